@@ -1,0 +1,1 @@
+namespace ZYX_zox2 { int utilsDllVersion() { return 2; } }

@@ -1,0 +1,16 @@
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Xml Script Test DBus Svg Concurrent)
+find_package(Boost 1.74 REQUIRED)
+find_package(exiv2 REQUIRED CONFIG)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+find_package(spdlog REQUIRED)
+
+# Debian's split OpenCV packages ship no CMake config: gather the three modules we use.
+find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
+add_library(opencv_min INTERFACE)
+foreach(m core imgproc imgcodecs)
+  find_library(OpenCV_${m}_LIBRARY NAMES opencv_${m} REQUIRED)
+  target_link_libraries(opencv_min INTERFACE ${OpenCV_${m}_LIBRARY})
+endforeach()
+target_include_directories(opencv_min SYSTEM INTERFACE ${OpenCV_INCLUDE_DIR})
+add_library(OpenCV::min ALIAS opencv_min)

@@ -1,0 +1,3 @@
+namespace Zyx {
+const char* CorrectionEngineVersion() { return "2.0.0"; }
+}

@@ -1,0 +1,3 @@
+namespace Zyx {
+const char* FrameworkVersion() { return "2.0.0"; }
+}
