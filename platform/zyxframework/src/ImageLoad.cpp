@@ -41,9 +41,7 @@ struct Input {
 
 std::unique_ptr<Exiv2::Image> openExiv2(const Input& in)
 {
-    Exiv2::Image::AutoPtr image = in.path ? Exiv2::ImageFactory::open(*in.path)
-                                          : Exiv2::ImageFactory::open(in.data, static_cast<long>(in.size));
-    return std::unique_ptr<Exiv2::Image>(image.release());
+    return in.path ? detail::OpenExiv2(*in.path) : detail::OpenExiv2(in.data, in.size);
 }
 
 // Metadata is a bonus: a file whose metadata exiv2 cannot read still loads, with what could be read.

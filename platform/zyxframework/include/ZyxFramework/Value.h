@@ -81,7 +81,7 @@ public:
     double AsDouble() const;
     float AsFloat() const { return static_cast<float>(AsDouble()); }
     const char* AsCStr() const;  // never null; "" for anything but a text
-    std::string AsString() const { return AsCStr(); }
+    std::string AsString() const;  // the whole text, also past an embedded NUL; "" for anything else
     const ValueArray& AsValueArray() const;  // empty array for anything but an array
     const Dictionary& AsDictionary() const;  // empty dictionary for anything but a dictionary
 
