@@ -103,11 +103,26 @@ std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type)
 }
 #pragma GCC diagnostic pop
 
+namespace {
+
+// The XMP toolkit is not thread-safe by itself: exiv2 calls this around every use of it.
+void xmpLock(void* data, bool lock)
+{
+    std::recursive_mutex* mutex = static_cast<std::recursive_mutex*>(data);
+    if (lock)
+        mutex->lock();
+    else
+        mutex->unlock();
+}
+
+} // namespace
+
 void InitializeExiv2()
 {
     static std::once_flag once;
+    static std::recursive_mutex xmpMutex;
     std::call_once(once, [] {
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(xmpLock, &xmpMutex);
         Exiv2::LogMsg::setHandler(exiv2LogHandler);
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
     });

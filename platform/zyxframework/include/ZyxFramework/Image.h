@@ -87,7 +87,7 @@ public:
 
     // The image's EXIF (never null; owned by the image). SetExif retains the new one, releases the old.
     Exif* GetExif() const { return m_exif; }
-    void SetExif(Exif* exif);
+    void SetExif(const Exif* exif);
     // Colour profile to write with the image; when none, the EXIF's embedded profile is written.
     ColorSpace* GetColorSpace() const { return m_colorSpace; }
     void SetColorSpace(ColorSpace* colorSpace);
