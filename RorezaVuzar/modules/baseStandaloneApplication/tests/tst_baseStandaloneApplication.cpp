@@ -178,7 +178,7 @@ private slots:
         application()->setApplicationMode(CBaseApplication::eApertureMode);
         QCOMPARE(application()->crashFlagKey(), QStringLiteral("appAPCrashFlag"));
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("AP"));
-        application()->setApplicationMode(static_cast<CBaseApplication::EApplicationMode>(9));
+        application()->setApplicationMode(static_cast<CBaseApplication::EApplicationMode>(6));
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Unknown"));
         QCOMPARE(application()->crashFlagKey(), QString());
         QCOMPARE(application()->hostApplicationName(), QString());
