@@ -1,6 +1,7 @@
 // Command line, exit status, result files and the application object.
 
 #include "application.h"
+#include "applicationCrashWatcher.h"
 #include "commandLine.h"
 #include "processExit.h"
 
@@ -123,6 +124,26 @@ private slots:
         QVERIFY(writeExitCodeFile(code, 0));
         QCOMPARE(readFile(code), QByteArray("0"));
         QVERIFY(!writeExitCodeFile(dir.filePath("missing/folder/code"), 0));
+    }
+
+    void crashWatcherKeepsThePreviousStateAndMarksTheRun()
+    {
+        const QString key = QStringLiteral("appLRCrashFlag");
+        ZYX_zox2::setSettingsValue(key, QStringLiteral("started"));
+        {
+            CZoh25ApplicationCrashWatcher holder;
+            holder.createApplicationCrashWatcher(key);
+            QCOMPARE(holder.previousState(), QStringLiteral("started"));
+            QCOMPARE(ZYX_zox2::getSettingsValue(key).toString(), QStringLiteral("started"));
+            // Once per run: a second call changes nothing.
+            ZYX_zox2::setSettingsValue(key, QStringLiteral("crashed"));
+            holder.createApplicationCrashWatcher(key);
+            QCOMPARE(holder.previousState(), QStringLiteral("started"));
+        }
+        QCOMPARE(ZYX_zox2::getSettingsValue(key).toString(), QStringLiteral("finished"));
+        CZoh25ApplicationCrashWatcher holder;
+        holder.createApplicationCrashWatcher(QStringLiteral("appAPCrashFlag"));
+        QCOMPARE(holder.previousState(), QString());
     }
 
     void getProcessEngineNeedsTheApplication()

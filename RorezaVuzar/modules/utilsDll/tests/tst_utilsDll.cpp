@@ -1,6 +1,7 @@
 // Settings store, folders and logger client of the shared library.
 
 #include <utilsDll/dataLocations.h>
+#include <utilsDll/errStrings.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
@@ -226,6 +227,22 @@ private slots:
         QCOMPARE(CSettings(QSettings::SystemScope).value(QLatin1String(g_applastLaunchMode)).toString(),
                  QStringLiteral("PS"));
         QCOMPARE(CSettings(QSettings::UserScope).fileName(), CSettings::dataFilePath());
+    }
+
+    void errorTextsArePreparedInAdvance()
+    {
+        CErrStrings texts;
+        QCOMPARE(texts.preparedTitle(), QByteArray("Error"));
+        QCOMPARE(texts.preparedOutOfMemory(), QByteArray("Out of memory. Program will be closed."));
+        QCOMPARE(texts.unhandledExceptionText(), QStringLiteral("Unhandled exception. Program will be closed."));
+        QCOMPARE(texts.outOfMemoryInHostText().count(QStringLiteral("Zyx Orthix 2")), 2);
+        texts.ClearData();
+        QVERIFY(texts.preparedTitle().isEmpty());
+        QVERIFY(texts.preparedOutOfMemory().isEmpty());
+        QCOMPARE(texts.title(), QStringLiteral("Error"));
+        texts.ShowOutOfMemoryDialog(); // nothing prepared: shows nothing
+        texts.Retranslate();
+        QCOMPARE(texts.preparedTitle(), QByteArray("Error"));
     }
 
     // The logger pointer is set once per process: the cases below run in this order.
