@@ -34,6 +34,11 @@ class TestBaseStandaloneApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QFile::remove(ZYX_zox2::CSettings::dataFilePath());
+    }
+
     void parsesTheCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -195,6 +200,14 @@ private slots:
         QCOMPARE(application()->hostApplicationName(), QStringLiteral("Standalone"));
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Standalone"));
         QVERIFY(!application()->mainWindow());
+
+        // The event loop's run: 3 when no image was saved, 0 after a save.
+        QTimer::singleShot(0, application(), &QCoreApplication::quit);
+        QCOMPARE(application()->run(), 3);
+        setImageSaved(true);
+        QTimer::singleShot(0, application(), &QCoreApplication::quit);
+        QCOMPARE(application()->run(), 0);
+        setImageSaved(false);
 
         application()->setApplicationMode(CBaseApplication::eApertureMode);
         QCOMPARE(application()->crashFlagKey(), QStringLiteral("appAPCrashFlag"));
