@@ -1,5 +1,6 @@
 // Settings store, folders and logger client of the shared library.
 
+#include <languageSupport/languageManager.h>
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/errStrings.h>
 #include <utilsDll/logger.h>
@@ -243,6 +244,17 @@ private slots:
         texts.ShowOutOfMemoryDialog(); // nothing prepared: shows nothing
         texts.Retranslate();
         QCOMPARE(texts.preparedTitle(), QByteArray("Error"));
+
+        // With the English catalogue installed the texts become the ones users read.
+        CLanguageManager::instance()->loadLanguageForApp();
+        QCOMPARE(CLanguageManager::instance()->currentLanguageAbbrv(), QStringLiteral("en"));
+        texts.Retranslate();
+        QCOMPARE(texts.preparedOutOfMemory(),
+                 QByteArray("Zyx Orthix 2 must close because there is not enough memory available.\n"
+                            "Please close some other programs and try to start Zyx Orthix 2 again."));
+        QCOMPARE(texts.unhandledExceptionText(),
+                 QStringLiteral("Zyx Orthix 2 must close because of an unhandled exception."));
+        QCOMPARE(texts.outOfMemoryInHostText().count(QStringLiteral("Zyx Orthix 2")), 2);
     }
 
     // The logger pointer is set once per process: the cases below run in this order.
