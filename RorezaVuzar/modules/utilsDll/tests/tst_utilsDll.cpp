@@ -50,6 +50,17 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A fresh copy of Data.plist under a new name: QSettings of this process has never seen it, so
+// reading it shows what the file itself holds.
+QString copyOfDataFile()
+{
+    static int counter = 0;
+    const QString copy = CSettings::dataFilePath() + QStringLiteral(".copy%1").arg(++counter);
+    QFile::remove(copy);
+    QFile::copy(CSettings::dataFilePath(), copy);
+    return copy;
+}
+
 int assertingFunction(bool ok)
 {
     ZYX_ASSERT_X_RETURN_VALUE(ok, 0);
@@ -167,7 +178,9 @@ private slots:
         QFETCH(QVariant, value);
         setSettingsValue(QStringLiteral("group/value"), value);
         setSettingsValue(QStringLiteral("other"), 5);
-        CSettings settings;
+        // Read the file as another process would (this one keeps its own copy in memory).
+        const QString copy = copyOfDataFile();
+        CSettings settings(copy, CSettings::propertyListFormat());
         QCOMPARE(settings.status(), QSettings::NoError);
         QVariant back = settings.value(QStringLiteral("group/value"));
         if (!value.isValid()) {
@@ -177,6 +190,16 @@ private slots:
         QVERIFY(back.convert(value.userType()));
         QCOMPARE(back, value);
         QCOMPARE(settings.value(QStringLiteral("other")).toInt(), 5);
+    }
+
+    void keyAnXmlFileCannotHoldIsLeftOut()
+    {
+        setSettingsValue(QStringLiteral("bad\x01key"), 1);
+        setSettingsValue(QStringLiteral("good"), 2);
+        CSettings settings(copyOfDataFile(), CSettings::propertyListFormat());
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QCOMPARE(settings.value(QStringLiteral("good")).toInt(), 2);
+        QVERIFY(!settings.contains(QStringLiteral("bad\x01key")));
     }
 
     void malformedFileReadsAsDefaultsAndIsKept_data()
