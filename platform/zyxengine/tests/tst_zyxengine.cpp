@@ -18,6 +18,3 @@ int main(int argc, char** argv)
     for (auto& t : tests) status |= QTest::qExec(t.get(), argc, argv);
     return status;
 }
-
-// Until the Zyx calls exist, only the geometry runs.
-QObject* createEngineApiTest() { return nullptr; }
