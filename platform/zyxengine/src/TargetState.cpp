@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
+
 namespace Zyx {
 
 std::shared_ptr<const Geometry::Pipeline> TargetState::pipeline()
@@ -18,6 +20,7 @@ std::shared_ptr<const Geometry::Pipeline> TargetState::pipeline()
         m_bicubic = s.bicubic;
         m_profileVersion = version;
         m_histograms.clear();
+        m_plans.clear();
     }
     return m_pipeline;
 }
@@ -35,6 +38,7 @@ void TargetState::setParameters(const Dictionary& d)
     m_parameters = d;
     m_pipeline.reset();
     m_histograms.clear();
+    m_plans.clear();
 }
 
 Dictionary TargetState::currentParameters()
@@ -50,6 +54,18 @@ bool TargetState::render(unsigned scale, const cv::Rect& rect, cv::Mat& dst, Pro
     o.interpolation = bicubic() ? cv::INTER_CUBIC : cv::INTER_LINEAR;
     if (progress) o.cancelled = [progress] { return progress->IsCancelled(); };
     try {
+        Geometry::RenderPlan plan;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto it = m_plans.find(scale);
+            if (it != m_plans.end() && m_pipeline == p) {
+                plan = it->second;
+            } else {
+                plan = Geometry::planRender(*p, int(std::min(scale, 30u)), input->pyramid().maxLevel());
+                if (m_pipeline == p) m_plans[scale] = plan;
+            }
+        }
+        o.plan = &plan;
         const bool ok = Geometry::render(*p, input->pyramid(), int(std::min(scale, 30u)), rect, dst, o);
         if (ok && progress) progress->SetFraction(1.0);
         return ok;
@@ -103,32 +119,21 @@ Dictionary TargetState::outputParameters(unsigned scale)
 
 Dictionary histogramOf(const cv::Mat& rgb)
 {
-    std::vector<int> counts[4];
-    for (auto& c : counts) c.assign(256, 0);
-    const int shift = rgb.depth() == CV_16U ? 8 : 0;
-    const int channels = std::min(3, rgb.channels());
-    for (int y = 0; y < rgb.rows; ++y) {
-        if (rgb.depth() == CV_16U) {
-            const ushort* p = rgb.ptr<ushort>(y);
-            for (int x = 0; x < rgb.cols; ++x, p += rgb.channels()) {
-                for (int c = 0; c < channels; ++c) ++counts[c][p[c] >> shift];
-                const int l = (299 * p[0] + 587 * p[channels > 1 ? 1 : 0] + 114 * p[channels > 2 ? 2 : 0]) / 1000;
-                ++counts[3][std::min(255, l >> shift)];
-            }
-        } else if (rgb.depth() == CV_8U) {
-            const uchar* p = rgb.ptr<uchar>(y);
-            for (int x = 0; x < rgb.cols; ++x, p += rgb.channels()) {
-                for (int c = 0; c < channels; ++c) ++counts[c][p[c]];
-                const int l = (299 * p[0] + 587 * p[channels > 1 ? 1 : 0] + 114 * p[channels > 2 ? 2 : 0]) / 1000;
-                ++counts[3][std::min(255, l)];
-            }
-        }
-    }
+    const int bins = 256;
+    const float top = rgb.depth() == CV_16U ? 65536.f : 256.f;
+    const float range[] = {0.f, top};
+    const float* ranges[] = {range};
+    cv::Mat gray;
+    cv::cvtColor(rgb, gray, rgb.channels() == 4 ? cv::COLOR_RGBA2GRAY : cv::COLOR_RGB2GRAY);
     const char* names[4] = {"Red", "Green", "Blue", "Luminance"};
     Dictionary d;
     for (int c = 0; c < 4; ++c) {
+        const cv::Mat& source = c < 3 ? rgb : gray;
+        const int channel = c < 3 ? c : 0;
+        cv::Mat hist;
+        cv::calcHist(&source, 1, &channel, cv::Mat(), hist, 1, &bins, ranges);
         ValueArray a;
-        for (int v : counts[c]) a.Append(v);
+        for (int i = 0; i < bins; ++i) a.Append(int(std::lround(hist.at<float>(i))));
         d.SetValueForKey(names[c], a);
     }
     return d;

@@ -3,6 +3,7 @@
 #include "AgentInput.h"
 #include "SettingsReader.h"
 #include "geometry/Pipeline.h"
+#include "geometry/Resampler.h"
 
 #include <ZyxFramework/ThreadGraph.h>
 #include <ZyxFramework/Value.h>
@@ -38,6 +39,7 @@ private:
     bool m_bicubic = false;
     int m_profileVersion = -1;
     std::map<unsigned, Dictionary> m_histograms;
+    std::map<unsigned, Geometry::RenderPlan> m_plans;  // per scale level, for the current pipeline
 };
 
 // Counts of 256 bins per channel and of the luminance.
