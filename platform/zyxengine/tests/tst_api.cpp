@@ -202,7 +202,12 @@ private slots:
         long total = 0;
         for (const Value& v : h.GetValueForKey("Luminance").AsValueArray()) total += v.AsInt();
         QCOMPARE(total, long(img->GetWidth()) * img->GetHeight());
-        // Without keystoning no homography is reported.
+        // Keystoning on without points: the identity is reported; keystoning off: nothing.
+        d.RemoveValueForKey("KeystoningPoints");
+        d.SetValueForKey("KeystoningHorizon", 0.0);
+        t->SetParameters(d);
+        QVERIFY(t->CollectPreparedParameters(0, &out));
+        QVERIFY(out.GetValueForKey("KeystoningUpdatedHomographyForward").AsValueArray() == numbers({1, 0, 0, 0, 1, 0, 0, 0, 1}));
         d.SetValueForKey("KeystoningActive", false);
         t->SetParameters(d);
         QVERIFY(t->CollectPreparedParameters(0, &out));

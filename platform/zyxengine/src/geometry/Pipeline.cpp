@@ -94,8 +94,9 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         PerspectiveSettings p = s.perspective;
         for (Point& pt : p.points) pt = Point(pt.x * m_output.width, pt.y * m_output.height);
         if (p.focal <= 0) p.focal = focal;
+        // Reported whenever keystoning is on, the identity included: callers learn that it was computed.
+        m_hasHomography = true;
         if (auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed)) {
-            m_hasHomography = true;
             m_homForward = stage->forwardMatrix;
             m_homBackward = stage->backward;
             add(stage);

@@ -88,7 +88,7 @@ public:
 
     // Size of the frame the keystoning points are normalised to.
     cv::Size pointsFrame() const { return m_pointsFrame; }
-    bool hasHomography() const { return m_hasHomography; }
+    bool hasHomography() const { return m_hasHomography; }  // keystoning on
     Matrix3 homographyForward() const { return m_homForward; }
     Matrix3 homographyBackward() const { return m_homBackward; }
     bool hasAutoCrop() const { return m_hasAutoCrop; }
