@@ -338,6 +338,33 @@ private slots:
         QVERIFY(!absent.Load());
     }
 
+    void focalLengthFromExif()
+    {
+        // The wider the lens, the more a full cylindrical correction pulls the picture's sides in.
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(600, 400)));
+        Dictionary d;
+        d.SetValueForKey("AnamorphosisActive", true);
+        d.SetValueForKey("AnamorphosisType", "Cylindrical");
+        d.SetValueForKey("AnamorphosisHorizontal", 100);
+        d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+        int widths[3] = {0, 0, 0};
+        const int focal35[3] = {14, 24, 50};
+        for (int i = 0; i < 3; ++i) {
+            Exif exif;
+            exif.SetValue(Exif::kMetaDataFocalLengthKey, double(focal35[i]));
+            exif.SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, focal35[i]);
+            Agent agent(in.get(), exif);
+            int h = 0;
+            QVERIFY(agent.AddTarget(kCorrectionModePreview, d, nullptr)->ComputeScaledOutputSize(0, &widths[i], &h));
+        }
+        QVERIFY(widths[0] < widths[1] && widths[1] < widths[2] && widths[2] < 600);
+        // Without EXIF data a 24 mm lens is assumed.
+        Agent plain(in.get(), Exif());
+        int w = 0, h = 0;
+        QVERIFY(plain.AddTarget(kCorrectionModePreview, d, nullptr)->ComputeScaledOutputSize(0, &w, &h));
+        QVERIFY(std::abs(w - widths[1]) <= 1);
+    }
+
     void agentWithoutPixelsRefusesTargets()
     {
         Agent agent(static_cast<PixelData*>(nullptr), Exif());
