@@ -3,12 +3,59 @@
 #include "geometry/Resampler.h"
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
+#include <ZyxFramework/ColorTransform.h>
 
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
 
 namespace Zyx {
+
+TargetState::~TargetState() { releaseProfiles(); }
+
+void TargetState::releaseProfiles()
+{
+    Object::Release(m_sourceProfile);
+    Object::Release(m_outputProfile);
+    m_sourceProfile = m_outputProfile = nullptr;
+}
+
+void TargetState::resolveProfiles()
+{
+    releaseProfiles();
+    const std::string value = m_parameters.GetValueForKey(Keys::kOutputICCProfile).AsString();
+    if (value.empty() || value == "AsShot") return;
+    ColorSpace* source = input->exif.GetICCProfileCopy();
+    if (!source && value == "sRGB") return;  // untagged pixels are sRGB already
+    ImageStatus status;
+    ColorSpace* output = ResolveOutputProfile(value, source, &status);
+    if (!output) {  // an unusable profile leaves the colours as they are
+        Object::Release(source);
+        return;
+    }
+    m_sourceProfile = source;
+    m_outputProfile = output;
+}
+
+bool TargetState::convertColours(cv::Mat& dst)
+{
+    const ColorSpace *from = nullptr, *to = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_outputProfile) return true;
+        from = m_sourceProfile;
+        to = m_outputProfile;
+        Object::Retain(from);
+        Object::Retain(to);
+    }
+    ImageStatus status;
+    const bool ok = dst.channels() != 3
+        || TransformPixels(dst.data, unsigned(dst.cols), unsigned(dst.rows), dst.step, dst.depth() == CV_16U ? 16 : 8,
+                           from, to, &status);
+    Object::Release(from);
+    Object::Release(to);
+    return ok;
+}
 
 std::shared_ptr<const Geometry::Pipeline> TargetState::pipeline()
 {
@@ -21,6 +68,7 @@ std::shared_ptr<const Geometry::Pipeline> TargetState::pipeline()
         m_profileVersion = version;
         m_histograms.clear();
         m_plans.clear();
+        resolveProfiles();
     }
     return m_pipeline;
 }
@@ -66,7 +114,8 @@ bool TargetState::render(unsigned scale, const cv::Rect& rect, cv::Mat& dst, Pro
             }
         }
         o.plan = &plan;
-        const bool ok = Geometry::render(*p, input->pyramid(), int(std::min(scale, 30u)), rect, dst, o);
+        const bool ok = Geometry::render(*p, input->pyramid(), int(std::min(scale, 30u)), rect, dst, o)
+                     && convertColours(dst);
         if (ok && progress) progress->SetFraction(1.0);
         return ok;
     } catch (const cv::Exception&) {

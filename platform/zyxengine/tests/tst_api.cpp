@@ -2,9 +2,12 @@
 #include "GeometryFixtures.h"
 
 #include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
+#include <ZyxFramework/ColorSpace.h>
 #include <ZyxFramework/OpenCVBridge.h>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <lcms2.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -363,6 +366,45 @@ private slots:
         int w = 0, h = 0;
         QVERIFY(plain.AddTarget(kCorrectionModePreview, d, nullptr)->ComputeScaledOutputSize(0, &w, &h));
         QVERIFY(std::abs(w - widths[1]) <= 1);
+    }
+
+    void outputProfile_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("as shot") << "AsShot" << false;
+        QTest::newRow("sRGB") << "sRGB" << true;
+        QTest::newRow("unreadable file") << "/nonexistent/display.icc" << false;
+    }
+    void outputProfile()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, converted);
+        // A picture tagged with a wide-gamut profile (Adobe RGB primaries, gamma 2.2).
+        const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+        const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+        cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(wide, nullptr, &size);
+        std::vector<uint8_t> bytes(size);
+        cmsSaveProfileToMem(wide, bytes.data(), &size);
+        cmsCloseProfile(wide);
+        cmsFreeToneCurve(gamma);
+        ColorSpace* space = new ColorSpace(bytes);
+        Exif exif;
+        exif.SetICCProfile(space);
+        space->Release();
+
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(64, 48));
+        PixelsPtr in = pixelsFrom(input);
+        Agent agent(in.get(), exif);
+        Dictionary d;
+        d.SetValueForKey("OutputICCProfile", profile.toStdString());
+        PixelsPtr out = render(agent.AddTarget(kCorrectionModePreview, d, nullptr), 0);
+        QVERIFY(out);
+        QCOMPARE(cv::norm(AsMat(*out), input, cv::NORM_INF) > 0, converted);
     }
 
     void agentWithoutPixelsRefusesTargets()
