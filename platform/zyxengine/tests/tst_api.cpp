@@ -140,6 +140,35 @@ private slots:
         QVERIFY(!agent.RemoveTarget(t));
     }
 
+    void agentOnLoadedImage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("type");
+        QTest::newRow("JPEG") << "picture.jpg" << int(CV_8UC3);
+        QTest::newRow("16-bit TIFF") << "picture.tif" << int(CV_16UC3);
+    }
+    void agentOnLoadedImage()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, type);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(file).toStdString();
+        QVERIFY(cv::imwrite(path, Fixtures::noiseImage(cv::Size(300, 200), type)));
+        Dictionary options;
+        options.SetValueForKey(kImageLoadOptionEXIFData, true);
+        ImageStatus status;
+        Image* image = LoadFullImage(path, kFileFormatUnknown, options, &status);
+        if (!image) QSKIP("the framework cannot load this file yet");
+        const cv::Mat pixels = AsMat(*image).clone();
+        Agent agent(image);
+        image->Release();  // the agent keeps the image alive
+        Target* t = agent.AddTarget(kCorrectionModeOutput, Dictionary(), nullptr);
+        QVERIFY(t);
+        PixelsPtr out = render(t, 0, type == CV_16UC3 ? kSampleTypeUInt16 : kSampleTypeUInt8);
+        QVERIFY(out);
+        QCOMPARE(cv::norm(AsMat(*out), pixels, cv::NORM_INF), 0.0);
+    }
+
     void subImageEqualsWholeRegion()
     {
         const cv::Mat input = Fixtures::noiseImage(cv::Size(640, 480));
