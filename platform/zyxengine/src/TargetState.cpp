@@ -5,6 +5,8 @@
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxFramework/ColorTransform.h>
 
+#include <opencv2/imgproc.hpp>
+
 
 #include <cmath>
 
