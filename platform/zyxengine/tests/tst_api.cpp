@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Zyx;
@@ -434,6 +435,49 @@ private slots:
         PixelsPtr out = render(agent.AddTarget(kCorrectionModePreview, d, nullptr), 0);
         QVERIFY(out);
         QCOMPARE(cv::norm(AsMat(*out), input, cv::NORM_INF) > 0, converted);
+    }
+
+    void malformedParametersStayUsable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("points not finite") << "KeystoningPoints" << QVariant(QVariantList{0.3, nan, 0.2, 0.8, 0.8, 0.8, 0.7, 0.2});
+        QTest::newRow("odd point count") << "KeystoningPoints" << QVariant(QVariantList{0.3, 0.2, 0.2});
+        QTest::newRow("bow tie") << "KeystoningPoints" << QVariant(QVariantList{0.2, 0.2, 0.8, 0.8, 0.8, 0.2, 0.2, 0.8});
+        QTest::newRow("huge crop") << "CropRect" << QVariant(QVariantList{0.0, 0.0, 1e12, 1e12});
+        QTest::newRow("negative crop") << "CropRect" << QVariant(QVariantList{0.5, 0.5, -0.2, 0.3});
+        QTest::newRow("zero scale") << "KeystoningScale" << QVariant(0.0);
+        QTest::newRow("huge scale") << "KeystoningScale" << QVariant(1e300);
+        QTest::newRow("huge maximum size") << "OutputImageMaxSize" << QVariant(1e12);
+        QTest::newRow("infinite horizon") << "KeystoningHorizon" << QVariant(inf);
+        QTest::newRow("text for a number") << "KeystoningUpDown" << QVariant(QString("up"));
+        QTest::newRow("singular homography") << "KeystoningPreviousHomographyBackward" << QVariant(QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0});
+        QTest::newRow("huge print size") << "OutputWidth" << QVariant(1e15);
+    }
+    void malformedParametersStayUsable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        Dictionary d = everything();
+        d.SetValueForKey("OutputHeight", 10.0);
+        d.SetValueForKey("OutputResolution", 300);
+        if (value.type() == QVariant::List) {
+            ValueArray a;
+            for (const QVariant& v : value.toList()) a.Append(v.toDouble());
+            d.SetValueForKey(key.toStdString(), a);
+        } else if (value.type() == QVariant::String) {
+            d.SetValueForKey(key.toStdString(), value.toString().toStdString());
+        } else {
+            d.SetValueForKey(key.toStdString(), value.toDouble());
+        }
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(300, 200)));
+        Agent agent(in.get(), Exif());
+        Target* t = agent.AddTarget(kCorrectionModeOutput, d, nullptr);
+        int w = 0, h = 0;
+        QVERIFY(t->ComputeScaledOutputSize(0, &w, &h));
+        QVERIFY(w >= 1 && h >= 1 && w <= 3000 && h <= 3000);
+        QVERIFY(render(t, 1));
     }
 
     void agentWithoutPixelsRefusesTargets()
