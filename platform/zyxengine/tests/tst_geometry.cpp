@@ -334,6 +334,23 @@ private slots:
         QVERIFY(cv::norm(part, whole(r), cv::NORM_INF) <= 1.0);
     }
 
+    void previewShowsNoAliasing()
+    {
+        // A one-pixel checkerboard seen at an eighth of its size is plain grey, not a moire.
+        cv::Mat input(800, 1200, CV_8UC3);
+        for (int y = 0; y < input.rows; ++y)
+            for (int x = 0; x < input.cols; ++x) input.at<cv::Vec3b>(y, x) = ((x + y) % 2) ? cv::Vec3b(250, 250, 250) : cv::Vec3b(10, 10, 10);
+        CorrectionSettings s;
+        s.keystoningActive = true;
+        s.perspective.horizon = 7.0;
+        s.perspective.keepOriginalSize = true;
+        const Pipeline p(s, input.size());
+        const cv::Mat out = renderWhole(p, input, 3, cv::INTER_LINEAR);
+        cv::Scalar mean, sd;
+        cv::meanStdDev(out(cv::Rect(20, 20, out.cols - 40, out.rows - 40)), mean, sd);
+        QVERIFY2(sd[0] < 6.0 && std::abs(mean[0] - 130) < 6, qPrintable(QString("%1 %2").arg(mean[0]).arg(sd[0])));
+    }
+
     void sixteenBitKeepsPrecision()
     {
         const cv::Mat input = Fixtures::ramp16(cv::Size(640, 480));
