@@ -421,6 +421,41 @@ private slots:
         QVERIFY2(worst <= 0.05, qPrintable(QString::number(worst)));
     }
 
+    void randomSettingsStaySane()
+    {
+        // Any mix of settings within the sliders' ranges gives a bounded canvas and a render.
+        cv::RNG rng(2026);
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(120, 80));
+        for (int i = 0; i < 150; ++i) {
+            CorrectionSettings s;
+            s.lens.type = LensSettings::Type(rng.uniform(0, 4));
+            s.lens.intensity = rng.uniform(0.0, 1.0);
+            s.volume.type = VolumeSettings::Type(rng.uniform(0, 3));
+            s.volume.horizontal = rng.uniform(0.0, 200.0);
+            s.volume.vertical = rng.uniform(0.0, 200.0);
+            s.volume.radial = rng.uniform(0.0, 200.0);
+            s.keepEntireImage = rng.uniform(0, 2);
+            s.keystoningActive = true;
+            s.perspective.hasPoints = rng.uniform(0, 2);
+            s.perspective.tool = KeystoningTool(rng.uniform(0, 3));
+            for (int k = 0; k < (s.perspective.tool == KeystoningTool::FourLines ? 8 : 4); ++k)
+                s.perspective.points.emplace_back(rng.uniform(0.0, 1.0), rng.uniform(0.0, 1.0));
+            s.perspective.blending = rng.uniform(0.0, 1.0);
+            s.perspective.upDown = rng.uniform(-100.0, 100.0);
+            s.perspective.leftRight = rng.uniform(-100.0, 100.0);
+            s.perspective.hvRatio = rng.uniform(-100.0, 100.0);
+            s.perspective.horizon = rng.uniform(-90.0, 90.0);
+            s.crop.automatic = rng.uniform(0, 2);
+            s.crop.active = rng.uniform(0, 2);
+            s.crop.ratio = rng.uniform(-1.0, 3.0);
+            s.quarterTurns = rng.uniform(-4, 5);
+            const Pipeline p(s, input.size());
+            QVERIFY(p.outputSize().width >= 1 && p.outputSize().height >= 1);
+            QVERIFY(p.outputSize().width <= 4 * 120 && p.outputSize().height <= 4 * 120);
+            QVERIFY(!renderWhole(p, input, i % 3, cv::INTER_LINEAR).empty());
+        }
+    }
+
     void keystoningValidity_data()
     {
         QTest::addColumn<int>("tool");
