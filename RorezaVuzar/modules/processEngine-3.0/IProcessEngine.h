@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISerializableInterface.h"
+#include "serializableInterface.h"
 #include "ProcessEngineTypes.h"
 #include "zyximageproxy.h"
 

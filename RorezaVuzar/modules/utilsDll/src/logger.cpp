@@ -4,10 +4,12 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
+
+#include <dlfcn.h>
 
 namespace ZYX_zox2 {
 
@@ -18,13 +20,23 @@ namespace {
 const char* const kLibraryName = "LoggerDllzox2";
 const char* const kInstanceSymbol = "loggerInstance";
 
-// The data folder first (where an installation puts the library); then the library folder of the
-// program's own build or installation (bin/../lib), so a program run from its build logs too.
+// The folder this shared library was loaded from.
+QString ownLibraryFolder()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&initLogger), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+// The data folder first (where an installation puts the library); then the folder the shared
+// library itself came from, so that a program run from its build or installation logs too.
 QStringList libraryCandidates()
 {
     QStringList candidates{getZyxDataDir() + QLatin1String(kLibraryName)};
-    if (QCoreApplication::instance())
-        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/") + QLatin1String(kLibraryName);
+    const QString ownFolder = ownLibraryFolder();
+    if (!ownFolder.isEmpty())
+        candidates << ownFolder + QLatin1Char('/') + QLatin1String(kLibraryName);
     return candidates;
 }
 
