@@ -137,8 +137,11 @@ private slots:
     void adjustmentsOfVolumeDeformationAndDistortion()
     {
         CProcessEngine engine;
+        // The type set while volume deformation is off is dropped again.
         engine.onCEPropertyStringChanged("AnamorphosisType", "Spherical");
+        QVERIFY(!engine.getLastTransformInParams().GetValueForKey("AnamorphosisType").IsValid());
         engine.onCEPropertyBoolChanged("AnamorphosisActive", true);
+        engine.onCEPropertyStringChanged("AnamorphosisType", "Spherical");
         Zyx::Dictionary current = engine.getLastTransformInParams();
         QCOMPARE(current.GetValueForKey("DistortionKeepRatio").AsBool(), false);
         QVERIFY(current.GetValueForKey("DistortionKeepRatio").IsValid());

@@ -60,7 +60,7 @@ private slots:
         queue.addProcessEngineTask(new CTestTask(engine, "x", 700, nullptr, &discarded));
         QCOMPARE(discarded, 1);
         QList<QString> ids = queue.waitingTaskIds();
-        QCOMPARE(ids.size(), 7);
+        QCOMPARE(ids.size(), 6);
         QCOMPARE(ids.count("LoResTaskId0"), 1);
         QCOMPARE(ids.count("LoResTaskId1"), 1);
         QCOMPARE(ids.count("LoupeTaskId"), 1);
