@@ -4,6 +4,7 @@
 
 #include "testSupport.h"
 
+QObject* createEngineStartStopTest();
 QObject* createCompletionWaiterTest();
 QObject* createTaskQueueTest();
 QObject* createDictionaryHelpersTest();
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CRecordingLogger::install();
     int failures = 0;
-    for (auto create : {createCompletionWaiterTest, createTaskQueueTest, createDictionaryHelpersTest,
+    for (auto create : {createEngineStartStopTest, createCompletionWaiterTest, createTaskQueueTest, createDictionaryHelpersTest,
                         createImageProxyTest, createEngineParametersTest, createEngineOpenAndPreviewsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
