@@ -3,7 +3,7 @@
 #include "CProcessEngine.h"
 #include "utilsDll/logger.h"
 
-#include <ZyxFramework/Image.h>
+#include "zyxsamplegen/sampleImages.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QThread>
 
-#include <memory>
 
 CRecordingLogger* CRecordingLogger::install()
 {
@@ -57,19 +56,18 @@ bool writeTestJpeg(const QString& path, QSize size, int orientation)
         }
     }
     const std::string file = path.toStdString();
-    if (!cv::imwrite(file, image, {cv::IMWRITE_JPEG_QUALITY, 95}))
-        return false;
     if (orientation <= 0)
-        return true;
-    Zyx::ImageStatus status;
-    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> loaded(
-        Zyx::LoadFullImage(file, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status));
-    if (!loaded)
-        return false;
-    loaded->GetExif()->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(orientation));
-    Zyx::Dictionary options;
-    options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(95));
-    return loaded->Save(file, Zyx::kFileFormatJPEG, options, &status);
+        return cv::imwrite(file, image, {cv::IMWRITE_JPEG_QUALITY, 95});
+    zyxsamplegen::ExifFields exif;
+    exif.orientation = orientation;
+    return zyxsamplegen::writeJpegWithExif(file, image, exif, 95, nullptr);
+}
+
+bool writeSamplePhotograph(const QString& path)
+{
+    const cv::Mat facade = zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions());
+    const cv::Mat photograph = zyxsamplegen::applyRadialDistortion(zyxsamplegen::applyKeystone(facade, 0.8), 0.04);
+    return zyxsamplegen::writeJpegWithExif(path.toStdString(), photograph, zyxsamplegen::ExifFields(), 92, nullptr);
 }
 
 bool waitForIdle(CProcessEngine& engine, int timeoutMs)

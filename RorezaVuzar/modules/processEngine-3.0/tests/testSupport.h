@@ -31,6 +31,8 @@ private:
 
 // Writes a colourful test photograph as JPEG; orientation > 0 stores that EXIF orientation.
 bool writeTestJpeg(const QString& path, QSize size, int orientation = 0);
+// The program's sample photograph: a 1600 x 1200 façade with converging verticals, with camera EXIF data.
+bool writeSamplePhotograph(const QString& path);
 // Waits until the engine has no queued or running task.
 bool waitForIdle(CProcessEngine& engine, int timeoutMs = 30000);
 

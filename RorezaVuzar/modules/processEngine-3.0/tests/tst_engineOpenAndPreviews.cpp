@@ -2,6 +2,7 @@
 #include "CProcessEngine.h"
 #include "testSupport.h"
 #include "utilsDll/COperationCompletionWaiter.h"
+#include "zyxsamplegen/sampleImages.h"
 
 #include <QFile>
 #include <QThread>
@@ -91,7 +92,7 @@ class TestEngineOpenAndPreviews : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(writeTestJpeg(testImagePath("sample.jpg"), QSize(640, 480)));
+        QVERIFY(writeSamplePhotograph(testImagePath("sample.jpg")));
         QVERIFY(writeTestJpeg(testImagePath("rotated6.jpg"), QSize(640, 480), 6));
         QFile corrupt(testImagePath("corrupt.jpg"));
         QVERIFY(corrupt.open(QIODevice::WriteOnly));
@@ -109,9 +110,9 @@ private slots:
                  (QStringList{"fileOpenCompleated(true)", "resultImageSizeChanged", "loResResultImageProcessed",
                               "transformOutParamsChanged", "initialImageSizeChanged", "loResInitialImageProcessed"}));
         QVERIFY(!listener.offGuiThread);
-        QCOMPARE(listener.resultSize, QSize(640, 480));
-        QCOMPARE(listener.initialPreview.size(), QSize(640, 480));
-        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(640, 480));
+        QCOMPARE(listener.resultSize, QSize(1600, 1200));
+        QCOMPARE(listener.initialPreview.size(), QSize(1600, 1200));
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(1600, 1200));
         QCOMPARE(engine.inputFormat(), QStringLiteral("JPG"));
         QCOMPARE(differingPixels(listener.initialPreview, listener.resultPreview), 0);
     }
@@ -194,7 +195,19 @@ private slots:
             identity.Append(Zyx::Value(v));
         parameters.SetValueForKey("KeystoningPreviousHomographyBackward", Zyx::Value(identity));
         QVERIFY(engine.addCEDictionaryParameters(parameters));
-        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.3, 0.2}, {0.15, 0.8}, {0.85, 0.8}, {0.7, 0.2}});
+        // The building's corners, which the photograph shows converging: left top, left bottom, right bottom,
+        // right top.
+        const zyxsamplegen::FacadeOptions facade;
+        const cv::Size size(facade.width, facade.height);
+        const cv::Rect building = zyxsamplegen::facadeBuildingRect(facade);
+        QVector<QPointF> points;
+        for (const cv::Point2d corner : {cv::Point2d(building.x, building.y), cv::Point2d(building.x, building.br().y),
+                                         cv::Point2d(building.br().x, building.br().y),
+                                         cv::Point2d(building.br().x, building.y)}) {
+            const cv::Point2d seen = zyxsamplegen::keystonePoint(corner, size, 0.8);
+            points.append(QPointF(seen.x / size.width, seen.y / size.height));
+        }
+        engine.setNormolizedKeystoningPointsOnOriginalImage(points);
 
         QVERIFY(waitForIdle(engine));
         QCOMPARE(listener.results, resultsBefore + 1);
