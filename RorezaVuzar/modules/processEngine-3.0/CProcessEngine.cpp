@@ -54,6 +54,8 @@ CProcessEngine::CProcessEngine()
     m_taskManager = new CPETaskManager(*this, this);
     m_processingTimer.setSingleShot(true);
     m_processingTimer.setInterval(200);
+    // A coarse timer may fire up to 5 % early; the debounce promises 200 ms after the last request.
+    m_processingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
 }
 
