@@ -6,6 +6,7 @@
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Engine.h>
+#include <ZyxCorrectionEngine/Target.h>
 
 #include <mutex>
 #include <QThreadPool>
@@ -136,6 +137,21 @@ void CProcessEngine::updateOutputRotationEntries()
 void CProcessEngine::queueLoResTask(bool isInitial, bool urgent)
 {
     m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, isInitial, urgent));
+}
+
+Zyx::Target* CProcessEngine::previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary)
+{
+    m_initialTargetScale = scale;
+    if (!isInitial)
+        m_resultTargetScale = scale;
+    Zyx::Target*& slot = isInitial ? m_initialTarget : m_resultTarget;
+    if (!slot) {
+        if (m_agent)
+            slot = m_agent->AddTarget(Zyx::kCorrectionModePreview, dictionary, m_filter);
+    } else if (!(slot->GetParameters() == dictionary)) {
+        slot->SetParameters(dictionary);
+    }
+    return slot;
 }
 
 void CProcessEngine::forgetTargets()

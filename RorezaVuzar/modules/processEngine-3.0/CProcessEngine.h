@@ -204,6 +204,9 @@ private:
     friend class CBatchProcessEngineTask;
     friend class CPrintProcessEngineTask;
 
+    // Stores a changed parameter, queues the result preview, optionally adjusts the dictionary, re-arms the
+    // timer and tells that the parameters changed.
+    void storeChangedProperty(const std::string& key, const Zyx::Value& value, bool adjust);
     // Keystoning defaults, volume deformation and distortion interplay, the automatic distortion profile.
     void adjustCurrentDictionary();
     // prepareDictionary with the keystoning points given: tasks pass the points they captured.
@@ -211,6 +214,9 @@ private:
                                                 QSize* outputSize);
     // Queues a low-resolution preview of the result image (or of the initial image).
     void queueLoResTask(bool isInitial, bool urgent = false);
+    // The shared target of the low- and high-resolution previews of one side, made or re-parameterised for
+    // the dictionary. Called by tasks with the image-processing mutex held.
+    Zyx::Target* previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary);
     // Forgets the four targets; the agent still owns them.
     void forgetTargets();
 
