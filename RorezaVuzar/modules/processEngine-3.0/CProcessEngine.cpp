@@ -2,6 +2,7 @@
 
 #include "CPETaskManager.h"
 #include "CPreviewProcessEngineTasks.h"
+#include "performanceLogger.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
@@ -58,6 +59,10 @@ CProcessEngine::CProcessEngine()
     // A coarse timer may fire up to 5 % early; the debounce promises 200 ms after the last request.
     m_processingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+
+    const boost::shared_ptr<ZYX_zox2::CPerformanceLogger> performanceLogger = ZYX_zox2::CPerformanceLogger::instance();
+    connect(this, SIGNAL(processingFinished()), performanceLogger.get(), SLOT(onProcessingFiniched()));
+    connect(this, SIGNAL(processingStarted()), performanceLogger.get(), SLOT(onProcessingStarted()));
 }
 
 CProcessEngine::~CProcessEngine()

@@ -185,6 +185,50 @@ private slots:
         QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(640, 480));
     }
 
+    void fileFormatFromName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("format");
+        QTest::newRow(".TIF") << "a/b.TIF" << 1;
+        QTest::newRow(".tiff") << "b.tiff" << 1;
+        QTest::newRow(".NEF") << "c.NEF" << 7;
+        QTest::newRow(".rw2") << "d.rw2" << 13;
+        QTest::newRow(".jpeg") << "e.jpeg" << 0;
+        QTest::newRow(".png") << "f.png" << 0;
+        QTest::newRow("none") << "g" << 0;
+    }
+    void fileFormatFromName()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, format);
+        CProcessEngine engine;
+        QCOMPARE(engine.generateFileFormat(path), format);
+    }
+
+    void adoptingAnImage()
+    {
+        CProcessEngine engine;
+        QSignalSpy completed(&engine, SIGNAL(fileOpenCompleated(bool)));
+        QVERIFY(!engine.openImage(ZyxImagePtr()));
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(!completed.first().first().toBool());
+
+        Zyx::ImageStatus status;
+        ZyxImagePtr image(new CZyxImageProxy(
+            Zyx::LoadFullImage(testImagePath("sample.jpg").toStdString(), -1, imageLoadOptions(), &status), true, true,
+            QString()));
+        engine.resetBeforeOpen();
+        QVERIFY(engine.openImage(image));
+        QVERIFY(engine.isPictureLoaded());
+        QCOMPARE(engine.getOriginalImageSize(), QSize(1600, 1200));
+        QVERIFY(!engine.openImage(ZyxImagePtr())); // a refused image keeps the one in place
+        QVERIFY(engine.isPictureLoaded());
+        engine.processLoResResultImage();
+        QSignalSpy results(&engine, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(results.count(), 1);
+    }
+
     void sizeRule_data()
     {
         QTest::addColumn<QSize>("size");
