@@ -214,9 +214,6 @@ private:
                                                 QSize* outputSize);
     // Queues a low-resolution preview of the result image (or of the initial image).
     void queueLoResTask(bool isInitial, bool urgent = false);
-    // The shared target of the low- and high-resolution previews of one side, made or re-parameterised for
-    // the dictionary. Called by tasks with the image-processing mutex held.
-    Zyx::Target* previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary);
     // Forgets the four targets; the agent still owns them.
     void forgetTargets();
 
@@ -226,6 +223,9 @@ private:
     // Stores the size; true when it differed from the cached one.
     bool exchangeCachedProcessedSize(bool isInitial, const QSize& size);
     void setLastTransformOutParams(const Zyx::Dictionary& params);
+    // The shared target of the low- and high-resolution previews of one side, made or re-parameterised for
+    // the dictionary. Called by tasks with the image-processing mutex held.
+    Zyx::Target* previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary);
 
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
