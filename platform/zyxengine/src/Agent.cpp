@@ -43,11 +43,18 @@ unsigned Agent::GetInputHeight() const { return unsigned(m_input->pixels.rows); 
 Target* Agent::AddTarget(CorrectionMode mode, const Dictionary& parameters, Filter*)
 {
     if (!IsValid() || !validMode(mode)) return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_targets.emplace_back(new Target(m_input, mode, std::string(), parameters));
     return m_targets.back().get();
 }
 
 bool Agent::RemoveTarget(Target* target)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return removeLocked(target);
+}
+
+bool Agent::removeLocked(Target* target)
 {
     const auto it = std::find_if(m_targets.begin(), m_targets.end(),
                                  [target](const std::unique_ptr<Target>& t) { return t.get() == target; });
@@ -61,7 +68,8 @@ bool Agent::RemoveTarget(Target* target)
 Target* Agent::AddTarget(const std::string& name, CorrectionMode mode, const Dictionary& parameters, Filter*)
 {
     if (!IsValid() || !validMode(mode)) return nullptr;
-    RemoveTarget(name);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Target* old = findNamed(name)) removeLocked(old);
     m_targets.emplace_back(new Target(m_input, mode, name, parameters));
     m_named[name] = m_targets.back().get();
     return m_targets.back().get();
@@ -75,11 +83,18 @@ bool Agent::UpdateParameters(const std::string& name, const Dictionary& paramete
 
 bool Agent::RemoveTarget(const std::string& name)
 {
-    Target* t = GetTarget(name);
-    return t && RemoveTarget(t);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Target* t = findNamed(name);
+    return t && removeLocked(t);
 }
 
 Target* Agent::GetTarget(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return findNamed(name);
+}
+
+Target* Agent::findNamed(const std::string& name) const
 {
     const auto it = m_named.find(name);
     return it == m_named.end() ? nullptr : it->second;

@@ -12,6 +12,8 @@ namespace Zyx {
 namespace {
 unsigned clampScale(unsigned scale) { return std::min(scale, 30u); }
 
+constexpr double kHistogramMaxPixels = 8.0e6;
+
 bool usable(PixelData* pixels) { return pixels && pixels->GetStatus() == 0 && pixels->Buffer(0); }
 } // namespace
 
@@ -64,7 +66,8 @@ bool Target::ComputeScaledOutputImage(PixelData* pixels, unsigned scale, Progres
     cv::Mat dst = AsMat(*pixels);
     if (dst.size() != s) return false;
     if (!m_state->render(clampScale(scale), cv::Rect(0, 0, s.width, s.height), dst, progress)) return false;
-    m_state->storeHistogram(clampScale(scale), dst);
+    // Histograms serve the previews; a full-size output is not worth another pass over its pixels.
+    if (double(s.width) * s.height <= kHistogramMaxPixels) m_state->storeHistogram(clampScale(scale), dst);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,11 @@ public:
     CalibrationModule* GetProfile() const;
 
 private:
+    Target* findNamed(const std::string& name) const;
+    bool removeLocked(Target* target);
+
     std::shared_ptr<AgentInput> m_input;
+    mutable std::mutex m_mutex;  // the target lists: histogram queries add targets beside running tasks
     std::vector<std::unique_ptr<Target>> m_targets;
     std::map<std::string, Target*> m_named;
 };

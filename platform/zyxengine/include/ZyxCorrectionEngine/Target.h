@@ -49,7 +49,8 @@ public:
     bool ComputeScaledOutputSubImage(PixelData* pixels, unsigned scale, int x, int y, int width, int height,
                                      Progress* progress);
     // Values the corrections computed: "CropRectAuto", "KeystoningUpdatedHomographyForward",
-    // "KeystoningUpdatedHomographyBackward", and "HistogramData" once the scale level was rendered.
+    // "KeystoningUpdatedHomographyBackward", and "HistogramData" once the whole scale level was rendered
+    // (levels of up to 8 megapixels; a larger one by GetOutputParams with computeHistogram).
     bool CollectPreparedParameters(unsigned scale, Dictionary* parameters);
     // The same as a dictionary; computeHistogram renders the level when it has no histogram yet.
     Dictionary GetOutputParams(unsigned scale, bool computeHistogram);

@@ -104,15 +104,8 @@ void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const
 {
     map.create(y1 - y0, m_rect.width, CV_32FC2);
     const double inv = 1.0 / m_step;
-    std::vector<int> gi(m_rect.width);
-    std::vector<double> tx(m_rect.width);
-    for (int x = 0; x < m_rect.width; ++x) {
-        const int X = m_rect.x + x;
-        const int g = floorDiv(X, m_step);
-        gi[x] = g - m_gx0;
-        tx[x] = (X - g * m_step) * inv;
-    }
-    std::vector<cv::Point2d> row(m_cols), next(m_cols);
+    const int xEnd = m_rect.x + m_rect.width;
+    std::vector<cv::Point2d> row(m_cols);
     for (int y = y0; y < y1; ++y) {
         const int Y = m_rect.y + y;
         const int g = floorDiv(Y, m_step);
@@ -120,16 +113,20 @@ void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const
         const double ty = (Y - g * m_step) * inv;
         const cv::Point2d* a = &m_nodes[size_t(j) * m_cols];
         const cv::Point2d* b = &m_nodes[size_t(j + 1) * m_cols];
-        for (int i = 0; i < m_cols; ++i) {
-            row[i] = a[i] * (1.0 - ty) + b[i] * ty;
-        }
-        for (int i = 0; i + 1 < m_cols; ++i) next[i] = row[i + 1] - row[i];
-        cv::Vec2f* out = map.ptr<cv::Vec2f>(y - y0);
-        for (int x = 0; x < m_rect.width; ++x) {
-            const int i = gi[x];
-            const double t = tx[x];
-            out[x][0] = float(row[i].x + next[i].x * t);
-            out[x][1] = float(row[i].y + next[i].y * t);
+        for (int i = 0; i < m_cols; ++i) row[i] = a[i] + (b[i] - a[i]) * ty;
+        float* out = map.ptr<float>(y - y0);
+        // Within a cell the map is linear in x: walk it in steps.
+        for (int i = 0; i + 1 < m_cols; ++i) {
+            const int cellX = (m_gx0 + i) * m_step;
+            const int from = std::max(cellX, m_rect.x), to = std::min(cellX + m_step, xEnd);
+            if (from >= to) continue;
+            const double dx = (row[i + 1].x - row[i].x) * inv, dy = (row[i + 1].y - row[i].y) * inv;
+            double u = row[i].x + dx * (from - cellX), v = row[i].y + dy * (from - cellX);
+            float* o = out + 2 * (from - m_rect.x);
+            for (int x = from; x < to; ++x, o += 2, u += dx, v += dy) {
+                o[0] = float(u);
+                o[1] = float(v);
+            }
         }
     }
 }
@@ -138,10 +135,10 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
 {
     RenderPlan plan;
     const cv::Size sn = scaledOutputSize(p, n);
-    const cv::Rect whole(0, 0, sn.width, sn.height);
+    const cv::Size in = p.inputSize();
     // Local scale in full-resolution input pixels per output pixel, sampled over the frame.
     {
-        CoordinateGrid probe(p, n, cv::Rect(0, 0, 1, 1), p.inputSize(), 1);
+        CoordinateGrid probe(p, n, cv::Rect(0, 0, 1, 1), in, 1);
         double s = 1e300;
         const int k = 32;
         for (int j = 0; j <= k; ++j)
@@ -150,16 +147,14 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
                 if (x < 0 || y < 0) continue;
                 const cv::Point2d a = probe.exact(x, y), bx = probe.exact(x + 1, y), by = probe.exact(x, y + 1);
                 if (a.x <= kFarIndex / 2 || bx.x <= kFarIndex / 2 || by.x <= kFarIndex / 2) continue;
-                const Point q = p.inverse(Point((x + 0.5) * p.outputSize().width / double(sn.width), (y + 0.5) * p.outputSize().height / double(sn.height)));
-                const Point off(q.x - p.inputSize().width * 0.5, q.y - p.inputSize().height * 0.5);
                 // Only where the output shows the picture.
-                if (std::abs(off.x) > p.inputSize().width * 0.5 || std::abs(off.y) > p.inputSize().height * 0.5) continue;
+                if (a.x < -0.5 || a.y < -0.5 || a.x > in.width - 0.5 || a.y > in.height - 0.5) continue;
                 s = std::min({s, cv::norm(bx - a), cv::norm(by - a)});
             }
         if (s < 1e300 && s >= 1.0) plan.inputLevel = std::min(maxLevel, int(std::floor(std::log2(s) + 1e-6)));
     }
     // Grid step: the coarsest whose interpolation stays within tolerance at cell centres.
-    const cv::Size level = halvedSize(p.inputSize(), plan.inputLevel);
+    const cv::Size level = halvedSize(in, plan.inputLevel);
     for (int g = 16; g >= 2; g /= 2) {
         plan.gridStep = g;
         CoordinateGrid grid(p, n, cv::Rect(0, 0, 1, 1), level, g);
@@ -178,7 +173,6 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
             }
         if (worst <= tolerance) break;
     }
-    (void)whole;
     return plan;
 }
 
@@ -206,33 +200,51 @@ bool render(const Pipeline& p, Pyramid& pyramid, int n, const cv::Rect& rect, cv
             return true;
         }
     }
-    const RenderPlan plan = planRender(p, n, pyramid.maxLevel());
+    const RenderPlan plan = o.plan ? *o.plan : planRender(p, n, pyramid.maxLevel());
     const cv::Mat src = pyramid.level(plan.inputLevel);
     const CoordinateGrid grid(p, n, rect, src.size(), plan.gridStep);
     const bool direct = src.type() == dst.type();
     const int interp = o.interpolation;
     std::atomic<bool> stopped(false);
 
+    const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
+    auto inside = [xMax, yMax](const cv::Vec2f& m) { return m[0] >= -0.5f && m[1] >= -0.5f && m[0] <= xMax && m[1] <= yMax; };
+    // Resamples one row of a strip over the span of pixels that show the picture; the rest is cleared.
+    auto row = [&](const cv::Mat& map, int r, cv::Mat& out) {
+        const cv::Vec2f* m = map.ptr<cv::Vec2f>(r);
+        int x0 = 0, x1 = map.cols - 1;
+        while (x0 <= x1 && !inside(m[x0])) ++x0;
+        while (x1 >= x0 && !inside(m[x1])) --x1;
+        cv::Mat dstRow = out.row(r);
+        if (x0 > x1) { dstRow.setTo(cv::Scalar::all(0)); return; }
+        if (x0 > 0) dstRow.colRange(0, x0).setTo(cv::Scalar::all(0));
+        if (x1 + 1 < map.cols) dstRow.colRange(x1 + 1, map.cols).setTo(cv::Scalar::all(0));
+        const cv::Mat mapSpan = map.row(r).colRange(x0, x1 + 1);
+        cv::Mat span = dstRow.colRange(x0, x1 + 1);
+        if (direct) {
+            cv::remap(src, span, mapSpan, cv::noArray(), interp, cv::BORDER_REPLICATE);
+        } else {
+            cv::Mat tmp;
+            cv::remap(src, tmp, mapSpan, cv::noArray(), interp, cv::BORDER_REPLICATE);
+            convertPixels(tmp, span);
+        }
+        for (int x = x0; x <= x1; ++x)
+            if (!inside(m[x])) { clearOutside(mapSpan, src.size(), span); break; }
+    };
     auto strip = [&](int y0, int y1, bool parallelInside) {
         cv::Mat map;
+        cv::Mat out = dst.rowRange(y0, y1);
         if (parallelInside) {
             map.create(y1 - y0, rect.width, CV_32FC2);
             cv::parallel_for_(cv::Range(y0, y1), [&](const cv::Range& r) {
                 cv::Mat part = map.rowRange(r.start - y0, r.end - y0);
                 grid.fill(r.start, r.end, part);
+                for (int y = r.start; y < r.end; ++y) row(map, y - y0, out);
             }, 8);
         } else {
             grid.fill(y0, y1, map);
+            for (int y = 0; y < y1 - y0; ++y) row(map, y, out);
         }
-        cv::Mat out = dst.rowRange(y0, y1);
-        if (direct) {
-            cv::remap(src, out, map, cv::noArray(), interp, cv::BORDER_REPLICATE);
-        } else {
-            cv::Mat tmp;
-            cv::remap(src, tmp, map, cv::noArray(), interp, cv::BORDER_REPLICATE);
-            convertPixels(tmp, out);
-        }
-        clearOutside(map, src.size(), out);
     };
 
     if (o.parallelStrips) {

@@ -14,11 +14,14 @@ cv::Size scaledOutputSize(const Pipeline& p, int n);
 // The rectangle of level n that covers a full-resolution rectangle, clipped to the level's frame.
 cv::Rect scaleDownRect(const Pipeline& p, int n, const cv::Rect& fullRect);
 
+struct RenderPlan;
+
 struct RenderOptions {
     int interpolation = 1;          // cv::INTER_LINEAR or cv::INTER_CUBIC
     bool parallelStrips = true;     // false: strips in turn, each resampled in parallel
-    int stripRows = 32;
+    int stripRows = 16;
     std::function<bool()> cancelled; // polled between strips
+    const RenderPlan* plan = nullptr;  // planRender's answer when the caller keeps it
 };
 
 // The composed map of one output level: where each level-n output pixel samples the chosen
