@@ -1,0 +1,360 @@
+#include "CEutils.h"
+#include "CPETaskManager.h"
+#include "CProcessEngine.h"
+#include "ZoomController.h"
+#include "testSupport.h"
+#include "utilsDll/COperationCompletionWaiter.h"
+#include "zyxsamplegen/sampleImages.h"
+
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// Stands in for the views and the main window: records, in order, which engine signals reached the GUI
+// thread, and keeps copies of the previews.
+class CEngineListener : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CEngineListener(CProcessEngine& engine)
+    {
+        connect(&engine, &CProcessEngine::fileOpenCompleated, this,
+                [this](bool ok) { record(ok ? "fileOpenCompleated(true)" : "fileOpenCompleated(false)"); });
+        connect(&engine, &CProcessEngine::initialImageSizeChanged, this,
+                [this](QSize) { record("initialImageSizeChanged"); });
+        connect(&engine, &CProcessEngine::resultImageSizeChanged, this,
+                [this](QSize) { record("resultImageSizeChanged"); });
+        connect(&engine, &CProcessEngine::loResInitialImageProcessed, this, [this](PixelDataPtr pixels, QSize size) {
+            record("loResInitialImageProcessed");
+            initialPreview = pixelDataToQImage(pixels).copy();
+            initialSize = size;
+        });
+        connect(&engine, &CProcessEngine::loResResultImageProcessed, this, [this](PixelDataPtr pixels, QSize size) {
+            record("loResResultImageProcessed");
+            resultPreview = pixelDataToQImage(pixels).copy();
+            resultSize = size;
+            ++results;
+        });
+        connect(&engine, &CProcessEngine::transformOutParamsChanged, this,
+                [this] { record("transformOutParamsChanged"); });
+        connect(&engine, &CProcessEngine::rotationCompleated, this,
+                [this](bool ok) { record(ok ? "rotationCompleated(true)" : "rotationCompleated(false)"); });
+        connect(&engine, &CProcessEngine::processingError, this, [this](int) { record("processingError"); });
+    }
+
+    void record(const char* name)
+    {
+        if (QThread::currentThread() != thread())
+            offGuiThread = true;
+        names << QString::fromLatin1(name);
+    }
+
+    QStringList names;
+    bool offGuiThread = false;
+    QImage initialPreview;
+    QImage resultPreview;
+    QSize initialSize;
+    QSize resultSize;
+    int results = 0;
+};
+
+// The main window's open flow: reset, wait for the completion, then ask for the first previews.
+bool openAsMainWindowDoes(CProcessEngine& engine, const QString& path)
+{
+    engine.resetBeforeOpen();
+    ZYX_zox2::COperationCompletionWaiterWithResult waiter(&engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
+    engine.openFile(path);
+    waiter.startWaiting();
+    if (!waiter.isOperationSuccess())
+        return false;
+    engine.processLoResInitialImage();
+    engine.processLoResResultImage();
+    return true;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8)
+                ++count;
+    return count;
+}
+
+} // namespace
+
+class TestEngineOpenAndPreviews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(writeSamplePhotograph(testImagePath("sample.jpg")));
+        QVERIFY(writeTestJpeg(testImagePath("rotated6.jpg"), QSize(640, 480), 6));
+        QFile corrupt(testImagePath("corrupt.jpg"));
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write(QByteArray("\xFF\xD8\xFF\xE0 this is no picture at all", 30));
+        corrupt.close();
+    }
+
+    void openDeliversCompletionThenPreviewsInOrder()
+    {
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(listener.names,
+                 (QStringList{"fileOpenCompleated(true)", "resultImageSizeChanged", "loResResultImageProcessed",
+                              "transformOutParamsChanged", "initialImageSizeChanged", "loResInitialImageProcessed"}));
+        QVERIFY(!listener.offGuiThread);
+        QCOMPARE(listener.resultSize, QSize(1600, 1200));
+        QCOMPARE(listener.initialPreview.size(), QSize(1600, 1200));
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(1600, 1200));
+        QCOMPARE(engine.inputFormat(), QStringLiteral("JPG"));
+        QCOMPARE(differingPixels(listener.initialPreview, listener.resultPreview), 0);
+    }
+
+    void invalidKeystoningFailsWithAnError()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QStringList order;
+        connect(&engine, &CProcessEngine::processingStarted, this, [&order] { order << "started"; });
+        connect(&engine, &CProcessEngine::processingError, this, [&order](int code) { order << QString::number(code); });
+        connect(&engine, &CProcessEngine::processingFinished, this, [&order] { order << "finished"; });
+        connect(&engine, &CProcessEngine::loResResultImageProcessed, this, [&order] { order << "preview"; });
+        Zyx::Dictionary parameters;
+        parameters.SetValueForKey("KeystoningActive", Zyx::Value(true));
+        parameters.SetValueForKey("KeystoningMode", Zyx::Value("Rectangle"));
+        QVERIFY(engine.addCEDictionaryParameters(parameters));
+        // Two corners on one spot: no usable rectangle.
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.3, 0.3}, {0.3, 0.3}, {0.7, 0.7}, {0.7, 0.3}});
+        QVERIFY(waitForIdle(engine));
+        QTRY_COMPARE(order, (QStringList{"started", "0", "finished"}));
+    }
+
+    void tilesAndLoupe()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QSignalSpy tiles(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+        QSignalSpy loupes(&engine, SIGNAL(loupeInitialImageProcessed(PixelDataPtr, QRect)));
+        QSignalSpy errors(&engine, SIGNAL(processingError(int)));
+
+        // A tile reaching past the image edge comes with the requested rectangle and the clipped size; at
+        // 100 % it is computed at full resolution.
+        CZoomController::instance()->onZoomChanged(100);
+        const QRect pastEdge(1500, 1100, 300, 300);
+        engine.processHiResImage(false, "A", QRect(0, 0, 10, 10));
+        engine.processHiResImage(false, "A", pastEdge); // replaces the first request of view A
+        engine.processLoupeRect(true, QRect(10, 20, 64, 48));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(tiles.count(), 1);
+        QCOMPARE(tiles.first().at(1).toRect(), pastEdge);
+        QCOMPARE(tiles.first().at(2).toSize(), QSize(100, 100));
+        const PixelDataPtr tile = tiles.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(QSize(int(tile->GetWidth()), int(tile->GetHeight())), QSize(100, 100));
+        QCOMPARE(loupes.count(), 1);
+        const PixelDataPtr loupe = loupes.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(QSize(int(loupe->GetWidth()), int(loupe->GetHeight())), QSize(64, 48));
+
+        // A loupe rectangle as high as the image is wide is refused.
+        engine.processLoupeRect(true, QRect(0, 0, 10, 1600));
+        QCOMPARE(engine.taskManager()->count(), 0);
+
+        // A tile asked right after a crop change runs before the new preview (500 before 600): its output size
+        // no longer matches the size last delivered, so it is not computed, and no error is reported for it.
+        tiles.clear();
+        Zyx::Dictionary crop;
+        crop.SetValueForKey("CropActive", Zyx::Value(true));
+        crop.SetValueForKey("CropAuto", Zyx::Value(false));
+        Zyx::ValueArray rect;
+        for (double v : {0.1, 0.1, 0.5, 0.5})
+            rect.Append(Zyx::Value(v));
+        crop.SetValueForKey("CropRect", Zyx::Value(rect));
+        QVERIFY(engine.addCEDictionaryParameters(crop));
+        engine.processHiResImage(false, "A", QRect(0, 0, 200, 200));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(tiles.count(), 0);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(800, 600));
+        CZoomController::instance()->onZoomChanged(24);
+    }
+
+    void rotationFromCurrentState()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("rotated6.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QSignalSpy rotated(&engine, SIGNAL(rotationProcessed(RotationDirections::RotationDirectionsEnum)));
+        engine.rotateImageFromCurrentState(RotationDirections::Left);
+        QCOMPARE(engine.getCurrentImageRotation(), 0);
+        QCOMPARE(rotated.count(), 1);
+        QCOMPARE(rotated.first().first().value<RotationDirections::RotationDirectionsEnum>(), RotationDirections::Left);
+        QVERIFY(!engine.getLastTransformInParams().GetValueForKey("OutputRotation").IsValid());
+        engine.rotateImageFromInitialState(RotationDirections::None); // already there: nothing happens
+        QCOMPARE(rotated.count(), 1);
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(640, 480));
+    }
+
+    void fileFormatFromName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("format");
+        QTest::newRow(".TIF") << "a/b.TIF" << 1;
+        QTest::newRow(".tiff") << "b.tiff" << 1;
+        QTest::newRow(".NEF") << "c.NEF" << 7;
+        QTest::newRow(".rw2") << "d.rw2" << 13;
+        QTest::newRow(".jpeg") << "e.jpeg" << 0;
+        QTest::newRow(".png") << "f.png" << 0;
+        QTest::newRow("none") << "g" << 0;
+    }
+    void fileFormatFromName()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, format);
+        CProcessEngine engine;
+        QCOMPARE(engine.generateFileFormat(path), format);
+    }
+
+    void adoptingAnImage()
+    {
+        CProcessEngine engine;
+        QSignalSpy completed(&engine, SIGNAL(fileOpenCompleated(bool)));
+        QVERIFY(!engine.openImage(ZyxImagePtr()));
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(!completed.first().first().toBool());
+
+        Zyx::ImageStatus status;
+        ZyxImagePtr image(new CZyxImageProxy(
+            Zyx::LoadFullImage(testImagePath("sample.jpg").toStdString(), -1, imageLoadOptions(), &status), true, true,
+            QString()));
+        engine.resetBeforeOpen();
+        QVERIFY(engine.openImage(image));
+        QVERIFY(engine.isPictureLoaded());
+        QCOMPARE(engine.getOriginalImageSize(), QSize(1600, 1200));
+        QVERIFY(!engine.openImage(ZyxImagePtr())); // a refused image keeps the one in place
+        QVERIFY(engine.isPictureLoaded());
+        engine.processLoResResultImage();
+        QSignalSpy results(&engine, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(results.count(), 1);
+    }
+
+    void sizeRule_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("31x400") << QSize(31, 400) << false;
+        QTest::newRow("400x31") << QSize(400, 31) << false;
+        QTest::newRow("32x32") << QSize(32, 32) << true;
+    }
+    void sizeRule()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, opens);
+        const QString path = testImagePath(QStringLiteral("size-%1x%2.jpg").arg(size.width()).arg(size.height()));
+        QVERIFY(writeTestJpeg(path, size));
+        CRecordingLogger* logger = CRecordingLogger::install();
+        logger->clear();
+        CProcessEngine engine;
+        engine.resetBeforeOpen();
+        QSignalSpy completed(&engine, SIGNAL(fileOpenCompleated(bool)));
+        QCOMPARE(engine.openFile(path), opens);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.first().first().toBool(), opens);
+        QCOMPARE(engine.isPictureLoaded(), opens);
+        QCOMPARE(logger->contains("Trying to open a file with the size less than 32 pixels"), !opens);
+    }
+
+    void exifOrientationSixTurnsOneQuarter()
+    {
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QSignalSpy rotated(&engine, SIGNAL(rotationProcessed(RotationDirections::RotationDirectionsEnum)));
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("rotated6.jpg")));
+        QCOMPARE(engine.getCurrentImageRotation(), 1);
+        QCOMPARE(rotated.count(), 1);
+        QVERIFY(waitForIdle(engine));
+        QVERIFY(listener.names.contains("rotationCompleated(true)"));
+        QCOMPARE(listener.resultSize, QSize(480, 640));
+        QCOMPARE(listener.initialSize, QSize(480, 640));
+        QCOMPARE(engine.getLastTransformInParams().GetValueForKey("OutputRotation").AsInt(), 1);
+    }
+
+    void corruptFileFailsAndEngineStaysUsable()
+    {
+        CRecordingLogger* logger = CRecordingLogger::install();
+        logger->clear();
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QVERIFY(!openAsMainWindowDoes(engine, testImagePath("corrupt.jpg")));
+        QCOMPARE(listener.names, QStringList{"fileOpenCompleated(false)"});
+        QVERIFY(logger->contains("Error: processing failed: "));
+        QVERIFY(!engine.isPictureLoaded());
+
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QVERIFY(listener.names.contains("loResResultImageProcessed"));
+        QVERIFY(listener.names.contains("loResInitialImageProcessed"));
+    }
+
+    void perspectiveChangeCorrectsResultPreview()
+    {
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        const int resultsBefore = listener.results;
+
+        // As the keystoning module sends a rectangle correction: the dictionary first, then the points.
+        Zyx::Dictionary parameters;
+        parameters.SetValueForKey("KeystoningActive", Zyx::Value(true));
+        parameters.SetValueForKey("OutputImageMaxSize", Zyx::Value(300.0));
+        parameters.SetValueForKey("KeystoningKeepCenter", Zyx::Value(true));
+        parameters.SetValueForKey("KeystoningScale", Zyx::Value(100));
+        parameters.SetValueForKey("KeystoningMode", Zyx::Value("Rectangle"));
+        Zyx::ValueArray identity;
+        for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
+            identity.Append(Zyx::Value(v));
+        parameters.SetValueForKey("KeystoningPreviousHomographyBackward", Zyx::Value(identity));
+        QVERIFY(engine.addCEDictionaryParameters(parameters));
+        // The building's corners, which the photograph shows converging: left top, left bottom, right bottom,
+        // right top.
+        const zyxsamplegen::FacadeOptions facade;
+        const cv::Size size(facade.width, facade.height);
+        const cv::Rect building = zyxsamplegen::facadeBuildingRect(facade);
+        QVector<QPointF> points;
+        for (const cv::Point2d corner : {cv::Point2d(building.x, building.y), cv::Point2d(building.x, building.br().y),
+                                         cv::Point2d(building.br().x, building.br().y),
+                                         cv::Point2d(building.br().x, building.y)}) {
+            const cv::Point2d seen = zyxsamplegen::keystonePoint(corner, size, 0.8);
+            points.append(QPointF(seen.x / size.width, seen.y / size.height));
+        }
+        engine.setNormolizedKeystoningPointsOnOriginalImage(points);
+
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(listener.results, resultsBefore + 1);
+        QVERIFY(!listener.names.contains("processingError"));
+        QVERIFY(differingPixels(listener.initialPreview, listener.resultPreview.scaled(listener.initialPreview.size()))
+                > listener.initialPreview.width() * listener.initialPreview.height() / 20);
+        const Zyx::Value forward = engine.getLastTransformOutParams().GetValueForKey("KeystoningUpdatedHomographyForward");
+        QVERIFY(forward.IsArray());
+        QCOMPARE(forward.AsValueArray().Count(), 9u);
+    }
+};
+
+QObject* createEngineOpenAndPreviewsTest()
+{
+    return new TestEngineOpenAndPreviews;
+}
+
+#include "tst_engineOpenAndPreviews.moc"
