@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <QTimerEvent>
+
+#include "utilsDll/logger.h"
 #include <QtGlobal>
 
 namespace ZYX_zox2 {
@@ -110,9 +112,8 @@ void CDelayedInvoker::timerEvent(QTimerEvent* event)
         eraseIndexPair(key, id);
     }
     if (object) {
-        if (!member)
-            qWarning("ASSERT in %s %d", __FILE__, __LINE__);
-        else
+        ZYX_ASSERT(member);
+        if (member)
             QMetaObject::invokeMethod(object, member);
     }
     if (drop) {
