@@ -1,0 +1,26 @@
+#pragma once
+// Camera facts read from EXIF data.
+
+#include "Exif.h"
+
+namespace Zyx {
+
+class CalibrationModule;  // provided by the correction engine
+
+class CameraBody {
+public:
+    // True for EXIF as the camera wrote it: maker and model present, a capture time, and no sign of
+    // later processing (a Software text naming this program, or an XMP history of edits).
+    static bool IsOriginalFromCamera(const Exif& exif);
+    // True when the EXIF gives the focal length and either the 35 mm equivalent or the focal-plane
+    // resolution, so the field of view follows from the data and not from a guess.
+    static bool IsFieldOfViewWellEstimated(const Exif& exif);
+    // Horizontal field of view in degrees across the longer side of an image of longSide x shortSide pixels.
+    // Uses the 35 mm equivalent focal length, else the focal length with the focal-plane resolution,
+    // else the focal length on a 36 x 24 mm frame. The module is not needed (may be null).
+    // False (fieldOfView untouched) when the EXIF holds no usable focal length or the sizes are 0.
+    static bool GetFieldOfView(const Exif& exif, int longSide, int shortSide, const CalibrationModule* module,
+                               float* fieldOfView);
+};
+
+} // namespace Zyx

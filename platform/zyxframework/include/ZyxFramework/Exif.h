@@ -1,0 +1,113 @@
+#pragma once
+// Metadata of an image: EXIF, XMP and the embedded ICC profile.
+//
+// Values are read and written under the kMetaData* keys below (typed values), or under
+// "directory:tag" texts naming one raw EXIF entry, e.g. "0:258" (BitsPerSample of the main image).
+// Directories: 0 main image (IFD0), 1 thumbnail (IFD1), 2 EXIF sub-directory, 3 GPS.
+// A "directory:tag" read always gives a ValueArray of the entry's components (ints; rationals as doubles;
+// an ASCII entry as one text). An absent entry reads as an invalid value.
+//
+// Orientation: kMetaDataOrientationKey holds the EXIF orientation 1..8; 0 (ImageOrientation::kNone) means
+// "no orientation". Setting 0 removes the orientation from the file written, since 0 is not a valid EXIF
+// orientation and readers must then show the pixels as stored (what orientation 1 means); reading such a
+// file gives 0.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "Object.h"
+#include "Status.h"
+#include "Value.h"
+
+struct ZYXExifRecord;
+
+namespace Zyx {
+
+class ColorSpace;
+typedef int FileFormat;
+
+namespace ImageOrientation {
+enum { kNone = 0, kTopLeft = 1, kTopRight = 2, kBottomRight = 3, kBottomLeft = 4,
+       kLeftTop = 5, kRightTop = 6, kRightBottom = 7, kLeftBottom = 8 };
+}
+
+class Exif : public Object {
+public:
+    // Keys (texts) of the typed values.
+    static constexpr const char* kMetaDataMakerKey = "Make";                  // text
+    static constexpr const char* kMetaDataModelKey = "Model";                 // text
+    static constexpr const char* kMetaDataSoftwareKey = "Software";           // text
+    static constexpr const char* kMetaDataOrientationKey = "Orientation";     // int 0..8
+    static constexpr const char* kMetaDataDateTimeOriginalKey = "DateTimeOriginal"; // text "YYYY:MM:DD hh:mm:ss"
+    static constexpr const char* kMetaDataDateTimeKey = "DateTime";           // text
+    static constexpr const char* kMetaDataFocalLengthKey = "FocalLength";     // double, mm
+    static constexpr const char* kMetaDataApertureKey = "FNumber";            // double, f-number
+    static constexpr const char* kMetaDataExposureTimeKey = "ExposureTime";   // double, seconds
+    static constexpr const char* kMetaDataISOKey = "ISOSpeed";                // int
+    static constexpr const char* kMetaDataExifFocalPlaneXResolutionKey = "FocalPlaneXResolution"; // double
+    static constexpr const char* kMetaDataExifFocalPlaneYResolutionKey = "FocalPlaneYResolution"; // double
+    static constexpr const char* kMetaDataExifFocalPlaneResolutionUnitKey = "FocalPlaneResolutionUnit"; // int
+    static constexpr const char* kMetaDataExifFocalLengthIn35mmFilmKey = "FocalLengthIn35mmFilm"; // int
+    static constexpr const char* kMetaDataLensModelKey = "LensModel";         // text
+    // Array of four doubles: shortest and longest focal length (mm), apertures at both (f-number).
+    static constexpr const char* kMetaDataZyxLensInfoKey = "ZyxLensInfo";
+    static constexpr const char* kMetaDataImageWidthKey = "PixelXDimension";  // int, from the EXIF data
+    static constexpr const char* kMetaDataImageHeightKey = "PixelYDimension"; // int
+
+    Exif();
+    Exif(const Exif& other);
+    Exif& operator=(const Exif& other);
+    ~Exif() override;
+
+    // Reads the metadata of a file (format -1: found from the content). Options: kImageLoadOptionEXIFData,
+    // kImageLoadOptionEXIFMakerNote, kImageLoadOptionXMPSidecar (see Image.h). False with the status
+    // filled when the file cannot be read; the object is then unchanged.
+    bool Load(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status);
+    bool Load(const char* path, FileFormat format, const Dictionary& options, ImageStatus* status)
+    {
+        return Load(std::string(path ? path : ""), format, options, status);
+    }
+
+    // A typed key or a "directory:tag" text; invalid when absent.
+    Value GetValue(const std::string& key) const;
+    // Sets or replaces; an invalid value removes the key. False for an unknown key or unfit value.
+    bool SetValue(const std::string& key, const Value& value);
+    bool RemoveValue(const std::string& key) { return SetValue(key, Value()); }
+    // All typed keys present, with their values.
+    Dictionary GetValues() const;
+    bool IsEmpty() const;
+
+    // The embedded ICC profile: a new reference for the caller, or null.
+    ColorSpace* GetICCProfileCopy() const;
+    // Replaces the profile (retained); null removes it.
+    void SetICCProfile(ColorSpace* profile);
+    bool HasICCProfile() const;
+
+    // The raw XMP packet ("" when none); setting replaces the XMP.
+    std::string GetXMPPacket() const;
+    bool SetXMPPacket(const std::string& packet);
+    bool HasMakerNote() const;
+
+    // The file format the metadata was read from (-1 when built in memory).
+    FileFormat GetSourceFileFormat() const;
+
+    // The record the RAW tests read (never null).
+    const ZYXExifRecord* GetRecord() const;
+
+    // Inner data, used by the image writer.
+    struct Impl;
+    const Impl& GetImpl() const { return *m_impl; }
+    Impl& GetImpl() { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Zyx
+
+// RAW tests on an EXIF record (false for null): any camera RAW file; Canon's reduced-size sRAW/mRAW;
+// Canon's compressed C-RAW.
+bool ZYXExif_IsRaw(const ZYXExifRecord* record);
+bool ZYXExif_IsSRaw(const ZYXExifRecord* record);
+bool ZYXExif_IsCRaw(const ZYXExifRecord* record);

@@ -1,3 +1,0 @@
-namespace Zyx {
-const char* FrameworkVersion() { return "2.0.0"; }
-}
