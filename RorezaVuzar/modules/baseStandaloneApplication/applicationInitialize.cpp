@@ -1,0 +1,99 @@
+// Second half of start-up: command line, services of every mode, launch mode and its start.
+
+#include "baseApplication.h"
+
+#include "applicationCrashWatcher.h"
+#include "cafModulesManager.h"
+#include "mixpanelStatisticHandler.h"
+
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+
+#include <QDir>
+
+namespace {
+const QString kTerminateApp = QStringLiteral("terminate-app");
+const QString kExitCodeFile = QStringLiteral("exit-code-file");
+const QString kPluginName = QStringLiteral("plugin-name");
+const QString kResultXmlPath = QStringLiteral("app-result-xml-file-path");
+const QString kProcessImage = QStringLiteral("process-image");
+} // namespace
+
+CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCrashWatcher* crashWatcherHolder)
+{
+    ZYX_TRACE();
+    ZYX_LOG('D', QStringLiteral("CApplication::initialize started"));
+    ZYX_ASSERT(QCoreApplication::instance());
+    // FileOpen events already queued become file arguments.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+
+    QStringList arguments = commandLineArguments();
+    if (!m_openedFiles.isEmpty())
+        arguments = QStringList{arguments.value(0)} + m_openedFiles;
+    if (ZYX_zox2::g_logger) {
+        for (int i = 0; i < arguments.size(); ++i)
+            ZYX_LOG('D', QStringLiteral("arg%1: %2").arg(i + 1).arg(arguments.at(i)));
+    }
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+
+    // Lookups below insert what is missing, so the starts find every key they ask for.
+    StringsMap parameters;
+    QStringList freeArguments;
+    parseCmdParams(parameters, arguments, freeArguments);
+    handleParameters(parameters);
+
+    if (parameters[kTerminateApp] == QLatin1String("true"))
+        return eInitTerminate;
+    m_exitCodeFilePath = parameters[kExitCodeFile];
+
+    m_statisticHandler = new MixpanelStatisticHandler(this);
+    m_statisticHandler->m_application = this;
+
+    initializeEngine();
+    CAFModulesManager::initialize();
+    IProcessEngine* engine = processEngine();
+    CAFModulesManager::instance()->setProcessEngine(engine);
+    m_statisticHandler->m_processEngine = engine;
+
+    const QString pluginName = parameters[kPluginName];
+    if (pluginName == QLatin1String("lightroom") || pluginName == QLatin1String("aperture")) {
+        setApplicationMode(pluginName == QLatin1String("lightroom") ? eLightroomMode : eApertureMode);
+        createCrashWatcher(crashWatcherHolder);
+        setResultXmlFilePath(parameters[kResultXmlPath]);
+        if (freeArguments.isEmpty())
+            freeArguments.append(QDir::toNativeSeparators(parameters[kProcessImage]));
+        return initializeLR(parameters, freeArguments);
+    }
+    if (pluginName == QLatin1String("photoshop")) {
+        setApplicationMode(ePhotoshopMode);
+        createCrashWatcher(crashWatcherHolder);
+        return initializePS(parameters);
+    }
+    if (!freeArguments.isEmpty())
+        m_startedWithFiles = true;
+    setApplicationMode(eStandaloneMode);
+    createCrashWatcher(crashWatcherHolder);
+    return initializeStandalone(freeArguments);
+}
+
+bool CBaseApplication::parseCmdParams(StringsMap& values, const QStringList& arguments, QStringList& freeArguments)
+{
+    parseCommandLineArguments(arguments, values, freeArguments);
+    onArgumentsProcessed();
+    return true;
+}
+
+void CBaseApplication::createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWatcherHolder)
+{
+    if (!crashWatcherHolder)
+        return;
+    crashWatcherHolder->createApplicationCrashWatcher(crashFlagKey());
+    m_previousCrashFlagState = crashWatcherHolder->previousState();
+}
+
+void CBaseApplication::setResultXmlFilePath(const QString& path)
+{
+    m_resultXmlFilePath = path;
+    m_resultXmlFilePath.replace(QLatin1Char('~'), ZYX_zox2::homeLocation());
+}

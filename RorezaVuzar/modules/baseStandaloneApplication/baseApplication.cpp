@@ -1,0 +1,189 @@
+#include "baseApplication.h"
+
+#include "correctionEngineHooks.h"
+
+#include "languageSupport/languageManager.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QFileOpenEvent>
+#include <QPersistentModelIndex>
+
+namespace {
+bool g_imageSaved = false;
+} // namespace
+
+CBaseApplication::CBaseApplication(int& argc, char** argv)
+    : IApplicationInterface(argc, argv)
+    , ZYX_zox2::CApplicationParametersHandler_Abstract(argc, argv)
+    , m_startDateTime(QDateTime::currentDateTime())
+    , m_startTime(QTime::currentTime())
+{
+    ZYX_TRACE();
+    qRegisterMetaType<QPersistentModelIndex>("QPersistentModelIndex");
+    setOrganizationName(QStringLiteral("Zyx Labs"));
+    setOrganizationDomain(QStringLiteral("zyxlabs.example"));
+    setApplicationName(g_appTitle);
+    ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
+    // Full hinting gives the integer glyph metrics the layouts were made with (Qt 5 has no
+    // integer-metrics strategy any more).
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    QApplication::setFont(font);
+}
+
+CBaseApplication::~CBaseApplication()
+{
+    ZYX_TRACE();
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+CBaseApplication::EApplicationMode CBaseApplication::applicationMode() const
+{
+    if (m_applicationMode == eUndefinedMode)
+        throw "application mode must be defined at that point";
+    return m_applicationMode;
+}
+
+QString CBaseApplication::hostApplicationName() const
+{
+    switch (applicationMode()) {
+    case eStandaloneMode:
+        return QStringLiteral("Standalone");
+    case ePhotoshopMode: {
+        const QString host = m_pluginData.hostAppName();
+        if (host.isEmpty())
+            return QString();
+        return host.contains(QLatin1String("element"), Qt::CaseInsensitive) ? QStringLiteral("Elements")
+                                                                             : QStringLiteral("Photoshop");
+    }
+    case eLightroomMode:
+        return QStringLiteral("Lightroom");
+    case eApertureMode:
+        return QStringLiteral("Aperture");
+    default:
+        break;
+    }
+    ZYX_ASSERT_X_RETURN_VALUE(false, QString());
+}
+
+void CBaseApplication::deminiaturizeMainWindow()
+{
+    if (QWidget* window = mainWindow()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+bool CBaseApplication::isSupportedImageFileType(const QString& path)
+{
+    ZYX_LOG('D', QStringLiteral("By default application supports only tiff and jpg files. You can change this in "
+                                "CBaseApplication::isSupportedImageFileType"));
+    for (const QString& extension : {g_jpegExt2, g_jpegExt1, g_tiffExt2, g_tiffExt1}) {
+        if (path.endsWith(extension, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void CBaseApplication::handleParameters(const StringsMap&)
+{
+}
+
+QStringList CBaseApplication::commandLineArguments() const
+{
+    const QStringList forwarded = receivedArguments();
+    return forwarded.isEmpty() ? QCoreApplication::arguments() : forwarded;
+}
+
+int CBaseApplication::run()
+{
+    ZYX_TRACE();
+    if (applicationMode() == ePhotoshopMode) {
+        // The image received from the image editor comes with the image-editor start; without it
+        // there is nothing to hand back.
+        return -1;
+    }
+    QApplication::exec();
+    m_pluginData.setExitCode(0);
+    if (!g_imageSaved)
+        m_pluginData.setExitCode(3);
+    return m_pluginData.exitCode();
+}
+
+QString CBaseApplication::crashFlagKey() const
+{
+    switch (applicationMode()) {
+    case eStandaloneMode: return g_standaloneCrashFlag;
+    case ePhotoshopMode: return g_pSCrashFlag;
+    case eLightroomMode: return g_lRCrashFlag;
+    case eApertureMode: return g_aPCrashFlag;
+    default: break;
+    }
+    ZYX_ASSERT(false);
+    return QString();
+}
+
+void CBaseApplication::setApplicationMode(EApplicationMode mode)
+{
+    m_applicationMode = mode;
+    QString name = QStringLiteral("Unknown");
+    switch (mode) {
+    case eStandaloneMode: name = g_standaloneMode; break;
+    case ePhotoshopMode: name = g_photoshopMode; break;
+    case eLightroomMode: name = g_lrMode; break;
+    case eApertureMode: name = g_apertureMode; break;
+    default: break;
+    }
+    ZYX_zox2::setLastLaunchMode(name);
+}
+
+void CBaseApplication::initializeEngine()
+{
+    startCorrectionEngine();
+}
+
+void CBaseApplication::releaseEngine()
+{
+    stopCorrectionEngine();
+}
+
+bool CBaseApplication::event(QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QString file = static_cast<QFileOpenEvent*>(event)->file();
+        ZYX_LOG('D', QStringLiteral("CApplication::event FileOpen event: ") + file);
+        m_openedFiles.append(file);
+        event->accept();
+        return true;
+    }
+    return IApplicationInterface::event(event);
+}
+
+QWidget* CBaseApplication::ensureMainWindow()
+{
+    if (!m_mainWindow)
+        m_mainWindow = createMainWindow();
+    return m_mainWindow;
+}
+
+IProcessEngine* getProcessEngine()
+{
+    auto* application = dynamic_cast<CBaseApplication*>(QCoreApplication::instance());
+    return application ? application->processEngine() : nullptr;
+}
+
+void setImageSaved(bool saved)
+{
+    g_imageSaved = saved;
+}
+
+bool isImageSaved()
+{
+    return g_imageSaved;
+}

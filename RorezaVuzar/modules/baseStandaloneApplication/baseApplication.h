@@ -1,0 +1,115 @@
+#pragma once
+// The application object: the single QApplication of the process, with what every launch mode
+// needs. main builds it, calls initialize, then run, and destroys it.
+
+#include "applicationInterface.h"
+#include "commandLine.h"
+
+#include "utilsDll/applicationParametersHandler.h"
+#include "utilsDll/pluginDataStructure.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+
+class CZoh25ApplicationCrashWatcher;
+class MixpanelStatisticHandler;
+
+class CBaseApplication : public IApplicationInterface, public ZYX_zox2::CApplicationParametersHandler_Abstract
+{
+    Q_OBJECT
+
+public:
+    // Result of initialize and of every launch mode's start: main turns it into an exit status or
+    // runs the event loop.
+    enum AppInitCode {
+        eInitImageOpened = 1,
+        eInitQuitStatus0 = 2,
+        eInitQuitStatus1 = 3,
+        eInitQuitStatus2 = 4,
+        eInitReady = 5,
+        eInitRefused = 6,
+        eInitFailed = 7,
+        eInitTerminate = 8,
+    };
+
+    CBaseApplication(int& argc, char** argv);
+    ~CBaseApplication() override;
+
+    // Throws "application mode must be defined at that point" while the mode is undefined.
+    EApplicationMode applicationMode() const override;
+    QWidget* mainWindow() const override { return m_mainWindow; }
+    QString hostApplicationName() const override;
+    ZYX_zox2::PhotoshopDataStructure* pluginDataStructure() override { return &m_pluginData; }
+    QDateTime startDateTime() const override { return m_startDateTime; }
+    bool isStartedWithFiles() const override { return m_startedWithFiles; }
+    QString previousCrashFlagState() const override { return m_previousCrashFlagState; }
+
+    virtual void deminiaturizeMainWindow();
+    // Parses the command line, starts the services every mode needs, fixes the launch mode and runs
+    // the mode's start.
+    virtual AppInitCode initialize(CZoh25ApplicationCrashWatcher* crashWatcherHolder);
+    // True for names ending in .jpg, .jpeg, .tif or .tiff, without regard to case.
+    virtual bool isSupportedImageFileType(const QString& path);
+    virtual AppInitCode initLRwithMultipleSelection(const QStringList& files);
+    virtual AppInitCode initLRwithPresetSelection(const QString& session) = 0;
+    virtual AppInitCode initLRinBatchMode(const QStringList& files, const QString& session) = 0;
+    virtual QWidget* createMainWindow() = 0;
+    virtual void handleParameters(const StringsMap& parameters);
+    // The forwarded arguments when there are any, else the process arguments; both start with the
+    // application path.
+    virtual QStringList commandLineArguments() const;
+
+    // The event loop, then the exit code the exchange record carries: 0 when an image was saved,
+    // 3 when none was, -1 when the hand-back to the image editor failed.
+    int run();
+
+    bool parseCmdParams(StringsMap& values, const QStringList& arguments, QStringList& freeArguments);
+    void createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWatcherHolder);
+    // Every "~" stands for the home folder.
+    void setResultXmlFilePath(const QString& path);
+    const QString& resultXmlFilePath() const { return m_resultXmlFilePath; }
+    const QString& exitCodeFilePath() const { return m_exitCodeFilePath; }
+
+    bool isPluginMode() const { return applicationMode() != eStandaloneMode; }
+    bool isSaveDialogAllowed() const { return !m_noSaveDialog; }
+    QTime startTime() const { return m_startTime; }
+    QString crashFlagKey() const;
+    // Stores the mode and records its name as the last launch mode.
+    void setApplicationMode(EApplicationMode mode);
+    QVariantMap& pluginWindowState() { return m_pluginWindowState; }
+    MixpanelStatisticHandler* statisticHandler() const { return m_statisticHandler; }
+
+    // Engine start and stop, once per process.
+    static void initializeEngine();
+    static void releaseEngine();
+
+protected:
+    bool event(QEvent* event) override;
+
+    AppInitCode initializeStandalone(const QStringList& files);
+    AppInitCode initializePS(const StringsMap& parameters);
+    AppInitCode initializeLR(const StringsMap& parameters, QStringList& files);
+    // Creates the main window when there is none yet.
+    QWidget* ensureMainWindow();
+
+    bool m_noSaveDialog = false;
+    ZYX_zox2::PluginDataStructure m_pluginData;
+    MixpanelStatisticHandler* m_statisticHandler = nullptr;
+    QString m_previousCrashFlagState;
+    QString m_resultXmlFilePath;
+    QWidget* m_mainWindow = nullptr;
+    EApplicationMode m_applicationMode = eUndefinedMode;
+    QVariantMap m_pluginWindowState;
+    QStringList m_openedFiles;
+    QString m_exitCodeFilePath;
+    QDateTime m_startDateTime;
+    bool m_startedWithFiles = false;
+    QTime m_startTime;
+};
+
+// The one way to reach the process engine; null without an application object.
+IProcessEngine* getProcessEngine();
+// Whether the image has been saved for the user or the host during this run.
+void setImageSaved(bool saved);
+bool isImageSaved();

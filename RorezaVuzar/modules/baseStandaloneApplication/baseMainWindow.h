@@ -1,0 +1,33 @@
+#pragma once
+// The main window's base: the single top-level window. For now it shows the opened picture as it
+// is; the views, corrections and menus come with the main window's own module.
+
+#include <QMainWindow>
+
+class CBaseApplication;
+class QLabel;
+class QScrollArea;
+
+class CBaseMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CBaseMainWindow(CBaseApplication* application, QWidget* parent);
+    ~CBaseMainWindow() override;
+
+    // Opens the image file and shows it; false (after a message) when it cannot be read.
+    virtual bool openFile(const QString& path, const QString& secondPath);
+    // Enables or disables the image-dependent controls together.
+    virtual void setupControlsState(bool enabled);
+
+    QString openedFilePath() const { return m_openedFilePath; }
+    CBaseApplication* application() const { return m_application; }
+
+protected:
+    CBaseApplication* m_application;
+    QString m_openedFilePath;
+    QString m_secondPath;
+    QScrollArea* m_scrollArea;
+    QLabel* m_picture;
+};

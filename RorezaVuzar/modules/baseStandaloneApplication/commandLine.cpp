@@ -1,0 +1,53 @@
+#include "commandLine.h"
+
+#include "utilsDll/logger.h"
+
+namespace {
+const QString kPrefix = QStringLiteral("--");
+} // namespace
+
+const QStringList& knownArgumentNames()
+{
+    static const QStringList names{
+        QStringLiteral("batch-mode"),    QStringLiteral("select-preset"),
+        QStringLiteral("session"),       QStringLiteral("process-image"),
+        QStringLiteral("touch-image"),   QStringLiteral("save-image"),
+        QStringLiteral("no-save-dialog"), QStringLiteral("plugin-name"),
+        QStringLiteral("mkcrm"),         QStringLiteral("app-result-xml-file-path"),
+        QStringLiteral("script"),        QString(),
+        QStringLiteral("exit-code-file"), QStringLiteral("terminate-app"),
+    };
+    return names;
+}
+
+void parseCommandLineArguments(const QStringList& arguments, StringsMap& values, QStringList& freeArguments)
+{
+    bool nameExpected = true;
+    QString pendingName;
+    for (const QString& argument : arguments) {
+        if (!nameExpected && !argument.startsWith(kPrefix)) {
+            values.insert(pendingName, argument);
+            nameExpected = true;
+            continue;
+        }
+        // The first two characters go whether or not they are "--".
+        const QString name = argument.mid(2);
+        nameExpected = true;
+        bool known = false;
+        if (name.contains(QLatin1Char('='))) {
+            const QStringList parts = name.split(QLatin1Char('='));
+            if (knownArgumentNames().contains(parts.first())) {
+                values.insert(parts.first(), parts.at(1));
+                known = true;
+            }
+        } else if (knownArgumentNames().contains(name)) {
+            pendingName = name;
+            nameExpected = false;
+            known = true;
+        }
+        if (!known) {
+            ZYX_LOG('D', QStringLiteral("Unknown argument name: ") + argument);
+            freeArguments.append(argument);
+        }
+    }
+}

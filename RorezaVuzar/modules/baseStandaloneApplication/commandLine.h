@@ -1,0 +1,17 @@
+#pragma once
+// The application's command line: "--name value" or "--name=value" for the known names; everything
+// else in name position is a free argument (an image path, usually).
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Argument name (without "--") to value.
+typedef QHash<QString, QString> StringsMap;
+
+// The names the parser knows, compared exactly.
+const QStringList& knownArgumentNames();
+
+// Parses the arguments (without the application path) into named values and free arguments.
+// A name whose value never came is dropped; a name given twice keeps its last value.
+void parseCommandLineArguments(const QStringList& arguments, StringsMap& values, QStringList& freeArguments);

@@ -1,0 +1,76 @@
+// The starts of the launch modes, as far as they stand: they open the named image in the main
+// window. The image editor's hand-over and the photo-library batch requests are still to come.
+
+#include "baseApplication.h"
+#include "baseMainWindow.h"
+
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/sharedConstants.h"
+
+CBaseApplication::AppInitCode CBaseApplication::initializeStandalone(const QStringList& files)
+{
+    ZYX_TRACE();
+    QStringList supported;
+    for (const QString& file : files) {
+        if (isSupportedImageFileType(file))
+            supported.append(file);
+    }
+    if (!files.isEmpty() && supported.isEmpty()) {
+        ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle,
+                                       files.size() == 1
+                                           ? tr("Sorry, but this file type is not supported. Please, try again.")
+                                           : tr("Sorry, but type of these files are not supported. Please, try again."));
+        return eInitFailed;
+    }
+    processEngine();
+    auto* window = qobject_cast<CBaseMainWindow*>(ensureMainWindow());
+    if (!window)
+        return eInitFailed;
+    if (supported.isEmpty()) {
+        window->showMaximized();
+        return eInitReady;
+    }
+    if (!window->openFile(supported.first(), QString()))
+        return eInitFailed;
+    window->showMaximized();
+    return eInitImageOpened;
+}
+
+CBaseApplication::AppInitCode CBaseApplication::initializePS(const StringsMap&)
+{
+    ZYX_TRACE();
+    ZYX_LOG('D', QStringLiteral("The image-editor mode is not available in this build"));
+    return eInitFailed;
+}
+
+CBaseApplication::AppInitCode CBaseApplication::initializeLR(const StringsMap& parameters, QStringList& files)
+{
+    ZYX_TRACE();
+    if (parameters.value(QStringLiteral("batch-mode")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        ZYX_LOG('D', QStringLiteral("Batch mode is on"));
+        const QString session = parameters.value(QStringLiteral("session"));
+        if (!parameters.value(QStringLiteral("select-preset")).isEmpty())
+            return initLRwithPresetSelection(session);
+        return initLRinBatchMode(files, session);
+    }
+    if (files.size() >= 2)
+        return initLRwithMultipleSelection(files);
+    if (files.isEmpty())
+        return eInitFailed;
+    m_noSaveDialog =
+        parameters.value(QStringLiteral("no-save-dialog")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    processEngine();
+    auto* window = qobject_cast<CBaseMainWindow*>(ensureMainWindow());
+    if (!window || !window->openFile(files.first(), QString()))
+        return eInitFailed;
+    window->showMaximized();
+    return eInitReady;
+}
+
+CBaseApplication::AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
+{
+    qDebug("Lightroom edit in... for multiple files");
+    ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle, tr("Sorry but this application doesn't support opening multiply images"));
+    return eInitFailed;
+}

@@ -1,0 +1,52 @@
+#include "processExit.h"
+
+#include "baseApplication.h"
+#include "utilsDll/logger.h"
+
+#include <QSaveFile>
+
+namespace {
+
+bool replaceFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        ZYX_LOG('D', QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int exitStatusForInitCode(int initCode, bool* runEventLoop)
+{
+    *runEventLoop = false;
+    switch (initCode) {
+    case CBaseApplication::eInitQuitStatus0: return 0;
+    case CBaseApplication::eInitQuitStatus1: return 1;
+    case CBaseApplication::eInitQuitStatus2: return 2;
+    case CBaseApplication::eInitRefused: return 4;
+    case CBaseApplication::eInitFailed: return -1;
+    case CBaseApplication::eInitTerminate: return 5;
+    default:
+        *runEventLoop = true;
+        return 0;
+    }
+}
+
+QByteArray resultXmlContent(int status)
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>")
+        + QStringLiteral("<root><exitCode>%1</exitCode></root>").arg(status).toUtf8();
+}
+
+bool writeResultXmlFile(const QString& path, int status)
+{
+    return replaceFile(path, resultXmlContent(status));
+}
+
+bool writeExitCodeFile(const QString& path, int status)
+{
+    return replaceFile(path, QByteArray::number(status));
+}

@@ -1,0 +1,27 @@
+#include "cafModulesManager.h"
+
+#include "utilsDll/logger.h"
+
+bool CAFModulesManager::initialize()
+{
+    ZYX_TRACE();
+    instance();
+    return true;
+}
+
+CAFModulesManager* CAFModulesManager::instance()
+{
+    static CAFModulesManager* manager = new CAFModulesManager;
+    return manager;
+}
+
+bool CAFModulesManager::release()
+{
+    ZYX_TRACE();
+    instance()->reset();
+    return true;
+}
+
+void CAFModulesManager::reset()
+{
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Folders of the product on the Linux desktop. The macOS folders of the product map to their XDG
+// counterparts; the environment variable ZOX2_HOME, when set, stands in for the home folder so that
+// every folder the program uses lives below it.
+
+#include <QString>
+
+namespace ZYX_zox2 {
+
+// The home folder, or ZOX2_HOME when that is set.
+QString homeLocation();
+// $XDG_DATA_HOME (default ~/.local/share), below ZOX2_HOME when that is set.
+QString dataHomeLocation();
+// $XDG_STATE_HOME (default ~/.local/state), below ZOX2_HOME when that is set.
+QString stateHomeLocation();
+// The user's documents folder (ZOX2_HOME/Documents when that is set).
+QString documentsLocation();
+// The user's pictures folder (ZOX2_HOME/Pictures when that is set).
+QString picturesLocation();
+
+// The product's data folder, with a trailing separator: Data.plist and the logger library lie in it.
+QString getZyxDataDir();
+
+} // namespace ZYX_zox2

@@ -1,0 +1,54 @@
+#pragma once
+// Texts of the few fatal error alerts (no free disk space, memory exhausted, unhandled exception).
+// The texts are prepared in advance, so showing one builds no new text: the alerts come from
+// last-resort handlers, after memory ran out or after the application object is gone.
+
+#include <QByteArray>
+#include <QString>
+
+namespace ZYX_zox2 {
+
+class CErrStrings
+{
+public:
+    CErrStrings();
+    ~CErrStrings();
+    CErrStrings(const CErrStrings&) = delete;
+    CErrStrings& operator=(const CErrStrings&) = delete;
+
+    // Translates the texts again (after a catalogue is installed) and prepares their alert copies.
+    void Retranslate();
+    // Drops the alert copies; the show methods do nothing until the next Retranslate.
+    void ClearData();
+
+    void ShowSmallFreeSpaceDialog() const;
+    void ShowOutOfMemoryDialog() const;
+    void ShowOutOfMemoryInPhotoshopDialog() const;
+    void ShowUnhandledExceptionDialog() const;
+
+    QString title() const { return m_title; }
+    QString freeSpaceText() const { return m_freeSpace; }
+    QString outOfMemoryText() const { return m_outOfMemory; }
+    QString outOfMemoryInHostText() const { return m_outOfMemoryInHost; }
+    QString unhandledExceptionText() const { return m_unhandledException; }
+    // The prepared copies (UTF-8), empty when not prepared.
+    QByteArray preparedTitle() const { return m_preparedTitle; }
+    QByteArray preparedOutOfMemory() const { return m_preparedOutOfMemory; }
+
+private:
+    void showAlert(const QByteArray& message) const;
+
+    QString m_title;
+    QString m_freeSpace;
+    QString m_outOfMemory;
+    QString m_outOfMemoryInHost;
+    QString m_unhandledException;
+
+    QByteArray m_preparedTitle;
+    QByteArray m_preparedFreeSpace;
+    QByteArray m_preparedOutOfMemory;
+    QByteArray m_preparedOutOfMemoryInHost;
+    QByteArray m_preparedUnhandledException;
+};
+
+} // namespace ZYX_zox2

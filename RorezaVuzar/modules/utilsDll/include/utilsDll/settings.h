@@ -1,0 +1,63 @@
+#pragma once
+// The settings store: one XML property list, Data.plist in the product's data folder.
+// Never kept open: every reader or writer builds a CSettings on the stack and drops it, so a value
+// written by one call is in the file when that call returns.
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+namespace ZYX_zox2 {
+
+// Keys owned by the shared library.
+static const char* const g_appFirstLaunchFlag = "app_launched";
+static const char* const g_applastLaunchMode = "app_launchMode";
+static const char* const g_crashCounter = "crashCounter_";
+static const char* const g_loggerEnabledKey = "loggerEnabled";
+static const char* const g_loggerLevelKey = "loggerLevel";
+static const char* const g_sendStatisticKey = "ZyxSendStat";
+static const char* const g_sendCrashReportKey = "ZyxSentCrashReport";
+
+class CSettings : public QSettings
+{
+public:
+    // Data.plist in the data folder, in the property-list format.
+    explicit CSettings(QObject* parent = nullptr);
+    // The same file; the scope is ignored.
+    explicit CSettings(QSettings::Scope scope, QObject* parent = nullptr);
+    // Any file and format, unchanged.
+    CSettings(const QString& fileName, QSettings::Format format, QObject* parent = nullptr);
+
+    // Reads the key from the preferences file (INI format); the default when the text is empty.
+    static QString getStringFromPreferencesFile(const QString& key, const QString& defaultValue);
+
+    // Full path of Data.plist.
+    static QString dataFilePath();
+    // The property-list format, registered with QSettings on first use.
+    static QSettings::Format propertyListFormat();
+};
+
+// Empty on this platform: getStringFromPreferencesFile then always yields its default.
+QString getPreferencesFilePath();
+
+QVariant getSettingsValue(const QString& key, const QVariant& defaultValue = QVariant());
+void setSettingsValue(const QString& key, const QVariant& value);
+
+bool isFirstLaunch();
+void setNotFirstLaunch();
+
+QString getLastLaunchMode();
+void setLastLaunchMode(const QString& mode);
+
+QString getLogLevel();
+void setLogLevel(const QString& level);
+
+// Flags are stored as "1" and "0"; anything but "0" (also a missing key) reads as true.
+bool isLoggerEnabled();
+void setLoggerEnabled(bool enabled);
+bool isStatisticSent();
+void setStatisticSent(bool sent);
+bool isCrashReportSent();
+void setCrashReportSent(bool sent);
+
+} // namespace ZYX_zox2

@@ -1,0 +1,109 @@
+#include "utilsDll/logger.h"
+
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <dlfcn.h>
+
+namespace ZYX_zox2 {
+
+ILoggerInterface* g_logger = nullptr;
+
+namespace {
+
+const char* const kLibraryName = "LoggerDllzox2";
+const char* const kInstanceSymbol = "loggerInstance";
+
+// The folder this shared library was loaded from.
+QString ownLibraryFolder()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&initLogger), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+// The data folder first (where an installation puts the library); then the folder the shared
+// library itself came from, so that a program run from its build or installation logs too.
+QStringList libraryCandidates()
+{
+    QStringList candidates{getZyxDataDir() + QLatin1String(kLibraryName)};
+    const QString ownFolder = ownLibraryFolder();
+    if (!ownFolder.isEmpty())
+        candidates << ownFolder + QLatin1Char('/') + QLatin1String(kLibraryName);
+    return candidates;
+}
+
+ILoggerInterface* loadLibraryLogger()
+{
+    for (const QString& path : libraryCandidates()) {
+        // QLibrary adds the platform's prefix and suffix (libLoggerDllzox2.so). The object is released
+        // without unloading: the library stays loaded for the life of the process.
+        QLibrary library(path);
+        if (!library.load())
+            continue;
+        auto instance = reinterpret_cast<LoggerInstanceFunction>(library.resolve(kInstanceSymbol));
+        return instance ? instance() : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name)
+{
+    if (g_logger)
+        return g_logger;
+    if (logger) {
+        g_logger = logger;
+        return g_logger;
+    }
+    if (!isLoggerEnabled())
+        return nullptr;
+    ILoggerInterface* loaded = loadLibraryLogger();
+    if (!loaded)
+        return nullptr;
+    g_logger = loaded;
+
+    const QString level = getLogLevel();
+    const char levelLetter = level.isEmpty() ? '\0' : level.at(0).toLatin1();
+    g_logger->init(logFolderPath().toLocal8Bit().toStdString(), name.toLocal8Bit().toStdString(), levelLetter);
+    logLine('D', QStringLiteral("Current time (UTC): ") + QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    logLine('D', QStringLiteral("Zyx Orthix 2 Version: 2.5.74.0"));
+    return g_logger;
+}
+
+ILoggerInterface* initLoggerForUtilsDll(ILoggerInterface* logger, const QString& name)
+{
+    return initLogger(logger, name);
+}
+
+QString logFolderPath()
+{
+    return stateHomeLocation() + QLatin1Char('/') + g_appStorageDir + QStringLiteral("/log");
+}
+
+TraceHandle logTrace(const char* signature, const char* file, int line)
+{
+    return g_logger ? g_logger->trace(signature, file, line) : TraceHandle();
+}
+
+void logLine(char level, const QString& text)
+{
+    if (g_logger)
+        g_logger->log(level, text.toUtf8().constData());
+}
+
+void logAssertion(const char* form, const char* file, int line)
+{
+    if (g_logger)
+        logLine('E', QStringLiteral("%1 in %2 %3").arg(QLatin1String(form), QString::fromUtf8(file)).arg(line));
+}
+
+} // namespace ZYX_zox2

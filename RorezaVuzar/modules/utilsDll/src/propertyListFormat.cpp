@@ -1,0 +1,350 @@
+#include "propertyListFormat.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QIODevice>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <limits>
+
+namespace ZYX_zox2 {
+
+namespace {
+
+const QString kVariantPrefix = QStringLiteral("@Variant:");
+const QString kInvalid = QStringLiteral("@Invalid()");
+// Nesting deeper than this is refused: no settings value of ours comes near it.
+constexpr int kMaxDepth = 64;
+
+// Text that survives an XML round trip unchanged: no characters outside XML 1.0 and no carriage
+// return (parsers turn it into a line feed).
+bool isXmlSafe(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const ushort u = c.unicode();
+        if (u == '\r' || (u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString encodeAsVariant(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_15);
+    stream << value;
+    return kVariantPrefix + QString::fromLatin1(bytes.toBase64());
+}
+
+bool decodeString(const QString& text, QVariant& value)
+{
+    if (!text.startsWith(QLatin1Char('@'))) {
+        value = text;
+        return true;
+    }
+    if (text.startsWith(QLatin1String("@@"))) {
+        value = text.mid(1);
+        return true;
+    }
+    if (text == kInvalid) {
+        value = QVariant();
+        return true;
+    }
+    if (text.startsWith(kVariantPrefix)) {
+        const QByteArray bytes = QByteArray::fromBase64(text.mid(kVariantPrefix.size()).toLatin1());
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream >> value;
+        return stream.status() == QDataStream::Ok;
+    }
+    value = text;
+    return true;
+}
+
+bool parseReal(const QString& text, double& value)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("nan")) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (t == QLatin1String("+infinity") || t == QLatin1String("infinity") || t == QLatin1String("inf")) {
+        value = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (t == QLatin1String("-infinity") || t == QLatin1String("-inf")) {
+        value = -std::numeric_limits<double>::infinity();
+        return true;
+    }
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok;
+}
+
+class CPropertyListReader
+{
+public:
+    explicit CPropertyListReader(QIODevice& device)
+        : m_xml(&device)
+    {
+    }
+
+    bool read(QSettings::SettingsMap& map)
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("plist"))
+            return false;
+        if (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("dict"))
+                return false;
+            QVariant top;
+            if (!readValue(top, 0))
+                return false;
+            // Nothing may follow the top dictionary inside the plist element.
+            if (m_xml.readNextStartElement())
+                return false;
+            const QVariantMap values = top.toMap();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                map.insert(it.key(), it.value());
+        }
+        while (!m_xml.atEnd())
+            m_xml.readNext();
+        return !m_xml.hasError();
+    }
+
+private:
+    // The reader stands on the value's start element; on success it stands on its end element.
+    bool readValue(QVariant& value, int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        const QStringRef name = m_xml.name();
+        if (name == QLatin1String("string"))
+            return decodeString(m_xml.readElementText(), value) && !m_xml.hasError();
+        if (name == QLatin1String("integer"))
+            return readInteger(value);
+        if (name == QLatin1String("real")) {
+            double real = 0;
+            if (!parseReal(m_xml.readElementText(), real))
+                return false;
+            value = real;
+            return !m_xml.hasError();
+        }
+        if (name == QLatin1String("true") || name == QLatin1String("false")) {
+            value = (name == QLatin1String("true"));
+            m_xml.readElementText();
+            return !m_xml.hasError();
+        }
+        if (name == QLatin1String("date")) {
+            const QDateTime date = QDateTime::fromString(m_xml.readElementText().trimmed(), Qt::ISODateWithMs);
+            value = date;
+            return date.isValid() && !m_xml.hasError();
+        }
+        if (name == QLatin1String("data")) {
+            value = QByteArray::fromBase64(m_xml.readElementText().toLatin1());
+            return !m_xml.hasError();
+        }
+        if (name == QLatin1String("array"))
+            return readArray(value, depth);
+        if (name == QLatin1String("dict"))
+            return readDict(value, depth);
+        return false;
+    }
+
+    bool readInteger(QVariant& value)
+    {
+        const QString text = m_xml.readElementText().trimmed();
+        bool ok = false;
+        const qlonglong signedValue = text.toLongLong(&ok);
+        if (ok) {
+            value = signedValue;
+        } else {
+            const qulonglong unsignedValue = text.toULongLong(&ok);
+            value = unsignedValue;
+        }
+        return ok && !m_xml.hasError();
+    }
+
+    bool readArray(QVariant& value, int depth)
+    {
+        QVariantList list;
+        while (m_xml.readNextStartElement()) {
+            QVariant item;
+            if (!readValue(item, depth + 1))
+                return false;
+            list.append(item);
+        }
+        value = list;
+        return !m_xml.hasError();
+    }
+
+    bool readDict(QVariant& value, int depth)
+    {
+        QVariantMap map;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("key"))
+                return false;
+            const QString key = m_xml.readElementText();
+            if (m_xml.hasError() || !m_xml.readNextStartElement())
+                return false;
+            QVariant item;
+            if (!readValue(item, depth + 1))
+                return false;
+            map.insert(key, item);
+        }
+        value = map;
+        return !m_xml.hasError();
+    }
+
+    QXmlStreamReader m_xml;
+};
+
+class CPropertyListWriter
+{
+public:
+    explicit CPropertyListWriter(QIODevice& device)
+        : m_xml(&device)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.setAutoFormattingIndent(-1);
+    }
+
+    bool write(const QSettings::SettingsMap& map)
+    {
+        m_xml.writeStartDocument();
+        m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+        m_xml.writeStartElement(QStringLiteral("plist"));
+        m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        writeDict(map);
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+        return !m_xml.hasError();
+    }
+
+private:
+    template <typename Map>
+    void writeDict(const Map& map)
+    {
+        m_xml.writeStartElement(QStringLiteral("dict"));
+        QStringList keys = map.keys();
+        keys.sort();
+        for (const QString& key : qAsConst(keys)) {
+            m_xml.writeTextElement(QStringLiteral("key"), key);
+            writeValue(map.value(key));
+        }
+        m_xml.writeEndElement();
+    }
+
+    void writeString(const QString& text)
+    {
+        if (!isXmlSafe(text))
+            m_xml.writeTextElement(QStringLiteral("string"), encodeAsVariant(text));
+        else if (text.startsWith(QLatin1Char('@')))
+            m_xml.writeTextElement(QStringLiteral("string"), QLatin1Char('@') + text);
+        else
+            m_xml.writeTextElement(QStringLiteral("string"), text);
+    }
+
+    void writeReal(double value)
+    {
+        QString text;
+        if (std::isnan(value))
+            text = QStringLiteral("nan");
+        else if (std::isinf(value))
+            text = value > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity");
+        else
+            text = QString::number(value, 'g', 17);
+        m_xml.writeTextElement(QStringLiteral("real"), text);
+    }
+
+    void writeDate(const QDateTime& date)
+    {
+        const QDateTime utc = date.toUTC();
+        const bool wholeSeconds = utc.time().msec() == 0;
+        m_xml.writeTextElement(QStringLiteral("date"), utc.toString(wholeSeconds ? Qt::ISODate : Qt::ISODateWithMs));
+    }
+
+    void writeValue(const QVariant& value)
+    {
+        switch (static_cast<QMetaType::Type>(value.userType())) {
+        case QMetaType::UnknownType:
+            m_xml.writeTextElement(QStringLiteral("string"), kInvalid);
+            break;
+        case QMetaType::QString:
+            writeString(value.toString());
+            break;
+        case QMetaType::Bool:
+            m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            m_xml.writeTextElement(QStringLiteral("integer"), value.toString());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            writeReal(value.toDouble());
+            break;
+        case QMetaType::QDateTime:
+            if (value.toDateTime().isValid())
+                writeDate(value.toDateTime());
+            else
+                m_xml.writeTextElement(QStringLiteral("string"), encodeAsVariant(value));
+            break;
+        case QMetaType::QByteArray:
+            m_xml.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
+            break;
+        case QMetaType::QStringList:
+        case QMetaType::QVariantList: {
+            m_xml.writeStartElement(QStringLiteral("array"));
+            const QVariantList items = value.toList();
+            for (const QVariant& item : items)
+                writeValue(item);
+            m_xml.writeEndElement();
+            break;
+        }
+        case QMetaType::QVariantMap:
+            writeDict(value.toMap());
+            break;
+        case QMetaType::QVariantHash:
+            writeDict(value.toHash());
+            break;
+        default:
+            m_xml.writeTextElement(QStringLiteral("string"), encodeAsVariant(value));
+            break;
+        }
+    }
+
+    QXmlStreamWriter m_xml;
+};
+
+} // namespace
+
+bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
+{
+    return CPropertyListReader(device).read(map);
+}
+
+bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    return CPropertyListWriter(device).write(map);
+}
+
+} // namespace ZYX_zox2

@@ -1,1 +1,0 @@
-namespace ZYX_zox2 { int utilsDllVersion() { return 2; } }

@@ -1,0 +1,275 @@
+// Settings store, folders and logger client of the shared library.
+
+#include <utilsDll/dataLocations.h>
+#include <utilsDll/logger.h>
+#include <utilsDll/settings.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRect>
+#include <QtTest>
+
+#include <limits>
+#include <vector>
+
+using namespace ZYX_zox2;
+
+namespace {
+
+// Records what the client hands to the logger object.
+class CRecordingLogger : public ILoggerInterface
+{
+public:
+    void init(const std::string&, const std::string&, char) override { ++initCalls; }
+    void log(char level, const char* text) override { lines.push_back(std::string(1, level) + " " + text); }
+    TraceHandle trace(const char* signature, const char*, int) override
+    {
+        lines.push_back(std::string("trace ") + signature);
+        return TraceHandle(static_cast<void*>(nullptr), [this](void*) { lines.push_back("trace end"); });
+    }
+
+    int initCalls = 0;
+    std::vector<std::string> lines;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int assertingFunction(bool ok)
+{
+    ZYX_ASSERT_X_RETURN_VALUE(ok, 0);
+    return 7;
+}
+
+} // namespace
+
+class TestUtilsDll : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(CSettings::dataFilePath());
+        QFile::remove(CSettings::dataFilePath() + QStringLiteral(".malformed"));
+    }
+
+    void foldersLiveBelowTheTestHome()
+    {
+        const QString home = QDir::cleanPath(qEnvironmentVariable("ZOX2_HOME"));
+        QVERIFY(!home.isEmpty());
+        QCOMPARE(getZyxDataDir(), home + QStringLiteral("/.local/share/Zyx Labs/zox2/"));
+        QCOMPARE(CSettings::dataFilePath(), getZyxDataDir() + QStringLiteral("Data.plist"));
+        QCOMPARE(logFolderPath(), home + QStringLiteral("/.local/state/Zyx Orthix 2/log"));
+        QVERIFY(documentsLocation().startsWith(home + QLatin1Char('/')));
+        QVERIFY(picturesLocation().startsWith(home + QLatin1Char('/')));
+    }
+
+    void missingFileGivesDefaults()
+    {
+        QVERIFY(isFirstLaunch());
+        QCOMPARE(getLastLaunchMode(), QString());
+        QCOMPARE(getLogLevel(), QStringLiteral("D"));
+        QVERIFY(isLoggerEnabled());
+        QVERIFY(isStatisticSent());
+        QVERIFY(isCrashReportSent());
+        QCOMPARE(CSettings::getStringFromPreferencesFile(QStringLiteral("any"), QStringLiteral("fallback")),
+                 QStringLiteral("fallback"));
+    }
+
+    void libraryKeysRoundTrip()
+    {
+        setNotFirstLaunch();
+        QVERIFY(!isFirstLaunch());
+        setLastLaunchMode(QStringLiteral("LR"));
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("LR"));
+        setLogLevel(QStringLiteral("E"));
+        QCOMPARE(getLogLevel(), QStringLiteral("E"));
+        // Each write is in the file when the call returns: no flush needed.
+        setStatisticSent(false);
+        QVERIFY(!isStatisticSent());
+        setCrashReportSent(false);
+        QVERIFY(!isCrashReportSent());
+        setLoggerEnabled(false);
+        QVERIFY(!isLoggerEnabled());
+        QCOMPARE(getSettingsValue(QLatin1String(g_loggerEnabledKey)).toString(), QStringLiteral("0"));
+        setLoggerEnabled(true);
+        QVERIFY(isLoggerEnabled());
+        QVERIFY(readFile(CSettings::dataFilePath()).contains("<plist version=\"1.0\">"));
+    }
+
+    void flagsAreFalseOnlyForZero_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("zero text") << QVariant(QStringLiteral("0")) << false;
+        QTest::newRow("one text") << QVariant(QStringLiteral("1")) << true;
+        QTest::newRow("word false") << QVariant(QStringLiteral("false")) << true;
+        QTest::newRow("empty text") << QVariant(QString()) << true;
+        QTest::newRow("integer zero") << QVariant(0) << false;
+    }
+
+    void flagsAreFalseOnlyForZero()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, expected);
+        setSettingsValue(QLatin1String(g_loggerEnabledKey), stored);
+        setSettingsValue(QLatin1String(g_sendStatisticKey), stored);
+        setSettingsValue(QLatin1String(g_sendCrashReportKey), stored);
+        QCOMPARE(isLoggerEnabled(), expected);
+        QCOMPARE(isStatisticSent(), expected);
+        QCOMPARE(isCrashReportSent(), expected);
+    }
+
+    void everyValueTypeRoundTrips_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QVariantMap nested{{QStringLiteral("a"), 1}, {QStringLiteral("b/c"), QStringLiteral("x")},
+                           {QStringLiteral("list"), QVariantList{1.5, true}}};
+        QTest::newRow("text") << QVariant(QStringLiteral("Zyx Orthix 2 – ÄÖÜ 日本"));
+        QTest::newRow("empty text") << QVariant(QString());
+        QTest::newRow("text with at sign") << QVariant(QStringLiteral("@Variant:not really"));
+        QTest::newRow("text with control characters") << QVariant(QStringLiteral("a\r\nb\x01"));
+        QTest::newRow("text with markup") << QVariant(QStringLiteral("<dict>&amp;</dict>"));
+        QTest::newRow("true") << QVariant(true);
+        QTest::newRow("false") << QVariant(false);
+        QTest::newRow("int") << QVariant(-42);
+        QTest::newRow("int64") << QVariant(std::numeric_limits<qlonglong>::min());
+        QTest::newRow("uint64") << QVariant(std::numeric_limits<qulonglong>::max());
+        QTest::newRow("double") << QVariant(0.1 + 0.2);
+        QTest::newRow("infinity") << QVariant(-std::numeric_limits<double>::infinity());
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 12, 12), QTime(13, 5, 7, 250), Qt::UTC));
+        QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff\r\n binary", 12));
+        QTest::newRow("string list") << QVariant(QStringList{QStringLiteral("a"), QString(), QStringLiteral("@c")});
+        QTest::newRow("nested map") << QVariant(nested);
+        QTest::newRow("colour") << QVariant(QColor(10, 20, 30, 40));
+        QTest::newRow("rectangle") << QVariant(QRect(1, 2, 300, 400));
+        QTest::newRow("invalid") << QVariant();
+    }
+
+    void everyValueTypeRoundTrips()
+    {
+        QFETCH(QVariant, value);
+        setSettingsValue(QStringLiteral("group/value"), value);
+        setSettingsValue(QStringLiteral("other"), 5);
+        CSettings settings;
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QVariant back = settings.value(QStringLiteral("group/value"));
+        if (!value.isValid()) {
+            QVERIFY(!back.isValid());
+            return;
+        }
+        QVERIFY(back.convert(value.userType()));
+        QCOMPARE(back, value);
+        QCOMPARE(settings.value(QStringLiteral("other")).toInt(), 5);
+    }
+
+    void malformedFileReadsAsDefaultsAndIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not xml") << QByteArray("this is no property list");
+        QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ZyxSendStat</key><str");
+        QTest::newRow("wrong root") << QByteArray("<?xml version=\"1.0\"?><html><dict/></html>");
+        QTest::newRow("unknown value element") << QByteArray("<plist><dict><key>ZyxSendStat</key><blob>0</blob></dict></plist>");
+        QTest::newRow("bad integer") << QByteArray("<plist><dict><key>n</key><integer>12x</integer></dict></plist>");
+        QByteArray deep = "<plist><dict><key>k</key>";
+        for (int i = 0; i < 200; ++i)
+            deep += "<array>";
+        QTest::newRow("nesting too deep") << deep;
+    }
+
+    void malformedFileReadsAsDefaultsAndIsKept()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(CSettings::dataFilePath(), content);
+        QVERIFY(isStatisticSent());
+        QVERIFY(isFirstLaunch());
+        // The unreadable bytes are kept before anything replaces them.
+        QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), content);
+        setStatisticSent(false);
+        QVERIFY(!isStatisticSent());
+        QCOMPARE(CSettings().status(), QSettings::NoError);
+        QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), content);
+    }
+
+    void handWrittenPropertyListIsRead()
+    {
+        writeFile(CSettings::dataFilePath(),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                  "<plist version=\"1.0\">\n<dict>\n"
+                  "\t<key>loggerLevel</key>\n\t<string>warning</string>\n"
+                  "\t<key>ZyxTitlePoolMaxRAM64</key>\n\t<integer>4096</integer>\n"
+                  "\t<key>app_launched</key>\n\t<integer>1</integer>\n"
+                  "</dict>\n</plist>\n");
+        QCOMPARE(getLogLevel(), QStringLiteral("warning"));
+        QCOMPARE(getSettingsValue(QStringLiteral("ZyxTitlePoolMaxRAM64"), 2048).toULongLong(), 4096ULL);
+        QVERIFY(!isFirstLaunch());
+    }
+
+    void scopeConstructorOpensTheSameFile()
+    {
+        setLastLaunchMode(QStringLiteral("PS"));
+        QCOMPARE(CSettings(QSettings::SystemScope).value(QLatin1String(g_applastLaunchMode)).toString(),
+                 QStringLiteral("PS"));
+        QCOMPARE(CSettings(QSettings::UserScope).fileName(), CSettings::dataFilePath());
+    }
+
+    // The logger pointer is set once per process: the cases below run in this order.
+    void disabledLoggingLoadsNothing()
+    {
+        setLoggerEnabled(false);
+        QVERIFY(!initLogger(nullptr, QStringLiteral("ZyxLogger")));
+        QVERIFY(!g_logger);
+        QVERIFY(!logTrace("void f()", __FILE__, __LINE__));
+        ZYX_ASSERT(false); // no logger: nothing happens
+    }
+
+    void givenLoggerIsInstalledWithoutInit()
+    {
+        static CRecordingLogger first;
+        CRecordingLogger second;
+        QCOMPARE(initLoggerForUtilsDll(&first, QStringLiteral("ZyxLogger")), &first);
+        QCOMPARE(first.initCalls, 0);
+        QCOMPARE(initLoggerForUtilsDll(&second, QStringLiteral("ZyxLogger")), &first);
+        QCOMPARE(initLogger(nullptr, QStringLiteral("ZyxLogger")), &first);
+        QCOMPARE(g_logger, &first);
+
+        first.lines.clear();
+        {
+            ZYX_TRACE();
+            ZYX_LOG('D', QStringLiteral("inside"));
+        }
+        QCOMPARE(first.lines.size(), std::size_t(3));
+        QVERIFY(QString::fromStdString(first.lines[0]).contains(QLatin1String("givenLoggerIsInstalledWithoutInit")));
+        QCOMPARE(first.lines[1], std::string("D inside"));
+        QCOMPARE(first.lines[2], std::string("trace end"));
+
+        first.lines.clear();
+        const int assertLine = __LINE__ + 1;
+        ZYX_ASSERT(1 + 1 == 3);
+        ZYX_ASSERT_X(true);
+        QCOMPARE(assertingFunction(false), 0);
+        QCOMPARE(assertingFunction(true), 7);
+        QCOMPARE(first.lines.size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(first.lines[0]),
+                 QStringLiteral("E ASSERT in %1 %2").arg(QStringLiteral(__FILE__)).arg(assertLine));
+        QVERIFY(first.lines[1].rfind("E ASSERT_X_RETURN_VALUE in ", 0) == 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUtilsDll)
+#include "tst_utilsDll.moc"

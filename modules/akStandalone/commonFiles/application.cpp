@@ -1,0 +1,102 @@
+#include "application.h"
+
+#include "applicationCrashWatcher.h"
+#include "correctionEngineHooks.h"
+#include "correctionModuleHost.h"
+#include "mainWindow.h"
+#include "mixpanelStatisticHandler.h"
+
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/scripting.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QFileInfo>
+
+CApplication::CApplication(int& argc, char** argv)
+    : CBaseApplication(argc, argv)
+{
+    ZYX_TRACE();
+}
+
+CApplication::~CApplication()
+{
+    ZYX_TRACE();
+    // The process engine goes first, before the module host and the main window.
+    destroyProcessEngine(m_processEngine);
+    m_processEngine = nullptr;
+    CCorrectionModuleHost::releaseInstance();
+}
+
+IProcessEngine* CApplication::processEngine()
+{
+    if (!m_processEngine)
+        m_processEngine = createProcessEngine();
+    return m_processEngine;
+}
+
+QByteArray CApplication::saveApplicationState()
+{
+    return QByteArray();
+}
+
+void CApplication::restoreApplicationState(const QByteArray&)
+{
+}
+
+CBaseApplication::AppInitCode CApplication::initLRwithMultipleSelection(const QStringList&)
+{
+    qDebug("Lightroom edit in... for multiple files");
+    if (m_statisticHandler)
+        m_statisticHandler->sendSessionStartedStatistics();
+    return refuseMultipleImages();
+}
+
+CBaseApplication::AppInitCode CApplication::initLRwithPresetSelection(const QString&)
+{
+    return refuseMultipleImages();
+}
+
+CBaseApplication::AppInitCode CApplication::initLRinBatchMode(const QStringList&, const QString&)
+{
+    return refuseMultipleImages();
+}
+
+CBaseApplication::AppInitCode CApplication::refuseMultipleImages()
+{
+    ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle,
+                                   tr("Sorry but this application doesn't support opening multiply images"));
+    return eInitFailed;
+}
+
+QWidget* CApplication::createMainWindow()
+{
+    auto* window = new CMainWindow(this, nullptr);
+    window->setupControlsState(false);
+    if (isMakeCrashEnabled())
+        window->addMakeCrashAction();
+    return window;
+}
+
+void CApplication::handleParameters(const StringsMap& parameters)
+{
+    CBaseApplication::handleParameters(parameters);
+    const auto script = parameters.constFind(QStringLiteral("script"));
+    if (script != parameters.constEnd() && QFileInfo::exists(script.value())) {
+        if (ZYX_zox2::isCrashReportSent())
+            disableCrashReporter();
+        ZYX_zox2::CScripting::getInstance()->setPathToScript(script.value());
+    }
+    if (parameters.value(QStringLiteral("mkcrm")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        m_makeCrash = true;
+}
+
+bool CApplication::isMakeCrashEnabled() const
+{
+    if (m_makeCrash)
+        return true;
+    ZYX_zox2::CSettings settings;
+    return settings.contains(QStringLiteral("crashForceRegisterKey"))
+        && settings.value(QStringLiteral("crashForceRegisterKey")).toString() == QLatin1String("true");
+}

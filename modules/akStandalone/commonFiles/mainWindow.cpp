@@ -1,0 +1,25 @@
+#include "mainWindow.h"
+
+#include <QMenuBar>
+
+#include <cstdlib>
+
+CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
+    : CBaseMainWindow(application, parent)
+{
+}
+
+void CMainWindow::addMakeCrashAction()
+{
+    QMenu* menu = menuBar()->addMenu(tr("Debug"));
+    menu->addAction(tr("Make Crash"), [] { std::abort(); });
+}
+
+void CMainWindow::showEvent(QShowEvent* event)
+{
+    CBaseMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        emit firstTimeShowed();
+    }
+}

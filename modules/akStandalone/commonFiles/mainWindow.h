@@ -1,0 +1,25 @@
+#pragma once
+// The application's main window.
+
+#include "baseMainWindow.h"
+
+class CMainWindow : public CBaseMainWindow
+{
+    Q_OBJECT
+
+public:
+    CMainWindow(CBaseApplication* application, QWidget* parent);
+
+    // Adds the "Make Crash" menu action (diagnostics of the crash reporting).
+    void addMakeCrashAction();
+
+signals:
+    void firstTimeShowed();
+    void imageSaved(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_shownOnce = false;
+};

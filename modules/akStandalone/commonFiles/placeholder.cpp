@@ -1,1 +1,0 @@
-namespace ZYX_zox2 { int appVersion() { return 2; } }
