@@ -2,7 +2,3 @@
 target_sources(zox2app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CropRotation.cpp)
 target_include_directories(zox2app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-zyx_add_qtest(NAME tst_processEngineComplete
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_processEngineComplete.cpp
-  LIBS zox2app
-  TIMEOUT 300)

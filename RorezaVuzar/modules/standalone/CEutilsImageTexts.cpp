@@ -1,6 +1,6 @@
 #include "CEutilsImageTexts.h"
 
-#include "CEutilsLoading.h"
+#include "CEutils.h"
 #include "utilsDll/logger.h"
 
 namespace {
