@@ -1,5 +1,7 @@
 #include "CGlobalStrings.h"
 
+#include "utilsDll/sharedConstants.h"
+
 #include <QObject>
 
 CGlobalStrings* g_globalStrings = nullptr;
@@ -9,13 +11,13 @@ namespace {
 
 const QString& jpgPatterns()
 {
-    static const QString patterns = QStringLiteral("*%1 *%2").arg(QStringLiteral(".jpg"), QStringLiteral(".jpeg"));
+    static const QString patterns = QStringLiteral("*%1 *%2").arg(g_jpegExt2, g_jpegExt1);
     return patterns;
 }
 
 const QString& tiffPatterns()
 {
-    static const QString patterns = QStringLiteral("*%1 *%2").arg(QStringLiteral(".tiff"), QStringLiteral(".tif"));
+    static const QString patterns = QStringLiteral("*%1 *%2").arg(g_tiffExt1, g_tiffExt2);
     return patterns;
 }
 
@@ -71,12 +73,12 @@ QStringList CGlobalStrings::fileDialogFilterFileTypes(const QString& filter) con
 
 const QStringList& CGlobalStrings::tiffFileTypes()
 {
-    static const QStringList exts{QStringLiteral(".tiff"), QStringLiteral(".tif")};
+    static const QStringList exts{g_tiffExt1, g_tiffExt2};
     return exts;
 }
 
 const QStringList& CGlobalStrings::jpegFileTypes()
 {
-    static const QStringList exts{QStringLiteral(".jpeg"), QStringLiteral(".jpg")};
+    static const QStringList exts{g_jpegExt1, g_jpegExt2};
     return exts;
 }

@@ -48,6 +48,12 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
     return true;
 }
 
+bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
+{
+    ZYX_TRACE();
+    return doOpenFilesInBatchMode(files);
+}
+
 void CBaseMainWindow::setupControlsState(bool)
 {
 }

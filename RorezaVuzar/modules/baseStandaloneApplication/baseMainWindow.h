@@ -18,6 +18,8 @@ public:
 
     // Opens the image file and shows it; false (after a message) when it cannot be read.
     virtual bool openFile(const QString& path, const QString& secondPath);
+    // Hands several image files to the window's batch open; true on success.
+    bool openFilesInBatchMode(const QStringList& files);
     // Enables or disables the image-dependent controls together.
     virtual void setupControlsState(bool enabled);
 
@@ -25,6 +27,8 @@ public:
     CBaseApplication* application() const { return m_application; }
 
 protected:
+    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
+
     CBaseApplication* m_application;
     QString m_openedFilePath;
     QString m_secondPath;

@@ -74,6 +74,11 @@ QWidget* CApplication::createMainWindow()
 {
     auto* window = new CMainWindow(this, nullptr);
     window->setupControlsState(false);
+    if (m_statisticHandler) {
+        connect(window, SIGNAL(firstTimeShowed()), m_statisticHandler, SLOT(sendSessionStartedStatistics()));
+        connect(window, SIGNAL(imageSaved(const QString&)), m_statisticHandler,
+                SLOT(sendImageSavedStatistics(const QString&)));
+    }
     if (isMakeCrashEnabled())
         window->addMakeCrashAction();
     return window;

@@ -1,5 +1,8 @@
 #include "mainWindow.h"
 
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/sharedConstants.h"
+
 #include <QMenuBar>
 
 #include <cstdlib>
@@ -22,4 +25,11 @@ void CMainWindow::showEvent(QShowEvent* event)
         m_shownOnce = true;
         emit firstTimeShowed();
     }
+}
+
+bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
+{
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                   tr("Sorry but this application doesn't support opening multiply images"));
+    return true;
 }
