@@ -2,6 +2,9 @@
 // The calibration-module manager. Until the module database exists it holds no modules.
 
 class IProcessEngine;
+namespace Zyx {
+class CalibrationModule;
+}
 
 class CAFModulesManager
 {
@@ -16,9 +19,12 @@ public:
     IProcessEngine* processEngine() const { return m_processEngine; }
     // Forgets the current image and the loaded calibration module.
     void reset();
+    // The calibration module loaded for the opened image; none until modules can be loaded.
+    Zyx::CalibrationModule* calibrationModule() const { return m_calibrationModule; }
 
 private:
     CAFModulesManager() = default;
 
     IProcessEngine* m_processEngine = nullptr;
+    Zyx::CalibrationModule* m_calibrationModule = nullptr;
 };

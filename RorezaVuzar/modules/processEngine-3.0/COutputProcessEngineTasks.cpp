@@ -71,6 +71,32 @@ bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, co
     return ok;
 }
 
+// ---- Output targets ----
+
+COutputTarget::~COutputTarget()
+{
+    if (!m_target || !m_agent || !m_mutex)
+        return;
+    QMutexLocker lock(m_mutex);
+    m_agent->RemoveTarget(m_target);
+}
+
+void COutputTarget::capture(const boost::shared_ptr<Zyx::Agent>& agent, QMutex* mutex)
+{
+    m_agent = agent;
+    m_mutex = mutex;
+}
+
+Zyx::Target* COutputTarget::add(int mode, const Zyx::Dictionary& parameters, Zyx::Filter* filter)
+{
+    if (!m_agent)
+        return nullptr;
+    if (m_target)
+        m_agent->RemoveTarget(m_target);
+    m_target = m_agent->AddTarget(mode, parameters, filter);
+    return m_target;
+}
+
 // ---- Snapshot ----
 
 CSnapshotProcessEngineTask::CSnapshotProcessEngineTask(CProcessEngine& engine, const QString& snapshotName)
@@ -107,11 +133,15 @@ Zyx::Dictionary CSnapshotProcessEngineTask::getDictionary()
     return m_engine.m_snapshots.value(m_snapshotName);
 }
 
+void CSnapshotProcessEngineTask::captureInputs()
+{
+    CBaseProcessEngineTask::captureInputs();
+    m_target.capture(m_engine.m_agent, &m_engine.m_imageProcessingMutex);
+}
+
 Zyx::Target* CSnapshotProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    if (!m_engine.m_agent)
-        return nullptr;
-    return m_engine.m_agent->AddTarget(3, dictionary, m_engine.m_filter);
+    return m_target.add(Zyx::kCorrectionModePreview, dictionary, m_engine.m_filter);
 }
 
 void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
@@ -159,6 +189,7 @@ Zyx::SampleType CSaveProcessEngineTask::pixelType() const
 void CSaveProcessEngineTask::captureInputs()
 {
     CBaseProcessEngineTask::captureInputs();
+    m_target.capture(m_engine.m_agent, &m_engine.m_imageProcessingMutex);
     m_image = m_engine.m_openedImage;
     m_savedParameters = m_engine.m_currentDictionary;
     m_savedPoints = m_engine.m_normalisedKeystoningPoints;
@@ -173,9 +204,7 @@ Zyx::Dictionary CSaveProcessEngineTask::getDictionary()
 
 Zyx::Target* CSaveProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    if (!m_engine.m_agent)
-        return nullptr;
-    return m_engine.m_agent->AddTarget(2, dictionary, m_engine.m_filter);
+    return m_target.add(Zyx::kCorrectionModeOutput, dictionary, m_engine.m_filter);
 }
 
 void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
@@ -254,11 +283,15 @@ Zyx::Dictionary CPrintProcessEngineTask::getDictionary()
     return dictionary;
 }
 
+void CPrintProcessEngineTask::captureInputs()
+{
+    CBaseProcessEngineTask::captureInputs();
+    m_target.capture(m_engine.m_agent, &m_engine.m_imageProcessingMutex);
+}
+
 Zyx::Target* CPrintProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    if (!m_engine.m_agent)
-        return nullptr;
-    return m_engine.m_agent->AddTarget(2, dictionary, m_engine.m_filter);
+    return m_target.add(Zyx::kCorrectionModeOutput, dictionary, m_engine.m_filter);
 }
 
 void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
@@ -308,7 +341,12 @@ CBatchProcessEngineTask::CBatchProcessEngineTask(CProcessEngine& engine, const Z
     engine.applyExifOrientation(image);
 }
 
-CBatchProcessEngineTask::~CBatchProcessEngineTask() = default;
+CBatchProcessEngineTask::~CBatchProcessEngineTask()
+{
+    // Targets go with the agent; the filter after them.
+    m_agent.reset();
+    Zyx::Object::Release(m_filter);
+}
 
 Zyx::SampleType CBatchProcessEngineTask::pixelType() const
 {
@@ -330,8 +368,9 @@ Zyx::Target* CBatchProcessEngineTask::getTarget(const Zyx::Dictionary& dictionar
     parameters.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
     ZYX_LOG('D', QStringLiteral("Processing thumbnail using dictionary: ")
                      + QString::fromStdString(parameters.StringRepr()));
-    Zyx::Filter filter;
-    return m_agent->AddTarget(2, parameters, &filter);
+    if (!m_filter)
+        m_filter = new Zyx::Filter;
+    return m_agent->AddTarget(Zyx::kCorrectionModeOutput, parameters, m_filter);
 }
 
 void CBatchProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)

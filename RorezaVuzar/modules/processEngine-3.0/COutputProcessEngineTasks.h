@@ -7,9 +7,28 @@
 
 #include <boost/shared_ptr.hpp>
 
+class QMutex;
 namespace Zyx {
 class Agent;
+class Filter;
 }
+
+// A target an output task adds to the engine's agent for its one render, removed again when the
+// task goes so that output targets do not pile up in the agent.
+class COutputTarget
+{
+public:
+    ~COutputTarget();
+    // GUI thread: the agent to render with, kept alive while the task lives.
+    void capture(const boost::shared_ptr<Zyx::Agent>& agent, QMutex* mutex);
+    // Under the image-processing mutex, from the task's processing step.
+    Zyx::Target* add(int mode, const Zyx::Dictionary& parameters, Zyx::Filter* filter);
+
+private:
+    boost::shared_ptr<Zyx::Agent> m_agent;
+    QMutex* m_mutex = nullptr;
+    Zyx::Target* m_target = nullptr;
+};
 
 // A thumbnail of a snapshot's parameters (of the initial dictionary for an empty name), fitted to
 // 500 x 500 pixels, computed at the largest power-of-two reduction that keeps that size.
@@ -19,6 +38,7 @@ class CSnapshotProcessEngineTask : public CBaseProcessEngineTask
 public:
     CSnapshotProcessEngineTask(CProcessEngine& engine, const QString& snapshotName);
     int priority() const override { return 600; }
+    void captureInputs() override;
 
     // The scale level for an image whose longer side is `longestSide` pixels.
     static unsigned int scaleForLongestSide(int longestSide);
@@ -32,6 +52,7 @@ protected:
 
 private:
     QString m_snapshotName;
+    COutputTarget m_target;
 };
 
 // The corrected image at full resolution: written to a JPEG or TIFF file with the source's EXIF data,
@@ -75,6 +96,7 @@ private:
     bool m_answered = false;
     // Captured on the GUI thread when the task is handed to the pool.
     ZyxImagePtr m_image;
+    COutputTarget m_target;
     Zyx::Dictionary m_savedParameters;
     QVector<QPointF> m_savedPoints;
 };
@@ -87,6 +109,7 @@ public:
     CPrintProcessEngineTask(CProcessEngine& engine, const QString& sizeUnit, int resolution, double width,
                             double height);
     int priority() const override { return 350; }
+    void captureInputs() override;
     const Zyx::Dictionary& outputParameters() const { return m_outputParameters; }
 
 protected:
@@ -98,6 +121,7 @@ protected:
 
 private:
     Zyx::Dictionary m_outputParameters;
+    COutputTarget m_target;
 };
 
 // Another image file rendered with a given dictionary and written to a second file, on its own agent.
@@ -129,6 +153,7 @@ private:
     int m_fileFormat;
     ZyxImagePtr m_source;
     boost::shared_ptr<Zyx::Agent> m_agent;
+    Zyx::Filter* m_filter = nullptr;
     bool m_answered = false;
 };
 

@@ -8,6 +8,7 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/Exif.h>
 #include <ZyxFramework/PixelData.h>
 
@@ -122,7 +123,8 @@ PixelDataPtr CProcessEngine::processThumbnailImage(const Zyx::Dictionary& dictio
     ZYX_LOG('D', QStringLiteral("Processing thumbnail using dictionary: ")
                      + QString::fromStdString(parameters.StringRepr()));
 
-    Zyx::Exif* exif = new Zyx::Exif;
+    // An agent of its own on the thumbnail: the engine's agent and targets stay untouched.
+    const Zyx::Exif exif;
     PixelDataPtr result;
     {
         boost::shared_ptr<Zyx::Agent> agent(new Zyx::Agent(thumbnail.get(), exif));
@@ -136,6 +138,5 @@ PixelDataPtr CProcessEngine::processThumbnailImage(const Zyx::Dictionary& dictio
                 result = pixels;
         }
     }
-    exif->Release();
     return result;
 }

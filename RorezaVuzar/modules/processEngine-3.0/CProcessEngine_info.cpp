@@ -1,4 +1,4 @@
-// Small queries on the opened image and the pending work.
+// Small queries on the opened image, and keeping dragged points over the picture.
 #include "CProcessEngine.h"
 
 #include "CEutilsImageTexts.h"
@@ -9,12 +9,6 @@
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxFramework/CameraBody.h>
 
-#include <QThreadPool>
-
-bool CProcessEngine::hasTasksForProcessing()
-{
-    return QThreadPool::globalInstance()->activeThreadCount() != 0 || m_taskManager->count() != 0;
-}
 
 QPointF CProcessEngine::constrainPointToImage(const QPointF& point)
 {

@@ -1,7 +1,7 @@
 // Engine state: the byte form that undo steps, snapshots and the window state keep.
 #include "CProcessEngine.h"
 
-#include "CAFModulesManager.h"
+#include "cafModulesManager.h"
 #include "EngineStateFormat.h"
 #include "utilsDll/logger.h"
 

@@ -16,21 +16,6 @@ QString number(double value) { return QString::number(value, 'f', 1); }
 
 } // namespace
 
-QString fileFormatName(Zyx::FileFormat format)
-{
-    switch (format) {
-    case Zyx::kFileFormatJPEG:
-        return QStringLiteral("JPG");
-    case Zyx::kFileFormatTIFF:
-        return QStringLiteral("TIFF");
-    case Zyx::kFileFormatUnknown:
-        ZYX_ASSERT_X_RETURN_VALUE(format != Zyx::kFileFormatUnknown, QString());
-        return QString();
-    default:
-        return QStringLiteral("RAW");
-    }
-}
-
 QString megapixelsString(int width, int height)
 {
     return QString::number(double(width) * double(height) / 1000000.0, 'f', 1);

@@ -1,14 +1,13 @@
 #pragma once
 
-// Words for an opened image, for the interface and the analytics: format name, megapixels, camera
-// maker and model, lens, and whether a file holds more than 8 bits per sample.
+// Words for an opened image, for the interface and the analytics: megapixels, camera maker and model,
+// lens, and whether a file holds more than 8 bits per sample. The format name is fileFormatName of
+// CEutils.h.
 
 #include <ZyxFramework/Image.h>
 
 #include <QString>
 
-// "JPG", "TIFF", "RAW" for any other known format; a null text for an unknown one (-1).
-QString fileFormatName(Zyx::FileFormat format);
 // Megapixels with one decimal, e.g. "12.0" for 4000 x 3000.
 QString megapixelsString(int width, int height);
 // Camera texts from the image's own EXIF data; null texts for a null image.

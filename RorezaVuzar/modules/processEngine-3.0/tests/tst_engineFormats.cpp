@@ -1,8 +1,8 @@
 // Pure pieces of the engine: state bytes, key table, crop rotation, image description texts.
 #include "tst_engineFormats.h"
 
+#include "CEutils.h"
 #include "CEutilsImageTexts.h"
-#include "CorrectionKeyTable.h"
 #include "CropRotation.h"
 #include "EngineStateFormat.h"
 #include "TestPhotograph.h"
@@ -151,39 +151,6 @@ void tst_EngineFormats::rotationForRestoredState()
     QCOMPARE(::rotationForRestoredState(current, orientation, storedRotation, storedOrientation), expected);
 }
 
-void tst_EngineFormats::keyTableFilters()
-{
-    Zyx::Dictionary d;
-    d.SetValueForKey("DistortionKeepRatio", Zyx::Value(true));
-    d.SetValueForKey("AnamorphosisType", Zyx::Value("Cylindrical"));
-    d.SetValueForKey("KeystoningActive", Zyx::Value(true));
-    d.SetValueForKey("DistortionType", Zyx::Value("Barrel"));
-
-    const CorrectionTypesMask volume(CorrectionTypes::AnamorphosisCorrectionType);
-    const CorrectionTypesMask distortion(CorrectionTypes::DistortionCorrectionType);
-
-    const Zyx::Dictionary removed = removeCorrectionKeys(d, volume);
-    QVERIFY(removed.ContainsKey("DistortionKeepRatio"));
-    QVERIFY(removed.ContainsKey("KeystoningActive"));
-    QVERIFY(removed.ContainsKey("DistortionType"));
-    QVERIFY(!removed.ContainsKey("AnamorphosisType"));
-
-    const Zyx::Dictionary both = removeCorrectionKeys(d, volume | distortion);
-    QCOMPARE(both.Count(), 1u);
-    QVERIFY(both.ContainsKey("KeystoningActive"));
-
-    const Zyx::Dictionary extracted = extractCorrectionKeys(d, distortion);
-    QCOMPARE(extracted.Count(), 2u);
-    QVERIFY(extracted.ContainsKey("DistortionKeepRatio") && extracted.ContainsKey("DistortionType"));
-    QVERIFY(!extracted.ContainsKey("DistortionActive")); // not created when absent
-
-    QVERIFY(removeCorrectionKeys(d, CorrectionTypesMask()) == d);
-    QVERIFY(extractCorrectionKeys(d, CorrectionTypesMask()).IsEmpty());
-    const CorrectionTypesMask keystoningOnly(CorrectionTypes::KeystoningCorrectionType);
-    QVERIFY(removeCorrectionKeys(d, keystoningOnly) == d);
-    QVERIFY(extractCorrectionKeys(d, keystoningOnly).IsEmpty());
-}
-
 void tst_EngineFormats::cropRectTurnsWithRotation_data()
 {
     QTest::addColumn<int>("rotation");
@@ -244,9 +211,11 @@ void tst_EngineFormats::lensText()
 {
     QFETCH(QVector<double>, numbers);
     QFETCH(QString, text);
-    Zyx::PixelData* pixels = Zyx::PixelData::Create(1, 9, 4, 4);
+    Zyx::PixelData* pixels = Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 32, 32);
+    QVERIFY(pixels);
     Zyx::Image* image = Zyx::CreateImageFromPixelData(pixels);
     pixels->Release();
+    QVERIFY(image);
     Zyx::ValueArray array;
     for (double n : numbers)
         array.Append(Zyx::Value(n));

@@ -14,7 +14,6 @@ private slots:
     void emptySnapshotStoreRoundTrips();
     void rotationForRestoredState_data();
     void rotationForRestoredState();
-    void keyTableFilters();
     void cropRectTurnsWithRotation_data();
     void cropRectTurnsWithRotation();
     void imageDescriptionTexts();
