@@ -1,18 +1,84 @@
 #include "ZyxFramework/ColorSpace.h"
 
+#include <fstream>
+#include <iterator>
+#include <lcms2.h>
+
 namespace Zyx {
 
+namespace {
+
+constexpr size_t kMaxProfileBytes = 64u * 1024 * 1024;
+
+} // namespace
+
 ColorSpace::ColorSpace(const void* profileBytes, size_t byteCount)
-    : m_profile(static_cast<const uint8_t*>(profileBytes),
-                static_cast<const uint8_t*>(profileBytes) + (profileBytes ? byteCount : 0))
 {
+    if (profileBytes && byteCount > 0 && byteCount <= kMaxProfileBytes)
+        m_profile.assign(static_cast<const uint8_t*>(profileBytes), static_cast<const uint8_t*>(profileBytes) + byteCount);
 }
 
 ColorSpace::ColorSpace(std::vector<uint8_t> profileBytes) : m_profile(std::move(profileBytes)) {}
 
-ColorSpace* ColorSpace::CreateSRGB() { return nullptr; }
-ColorSpace* ColorSpace::CreateFromFile(const std::string&) { return nullptr; }
-bool ColorSpace::IsValid() const { return false; }
-std::string ColorSpace::GetDescription() const { return std::string(); }
+ColorSpace* ColorSpace::CreateSRGB()
+{
+    cmsHPROFILE p = cmsCreate_sRGBProfile();
+    if (!p)
+        return nullptr;
+    cmsUInt32Number size = 0;
+    std::vector<uint8_t> bytes;
+    if (cmsSaveProfileToMem(p, nullptr, &size) && size > 0) {
+        bytes.resize(size);
+        if (!cmsSaveProfileToMem(p, bytes.data(), &size))
+            bytes.clear();
+    }
+    cmsCloseProfile(p);
+    return bytes.empty() ? nullptr : new ColorSpace(std::move(bytes));
+}
+
+ColorSpace* ColorSpace::CreateFromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxProfileBytes)
+        return nullptr;
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return nullptr;
+    ColorSpace* cs = new ColorSpace(std::move(bytes));
+    if (!cs->IsValid()) {
+        cs->Release();
+        return nullptr;
+    }
+    return cs;
+}
+
+bool ColorSpace::IsValid() const
+{
+    if (m_profile.size() < 128)
+        return false;
+    cmsHPROFILE p = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
+    if (!p)
+        return false;
+    cmsCloseProfile(p);
+    return true;
+}
+
+std::string ColorSpace::GetDescription() const
+{
+    if (m_profile.size() < 128)
+        return std::string();
+    cmsHPROFILE p = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
+    if (!p)
+        return std::string();
+    char buf[256] = {0};
+    cmsGetProfileInfoASCII(p, cmsInfoDescription, "en", "US", buf, sizeof buf);
+    cmsCloseProfile(p);
+    return buf;
+}
 
 } // namespace Zyx

@@ -1,60 +1,536 @@
 #include "ZyxFramework/Exif.h"
 
-#include "ZyxFramework/ColorSpace.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
 
-struct ZYXExifRecord {
-    Zyx::FileFormat format = -1;
-};
+#include "ExifImpl.h"
+#include "ZyxFramework/Image.h"
+#include "ZyxFramework/Logging.h"
+#include "ZyxFramework/LuaSerializer.h"
 
 namespace Zyx {
 
-struct Exif::Impl {
-    ZYXExifRecord record;
-    Dictionary values;
-    ColorSpace* icc = nullptr;
+namespace detail {
+
+namespace {
+
+void exiv2LogHandler(int level, const char* message)
+{
+    Log("exiv2", level >= Exiv2::LogMsg::error ? kLogLevelWarning : kLogLevelDebug, "%s", message ? message : "");
+}
+
+bool optionSet(const Dictionary& options, const char* key)
+{
+    return options.GetValueForKey(key).AsBool();
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// "IMG_1.jpg" -> "IMG_1.xmp" or "IMG_1.jpg.xmp", whichever exists first.
+std::string sidecarPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        for (const char* ext : {".xmp", ".XMP"}) {
+            const std::string p = path.substr(0, dot) + ext;
+            if (fileExists(p))
+                return p;
+        }
+    }
+    for (const char* ext : {".xmp", ".XMP"}) {
+        if (fileExists(path + ext))
+            return path + ext;
+    }
+    return std::string();
+}
+
+} // namespace
+
+void InitializeExiv2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::XmpParser::initialize();
+        Exiv2::LogMsg::setHandler(exiv2LogHandler);
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+    });
+}
+
+void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary& options, const std::string& path,
+                       Exif* exif)
+{
+    Exif::Impl& d = exif->GetImpl();
+    d.record.sourceFormat = format;
+    if (!optionSet(options, kImageLoadOptionEXIFData))
+        return;
+    d.exif = image.exifData();
+    d.xmp = image.xmpData();
+    d.iptc = image.iptcData();
+    if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
+        for (auto it = d.exif.begin(); it != d.exif.end();) {
+            if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote")
+                it = d.exif.erase(it);
+            else
+                ++it;
+        }
+    }
+    if (image.iccProfileDefined()) {
+        const Exiv2::DataBuf* icc = image.iccProfile();
+        if (icc && icc->pData_ && icc->size_ > 0) {
+            ColorSpace* cs = new ColorSpace(icc->pData_, static_cast<size_t>(icc->size_));
+            exif->SetICCProfile(cs);
+            cs->Release();
+        }
+    }
+    // Canon small and compressed RAW: told by the maker note's quality entries.
+    if (IsRawFileFormat(format)) {
+        const auto sraw = image.exifData().findKey(Exiv2::ExifKey("Exif.CanonCs.SRAWQuality"));
+        d.record.smallRaw = sraw != image.exifData().end() && sraw->toLong() > 0;
+        d.record.compressedRaw = format == kFileFormatCR3;
+        const auto quality = image.exifData().findKey(Exiv2::ExifKey("Exif.CanonCs.Quality"));
+        if (quality != image.exifData().end() && quality->toLong() == 7)
+            d.record.compressedRaw = true;
+    }
+    if (optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty()) {
+        const std::string side = sidecarPath(path);
+        if (!side.empty()) {
+            try {
+                auto sidecar = Exiv2::ImageFactory::open(side);
+                if (sidecar.get()) {
+                    sidecar->readMetadata();
+                    for (const Exiv2::Xmpdatum& x : sidecar->xmpData())
+                        d.xmp[x.key()] = x.value();  // the side file wins over the embedded packet
+                }
+            } catch (const std::exception& e) {
+                Log("Exif", kLogLevelWarning, "XMP side file %s unreadable: %s", side.c_str(), e.what());
+            }
+        }
+    }
+}
+
+} // namespace detail
+
+namespace {
+
+enum class Kind { Text, Int, Rational, Short };
+
+struct KeyMap {
+    const char* key;
+    const char* exivKey;
+    Kind kind;
 };
 
-Exif::Exif() : m_impl(new Impl) {}
-Exif::Exif(const Exif& other) : Object(), m_impl(new Impl(*other.m_impl)) { Object::Retain(m_impl->icc); }
-Exif& Exif::operator=(const Exif& other)
+const KeyMap kKeys[] = {
+    {Exif::kMetaDataMakerKey, "Exif.Image.Make", Kind::Text},
+    {Exif::kMetaDataModelKey, "Exif.Image.Model", Kind::Text},
+    {Exif::kMetaDataSoftwareKey, "Exif.Image.Software", Kind::Text},
+    {Exif::kMetaDataOrientationKey, "Exif.Image.Orientation", Kind::Short},
+    {Exif::kMetaDataDateTimeOriginalKey, "Exif.Photo.DateTimeOriginal", Kind::Text},
+    {Exif::kMetaDataDateTimeKey, "Exif.Image.DateTime", Kind::Text},
+    {Exif::kMetaDataFocalLengthKey, "Exif.Photo.FocalLength", Kind::Rational},
+    {Exif::kMetaDataApertureKey, "Exif.Photo.FNumber", Kind::Rational},
+    {Exif::kMetaDataExposureTimeKey, "Exif.Photo.ExposureTime", Kind::Rational},
+    {Exif::kMetaDataISOKey, "Exif.Photo.ISOSpeedRatings", Kind::Short},
+    {Exif::kMetaDataExifFocalPlaneXResolutionKey, "Exif.Photo.FocalPlaneXResolution", Kind::Rational},
+    {Exif::kMetaDataExifFocalPlaneYResolutionKey, "Exif.Photo.FocalPlaneYResolution", Kind::Rational},
+    {Exif::kMetaDataExifFocalPlaneResolutionUnitKey, "Exif.Photo.FocalPlaneResolutionUnit", Kind::Short},
+    {Exif::kMetaDataExifFocalLengthIn35mmFilmKey, "Exif.Photo.FocalLengthIn35mmFilm", Kind::Short},
+    {Exif::kMetaDataLensModelKey, "Exif.Photo.LensModel", Kind::Text},
+    {Exif::kMetaDataImageWidthKey, "Exif.Photo.PixelXDimension", Kind::Int},
+    {Exif::kMetaDataImageHeightKey, "Exif.Photo.PixelYDimension", Kind::Int},
+};
+
+const KeyMap* findKey(const std::string& key)
 {
-    if (this != &other) {
-        Object::Retain(other.m_impl->icc);
-        Object::Release(m_impl->icc);
-        *m_impl = *other.m_impl;
+    for (const KeyMap& k : kKeys) {
+        if (key == k.key)
+            return &k;
     }
-    return *this;
+    return nullptr;
 }
-Exif::~Exif() { Object::Release(m_impl->icc); }
-bool Exif::Load(const std::string&, FileFormat, const Dictionary&, ImageStatus*) { return false; }
-Value Exif::GetValue(const std::string& key) const { return m_impl->values.GetValueForKey(key); }
-bool Exif::SetValue(const std::string& key, const Value& value)
+
+// XMP properties that stand for the same facts, read when the EXIF lacks them.
+const char* xmpFallback(const std::string& key)
 {
-    m_impl->values.SetValueForKey(key, value);
+    if (key == Exif::kMetaDataMakerKey) return "Xmp.tiff.Make";
+    if (key == Exif::kMetaDataModelKey) return "Xmp.tiff.Model";
+    if (key == Exif::kMetaDataDateTimeOriginalKey) return "Xmp.exif.DateTimeOriginal";
+    if (key == Exif::kMetaDataFocalLengthKey) return "Xmp.exif.FocalLength";
+    if (key == Exif::kMetaDataApertureKey) return "Xmp.exif.FNumber";
+    if (key == Exif::kMetaDataLensModelKey) return "Xmp.aux.Lens";
+    if (key == Exif::kMetaDataExifFocalLengthIn35mmFilmKey) return "Xmp.exif.FocalLengthIn35mmFilm";
+    return nullptr;
+}
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return s.substr(i);
+}
+
+Value toTyped(const Exiv2::Value& v, Kind kind)
+{
+    if (v.count() == 0)
+        return Value();
+    switch (kind) {
+    case Kind::Text:
+        return Value(trimmed(v.toString()));
+    case Kind::Int:
+    case Kind::Short:
+        return Value(static_cast<int>(v.toLong(0)));
+    case Kind::Rational: {
+        const float f = v.toFloat(0);
+        // Exiv2 reads rationals as float; go through the exact fraction when there is one.
+        const Exiv2::Rational r = v.toRational(0);
+        if (r.second != 0)
+            return Value(static_cast<double>(r.first) / static_cast<double>(r.second));
+        return Value(static_cast<double>(f));
+    }
+    }
+    return Value();
+}
+
+Value componentsOf(const Exiv2::Exifdatum& d)
+{
+    ValueArray a;
+    const Exiv2::TypeId t = d.typeId();
+    if (t == Exiv2::asciiString || t == Exiv2::comment) {
+        a.Append(Value(trimmed(d.toString())));
+        return Value(a);
+    }
+    const long n = d.count();
+    for (long i = 0; i < n && i < 65536; ++i) {
+        if (t == Exiv2::unsignedRational || t == Exiv2::signedRational) {
+            const Exiv2::Rational r = d.toRational(i);
+            a.Append(Value(r.second ? static_cast<double>(r.first) / r.second : 0.0));
+        } else if (t == Exiv2::tiffFloat || t == Exiv2::tiffDouble) {
+            a.Append(Value(static_cast<double>(d.toFloat(i))));
+        } else {
+            a.Append(Value(static_cast<long long>(d.toLong(i))));
+        }
+    }
+    return Value(a);
+}
+
+bool parseDirectoryTag(const std::string& key, std::string* group, uint16_t* tag)
+{
+    const size_t colon = key.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= key.size())
+        return false;
+    char* end = nullptr;
+    const long dir = std::strtol(key.c_str(), &end, 10);
+    if (end != key.c_str() + colon)
+        return false;
+    const long t = std::strtol(key.c_str() + colon + 1, &end, 0);
+    if (*end != '\0' || t < 0 || t > 0xFFFF)
+        return false;
+    static const char* const groups[] = {"Image", "Thumbnail", "Photo", "GPSInfo"};
+    if (dir < 0 || dir > 3)
+        return false;
+    *group = groups[dir];
+    *tag = static_cast<uint16_t>(t);
     return true;
 }
-Dictionary Exif::GetValues() const { return m_impl->values; }
-bool Exif::IsEmpty() const { return m_impl->values.IsEmpty(); }
+
+Exiv2::URational toRational(double v)
+{
+    if (!(v >= 0) || v > 4e9)
+        return Exiv2::URational(0, 1);
+    // Exact for whole numbers and simple decimals (2.8, 24.0, 1/250 s); float approximation otherwise.
+    for (uint32_t den : {1u, 10u, 100u, 1000u, 10000u}) {
+        const double num = v * den;
+        if (num <= 4e9 && num == static_cast<double>(static_cast<uint32_t>(num)))
+            return Exiv2::URational(static_cast<uint32_t>(num), den);
+    }
+    if (v > 0 && v < 1) {
+        const double inv = 1.0 / v;
+        if (inv == static_cast<double>(static_cast<uint32_t>(inv)))
+            return Exiv2::URational(1, static_cast<uint32_t>(inv));
+    }
+    const Exiv2::Rational r = Exiv2::floatToRationalCast(static_cast<float>(v));
+    return Exiv2::URational(static_cast<uint32_t>(std::max(0, r.first)), static_cast<uint32_t>(std::max(1, r.second)));
+}
+
+} // namespace
+
+Exif::Exif() : m_impl(new Impl) {}
+
+Exif::Exif(const Exif& other) : Object(), m_impl(new Impl(*other.m_impl)) {}
+
+Exif& Exif::operator=(const Exif& other)
+{
+    if (this != &other)
+        *m_impl = *other.m_impl;
+    return *this;
+}
+
+Exif::~Exif() = default;
+
+bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status)
+{
+    detail::InitializeExiv2();
+    if (path.empty()) {
+        if (status)
+            status->Set(kImageStatusInvalidArgument, "No file was given");
+        return false;
+    }
+    if (!detail::fileExists(path)) {
+        if (status)
+            status->Set(kImageStatusFileNotFound, "The file " + path + " does not exist");
+        return false;
+    }
+    if (format == kFileFormatUnknown)
+        format = GetFileFormat(path);
+    try {
+        auto image = Exiv2::ImageFactory::open(path);
+        if (!image.get()) {
+            if (status)
+                status->Set(kImageStatusUnknownFormat, "The file " + path + " holds no known image format");
+            return false;
+        }
+        image->readMetadata();
+        Exif loaded;
+        detail::ReadExifFromExiv2(*image, format, options, path, &loaded);
+        *this = loaded;
+        return true;
+    } catch (const std::exception& e) {
+        if (status)
+            status->Set(kImageStatusMetadataError, std::string("The metadata of the file cannot be read: ") + e.what());
+        return false;
+    }
+}
+
+Value Exif::GetValue(const std::string& key) const
+{
+    const Impl& d = *m_impl;
+    try {
+        if (key == kMetaDataZyxLensInfoKey) {
+            for (const char* k : {"Exif.Photo.LensSpecification", "Exif.Nikon3.Lens"}) {
+                const auto it = d.exif.findKey(Exiv2::ExifKey(k));
+                if (it != d.exif.end() && it->count() == 4)
+                    return componentsOf(*it);
+            }
+            return Value();
+        }
+        if (const KeyMap* k = findKey(key)) {
+            const auto it = d.exif.findKey(Exiv2::ExifKey(k->exivKey));
+            if (it != d.exif.end())
+                return toTyped(it->value(), k->kind);
+            if (const char* x = xmpFallback(key)) {
+                const auto xi = d.xmp.findKey(Exiv2::XmpKey(x));
+                if (xi != d.xmp.end())
+                    return toTyped(xi->value(), k->kind);
+            }
+            return Value();
+        }
+        std::string group;
+        uint16_t tag = 0;
+        if (parseDirectoryTag(key, &group, &tag)) {
+            const auto it = d.exif.findKey(Exiv2::ExifKey(tag, group));
+            return it != d.exif.end() ? componentsOf(*it) : Value();
+        }
+    } catch (const std::exception& e) {
+        Log("Exif", kLogLevelDebug, "GetValue(%s): %s", key.c_str(), e.what());
+    }
+    return Value();
+}
+
+bool Exif::SetValue(const std::string& key, const Value& value)
+{
+    Impl& d = *m_impl;
+    try {
+        const KeyMap* k = findKey(key);
+        if (!k) {
+            std::string group;
+            uint16_t tag = 0;
+            if (key == kMetaDataZyxLensInfoKey) {
+                group = "Photo";
+                tag = 0xa432;
+            } else if (!parseDirectoryTag(key, &group, &tag)) {
+                return false;
+            }
+            const Exiv2::ExifKey ek(tag, group);
+            auto it = d.exif.findKey(ek);
+            if (it != d.exif.end())
+                d.exif.erase(it);
+            if (!value.IsValid())
+                return true;
+            const ValueArray items = value.IsArray() ? value.AsValueArray() : ValueArray{value};
+            if (items.IsEmpty())
+                return true;
+            if (items.GetValueAtIndex(0).IsString()) {
+                d.exif[ek.key()] = std::string(items.GetValueAtIndex(0).AsCStr());
+                return true;
+            }
+            const Exiv2::TypeId t = key == kMetaDataZyxLensInfoKey ? Exiv2::unsignedRational : ek.defaultTypeId();
+            Exiv2::Value::AutoPtr v = Exiv2::Value::create(t == Exiv2::invalidTypeId ? Exiv2::unsignedLong : t);
+            std::string text;
+            for (const Value& item : items) {
+                if (!text.empty())
+                    text += ' ';
+                if (t == Exiv2::unsignedRational || t == Exiv2::signedRational) {
+                    const Exiv2::URational r = toRational(item.AsDouble());
+                    text += std::to_string(r.first) + "/" + std::to_string(r.second);
+                } else {
+                    text += std::to_string(item.AsInt64());
+                }
+            }
+            if (v->read(text) != 0)
+                return false;
+            d.exif.add(ek, v.get());
+            return true;
+        }
+        const Exiv2::ExifKey ek(k->exivKey);
+        auto it = d.exif.findKey(ek);
+        if (it != d.exif.end())
+            d.exif.erase(it);
+        if (!value.IsValid())
+            return true;
+        switch (k->kind) {
+        case Kind::Text:
+            d.exif[k->exivKey] = std::string(value.IsString() ? value.AsCStr() : LuaSerializer::ValueText(value, false).c_str());
+            break;
+        case Kind::Short: {
+            const int v = value.AsInt();
+            if (key == kMetaDataOrientationKey && v == ImageOrientation::kNone) {
+                // 0 is no valid EXIF orientation: the file then carries none (pixels shown as stored).
+                auto x = d.xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+                if (x != d.xmp.end())
+                    d.xmp.erase(x);
+                return true;
+            }
+            d.exif[k->exivKey] = static_cast<uint16_t>(std::clamp(v, 0, 65535));
+            if (key == kMetaDataOrientationKey) {
+                auto x = d.xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+                if (x != d.xmp.end())
+                    x->setValue(std::to_string(v));
+            }
+            break;
+        }
+        case Kind::Int:
+            d.exif[k->exivKey] = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(value.AsInt64(), UINT32_MAX)));
+            break;
+        case Kind::Rational:
+            d.exif[k->exivKey] = toRational(value.AsDouble());
+            break;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Log("Exif", kLogLevelDebug, "SetValue(%s): %s", key.c_str(), e.what());
+        return false;
+    }
+}
+
+Dictionary Exif::GetValues() const
+{
+    Dictionary out;
+    for (const KeyMap& k : kKeys) {
+        const Value v = GetValue(k.key);
+        if (v.IsValid())
+            out.SetValueForKey(k.key, v);
+    }
+    const Value lens = GetValue(kMetaDataZyxLensInfoKey);
+    if (lens.IsValid())
+        out.SetValueForKey(kMetaDataZyxLensInfoKey, lens);
+    return out;
+}
+
+bool Exif::IsEmpty() const
+{
+    return m_impl->exif.empty() && m_impl->xmp.empty() && m_impl->iptc.empty() && !m_impl->icc;
+}
+
 ColorSpace* Exif::GetICCProfileCopy() const
 {
     Object::Retain(m_impl->icc);
     return m_impl->icc;
 }
+
 void Exif::SetICCProfile(ColorSpace* profile)
 {
     Object::Retain(profile);
     Object::Release(m_impl->icc);
     m_impl->icc = profile;
 }
-bool Exif::HasICCProfile() const { return m_impl->icc != nullptr; }
-std::string Exif::GetXMPPacket() const { return std::string(); }
-bool Exif::SetXMPPacket(const std::string&) { return false; }
-bool Exif::HasMakerNote() const { return false; }
-FileFormat Exif::GetSourceFileFormat() const { return m_impl->record.format; }
-const ZYXExifRecord* Exif::GetRecord() const { return &m_impl->record; }
+
+bool Exif::HasICCProfile() const
+{
+    return m_impl->icc != nullptr;
+}
+
+std::string Exif::GetXMPPacket() const
+{
+    detail::InitializeExiv2();
+    std::string packet;
+    if (m_impl->xmp.empty())
+        return packet;
+    try {
+        Exiv2::XmpParser::encode(packet, m_impl->xmp, Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat);
+    } catch (const std::exception&) {
+        packet.clear();
+    }
+    return packet;
+}
+
+bool Exif::SetXMPPacket(const std::string& packet)
+{
+    detail::InitializeExiv2();
+    Exiv2::XmpData xmp;
+    try {
+        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0)
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_impl->xmp = xmp;
+    return true;
+}
+
+bool Exif::HasMakerNote() const
+{
+    for (const Exiv2::Exifdatum& d : m_impl->exif) {
+        if (d.key() == "Exif.Photo.MakerNote" || Exiv2::ExifTags::isMakerGroup(d.groupName()))
+            return true;
+    }
+    return false;
+}
+
+FileFormat Exif::GetSourceFileFormat() const
+{
+    return m_impl->record.sourceFormat;
+}
+
+const ZYXExifRecord* Exif::GetRecord() const
+{
+    return &m_impl->record;
+}
 
 } // namespace Zyx
 
-bool ZYXExif_IsRaw(const ZYXExifRecord* record) { return record && record->format >= 2; }
-bool ZYXExif_IsSRaw(const ZYXExifRecord*) { return false; }
-bool ZYXExif_IsCRaw(const ZYXExifRecord*) { return false; }
+bool ZYXExif_IsRaw(const ZYXExifRecord* record)
+{
+    return record && Zyx::IsRawFileFormat(record->sourceFormat);
+}
+
+bool ZYXExif_IsSRaw(const ZYXExifRecord* record)
+{
+    return ZYXExif_IsRaw(record) && record->smallRaw;
+}
+
+bool ZYXExif_IsCRaw(const ZYXExifRecord* record)
+{
+    return ZYXExif_IsRaw(record) && record->compressedRaw;
+}

@@ -1,15 +1,22 @@
 #include "ZyxFramework/Image.h"
 
+#include <algorithm>
+#include <new>
+
+#include "ImageFactory.h"
+#include "PixelConvert.h"
 #include "ZyxFramework/ColorSpace.h"
 
 namespace Zyx {
 
 Image::Image() : m_exif(new Exif) {}
+
 Image::~Image()
 {
     Object::Release(m_exif);
     Object::Release(m_colorSpace);
 }
+
 bool Image::GetSize(unsigned* width, unsigned* height) const
 {
     if (m_width == 0 || m_height == 0)
@@ -20,6 +27,7 @@ bool Image::GetSize(unsigned* width, unsigned* height) const
         *height = m_height;
     return true;
 }
+
 void Image::SetExif(Exif* exif)
 {
     if (!exif || exif == m_exif)
@@ -28,12 +36,14 @@ void Image::SetExif(Exif* exif)
     Object::Release(m_exif);
     m_exif = exif;
 }
+
 void Image::SetColorSpace(ColorSpace* colorSpace)
 {
     Object::Retain(colorSpace);
     Object::Release(m_colorSpace);
     m_colorSpace = colorSpace;
 }
+
 void Image::SetPixels(unsigned width, unsigned height, const PixelFormat& format, size_t rowBytes,
                       void* const* planes, std::shared_ptr<uint8_t> storage)
 {
@@ -42,35 +52,80 @@ void Image::SetPixels(unsigned width, unsigned height, const PixelFormat& format
     m_pixelFormat = format;
     m_rowBytes = rowBytes;
     for (unsigned i = 0; i < 4; ++i)
-        m_planes[i] = i < format.GetPlaneCount() && planes ? planes[i] : nullptr;
+        m_planes[i] = planes && i < format.GetPlaneCount() ? planes[i] : nullptr;
     m_storage = std::move(storage);
 }
-bool Image::Save(const std::string&, FileFormat, const Dictionary&, ImageStatus*) const { return false; }
+
+// TileImage
 
 TileImage::TileImage(unsigned width, unsigned height, size_t rowBytes, const PixelFormat& format,
                      const std::vector<void*>& planes)
     : TileImage(width, height, rowBytes, format, planes.data(), static_cast<unsigned>(planes.size()))
 {
 }
+
 TileImage::TileImage(unsigned width, unsigned height, size_t rowBytes, const PixelFormat& format,
                      void* const* planes, unsigned planeCount)
 {
     m_width = width;
     m_height = height;
-    if (planes && planeCount >= format.GetPlaneCount())
+    m_pixelFormat = format;
+    const unsigned needed = format.GetPlaneCount();
+    bool usable = planes && needed > 0 && planeCount >= needed && width > 0 && height > 0 &&
+                  rowBytes >= size_t(width) * format.GetBytesPerPixelInPlane();
+    for (unsigned i = 0; usable && i < needed; ++i)
+        usable = planes[i] != nullptr;
+    if (usable)
         SetPixels(width, height, format, rowBytes, planes, nullptr);
     else
-        m_pixelFormat = format;
+        m_pixelWidth = m_pixelHeight = 0;
 }
-bool TileImage::Copy(const Image&) { return false; }
 
-FileFormat GetFileFormat(const std::string&) { return kFileFormatUnknown; }
-FileFormat GetFileFormatFromPath(const std::string&) { return kFileFormatUnknown; }
-Image* LoadInfoImage(const std::string&, FileFormat, const Dictionary&, ImageStatus*) { return nullptr; }
-Image* LoadSmallImage(const std::string&, FileFormat, const Dictionary&, ImageStatus*, Progress*) { return nullptr; }
-Image* LoadFullImage(const std::string&, FileFormat, const Dictionary&, ImageStatus*, Progress*) { return nullptr; }
-Image* LoadImageFromMemory(const void*, size_t, int, const Dictionary&, ImageStatus*) { return nullptr; }
-Image* CreateImageFromPixelData(const PixelData*) { return nullptr; }
-int LowScaleForImage(const Image*) { return 0; }
+bool TileImage::Copy(const Image& source)
+{
+    if (!HasPixels() || &source == this)
+        return false;
+    if (source.GetPixelWidth() != m_pixelWidth || source.GetPixelHeight() != m_pixelHeight)
+        return false;
+    cv::Mat rgb;
+    if (!detail::ToRgbMat(source, &rgb))
+        return false;
+    return detail::WriteRgbInto(rgb, m_pixelFormat, m_planes, m_rowBytes);
+}
+
+// Images over pixel data
+
+Image* ImageFactory::fromPixelData(const PixelData& pixels)
+{
+    Image* image = new (std::nothrow) Image;
+    if (!image)
+        return nullptr;
+    void* plane = pixels.Buffer(0);
+    image->m_width = pixels.GetWidth();
+    image->m_height = pixels.GetHeight();
+    image->SetPixels(pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixelFormat(), pixels.GetRowBytes(), &plane,
+                     pixels.Storage());
+    return image;
+}
+
+Image* CreateImageFromPixelData(const PixelData* pixels)
+{
+    if (!pixels || pixels->GetStatus() != 0 || !pixels->Buffer(0) || pixels->GetBitsPerSample() == 0)
+        return nullptr;
+    return ImageFactory::fromPixelData(*pixels);
+}
+
+int LowScaleForImage(const Image* image)
+{
+    if (!image)
+        return 0;
+    unsigned longest = std::max(image->GetWidth(), image->GetHeight());
+    int level = 0;
+    while (longest > 2048) {
+        longest /= 2;
+        ++level;
+    }
+    return level;
+}
 
 } // namespace Zyx

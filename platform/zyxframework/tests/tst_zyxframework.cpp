@@ -1,17 +1,18 @@
+#include "tst_zyxframework.h"
+
 #include <QtTest>
 
-#include "ZyxFramework/ZyxFramework.h"
+#include "ZyxFramework/Logging.h"
 
-class TestZyxFramework : public QObject {
-    Q_OBJECT
-private slots:
-    void valueReads();
-};
-
-void TestZyxFramework::valueReads()
+void TestZyxFramework::initTestCase()
 {
-    QCOMPARE(Zyx::Value(2.9).AsInt(), 2);
+    QVERIFY(m_dir.isValid());
+    Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
+}
+
+QString TestZyxFramework::path(const QString& name) const
+{
+    return m_dir.filePath(name);
 }
 
 QTEST_GUILESS_MAIN(TestZyxFramework)
-#include "tst_zyxframework.moc"

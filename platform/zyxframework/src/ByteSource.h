@@ -1,0 +1,48 @@
+#pragma once
+// Random access to the bytes of a file or of a memory block, for the header parsers.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace Zyx {
+namespace detail {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual uint64_t size() const = 0;
+    // Exactly n bytes at offset, or false.
+    virtual bool read(uint64_t offset, void* buffer, size_t n) const = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const void* data, size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
+    uint64_t size() const override { return m_size; }
+    bool read(uint64_t offset, void* buffer, size_t n) const override;
+    const uint8_t* data() const { return m_data; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& path);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    bool isOpen() const { return m_file != nullptr; }
+    uint64_t size() const override { return m_size; }
+    bool read(uint64_t offset, void* buffer, size_t n) const override;
+
+private:
+    std::FILE* m_file = nullptr;
+    uint64_t m_size = 0;
+};
+
+} // namespace detail
+} // namespace Zyx

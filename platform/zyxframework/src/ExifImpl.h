@@ -1,0 +1,53 @@
+#pragma once
+// Inner data of Zyx::Exif, shared by the EXIF reader and the image writer.
+
+#include <exiv2/exiv2.hpp>
+
+#include "ZyxFramework/ColorSpace.h"
+#include "ZyxFramework/Exif.h"
+#include "ZyxFramework/Image.h"
+
+struct ZYXExifRecord {
+    Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
+    bool smallRaw = false;
+    bool compressedRaw = false;
+};
+
+namespace Zyx {
+
+struct Exif::Impl {
+    ZYXExifRecord record;
+    Exiv2::ExifData exif;
+    Exiv2::XmpData xmp;
+    Exiv2::IptcData iptc;
+    ColorSpace* icc = nullptr;  // one reference held
+
+    Impl() = default;
+    Impl(const Impl& o) : record(o.record), exif(o.exif), xmp(o.xmp), iptc(o.iptc), icc(o.icc) { Object::Retain(icc); }
+    Impl& operator=(const Impl& o)
+    {
+        if (this != &o) {
+            Object::Retain(o.icc);
+            Object::Release(icc);
+            record = o.record;
+            exif = o.exif;
+            xmp = o.xmp;
+            iptc = o.iptc;
+            icc = o.icc;
+        }
+        return *this;
+    }
+    ~Impl() { Object::Release(icc); }
+};
+
+namespace detail {
+
+// Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
+void InitializeExiv2();
+
+// Fills exif from an opened exiv2 image (metadata already read) following the load options.
+void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary& options, const std::string& path,
+                       Exif* exif);
+
+} // namespace detail
+} // namespace Zyx

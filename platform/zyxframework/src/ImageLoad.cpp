@@ -1,0 +1,235 @@
+// The three load levels of JPEG and TIFF files: header and metadata only, reduced pixels, all pixels.
+
+#include <algorithm>
+#include <new>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <sys/stat.h>
+
+#include "ByteSource.h"
+#include "ExifImpl.h"
+#include "HeaderProbe.h"
+#include "ImageFactory.h"
+#include "ZyxFramework/Image.h"
+#include "ZyxFramework/Logging.h"
+#include "ZyxFramework/ThreadGraph.h"
+
+namespace Zyx {
+
+namespace {
+
+enum Level { kInfo = 0, kSmall = 1, kFull = 2 };
+
+// The longer side of a reduced decode stays at least this long.
+constexpr unsigned kSmallImageMinimumSide = 1024;
+
+void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message)
+{
+    if (status)
+        status->Set(code, message);
+}
+
+// Where the bytes come from: a file (path) or a memory block.
+struct Input {
+    const std::string* path = nullptr;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+std::unique_ptr<Exiv2::Image> openExiv2(const Input& in)
+{
+    Exiv2::Image::AutoPtr image = in.path ? Exiv2::ImageFactory::open(*in.path)
+                                          : Exiv2::ImageFactory::open(in.data, static_cast<long>(in.size));
+    return std::unique_ptr<Exiv2::Image>(image.release());
+}
+
+// Metadata is a bonus: a file whose metadata exiv2 cannot read still loads, with what could be read.
+void readMetadata(const Input& in, FileFormat format, const Dictionary& options, Image* image, unsigned* rawWidth,
+                  unsigned* rawHeight)
+{
+    if (!options.GetValueForKey(kImageLoadOptionEXIFData).AsBool() && !rawWidth)
+        return;
+    try {
+        detail::InitializeExiv2();
+        std::unique_ptr<Exiv2::Image> exiv = openExiv2(in);
+        if (!exiv)
+            return;
+        exiv->readMetadata();
+        detail::ReadExifFromExiv2(*exiv, format, options, in.path ? *in.path : std::string(), image->GetExif());
+        if (rawWidth) {
+            *rawWidth = static_cast<unsigned>(std::max(0, exiv->pixelWidth()));
+            *rawHeight = static_cast<unsigned>(std::max(0, exiv->pixelHeight()));
+        }
+    } catch (const std::exception& e) {
+        Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
+    }
+    image->GetExif()->GetImpl().record.sourceFormat = format;
+}
+
+unsigned reductionFor(unsigned width, unsigned height)
+{
+    const unsigned longest = std::max(width, height);
+    unsigned level = 0;
+    while (level < 3 && (longest >> (level + 1)) >= kSmallImageMinimumSide)
+        ++level;
+    return level;
+}
+
+Image* load(const Input& in, FileFormat requested, int level, const Dictionary& options, ImageStatus* status,
+            Progress* progress)
+{
+    if (status)
+        status->Clear();
+    std::unique_ptr<detail::ByteSource> source;
+    if (in.path) {
+        if (in.path->empty()) {
+            setStatus(status, kImageStatusInvalidArgument, "No file was given");
+            return nullptr;
+        }
+        auto file = std::make_unique<detail::FileSource>(*in.path);
+        if (!file->isOpen()) {
+            struct stat st;
+            if (stat(in.path->c_str(), &st) != 0)
+                setStatus(status, kImageStatusFileNotFound, "The file " + *in.path + " does not exist");
+            else
+                setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
+            return nullptr;
+        }
+        source = std::move(file);
+    } else {
+        if (!in.data || in.size == 0) {
+            setStatus(status, kImageStatusInvalidArgument, "No data was given");
+            return nullptr;
+        }
+        source = std::make_unique<detail::MemorySource>(in.data, in.size);
+    }
+
+    FileFormat format = detail::SniffFormat(*source, in.path ? *in.path : std::string());
+    if (format == kFileFormatUnknown) {
+        setStatus(status, kImageStatusUnknownFormat,
+                  requested == kFileFormatUnknown ? "The file is no JPEG or TIFF image"
+                                                  : "The file content is not of the format asked for");
+        return nullptr;
+    }
+
+    if (IsRawFileFormat(format)) {
+        if (level != kInfo) {
+            setStatus(status, kImageStatusUnsupported, "RAW files are not decoded");
+            return nullptr;
+        }
+        Image* image = ImageFactory::create(0, 0, format, PixelFormat(kPixelTypeRGB, kPixelSize16, true));
+        unsigned w = 0, h = 0;
+        readMetadata(in, format, options, image, &w, &h);
+        if (w > kMaxImageSide || h > kMaxImageSide)
+            w = h = 0;
+        Image* sized = ImageFactory::create(w, h, format, image->GetPixelFormat());
+        sized->SetExif(image->GetExif());
+        image->Release();
+        return sized;
+    }
+
+    detail::HeaderInfo header;
+    if (!detail::ProbeHeader(*source, format, level != kInfo, &header, status))
+        return nullptr;
+    const PixelFormat fileFormat(header.pixelType, header.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
+
+    Image* image = ImageFactory::create(header.width, header.height, format, fileFormat);
+    readMetadata(in, format, options, image, nullptr, nullptr);
+    if (level == kInfo)
+        return image;
+
+    if (progress && progress->IsCancelled()) {
+        image->Release();
+        setStatus(status, kImageStatusCancelled, "The load was cancelled");
+        return nullptr;
+    }
+
+    unsigned reduction = 0;
+    int flags = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION;
+    if (format == kFileFormatTIFF) {
+        flags |= cv::IMREAD_ANYDEPTH;
+    } else if (level == kSmall) {
+        reduction = reductionFor(header.width, header.height);
+        static const int reduced[] = {cv::IMREAD_COLOR, cv::IMREAD_REDUCED_COLOR_2, cv::IMREAD_REDUCED_COLOR_4,
+                                      cv::IMREAD_REDUCED_COLOR_8};
+        flags = reduced[reduction] | cv::IMREAD_IGNORE_ORIENTATION;
+    }
+
+    cv::Mat pixels;
+    try {
+        if (in.path)
+            pixels = cv::imread(*in.path, flags);
+        else
+            pixels = cv::imdecode(cv::Mat(1, static_cast<int>(std::min<size_t>(in.size, INT32_MAX)), CV_8U,
+                                          const_cast<uint8_t*>(in.data)),
+                                  flags);
+    } catch (const cv::Exception& e) {
+        Log("ImageLoad", kLogLevelInfo, "Decoder error: %s", e.what());
+        pixels.release();
+    } catch (const std::bad_alloc&) {
+        image->Release();
+        setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+        return nullptr;
+    }
+
+    const unsigned expectW = (header.width + (1u << reduction) - 1) >> reduction;
+    const unsigned expectH = (header.height + (1u << reduction) - 1) >> reduction;
+    if (pixels.empty() || pixels.channels() != 3 || (pixels.depth() != CV_8U && pixels.depth() != CV_16U) ||
+        static_cast<unsigned>(pixels.cols) != expectW || static_cast<unsigned>(pixels.rows) != expectH) {
+        image->Release();
+        setStatus(status, kImageStatusCorrupt, "The image data is broken and cannot be decoded");
+        return nullptr;
+    }
+    try {
+        cv::cvtColor(pixels, pixels, cv::COLOR_BGR2RGB);
+    } catch (const cv::Exception&) {
+        image->Release();
+        setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+        return nullptr;
+    }
+
+    const PixelFormat decoded(kPixelTypeRGB, pixels.depth() == CV_16U ? kPixelSize16 : kPixelSize8, true);
+    // The decoded matrix keeps its memory alive for as long as the image shares it.
+    cv::Mat* holder = new cv::Mat(pixels);
+    std::shared_ptr<uint8_t> storage(holder->data, [holder](uint8_t*) { delete holder; });
+    ImageFactory::setPixels(image, static_cast<unsigned>(pixels.cols), static_cast<unsigned>(pixels.rows), decoded,
+                            pixels.step[0], pixels.data, std::move(storage), reduction);
+    if (progress)
+        progress->SetFraction(1.0);
+    return image;
+}
+
+} // namespace
+
+Image* LoadInfoImage(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status)
+{
+    Input in;
+    in.path = &path;
+    return load(in, format, kInfo, options, status, nullptr);
+}
+
+Image* LoadSmallImage(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status,
+                      Progress* progress)
+{
+    Input in;
+    in.path = &path;
+    return load(in, format, kSmall, options, status, progress);
+}
+
+Image* LoadFullImage(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status,
+                     Progress* progress)
+{
+    Input in;
+    in.path = &path;
+    return load(in, format, kFull, options, status, progress);
+}
+
+Image* LoadImageFromMemory(const void* data, size_t size, int level, const Dictionary& options, ImageStatus* status)
+{
+    Input in;
+    in.data = static_cast<const uint8_t*>(data);
+    in.size = size;
+    return load(in, kFileFormatUnknown, std::clamp(level, 0, 2), options, status, nullptr);
+}
+
+} // namespace Zyx

@@ -1,0 +1,350 @@
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <cstring>
+#include <opencv2/imgcodecs.hpp>
+
+#include "ZyxFramework/Image.h"
+#include "ZyxFramework/OpenCVBridge.h"
+#include "test_images.h"
+#include "tst_zyxframework.h"
+
+using Bytes = std::vector<unsigned char>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+void put16(Bytes& b, size_t at, unsigned v)
+{
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+
+void put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+struct TiffSpec {
+    uint32_t width = 8, height = 4, bits = 8, samples = 3, sampleFormat = 1;
+    int64_t stripOffset = -1;  // -1: right after the directory
+    bool dng = false;
+};
+
+// A minimal little-endian uncompressed TIFF with one strip of real samples.
+Bytes tinyTiff(const TiffSpec& s)
+{
+    struct E { uint16_t tag, type; uint32_t count, value; };
+    std::vector<E> entries = {{256, 4, 1, s.width}, {257, 4, 1, s.height}, {258, 3, 1, s.bits},
+                              {259, 3, 1, 1}, {262, 3, 1, s.samples >= 3 ? 2u : 1u}, {273, 4, 1, 0},
+                              {277, 3, 1, s.samples}, {278, 4, 1, s.height}, {279, 4, 1, 0},
+                              {339, 3, 1, s.sampleFormat}};
+    if (s.dng)
+        entries.push_back({50706, 1, 4, 0x00000401});
+    const size_t ifd = 8, dataAt = ifd + 2 + 12 * entries.size() + 4;
+    const uint64_t dataBytes = std::min<uint64_t>(uint64_t(s.width) * s.height * s.samples * (s.bits / 8), 4096);
+    Bytes b(dataAt + dataBytes, 0x55);
+    std::memcpy(b.data(), "II*\0", 4);
+    put32(b, 4, ifd);
+    put16(b, ifd, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        E e = entries[i];
+        if (e.tag == 273)
+            e.value = s.stripOffset >= 0 ? uint32_t(s.stripOffset) : uint32_t(dataAt);
+        if (e.tag == 279)
+            e.value = uint32_t(uint64_t(s.width) * s.height * s.samples * (s.bits / 8));
+        const size_t at = ifd + 2 + 12 * i;
+        put16(b, at, e.tag);
+        put16(b, at + 2, e.type);
+        put32(b, at + 4, e.count);
+        if (e.type == 3)
+            put16(b, at + 8, e.value);
+        else
+            put32(b, at + 8, e.value);
+    }
+    put32(b, ifd + 2 + 12 * entries.size(), 0);
+    return b;
+}
+
+size_t findSof(const Bytes& jpeg)
+{
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+            return i;
+    }
+    return 0;
+}
+
+Bytes jpegWithSize(Bytes jpeg, unsigned w, unsigned h)
+{
+    const size_t sof = findSof(jpeg);
+    jpeg[sof + 5] = h >> 8;
+    jpeg[sof + 6] = h & 0xFF;
+    jpeg[sof + 7] = w >> 8;
+    jpeg[sof + 8] = w & 0xFF;
+    return jpeg;
+}
+
+} // namespace
+
+void TestZyxFramework::fileFormats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<int>("format");
+
+    const cv::Mat rgb = testimg::rgbPattern(40, 32, CV_8U);
+    const Bytes jpeg = testimg::encode(rgb, ".jpg");
+    const Bytes tiff = tinyTiff(TiffSpec());
+    Bytes cr2 = tiff;
+    cr2.insert(cr2.begin() + 8, {'C', 'R', 2, 0});  // the offsets no longer matter for the test
+    TiffSpec dngSpec;
+    dngSpec.dng = true;
+    Bytes raf(64, 0);
+    std::memcpy(raf.data(), "FUJIFILMCCD-RAW 0201", 20);
+
+    QTest::newRow("jpeg") << "a.jpg" << jpeg << 0;
+    QTest::newRow("jpeg named tif") << "b.tif" << jpeg << 0;
+    QTest::newRow("tiff") << "c.tiff" << tiff << 1;
+    QTest::newRow("dng by tag") << "d.tif" << tinyTiff(dngSpec) << int(Zyx::kFileFormatDNG);
+    QTest::newRow("cr2 by magic") << "e.dat" << cr2 << int(Zyx::kFileFormatCR2);
+    QTest::newRow("nef by name") << "f.NEF" << tiff << int(Zyx::kFileFormatNEF);
+    QTest::newRow("raf by magic") << "g.raf" << raf << int(Zyx::kFileFormatRAF);
+    QTest::newRow("text") << "h.jpg" << Bytes{'h', 'e', 'l', 'l', 'o'} << -1;
+    QTest::newRow("empty") << "i.jpg" << Bytes() << -1;
+}
+
+void TestZyxFramework::fileFormats()
+{
+    QFETCH(QString, name);
+    QFETCH(Bytes, content);
+    QFETCH(int, format);
+    const std::string p = path(name).toStdString();
+    testimg::writeFile(p, content);
+    QCOMPARE(Zyx::GetFileFormat(p), format);
+    QCOMPARE(Zyx::GetFileFormat(path("missing.jpg").toUtf8()), -1);
+
+    QCOMPARE(Zyx::GetFileFormatFromPath("x/IMG_1.JPG"), 0);
+    QCOMPARE(Zyx::GetFileFormatFromPath("scan.tiff"), 1);
+    QCOMPARE(Zyx::GetFileFormatFromPath("a.b/photo.rw2"), int(Zyx::kFileFormatRW2));
+    QCOMPARE(Zyx::GetFileFormatFromPath("a.jpg/noext"), -1);
+}
+
+void TestZyxFramework::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("compression");
+    QTest::newRow("jpeg") << "rt.jpg" << int(CV_8U) << 0 << false;
+    QTest::newRow("tiff 8-bit") << "rt8.tif" << int(CV_8U) << 1 << false;
+    QTest::newRow("tiff 8-bit lzw") << "rt8z.tif" << int(CV_8U) << 1 << true;
+    QTest::newRow("tiff 16-bit") << "rt16.tif" << int(CV_16U) << 1 << false;
+    QTest::newRow("tiff 16-bit lzw, format from path") << "rt16z.tiff" << int(CV_16U) << -1 << true;
+}
+
+void TestZyxFramework::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(int, depth);
+    QFETCH(int, format);
+    QFETCH(bool, compression);
+    const cv::Mat rgb = testimg::rgbPattern(321, 203, depth);
+    Zyx::Image* image = testimg::imageFromRgb(rgb);
+    QVERIFY(image);
+    Zyx::Dictionary options;
+    if (format == 0)
+        options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(100));
+    else
+        options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(compression));
+    Zyx::ImageStatus status;
+    const std::string p = path(name).toStdString();
+    QVERIFY2(image->Save(p, format, options, &status), status.GetMessage().c_str());
+    image->Release();
+
+    Zyx::Image* back = Zyx::LoadFullImage(p, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(back, status.GetMessage().c_str());
+    QCOMPARE(back->GetWidth(), 321u);
+    QCOMPARE(back->GetHeight(), 203u);
+    QCOMPARE(back->GetPixelWidth(), 321u);
+    QCOMPARE(back->GetPixelFormat().GetSampleSize(), depth == CV_16U ? 16u : 8u);
+    QCOMPARE(back->GetPixelFormat().GetBufferChannelCount(), 3u);
+    QCOMPARE(back->GetFileFormat(), format == 0 ? 0 : 1);
+    const cv::Mat got = Zyx::AsMat(*back);
+    QCOMPARE(got.type(), rgb.type());
+    cv::Mat diff;
+    cv::absdiff(got, rgb, diff);
+    double maxDiff = 0;
+    cv::minMaxLoc(diff.reshape(1), nullptr, &maxDiff);
+    if (format == 0) {
+        QVERIFY2(cv::mean(diff)[0] < 1.5 && maxDiff < 24, QByteArray::number(maxDiff).constData());  // lossy
+        // Channel order survives (red grows to the right, green downwards).
+        QVERIFY(got.at<cv::Vec3b>(100, 300)[0] > 200 && got.at<cv::Vec3b>(100, 300)[1] < 160);
+    } else {
+        QCOMPARE(maxDiff, 0.0);  // lossless
+    }
+    back->Release();
+}
+
+void TestZyxFramework::smallAndInfoLoads()
+{
+    const std::string jpg = path("big.jpg").toStdString();
+    testimg::writeFile(jpg, testimg::encode(testimg::rgbPattern(4000, 3000, CV_8U), ".jpg"));
+    Zyx::ImageStatus status;
+    Zyx::Image* small = Zyx::LoadSmallImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(small, status.GetMessage().c_str());
+    QCOMPARE(small->GetWidth(), 4000u);  // the file's size
+    QCOMPARE(small->GetPixelWidth(), 2000u);  // decoded at half size: the longer side stays >= 1024
+    QCOMPARE(small->GetPixelHeight(), 1500u);
+    QCOMPARE(small->GetScaleLevel(), 1u);
+    QCOMPARE(Zyx::LowScaleForImage(small), 1);
+    small->Release();
+
+    Zyx::Image* info = Zyx::LoadInfoImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY(info);
+    QVERIFY(!info->HasPixels());
+    unsigned w = 0, h = 0;
+    QVERIFY(info->GetSize(&w, &h));
+    QCOMPARE(w, 4000u);
+    QCOMPARE(h, 3000u);
+    QCOMPARE(info->GetPixelFormat().GetPixelType(), int(Zyx::kPixelTypeRGB));
+    info->Release();
+
+    // Grey files are told apart at the information level (pixel type 1), decoded as RGB.
+    const std::string grey = path("grey.jpg").toStdString();
+    cv::Mat g(64, 48, CV_8UC1, cv::Scalar(77));
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", g, bytes);
+    testimg::writeFile(grey, bytes);
+    info = Zyx::LoadInfoImage(grey, -1, Zyx::Dictionary(), &status);
+    QVERIFY(info);
+    QCOMPARE(info->GetPixelFormat().GetPixelType(), int(Zyx::kPixelTypeGray));
+    info->Release();
+    Zyx::Image* full = Zyx::LoadFullImage(grey, -1, Zyx::Dictionary(), &status);
+    QVERIFY(full);
+    QCOMPARE(full->GetPixelFormat().GetPixelType(), int(Zyx::kPixelTypeRGB));
+    full->Release();
+
+    // 16-bit TIFF: the bits per sample entry reads as an array.
+    const std::string t16 = path("info16.tif").toStdString();
+    Zyx::Image* img = testimg::imageFromRgb(testimg::rgbPattern(40, 40, CV_16U));
+    QVERIFY(img->Save(t16, 1, Zyx::Dictionary(), &status));
+    img->Release();
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    info = Zyx::LoadInfoImage(t16, -1, options, &status);
+    QVERIFY(info);
+    QCOMPARE(info->GetPixelFormat().GetSampleSize(), 16u);
+    QCOMPARE(info->GetExif()->GetValue("0:258").AsValueArray().GetValueAtIndex(0).AsInt(), 16);
+    info->Release();
+}
+
+void TestZyxFramework::brokenFiles_data()
+{
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<int>("code");
+
+    const Bytes jpeg = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    const int corrupt = Zyx::kImageStatusCorrupt, tooLarge = Zyx::kImageStatusTooLarge;
+    Bytes badMarker = jpeg;
+    badMarker[20] = 0x12;  // the marker after the JFIF segment
+    Bytes badComponents = jpeg;
+    badComponents[findSof(jpeg) + 9] = 2;
+    Bytes noEnd = jpeg;
+    noEnd.resize(noEnd.size() - 2);
+    Bytes garbage(1000);
+    cv::RNG rng(7);
+    for (auto& c : garbage)
+        c = static_cast<unsigned char>(rng.uniform(0, 256));
+
+    QTest::newRow("empty") << Bytes() << int(Zyx::kImageStatusInvalidArgument);
+    QTest::newRow("garbage") << garbage << int(Zyx::kImageStatusUnknownFormat);
+    QTest::newRow("jpeg cut in half") << Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2) << corrupt;
+    QTest::newRow("jpeg cut in header") << Bytes(jpeg.begin(), jpeg.begin() + 40) << corrupt;
+    QTest::newRow("jpeg without end marker") << noEnd << corrupt;
+    QTest::newRow("jpeg bad marker") << badMarker << corrupt;
+    QTest::newRow("jpeg zero width") << jpegWithSize(jpeg, 0, 48) << tooLarge;
+    QTest::newRow("jpeg gigapixels") << jpegWithSize(jpeg, 65000, 65000) << tooLarge;
+    QTest::newRow("jpeg size not matching data") << jpegWithSize(jpeg, 6400, 4800) << corrupt;
+    QTest::newRow("jpeg two components") << badComponents << corrupt;
+
+    const Bytes tiff = tinyTiff(TiffSpec());
+    Bytes ifdOutside = tiff;
+    put32(ifdOutside, 4, 0x7FFFFFF0);
+    TiffSpec huge;
+    huge.width = huge.height = 100000;
+    TiffSpec hugePixels;
+    hugePixels.width = hugePixels.height = 60000;
+    TiffSpec stripPastEnd;
+    stripPastEnd.stripOffset = 1 << 20;
+    TiffSpec floats;
+    floats.bits = 32;
+    floats.sampleFormat = 3;
+    TiffSpec oneBit;
+    oneBit.bits = 1;
+    oneBit.samples = 1;
+    QTest::newRow("tiff cut in header") << Bytes(tiff.begin(), tiff.begin() + 6) << corrupt;
+    QTest::newRow("tiff cut in directory") << Bytes(tiff.begin(), tiff.begin() + 50) << corrupt;
+    QTest::newRow("tiff cut in data") << Bytes(tiff.begin(), tiff.end() - 10) << corrupt;
+    QTest::newRow("tiff directory outside") << ifdOutside << corrupt;
+    QTest::newRow("tiff 100000 x 100000") << tinyTiff(huge) << tooLarge;
+    QTest::newRow("tiff 3.6 gigapixels") << tinyTiff(hugePixels) << tooLarge;
+    QTest::newRow("tiff strip past end") << tinyTiff(stripPastEnd) << corrupt;
+    QTest::newRow("tiff float samples") << tinyTiff(floats) << int(Zyx::kImageStatusUnsupported);
+    QTest::newRow("tiff 1-bit") << tinyTiff(oneBit) << int(Zyx::kImageStatusUnsupported);
+}
+
+void TestZyxFramework::brokenFiles()
+{
+    QFETCH(Bytes, content);
+    QFETCH(int, code);
+    const std::string p = path("broken.bin").toStdString();
+    testimg::writeFile(p, content);
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(p, -1, Zyx::Dictionary(), &status);
+    QVERIFY(!image);
+    QCOMPARE(int(status.GetCode()), code == Zyx::kImageStatusInvalidArgument ? int(Zyx::kImageStatusUnknownFormat) : code);
+    QVERIFY(!status.GetMessage().empty());
+    image = Zyx::LoadSmallImage(p, -1, Zyx::Dictionary(), &status);
+    QVERIFY(!image);
+    QVERIFY(status.GetCode() != 0);
+    // The same bytes from memory (the path the fuzz target takes).
+    image = Zyx::LoadImageFromMemory(content.data(), content.size(), 2, Zyx::Dictionary(), &status);
+    QVERIFY(!image);
+    QCOMPARE(int(status.GetCode()), code);
+
+    QVERIFY(!Zyx::LoadFullImage(path("does-not-exist.jpg").toStdString(), -1, Zyx::Dictionary(), &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusFileNotFound));
+}
+
+void TestZyxFramework::saveFailureKeepsTarget()
+{
+    const cv::Mat rgb = testimg::rgbPattern(64, 48, CV_8U);
+    Zyx::Image* image = testimg::imageFromRgb(rgb);
+    Zyx::ImageStatus status;
+
+    // A target that cannot be replaced (a folder): the save fails and leaves nothing behind.
+    QDir dir(m_dir.path());
+    QVERIFY(dir.mkpath("savefail/target.jpg/inner"));
+    const QString folder = path("savefail");
+    QVERIFY(!image->Save(path("savefail/target.jpg").toStdString(), 0, Zyx::Dictionary(), &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusCannotWrite));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+    QVERIFY(!image->Save(path("no-such-folder/x.jpg").toStdString(), 0, Zyx::Dictionary(), &status));
+
+    // An existing file stays as it was when the save fails, and is replaced whole when it succeeds.
+    const std::string existing = path("savefail/existing.tif").toStdString();
+    testimg::writeFile(existing, {'k', 'e', 'e', 'p'});
+    Zyx::Image* info = Zyx::LoadInfoImage(path("rt8.tif").toStdString(), -1, Zyx::Dictionary(), &status);
+    if (info) {
+        QVERIFY(!info->Save(existing, 1, Zyx::Dictionary(), &status));  // no pixels
+        info->Release();
+    }
+    QVERIFY(!image->Save(existing, 5, Zyx::Dictionary(), &status));  // a RAW format cannot be written
+    QCOMPARE(testimg::readFile(existing), (Bytes{'k', 'e', 'e', 'p'}));
+    QVERIFY(image->Save(existing, 1, Zyx::Dictionary(), &status));
+    QCOMPARE(Zyx::GetFileFormat(existing), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    image->Release();
+}

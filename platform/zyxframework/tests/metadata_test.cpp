@@ -1,0 +1,314 @@
+#include <QtTest>
+#include <exiv2/exiv2.hpp>
+#include <lcms2.h>
+
+#include "ZyxFramework/CameraBody.h"
+#include "ZyxFramework/ColorSpace.h"
+#include "ZyxFramework/ColorTransform.h"
+#include "ZyxFramework/Exif.h"
+#include "ZyxFramework/Image.h"
+#include "ZyxFramework/OpenCVBridge.h"
+#include "test_images.h"
+#include "tst_zyxframework.h"
+
+using Zyx::Exif;
+using Zyx::Value;
+
+namespace {
+
+const char kXmp[] =
+    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+    "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+    "xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" xmp:Rating=\"4\" tiff:Orientation=\"6\"/>"
+    "</rdf:RDF></x:xmpmeta>";
+
+// A wide-gamut RGB profile that differs from sRGB.
+Zyx::ColorSpace* wideProfile()
+{
+    cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(mlu, "en", "US", "Test wide RGB");
+    cmsWriteTag(p, cmsSigProfileDescriptionTag, mlu);
+    cmsMLUfree(mlu);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(p, bytes.data(), &size);
+    cmsCloseProfile(p);
+    return new Zyx::ColorSpace(bytes);
+}
+
+Zyx::Dictionary allLoadOptions()
+{
+    Zyx::Dictionary o;
+    o.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Value(true));
+    o.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Value(true));
+    o.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Value(true));
+    return o;
+}
+
+std::unique_ptr<Exiv2::Image> openWithExiv2(const std::string& path)
+{
+    Exiv2::XmpParser::initialize();
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
+    image->readMetadata();
+    return std::unique_ptr<Exiv2::Image>(image.release());
+}
+
+std::string exifText(Exiv2::Image& image, const char* key)
+{
+    const auto it = image.exifData().findKey(Exiv2::ExifKey(key));
+    return it == image.exifData().end() ? std::string("<absent>") : it->toString();
+}
+
+} // namespace
+
+void TestZyxFramework::metadataSurvivesSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("jpeg") << "meta.jpg";
+    QTest::newRow("tiff") << "meta.tif";
+}
+
+void TestZyxFramework::metadataSurvivesSave()
+{
+    QFETCH(QString, name);
+    Zyx::Image* image = testimg::imageFromRgb(testimg::rgbPattern(120, 80, CV_8U));
+    Exif* exif = new Exif;
+    QVERIFY(exif->SetValue(Exif::kMetaDataMakerKey, Value("TestMaker")));
+    QVERIFY(exif->SetValue(Exif::kMetaDataModelKey, Value("T-1")));
+    QVERIFY(exif->SetValue(Exif::kMetaDataDateTimeOriginalKey, Value("2024:05:06 07:08:09")));
+    QVERIFY(exif->SetValue(Exif::kMetaDataFocalLengthKey, Value(24.0)));
+    QVERIFY(exif->SetValue(Exif::kMetaDataApertureKey, Value(2.8)));
+    QVERIFY(exif->SetValue(Exif::kMetaDataOrientationKey, Value(6)));
+    QVERIFY(exif->SetXMPPacket(kXmp));
+    // What the save task does before writing.
+    QVERIFY(exif->SetValue(Exif::kMetaDataSoftwareKey, Value("Zyx Orthix 2")));
+    QVERIFY(exif->SetValue(Exif::kMetaDataOrientationKey, Value(0)));
+    Zyx::ColorSpace* profile = wideProfile();
+    image->SetColorSpace(profile);
+    image->SetExif(exif);
+    exif->Release();
+
+    const std::string p = path(name).toStdString();
+    Zyx::ImageStatus status;
+    QVERIFY2(image->Save(p, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    image->Release();
+
+    auto saved = openWithExiv2(p);
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Image.Make")), QString("TestMaker"));
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Image.Model")), QString("T-1"));
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Image.Software")), QString("Zyx Orthix 2"));
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Photo.DateTimeOriginal")), QString("2024:05:06 07:08:09"));
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Photo.FNumber")), QString("28/10"));
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Image.Orientation")), QString("<absent>"));
+    QCOMPARE(QString::fromStdString(exifText(*saved, "Exif.Photo.PixelXDimension")), QString("120"));
+    const auto rating = saved->xmpData().findKey(Exiv2::XmpKey("Xmp.xmp.Rating"));
+    QVERIFY(rating != saved->xmpData().end());
+    QCOMPARE(QString::fromStdString(rating->toString()), QString("4"));
+    QVERIFY(saved->xmpData().findKey(Exiv2::XmpKey("Xmp.tiff.Orientation")) == saved->xmpData().end());
+    QVERIFY(saved->iccProfileDefined());
+    const Exiv2::DataBuf* icc = saved->iccProfile();
+    QCOMPARE(size_t(icc->size_), profile->GetByteCount());
+    QVERIFY(std::equal(profile->GetBytes(), profile->GetBytes() + profile->GetByteCount(), icc->pData_));
+
+    // Our own reader sees the same, with the orientation reading 0.
+    Zyx::Image* info = Zyx::LoadInfoImage(p, -1, allLoadOptions(), &status);
+    QVERIFY(info);
+    QCOMPARE(info->GetExif()->GetValue(Exif::kMetaDataOrientationKey).AsUnsignedInt(), 0u);
+    QCOMPARE(info->GetExif()->GetValue(Exif::kMetaDataApertureKey).AsDouble(), 2.8);
+    Zyx::ColorSpace* back = info->GetExif()->GetICCProfileCopy();
+    QVERIFY(back);
+    QCOMPARE(QString::fromStdString(back->GetDescription()), QString("Test wide RGB"));
+    back->Release();
+    info->Release();
+    profile->Release();
+}
+
+void TestZyxFramework::sourceExifCarriedThroughSave()
+{
+    // A "camera" file: JPEG with EXIF, XMP and ICC profile written by exiv2.
+    const std::string source = path("camera.jpg").toStdString();
+    testimg::writeFile(source, testimg::encode(testimg::rgbPattern(200, 100, CV_8U), ".jpg"));
+    {
+        Exiv2::XmpParser::initialize();
+        Exiv2::Image::AutoPtr cam = Exiv2::ImageFactory::open(source);
+        cam->readMetadata();
+        Exiv2::ExifData& e = cam->exifData();
+        e["Exif.Image.Make"] = "Canon";
+        e["Exif.Image.Model"] = "Canon EOS 5D";
+        e["Exif.Image.Orientation"] = uint16_t(6);
+        e["Exif.Photo.DateTimeOriginal"] = "2023:01:02 03:04:05";
+        e["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
+        e["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(50);
+        Exiv2::XmpData& x = cam->xmpData();
+        x["Xmp.dc.description"] = "lang=\"x-default\" Harbour at dawn";
+        Zyx::ColorSpace* profile = wideProfile();
+        Exiv2::DataBuf buf(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
+        cam->setIccProfile(buf, false);
+        profile->Release();
+        cam->writeMetadata();
+    }
+
+    Zyx::ImageStatus status;
+    Zyx::Image* opened = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
+    QVERIFY2(opened, status.GetMessage().c_str());
+    QCOMPARE(opened->GetPixelWidth(), 200u);  // stored pixels, not turned by the orientation
+    const Exif& sourceExif = *opened->GetExif();
+    QCOMPARE(sourceExif.GetValue(Exif::kMetaDataOrientationKey).AsUnsignedInt(), 6u);
+    QVERIFY(Zyx::CameraBody::IsOriginalFromCamera(sourceExif));
+
+    // The save task's steps: copy the EXIF, set software and orientation, write with the source profile.
+    Exif* exif = new Exif(sourceExif);
+    exif->SetValue(Exif::kMetaDataSoftwareKey, Value("Zyx Orthix 2"));
+    exif->SetValue(Exif::kMetaDataOrientationKey, Value(0));
+    QCOMPARE(sourceExif.GetValue(Exif::kMetaDataOrientationKey).AsInt(), 6);  // the copy is independent
+    Zyx::PixelData* pixels = Zyx::PixelData::Create(Zyx::kSampleTypeUInt16, Zyx::kSampleLayoutInterleavedRGB, 100, 200);
+    Zyx::Image* out = Zyx::CreateImageFromPixelData(pixels);
+    pixels->Release();
+    Zyx::ColorSpace* icc = sourceExif.GetICCProfileCopy();
+    QVERIFY(icc);
+    out->SetColorSpace(icc);
+    out->SetExif(exif);
+    icc->Release();
+    exif->Release();
+    const std::string target = path("camera_ZyxPE.tif").toStdString();
+    QVERIFY2(out->Save(target, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    out->Release();
+    opened->Release();
+
+    Zyx::Image* saved = Zyx::LoadInfoImage(target, -1, allLoadOptions(), &status);
+    QVERIFY(saved);
+    QCOMPARE(saved->GetWidth(), 100u);
+    QCOMPARE(saved->GetPixelFormat().GetSampleSize(), 16u);
+    const Exif& e = *saved->GetExif();
+    QCOMPARE(QString(e.GetValue(Exif::kMetaDataMakerKey).AsCStr()), QString("Canon"));
+    QCOMPARE(QString(e.GetValue(Exif::kMetaDataSoftwareKey).AsCStr()), QString("Zyx Orthix 2"));
+    QCOMPARE(QString(e.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsCStr()), QString("2023:01:02 03:04:05"));
+    QCOMPARE(e.GetValue(Exif::kMetaDataOrientationKey).AsInt(), 0);
+    QCOMPARE(e.GetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey).AsInt(), 50);
+    QVERIFY(QString::fromStdString(e.GetXMPPacket()).contains("Harbour at dawn"));
+    QVERIFY(e.HasICCProfile());
+    QVERIFY(!Zyx::CameraBody::IsOriginalFromCamera(e));  // written by us now
+    saved->Release();
+}
+
+void TestZyxFramework::loadOptionsAndSidecar()
+{
+    const std::string p = path("camera.jpg").toStdString();  // made by sourceExifCarriedThroughSave
+    Zyx::ImageStatus status;
+    Zyx::Image* bare = Zyx::LoadInfoImage(p, -1, Zyx::Dictionary(), &status);
+    QVERIFY(bare);
+    QVERIFY(!bare->GetExif()->GetValue(Exif::kMetaDataMakerKey).IsValid());  // metadata not asked for
+    QVERIFY(!bare->GetExif()->HasICCProfile());
+    bare->Release();
+
+    testimg::writeFile(path("camera.xmp").toStdString(),
+                       std::vector<unsigned char>(kXmp, kXmp + sizeof(kXmp) - 1));
+    Zyx::Dictionary noSidecar;
+    noSidecar.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Value(true));
+    Exif exif;
+    QVERIFY(exif.Load(p, -1, noSidecar, &status));
+    QVERIFY(!QString::fromStdString(exif.GetXMPPacket()).contains("Rating"));
+    QCOMPARE(exif.GetValue(Exif::kMetaDataOrientationKey).AsInt(), 6);
+    QVERIFY(exif.Load(p, -1, allLoadOptions(), &status));
+    const QString xmp = QString::fromStdString(exif.GetXMPPacket());
+    QVERIFY(xmp.contains("Rating"));
+    QVERIFY(xmp.contains("Harbour at dawn"));  // the embedded packet stays
+
+    Exif untouched(exif);
+    QVERIFY(!exif.Load(path("nothing-here.jpg").toStdString(), -1, allLoadOptions(), &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusFileNotFound));
+    QCOMPARE(exif.GetValue(Exif::kMetaDataOrientationKey).AsInt(), 6);  // unchanged by a failed load
+    QVERIFY(!exif.GetValue("9:1").IsValid());
+    QVERIFY(!exif.SetValue("NoSuchKey", Value(1)));
+}
+
+void TestZyxFramework::rawRecognisedNotDecoded()
+{
+    // A DNG is a TIFF with a DNG version entry.
+    const std::string p = path("shot.dng").toStdString();
+    std::vector<unsigned char> dng = {'I', 'I', '*', 0, 8, 0, 0, 0, 2, 0,
+                                      0x00, 0x01, 4, 0, 1, 0, 0, 0, 64, 0, 0, 0,
+                                      0x12, 0xC6, 1, 0, 4, 0, 0, 0, 1, 4, 0, 0,
+                                      0, 0, 0, 0};
+    testimg::writeFile(p, dng);
+    QCOMPARE(Zyx::GetFileFormat(p), int(Zyx::kFileFormatDNG));
+    Zyx::ImageStatus status;
+    Zyx::Image* info = Zyx::LoadInfoImage(p, -1, allLoadOptions(), &status);
+    QVERIFY2(info, status.GetMessage().c_str());
+    QVERIFY(ZYXExif_IsRaw(info->GetExif()->GetRecord()));
+    QVERIFY(!ZYXExif_IsSRaw(info->GetExif()->GetRecord()));
+    info->Release();
+    QVERIFY(!Zyx::LoadFullImage(p, -1, allLoadOptions(), &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusUnsupported));
+    QVERIFY(!Zyx::LoadSmallImage(p, -1, allLoadOptions(), &status));
+
+    Zyx::Image* jpeg = Zyx::LoadInfoImage(path("camera.jpg").toStdString(), -1, allLoadOptions(), &status);
+    QVERIFY(jpeg);
+    QVERIFY(!ZYXExif_IsRaw(jpeg->GetExif()->GetRecord()));
+    jpeg->Release();
+    QVERIFY(!ZYXExif_IsRaw(nullptr));
+}
+
+void TestZyxFramework::colourProfiles()
+{
+    Zyx::ColorSpace* srgb = Zyx::ColorSpace::CreateSRGB();
+    QVERIFY(srgb && srgb->IsValid());
+    Zyx::ColorSpace junk("not a profile", 13);
+    QVERIFY(!junk.IsValid());
+
+    Zyx::ImageStatus status;
+    QVERIFY(!Zyx::ResolveOutputProfile("AsShot", nullptr, &status));
+    Zyx::ColorSpace* asShot = Zyx::ResolveOutputProfile("AsShot", srgb, &status);
+    QCOMPARE(asShot, srgb);
+    asShot->Release();
+    QVERIFY(!Zyx::ResolveOutputProfile(path("missing.icc").toStdString(), nullptr, &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusInvalidArgument));
+    Zyx::ColorSpace* wide = wideProfile();
+    const std::string iccPath = path("wide.icc").toStdString();
+    testimg::writeFile(iccPath, std::vector<unsigned char>(wide->GetBytes(), wide->GetBytes() + wide->GetByteCount()));
+    Zyx::ColorSpace* fromFile = Zyx::ResolveOutputProfile(iccPath, nullptr, &status);
+    QVERIFY(fromFile && fromFile->IsValid());
+    fromFile->Release();
+
+    // sRGB to sRGB keeps the pixels; sRGB to the wide space moves a saturated green, and back restores it.
+    cv::Mat rgb(2, 2, CV_8UC3, cv::Scalar(20, 230, 40));
+    cv::Mat copy = rgb.clone();
+    QVERIFY(Zyx::TransformPixels(copy.data, 2, 2, copy.step, 8, srgb, nullptr, &status));
+    QCOMPARE(cv::norm(copy, rgb, cv::NORM_INF), 0.0);
+    QVERIFY(Zyx::TransformPixels(copy.data, 2, 2, copy.step, 8, srgb, wide, &status));
+    QVERIFY(cv::norm(copy, rgb, cv::NORM_INF) > 5);
+    QVERIFY(Zyx::TransformPixels(copy.data, 2, 2, copy.step, 8, wide, srgb, &status));
+    QVERIFY(cv::norm(copy, rgb, cv::NORM_INF) <= 3);
+    QVERIFY(!Zyx::TransformPixels(copy.data, 2, 2, copy.step, 8, &junk, srgb, &status));
+    wide->Release();
+    srgb->Release();
+}
+
+void TestZyxFramework::cameraBody()
+{
+    Exif exif;
+    float fov = -1;
+    QVERIFY(!Zyx::CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fov));
+    QCOMPARE(fov, -1.0f);
+    QVERIFY(!Zyx::CameraBody::IsFieldOfViewWellEstimated(exif));
+    QVERIFY(!Zyx::CameraBody::IsOriginalFromCamera(exif));
+
+    exif.SetValue(Exif::kMetaDataFocalLengthKey, Value(24.0));
+    QVERIFY(!Zyx::CameraBody::IsFieldOfViewWellEstimated(exif));
+    QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fov));  // full frame assumed
+    QVERIFY(qAbs(fov - 73.74f) < 0.05f);
+    exif.SetValue(Exif::kMetaDataFocalLengthKey, Value(15.0));
+    exif.SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, Value(24));  // crop sensor, same view
+    QVERIFY(Zyx::CameraBody::IsFieldOfViewWellEstimated(exif));
+    QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fov));
+    QVERIFY(qAbs(fov - 73.74f) < 0.05f);
+    QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 100, 100, nullptr, &fov));  // square: narrower across
+    QVERIFY(fov < 73.0f && fov > 60.0f);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Tests of the image framework: values and Lua text, pixel buffers, image files, metadata and colour.
+
+#include <QObject>
+#include <QTemporaryDir>
+
+class TestZyxFramework : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    // values_test.cpp
+    void valueReads_data();
+    void valueReads();
+    void dictionaryEntries();
+    void dictionaryEqualityAndMerge();
+    void luaRoundTrip_data();
+    void luaRoundTrip();
+    void luaBufferReuseAndText();
+    void luaRejects_data();
+    void luaRejects();
+
+    // pixels_test.cpp
+    void pixelDataBuffers();
+    void imageFromPixelDataOutlivesBuffer();
+    void tileImageCopiesIntoRgb32();
+    void tileImagePlanar();
+    void threadGraphRunsInOrder();
+    void loggingRoutes();
+
+    // files_test.cpp
+    void fileFormats_data();
+    void fileFormats();
+    void roundTrip_data();
+    void roundTrip();
+    void smallAndInfoLoads();
+    void brokenFiles_data();
+    void brokenFiles();
+    void saveFailureKeepsTarget();
+
+    // metadata_test.cpp
+    void metadataSurvivesSave_data();
+    void metadataSurvivesSave();
+    void sourceExifCarriedThroughSave();
+    void loadOptionsAndSidecar();
+    void rawRecognisedNotDecoded();
+    void colourProfiles();
+    void cameraBody();
+
+private:
+    QString path(const QString& name) const;
+    QTemporaryDir m_dir;
+};
