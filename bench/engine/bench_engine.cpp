@@ -1,0 +1,142 @@
+// Speed and memory of the correction engine on a 24-megapixel picture, against a bare OpenCV remap.
+// Prints its figures; the goals: full resolution <= 1.5x the reference remap, a ~1600 px preview
+// <= 1/10 of the full resolution, peak memory < 3x the input picture.
+#include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
+#include <ZyxFramework/OpenCVBridge.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Zyx;
+
+namespace {
+double now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long peakKiB()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+template <class F>
+double best(int runs, F f)
+{
+    double b = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const double t0 = now();
+        f();
+        b = std::min(b, now() - t0);
+    }
+    return b;
+}
+
+ValueArray numbers(std::initializer_list<double> v)
+{
+    ValueArray a;
+    for (double x : v) a.Append(x);
+    return a;
+}
+} // namespace
+
+int main()
+{
+    const int W = 6000, H = 4000;
+    Engine::Configuration config;
+    Engine::Initialize(config);
+
+    // A picture with detail everywhere: a grid over a smooth colour field.
+    PixelData* input = PixelData::Create(kSampleTypeUInt8, kSampleLayoutInterleavedRGB, W, H);
+    cv::Mat in = AsMat(*input);
+    for (int y = 0; y < H; ++y) {
+        cv::Vec3b* row = in.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < W; ++x)
+            row[x] = ((x % 100) < 3 || (y % 100) < 3) ? cv::Vec3b(20, 20, 20)
+                                                     : cv::Vec3b(uchar(x * 255 / W), uchar(y * 255 / H), 128);
+    }
+    const double inputMiB = double(in.total() * in.elemSize()) / (1 << 20);
+
+    Dictionary d;
+    d.SetValueForKey("DistortionActive", true);
+    d.SetValueForKey("DistortionType", "Barrel");
+    d.SetValueForKey("DistortionIntensity", 0.6);
+    d.SetValueForKey("AnamorphosisActive", true);
+    d.SetValueForKey("AnamorphosisType", "Cylindrical");
+    d.SetValueForKey("AnamorphosisHorizontal", 100.0);
+    d.SetValueForKey("KeystoningActive", true);
+    d.SetValueForKey("KeystoningMode", "Rectangle");
+    d.SetValueForKey("KeystoningPoints", numbers({0.27, 0.2, 0.23, 0.8, 0.77, 0.8, 0.73, 0.2}));
+    d.SetValueForKey("KeystoningBlendingIntensity", 75);
+    d.SetValueForKey("KeystoningHorizon", 2.0);
+    d.SetValueForKey("OutputImageMaxSize", 300.0);
+
+    const long baseKiB = peakKiB();
+    Agent agent(input, Exif());
+    Target* full = agent.AddTarget(kCorrectionModeOutput, d, nullptr);
+    Target* preview = agent.AddTarget(kCorrectionModePreview, d, nullptr);
+
+    double t0 = now();
+    int fw = 0, fh = 0;
+    full->ComputeScaledOutputSize(0, &fw, &fh);
+    const double prepare = now() - t0;
+    PixelData* out = PixelData::Create(kSampleTypeUInt8, kSampleLayoutInterleavedRGB, fw, fh);
+    double fullMs = best(1, [&] { full->ComputeScaledOutputImage(out, 0, nullptr); });
+
+    const unsigned level = unsigned(std::max(0L, std::lround(std::log2(fw / 1600.0))));
+    int pw = 0, ph = 0;
+    preview->ComputeScaledOutputSize(level, &pw, &ph);
+    PixelData* small = PixelData::Create(kSampleTypeUInt8, kSampleLayoutInterleavedRGB, pw, ph);
+    t0 = now();
+    preview->ComputeScaledOutputImage(small, level, nullptr);
+    const double firstPreview = now() - t0;
+    const double previewMs = best(5, [&] { preview->ComputeScaledOutputImage(small, level, nullptr); });
+    const long engineKiB = peakKiB();
+
+    // Reference: a bare bicubic remap of the same size with a map computed beforehand.
+    cv::Mat map(fh, fw, CV_32FC2);
+    const double c = std::cos(0.03), s = std::sin(0.03);
+    for (int y = 0; y < fh; ++y) {
+        cv::Vec2f* m = map.ptr<cv::Vec2f>(y);
+        for (int x = 0; x < fw; ++x) {
+            const double u = (x - fw / 2.0) * double(W) / fw, v = (y - fh / 2.0) * double(H) / fh;
+            m[x] = cv::Vec2f(float(W / 2.0 + c * u - s * v), float(H / 2.0 + s * u + c * v));
+        }
+    }
+    cv::Mat ref(fh, fw, CV_8UC3);
+    // Alternate both so that the machine's other load affects them alike.
+    double refMs = 1e300;
+    for (int i = 0; i < 4; ++i) {
+        refMs = std::min(refMs, best(1, [&] { cv::remap(in, ref, map, cv::noArray(), cv::INTER_CUBIC, cv::BORDER_CONSTANT); }));
+        fullMs = std::min(fullMs, best(1, [&] { full->ComputeScaledOutputImage(out, 0, nullptr); }));
+    }
+
+    std::printf("input                     %d x %d RGB 8-bit, %.1f MiB, %d threads\n", W, H, inputMiB, cv::getNumThreads());
+    std::printf("corrections               barrel 0.6, cylindrical 100, rectangle keystone 75%%, horizon 2 deg\n");
+    std::printf("prepare (sizes, canvases) %8.1f ms\n", prepare);
+    std::printf("full resolution bicubic   %8.1f ms  (%d x %d; best of 5)\n", fullMs, fw, fh);
+    std::printf("reference bicubic remap   %8.1f ms  (same size, map precomputed)\n", refMs);
+    std::printf("  ratio full / reference  %8.2f     (goal <= 1.5)\n", fullMs / refMs);
+    std::printf("preview level %u bilinear  %8.1f ms  (%d x %d; first one with pyramid %.1f ms)\n", level, previewMs, pw,
+                ph, firstPreview);
+    std::printf("  ratio preview / full    %8.3f     (goal <= 0.1)\n", previewMs / fullMs);
+    std::printf("peak memory of the engine %8.1f MiB (input and output included; before the reference)\n",
+                engineKiB / 1024.0);
+    std::printf("  above start-up          %8.1f MiB\n", (engineKiB - baseKiB) / 1024.0);
+    std::printf("  ratio peak / input      %8.2f     (goal < 3)\n", (engineKiB / 1024.0) / inputMiB);
+    out->Release();
+    small->Release();
+    input->Release();
+    return 0;
+}

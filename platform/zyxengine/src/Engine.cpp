@@ -1,0 +1,102 @@
+#include "ZyxCorrectionEngine/Engine.h"
+
+#include "geometry/Homography.h"
+
+#include <ZyxFramework/Image.h>
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Zyx {
+
+namespace {
+struct EngineState {
+    std::mutex mutex;
+    bool initialized = false;
+    std::vector<std::unique_ptr<Correction>> corrections;
+};
+
+EngineState& state()
+{
+    static EngineState s;
+    return s;
+}
+
+std::vector<Geometry::Point> toPoints(const std::vector<double>& numbers)
+{
+    std::vector<Geometry::Point> pts;
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2) pts.emplace_back(numbers[i], numbers[i + 1]);
+    return pts;
+}
+
+bool validTool(int tool) { return tool >= Keystoning::kToolRectangle && tool <= Keystoning::kToolFourLines; }
+} // namespace
+
+bool Keystoning::IsPointsConfigurationValid(int tool, const std::vector<double>& points)
+{
+    return IsPointsConfigurationValid(tool, points, 0, 0);
+}
+
+bool Keystoning::IsPointsConfigurationValid(int tool, const std::vector<double>& points, int frameWidth, int frameHeight)
+{
+    if (!validTool(tool) || points.size() % 2) return false;
+    return Geometry::isPointsConfigurationValid(Geometry::KeystoningTool(tool), toPoints(points),
+                                                cv::Size2d(std::max(0, frameWidth), std::max(0, frameHeight)));
+}
+
+bool Engine::Initialize(Configuration& configuration)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = configuration.multithreaded ? hardware : 1;
+    if (configuration.maximumThreads > 0) threads = std::min(threads, configuration.maximumThreads);
+    cv::setNumThreads(threads);
+    state().initialized = true;
+    return true;
+}
+
+void Engine::RegisterCorrection(Correction* correction)
+{
+    if (!correction) return;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto& list = state().corrections;
+    const std::string name = correction->GetName();
+    list.erase(std::remove_if(list.begin(), list.end(), [&name](const std::unique_ptr<Correction>& c) {
+                   return name == c->GetName();
+               }),
+               list.end());
+    list.emplace_back(correction);
+}
+
+void Engine::Finalize()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().corrections.clear();
+    state().initialized = false;
+}
+
+bool Engine::IsInitialized()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().initialized;
+}
+
+std::vector<std::string> Engine::RegisteredCorrections()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    std::vector<std::string> names;
+    for (const auto& c : state().corrections) names.emplace_back(c->GetName());
+    return names;
+}
+
+int Engine::IsImageSupported(const std::string& path)
+{
+    const FileFormat format = GetFileFormat(path);
+    return (format == kFileFormatJPEG || format == kFileFormatTIFF) ? kImageSupported : kImageNotSupported;
+}
+
+} // namespace Zyx

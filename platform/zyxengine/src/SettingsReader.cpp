@@ -1,0 +1,154 @@
+#include "SettingsReader.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+#include <ZyxFramework/CameraBody.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace Zyx {
+
+namespace {
+using namespace Keys;
+
+double number(const Dictionary& d, const char* key, double fallback)
+{
+    const Value v = d.GetValueForKey(key);
+    if (!v.IsValid()) return fallback;
+    const double x = v.AsDouble();
+    return std::isfinite(x) ? x : fallback;
+}
+
+bool flag(const Dictionary& d, const char* key, bool fallback)
+{
+    const Value v = d.GetValueForKey(key);
+    return v.IsValid() ? v.AsBool() : fallback;
+}
+
+std::string text(const Dictionary& d, const char* key) { return d.GetValueForKey(key).AsString(); }
+
+std::vector<double> numbers(const Dictionary& d, const char* key)
+{
+    std::vector<double> out;
+    for (const Value& v : d.GetValueForKey(key).AsValueArray()) out.push_back(v.AsDouble());
+    return out;
+}
+
+// Focal length in pixels: the asked 35 mm equivalent, or what the EXIF data tell; 0 when unknown.
+double focalPixels(const Dictionary& d, const AgentInput& input)
+{
+    const cv::Size size = input.pixels.size();
+    const double f35 = number(d, kDistortionFocal, 0.0);
+    if (f35 > 0) return f35 / 43.27 * std::hypot(double(size.width), double(size.height));
+    if (!CameraBody::IsFieldOfViewWellEstimated(input.exif)) return 0.0;
+    const int longSide = std::max(size.width, size.height), shortSide = std::min(size.width, size.height);
+    float fov = 0;
+    if (!CameraBody::GetFieldOfView(input.exif, longSide, shortSide, input.profile(), &fov)) return 0.0;
+    if (!(fov > 0.5f && fov < 179.5f)) return 0.0;
+    return 0.5 * longSide / std::tan(0.5 * fov * M_PI / 180.0);
+}
+
+// Pixels of a print size.
+int printPixels(double length, const std::string& unit, double resolution, bool perCentimetre)
+{
+    const double dpi = perCentimetre ? resolution * 2.54 : resolution;
+    double inches = length;
+    if (unit == "cm") inches = length / 2.54;
+    else if (unit == "mm") inches = length / 25.4;
+    else if (unit == "pt") inches = length / 72.0;
+    else if (unit == "px" || unit == "pixels") return int(std::lround(length));
+    return int(std::lround(inches * dpi));
+}
+} // namespace
+
+RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mode)
+{
+    RenderSettings r;
+    Geometry::CorrectionSettings& s = r.geometry;
+    const cv::Size size = input.pixels.size();
+    s.focal = focalPixels(d, input);
+    s.keepEntireImage = flag(d, kDistortionAnamorphosisKeepEntireImage, false);
+    s.keepRatio = flag(d, kDistortionKeepRatio, false);
+    s.maxSizePercent = std::max(100.0, number(d, kOutputImageMaxSize, 300.0));
+
+    if (flag(d, kDistortionActive, false)) {
+        const std::string type = text(d, kDistortionType);
+        const bool automatic = type == "Auto";
+        s.lens.intensity = std::min(1.0, std::max(0.0, number(d, kDistortionIntensity, automatic ? 1.0 : 0.5)));
+        if (type == "Barrel") s.lens.type = Geometry::LensSettings::Barrel;
+        else if (type == "Pincushion") s.lens.type = Geometry::LensSettings::Pincushion;
+        else if (type == "Fisheye") s.lens.type = Geometry::LensSettings::Fisheye;
+        else if (automatic) {
+            CalibrationModule::Distortion c;
+            bool diagonal = false;
+            if (input.profileDistortion(&c, &diagonal)) {
+                s.lens.type = Geometry::LensSettings::Calibrated;
+                Geometry::LensModel& m = s.lens.model;
+                m.kind = c.model == "poly3" ? Geometry::LensModel::Poly3
+                       : c.model == "poly5" ? Geometry::LensModel::Poly5 : Geometry::LensModel::PTLens;
+                m.k1 = c.k1; m.k2 = c.k2; m.a = c.a; m.b = c.b; m.c = c.c;
+                s.lens.normRadius = diagonal ? 0.5 * std::hypot(double(size.width), double(size.height))
+                                             : 0.5 * std::min(size.width, size.height);
+            }
+        }
+    }
+    if (flag(d, kAnamorphosisActive, false)) {
+        const std::string type = text(d, kAnamorphosisType);
+        if (type == "Cylindrical") s.volume.type = Geometry::VolumeSettings::Cylindrical;
+        else if (type == "Spherical") s.volume.type = Geometry::VolumeSettings::Spherical;
+        s.volume.horizontal = std::min(200.0, std::max(0.0, number(d, kAnamorphosisHorizontal, 100.0)));
+        s.volume.vertical = std::min(200.0, std::max(0.0, number(d, kAnamorphosisVertical, 0.0)));
+        s.volume.radial = std::min(200.0, std::max(0.0, number(d, kAnamorphosisRadial, 150.0)));
+    }
+    if (flag(d, kKeystoningActive, false)) {
+        s.keystoningActive = true;
+        Geometry::PerspectiveSettings& p = s.perspective;
+        const std::string mode = text(d, kKeystoningMode);
+        const std::vector<double> pts = numbers(d, kKeystoningPoints);
+        if (!mode.empty() && !pts.empty() && pts.size() % 2 == 0) {
+            p.hasPoints = true;
+            p.tool = mode == "Parallel" ? Geometry::KeystoningTool::Parallel
+                   : mode == "FourLines" ? Geometry::KeystoningTool::FourLines : Geometry::KeystoningTool::Rectangle;
+            for (size_t i = 0; i + 1 < pts.size(); i += 2) p.points.emplace_back(pts[i], pts[i + 1]);
+        }
+        p.blending = std::min(1.0, std::max(0.0, number(d, kKeystoningBlendingIntensity, 100.0) / 100.0))
+                   * std::min(1.0, std::max(0.0, number(d, kKeystoningIntensity, 100.0) / 100.0));
+        p.upDown = std::min(100.0, std::max(-100.0, number(d, kKeystoningUpDown, 0.0)));
+        p.leftRight = std::min(100.0, std::max(-100.0, number(d, kKeystoningLeftRight, 0.0)));
+        p.hvRatio = std::min(100.0, std::max(-100.0, number(d, kKeystoningHVRatio, 0.0)));
+        p.scale = number(d, kKeystoningScale, 100.0);
+        if (!(p.scale > 0)) p.scale = 100.0;
+        p.keepCenter = flag(d, kKeystoningKeepCenter, true);
+        if (flag(d, kKeystoningHorizonActive, true))
+            p.horizon = std::min(90.0, std::max(-90.0, number(d, kKeystoningHorizon, 0.0)));
+        const std::vector<double> h = numbers(d, kKeystoningPreviousHomographyBackward);
+        if (h.size() == 9) {
+            bool finite = true;
+            for (double x : h) finite = finite && std::isfinite(x);
+            const Geometry::Matrix3 m(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8]);
+            if (finite && std::abs(cv::determinant(m)) > 1e-12 && m(2, 2) != 0) p.previous = m * (1.0 / m(2, 2));
+        }
+        p.keepOriginalSize = flag(d, kKeystoningKeepOriginalSize, false);
+    }
+    s.crop.active = flag(d, kCropActive, false);
+    s.crop.automatic = flag(d, kCropAuto, false);
+    s.crop.ratio = number(d, kCropRatio, -1.0);
+    const std::vector<double> rect = numbers(d, kCropRect);
+    if (rect.size() == 4) s.crop.rect = cv::Rect2d(rect[0], rect[1], rect[2], rect[3]);
+    s.quarterTurns = int(number(d, kOutputRotation, 0.0));
+
+    const double width = number(d, kOutputWidth, 0.0), height = number(d, kOutputHeight, 0.0);
+    const double resolution = number(d, kOutputResolution, 0.0);
+    if (width > 0 && height > 0 && resolution > 0) {
+        const std::string unit = text(d, kOutputSizeUnit);
+        const bool perCm = text(d, kOutputResolutionUnit) == "dpcm";
+        const int w = printPixels(width, unit, resolution, perCm), h = printPixels(height, unit, resolution, perCm);
+        if (w > 0 && h > 0 && double(w) * h <= 4.0e8) s.fitInto = cv::Size(w, h);
+    }
+    const std::string interpolation = text(d, kOutputInterpolation);
+    r.bicubic = interpolation == "Bicubic" || (interpolation != "Bilinear" && mode == kCorrectionModeOutput);
+    return r;
+}
+
+} // namespace Zyx

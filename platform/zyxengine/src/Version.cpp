@@ -1,3 +1,0 @@
-namespace Zyx {
-const char* CorrectionEngineVersion() { return "2.0.0"; }
-}

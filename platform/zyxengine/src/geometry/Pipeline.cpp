@@ -1,0 +1,254 @@
+#include "Pipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zyx {
+namespace Geometry {
+
+double defaultFocal(cv::Size image)
+{
+    return 24.0 / 43.27 * std::hypot(double(image.width), double(image.height));
+}
+
+QuarterTurnStage::QuarterTurnStage(cv::Size in, int t) : turns(((t % 4) + 4) % 4)
+{
+    inputSize = in;
+    outputSize = (turns % 2) ? cv::Size(in.height, in.width) : in;
+}
+
+Point QuarterTurnStage::inverse(const Point& p) const
+{
+    const double W = inputSize.width, H = inputSize.height;
+    switch (turns) {
+    case 1: return Point(p.y, H - p.x);
+    case 2: return Point(W - p.x, H - p.y);
+    case 3: return Point(W - p.y, p.x);
+    default: return p;
+    }
+}
+
+Point QuarterTurnStage::forward(const Point& p) const
+{
+    const double W = inputSize.width, H = inputSize.height;
+    switch (turns) {
+    case 1: return Point(H - p.y, p.x);
+    case 2: return Point(W - p.x, H - p.y);
+    case 3: return Point(p.y, W - p.x);
+    default: return p;
+    }
+}
+
+void Pipeline::add(StagePtr s) { m_output = s->outputSize; m_stages.push_back(std::move(s)); }
+
+Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input), m_output(input)
+{
+    const cv::Size maxSize(std::max(1, int(std::lround(input.width * s.maxSizePercent / 100.0))),
+                           std::max(1, int(std::lround(input.height * s.maxSizePercent / 100.0))));
+    const double halfDiagonal = 0.5 * std::hypot(double(input.width), double(input.height));
+    const double focal = s.focal > 0 ? s.focal : defaultFocal(input);
+
+    // 1. Lens distortion.
+    const LensSettings& lens = s.lens;
+    if (lens.type != LensSettings::None && lens.intensity != 0.0) {
+        RadialFunction f;
+        switch (lens.type) {
+        case LensSettings::Barrel: f = barrelFunction(lens.intensity, halfDiagonal); break;
+        case LensSettings::Pincushion: f = pincushionFunction(lens.intensity, halfDiagonal); break;
+        case LensSettings::Fisheye: {
+            // Without EXIF focal length: the focal length of a full-frame fisheye of 180 degrees diagonal.
+            const double ff = s.focal > 0 ? s.focal : halfDiagonal / (M_PI / 2);
+            f = fisheyeFunction(lens.intensity, ff);
+            break;
+        }
+        case LensSettings::Calibrated:
+            f = calibratedFunction(lens.model, lens.intensity, lens.normRadius > 0 ? lens.normRadius : halfDiagonal);
+            break;
+        case LensSettings::None: break;
+        }
+        if (lens.type != LensSettings::Calibrated || lens.model.kind != LensModel::None) {
+            auto stage = std::make_shared<RadialStage>(f);
+            stage->inputSize = m_output;
+            stage->fitCanvas(s.keepEntireImage, s.keepRatio, maxSize);
+            add(stage);
+        }
+    }
+    // 2. Volume deformation.
+    const VolumeSettings& v = s.volume;
+    if (v.type == VolumeSettings::Cylindrical && (v.horizontal != 0.0 || v.vertical != 0.0)) {
+        auto stage = std::make_shared<SeparableStage>(cylindricalFunction(v.horizontal / 100.0, focal),
+                                                      cylindricalFunction(v.vertical / 100.0, focal));
+        stage->inputSize = m_output;
+        stage->fitCanvas(s.keepEntireImage, s.keepRatio, maxSize);
+        add(stage);
+    } else if (v.type == VolumeSettings::Spherical && v.radial != 0.0) {
+        auto stage = std::make_shared<RadialStage>(sphericalFunction(v.radial / 200.0, focal));
+        stage->inputSize = m_output;
+        stage->fitCanvas(s.keepEntireImage, s.keepRatio, maxSize);
+        add(stage);
+    }
+    m_pointsFrame = m_output;
+    const size_t beforePerspective = m_stages.size();
+    // 3. Perspective and horizon.
+    if (s.keystoningActive) {
+        PerspectiveSettings p = s.perspective;
+        for (Point& pt : p.points) pt = Point(pt.x * m_output.width, pt.y * m_output.height);
+        if (p.focal <= 0) p.focal = focal;
+        if (auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed)) {
+            m_hasHomography = true;
+            m_homForward = stage->forwardMatrix;
+            m_homBackward = stage->backward;
+            add(stage);
+        }
+    }
+    const size_t throughPerspective = m_stages.size();
+    const cv::Size frame3 = m_output;
+    // 4. Crop.
+    if (s.crop.automatic) {
+        double ratio = s.crop.ratio;
+        if (ratio == 0.0) ratio = double(input.width) / input.height;
+        if (ratio < 0) ratio = -1.0;
+        auto inside = [this, throughPerspective, input](const Point& p) {
+            const Point q = inverseUpTo(throughPerspective, p);
+            const double m = 0.5;  // keeps the automatic crop clear of the picture's edge pixels
+            return !isFar(q) && q.x >= m && q.y >= m && q.x <= input.width - m && q.y <= input.height - m;
+        };
+        const cv::Rect2d r = (throughPerspective == 0 && (ratio < 0 || std::abs(ratio - double(frame3.width) / frame3.height) < 1e-9))
+            ? cv::Rect2d(0, 0, frame3.width, frame3.height)
+            : largestInscribedRect(frame3, ratio, inside);
+        if (r.width > 0 && r.height > 0) {
+            m_hasAutoCrop = true;
+            m_autoCrop = cv::Rect2d(r.x / frame3.width, r.y / frame3.height, r.width / frame3.width, r.height / frame3.height);
+        }
+    }
+    (void)beforePerspective;
+    if (s.crop.active) {
+        const cv::Rect2d n = s.crop.automatic ? (m_hasAutoCrop ? m_autoCrop : cv::Rect2d(0, 0, 1, 1)) : s.crop.rect;
+        if (n.width > 0 && n.height > 0 && std::isfinite(n.x) && std::isfinite(n.y)) {
+            const double x = n.x * frame3.width, y = n.y * frame3.height;
+            const int w = std::max(1, int(std::lround(n.width * frame3.width)));
+            const int h = std::max(1, int(std::lround(n.height * frame3.height)));
+            if (std::abs(x) > 1e-9 || std::abs(y) > 1e-9 || w != frame3.width || h != frame3.height) {
+                auto stage = std::make_shared<ShiftStage>();
+                stage->inputSize = frame3;
+                stage->outputSize = cv::Size(w, h);
+                stage->offset = Point(x, y);
+                add(stage);
+            }
+        }
+    }
+    // 5. Quarter turns.
+    if (((s.quarterTurns % 4) + 4) % 4 != 0) add(std::make_shared<QuarterTurnStage>(m_output, s.quarterTurns));
+    // Print size: the whole output fitted into the asked size.
+    if (s.fitInto.width > 0 && s.fitInto.height > 0) {
+        const double k = std::min(double(s.fitInto.width) / m_output.width, double(s.fitInto.height) / m_output.height);
+        const cv::Size out(std::max(1, int(std::lround(m_output.width * k))), std::max(1, int(std::lround(m_output.height * k))));
+        if (out != m_output) {
+            auto stage = std::make_shared<ScaleStage>();
+            stage->inputSize = m_output;
+            stage->outputSize = out;
+            stage->sx = double(out.width) / m_output.width;
+            stage->sy = double(out.height) / m_output.height;
+            add(stage);
+        }
+    }
+}
+
+Point Pipeline::inverseUpTo(size_t count, const Point& p) const
+{
+    Point q = p;
+    for (size_t i = std::min(count, m_stages.size()); i-- > 0;) {
+        q = m_stages[i]->inverse(q);
+        if (isFar(q)) return farPoint();
+    }
+    return q;
+}
+
+Point Pipeline::inverse(const Point& p) const { return inverseUpTo(m_stages.size(), p); }
+
+Point Pipeline::forward(const Point& p) const
+{
+    Point q = p;
+    for (const StagePtr& s : m_stages) {
+        q = s->forward(q);
+        if (isFar(q)) return farPoint();
+    }
+    return q;
+}
+
+int Pipeline::pureQuarterTurns() const
+{
+    if (m_stages.size() != 1) return -1;
+    auto* t = dynamic_cast<const QuarterTurnStage*>(m_stages.front().get());
+    return t ? t->turns : -1;
+}
+
+namespace {
+// Half height t of the largest rectangle of ratio r centred on c that the test accepts.
+bool rectFits(const Point& c, double r, double t, int n, const std::function<bool(const Point&)>& inside)
+{
+    const double w = t * r;
+    for (int i = 0; i <= n; ++i) {
+        const double a = -1.0 + 2.0 * i / n;
+        if (!inside(Point(c.x + a * w, c.y - t)) || !inside(Point(c.x + a * w, c.y + t))
+            || !inside(Point(c.x - w, c.y + a * t)) || !inside(Point(c.x + w, c.y + a * t)))
+            return false;
+    }
+    return true;
+}
+
+double largestHalfHeight(const Point& c, double r, double tMax, const std::function<bool(const Point&)>& inside)
+{
+    auto fits = [&](double t) { return rectFits(c, r, t, 32, inside); };
+    if (!inside(c)) return 0.0;
+    double lo = 0.0, hi = tMax;
+    if (fits(hi)) return hi;
+    for (int i = 0; i < 40 && hi - lo > 0.05; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (fits(mid)) lo = mid; else hi = mid;
+    }
+    return lo;
+}
+} // namespace
+
+cv::Rect2d largestInscribedRect(cv::Size frame, double ratio, const std::function<bool(const Point&)>& inside)
+{
+    const bool freeRatio = ratio <= 0;
+    const Point c0(0.5 * frame.width, 0.5 * frame.height);
+    // Pattern search over the centre (and the ratio when free), starting at the frame's centre.
+    double cx = c0.x, cy = c0.y, lr = freeRatio ? std::log(double(frame.width) / frame.height) : std::log(ratio);
+    auto area = [&](double x, double y, double l, double* tOut) {
+        const double r = std::exp(l);
+        // Stay within the frame: the rectangle never reaches beyond the canvas.
+        const double tMax = std::min({y, frame.height - y, x / r, (frame.width - x) / r});
+        if (tMax <= 0) { if (tOut) *tOut = 0; return 0.0; }
+        const double t = largestHalfHeight(Point(x, y), r, tMax, inside);
+        if (tOut) *tOut = t;
+        return 4.0 * t * t * r;
+    };
+    double best = area(cx, cy, lr, nullptr);
+    double step = 0.1 * std::min(frame.width, frame.height);
+    double lstep = freeRatio ? 0.2 : 0.0;
+    const double minStep = 0.25;
+    for (int iter = 0; iter < 200 && step > minStep; ++iter) {
+        bool improved = false;
+        const double moves[8][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 1, 0}, {-1, -1, 0}};
+        for (const auto& m : moves) {
+            if (m[2] != 0 && lstep == 0) continue;
+            const double x = cx + m[0] * step, y = cy + m[1] * step, l = lr + m[2] * lstep;
+            const double a = area(x, y, l, nullptr);
+            if (a > best * (1 + 1e-9)) { best = a; cx = x; cy = y; lr = l; improved = true; break; }
+        }
+        if (!improved) { step *= 0.5; lstep *= 0.5; }
+    }
+    double t = 0;
+    area(cx, cy, lr, &t);
+    if (t <= 0) return cv::Rect2d();
+    const double r = std::exp(lr);
+    // Sparse border samples may miss a curved edge between them: confirm densely.
+    while (t > 0.5 && !rectFits(Point(cx, cy), r, t, 1024, inside)) t *= 0.998;
+    return cv::Rect2d(cx - t * r, cy - t, 2 * t * r, 2 * t);
+}
+
+} // namespace Geometry
+} // namespace Zyx

@@ -1,0 +1,273 @@
+#include "Resampler.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <cstring>
+#include <cmath>
+
+namespace Zyx {
+namespace Geometry {
+
+namespace {
+constexpr double kFarIndex = -1.0e5;
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+double depthMax(int depth)
+{
+    switch (depth) {
+    case CV_8U: return 255.0;
+    case CV_16U: return 65535.0;
+    default: return 1.0;
+    }
+}
+
+// Clears the pixels whose map value lies outside the source (transparent with alpha, else black).
+void clearOutside(const cv::Mat& map, cv::Size src, cv::Mat& dst)
+{
+    const float xMax = float(src.width) - 0.5f, yMax = float(src.height) - 0.5f;
+    const size_t es = dst.elemSize();
+    for (int y = 0; y < map.rows; ++y) {
+        const cv::Vec2f* m = map.ptr<cv::Vec2f>(y);
+        uchar* d = dst.ptr(y);
+        for (int x = 0; x < map.cols; ++x) {
+            const float u = m[x][0], v = m[x][1];
+            if (!(u >= -0.5f && v >= -0.5f && u <= xMax && v <= yMax)) std::memset(d + x * es, 0, es);
+        }
+    }
+}
+} // namespace
+
+cv::Size scaledOutputSize(const Pipeline& p, int n) { return halvedSize(p.outputSize(), n); }
+
+cv::Rect scaleDownRect(const Pipeline& p, int n, const cv::Rect& r)
+{
+    const cv::Size full = p.outputSize(), sn = scaledOutputSize(p, n);
+    const double fx = double(sn.width) / full.width, fy = double(sn.height) / full.height;
+    const int x0 = std::max(0, int(std::floor(r.x * fx + 1e-9)));
+    const int y0 = std::max(0, int(std::floor(r.y * fy + 1e-9)));
+    const int x1 = std::min(sn.width, int(std::ceil((r.x + r.width) * fx - 1e-9)));
+    const int y1 = std::min(sn.height, int(std::ceil((r.y + r.height) * fy - 1e-9)));
+    if (x1 <= x0 || y1 <= y0) return cv::Rect();
+    return cv::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void convertPixels(const cv::Mat& src, cv::Mat& dst)
+{
+    cv::Mat s = src;
+    const int sc = src.channels(), dc = dst.channels();
+    if (sc != dc) {
+        cv::Mat t;
+        if (sc == 1) cv::cvtColor(src, t, dc == 4 ? cv::COLOR_GRAY2RGBA : cv::COLOR_GRAY2RGB);
+        else if (sc == 3 && dc == 4) cv::cvtColor(src, t, cv::COLOR_RGB2RGBA);
+        else if (sc == 4 && dc == 3) cv::cvtColor(src, t, cv::COLOR_RGBA2RGB);
+        else CV_Error(cv::Error::StsBadArg, "unsupported channel conversion");
+        s = t;
+    }
+    if (s.depth() == dst.depth()) {
+        s.copyTo(dst);
+    } else {
+        const double k = depthMax(dst.depth()) / depthMax(s.depth());
+        s.convertTo(dst, dst.depth(), k);
+    }
+}
+
+CoordinateGrid::CoordinateGrid(const Pipeline& p, int n, const cv::Rect& rect, cv::Size level, int grid)
+    : m_p(p), m_rect(rect), m_step(grid)
+{
+    const cv::Size full = p.outputSize(), sn = scaledOutputSize(p, n);
+    m_fx = double(full.width) / sn.width;
+    m_fy = double(full.height) / sn.height;
+    m_sx = double(level.width) / p.inputSize().width;
+    m_sy = double(level.height) / p.inputSize().height;
+    m_gx0 = floorDiv(rect.x, grid);
+    m_gy0 = floorDiv(rect.y, grid);
+    m_cols = floorDiv(rect.x + rect.width - 1, grid) - m_gx0 + 2;
+    m_rows = floorDiv(rect.y + rect.height - 1, grid) - m_gy0 + 2;
+    m_nodes.resize(size_t(m_cols) * m_rows);
+    cv::parallel_for_(cv::Range(0, m_rows), [this](const cv::Range& r) {
+        for (int j = r.start; j < r.end; ++j)
+            for (int i = 0; i < m_cols; ++i)
+                m_nodes[size_t(j) * m_cols + i] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
+    });
+}
+
+cv::Point2d CoordinateGrid::exact(int x, int y) const
+{
+    const Point q = m_p.inverse(Point((x + 0.5) * m_fx, (y + 0.5) * m_fy));
+    if (isFar(q)) return cv::Point2d(kFarIndex, kFarIndex);
+    return cv::Point2d(q.x * m_sx - 0.5, q.y * m_sy - 0.5);
+}
+
+void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const
+{
+    map.create(y1 - y0, m_rect.width, CV_32FC2);
+    const double inv = 1.0 / m_step;
+    const int xEnd = m_rect.x + m_rect.width;
+    std::vector<cv::Point2d> row(m_cols);
+    for (int y = y0; y < y1; ++y) {
+        const int Y = m_rect.y + y;
+        const int g = floorDiv(Y, m_step);
+        const int j = g - m_gy0;
+        const double ty = (Y - g * m_step) * inv;
+        const cv::Point2d* a = &m_nodes[size_t(j) * m_cols];
+        const cv::Point2d* b = &m_nodes[size_t(j + 1) * m_cols];
+        for (int i = 0; i < m_cols; ++i) row[i] = a[i] + (b[i] - a[i]) * ty;
+        float* out = map.ptr<float>(y - y0);
+        // Within a cell the map is linear in x: walk it in steps.
+        for (int i = 0; i + 1 < m_cols; ++i) {
+            const int cellX = (m_gx0 + i) * m_step;
+            const int from = std::max(cellX, m_rect.x), to = std::min(cellX + m_step, xEnd);
+            if (from >= to) continue;
+            const double dx = (row[i + 1].x - row[i].x) * inv, dy = (row[i + 1].y - row[i].y) * inv;
+            double u = row[i].x + dx * (from - cellX), v = row[i].y + dy * (from - cellX);
+            float* o = out + 2 * (from - m_rect.x);
+            for (int x = from; x < to; ++x, o += 2, u += dx, v += dy) {
+                o[0] = float(u);
+                o[1] = float(v);
+            }
+        }
+    }
+}
+
+RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
+{
+    RenderPlan plan;
+    const cv::Size sn = scaledOutputSize(p, n);
+    const cv::Rect whole(0, 0, sn.width, sn.height);
+    // Local scale in full-resolution input pixels per output pixel, sampled over the frame.
+    {
+        CoordinateGrid probe(p, n, cv::Rect(0, 0, 1, 1), p.inputSize(), 1);
+        double s = 1e300;
+        const int k = 32;
+        for (int j = 0; j <= k; ++j)
+            for (int i = 0; i <= k; ++i) {
+                const int x = std::min(sn.width - 2, i * sn.width / k), y = std::min(sn.height - 2, j * sn.height / k);
+                if (x < 0 || y < 0) continue;
+                const cv::Point2d a = probe.exact(x, y), bx = probe.exact(x + 1, y), by = probe.exact(x, y + 1);
+                if (a.x <= kFarIndex / 2 || bx.x <= kFarIndex / 2 || by.x <= kFarIndex / 2) continue;
+                const Point q = p.inverse(Point((x + 0.5) * p.outputSize().width / double(sn.width), (y + 0.5) * p.outputSize().height / double(sn.height)));
+                const Point off(q.x - p.inputSize().width * 0.5, q.y - p.inputSize().height * 0.5);
+                // Only where the output shows the picture.
+                if (std::abs(off.x) > p.inputSize().width * 0.5 || std::abs(off.y) > p.inputSize().height * 0.5) continue;
+                s = std::min({s, cv::norm(bx - a), cv::norm(by - a)});
+            }
+        if (s < 1e300 && s >= 1.0) plan.inputLevel = std::min(maxLevel, int(std::floor(std::log2(s) + 1e-6)));
+    }
+    // Grid step: the coarsest whose interpolation stays within tolerance at cell centres.
+    const cv::Size level = halvedSize(p.inputSize(), plan.inputLevel);
+    for (int g = 16; g >= 2; g /= 2) {
+        plan.gridStep = g;
+        CoordinateGrid grid(p, n, cv::Rect(0, 0, 1, 1), level, g);
+        double worst = 0;
+        const int k = 24;
+        for (int j = 0; j < k && worst <= tolerance; ++j)
+            for (int i = 0; i < k; ++i) {
+                const int x0 = (i * (sn.width / g) / k) * g, y0 = (j * (sn.height / g) / k) * g;
+                const cv::Point2d c00 = grid.exact(x0, y0), c10 = grid.exact(x0 + g, y0);
+                const cv::Point2d c01 = grid.exact(x0, y0 + g), c11 = grid.exact(x0 + g, y0 + g);
+                if (std::min({c00.x, c10.x, c01.x, c11.x}) <= kFarIndex / 2) continue;
+                const cv::Point2d mid = grid.exact(x0 + g / 2, y0 + g / 2);
+                if (mid.x <= kFarIndex / 2) continue;
+                worst = std::max(worst, cv::norm((c00 + c10 + c01 + c11) * 0.25 - mid));
+                if (worst > tolerance) break;
+            }
+        if (worst <= tolerance) break;
+    }
+    (void)whole;
+    return plan;
+}
+
+bool render(const Pipeline& p, Pyramid& pyramid, int n, const cv::Rect& rect, cv::Mat& dst, const RenderOptions& o)
+{
+    const cv::Size sn = scaledOutputSize(p, n);
+    if (rect.empty() || (rect & cv::Rect(0, 0, sn.width, sn.height)) != rect || dst.size() != rect.size()) return false;
+    n = std::max(0, n);
+    // Neutral corrections: the input itself, or its plain area-averaged reduction.
+    if (p.isIdentity() && n <= pyramid.maxLevel() && pyramid.size(n) == sn) {
+        convertPixels(pyramid.level(n)(rect), dst);
+        return true;
+    }
+    const int turns = p.pureQuarterTurns();
+    if (turns > 0 && n <= pyramid.maxLevel()) {
+        const QuarterTurnStage t(pyramid.size(n), turns);
+        if (t.outputSize == sn) {
+            const Point a = t.inverse(Point(rect.x, rect.y)), b = t.inverse(Point(rect.x + rect.width, rect.y + rect.height));
+            const cv::Rect src(cv::Point(int(std::lround(std::min(a.x, b.x))), int(std::lround(std::min(a.y, b.y)))),
+                               cv::Point(int(std::lround(std::max(a.x, b.x))), int(std::lround(std::max(a.y, b.y)))));
+            cv::Mat turned;
+            const int code = turns == 1 ? cv::ROTATE_90_CLOCKWISE : turns == 2 ? cv::ROTATE_180 : cv::ROTATE_90_COUNTERCLOCKWISE;
+            cv::rotate(pyramid.level(n)(src), turned, code);
+            convertPixels(turned, dst);
+            return true;
+        }
+    }
+    const RenderPlan plan = o.plan ? *o.plan : planRender(p, n, pyramid.maxLevel());
+    const cv::Mat src = pyramid.level(plan.inputLevel);
+    const CoordinateGrid grid(p, n, rect, src.size(), plan.gridStep);
+    const bool direct = src.type() == dst.type();
+    const int interp = o.interpolation;
+    std::atomic<bool> stopped(false);
+
+    const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
+    auto inside = [xMax, yMax](const cv::Vec2f& m) { return m[0] >= -0.5f && m[1] >= -0.5f && m[0] <= xMax && m[1] <= yMax; };
+    // Resamples one row of a strip over the span of pixels that show the picture; the rest is cleared.
+    auto row = [&](const cv::Mat& map, int r, cv::Mat& out) {
+        const cv::Vec2f* m = map.ptr<cv::Vec2f>(r);
+        int x0 = 0, x1 = map.cols - 1;
+        while (x0 <= x1 && !inside(m[x0])) ++x0;
+        while (x1 >= x0 && !inside(m[x1])) --x1;
+        cv::Mat dstRow = out.row(r);
+        if (x0 > x1) { dstRow.setTo(cv::Scalar::all(0)); return; }
+        if (x0 > 0) dstRow.colRange(0, x0).setTo(cv::Scalar::all(0));
+        if (x1 + 1 < map.cols) dstRow.colRange(x1 + 1, map.cols).setTo(cv::Scalar::all(0));
+        const cv::Mat mapSpan = map.row(r).colRange(x0, x1 + 1);
+        cv::Mat span = dstRow.colRange(x0, x1 + 1);
+        if (direct) {
+            cv::remap(src, span, mapSpan, cv::noArray(), interp, cv::BORDER_REPLICATE);
+        } else {
+            cv::Mat tmp;
+            cv::remap(src, tmp, mapSpan, cv::noArray(), interp, cv::BORDER_REPLICATE);
+            convertPixels(tmp, span);
+        }
+        for (int x = x0; x <= x1; ++x)
+            if (!inside(m[x])) { clearOutside(mapSpan, src.size(), span); break; }
+    };
+    auto strip = [&](int y0, int y1, bool parallelInside) {
+        cv::Mat map;
+        cv::Mat out = dst.rowRange(y0, y1);
+        if (parallelInside) {
+            map.create(y1 - y0, rect.width, CV_32FC2);
+            cv::parallel_for_(cv::Range(y0, y1), [&](const cv::Range& r) {
+                cv::Mat part = map.rowRange(r.start - y0, r.end - y0);
+                grid.fill(r.start, r.end, part);
+                for (int y = r.start; y < r.end; ++y) row(map, y - y0, out);
+            }, 8);
+        } else {
+            grid.fill(y0, y1, map);
+            for (int y = 0; y < y1 - y0; ++y) row(map, y, out);
+        }
+    };
+
+    if (o.parallelStrips) {
+        const int rows = std::max(1, o.stripRows);
+        const int count = (rect.height + rows - 1) / rows;
+        cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& r) {
+            for (int s = r.start; s < r.end; ++s) {
+                if (stopped || (o.cancelled && o.cancelled())) { stopped = true; return; }
+                strip(s * rows, std::min(rect.height, (s + 1) * rows), false);
+            }
+        });
+    } else {
+        const int rows = std::max(1, o.stripRows);
+        for (int y = 0; y < rect.height; y += rows) {
+            if (o.cancelled && o.cancelled()) { stopped = true; break; }
+            strip(y, std::min(rect.height, y + rows), true);
+        }
+    }
+    return !stopped;
+}
+
+} // namespace Geometry
+} // namespace Zyx

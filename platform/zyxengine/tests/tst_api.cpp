@@ -1,0 +1,349 @@
+// The engine's calls as the application makes them: dictionaries in, pixels and values out.
+#include "GeometryFixtures.h"
+
+#include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
+#include <ZyxFramework/OpenCVBridge.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Zyx;
+
+namespace {
+
+struct PixelsReleaser {
+    void operator()(PixelData* p) const { Object::Release(p); }
+};
+using PixelsPtr = std::unique_ptr<PixelData, PixelsReleaser>;
+
+PixelsPtr pixelsFrom(const cv::Mat& m)
+{
+    PixelsPtr p(PixelData::Create(m.depth() == CV_16U ? kSampleTypeUInt16 : kSampleTypeUInt8,
+                                  kSampleLayoutInterleavedRGB, unsigned(m.cols), unsigned(m.rows)));
+    cv::Mat view = AsMat(*p);
+    m.copyTo(view);
+    return p;
+}
+
+PixelsPtr render(Target* t, unsigned scale, SampleType type = kSampleTypeUInt8)
+{
+    int w = 0, h = 0;
+    if (!t->ComputeScaledOutputSize(scale, &w, &h)) return nullptr;
+    PixelsPtr p(PixelData::Create(type, kSampleLayoutInterleavedRGB, unsigned(w), unsigned(h)));
+    if (!t->ComputeScaledOutputImage(p.get(), scale, nullptr)) return nullptr;
+    return p;
+}
+
+ValueArray numbers(std::initializer_list<double> v)
+{
+    ValueArray a;
+    for (double x : v) a.Append(x);
+    return a;
+}
+
+// Every correction at once, as the correction modules send them.
+Dictionary everything()
+{
+    Dictionary d;
+    d.SetValueForKey("DistortionActive", true);
+    d.SetValueForKey("DistortionType", "Barrel");
+    d.SetValueForKey("DistortionIntensity", 0.5);
+    d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+    d.SetValueForKey("AnamorphosisActive", true);
+    d.SetValueForKey("AnamorphosisType", "Cylindrical");
+    d.SetValueForKey("AnamorphosisHorizontal", 100.0f);
+    d.SetValueForKey("AnamorphosisVertical", 0.0f);
+    d.SetValueForKey("KeystoningActive", true);
+    d.SetValueForKey("KeystoningMode", "Rectangle");
+    d.SetValueForKey("KeystoningPoints", numbers({0.3, 0.2, 0.2, 0.8, 0.8, 0.8, 0.7, 0.2}));
+    d.SetValueForKey("KeystoningBlendingIntensity", 75);
+    d.SetValueForKey("KeystoningKeepCenter", true);
+    d.SetValueForKey("KeystoningScale", 100);
+    d.SetValueForKey("KeystoningHorizon", 2.5);
+    d.SetValueForKey("OutputImageMaxSize", 300.0);
+    d.SetValueForKey("KeystoningPreviousHomographyBackward", numbers({1, 0, 0, 0, 1, 0, 0, 0, 1}));
+    d.SetValueForKey("CropActive", true);
+    d.SetValueForKey("CropAuto", true);
+    d.SetValueForKey("CropRatio", -1);
+    d.SetValueForKey("OutputRotation", 1);
+    d.SetValueForKey("OutputICCProfile", "sRGB");
+    d.SetValueForKey("HistogramActive", false);
+    return d;
+}
+
+const char* kModuleText = R"({
+  "format": "zyx-calibration-module", "version": 1, "id": "C15515a_000",
+  "camera": { "maker": "Zyx", "model": "Test Body", "width": 600, "height": 400 },
+  "lens": { "maker": "Zyx", "model": "Test 24-70" },
+  "distortion": [ { "focal": 24, "model": "poly3", "k1": -0.08 },
+                  { "focal": 70, "model": "poly3", "k1": 0.02 } ]
+})";
+
+} // namespace
+
+class EngineApiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startAndStop()
+    {
+        Engine::Configuration c;
+        c.titlePoolMaxBytes = 2048ull << 20;
+        c.algoPoolMaxBytes = 2048ull << 20;
+        QVERIFY(Engine::Initialize(c));
+        Engine::RegisterCorrection(new DistortionCorrection);
+        Engine::RegisterCorrection(new Keystoning);
+        QCOMPARE(Engine::RegisteredCorrections(), (std::vector<std::string>{"Distortion", "Keystoning"}));
+        Engine::Finalize();
+        QVERIFY(!Engine::IsInitialized());
+        QVERIFY(Engine::RegisteredCorrections().empty());
+        QVERIFY(Engine::Initialize(c));
+
+        QTemporaryDir dir;
+        const std::string missing = dir.filePath("none.jpg").toStdString();
+        QCOMPARE(Engine::IsImageSupported(missing), int(Engine::kImageNotSupported));
+        const std::string jpeg = dir.filePath("a.jpg").toStdString();
+        QVERIFY(cv::imwrite(jpeg, Fixtures::noiseImage(cv::Size(40, 40))));
+        if (GetFileFormat(jpeg) == kFileFormatJPEG)  // once the framework reads file formats
+            QCOMPARE(Engine::IsImageSupported(jpeg), int(Engine::kImageSupported));
+    }
+
+    void neutralTargetGivesInput()
+    {
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(320, 240));
+        PixelsPtr in = pixelsFrom(input);
+        Agent agent(in.get(), Exif());
+        Filter filter;
+        Dictionary d;
+        d.SetValueForKey("KeystoningActive", false);
+        d.SetValueForKey("CropActive", false);
+        d.SetValueForKey("OutputICCProfile", "sRGB");
+        Target* t = agent.AddTarget(kCorrectionModePreview, d, &filter);
+        QVERIFY(t);
+        QVERIFY(t->GetParameters() == d);
+        PixelsPtr out = render(t, 0);
+        QVERIFY(out);
+        QCOMPARE(cv::norm(AsMat(*out), input, cv::NORM_INF), 0.0);
+        // 8-bit input into a 16-bit buffer keeps every value (scaled by 257).
+        PixelsPtr wide = render(t, 0, kSampleTypeUInt16);
+        cv::Mat expected;
+        input.convertTo(expected, CV_16U, 257.0);
+        QCOMPARE(cv::norm(AsMat(*wide), expected, cv::NORM_INF), 0.0);
+        QVERIFY(agent.RemoveTarget(t));
+        QVERIFY(!agent.RemoveTarget(t));
+    }
+
+    void subImageEqualsWholeRegion()
+    {
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(640, 480));
+        PixelsPtr in = pixelsFrom(input);
+        Agent agent(in.get(), Exif());
+        Target* t = agent.AddTarget(kCorrectionModePreview, everything(), nullptr);
+        QVERIFY(t);
+        const unsigned scale = 1;
+        PixelsPtr whole = render(t, scale);
+        QVERIFY(whole);
+        const Rect asked(100, 120, 201, 157);
+        Rect scaled;
+        QVERIFY(t->ComputeScaledDownOutputRect(scale, asked, &scaled));
+        PixelsPtr part(PixelData::Create(kSampleTypeUInt8, kSampleLayoutInterleavedRGB, unsigned(scaled.width),
+                                         unsigned(scaled.height)));
+        QVERIFY(t->ComputeScaledOutputSubImage(part.get(), scale, asked.x, asked.y, asked.width, asked.height, nullptr));
+        const cv::Mat region = AsMat(*whole)(cv::Rect(scaled.x, scaled.y, scaled.width, scaled.height));
+        QVERIFY(cv::norm(AsMat(*part), region, cv::NORM_INF) <= 1.0);
+        // A buffer of the wrong size and a rectangle outside the image are refused.
+        QVERIFY(!t->ComputeScaledOutputSubImage(whole.get(), scale, asked.x, asked.y, asked.width, asked.height, nullptr));
+        QVERIFY(!t->ComputeScaledDownOutputRect(scale, Rect(5000, 5000, 10, 10), &scaled));
+    }
+
+    void projectionRoundTrip()
+    {
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(600, 400)));
+        Agent agent(in.get(), Exif());
+        Target* t = agent.AddTarget(kCorrectionModePreview, everything(), nullptr);
+        for (unsigned scale : {0u, 2u})
+            for (double y = 40; y < 400; y += 80)
+                for (double x = 40; x < 600; x += 80) {
+                    double ox = 0, oy = 0, bx = 0, by = 0;
+                    QVERIFY(t->ProjectPointCoordinates(scale, kSpaceInputImage, kSpaceOutputImage, x, y, ox, oy));
+                    QVERIFY(t->ProjectPointCoordinates(scale, kSpaceOutputImage, kSpaceInputImage, ox, oy, bx, by));
+                    QVERIFY2(std::hypot(bx - x, by - y) < 1e-3, qPrintable(QString("%1 %2").arg(x).arg(y)));
+                }
+        float fx = 0, fy = 0;
+        QVERIFY(!t->ProjectPointCoordinates(0, "Elsewhere", kSpaceOutputImage, 1.f, 1.f, fx, fy));
+        QVERIFY(t->ProjectPointCoordinates(0, kSpaceInputImage, kSpaceInputImage, 3.f, 4.f, fx, fy));
+        QCOMPARE(fx, 3.f);
+    }
+
+    void outputParameters()
+    {
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(600, 400)));
+        Agent agent(in.get(), Exif());
+        Dictionary d = everything();
+        d.SetValueForKey("CropActive", false);
+        Target* t = agent.AddTarget(kCorrectionModePreview, d, nullptr);
+        Dictionary out;
+        QVERIFY(t->CollectPreparedParameters(0, &out));
+        // The automatic crop is reported even while the crop is off.
+        const ValueArray crop = out.GetValueForKey("CropRectAuto").AsValueArray();
+        QCOMPARE(crop.Count(), 4u);
+        QVERIFY(crop.GetValueAtIndex(2).AsDouble() > 0.3 && crop.GetValueAtIndex(2).AsDouble() <= 1.0);
+        QCOMPARE(out.GetValueForKey("KeystoningUpdatedHomographyForward").AsValueArray().Count(), 9u);
+        QCOMPARE(out.GetValueForKey("KeystoningUpdatedHomographyBackward").AsValueArray().Count(), 9u);
+        QVERIFY(!out.ContainsKey("HistogramData"));
+        // A rendered level carries its histogram.
+        PixelsPtr img = render(t, 1);
+        QVERIFY(img);
+        const Dictionary h = t->GetOutputParams(1, false).GetValueForKey("HistogramData").AsDictionary();
+        long total = 0;
+        for (const Value& v : h.GetValueForKey("Luminance").AsValueArray()) total += v.AsInt();
+        QCOMPARE(total, long(img->GetWidth()) * img->GetHeight());
+        // Without keystoning no homography is reported.
+        d.SetValueForKey("KeystoningActive", false);
+        t->SetParameters(d);
+        QVERIFY(t->CollectPreparedParameters(0, &out));
+        QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyForward"));
+    }
+
+    void namedTargetHistogram()
+    {
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(400, 300)));
+        Agent agent(in.get(), Exif());
+        Filter filter;
+        QVERIFY(agent.AddTarget("TestHisto", kCorrectionModePreview, Dictionary(), &filter));
+        Dictionary d;
+        d.SetValueForKey("OutputRotation", 1);
+        QVERIFY(agent.UpdateParameters("TestHisto", d));
+        QVERIFY(!agent.UpdateParameters("Missing", d));
+        ThreadGraph graph;
+        Progress progress;
+        QVERIFY(agent.ScheduleProcess("TestHisto", 1, nullptr, std::string(), &graph, &progress));
+        QVERIFY(graph.Run(&progress, std::string()));
+        const Dictionary out = agent.GetOutputParameters("TestHisto", 1);
+        long total = 0;
+        for (const Value& v : out.GetValueForKey("HistogramData").AsDictionary().GetValueForKey("Red").AsValueArray())
+            total += v.AsInt();
+        QCOMPARE(total, 200L * 150L);
+        QVERIFY(agent.RemoveTarget("TestHisto"));
+        QVERIFY(!agent.GetTarget("TestHisto"));
+    }
+
+    void printSize()
+    {
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(600, 400)));
+        Agent agent(in.get(), Exif());
+        Dictionary d;
+        d.SetValueForKey("CropActive", true);
+        d.SetValueForKey("OutputWidth", 10.0);
+        d.SetValueForKey("OutputHeight", 15.0);
+        d.SetValueForKey("OutputSizeUnit", "cm");
+        d.SetValueForKey("OutputResolution", 100);
+        d.SetValueForKey("OutputResolutionUnit", "dpi");
+        d.SetValueForKey("OutputInterpolation", "Bicubic");
+        Target* t = agent.AddTarget(kCorrectionModeOutput, d, nullptr);
+        int w = 0, h = 0;
+        QVERIFY(t->ComputeScaledOutputSize(0, &w, &h));
+        // 10 cm at 100 dpi is 394 pixels wide; the 3:2 picture fits that width.
+        QCOMPARE(w, 394);
+        QCOMPARE(h, 263);
+    }
+
+    void keystoningDefaultsAreValid_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QVector<double>>("points");
+        QTest::newRow("rectangle") << 0 << QVector<double>{0.25, 0.25, 0.75, 0.25, 0.75, 0.75, 0.25, 0.75};
+        QTest::newRow("parallel") << 1 << QVector<double>{0.25, 0.25, 0.25, 0.75, 0.75, 0.75, 0.75, 0.25};
+        QTest::newRow("four lines") << 2 << QVector<double>{0.25, 0.375, 0.25, 0.625, 0.75, 0.625, 0.75, 0.375,
+                                                            0.625, 0.75, 0.375, 0.75, 0.625, 0.25, 0.375, 0.25};
+    }
+    void keystoningDefaultsAreValid()
+    {
+        QFETCH(int, tool);
+        QFETCH(QVector<double>, points);
+        std::vector<double> px;
+        for (int i = 0; i < points.size(); ++i) px.push_back(points[i] * (i % 2 ? 2000 : 3000));
+        QVERIFY(Keystoning::IsPointsConfigurationValid(tool, px));
+        QVERIFY(Keystoning::IsPointsConfigurationValid(tool, px, 3000, 2000));
+        QVERIFY(!Keystoning::IsPointsConfigurationValid(7, px));
+        px.pop_back();
+        QVERIFY(!Keystoning::IsPointsConfigurationValid(tool, px));
+    }
+
+    void calibrationModule()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("C15515a_000.caf");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kModuleText);
+        }
+        CalibrationModule* module = new CalibrationModule(path.toStdString());
+        QVERIFY(module->Load());
+        QCOMPARE(module->GetModuleID(), std::string("C15515a_000"));
+        CalibrationModule::Distortion d;
+        QVERIFY(module->GetDistortionForFocalLength(47, &d));
+        QVERIFY(std::abs(d.k1 - (-0.03)) < 1e-12);
+        Exif exif;
+        exif.SetValue(Exif::kMetaDataMakerKey, "Zyx");
+        exif.SetValue(Exif::kMetaDataModelKey, "Test Body");
+        exif.SetValue(Exif::kMetaDataFocalLengthKey, 24.0);
+        QVERIFY(module->ValidateImageWithSizeTolerance(exif, 620, 390, 50));
+        QVERIFY(!module->ValidateImageWithSizeTolerance(exif, 300, 200, 50));
+        Exif other(exif);
+        other.SetValue(Exif::kMetaDataModelKey, "Another Body");
+        QVERIFY(!module->ValidateImageWithSizeTolerance(other, 600, 400, 50));
+
+        // The automatic distortion follows the module's calibration at the EXIF focal length.
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(600, 400)));
+        Agent agent(in.get(), exif);
+        Dictionary p;
+        p.SetValueForKey("DistortionActive", true);
+        p.SetValueForKey("DistortionType", "Auto");
+        p.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+        Target* t = agent.AddTarget(kCorrectionModePreview, p, nullptr);
+        int w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+        QVERIFY(t->ComputeScaledOutputSize(0, &w0, &h0));
+        QCOMPARE(w0, 600);
+        agent.SetProfileWithImageInfo(module, exif, 1, ImageOrientation::kNone);
+        QCOMPARE(agent.GetProfile(), module);
+        QVERIFY(t->ComputeScaledOutputSize(0, &w1, &h1));
+        QVERIFY(w1 > 600);  // barrel of k1 < 0 corrected: the picture grows
+        agent.SetProfile(nullptr);
+        QVERIFY(t->ComputeScaledOutputSize(0, &w1, &h1));
+        QCOMPARE(w1, 600);
+        module->Release();
+
+        // Broken files are refused.
+        for (const char* text : {"", "{ \"format\": \"zyx-calibration-module\" }", "not json at all {",
+                                 "{ \"format\": \"zyx-calibration-module\", \"id\": \"x\", \"distortion\": [ { \"focal\": 24, \"model\": \"cubic\" } ] }"}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+            f.close();
+            CalibrationModule broken(path.toStdString());
+            QVERIFY(!broken.Load());
+        }
+        CalibrationModule absent(dir.filePath("absent.caf").toStdString());
+        QVERIFY(!absent.Load());
+    }
+
+    void agentWithoutPixelsRefusesTargets()
+    {
+        Agent agent(static_cast<PixelData*>(nullptr), Exif());
+        QVERIFY(!agent.IsValid());
+        QVERIFY(!agent.AddTarget(kCorrectionModePreview, Dictionary(), nullptr));
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(40, 30)));
+        Agent good(in.get(), Exif());
+        QVERIFY(!good.AddTarget(5, Dictionary(), nullptr));
+    }
+};
+
+QObject* createEngineApiTest() { return new EngineApiTest; }
+
+#include "tst_api.moc"

@@ -1,0 +1,20 @@
+// One test executable for the engine: the geometry core and the Zyx calls on top of it.
+#include <QCoreApplication>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+QObject* createGeometryTest();
+QObject* createEngineApiTest();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.emplace_back(createGeometryTest());
+    if (QObject* api = createEngineApiTest()) tests.emplace_back(api);
+    int status = 0;
+    for (auto& t : tests) status |= QTest::qExec(t.get(), argc, argv);
+    return status;
+}
