@@ -1,25 +1,29 @@
 #include "correctionEngineHooks.h"
 
-// The correction engine and the process engine come with their own modules; until then the
-// application starts without them.
+#include "CProcessEngine.h"
+#include "CorrectionEngineStartStop.h"
 
 void startCorrectionEngine()
 {
+    initializeCorrectionEngine();
 }
 
 void stopCorrectionEngine()
 {
+    releaseCorrectionEngine();
 }
 
 void installEngineLogger()
 {
+    installCorrectionEngineLogger();
 }
 
 IProcessEngine* createProcessEngine()
 {
-    return nullptr;
+    return new CProcessEngine;
 }
 
-void destroyProcessEngine(IProcessEngine*)
+void destroyProcessEngine(IProcessEngine* engine)
 {
+    delete engine;
 }

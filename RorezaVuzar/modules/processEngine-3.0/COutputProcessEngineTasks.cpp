@@ -10,7 +10,7 @@
 #include <ZyxFramework/Exif.h>
 
 #include <QMetaObject>
-#include <QMutexLocker>
+#include <mutex>
 #include <QThread>
 
 #include <new>
@@ -77,11 +77,11 @@ COutputTarget::~COutputTarget()
 {
     if (!m_target || !m_agent || !m_mutex)
         return;
-    QMutexLocker lock(m_mutex);
+    std::lock_guard<std::mutex> lock(*m_mutex);
     m_agent->RemoveTarget(m_target);
 }
 
-void COutputTarget::capture(const boost::shared_ptr<Zyx::Agent>& agent, QMutex* mutex)
+void COutputTarget::capture(const boost::shared_ptr<Zyx::Agent>& agent, std::mutex* mutex)
 {
     m_agent = agent;
     m_mutex = mutex;

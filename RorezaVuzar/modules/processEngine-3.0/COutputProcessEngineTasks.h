@@ -7,7 +7,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-class QMutex;
+#include <mutex>
+
 namespace Zyx {
 class Agent;
 class Filter;
@@ -20,13 +21,13 @@ class COutputTarget
 public:
     ~COutputTarget();
     // GUI thread: the agent to render with, kept alive while the task lives.
-    void capture(const boost::shared_ptr<Zyx::Agent>& agent, QMutex* mutex);
+    void capture(const boost::shared_ptr<Zyx::Agent>& agent, std::mutex* mutex);
     // Under the image-processing mutex, from the task's processing step.
     Zyx::Target* add(int mode, const Zyx::Dictionary& parameters, Zyx::Filter* filter);
 
 private:
     boost::shared_ptr<Zyx::Agent> m_agent;
-    QMutex* m_mutex = nullptr;
+    std::mutex* m_mutex = nullptr;
     Zyx::Target* m_target = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include <ZyxCorrectionEngine/Target.h>
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -24,7 +24,7 @@ QVector<QPointF> CProcessEngine::projectStage(bool initialStage, const QVector<Q
     else if (filter == StageOnly)
         parameters = extractCorrectionsFromDictionary(parameters, corrections);
 
-    QMutexLocker lock(&m_imageProcessingMutex);
+    std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
     Zyx::Target* target = initialStage ? m_initialTarget : m_resultTarget;
     if (!target)
         return points;

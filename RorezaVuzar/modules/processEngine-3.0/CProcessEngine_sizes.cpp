@@ -9,7 +9,7 @@
 #include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/ThreadGraph.h>
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -31,7 +31,7 @@ Zyx::Dictionary CProcessEngine::getHistogramData(bool forInitialImage)
 {
     ZYX_TRACE();
     // Taken under the image-processing mutex: the agent and its targets are shared with the tasks.
-    QMutexLocker lock(&m_imageProcessingMutex);
+    std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
     Zyx::Dictionary output;
     if (forInitialImage && m_initialTarget)
         output = m_initialTarget->GetOutputParams(m_initialTargetScale, false);
@@ -58,11 +58,13 @@ Zyx::Dictionary CProcessEngine::getHistogramData(bool forInitialImage)
 
 QSize CProcessEngine::processedSize(const Zyx::Dictionary& dictionary)
 {
-    QMutexLocker lock(&m_imageProcessingMutex);
+    // Asked with the parameters the tasks render with (keystoning points included), so that the sizes
+    // announced match the previews and the saved file. Prepared before the lock, which preparing takes.
+    const Zyx::Dictionary parameters = disableHistogram(prepareDictionary(dictionary, nullptr));
+    std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
     // Without an image there is no agent to ask.
     if (!m_agent)
         return QSize(-1, -1);
-    const Zyx::Dictionary parameters = disableHistogram(dictionary);
     if (!m_sizeTarget)
         m_sizeTarget = m_agent->AddTarget(2, parameters, m_filter);
     else if (m_sizeTarget->GetParameters() != parameters)

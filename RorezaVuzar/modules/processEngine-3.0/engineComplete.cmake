@@ -19,5 +19,5 @@ zyx_add_qtest(NAME tst_processEngineComplete
     ${CMAKE_CURRENT_LIST_DIR}/tests/tst_engineFormats.h ${CMAKE_CURRENT_LIST_DIR}/tests/tst_engineFormats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/tst_engineComplete.h ${CMAKE_CURRENT_LIST_DIR}/tests/tst_engineComplete.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/testSupport.h ${CMAKE_CURRENT_LIST_DIR}/tests/testSupport.cpp
-  LIBS zox2app
+  LIBS zox2app zyxsamplegen OpenCV::min
   TIMEOUT 300)

@@ -1,1 +1,181 @@
-int main(){}
+// The program as a host sees it: exit status, result files, settings and log lines.
+
+#include <utilsDll/dataLocations.h>
+#include <utilsDll/logger.h>
+#include <utilsDll/settings.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ZYX_zox2;
+
+namespace {
+
+QString binaryDir()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR");
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Runs the program to its end and returns its exit status as the system reports it (0 to 255).
+int runProgram(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1000;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
+}
+
+QString logFile()
+{
+    return logFolderPath() + QStringLiteral("/ZyxLogger.log");
+}
+
+} // namespace
+
+class TestZyxOrthix2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir(homeLocation()).removeRecursively();
+    }
+
+    void terminateAppEndsAtOnceWithoutResultFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("separate value") << QStringList{"--terminate-app", "true"};
+        QTest::newRow("equals sign") << QStringList{"--terminate-app=true"};
+        QTest::newRow("after the result keys")
+            << QStringList{"--plugin-name", "lightroom", "--terminate-app", "true"};
+    }
+
+    void terminateAppEndsAtOnceWithoutResultFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath("code");
+        const QString resultXml = dir.filePath("result.xml");
+        arguments << "--exit-code-file" << exitCodeFile << "--app-result-xml-file-path" << resultXml;
+        QCOMPARE(runProgram(arguments), 5);
+        QVERIFY(!QFile::exists(exitCodeFile));
+        QVERIFY(!QFile::exists(resultXml));
+        // Nothing of a launch mode happened.
+        QCOMPARE(getLastLaunchMode(), QString());
+    }
+
+    void failedStartsReportMinusOne_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("lastLaunchMode");
+        QTest::addColumn<QString>("crashFlagKey");
+        QTest::newRow("photo-library image missing")
+            << QStringList{"--plugin-name", "lightroom", "--process-image", "/no/such/picture.jpg"} << "LR"
+            << "appLRCrashFlag";
+        QTest::newRow("photo-library without image") << QStringList{"--plugin-name=aperture"} << "AP"
+                                                     << "appAPCrashFlag";
+        QTest::newRow("several images refused")
+            << QStringList{"--plugin-name", "lightroom", "/a.jpg", "/b.jpg"} << "LR" << "appLRCrashFlag";
+        QTest::newRow("batch refused") << QStringList{"--plugin-name", "lightroom", "--batch-mode", "TRUE", "/a.jpg"}
+                                       << "LR" << "appLRCrashFlag";
+        QTest::newRow("image editor without exchange record")
+            << QStringList{"--plugin-name", "photoshop", "--process-image", "/tmp/none"} << "PS" << "appPSCrashFlag";
+        QTest::newRow("standalone with only unsupported files") << QStringList{"/b.png", "/d.gif"} << "Standalone"
+                                                                << "appStandaloneCrashFlag";
+    }
+
+    void failedStartsReportMinusOne()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, lastLaunchMode);
+        QFETCH(QString, crashFlagKey);
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath("code");
+        // "~" stands for the home folder.
+        const QString resultXml = homeLocation() + QStringLiteral("/result.xml");
+        // Older, longer content must not survive behind the new one.
+        writeFile(exitCodeFile, QByteArray(300, '9'));
+        writeFile(resultXml, QByteArray(300, ' '));
+        arguments << "--exit-code-file" << exitCodeFile << "--app-result-xml-file-path" << "~/result.xml";
+        QCOMPARE(runProgram(arguments), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+        if (lastLaunchMode == QLatin1String("LR") || lastLaunchMode == QLatin1String("AP"))
+            QCOMPARE(readFile(resultXml),
+                     QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
+        else
+            QCOMPARE(readFile(resultXml), QByteArray(300, ' '));
+        QCOMPARE(getLastLaunchMode(), lastLaunchMode);
+        QCOMPARE(getSettingsValue(crashFlagKey).toString(), QStringLiteral("finished"));
+    }
+
+    void logLinesReachTheLogFile()
+    {
+        // The library loaded by path from the data folder.
+        const QString library = binaryDir() + QStringLiteral("/lib/libLoggerDllzox2.so");
+        QVERIFY(QDir().mkpath(getZyxDataDir()));
+        QVERIFY(QFile::copy(library, getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so")));
+        QCOMPARE(runProgram({"--terminate-app", "true"}), 5);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains("D Zyx Orthix 2 Version: 2.5.74.0"), log.constData());
+        QVERIFY(log.contains("D Current time (UTC): "));
+        QVERIFY(log.contains("I CApplication::AppInitCode=8"));
+        QVERIFY(log.contains("D Exit with result code: 5"));
+        QVERIFY(log.contains("-> int main(int, char**)"));
+    }
+
+    void levelFiltersLogLines()
+    {
+        setLogLevel(QStringLiteral("I"));
+        QCOMPARE(runProgram({"--terminate-app", "true"}), 5);
+        const QByteArray log = readFile(logFile());
+        QVERIFY(log.contains("I CApplication::AppInitCode=8"));
+        QVERIFY(!log.contains("Exit with result code"));
+    }
+
+    void disabledLoggingWritesNoLog()
+    {
+        setLoggerEnabled(false);
+        QCOMPARE(runProgram({"--terminate-app", "true"}), 5);
+        QVERIFY(!QFileInfo::exists(logFolderPath()));
+    }
+
+    void runsTheSameWithoutTheLoggerLibrary()
+    {
+        // The shared library from a folder without the logger library beside it.
+        QTemporaryDir libraries;
+        QVERIFY(QFile::copy(binaryDir() + QStringLiteral("/lib/libUtilsDllzox2.so"),
+                            libraries.filePath("libUtilsDllzox2.so")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_LIBRARY_PATH", libraries.path());
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath("code");
+        QCOMPARE(runProgram({"--plugin-name", "lightroom", "--exit-code-file", exitCodeFile}, environment), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+        QVERIFY(!QFileInfo::exists(logFolderPath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZyxOrthix2)
+#include "tst_zyxOrthix2.moc"

@@ -145,7 +145,8 @@ void tst_EngineComplete::saveRoundTrip()
     QVERIFY(QString::fromStdString(exif->GetXMPPacket()).contains(kTestXmpMarker));
     QVERIFY(!profileBytes(source).empty());
     QVERIFY(profileBytes(saved) == profileBytes(source));
-    QCOMPARE(exif->GetValue("0:258").AsValueArray().GetValueAtIndex(0).AsInt(), bitsPerSample == 16 ? 16 : 8);
+    if (bitsPerSample == 16) // JPEG files carry no bits-per-sample entry
+        QCOMPARE(exif->GetValue("0:258").AsValueArray().GetValueAtIndex(0).AsInt(), 16);
     source->Release();
     saved->Release();
 
@@ -399,6 +400,7 @@ void tst_EngineComplete::changeDetection()
     QVERIFY(openPhoto(engine, m_photo));
     QVERIFY(!engine.isPictureChanged());
     QVERIFY(!engine.isAnyCorrectionApplyed(false));
+    engine.onCEPropertyBoolChanged("KeystoningActive", true);
     engine.onCEPropertyBoolChanged("KeystoningHorizonActive", true);
     engine.onCEPropertyFloatChanged("KeystoningHorizon", 3.0f);
     QVERIFY(engine.isPictureChanged());
@@ -415,6 +417,8 @@ void tst_EngineComplete::changeDetection()
 
     // The crop ratio alone counts only when asked to.
     engine.setNormolizedKeystoningPointsOnOriginalImage({});
+    engine.onCEPropertyBoolChanged("CropActive", true);
+    engine.onCEPropertyBoolChanged("CropAuto", true);
     engine.setCurrentDictionaryAsSaveDictionary();
     engine.onCEPropertyFloatChanged("CropRatio", 1.5f);
     QVERIFY(engine.isPictureChanged());

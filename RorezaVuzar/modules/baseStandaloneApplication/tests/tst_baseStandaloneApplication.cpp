@@ -1,0 +1,196 @@
+// Command line, exit status, result files and the application object.
+
+#include "application.h"
+#include "commandLine.h"
+#include "processExit.h"
+
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/settings.h"
+
+#include <QFileOpenEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool g_engineWasNullBeforeTheApplication = false;
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+CApplication* application()
+{
+    return static_cast<CApplication*>(QCoreApplication::instance());
+}
+
+} // namespace
+
+class TestBaseStandaloneApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<StringsMap>("values");
+        QTest::addColumn<QStringList>("freeArguments");
+
+        QTest::newRow("photo-library start")
+            << QStringList{"--plugin-name", "lightroom", "--exit-code-file", "/tmp/e", "--process-image", "/p.jpg"}
+            << StringsMap{{"plugin-name", "lightroom"}, {"exit-code-file", "/tmp/e"}, {"process-image", "/p.jpg"}}
+            << QStringList();
+        QTest::newRow("equals forms")
+            << QStringList{"--plugin-name=photoshop", "--process-image=/p.jpg"}
+            << StringsMap{{"plugin-name", "photoshop"}, {"process-image", "/p.jpg"}} << QStringList();
+        QTest::newRow("value with equals sign") << QStringList{"--session=a=b"} << StringsMap{{"session", "a"}}
+                                                << QStringList();
+        QTest::newRow("empty value after equals sign") << QStringList{"--session="} << StringsMap{{"session", ""}}
+                                                       << QStringList();
+        QTest::newRow("value never came")
+            << QStringList{"--batch-mode", "--session", "S"} << StringsMap{{"session", "S"}} << QStringList();
+        QTest::newRow("trailing name without value") << QStringList{"--script"} << StringsMap() << QStringList();
+        QTest::newRow("names are case-sensitive")
+            << QStringList{"--Plugin-Name", "lightroom"} << StringsMap() << QStringList{"--Plugin-Name", "lightroom"};
+        QTest::newRow("unknown name with equals sign")
+            << QStringList{"--colour=red"} << StringsMap() << QStringList{"--colour=red"};
+        QTest::newRow("image paths are free arguments")
+            << QStringList{"/a/one.jpg", "--terminate-app", "true", "/b/two.tif"}
+            << StringsMap{{"terminate-app", "true"}} << QStringList{"/a/one.jpg", "/b/two.tif"};
+        QTest::newRow("last value wins")
+            << QStringList{"--session", "1", "--session=2"} << StringsMap{{"session", "2"}} << QStringList();
+    }
+
+    void parsesTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(StringsMap, values);
+        QFETCH(QStringList, freeArguments);
+        StringsMap parsedValues;
+        QStringList parsedFree;
+        QVERIFY(application()->parseCmdParams(parsedValues, arguments, parsedFree));
+        QCOMPARE(parsedValues, values);
+        QCOMPARE(parsedFree, freeArguments);
+    }
+
+    void mapsInitCodesToExitStatus_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("eventLoop");
+        QTest::newRow("image opened") << 1 << 0 << true;
+        QTest::newRow("quit 0") << 2 << 0 << false;
+        QTest::newRow("quit 1") << 3 << 1 << false;
+        QTest::newRow("quit 2") << 4 << 2 << false;
+        QTest::newRow("ready") << 5 << 0 << true;
+        QTest::newRow("refused") << 6 << 4 << false;
+        QTest::newRow("failed") << 7 << -1 << false;
+        QTest::newRow("terminate") << 8 << 5 << false;
+        QTest::newRow("unknown") << 42 << 0 << true;
+        QTest::newRow("zero") << 0 << 0 << true;
+    }
+
+    void mapsInitCodesToExitStatus()
+    {
+        QFETCH(int, code);
+        QFETCH(int, status);
+        QFETCH(bool, eventLoop);
+        bool runEventLoop = !eventLoop;
+        const int mapped = exitStatusForInitCode(code, &runEventLoop);
+        QCOMPARE(runEventLoop, eventLoop);
+        if (!eventLoop)
+            QCOMPARE(mapped, status);
+    }
+
+    void resultFilesReplaceOlderContent()
+    {
+        QTemporaryDir dir;
+        const QString xml = dir.filePath("result.xml");
+        const QString code = dir.filePath("exit-code");
+        for (const QString& path : {xml, code}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(500, 'x'));
+        }
+        QVERIFY(writeResultXmlFile(xml, -1));
+        QVERIFY(writeExitCodeFile(code, -1));
+        QCOMPARE(readFile(xml),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
+        QCOMPARE(readFile(code), QByteArray("-1"));
+        QVERIFY(writeExitCodeFile(code, 0));
+        QCOMPARE(readFile(code), QByteArray("0"));
+        QVERIFY(!writeExitCodeFile(dir.filePath("missing/folder/code"), 0));
+    }
+
+    void getProcessEngineNeedsTheApplication()
+    {
+        QVERIFY(g_engineWasNullBeforeTheApplication);
+    }
+
+    void supportsJpegAndTiffNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("upper-case jpg") << "/a/PHOTO.JPG" << true;
+        QTest::newRow("jpeg") << "b.jpeg" << true;
+        QTest::newRow("tif") << "c.Tif" << true;
+        QTest::newRow("tiff") << "d.tiff" << true;
+        QTest::newRow("png") << "e.png" << false;
+        QTest::newRow("tiff inside the name") << "f.tiff.txt" << false;
+    }
+
+    void supportsJpegAndTiffNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, supported);
+        QCOMPARE(application()->isSupportedImageFileType(path), supported);
+    }
+
+    void resultXmlPathExpandsEveryTilde()
+    {
+        application()->setResultXmlFilePath(QStringLiteral("~/r~.xml"));
+        const QString home = ZYX_zox2::homeLocation();
+        QCOMPARE(application()->resultXmlFilePath(), home + QStringLiteral("/r") + home + QStringLiteral(".xml"));
+    }
+
+    // Runs last: initialize fixes the launch mode once per process.
+    void initializeTakesEarlyFileOpenEventsAsArguments()
+    {
+        try {
+            application()->applicationMode();
+            QFAIL("the mode is undefined before initialize");
+        } catch (const char* message) {
+            QCOMPARE(QString::fromLatin1(message), QStringLiteral("application mode must be defined at that point"));
+        }
+        QCoreApplication::postEvent(application(), new QFileOpenEvent(QStringLiteral("/pictures/b.png")));
+        // One unsupported file: a warning (answered at once without a display) and a failed start.
+        QCOMPARE(application()->initialize(nullptr), CBaseApplication::eInitFailed);
+        QVERIFY(application()->isStartedWithFiles());
+        QCOMPARE(application()->applicationMode(), CBaseApplication::eStandaloneMode);
+        QCOMPARE(application()->crashFlagKey(), QStringLiteral("appStandaloneCrashFlag"));
+        QCOMPARE(application()->hostApplicationName(), QStringLiteral("Standalone"));
+        QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Standalone"));
+        QVERIFY(!application()->mainWindow());
+
+        application()->setApplicationMode(CBaseApplication::eApertureMode);
+        QCOMPARE(application()->crashFlagKey(), QStringLiteral("appAPCrashFlag"));
+        QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("AP"));
+        application()->setApplicationMode(static_cast<CBaseApplication::EApplicationMode>(9));
+        QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Unknown"));
+        QCOMPARE(application()->crashFlagKey(), QString());
+        QCOMPARE(application()->hostApplicationName(), QString());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    g_engineWasNullBeforeTheApplication = getProcessEngine() == nullptr;
+    CApplication app(argc, argv);
+    TestBaseStandaloneApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_baseStandaloneApplication.moc"

@@ -1,0 +1,231 @@
+#include "CBaseProcessEngineTask.h"
+
+#include "CEutils.h"
+#include "CProcessEngine.h"
+#include "ZoomController.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Target.h>
+#include <ZyxFramework/Geometry.h>
+#include <ZyxFramework/PixelData.h>
+
+#include <QMetaObject>
+#include <mutex>
+
+const QString g_loResTaskId = QStringLiteral("LoResTaskId");
+const QString g_hiResTaskId = QStringLiteral("HiResTaskId");
+const QString g_loupeTaskId = QStringLiteral("LoupeTaskId");
+const QString g_snapshotTaskId = QStringLiteral("SnapshotTaskId");
+const QString g_saveTaskId = QStringLiteral("SaveTaskId");
+const QString g_batchTaskId = QStringLiteral("BatchTaskId");
+const QString g_printTaskId = QStringLiteral("PrintTaskId");
+const QString g_rotationTaskId = QStringLiteral("RotationTaskId");
+
+namespace {
+
+bool isUsable(const PixelDataPtr& pixels)
+{
+    return pixels && pixels->GetStatus() == 0;
+}
+
+PixelDataPtr createPixels(Zyx::SampleType type, Zyx::SampleLayout layout, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return PixelDataPtr();
+    return PixelDataPtr(Zyx::PixelData::Create(type, layout, unsigned(width), unsigned(height)), Zyx::ObjectReleaser());
+}
+
+} // namespace
+
+QString displayColorProfile()
+{
+    // No display colour management is reachable here: previews are rendered for sRGB, which is what
+    // an unmanaged desktop shows.
+    return QStringLiteral("sRGB");
+}
+
+bool taskPriorityLessThan(const CBaseProcessEngineTask* a, const CBaseProcessEngineTask* b)
+{
+    return a->priority() < b->priority();
+}
+
+unsigned int hiResScaleLevelForCurrentZoom()
+{
+    const double zoom = CZoomController::instance()->currentZoom() / 100.0;
+    if (zoom < 0.25)
+        return 2;
+    if (zoom < 0.75)
+        return 1;
+    return 0;
+}
+
+CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine& engine, unsigned int scale, const QRect& rect)
+    : m_engine(engine)
+    , m_scale(scale)
+    , m_rect(rect)
+{
+    ZYX_TRACE();
+    const QString profile = displayColorProfile();
+    ZYX_LOG('D', profile);
+    const Zyx::Value value(profile.toUtf8().toStdString());
+    m_engine.m_currentDictionary.SetValueForKey("OutputICCProfile", value);
+    m_engine.m_initialDictionary.SetValueForKey("OutputICCProfile", value);
+}
+
+CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;
+
+bool CBaseProcessEngineTask::isSameTask(CBaseProcessEngineTask* other) const
+{
+    return other && other->taskId() == m_taskId;
+}
+
+QString CBaseProcessEngineTask::taskId() const
+{
+    return m_taskId;
+}
+
+void CBaseProcessEngineTask::captureInputs()
+{
+    m_dictionary = getDictionary();
+    m_keystoningPoints = m_engine.m_normalisedKeystoningPoints;
+    m_inputsCaptured = true;
+}
+
+Zyx::Dictionary CBaseProcessEngineTask::preparedDictionary(QSize* outputSize) const
+{
+    return m_engine.prepareDictionaryWithPoints(m_dictionary, m_keystoningPoints, outputSize);
+}
+
+void CBaseProcessEngineTask::emitEngineSignal(const char* signal, QGenericArgument a0, QGenericArgument a1,
+                                              QGenericArgument a2)
+{
+    QMetaObject::invokeMethod(&m_engine, signal, Qt::BlockingQueuedConnection, a0, a1, a2);
+}
+
+void CBaseProcessEngineTask::run()
+{
+    ZYX_TRACE();
+    // Every task reaches the pool through the queue, which captured its inputs on the GUI thread.
+    ZYX_ASSERT(m_inputsCaptured);
+    if (!m_inputsCaptured)
+        captureInputs();
+    if (m_sendProcessingSignals)
+        emitEngineSignal("processingStarted");
+
+    QSize size(-1, -1);
+    const Zyx::Dictionary prepared = preparedDictionary(&size);
+    ZYX_ASSERT(m_engine.m_openedImage);
+
+    PixelDataPtr pixels;
+    int width = 0;
+    int height = 0;
+    if (isKeystoningPointsConfigurationValid(prepared, size))
+        pixels = processImage(m_dictionary, &width, &height);
+
+    if (isUsable(pixels)) {
+        sendResult(pixels, QSize(width, height));
+        if (m_sendProcessingSignals)
+            emitEngineSignal("processingFinished");
+        return;
+    }
+
+    if (m_sendProcessingSignals) {
+        // Posted first, so the GUI thread sees the error before the end of processing.
+        if (m_reportErrors)
+            QMetaObject::invokeMethod(&m_engine, "processingError", Qt::QueuedConnection, Q_ARG(int, 0));
+        emitEngineSignal("processingFinished");
+    }
+    onFailed();
+}
+
+PixelDataPtr CBaseProcessEngineTask::processImage(const Zyx::Dictionary& dictionary, int* width, int* height)
+{
+    // Prepared before the lock: the preparation takes the same (non-recursive) mutex.
+    const Zyx::Dictionary taskDictionary =
+        disableHistogram(m_engine.prepareDictionaryWithPoints(dictionary, m_keystoningPoints, nullptr));
+    std::lock_guard<std::mutex> lock(m_engine.m_imageProcessingMutex);
+
+    Zyx::Target* target = getTarget(taskDictionary);
+    ZYX_ASSERT(target);
+    if (!target)
+        return PixelDataPtr();
+
+    unsigned fullWidth = 0;
+    unsigned fullHeight = 0;
+    if (!target->ComputeScaledOutputSize(0, &fullWidth, &fullHeight))
+        return PixelDataPtr();
+    *width = int(fullWidth);
+    *height = int(fullHeight);
+
+    ZYX_LOG('D', QStringLiteral("Processing image using dictionary: ")
+                     + QString::fromStdString(taskDictionary.StringRepr()));
+    ZYX_LOG('D', QStringLiteral("Processing image with scale: %1").arg(m_scale));
+
+    int w = *width;
+    int h = *height;
+    if (!m_rect.isValid())
+        return processWholeImage(target, w, h);
+    if (isOutdated(QSize(*width, *height))) {
+        m_reportErrors = false;
+        return PixelDataPtr();
+    }
+    return processSubImage(target, w, h);
+}
+
+PixelDataPtr CBaseProcessEngineTask::processWholeImage(Zyx::Target* target, int& width, int& height)
+{
+    if (m_scale != 0) {
+        unsigned w = 0;
+        unsigned h = 0;
+        const bool ok = target->ComputeScaledOutputSize(m_scale, &w, &h);
+        ZYX_ASSERT(ok);
+        // Pixels sized for another scale level would not fit what the engine writes.
+        if (!ok)
+            return PixelDataPtr();
+        width = int(w);
+        height = int(h);
+    }
+    PixelDataPtr pixels = createPixels(pixelType(), pixelLayout(), width, height);
+    if (isUsable(pixels) && target->ComputeScaledOutputImage(pixels.get(), m_scale, nullptr))
+        return pixels;
+    return PixelDataPtr();
+}
+
+PixelDataPtr CBaseProcessEngineTask::processSubImage(Zyx::Target* target, int& width, int& height)
+{
+    const QRect r = QRect(0, 0, width, height).intersected(m_rect);
+    if (r.width() == 0 || r.height() == 0)
+        return PixelDataPtr();
+    PixelDataPtr pixels;
+    if (m_scale != 0) {
+        Zyx::Rect scaled;
+        if (!target->ComputeScaledDownOutputRect(m_scale, Zyx::Rect(r.x(), r.y(), r.width(), r.height()), &scaled))
+            return PixelDataPtr();
+        pixels = createPixels(pixelType(), pixelLayout(), scaled.width, scaled.height);
+    } else {
+        pixels = createPixels(pixelType(), pixelLayout(), r.width(), r.height());
+    }
+    if (isUsable(pixels)
+        && target->ComputeScaledOutputSubImage(pixels.get(), m_scale, r.x(), r.y(), r.width(), r.height(), nullptr))
+        return pixels;
+    return PixelDataPtr();
+}
+
+void CBaseProcessEngineTask::sendTransformOutParams()
+{
+    ZYX_TRACE();
+    const Zyx::Dictionary taskDictionary = disableHistogram(preparedDictionary(nullptr));
+    {
+        // The GUI thread may use the same target (point mapping) as soon as the image was delivered.
+        std::lock_guard<std::mutex> lock(m_engine.m_imageProcessingMutex);
+        Zyx::Target* target = getTarget(taskDictionary);
+        ZYX_ASSERT(target);
+        if (target) {
+            Zyx::Dictionary params;
+            target->CollectPreparedParameters(0, &params);
+            m_engine.setLastTransformOutParams(params);
+        }
+    }
+    emitEngineSignal("transformOutParamsChanged");
+    emitEngineSignal("trasformOutParamsSignalWasSent");
+}

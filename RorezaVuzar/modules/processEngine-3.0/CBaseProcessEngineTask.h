@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ProcessEngineTypes.h"
+
+#include <ZyxFramework/PixelFormat.h>
+#include <ZyxFramework/Value.h>
+
+#include <QObject>
+#include <QPointF>
+#include <QRect>
+#include <QRunnable>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+class CProcessEngine;
+namespace Zyx {
+class Target;
+}
+
+// Task ids: a new task replaces a waiting task with the same id.
+extern const QString g_loResTaskId;    // + "1" initial image, "0" result image
+extern const QString g_hiResTaskId;    // + view id + "1" or "0"
+extern const QString g_loupeTaskId;
+extern const QString g_snapshotTaskId;
+extern const QString g_saveTaskId;
+extern const QString g_batchTaskId;
+extern const QString g_printTaskId;
+extern const QString g_rotationTaskId;
+
+// One piece of pixel work of the process engine. Created on the GUI thread, owned by the engine's queue
+// while it waits, then run once on the global thread pool, which deletes it afterwards.
+//
+// What the task works on (its dictionary and the keystoning points) is copied on the GUI thread when the
+// engine hands it to the pool (captureInputs), so the worker never reads engine state the GUI thread changes.
+// Results go to the engine's signals by blocking queued calls into the GUI thread; the image-processing
+// mutex is held only while the correction engine computes, never across such a call.
+class CBaseProcessEngineTask : public QObject, public QRunnable
+{
+    Q_OBJECT
+public:
+    CBaseProcessEngineTask(CProcessEngine& engine, unsigned int scale, const QRect& rect);
+    ~CBaseProcessEngineTask() override;
+
+    void run() override;
+    virtual bool isSameTask(CBaseProcessEngineTask* other) const;
+    virtual QString taskId() const;
+    // Smaller numbers run first.
+    virtual int priority() const = 0;
+
+    // GUI thread, right before the task goes to the pool.
+    virtual void captureInputs();
+    // GUI thread, when the queue drops the task without running it (replaced or cleared). A kind whose
+    // caller waits for an answer gives it here.
+    virtual void onDiscarded() {}
+
+    unsigned int scale() const { return m_scale; }
+    QRect rect() const { return m_rect; }
+
+signals:
+    void processed(bool success);
+
+protected:
+    virtual PixelDataPtr processImage(const Zyx::Dictionary& dictionary, int* width, int* height);
+    virtual void sendResult(PixelDataPtr pixels, const QSize& size) = 0;
+    virtual void onFailed() {}
+    virtual bool isOutdated(const QSize& /*size*/) { return false; }
+    // The parameters the task processes; read from the engine on the GUI thread by captureInputs.
+    virtual Zyx::Dictionary getDictionary() = 0;
+    virtual Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) = 0;
+    virtual Zyx::SampleLayout pixelLayout() const = 0;
+    virtual Zyx::SampleType pixelType() const = 0;
+
+    PixelDataPtr processWholeImage(Zyx::Target* target, int& width, int& height);
+    PixelDataPtr processSubImage(Zyx::Target* target, int& width, int& height);
+    void sendTransformOutParams();
+
+    // The captured dictionary, and the dictionary prepared from it for the correction engine.
+    const Zyx::Dictionary& taskDictionary() const { return m_dictionary; }
+    Zyx::Dictionary preparedDictionary(QSize* outputSize) const;
+
+    // Invokes an engine signal by name, waiting until the GUI thread has run its receivers.
+    void emitEngineSignal(const char* signal, QGenericArgument a0 = QGenericArgument(),
+                          QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
+
+    bool m_reportErrors = false;
+    bool m_sendProcessingSignals = true;
+    CProcessEngine& m_engine;
+    unsigned int m_scale;
+    QRect m_rect;
+    QString m_taskId;
+
+private:
+    bool m_inputsCaptured = false;
+    Zyx::Dictionary m_dictionary;
+    QVector<QPointF> m_keystoningPoints;
+};
+
+bool taskPriorityLessThan(const CBaseProcessEngineTask* a, const CBaseProcessEngineTask* b);
+// Scale level of high-resolution tiles for the current zoom.
+unsigned int hiResScaleLevelForCurrentZoom();
+// "sRGB", or the path of the main display's colour profile when one is known.
+QString displayColorProfile();

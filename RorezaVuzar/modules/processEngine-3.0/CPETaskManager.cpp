@@ -1,0 +1,106 @@
+#include "CPETaskManager.h"
+
+#include "CBaseProcessEngineTask.h"
+#include "utilsDll/logger.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+// Dropped tasks are told so and deleted outside the list's lock: their reply may reach code that queues
+// new tasks.
+void discardTasks(const QList<CBaseProcessEngineTask*>& tasks)
+{
+    for (CBaseProcessEngineTask* task : tasks) {
+        task->onDiscarded();
+        delete task;
+    }
+}
+
+} // namespace
+
+CPETaskManager::CPETaskManager(CProcessEngine& engine, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+}
+
+CPETaskManager::~CPETaskManager()
+{
+    clear();
+}
+
+void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
+{
+    ZYX_TRACE();
+    if (!task)
+        return;
+    QList<CBaseProcessEngineTask*> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int i = 0; i < m_tasks.size(); ++i) {
+            if (m_tasks.at(i)->isSameTask(task)) {
+                dropped.append(m_tasks.takeAt(i));
+                break;
+            }
+        }
+        m_tasks.append(task);
+        std::sort(m_tasks.begin(), m_tasks.end(), taskPriorityLessThan);
+    }
+    discardTasks(dropped);
+}
+
+QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
+{
+    ZYX_TRACE();
+    CBaseProcessEngineTask* task = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_tasks.isEmpty()) {
+            more = false;
+            return nullptr;
+        }
+        task = m_tasks.takeFirst();
+        more = !m_tasks.isEmpty();
+    }
+    // The pool thread must not read what the GUI thread keeps changing: the task copies its inputs here.
+    task->captureInputs();
+    return task;
+}
+
+void CPETaskManager::clear()
+{
+    ZYX_TRACE();
+    // The running task hands its results over by blocking calls into this thread: keep handling events.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    while (pool->activeThreadCount() > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (pool->activeThreadCount() > 0)
+            QThread::msleep(1);
+    }
+    QList<CBaseProcessEngineTask*> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_tasks);
+    }
+    discardTasks(dropped);
+}
+
+int CPETaskManager::count() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_tasks.size();
+}
+
+QList<QString> CPETaskManager::waitingTaskIds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QList<QString> ids;
+    for (const CBaseProcessEngineTask* task : m_tasks)
+        ids.append(task->taskId());
+    return ids;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <mutex>
+#include <QObject>
+
+class CBaseProcessEngineTask;
+class CProcessEngine;
+class QRunnable;
+
+// The engine's waiting tasks: at most one per task id, most urgent (smallest priority number) first.
+// Owns every task it holds; a task handed out by getTaskToProcessAndRemoveIt belongs to the thread pool.
+class CPETaskManager : public QObject
+{
+    Q_OBJECT
+public:
+    CPETaskManager(CProcessEngine& engine, QObject* parent);
+    ~CPETaskManager() override;
+
+    // Takes ownership; a waiting task with the same id is dropped in its favour.
+    void addProcessEngineTask(CBaseProcessEngineTask* task);
+    // The most urgent waiting task, or null; `more` tells whether others still wait.
+    // The task's inputs are taken on the calling (GUI) thread before it is handed out.
+    QRunnable* getTaskToProcessAndRemoveIt(bool& more);
+    // Waits, handling events, until the global thread pool is idle, then drops every waiting task.
+    void clear();
+
+    int count() const;
+    QList<QString> waitingTaskIds() const;
+
+private:
+    CProcessEngine& m_engine;
+    mutable std::mutex m_mutex;
+    QList<CBaseProcessEngineTask*> m_tasks;
+};

@@ -1,0 +1,192 @@
+#include "CPreviewProcessEngineTasks.h"
+
+#include "CProcessEngine.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/Target.h>
+#include <ZyxFramework/Image.h>
+
+namespace {
+
+QString sideDigit(bool isInitial)
+{
+    return isInitial ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The engine keeps one target per image side for the low- and high-resolution previews; it is
+// re-parameterised only when the dictionary changed. Called with the image-processing mutex held.
+Zyx::Target* sharedPreviewTarget(CProcessEngine& engine, Zyx::Target*& slot, const Zyx::Dictionary& dictionary,
+                                 const boost::shared_ptr<Zyx::Agent>& agent, Zyx::Filter* filter)
+{
+    Q_UNUSED(engine);
+    if (!slot) {
+        if (agent)
+            slot = agent->AddTarget(3, dictionary, filter);
+    } else if (!(slot->GetParameters() == dictionary)) {
+        slot->SetParameters(dictionary);
+    }
+    return slot;
+}
+
+} // namespace
+
+// ---- Low resolution ----
+
+CLoResProcessEngineTask::CLoResProcessEngineTask(CProcessEngine& engine, bool isInitial, bool urgent)
+    : CBaseProcessEngineTask(engine, 0, QRect())
+    , m_isInitial(isInitial)
+    , m_priorityOffset(isInitial ? 1 : 0)
+    , m_urgent(urgent)
+{
+    m_reportErrors = true;
+    m_taskId = g_loResTaskId + sideDigit(isInitial);
+}
+
+int CLoResProcessEngineTask::priority() const
+{
+    return (m_urgent ? 400 : 600) + m_priorityOffset;
+}
+
+Zyx::Dictionary CLoResProcessEngineTask::getDictionary()
+{
+    const ZyxImagePtr image = m_engine.m_openedImage;
+    m_scale = image ? unsigned(Zyx::LowScaleForImage(image->getImage())) : 0;
+    return m_isInitial ? m_engine.m_initialDictionary : m_engine.m_currentDictionary;
+}
+
+Zyx::Target* CLoResProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
+{
+    m_engine.m_initialTargetScale = m_scale;
+    if (m_isInitial)
+        return sharedPreviewTarget(m_engine, m_engine.m_initialTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
+    m_engine.m_resultTargetScale = m_scale;
+    return sharedPreviewTarget(m_engine, m_engine.m_resultTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
+}
+
+void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)
+{
+    ZYX_TRACE();
+    if (m_isInitial) {
+        if (m_engine.exchangeCachedProcessedSize(true, size))
+            emitEngineSignal("initialImageSizeChanged", Q_ARG(QSize, size));
+        emitEngineSignal("loResInitialImageProcessed", Q_ARG(PixelDataPtr, pixels), Q_ARG(QSize, size));
+    } else {
+        if (m_engine.exchangeCachedProcessedSize(false, size))
+            emitEngineSignal("resultImageSizeChanged", Q_ARG(QSize, size));
+        emitEngineSignal("loResResultImageProcessed", Q_ARG(PixelDataPtr, pixels), Q_ARG(QSize, size));
+        sendTransformOutParams();
+    }
+    m_succeeded = true;
+    emit processed(true);
+}
+
+void CLoResProcessEngineTask::onFailed()
+{
+    m_succeeded = false;
+    emit processed(false);
+}
+
+// ---- High resolution ----
+
+CHiResProcessEngineTask::CHiResProcessEngineTask(CProcessEngine& engine, bool isInitial, const QRect& rect,
+                                                 const QString& viewId, bool last)
+    : CBaseProcessEngineTask(engine, hiResScaleLevelForCurrentZoom(), rect)
+    , m_isInitial(isInitial)
+    , m_viewId(viewId)
+{
+    Q_UNUSED(last);
+    m_taskId = g_hiResTaskId + viewId + sideDigit(isInitial);
+}
+
+Zyx::Dictionary CHiResProcessEngineTask::getDictionary()
+{
+    return m_isInitial ? m_engine.m_initialDictionary : m_engine.m_currentDictionary;
+}
+
+Zyx::Target* CHiResProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
+{
+    m_engine.m_initialTargetScale = m_scale;
+    if (m_isInitial)
+        return sharedPreviewTarget(m_engine, m_engine.m_initialTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
+    m_engine.m_resultTargetScale = m_scale;
+    return sharedPreviewTarget(m_engine, m_engine.m_resultTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
+}
+
+bool CHiResProcessEngineTask::isOutdated(const QSize& size)
+{
+    return size != m_engine.cachedProcessedSize(m_isInitial);
+}
+
+void CHiResProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)
+{
+    ZYX_TRACE();
+    QSize sentSize = size;
+    if (!m_rect.isNull())
+        sentSize = QRect(QPoint(0, 0), size).intersected(m_rect).size();
+    const QRect rect = m_rect;
+    if (m_engine.exchangeCachedProcessedSize(m_isInitial, size))
+        emitEngineSignal(m_isInitial ? "initialImageSizeChanged" : "resultImageSizeChanged", Q_ARG(QSize, size));
+    emitEngineSignal(m_isInitial ? "hiResInitialImageProcessed" : "hiResResultImageProcessed",
+                     Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, rect), Q_ARG(QSize, sentSize));
+}
+
+// ---- Rotation ----
+
+CRotationProcessEngineTask::CRotationProcessEngineTask(CProcessEngine& engine,
+                                                       RotationDirections::RotationDirectionsEnum relative,
+                                                       RotationDirections::RotationDirectionsEnum absolute)
+    : CBaseProcessEngineTask(engine, 0, QRect())
+    , m_relative(relative)
+    , m_absolute(absolute)
+    , m_initialTask(engine, true, false)
+    , m_resultTask(engine, false, false)
+{
+    m_taskId = g_rotationTaskId;
+}
+
+void CRotationProcessEngineTask::captureInputs()
+{
+    CBaseProcessEngineTask::captureInputs();
+    m_initialTask.captureInputs();
+    m_resultTask.captureInputs();
+}
+
+void CRotationProcessEngineTask::run()
+{
+    ZYX_TRACE();
+    m_initialTask.run();
+    m_resultTask.run();
+    // Posted to the engine rather than sent through this task, which the pool deletes when run returns.
+    const bool ok = m_initialTask.succeeded() && m_resultTask.succeeded();
+    QMetaObject::invokeMethod(&m_engine, "rotationCompleated", Qt::QueuedConnection, Q_ARG(bool, ok));
+}
+
+// ---- Loupe ----
+
+CLoupeProcessEngineTask::CLoupeProcessEngineTask(CProcessEngine& engine, bool isInitial, const QRect& rect)
+    : CBaseProcessEngineTask(engine, 0, rect)
+    , m_isInitial(isInitial)
+{
+    m_sendProcessingSignals = false;
+    m_taskId = g_loupeTaskId;
+}
+
+Zyx::Dictionary CLoupeProcessEngineTask::getDictionary()
+{
+    return m_isInitial ? m_engine.m_initialDictionary : m_engine.m_currentDictionary;
+}
+
+Zyx::Target* CLoupeProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
+{
+    return m_engine.m_agent ? m_engine.m_agent->AddTarget(3, dictionary, m_engine.m_filter) : nullptr;
+}
+
+void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)
+{
+    ZYX_TRACE();
+    Q_UNUSED(size);
+    const QRect rect = m_rect;
+    emitEngineSignal(m_isInitial ? "loupeInitialImageProcessed" : "loupeResultImageProcessed",
+                     Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, rect));
+}

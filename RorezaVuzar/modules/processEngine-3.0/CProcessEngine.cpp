@@ -1,0 +1,216 @@
+#include "CProcessEngine.h"
+
+#include "CPETaskManager.h"
+#include "CPreviewProcessEngineTasks.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/Engine.h>
+
+#include <mutex>
+#include <QThreadPool>
+
+const char* const g_histogramTargetName = "TestHisto";
+const char* const g_initialImageCameraOrientationKey = "CProcessEngineInitialImageCameraOrientation";
+
+namespace {
+
+// The point layouts the keystoning tools start with: points equal to one of them are no keystoning.
+QList<QVector<QPointF>> g_defaultKeystoningPointSets;
+std::mutex g_defaultKeystoningPointSetsMutex;
+
+void addDefaultKeystoningPointSets()
+{
+    std::lock_guard<std::mutex> lock(g_defaultKeystoningPointSetsMutex);
+    if (!g_defaultKeystoningPointSets.isEmpty())
+        return;
+    g_defaultKeystoningPointSets = {
+        {{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}},
+        {{0.75, 0.25}, {0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}},
+        {{0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}, {0.25, 0.25}},
+        {{0.25, 0.75}, {0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}},
+        {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}},
+        {{0.375, 0.75}, {0.625, 0.75}, {0.625, 0.25}, {0.375, 0.25}, {0.75, 0.375}, {0.75, 0.625}, {0.25, 0.375},
+         {0.25, 0.625}},
+        {{0.25, 0.375}, {0.25, 0.625}, {0.75, 0.625}, {0.75, 0.375}, {0.625, 0.75}, {0.375, 0.75}, {0.625, 0.25},
+         {0.375, 0.25}},
+    };
+}
+
+} // namespace
+
+CProcessEngine::CProcessEngine()
+    : QObject(nullptr)
+    , m_filter(new Zyx::Filter)
+{
+    ZYX_TRACE();
+    qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
+    qRegisterMetaType<ZyxImagePtr>("ZyxImagePtr");
+    qRegisterMetaType<Zyx::Dictionary>("Zyx::Dictionary");
+    qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
+
+    // A second engine in one process finds the sets already there.
+    addDefaultKeystoningPointSets();
+    m_taskManager = new CPETaskManager(*this, this);
+    m_processingTimer.setSingleShot(true);
+    m_processingTimer.setInterval(200);
+    connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+}
+
+CProcessEngine::~CProcessEngine()
+{
+    ZYX_TRACE();
+    m_processingTimer.stop();
+    // The queue waits for the running task, which still uses this engine, then drops the waiting ones.
+    // It goes now, while every member it may touch is alive, not with the QObject children.
+    m_taskManager->clear();
+    delete m_taskManager;
+    m_taskManager = nullptr;
+    m_initialTarget = m_resultTarget = m_projectionTarget = m_sizeTarget = nullptr;
+    m_agent.reset();
+    m_openedImage.reset();
+    Zyx::Object::Release(m_filter);
+}
+
+bool CProcessEngine::isPictureLoaded()
+{
+    return m_openedImage.get() != nullptr;
+}
+
+bool CProcessEngine::isProcessingActive()
+{
+    return QThreadPool::globalInstance()->activeThreadCount() != 0;
+}
+
+QObject* CProcessEngine::getQObject()
+{
+    return this;
+}
+
+QString CProcessEngine::id()
+{
+    return QStringLiteral("ProcessEngine");
+}
+
+bool CProcessEngine::isDefaultKeystoningPoints(const QVector<QPointF>& points)
+{
+    std::lock_guard<std::mutex> lock(g_defaultKeystoningPointSetsMutex);
+    for (const QVector<QPointF>& set : g_defaultKeystoningPointSets) {
+        if (set.size() != points.size())
+            continue;
+        bool equal = true;
+        for (int i = 0; i < set.size() && equal; ++i)
+            equal = qAbs(set.at(i).x() - points.at(i).x()) <= 1e-12 && qAbs(set.at(i).y() - points.at(i).y()) <= 1e-12;
+        if (equal)
+            return true;
+    }
+    return false;
+}
+
+int CProcessEngine::rotationForExifOrientation(int orientation)
+{
+    static const int rotations[] = {0, 0, 1, 2, 3, 0, 1, 2, 3};
+    if (orientation < 0 || orientation > 8) {
+        ZYX_ASSERT(false);
+        return 0;
+    }
+    return rotations[orientation];
+}
+
+void CProcessEngine::updateOutputRotationEntries()
+{
+    auto update = [this](Zyx::Dictionary& dictionary) {
+        if (m_currentImageRotation != 0)
+            dictionary.SetValueForKey("OutputRotation", Zyx::Value(m_currentImageRotation));
+        else
+            dictionary.RemoveValueForKey("OutputRotation");
+    };
+    update(m_initialDictionary);
+    update(m_currentDictionary);
+    for (auto it = m_snapshots.begin(); it != m_snapshots.end(); ++it)
+        update(it.value());
+}
+
+void CProcessEngine::queueLoResTask(bool isInitial, bool urgent)
+{
+    m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, isInitial, urgent));
+}
+
+void CProcessEngine::forgetTargets()
+{
+    m_initialTarget = nullptr;
+    m_sizeTarget = nullptr;
+    m_projectionTarget = nullptr;
+    m_resultTarget = nullptr;
+}
+
+QSize CProcessEngine::cachedProcessedSize(bool isInitial) const
+{
+    std::lock_guard<std::mutex> lock(m_taskResultMutex);
+    return isInitial ? m_cachedProcessedInitialSize : m_cachedProcessedResultSize;
+}
+
+void CProcessEngine::setCachedProcessedSize(bool isInitial, const QSize& size)
+{
+    std::lock_guard<std::mutex> lock(m_taskResultMutex);
+    (isInitial ? m_cachedProcessedInitialSize : m_cachedProcessedResultSize) = size;
+}
+
+bool CProcessEngine::exchangeCachedProcessedSize(bool isInitial, const QSize& size)
+{
+    std::lock_guard<std::mutex> lock(m_taskResultMutex);
+    QSize& cached = isInitial ? m_cachedProcessedInitialSize : m_cachedProcessedResultSize;
+    if (cached == size)
+        return false;
+    cached = size;
+    return true;
+}
+
+void CProcessEngine::setLastTransformOutParams(const Zyx::Dictionary& params)
+{
+    std::lock_guard<std::mutex> lock(m_taskResultMutex);
+    m_lastTransformOutParams = params;
+}
+
+Zyx::Dictionary CProcessEngine::getLastTransformInParams() const
+{
+    return m_currentDictionary;
+}
+
+Zyx::Dictionary CProcessEngine::getLastTransformOutParams() const
+{
+    std::lock_guard<std::mutex> lock(m_taskResultMutex);
+    return m_lastTransformOutParams;
+}
+
+QSize CProcessEngine::getCashedSizeOfProcessedInitialImage()
+{
+    return cachedProcessedSize(true);
+}
+
+QSize CProcessEngine::getCashedSizeOfProcessedResultImage()
+{
+    return cachedProcessedSize(false);
+}
+
+QSize CProcessEngine::getOriginalImageSize()
+{
+    if (!m_openedImage)
+        return QSize(-1, -1);
+    return QSize(int(m_openedImage->width()), int(m_openedImage->height()));
+}
+
+int CProcessEngine::getCurrentImageRotation()
+{
+    return m_currentImageRotation;
+}
+
+void CProcessEngine::lockImageProcessing()
+{
+    m_imageProcessingMutex.lock();
+}
+
+void CProcessEngine::unLockImageProcessing()
+{
+    m_imageProcessingMutex.unlock();
+}

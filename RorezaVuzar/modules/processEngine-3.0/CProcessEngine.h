@@ -1,0 +1,267 @@
+#pragma once
+
+#include "IProcessEngine.h"
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <mutex>
+#include <QObject>
+#include <QTimer>
+
+#include <boost/shared_ptr.hpp>
+
+class CPETaskManager;
+namespace Zyx {
+class Agent;
+class Filter;
+class Image;
+class Target;
+}
+
+Q_DECLARE_METATYPE(Zyx::Dictionary)
+
+// The process engine: the only bridge between the interface and the correction engine. It keeps the opened
+// image, the parameters of the initial (before) and the current (after) image, the snapshots and the
+// keystoning points, queues every request as a task and starts one task at a time on the global thread pool
+// when its 200 ms debounce timer fires. Results come back as signals on the GUI thread.
+//
+// The implementation is split by topic over CProcessEngine_*.cpp.
+class CProcessEngine : public QObject, public IProcessEngine
+{
+    Q_OBJECT
+    Q_INTERFACES(ISerializableInterface IProcessEngine)
+
+public:
+    CProcessEngine();
+    ~CProcessEngine() override;
+
+    // Change detection and reset.
+    Q_INVOKABLE bool isPictureChanged() const override;
+    void setCropFromValueArray(const Zyx::ValueArray& rect) override;
+    PixelDataPtr processThumbnailImage(const Zyx::Dictionary& dictionary, const PixelDataPtr& thumbnail) override;
+    void clearAllParams() override;
+    void clearResultParams(bool withCrop) override;
+    bool isAnyCorrectionApplyed(bool withoutRotation) const override;
+    Q_INVOKABLE bool isPictureLoaded() override;
+    Q_INVOKABLE bool isProcessingActive() override;
+    QObject* getQObject() override;
+
+    // State capture.
+    QByteArray serialize() override;
+    void deserialize(const QByteArray& state, bool processImage, const QString& text) override;
+    bool isEqual(const QByteArray& first, const QByteArray& second) override;
+    QString id() override;
+
+    // Dictionary views.
+    Q_INVOKABLE virtual QString getBeforeDictionary();
+    Q_INVOKABLE virtual QString getAfterDictionary();
+    Zyx::Dictionary getLastTransformInParams() const override;
+    Zyx::Dictionary getLastTransformOutParams() const override;
+    Zyx::Dictionary removeCorrectionsFromDictionary(const Zyx::Dictionary& dictionary,
+                                                    const CorrectionTypesMask& corrections) override;
+    Zyx::Dictionary extractCorrectionsFromDictionary(const Zyx::Dictionary& dictionary,
+                                                     const CorrectionTypesMask& corrections) override;
+
+    // Point mapping.
+    QVector<QPointF> mapPoints(QVector<QPointF> points, int mode) override;
+    QVector<QPointF> mapPointsExcluding(QVector<QPointF> points, int mode,
+                                        const CorrectionTypesMask& corrections) override;
+    QVector<QPointF> mapPointsOnly(QVector<QPointF> points, int mode, const CorrectionTypesMask& corrections) override;
+    QPointF mapPoint(QPointF point, int mode) override;
+    QPointF mapPointExcluding(QPointF point, int mode, const CorrectionTypesMask& corrections) override;
+    QPointF mapPointOnly(QPointF point, int mode, const CorrectionTypesMask& corrections) override;
+    QSize getOriginalImageSize() override;
+
+    // Crop.
+    QRectF getCropParameters() override;
+    QRectF getCropRect() override;
+    QRectF getCropRectAuto() override;
+    void setCropRect(const QRectF& rect) override;
+    void setIgnoreCropRatio(bool ignore) override;
+
+    // Image information.
+    int getCurrentImageRotation() override;
+    QString getExifFileName() override;
+    void removeCalibrationProfile() override;
+    bool isWideFieldOfView() override;
+
+    void reprocessSnapshot(QString name, bool isCurrent);
+
+    QPointF constrainPointToImage(const QPointF& point) override;
+    bool isFieldOfViewWellEstimated() override;
+    Zyx::Dictionary prepareDictionary(const Zyx::Dictionary& dictionary, QSize* outputSize) override;
+
+    // Helpers of the engine's own source, public for its tasks and tests.
+    static bool isDefaultKeystoningPoints(const QVector<QPointF>& points);
+    static int rotationForExifOrientation(int orientation);
+    void applyExifOrientation(Zyx::Image* image);
+    // Brings "OutputRotation" of every dictionary in step with the current rotation.
+    void updateOutputRotationEntries();
+    // Restarts the debounce timer while an image is open; true when it did.
+    bool processImage();
+    CPETaskManager* taskManager() const { return m_taskManager; }
+
+public slots:
+    void createSnaphot(QString name) override;
+    void deleteSnapshot(QString name) override;
+    void renameSnapshot(QString newName, QString oldName) override;
+    void updateSnapshot(QString name, bool isCurrent) override;
+    void recallSnapshot(QString name) override;
+
+    void onCEPropertyIntChanged(const QString& propertyName, int val) override;
+    void onCEPropertyFloatChanged(const QString& propertyName, float val) override;
+    void onCEPropertyStringChanged(const QString& propertyName, const QString& val) override;
+    void onCEPropertyBoolChanged(const QString& propertyName, bool val) override;
+    void onCEPropertyValueArrayChanged(const QString& propertyName, const Zyx::ValueArray& array) override;
+    void removeCEProperty(const QString& propertyName) override;
+    void forceProcessImage() override;
+    bool addCEDictionaryParameters(Zyx::Dictionary dictionary) override;
+    void setNormolizedKeystoningPointsOnOriginalImage(QVector<QPointF> points) override;
+    QVector<QPointF> getNormolizedKeystoningPointsOnOriginalImage() override;
+    void resetBeforeOpen() override;
+    bool openFile(const QString& path) override;
+    Zyx::FileFormat generateFileFormat(QString filePath);
+    void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
+                        const Zyx::FileFormat fileFormat) override;
+    bool saveOpenedFileSync(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
+                            const Zyx::FileFormat fileFormat) override;
+    bool openImage(ZyxImagePtr image) override;
+    PixelDataPtr processOpenedImageForPS() override;
+    void setCurrentDictionaryAsSaveDictionary() override;
+    bool isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState) override;
+    bool hasTasksForProcessing() override;
+    void lockImageProcessing() override;
+    void unLockImageProcessing() override;
+    void processLoResInitialImage() override;
+    void processLoResResultImage() override;
+    void processHiResImage(bool isInitial, const QString& viewID, const QRect& rect) override;
+    void enableProcessingHiResRect(bool isInitial, QString viewID, bool enable) override;
+    void processLoupeRect(bool isInitial, const QRect& rect) override;
+    void processResultImageForPrinting(qreal outputWidth, qreal outputHeight, const QString& outputSizeUnit,
+                                       int outputResolutionInDPI) override;
+    void createImageForSnapshot(const QString& name) override;
+    void calculateImageSize() override;
+    void rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum direction) override;
+    void rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum direction) override;
+    Zyx::Dictionary getHistogramData(bool forInitialImage) override;
+    QSize getSizeOfProcessedInitialImage() override;
+    QSize getSizeOfProcessedResultImage() override;
+    QSize getCashedSizeOfProcessedInitialImage() override;
+    QSize getCashedSizeOfProcessedResultImage() override;
+    QString inputFormat() override;
+    QString inputMegapixels() override;
+    QString bodyMaker() override;
+    QString bodyModel() override;
+    QString lens() override;
+
+public:
+    Q_INVOKABLE double getCropLeft();
+    Q_INVOKABLE double getCropTop();
+    Q_INVOKABLE double getCropWidth();
+    Q_INVOKABLE double getCropHeight();
+
+signals:
+    void fileSaveCompleated(bool success);
+    void fileBatchCompleated(bool success);
+    void fileOpenCompleated(bool success);
+    void rotationCompleated(bool success);
+    void processingStarted();
+    void initialImageSizeChanged(QSize processedImageSize);
+    void resultImageSizeChanged(QSize processedImageSize);
+    void loResInitialImageProcessed(PixelDataPtr image, QSize originalImageSize);
+    void hiResInitialImageProcessed(PixelDataPtr image, QRect rect, QSize originalImageSize);
+    void loResResultImageProcessed(PixelDataPtr image, QSize originalImageSize);
+    void hiResResultImageProcessed(PixelDataPtr image, QRect rect, QSize originalImageSize);
+    void loupeInitialImageProcessed(PixelDataPtr image, QRect rect);
+    void loupeResultImageProcessed(PixelDataPtr image, QRect rect);
+    void imageForSnapshotCreated(QString name, QImage snapshot);
+    void printImageCreated(QImage image);
+    void rotationProcessed(RotationDirections::RotationDirectionsEnum direction);
+    void removeResultHiResRect();
+    void removeInitialHiResRect();
+    void transformOutParamsChanged();
+    void trasformOutParamsSignalWasSent();
+    void processingFinished();
+    void processingError(int errorCode);
+    void snapshotWasRecalled(QString snapshotName, Zyx::Dictionary dictionary);
+    void cafInfoUpdated(QString body, QString lens);
+    void cafListContainsModule(bool contains);
+    void cafModuleLocalUnAvailable();
+    void ceParamsChanged();
+
+private slots:
+    void doProcessImage();
+
+private:
+    friend class CBaseProcessEngineTask;
+    friend class CLoResProcessEngineTask;
+    friend class CHiResProcessEngineTask;
+    friend class CRotationProcessEngineTask;
+    friend class CLoupeProcessEngineTask;
+    friend class CSnapshotProcessEngineTask;
+    friend class CSaveProcessEngineTask;
+    friend class CBatchProcessEngineTask;
+    friend class CPrintProcessEngineTask;
+
+    // Keystoning defaults, volume deformation and distortion interplay, the automatic distortion profile.
+    void adjustCurrentDictionary();
+    // prepareDictionary with the keystoning points given: tasks pass the points they captured.
+    Zyx::Dictionary prepareDictionaryWithPoints(const Zyx::Dictionary& dictionary, const QVector<QPointF>& points,
+                                                QSize* outputSize);
+    // Queues a low-resolution preview of the result image (or of the initial image).
+    void queueLoResTask(bool isInitial, bool urgent = false);
+    // Forgets the four targets; the agent still owns them.
+    void forgetTargets();
+    // Queues low-resolution previews of the result and then of the initial image.
+    void queueBothPreviews();
+    // Full-resolution output size for a dictionary, through the size target.
+    QSize processedSize(const Zyx::Dictionary& dictionary);
+    // Point mapping through the preview targets, with all, all but, or only the given corrections.
+    enum StageFilter { StageAll, StageExcluding, StageOnly };
+    QVector<QPointF> projectStage(bool initialStage, const QVector<QPointF>& points, bool forward, int filter,
+                                  const CorrectionTypesMask& corrections);
+    QVector<QPointF> mapPointsFiltered(const QVector<QPointF>& points, int mode, int filter,
+                                       const CorrectionTypesMask& corrections);
+
+    // Values written by tasks on the pool thread and read on the GUI thread.
+    QSize cachedProcessedSize(bool isInitial) const;
+    void setCachedProcessedSize(bool isInitial, const QSize& size);
+    // Stores the size; true when it differed from the cached one.
+    bool exchangeCachedProcessedSize(bool isInitial, const QSize& size);
+    void setLastTransformOutParams(const Zyx::Dictionary& params);
+
+    int m_currentImageRotation = 0;
+    int m_initialImageCameraOrientation = 0;
+    ZyxImagePtr m_openedImage;
+    QSize m_cachedProcessedInitialSize;
+    PixelDataPtr m_hostResultPixels;
+    QSize m_cachedProcessedResultSize;
+    Zyx::Filter* m_filter = nullptr;
+    Zyx::Dictionary m_initialDictionary;
+    QVector<QPointF> m_normalisedKeystoningPoints;
+    Zyx::Dictionary m_currentDictionary;
+    Zyx::Dictionary m_saveDictionary;
+    QVector<QPointF> m_savedKeystoningPoints;
+    Zyx::Dictionary m_lastTransformOutParams;
+    Zyx::Target* m_initialTarget = nullptr;
+    unsigned int m_initialTargetScale = 0;
+    Zyx::Target* m_resultTarget = nullptr;
+    unsigned int m_resultTargetScale = 0;
+    Zyx::Target* m_projectionTarget = nullptr;
+    Zyx::Target* m_sizeTarget = nullptr;
+    boost::shared_ptr<Zyx::Agent> m_agent;
+    bool m_histogramTargetExists = false;
+    CPETaskManager* m_taskManager = nullptr;
+    std::mutex m_imageProcessingMutex;
+    QTimer m_processingTimer;
+    QMap<QString, Zyx::Dictionary> m_snapshots;
+    Zyx::Dictionary m_snapshotBackupDictionary;
+    bool m_ignoreCropRatio = false;
+    // Guards the cached processed sizes and the last transform-out parameters; held only for a copy.
+    mutable std::mutex m_taskResultMutex;
+};
+
+// Names of the engine's state entries and of its histogram target.
+extern const char* const g_histogramTargetName;              // "TestHisto"
+extern const char* const g_initialImageCameraOrientationKey; // "CProcessEngineInitialImageCameraOrientation"

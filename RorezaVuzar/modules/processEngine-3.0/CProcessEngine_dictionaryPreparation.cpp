@@ -1,0 +1,114 @@
+// What a dictionary needs before the correction engine sees it.
+#include "CEutils.h"
+#include "CProcessEngine.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/Target.h>
+
+#include <mutex>
+
+void CProcessEngine::adjustCurrentDictionary()
+{
+    ZYX_TRACE();
+    Zyx::Dictionary& d = m_currentDictionary;
+    auto readsTrue = [&d](const char* key) { return d.GetValueForKey(key).AsBool(); };
+
+    if (readsTrue("KeystoningActive")) {
+        const std::pair<const char*, Zyx::Value> defaults[] = {
+            {"KeystoningBlendingIntensity", Zyx::Value(100.0)},
+            {"OutputImageMaxSize", Zyx::Value(300.0)},
+            {"KeystoningMode", Zyx::Value("")},
+            {"KeystoningKeepCenter", Zyx::Value(true)},
+            {"CropActive", Zyx::Value(false)},
+            {"CropAuto", Zyx::Value(true)},
+            {"CropRatio", Zyx::Value(-1)},
+            {"KeystoningPreviousHomographyBackward",
+             Zyx::Value(Zyx::ValueArray{Zyx::Value(1), Zyx::Value(0), Zyx::Value(0), Zyx::Value(0), Zyx::Value(1),
+                                        Zyx::Value(0), Zyx::Value(0), Zyx::Value(0), Zyx::Value(1)})},
+        };
+        for (const auto& entry : defaults) {
+            if (!d.GetValueForKey(entry.first).IsValid())
+                d.SetValueForKey(entry.first, entry.second);
+        }
+    }
+
+    bool keepEntireImage = false;
+    if (readsTrue("AnamorphosisActive")) {
+        d.SetValueForKey("DistortionKeepRatio", Zyx::Value(false));
+        if (QString::fromLatin1(d.GetValueForKey("AnamorphosisType").AsCStr()) == QLatin1String("Spherical")) {
+            d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", Zyx::Value(true));
+            keepEntireImage = true;
+        }
+    } else {
+        d.RemoveValueForKey("AnamorphosisType");
+    }
+    if (readsTrue("DistortionActive") && std::string(d.GetValueForKey("DistortionType").AsCStr()).size() > 0) {
+        d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", Zyx::Value(true));
+        keepEntireImage = true;
+    }
+    if (!keepEntireImage)
+        d.RemoveValueForKey("DistortionAnamorphosisKeepEntireImage");
+    if (readsTrue("DistortionActive"))
+        d.SetValueForKey("DistortionKeepRatio", Zyx::Value(false));
+
+    // The automatic profile comes from the calibration module the calibration-module manager has loaded;
+    // without that manager there is no module, and the correction engine keeps the profile it has.
+}
+
+Zyx::Dictionary CProcessEngine::prepareDictionary(const Zyx::Dictionary& dictionary, QSize* outputSize)
+{
+    return prepareDictionaryWithPoints(dictionary, m_normalisedKeystoningPoints, outputSize);
+}
+
+Zyx::Dictionary CProcessEngine::prepareDictionaryWithPoints(const Zyx::Dictionary& dictionary,
+                                                            const QVector<QPointF>& storedPoints, QSize* outputSize)
+{
+    Zyx::Dictionary prepared(dictionary);
+    if (storedPoints.isEmpty() || isDefaultKeystoningPoints(storedPoints)) {
+        prepared.RemoveValueForKey("KeystoningPoints");
+        prepared.RemoveValueForKey("KeystoningMode");
+        return prepared;
+    }
+
+    QVector<QPointF> points = storedPoints;
+    if (dictionary.GetValueForKey("AnamorphosisActive").AsBool() || dictionary.GetValueForKey("DistortionActive").AsBool()) {
+        const Zyx::Dictionary projection = extractCorrectionsFromDictionary(
+            dictionary, CorrectionTypesMask(CorrectionTypes::AnamorphosisCorrectionType)
+                            | CorrectionTypes::DistortionCorrectionType);
+        const QSize imageSize = getOriginalImageSize();
+        std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
+        if (!m_projectionTarget && m_agent)
+            m_projectionTarget = m_agent->AddTarget(3, projection, m_filter);
+        else if (m_projectionTarget && !(m_projectionTarget->GetParameters() == projection))
+            m_projectionTarget->SetParameters(projection);
+        unsigned width = 0;
+        unsigned height = 0;
+        if (m_projectionTarget && m_projectionTarget->ComputeScaledOutputSize(0, &width, &height) && width > 0
+            && height > 0) {
+            if (outputSize)
+                *outputSize = QSize(int(width), int(height));
+            points.clear();
+            for (const QPointF& stored : storedPoints) {
+                const float x = float(stored.x() * double(imageSize.width()));
+                const float y = float(stored.y() * double(imageSize.height()));
+                float outX = x;
+                float outY = y;
+                m_projectionTarget->ProjectPointCoordinates(0, "InputImage", "OutputImage", x, y, outX, outY);
+                points.append(QPointF(double(outX / float(width)), double(outY / float(height))));
+            }
+        } else {
+            ZYX_ASSERT(false);
+        }
+    } else if (outputSize) {
+        *outputSize = cachedProcessedSize(true);
+    }
+
+    Zyx::ValueArray array;
+    for (const QPointF& point : points) {
+        array.Append(Zyx::Value(point.x()));
+        array.Append(Zyx::Value(point.y()));
+    }
+    prepared.SetValueForKey("KeystoningPoints", Zyx::Value(array));
+    return prepared;
+}

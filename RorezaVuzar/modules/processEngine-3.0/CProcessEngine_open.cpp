@@ -1,0 +1,136 @@
+// Opening an image.
+#include "CEutils.h"
+#include "CPETaskManager.h"
+#include "CProcessEngine.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxFramework/Image.h>
+
+namespace {
+
+void logImageLoaded(const char* lead, const Zyx::Image* image)
+{
+    ZYX_LOG('D', QString::fromLatin1(lead) + QString::number(image->GetWidth()) + QStringLiteral(", ")
+                     + QString::number(image->GetHeight()));
+    ZYX_LOG('D', QStringLiteral("Pixel size: 0x") + QString::number(image->GetPixelFormat().GetPixelSize(), 16));
+    ZYX_LOG('D', QStringLiteral("Pixel type: ") + QString::number(image->GetPixelFormat().GetPixelType()));
+}
+
+void checkChannelCount(const Zyx::Image* image)
+{
+    const unsigned channels = image->GetPixelFormat().GetBufferChannelCount();
+    ZYX_ASSERT(channels == 1 || channels == 3);
+}
+
+} // namespace
+
+void CProcessEngine::resetBeforeOpen()
+{
+    ZYX_TRACE();
+    m_taskManager->clear();
+    m_processingTimer.stop();
+    m_openedImage.reset();
+    forgetTargets();
+    m_initialDictionary.RemoveAllValues();
+    m_currentDictionary.RemoveAllValues();
+    m_saveDictionary.RemoveAllValues();
+    m_snapshotBackupDictionary.RemoveAllValues();
+    m_snapshots.clear();
+    m_normalisedKeystoningPoints.clear();
+    m_savedKeystoningPoints.clear();
+    m_currentImageRotation = 0;
+    m_initialImageCameraOrientation = 0;
+    setCachedProcessedSize(true, QSize(-1, -1));
+    setCachedProcessedSize(false, QSize(-1, -1));
+    if (m_histogramTargetExists) {
+        if (m_agent) {
+            m_agent->RemoveTarget(g_histogramTargetName);
+            m_agent->SetProfile(nullptr);
+        }
+        m_histogramTargetExists = false;
+    }
+}
+
+bool CProcessEngine::openFile(const QString& path)
+{
+    ZYX_TRACE();
+    m_taskManager->clear();
+    const std::string utf8Path = path.toUtf8().toStdString();
+    const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
+    ZYX_LOG('D', QStringLiteral("Trying to open image with format: ") + QString::number(format));
+
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
+
+    bool result = false;
+    if (!image) {
+        ZYX_ASSERT(false);
+        ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
+                         .arg(status.GetCode() != 0 ? QString::fromStdString(status.GetMessage())
+                                                    : QStringLiteral("Error not known to Zyx Framework")));
+    } else if (image->GetWidth() < 32 || image->GetHeight() < 32) {
+        Zyx::Object::Release(image);
+        ZYX_LOG('D', QStringLiteral("Trying to open a file with the size less than 32 pixels"));
+    } else {
+        m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
+        m_openedImage->fileName = path;
+        m_openedImage->inputFormatName = fileFormatName(format);
+        m_agent.reset(new Zyx::Agent(image));
+        checkChannelCount(image);
+        m_initialImageCameraOrientation =
+            int(image->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt());
+        applyExifOrientation(image);
+        // The photo-library mode's look for the camera's own file, and the calibration modules' matching,
+        // come with those subsystems.
+        logImageLoaded("Image loaded. Size: ", image);
+        result = true;
+    }
+    emit fileOpenCompleated(result);
+    return result;
+}
+
+Zyx::FileFormat CProcessEngine::generateFileFormat(QString filePath)
+{
+    static const QList<QPair<QString, Zyx::FileFormat>> endings = {
+        {QStringLiteral(".tif"), 1},  {QStringLiteral(".tiff"), 1}, {QStringLiteral(".dng"), 3},
+        {QStringLiteral(".cr2"), 5},  {QStringLiteral(".crw"), 6},  {QStringLiteral(".nef"), 7},
+        {QStringLiteral(".mrw"), 8},  {QStringLiteral(".arw"), 9},  {QStringLiteral(".raf"), 10},
+        {QStringLiteral(".pef"), 11}, {QStringLiteral(".orf"), 12}, {QStringLiteral(".rw2"), 13},
+    };
+    for (const auto& ending : endings) {
+        if (filePath.endsWith(ending.first, Qt::CaseInsensitive))
+            return ending.second;
+    }
+    return 0;
+}
+
+void CProcessEngine::applyExifOrientation(Zyx::Image* image)
+{
+    if (!image)
+        return;
+    const unsigned orientation = image->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt();
+    ZYX_LOG('D', QStringLiteral("Image orientation: ") + QString::number(orientation));
+    const int rotation = rotationForExifOrientation(orientation > 8 ? -1 : int(orientation));
+    if (rotation != 0)
+        rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum(rotation));
+}
+
+bool CProcessEngine::openImage(ZyxImagePtr image)
+{
+    ZYX_TRACE();
+    bool result = false;
+    if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
+        m_openedImage = image;
+        logImageLoaded("Image opened. Resolution: ", image->getImage());
+        m_agent.reset(new Zyx::Agent(image->getImage()));
+        checkChannelCount(image->getImage());
+        result = true;
+    }
+    emit fileOpenCompleated(result);
+    return result;
+}

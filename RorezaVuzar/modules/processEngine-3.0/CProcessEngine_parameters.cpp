@@ -1,0 +1,239 @@
+// Parameter changes and the processing trigger.
+#include "CEutils.h"
+#include "CPETaskManager.h"
+#include "CProcessEngine.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxFramework/LuaSerializer.h>
+
+#include <QDataStream>
+#include <QMap>
+#include <QThreadPool>
+#include <QVariant>
+
+#include <cstring>
+
+namespace {
+
+// Collects a dictionary's entries into a map ordered by QString.
+class CustomApplier : public Zyx::Dictionary::Applier
+{
+public:
+    bool Apply(const std::string& key, const Zyx::Value& value) override
+    {
+        m_map.insert(QString::fromLatin1(key.data(), int(key.size())), value);
+        return true;
+    }
+    QMap<QString, Zyx::Value> m_map;
+};
+
+} // namespace
+
+// The five setters share one rule: store and process only when the stored value differs.
+void CProcessEngine::onCEPropertyIntChanged(const QString& propertyName, int val)
+{
+    ZYX_TRACE();
+    const std::string key = ceKey(propertyName);
+    const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
+    if (stored.IsValid() && stored.AsInt() == val)
+        return;
+    m_currentDictionary.SetValueForKey(key, Zyx::Value(val));
+    queueLoResTask(false);
+    processImage();
+    emit ceParamsChanged();
+}
+
+void CProcessEngine::onCEPropertyFloatChanged(const QString& propertyName, float val)
+{
+    ZYX_TRACE();
+    const std::string key = ceKey(propertyName);
+    const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
+    const double widened = double(val);
+    // Exact comparison: NaN on either side always differs.
+    if (stored.IsValid() && stored.AsDouble() == widened)
+        return;
+    m_currentDictionary.SetValueForKey(key, Zyx::Value(widened));
+    queueLoResTask(false);
+    processImage();
+    emit ceParamsChanged();
+}
+
+void CProcessEngine::onCEPropertyStringChanged(const QString& propertyName, const QString& val)
+{
+    ZYX_TRACE();
+    const std::string key = ceKey(propertyName);
+    const std::string text = ceKey(val);
+    const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
+    if (stored.IsValid() && text.compare(stored.AsCStr()) == 0)
+        return;
+    m_currentDictionary.SetValueForKey(key, Zyx::Value(text));
+    queueLoResTask(false);
+    adjustCurrentDictionary();
+    processImage();
+    emit ceParamsChanged();
+}
+
+void CProcessEngine::onCEPropertyBoolChanged(const QString& propertyName, bool val)
+{
+    ZYX_TRACE();
+    const std::string key = ceKey(propertyName);
+    const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
+    if (stored.IsValid() && stored.AsBool() == val)
+        return;
+    m_currentDictionary.SetValueForKey(key, Zyx::Value(val));
+    queueLoResTask(false);
+    adjustCurrentDictionary();
+    processImage();
+    emit ceParamsChanged();
+}
+
+void CProcessEngine::onCEPropertyValueArrayChanged(const QString& propertyName, const Zyx::ValueArray& array)
+{
+    ZYX_TRACE();
+    const std::string key = ceKey(propertyName);
+    const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
+    if (stored.IsValid() && stored.AsValueArray() == array)
+        return;
+    m_currentDictionary.SetValueForKey(key, Zyx::Value(array));
+    queueLoResTask(false);
+    processImage();
+    emit ceParamsChanged();
+}
+
+void CProcessEngine::removeCEProperty(const QString& propertyName)
+{
+    ZYX_TRACE();
+    m_currentDictionary.RemoveValueForKey(ceKey(propertyName));
+}
+
+void CProcessEngine::forceProcessImage()
+{
+    ZYX_TRACE();
+    queueLoResTask(false);
+    queueLoResTask(true);
+    adjustCurrentDictionary();
+    processImage();
+}
+
+bool CProcessEngine::addCEDictionaryParameters(Zyx::Dictionary dictionary)
+{
+    ZYX_TRACE();
+    CustomApplier incoming;
+    dictionary.Apply(incoming);
+    CustomApplier current;
+    m_currentDictionary.Apply(current);
+
+    bool changed = false;
+    for (auto it = incoming.m_map.constBegin(); it != incoming.m_map.constEnd() && !changed; ++it) {
+        auto stored = current.m_map.constFind(it.key());
+        changed = stored == current.m_map.constEnd() || stored.value() != it.value();
+    }
+    if (!changed)
+        return false;
+
+    m_currentDictionary.AddEntriesFromDictionary(dictionary);
+    queueLoResTask(false);
+    adjustCurrentDictionary();
+    processImage();
+    emit ceParamsChanged();
+    return isPictureLoaded();
+}
+
+void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(QVector<QPointF> points)
+{
+    ZYX_TRACE();
+    if (points.size() == m_normalisedKeystoningPoints.size()) {
+        bool equal = true;
+        for (int i = 0; i < points.size() && equal; ++i)
+            equal = qAbs(points.at(i).x() - m_normalisedKeystoningPoints.at(i).x()) <= 1e-12
+                && qAbs(points.at(i).y() - m_normalisedKeystoningPoints.at(i).y()) <= 1e-12;
+        if (equal)
+            return;
+    }
+    for (const QPointF& point : points)
+        ZYX_ASSERT(point.x() >= 0.0 && point.x() <= 1.0 && point.y() >= 0.0 && point.y() <= 1.0);
+    m_normalisedKeystoningPoints = points;
+    queueLoResTask(false);
+    adjustCurrentDictionary();
+    processImage();
+    emit ceParamsChanged();
+}
+
+QVector<QPointF> CProcessEngine::getNormolizedKeystoningPointsOnOriginalImage()
+{
+    return m_normalisedKeystoningPoints;
+}
+
+bool CProcessEngine::processImage()
+{
+    updateOutputRotationEntries();
+    if (!isPictureLoaded())
+        return false;
+    m_processingTimer.stop();
+    m_processingTimer.start();
+    return true;
+}
+
+void CProcessEngine::doProcessImage()
+{
+    ZYX_TRACE();
+    if (!isPictureLoaded())
+        return;
+    // One task at a time, whatever the pool's size.
+    if (isProcessingActive()) {
+        processImage();
+        return;
+    }
+    // The points live apart from the dictionaries and enter only task dictionaries.
+    ZYX_ASSERT(!m_initialDictionary.GetValueForKey("KeystoningPoints").IsValid());
+    ZYX_ASSERT(!m_currentDictionary.GetValueForKey("KeystoningPoints").IsValid());
+    m_currentDictionary.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
+
+    bool more = false;
+    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more))
+        QThreadPool::globalInstance()->start(task, 0);
+    if (more)
+        processImage();
+}
+
+bool CProcessEngine::isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState)
+{
+    ZYX_TRACE();
+    static const QString initialKey = QStringLiteral("initial");
+    static const QString resultKey = QStringLiteral("result");
+    static const QString rotationKey = QStringLiteral("currentImageRotation");
+    auto readState = [](const QByteArray& bytes, QMap<QString, QVariant>& map, QVector<QPointF>& points) {
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_4_8);
+        stream >> map >> points;
+    };
+    auto hasKeys = [&](const QMap<QString, QVariant>& map) {
+        return map.contains(initialKey) && map.contains(resultKey) && map.contains(rotationKey);
+    };
+    QMap<QString, QVariant> oldMap, newMap;
+    QVector<QPointF> oldPoints, newPoints;
+    readState(oldProcessEngineState, oldMap, oldPoints);
+    if (!hasKeys(oldMap))
+        return true;
+    readState(newProcessEngineState, newMap, newPoints);
+    if (oldPoints.size() != newPoints.size())
+        return true;
+    for (int i = 0; i < oldPoints.size(); ++i) {
+        if (qAbs(oldPoints.at(i).x() - newPoints.at(i).x()) > 1e-12
+            || qAbs(oldPoints.at(i).y() - newPoints.at(i).y()) > 1e-12)
+            return true;
+    }
+    if (!hasKeys(newMap))
+        return true;
+    const Zyx::LuaSerializer serializer(0);
+    const Zyx::Value oldResult = serializer.Read("result", oldMap.value(resultKey).toString().toLatin1().toStdString());
+    const Zyx::Value newResult = serializer.Read("result", newMap.value(resultKey).toString().toLatin1().toStdString());
+    ZYX_ASSERT(oldResult.IsValid());
+    ZYX_ASSERT(newResult.IsValid());
+    // A state that does not read back cannot be compared: process to be safe.
+    if (!oldResult.IsValid() || !newResult.IsValid())
+        return true;
+    if (oldResult.AsDictionary() != newResult.AsDictionary())
+        return true;
+    return oldMap.value(rotationKey).toInt() != newMap.value(rotationKey).toInt();
+}

@@ -1,0 +1,107 @@
+// Requests for previews, tiles, the loupe and rotations: each queues a task and re-arms the timer.
+#include "CPETaskManager.h"
+#include "CPreviewProcessEngineTasks.h"
+#include "CProcessEngine.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+
+void CProcessEngine::processLoResInitialImage()
+{
+    ZYX_TRACE();
+    if (!isPictureLoaded())
+        return;
+    ZYX_LOG('D', QStringLiteral("Processing LoResInitialImage"));
+    queueLoResTask(true);
+    processImage();
+}
+
+void CProcessEngine::processLoResResultImage()
+{
+    ZYX_TRACE();
+    if (!isPictureLoaded())
+        return;
+    ZYX_LOG('D', QStringLiteral("Processing LoResResultImage"));
+    queueLoResTask(false);
+    processImage();
+}
+
+void CProcessEngine::processHiResImage(bool isInitial, const QString& viewID, const QRect& rect)
+{
+    ZYX_TRACE();
+    ZYX_ASSERT(rect.isValid());
+    if (!isPictureLoaded())
+        return;
+    m_taskManager->addProcessEngineTask(new CHiResProcessEngineTask(*this, isInitial, rect, viewID, true));
+    processImage();
+}
+
+void CProcessEngine::enableProcessingHiResRect(bool isInitial, QString viewID, bool enable)
+{
+    Q_UNUSED(isInitial);
+    Q_UNUSED(viewID);
+    Q_UNUSED(enable);
+}
+
+void CProcessEngine::processLoupeRect(bool isInitial, const QRect& rect)
+{
+    ZYX_TRACE();
+    if (!isPictureLoaded())
+        return;
+    const QSize imageSize = getOriginalImageSize();
+    if (!(imageSize.width() > rect.height() && imageSize.height() > rect.width()))
+        return;
+    ZYX_LOG('D', QStringLiteral("Processing processLoupeRect"));
+    m_taskManager->addProcessEngineTask(new CLoupeProcessEngineTask(*this, isInitial, rect));
+    processImage();
+}
+
+void CProcessEngine::calculateImageSize()
+{
+    ZYX_TRACE();
+    const QSize initial = getSizeOfProcessedInitialImage();
+    const QSize result = getSizeOfProcessedResultImage();
+    setCachedProcessedSize(true, initial);
+    setCachedProcessedSize(false, result);
+    emit initialImageSizeChanged(initial);
+    emit resultImageSizeChanged(result);
+}
+
+void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum direction)
+{
+    ZYX_TRACE();
+    if (int(direction) == m_currentImageRotation || !isPictureLoaded())
+        return;
+    // The queue is emptied (and the running task waited for) before the targets are forgotten, so no
+    // task of the old geometry uses them any more.
+    m_taskManager->clear();
+    m_normalisedKeystoningPoints.clear();
+    forgetTargets();
+    if (m_histogramTargetExists) {
+        if (m_agent)
+            m_agent->RemoveTarget(g_histogramTargetName);
+        m_histogramTargetExists = false;
+    }
+    m_currentDictionary.SetValueForKey("OutputRotation", Zyx::Value(int(direction)));
+    m_initialDictionary.SetValueForKey("OutputRotation", Zyx::Value(int(direction)));
+    const auto relative = RotationDirections::RotationDirectionsEnum((int(direction) - m_currentImageRotation + 4) % 4);
+    m_currentImageRotation = int(direction);
+
+    m_taskManager->addProcessEngineTask(new CRotationProcessEngineTask(*this, relative, direction));
+    calculateImageSize();
+    emit rotationProcessed(relative);
+    queueLoResTask(false);
+    processImage();
+    queueLoResTask(true);
+    processImage();
+}
+
+void CProcessEngine::rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum direction)
+{
+    rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum((int(direction) + m_currentImageRotation) % 4));
+}
+
+bool CProcessEngine::hasTasksForProcessing()
+{
+    return isProcessingActive() || m_taskManager->count() > 0;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "serializableInterface.h"
+#include "ProcessEngineTypes.h"
+#include "zyximageproxy.h"
+
+#include <ZyxFramework/Value.h>
+#include <ZyxFramework/Exif.h>
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+class QObject;
+
+// The process engine as every other part of the application sees it: it keeps the opened image and the
+// correction parameters, turns requests into tasks run on a worker thread and answers with the signals of
+// the object getQObject() returns. Every operation is called on the GUI thread.
+class IProcessEngine : public ISerializableInterface
+{
+public:
+    virtual ~IProcessEngine() {}
+
+    // Whether a file can be opened: JPEG or TIFF by its suffix, with pixels the framework can work on.
+    static bool isFileSupported(const QString& path);
+
+    // Parameter changes: a value equal to the stored one changes nothing.
+    virtual void onCEPropertyIntChanged(const QString& propertyName, int val) = 0;
+    virtual void onCEPropertyFloatChanged(const QString& propertyName, float val) = 0;
+    virtual void onCEPropertyStringChanged(const QString& propertyName, const QString& val) = 0;
+    virtual void onCEPropertyBoolChanged(const QString& propertyName, bool val) = 0;
+    virtual void onCEPropertyValueArrayChanged(const QString& propertyName, const Zyx::ValueArray& array) = 0;
+    virtual void removeCEProperty(const QString& propertyName) = 0;
+    virtual void forceProcessImage() = 0;
+    virtual bool addCEDictionaryParameters(Zyx::Dictionary dictionary) = 0;
+    virtual void setNormolizedKeystoningPointsOnOriginalImage(QVector<QPointF> points) = 0;
+    virtual QVector<QPointF> getNormolizedKeystoningPointsOnOriginalImage() = 0;
+
+    // Opening and saving.
+    virtual void resetBeforeOpen() = 0;
+    virtual bool openFile(const QString& path) = 0;
+    virtual void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
+                                const Zyx::FileFormat fileFormat) = 0;
+    virtual bool saveOpenedFileSync(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
+                                    const Zyx::FileFormat fileFormat) = 0;
+    virtual bool openImage(ZyxImagePtr image) = 0;
+    virtual PixelDataPtr processOpenedImageForPS() = 0;
+    virtual void setCurrentDictionaryAsSaveDictionary() = 0;
+    virtual bool isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState) = 0;
+    virtual void lockImageProcessing() = 0;
+    virtual void unLockImageProcessing() = 0;
+
+    // Processing requests.
+    virtual void processLoResInitialImage() = 0;
+    virtual void processLoResResultImage() = 0;
+    virtual void processHiResImage(bool isInitial, const QString& viewID, const QRect& rect) = 0;
+    virtual void enableProcessingHiResRect(bool isInitial, QString viewID, bool enable) = 0;
+    virtual void processLoupeRect(bool isInitial, const QRect& rect) = 0;
+    virtual void processResultImageForPrinting(qreal outputWidth, qreal outputHeight, const QString& outputSizeUnit,
+                                               int outputResolutionInDPI) = 0;
+    virtual void calculateImageSize() = 0;
+    virtual void rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum direction) = 0;
+    virtual void rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum direction) = 0;
+    virtual Zyx::Dictionary getHistogramData(bool forInitialImage) = 0;
+    virtual QSize getSizeOfProcessedInitialImage() = 0;
+    virtual QSize getSizeOfProcessedResultImage() = 0;
+    virtual QSize getCashedSizeOfProcessedInitialImage() = 0;
+    virtual QSize getCashedSizeOfProcessedResultImage() = 0;
+
+    // Change detection and reset.
+    virtual void setCropFromValueArray(const Zyx::ValueArray& rect) = 0;
+    virtual PixelDataPtr processThumbnailImage(const Zyx::Dictionary& dictionary, const PixelDataPtr& thumbnail) = 0;
+    virtual void clearAllParams() = 0;
+    virtual void clearResultParams(bool withCrop) = 0;
+    virtual bool isPictureChanged() const = 0;
+    virtual bool isAnyCorrectionApplyed(bool withoutRotation) const = 0;
+
+    // State.
+    virtual bool isPictureLoaded() = 0;
+    virtual bool isProcessingActive() = 0;
+    virtual QObject* getQObject() = 0;
+
+    // Crop.
+    virtual QRectF getCropParameters() = 0;
+    virtual void setCropRect(const QRectF& rect) = 0;
+    virtual void setIgnoreCropRatio(bool ignore) = 0;
+
+    // Dictionaries and point mapping.
+    virtual Zyx::Dictionary prepareDictionary(const Zyx::Dictionary& dictionary, QSize* outputSize) = 0;
+    virtual Zyx::Dictionary removeCorrectionsFromDictionary(const Zyx::Dictionary& dictionary,
+                                                            const CorrectionTypesMask& corrections) = 0;
+    virtual Zyx::Dictionary extractCorrectionsFromDictionary(const Zyx::Dictionary& dictionary,
+                                                             const CorrectionTypesMask& corrections) = 0;
+    virtual QVector<QPointF> mapPoints(QVector<QPointF> points, int mode) = 0;
+    virtual QVector<QPointF> mapPointsExcluding(QVector<QPointF> points, int mode,
+                                                const CorrectionTypesMask& corrections) = 0;
+    virtual QVector<QPointF> mapPointsOnly(QVector<QPointF> points, int mode,
+                                           const CorrectionTypesMask& corrections) = 0;
+    virtual QPointF mapPoint(QPointF point, int mode) = 0;
+    virtual QPointF mapPointExcluding(QPointF point, int mode, const CorrectionTypesMask& corrections) = 0;
+    virtual QPointF mapPointOnly(QPointF point, int mode, const CorrectionTypesMask& corrections) = 0;
+    virtual QRectF getCropRect() = 0;
+    virtual QRectF getCropRectAuto() = 0;
+    virtual bool hasTasksForProcessing() = 0;
+    virtual Zyx::Dictionary getLastTransformInParams() const = 0;
+    virtual Zyx::Dictionary getLastTransformOutParams() const = 0;
+    virtual QSize getOriginalImageSize() = 0;
+
+    // Snapshots.
+    virtual void createSnaphot(QString name) = 0;
+    virtual void deleteSnapshot(QString name) = 0;
+    virtual void renameSnapshot(QString newName, QString oldName) = 0;
+    virtual void updateSnapshot(QString name, bool isCurrent) = 0;
+    virtual void recallSnapshot(QString name) = 0;
+    virtual void createImageForSnapshot(const QString& name) = 0;
+
+    // Image information.
+    virtual QPointF constrainPointToImage(const QPointF& point) = 0;
+    virtual int getCurrentImageRotation() = 0;
+    virtual QString getExifFileName() = 0;
+    virtual bool isFieldOfViewWellEstimated() = 0;
+    virtual bool isWideFieldOfView() = 0;
+    virtual void removeCalibrationProfile() = 0;
+    virtual QString inputFormat() = 0;
+    virtual QString inputMegapixels() = 0;
+    virtual QString bodyMaker() = 0;
+    virtual QString bodyModel() = 0;
+    virtual QString lens() = 0;
+};
+
+#define IProcessEngine_iid "IProcessEngine"
+Q_DECLARE_INTERFACE(IProcessEngine, IProcessEngine_iid)

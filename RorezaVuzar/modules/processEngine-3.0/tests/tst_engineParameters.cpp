@@ -1,0 +1,145 @@
+#include "CPETaskManager.h"
+#include "CProcessEngine.h"
+#include "testSupport.h"
+#include "testTasks.h"
+
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QtTest>
+
+class TestEngineParameters : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(writeTestJpeg(testImagePath("params.jpg"), QSize(320, 240)));
+    }
+
+    void newEngine()
+    {
+        CProcessEngine engine;
+        QVERIFY(!engine.isPictureLoaded());
+        QCOMPARE(engine.id(), QStringLiteral("ProcessEngine"));
+        QCOMPARE(engine.getCashedSizeOfProcessedInitialImage(), QSize(-1, -1));
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(-1, -1));
+        QCOMPARE(engine.getOriginalImageSize(), QSize(-1, -1));
+        QObject* object = &engine;
+        QVERIFY(qobject_cast<IProcessEngine*>(object) == static_cast<IProcessEngine*>(&engine));
+        QVERIFY(object->qt_metacast("104F2567-D45C-4219-8719-C5A207397CDC")
+                == static_cast<void*>(static_cast<ISerializableInterface*>(&engine)));
+    }
+
+    void unchangedValueQueuesNothing()
+    {
+        CProcessEngine engine;
+        QSignalSpy changed(&engine, SIGNAL(ceParamsChanged()));
+        // Without an image the change is still stored, queued and signalled.
+        engine.onCEPropertyFloatChanged("KeystoningHorizon", 1.5f);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(engine.taskManager()->count(), 1);
+        engine.taskManager()->clear();
+
+        engine.onCEPropertyFloatChanged("KeystoningHorizon", 1.5f);
+        engine.onCEPropertyIntChanged("KeystoningHorizon", 1); // an int read of 1.5 is 1: no change
+        engine.onCEPropertyStringChanged("KeystoningMode", "Rectangle");
+        engine.onCEPropertyStringChanged("KeystoningMode", "Rectangle");
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(engine.taskManager()->count(), 1);
+
+        // A stored double 0.1 and a float 0.1 differ once; the same float again is no change.
+        Zyx::Dictionary tenth;
+        tenth.SetValueForKey("DistortionIntensity", Zyx::Value(0.1));
+        QVERIFY(!engine.addCEDictionaryParameters(tenth)); // no image open: merged but answers false
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!engine.addCEDictionaryParameters(tenth));
+        QCOMPARE(changed.count(), 3);
+        engine.onCEPropertyFloatChanged("DistortionIntensity", 0.1f);
+        engine.onCEPropertyFloatChanged("DistortionIntensity", 0.1f);
+        QCOMPARE(changed.count(), 4);
+
+        engine.removeCEProperty("DistortionIntensity");
+        QCOMPARE(changed.count(), 4);
+        QVERIFY(!engine.getLastTransformInParams().GetValueForKey("DistortionIntensity").IsValid());
+    }
+
+    void burstGivesOnePreviewAfterTheLastChange()
+    {
+        CProcessEngine engine;
+        engine.resetBeforeOpen();
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        engine.processLoResInitialImage();
+        engine.processLoResResultImage();
+        QVERIFY(waitForIdle(engine));
+
+        QSignalSpy started(&engine, SIGNAL(processingStarted()));
+        QSignalSpy results(&engine, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)));
+        QElapsedTimer sinceLast;
+        for (int i = 1; i <= 5; ++i) {
+            engine.onCEPropertyIntChanged("KeystoningUpDown", i * 10);
+            sinceLast.start();
+            QTest::qWait(50);
+            QCOMPARE(started.count(), 0);
+        }
+        QVERIFY(started.wait(5000));
+        QVERIFY(sinceLast.elapsed() >= 195);
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(engine.getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsInt(), 50);
+    }
+
+    void tasksNeverRunAtOnce()
+    {
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        QSemaphore gate;
+        CTestTask::running.storeRelease(0);
+        CTestTask::mostAtOnce.storeRelease(0);
+        CTestTask::finished.storeRelease(0);
+        for (int i = 0; i < 3; ++i)
+            engine.taskManager()->addProcessEngineTask(new CTestTask(engine, QString::number(i), 100 + i, &gate));
+        engine.processImage();
+        QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
+        // Several timer periods pass while the first task is held: nothing else starts.
+        QTest::qWait(700);
+        QCOMPARE(CTestTask::mostAtOnce.loadAcquire(), 1);
+        QCOMPARE(engine.taskManager()->count(), 2);
+        QVERIFY(engine.hasTasksForProcessing());
+        gate.release(3);
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(CTestTask::finished.loadAcquire(), 3);
+        QCOMPARE(CTestTask::mostAtOnce.loadAcquire(), 1);
+    }
+
+    void processingNeededComparesResultAndRotation()
+    {
+        auto state = [](const QString& result, int rotation, bool withRotation) {
+            QMap<QString, QVariant> map;
+            map.insert("initial", QStringLiteral("initial = { }"));
+            map.insert("result", result);
+            if (withRotation)
+                map.insert("currentImageRotation", rotation);
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_4_8);
+            stream << map << QVector<QPointF>();
+            return bytes;
+        };
+        CProcessEngine engine;
+        const QString a = QStringLiteral("result = { CropActive = true }");
+        const QString b = QStringLiteral("result = { CropActive = false }");
+        QVERIFY(!engine.isImageProcessingNeeded(state(a, 0, true), state(a, 0, true)));
+        QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), state(b, 0, true)));
+        QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), state(a, 1, true)));
+        QVERIFY(engine.isImageProcessingNeeded(state(a, 0, false), state(a, 0, true)));
+        QVERIFY(engine.isImageProcessingNeeded(state("garbage", 0, true), state("garbage", 0, true)));
+    }
+};
+
+QObject* createEngineParametersTest()
+{
+    return new TestEngineParameters;
+}
+
+#include "tst_engineParameters.moc"

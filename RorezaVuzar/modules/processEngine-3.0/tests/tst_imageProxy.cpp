@@ -1,0 +1,145 @@
+#include "CEutils.h"
+#include "testSupport.h"
+#include "zyximageproxy.h"
+
+#include <ZyxFramework/Image.h>
+#include <ZyxFramework/PixelData.h>
+
+#include <QtTest>
+
+class TestImageProxy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(writeTestJpeg(testImagePath("proxy.jpg"), QSize(100, 50)));
+        QVERIFY(writeTestJpeg(testImagePath("proxy-exif6.jpg"), QSize(64, 48), 6));
+    }
+
+    void externalExifComesAndGoes()
+    {
+        Zyx::ImageStatus status;
+        Zyx::Image* image = Zyx::LoadFullImage(testImagePath("proxy.jpg").toStdString(), -1, imageLoadOptions(), &status);
+        QVERIFY(image);
+        CZyxImageProxy proxy(image, true, false, QString());
+        proxy.fileName = testImagePath("proxy.jpg");
+        QCOMPARE(proxy.width(), 100u);
+        QCOMPARE(proxy.height(), 50u);
+        QCOMPARE(proxy.exif(), image->GetExif());
+        QCOMPARE(proxy.exifFileName(), proxy.fileName);
+        QVERIFY(!proxy.clearExternalExif());
+
+        QVERIFY(proxy.loadExifFromFile(testImagePath("proxy-exif6.jpg")));
+        QCOMPARE(proxy.exif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsInt(), 6);
+        QCOMPARE(proxy.exifFileName(), testImagePath("proxy-exif6.jpg"));
+        // A file that does not load keeps the earlier companion.
+        QVERIFY(!proxy.loadExifFromFile(testImagePath("missing.jpg")));
+        QCOMPARE(proxy.exifFileName(), testImagePath("proxy-exif6.jpg"));
+        QVERIFY(proxy.clearExternalExif());
+        QCOMPARE(proxy.exifFileName(), proxy.fileName);
+    }
+
+    void proxyWithoutImage()
+    {
+        CZyxImageProxy bad(2, 1, 6, 24, "abcdef", false, false);
+        QVERIFY(!bad.getImage());
+        QVERIFY(bad.toQImage().isNull());
+        CZyxImageProxy none(2, 1, 6, 8, nullptr, false, false);
+        QVERIFY(!none.getImage());
+        QCOMPARE(bad.exif(), none.exif()); // one shared empty record
+    }
+
+    void planarSamplesBecomeAPicture()
+    {
+        const uchar samples[] = {10, 20, 30, 40, 50, 60};
+        CZyxImageProxy proxy(2, 1, 6, 8, samples, false, false);
+        QVERIFY(proxy.getImage());
+        const QImage picture = proxy.toQImage();
+        QCOMPARE(picture.size(), QSize(2, 1));
+        QCOMPARE(picture.pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(picture.pixel(1, 0), qRgb(40, 50, 60));
+    }
+
+    void copiedPictureOutlivesProxy()
+    {
+        Zyx::ImageStatus status;
+        QImage picture;
+        {
+            ZyxImagePtr proxy(new CZyxImageProxy(
+                Zyx::LoadFullImage(testImagePath("proxy.jpg").toStdString(), -1, imageLoadOptions(), &status), true,
+                false, QString()));
+            picture = zyxImageToQtImage(proxy);
+        }
+        QCOMPARE(picture.size(), QSize(100, 50));
+        QCOMPARE(picture.format(), QImage::Format_RGB32);
+        QVERIFY(qRed(picture.pixel(99, 0)) > 200);
+    }
+
+    void pixelBufferIsWrappedNotCopied()
+    {
+        PixelDataPtr pixels(Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 5, 3),
+                            Zyx::ObjectReleaser());
+        const QImage wrapped = pixelDataToQImage(pixels);
+        QCOMPARE(wrapped.size(), QSize(5, 3));
+        QCOMPARE(wrapped.bytesPerLine(), int(pixels->GetRowBytes()));
+        QCOMPARE(static_cast<const void*>(wrapped.constBits()), pixels->Buffer(0));
+    }
+
+    void sizeRule_data()
+    {
+        QTest::addColumn<unsigned>("width");
+        QTest::addColumn<unsigned>("height");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("32x32") << 32u << 32u << true;
+        QTest::newRow("31x1000") << 31u << 1000u << false;
+        QTest::newRow("1000x31") << 1000u << 31u << false;
+        QTest::newRow("20000x10000") << 20000u << 10000u << true;
+        QTest::newRow("20000x10001") << 20000u << 10001u << false;
+    }
+    void sizeRule()
+    {
+        QFETCH(unsigned, width);
+        QFETCH(unsigned, height);
+        QFETCH(bool, supported);
+        QCOMPARE(isImageSizeSupported(width, height), supported);
+    }
+
+    void loadingChecks()
+    {
+        Zyx::FileFormat format = 5;
+        Zyx::ImageStatus status;
+        QVERIFY(!loadZyxImage(QString(), 2, &status, &format));
+        QCOMPARE(format, -1);
+        QString error;
+        bool raw = true;
+        Zyx::Image* image = loadSupportedZyxImage(testImagePath("proxy.jpg"), 2, &raw, &error, &format);
+        QVERIFY(image);
+        QVERIFY(!raw);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(format, 0);
+        Zyx::Object::Release(image);
+        QVERIFY(!loadSupportedZyxImage(testImagePath("missing.jpg"), 2, nullptr, &error, nullptr));
+        QCOMPARE(error, notSupportedImageText());
+        QCOMPARE(fileFormatName(0), QStringLiteral("JPG"));
+        QCOMPARE(fileFormatName(1), QStringLiteral("TIFF"));
+        QCOMPARE(fileFormatName(7), QStringLiteral("RAW"));
+        QVERIFY(fileFormatName(-1).isNull());
+    }
+
+    void thumbnailRotation()
+    {
+        QPixmap pixmap(400, 300);
+        QVERIFY(rotateImageAccordingToExifData(pixmap, testImagePath("proxy-exif6.jpg")));
+        QCOMPARE(pixmap.size(), QSize(300, 400));
+        QVERIFY(!rotateImageAccordingToExifData(pixmap, testImagePath("proxy.jpg")));
+        QCOMPARE(pixmap.size(), QSize(300, 400));
+    }
+};
+
+QObject* createImageProxyTest()
+{
+    return new TestImageProxy;
+}
+
+#include "tst_imageProxy.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QObject>
+
+namespace ZYX_zox2 {
+
+// Turns a completion signal into a wait that keeps the calling thread's events flowing: connect first,
+// start the operation, then startWaiting(). A signal that arrives before startWaiting() is not lost.
+// Used once: after completion startWaiting() returns at once.
+class COperationCompletionWaiter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit COperationCompletionWaiter(QObject* parent);
+    // `signal` as made by Qt's SIGNAL() macro, e.g. SIGNAL(fileSaveCompleated(bool)).
+    COperationCompletionWaiter(QObject* sender, const char* signal, QObject* parent);
+    ~COperationCompletionWaiter() override;
+
+    void startWaiting();
+    bool isCompleted() const { return m_completed; }
+
+protected slots:
+    void onOperationCompleted();
+
+protected:
+    void markCompleted();
+
+private:
+    bool m_completed = false;
+    QEventLoop m_loop;
+};
+
+// The same for a completion signal that carries one bool, handed back by isOperationSuccess().
+class COperationCompletionWaiterWithResult : public COperationCompletionWaiter
+{
+    Q_OBJECT
+public:
+    COperationCompletionWaiterWithResult(QObject* sender, const char* signal, QObject* parent);
+
+    // False (and an assertion line) when asked before the signal came.
+    bool isOperationSuccess() const;
+
+private slots:
+    void onOperationCompleted(bool ok);
+
+private:
+    bool m_result = false;
+};
+
+} // namespace ZYX_zox2

@@ -1,0 +1,145 @@
+#pragma once
+
+// Glue between the application and the image framework and correction engine: pixel conversions, image
+// loading and checks, and helpers on the engine's parameter dictionaries.
+
+#include "ProcessEngineTypes.h"
+#include "zyximageproxy.h"
+
+#include <ZyxFramework/Image.h>
+#include <ZyxFramework/Value.h>
+
+#include <QImage>
+#include <QMutex>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// ---- Images and pixels ----
+
+// Wraps an 8-bit interleaved RGB buffer as an RGB888 picture without copying: valid while the buffer lives.
+QImage pixelDataToQImage(const PixelDataPtr& pixels);
+// A deep RGB32 copy of the proxy's image; null when it holds none.
+QImage zyxImageToQtImage(ZyxImagePtr image);
+ZyxImagePtr qtImageToZyxImage(const QImage& image, const Zyx::Exif& exif, bool isHostImage);
+// Turns a thumbnail by the EXIF orientation of its file (3, 6 and 8); true when it turned it.
+bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path);
+
+// Image load modes: 0 information only, 1 small image, anything else the full image.
+Zyx::Image* loadZyxImage(const QString& path, int mode, Zyx::ImageStatus* status, Zyx::FileFormat* format);
+Zyx::Image* loadSupportedZyxImage(const QString& path, int mode, bool* isRaw, QString* errorText,
+                                  Zyx::FileFormat* format);
+bool checkLoadedImage(Zyx::Image* image, int mode, bool* isRaw, QString* errorText);
+bool isRawImage(const Zyx::Image* image);
+// At least 32 pixels each way and at most 200000000 pixels.
+bool isImageSizeSupported(unsigned width, unsigned height);
+bool checkImageSize(Zyx::Image* image, bool isRaw, bool probeEngine);
+// Whether the correction engine produces the image at its own size with neutral parameters.
+bool isImageProcessableByEngine(const Zyx::Image* image, bool isRaw, int width, int height);
+
+// Texts the image checks hand back for the user (translated by the application).
+QString notSupportedImageText();
+QString unsupportedCameraText();
+
+// The process-wide constant dictionaries of image loading and of the engine probe.
+class CConstantDictionaries
+{
+public:
+    CConstantDictionaries();
+    const Zyx::Dictionary& sizeProbeDictionary() const { return m_sizeProbe; }
+    const Zyx::Dictionary& rawSizeProbeDictionary() const { return m_rawSizeProbe; }
+    const Zyx::Dictionary& imageLoadOptions() const { return m_loadOptions; }
+
+private:
+    Zyx::Dictionary m_sizeProbe;
+    Zyx::Dictionary m_rawSizeProbe;
+    Zyx::Dictionary m_loadOptions;
+};
+
+template <typename T>
+class SingleThreadSingleton
+{
+public:
+    static T* instance()
+    {
+        static T object;
+        return &object;
+    }
+};
+
+template <typename T>
+class MultiThreadSingleton
+{
+public:
+    static T* instance()
+    {
+        T* object = m_instance.loadAcquire();
+        if (!object) {
+            QMutexLocker lock(&m_mutex);
+            object = m_instance.loadRelaxed();
+            if (!object) {
+                object = SingleThreadSingleton<T>::instance();
+                m_instance.storeRelease(object);
+            }
+        }
+        return object;
+    }
+
+private:
+    static QAtomicPointer<T> m_instance;
+    static QMutex m_mutex;
+};
+template <typename T>
+QAtomicPointer<T> MultiThreadSingleton<T>::m_instance;
+template <typename T>
+QMutex MultiThreadSingleton<T>::m_mutex;
+
+const Zyx::Dictionary& imageLoadOptions();
+
+// "JPG", "TIFF" or "RAW"; -1 logs an assertion and gives a null text.
+QString fileFormatName(Zyx::FileFormat format);
+
+// ---- Parameter dictionaries ----
+
+void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, bool defaultValue);
+void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, float defaultValue);
+void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, int defaultValue);
+void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const QString& defaultValue);
+void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const Zyx::ValueArray& defaultValue);
+
+// Strips of the entries that hold their default values.
+Zyx::Dictionary removeDefaultKeystoningPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeDefaultAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeDefaultCropPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeDefaultDistortionPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeCustomPropertiesFromDictionary(Zyx::Dictionary dict);
+// Every comparison of engine dictionaries goes through this.
+Zyx::Dictionary removeDefaultPropertiesFromDictionary(const Zyx::Dictionary& dict);
+
+// Removal of every key of one correction.
+Zyx::Dictionary removeDistortionPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeKeystoningPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeKeystoningAndHorizonPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeCropPropertiesFromDictionary(Zyx::Dictionary dict);
+Zyx::Dictionary removeAllCorrectionPropertiesFromDictionary(Zyx::Dictionary dict);
+
+// A copy with "HistogramActive" false.
+Zyx::Dictionary disableHistogram(const Zyx::Dictionary& dict);
+
+Zyx::ValueArray defaultRectangleKeystoningPoints();
+Zyx::ValueArray defaultParallelKeystoningPoints();
+Zyx::ValueArray defaultFourLinesKeystoningPoints();
+
+// True unless active keystoning with a mode and points asks the correction engine, which then answers.
+bool isKeystoningPointsConfigurationValid(const Zyx::Dictionary& dict, const QSize& imageSize);
+void copyPropertyIfPresent(Zyx::Dictionary& target, const Zyx::Dictionary& source, const QString& key);
+bool autoDistortionDictionary(const Zyx::Dictionary& dict);
+bool fisheyeDistortionDictionary(const Zyx::Dictionary& dict);
+bool barrelDistortionDictionary(const Zyx::Dictionary& dict);
+
+// The dictionary key of a property name.
+inline std::string ceKey(const QString& name)
+{
+    return name.toLatin1().toStdString();
+}
