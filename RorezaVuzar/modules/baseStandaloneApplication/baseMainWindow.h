@@ -1,8 +1,12 @@
 #pragma once
-// The main window's base: the single top-level window. For now it shows the opened picture as it
-// is; the views, corrections and menus come with the main window's own module.
+// The main window's base: the single top-level window. For now it opens the picture through the
+// process engine and shows its corrected preview; the views, corrections and menus come with the main
+// window's own module.
+
+#include "ProcessEngineTypes.h"
 
 #include <QMainWindow>
+#include <QSize>
 
 class CBaseApplication;
 class QLabel;
@@ -25,6 +29,10 @@ public:
 
     QString openedFilePath() const { return m_openedFilePath; }
     CBaseApplication* application() const { return m_application; }
+
+protected slots:
+    // The views are still to come: the window shows the corrected low-resolution preview.
+    void onResultPreview(PixelDataPtr pixels, QSize originalImageSize);
 
 protected:
     virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;

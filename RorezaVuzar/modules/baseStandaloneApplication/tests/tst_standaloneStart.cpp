@@ -1,20 +1,151 @@
 #include "CGlobalStrings.h"
 #include "CustomWindowsStyle.h"
 
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+
+#include <zyxsamplegen/sampleImages.h>
+
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QElapsedTimer>
 #include <QtTest>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/bin/ZyxOrthix2");
+}
+
+QByteArray readLog()
+{
+    QFile file(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Logging on, with the logger library in the data folder, and an empty log.
+bool prepareLogging()
+{
+    ZYX_zox2::setLoggerEnabled(true);
+    QFile::remove(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+    const QString target = ZYX_zox2::getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so");
+    QDir().mkpath(ZYX_zox2::getZyxDataDir());
+    return QFileInfo::exists(target)
+        || QFile::copy(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/lib/libLoggerDllzox2.so"), target);
+}
+
+bool waitForLog(const QByteArray& text, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (readLog().contains(text))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+} // namespace
 
 class tst_StandaloneStart : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void startOpensPhotograph_data();
+    void startOpensPhotograph();
+    void refusedStarts_data();
+    void refusedStarts();
     void fileDialogFilterFileTypes_data();
     void fileDialogFilterFileTypes();
     void englishOpenFilterListsJpegAndTiffPatterns();
     void styleDrawsNoFocusFrameAndFlatDisabledText();
+
+private:
+    QTemporaryDir m_dir;
 };
+
+void tst_StandaloneStart::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    zyxsamplegen::FacadeOptions options;
+    options.width = 800;
+    options.height = 600;
+    const cv::Mat facade = zyxsamplegen::applyKeystone(zyxsamplegen::renderFacade(options), 0.8);
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(m_dir.filePath("facade.jpg").toStdString(), facade,
+                                             zyxsamplegen::ExifFields(), 90, &error),
+             error.c_str());
+    QFile broken(m_dir.filePath("broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8\xFF\xE0 not really a JPEG");
+    broken.close();
+    QVERIFY(prepareLogging());
+}
+
+void tst_StandaloneStart::startOpensPhotograph_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one photograph") << QStringList{"facade.jpg"};
+    QTest::newRow("unsupported one dropped") << QStringList{"facade.jpg", "notes.png"};
+}
+
+// The program keeps running with the photograph open; the test ends it.
+void tst_StandaloneStart::startOpensPhotograph()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(prepareLogging());
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program(), arguments);
+    QVERIFY(process.waitForStarted());
+    // Initialisation reports the image opened, then the window asks for the first preview.
+    const bool opened = waitForLog("CApplication::AppInitCode=1", 30000) && waitForLog("Processing LoResResultImage", 10000);
+    const bool stillRunning = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished();
+    QVERIFY2(opened, readLog().right(2000).constData());
+    QVERIFY(stillRunning);
+    QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("started"));
+}
+
+void tst_StandaloneStart::refusedStarts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("broken photograph") << QStringList{"broken.jpg"} << QByteArray("cannot be opened");
+    QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("cannot be opened");
+    QTest::newRow("one unsupported") << QStringList{"notes.png"}
+                                     << QByteArray("Sorry, but this file type is not supported. Please, try again.");
+    QTest::newRow("several unsupported")
+        << QStringList{"notes.png", "picture.gif"}
+        << QByteArray("Sorry, but type of these files are not supported. Please, try again.");
+}
+
+// Refused starts say why and end with status -1, without a window left open.
+void tst_StandaloneStart::refusedStarts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QVERIFY(prepareLogging());
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program(), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 255);
+    const QByteArray log = readLog();
+    QVERIFY2(log.contains(message), log.right(2000).constData());
+    QVERIFY(log.contains("CApplication::AppInitCode=7"));
+}
 
 void tst_StandaloneStart::fileDialogFilterFileTypes_data()
 {
