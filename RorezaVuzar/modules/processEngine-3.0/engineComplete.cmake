@@ -21,3 +21,7 @@ zyx_add_qtest(NAME tst_processEngineComplete
     ${CMAKE_CURRENT_LIST_DIR}/tests/testSupport.h ${CMAKE_CURRENT_LIST_DIR}/tests/testSupport.cpp
   LIBS zox2app zyxsamplegen OpenCV::min
   TIMEOUT 300)
+if(ZYX_TSAN)
+  # Qt and OpenCV are not instrumented: leave their inner memory accesses out of the reports.
+  set_property(TEST tst_processEngineComplete APPEND PROPERTY ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
+endif()

@@ -4,7 +4,11 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using ZYX_zox2::CDelayedCall;
 using ZYX_zox2::CDelayedInvoker;
@@ -171,24 +175,32 @@ void tst_DelayedCall::repeatingCallRunsUntilDiscarded()
 void tst_DelayedCall::workerThreadHasItsOwnInvoker()
 {
     CDelayedCall delayed;
-    QThread worker;
-    Target t;
-    t.moveToThread(&worker);
-    QObject context;
-    context.moveToThread(&worker);
-    worker.start();
     bool activeThere = false;
-    QMetaObject::invokeMethod(&context, [&] {
+    bool calledThere = false;
+    Target* target = nullptr;
+    std::promise<void> requested;
+    std::promise<void> checked;
+    // A plain thread with its own event loop; the target lives there.
+    std::thread worker([&] {
+        QEventLoop loop;
+        Target t;
+        QObject::connect(&t, &Target::called, &loop, &QEventLoop::quit);
         delayed.invoke(100, &t, "a", true);
         activeThere = delayed.isActive(&t, "a");
-    }, Qt::BlockingQueuedConnection);
+        target = &t;
+        requested.set_value();
+        checked.get_future().wait();
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        calledThere = t.aCount == 1 && t.aThread == QThread::currentThread();
+    });
+    requested.get_future().wait();
+    const bool activeHere = delayed.isActive(target, "a"); // another thread's invoker
+    checked.set_value();
+    worker.join();
     QVERIFY(activeThere);
-    QVERIFY(!delayed.isActive(&t, "a")); // another thread's invoker
-    QTRY_COMPARE(t.aCount, 1);
-    QCOMPARE(t.aThread, &worker);
-    worker.quit();
-    QVERIFY(worker.wait(5000));
-    t.moveToThread(QThread::currentThread());
+    QVERIFY(!activeHere);
+    QVERIFY(calledThere);
 }
 
 void tst_DelayedCall::nullArgumentsAreIgnored()
