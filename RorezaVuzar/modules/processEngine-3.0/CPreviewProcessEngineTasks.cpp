@@ -14,21 +14,6 @@ QString sideDigit(bool isInitial)
     return isInitial ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// The engine keeps one target per image side for the low- and high-resolution previews; it is
-// re-parameterised only when the dictionary changed. Called with the image-processing mutex held.
-Zyx::Target* sharedPreviewTarget(CProcessEngine& engine, Zyx::Target*& slot, const Zyx::Dictionary& dictionary,
-                                 const boost::shared_ptr<Zyx::Agent>& agent, Zyx::Filter* filter)
-{
-    Q_UNUSED(engine);
-    if (!slot) {
-        if (agent)
-            slot = agent->AddTarget(3, dictionary, filter);
-    } else if (!(slot->GetParameters() == dictionary)) {
-        slot->SetParameters(dictionary);
-    }
-    return slot;
-}
-
 } // namespace
 
 // ---- Low resolution ----
@@ -57,11 +42,7 @@ Zyx::Dictionary CLoResProcessEngineTask::getDictionary()
 
 Zyx::Target* CLoResProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    m_engine.m_initialTargetScale = m_scale;
-    if (m_isInitial)
-        return sharedPreviewTarget(m_engine, m_engine.m_initialTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
-    m_engine.m_resultTargetScale = m_scale;
-    return sharedPreviewTarget(m_engine, m_engine.m_resultTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
+    return m_engine.previewTarget(m_isInitial, m_scale, dictionary);
 }
 
 void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)
@@ -106,11 +87,7 @@ Zyx::Dictionary CHiResProcessEngineTask::getDictionary()
 
 Zyx::Target* CHiResProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    m_engine.m_initialTargetScale = m_scale;
-    if (m_isInitial)
-        return sharedPreviewTarget(m_engine, m_engine.m_initialTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
-    m_engine.m_resultTargetScale = m_scale;
-    return sharedPreviewTarget(m_engine, m_engine.m_resultTarget, dictionary, m_engine.m_agent, m_engine.m_filter);
+    return m_engine.previewTarget(m_isInitial, m_scale, dictionary);
 }
 
 bool CHiResProcessEngineTask::isOutdated(const QSize& size)
@@ -179,7 +156,7 @@ Zyx::Dictionary CLoupeProcessEngineTask::getDictionary()
 
 Zyx::Target* CLoupeProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    return m_engine.m_agent ? m_engine.m_agent->AddTarget(3, dictionary, m_engine.m_filter) : nullptr;
+    return m_engine.m_agent ? m_engine.m_agent->AddTarget(Zyx::kCorrectionModePreview, dictionary, m_engine.m_filter) : nullptr;
 }
 
 void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)

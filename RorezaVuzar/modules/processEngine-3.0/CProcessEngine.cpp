@@ -2,10 +2,12 @@
 
 #include "CPETaskManager.h"
 #include "CPreviewProcessEngineTasks.h"
+#include "performanceLogger.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Engine.h>
+#include <ZyxCorrectionEngine/Target.h>
 
 #include <mutex>
 #include <QThreadPool>
@@ -54,7 +56,13 @@ CProcessEngine::CProcessEngine()
     m_taskManager = new CPETaskManager(*this, this);
     m_processingTimer.setSingleShot(true);
     m_processingTimer.setInterval(200);
+    // A coarse timer may fire up to 5 % early; the debounce promises 200 ms after the last request.
+    m_processingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+
+    const boost::shared_ptr<ZYX_zox2::CPerformanceLogger> performanceLogger = ZYX_zox2::CPerformanceLogger::instance();
+    connect(this, SIGNAL(processingFinished()), performanceLogger.get(), SLOT(onProcessingFiniched()));
+    connect(this, SIGNAL(processingStarted()), performanceLogger.get(), SLOT(onProcessingStarted()));
 }
 
 CProcessEngine::~CProcessEngine()
@@ -134,6 +142,21 @@ void CProcessEngine::updateOutputRotationEntries()
 void CProcessEngine::queueLoResTask(bool isInitial, bool urgent)
 {
     m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, isInitial, urgent));
+}
+
+Zyx::Target* CProcessEngine::previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary)
+{
+    m_initialTargetScale = scale;
+    if (!isInitial)
+        m_resultTargetScale = scale;
+    Zyx::Target*& slot = isInitial ? m_initialTarget : m_resultTarget;
+    if (!slot) {
+        if (m_agent)
+            slot = m_agent->AddTarget(Zyx::kCorrectionModePreview, dictionary, m_filter);
+    } else if (!(slot->GetParameters() == dictionary)) {
+        slot->SetParameters(dictionary);
+    }
+    return slot;
 }
 
 void CProcessEngine::forgetTargets()

@@ -204,6 +204,9 @@ private:
     friend class CBatchProcessEngineTask;
     friend class CPrintProcessEngineTask;
 
+    // Stores a changed parameter, queues the result preview, optionally adjusts the dictionary, re-arms the
+    // timer and tells that the parameters changed.
+    void storeChangedProperty(const std::string& key, const Zyx::Value& value, bool adjust);
     // Keystoning defaults, volume deformation and distortion interplay, the automatic distortion profile.
     void adjustCurrentDictionary();
     // prepareDictionary with the keystoning points given: tasks pass the points they captured.
@@ -230,6 +233,9 @@ private:
     // Stores the size; true when it differed from the cached one.
     bool exchangeCachedProcessedSize(bool isInitial, const QSize& size);
     void setLastTransformOutParams(const Zyx::Dictionary& params);
+    // The shared target of the low- and high-resolution previews of one side, made or re-parameterised for
+    // the dictionary. Called by tasks with the image-processing mutex held.
+    Zyx::Target* previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary);
 
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;

@@ -79,7 +79,7 @@ Zyx::Dictionary CProcessEngine::prepareDictionaryWithPoints(const Zyx::Dictionar
         const QSize imageSize = getOriginalImageSize();
         std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
         if (!m_projectionTarget && m_agent)
-            m_projectionTarget = m_agent->AddTarget(3, projection, m_filter);
+            m_projectionTarget = m_agent->AddTarget(Zyx::kCorrectionModePreview, projection, m_filter);
         else if (m_projectionTarget && !(m_projectionTarget->GetParameters() == projection))
             m_projectionTarget->SetParameters(projection);
         unsigned width = 0;

@@ -2,6 +2,7 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "cafModulesManager.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
@@ -30,6 +31,7 @@ void CProcessEngine::resetBeforeOpen()
     ZYX_TRACE();
     m_taskManager->clear();
     m_processingTimer.stop();
+    CAFModulesManager::instance()->reset();
     m_openedImage.reset();
     forgetTargets();
     m_initialDictionary.RemoveAllValues();

@@ -30,6 +30,16 @@ public:
 } // namespace
 
 // The five setters share one rule: store and process only when the stored value differs.
+void CProcessEngine::storeChangedProperty(const std::string& key, const Zyx::Value& value, bool adjust)
+{
+    m_currentDictionary.SetValueForKey(key, value);
+    queueLoResTask(false);
+    if (adjust)
+        adjustCurrentDictionary();
+    processImage();
+    emit ceParamsChanged();
+}
+
 void CProcessEngine::onCEPropertyIntChanged(const QString& propertyName, int val)
 {
     ZYX_TRACE();
@@ -37,10 +47,7 @@ void CProcessEngine::onCEPropertyIntChanged(const QString& propertyName, int val
     const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
     if (stored.IsValid() && stored.AsInt() == val)
         return;
-    m_currentDictionary.SetValueForKey(key, Zyx::Value(val));
-    queueLoResTask(false);
-    processImage();
-    emit ceParamsChanged();
+    storeChangedProperty(key, Zyx::Value(val), false);
 }
 
 void CProcessEngine::onCEPropertyFloatChanged(const QString& propertyName, float val)
@@ -52,10 +59,7 @@ void CProcessEngine::onCEPropertyFloatChanged(const QString& propertyName, float
     // Exact comparison: NaN on either side always differs.
     if (stored.IsValid() && stored.AsDouble() == widened)
         return;
-    m_currentDictionary.SetValueForKey(key, Zyx::Value(widened));
-    queueLoResTask(false);
-    processImage();
-    emit ceParamsChanged();
+    storeChangedProperty(key, Zyx::Value(widened), false);
 }
 
 void CProcessEngine::onCEPropertyStringChanged(const QString& propertyName, const QString& val)
@@ -66,11 +70,7 @@ void CProcessEngine::onCEPropertyStringChanged(const QString& propertyName, cons
     const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
     if (stored.IsValid() && text.compare(stored.AsCStr()) == 0)
         return;
-    m_currentDictionary.SetValueForKey(key, Zyx::Value(text));
-    queueLoResTask(false);
-    adjustCurrentDictionary();
-    processImage();
-    emit ceParamsChanged();
+    storeChangedProperty(key, Zyx::Value(text), true);
 }
 
 void CProcessEngine::onCEPropertyBoolChanged(const QString& propertyName, bool val)
@@ -80,11 +80,7 @@ void CProcessEngine::onCEPropertyBoolChanged(const QString& propertyName, bool v
     const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
     if (stored.IsValid() && stored.AsBool() == val)
         return;
-    m_currentDictionary.SetValueForKey(key, Zyx::Value(val));
-    queueLoResTask(false);
-    adjustCurrentDictionary();
-    processImage();
-    emit ceParamsChanged();
+    storeChangedProperty(key, Zyx::Value(val), true);
 }
 
 void CProcessEngine::onCEPropertyValueArrayChanged(const QString& propertyName, const Zyx::ValueArray& array)
@@ -94,10 +90,7 @@ void CProcessEngine::onCEPropertyValueArrayChanged(const QString& propertyName, 
     const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
     if (stored.IsValid() && stored.AsValueArray() == array)
         return;
-    m_currentDictionary.SetValueForKey(key, Zyx::Value(array));
-    queueLoResTask(false);
-    processImage();
-    emit ceParamsChanged();
+    storeChangedProperty(key, Zyx::Value(array), false);
 }
 
 void CProcessEngine::removeCEProperty(const QString& propertyName)

@@ -210,7 +210,7 @@ bool isImageProcessableByEngine(const Zyx::Image* image, bool isRaw, int width, 
     const CConstantDictionaries* constants = MultiThreadSingleton<CConstantDictionaries>::instance();
     const Zyx::Dictionary& probe = isRaw ? constants->rawSizeProbeDictionary() : constants->sizeProbeDictionary();
     Zyx::Filter* filter = new Zyx::Filter;
-    Zyx::Target* target = agent->AddTarget(3, probe, filter);
+    Zyx::Target* target = agent->AddTarget(Zyx::kCorrectionModePreview, probe, filter);
     Zyx::Object::Release(filter);
     if (!target)
         return false;

@@ -9,6 +9,7 @@
 #include "ByteSource.h"
 #include "ExifImpl.h"
 #include "HeaderProbe.h"
+#include "JpegDecoder.h"
 #include "ImageFactory.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -22,6 +23,8 @@ enum Level { kInfo = 0, kSmall = 1, kFull = 2 };
 
 // The longer side of a reduced decode stays at least this long.
 constexpr unsigned kSmallImageMinimumSide = 1024;
+// JPEG files are read whole before decoding; none of a workable size comes near this.
+constexpr uint64_t kMaxJpegFileBytes = 1ull << 30;
 
 void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message)
 {
@@ -145,16 +148,61 @@ Image* load(const Input& in, FileFormat requested, int level, const Dictionary& 
     }
 
     unsigned reduction = 0;
-    int flags = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION;
-    if (format == kFileFormatTIFF) {
-        flags |= cv::IMREAD_ANYDEPTH;
-    } else if (level == kSmall) {
-        reduction = reductionFor(header.width, header.height);
-        static const int reduced[] = {cv::IMREAD_COLOR, cv::IMREAD_REDUCED_COLOR_2, cv::IMREAD_REDUCED_COLOR_4,
-                                      cv::IMREAD_REDUCED_COLOR_8};
-        flags = reduced[reduction] | cv::IMREAD_IGNORE_ORIENTATION;
+    if (format == kFileFormatJPEG) {
+        // JPEG: libjpeg straight into RGB; small loads use DCT scaling instead of decoding every pixel.
+        std::vector<uint8_t> fileBytes;
+        const uint8_t* bytes = in.data;
+        size_t byteCount = in.size;
+        if (in.path) {
+            if (source->size() > kMaxJpegFileBytes) {
+                image->Release();
+                setStatus(status, kImageStatusTooLarge, "The JPEG file is too large");
+                return nullptr;
+            }
+            try {
+                fileBytes.resize(static_cast<size_t>(source->size()));
+            } catch (const std::bad_alloc&) {
+                image->Release();
+                setStatus(status, kImageStatusOutOfMemory, "Not enough memory to read the file");
+                return nullptr;
+            }
+            if (!source->read(0, fileBytes.data(), fileBytes.size())) {
+                image->Release();
+                setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
+                return nullptr;
+            }
+            bytes = fileBytes.data();
+            byteCount = fileBytes.size();
+        }
+        if (level == kSmall)
+            reduction = reductionFor(header.width, header.height);
+        detail::DecodedPixels decoded;
+        std::string error;
+        bool outOfMemory = false;
+        if (!detail::DecodeJpeg(bytes, byteCount, 1u << reduction, level == kSmall, &decoded, &error, &outOfMemory)) {
+            image->Release();
+            if (outOfMemory)
+                setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+            else
+                setStatus(status, kImageStatusCorrupt, "The JPEG data is broken: " + error);
+            return nullptr;
+        }
+        const unsigned expectW = (header.width + (1u << reduction) - 1) >> reduction;
+        const unsigned expectH = (header.height + (1u << reduction) - 1) >> reduction;
+        if (decoded.width != expectW || decoded.height != expectH) {
+            image->Release();
+            setStatus(status, kImageStatusCorrupt, "The JPEG data does not match its header");
+            return nullptr;
+        }
+        ImageFactory::setPixels(image, decoded.width, decoded.height, PixelFormat(kPixelTypeRGB, kPixelSize8, true),
+                                decoded.rowBytes, decoded.data, std::move(decoded.storage), reduction);
+        if (progress)
+            progress->SetFraction(1.0);
+        return image;
     }
 
+    // TIFF through OpenCV's libtiff reader, 8 or 16 bits.
+    const int flags = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION | cv::IMREAD_ANYDEPTH;
     cv::Mat pixels;
     try {
         if (in.path)
@@ -172,10 +220,8 @@ Image* load(const Input& in, FileFormat requested, int level, const Dictionary& 
         return nullptr;
     }
 
-    const unsigned expectW = (header.width + (1u << reduction) - 1) >> reduction;
-    const unsigned expectH = (header.height + (1u << reduction) - 1) >> reduction;
     if (pixels.empty() || pixels.channels() != 3 || (pixels.depth() != CV_8U && pixels.depth() != CV_16U) ||
-        static_cast<unsigned>(pixels.cols) != expectW || static_cast<unsigned>(pixels.rows) != expectH) {
+        static_cast<unsigned>(pixels.cols) != header.width || static_cast<unsigned>(pixels.rows) != header.height) {
         image->Release();
         setStatus(status, kImageStatusCorrupt, "The image data is broken and cannot be decoded");
         return nullptr;
@@ -193,7 +239,7 @@ Image* load(const Input& in, FileFormat requested, int level, const Dictionary& 
     cv::Mat* holder = new cv::Mat(pixels);
     std::shared_ptr<uint8_t> storage(holder->data, [holder](uint8_t*) { delete holder; });
     ImageFactory::setPixels(image, static_cast<unsigned>(pixels.cols), static_cast<unsigned>(pixels.rows), decoded,
-                            pixels.step[0], pixels.data, std::move(storage), reduction);
+                            pixels.step[0], pixels.data, std::move(storage), 0);
     if (progress)
         progress->SetFraction(1.0);
     return image;

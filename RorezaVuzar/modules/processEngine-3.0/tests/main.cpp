@@ -15,6 +15,7 @@ QObject* createEngineOpenAndPreviewsTest();
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    keepOpenCVSequentialUnderThreadSanitizer();
     CRecordingLogger::install();
     int failures = 0;
     for (auto create : {createEngineStartStopTest, createCompletionWaiterTest, createTaskQueueTest, createDictionaryHelpersTest,

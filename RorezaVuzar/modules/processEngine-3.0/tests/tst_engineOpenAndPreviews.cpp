@@ -1,5 +1,7 @@
 #include "CEutils.h"
+#include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "ZoomController.h"
 #include "testSupport.h"
 #include "utilsDll/COperationCompletionWaiter.h"
 #include "zyxsamplegen/sampleImages.h"
@@ -115,6 +117,116 @@ private slots:
         QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(1600, 1200));
         QCOMPARE(engine.inputFormat(), QStringLiteral("JPG"));
         QCOMPARE(differingPixels(listener.initialPreview, listener.resultPreview), 0);
+    }
+
+    void tilesAndLoupe()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QSignalSpy tiles(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+        QSignalSpy loupes(&engine, SIGNAL(loupeInitialImageProcessed(PixelDataPtr, QRect)));
+        QSignalSpy errors(&engine, SIGNAL(processingError(int)));
+
+        // A tile reaching past the image edge comes with the requested rectangle and the clipped size; at
+        // 100 % it is computed at full resolution.
+        CZoomController::instance()->onZoomChanged(100);
+        const QRect pastEdge(1500, 1100, 300, 300);
+        engine.processHiResImage(false, "A", QRect(0, 0, 10, 10));
+        engine.processHiResImage(false, "A", pastEdge); // replaces the first request of view A
+        engine.processLoupeRect(true, QRect(10, 20, 64, 48));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(tiles.count(), 1);
+        QCOMPARE(tiles.first().at(1).toRect(), pastEdge);
+        QCOMPARE(tiles.first().at(2).toSize(), QSize(100, 100));
+        const PixelDataPtr tile = tiles.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(QSize(int(tile->GetWidth()), int(tile->GetHeight())), QSize(100, 100));
+        QCOMPARE(loupes.count(), 1);
+        const PixelDataPtr loupe = loupes.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(QSize(int(loupe->GetWidth()), int(loupe->GetHeight())), QSize(64, 48));
+
+        // A loupe rectangle as high as the image is wide is refused.
+        engine.processLoupeRect(true, QRect(0, 0, 10, 1600));
+        QCOMPARE(engine.taskManager()->count(), 0);
+
+        // A tile asked right after a crop change runs before the new preview (500 before 600): its output size
+        // no longer matches the size last delivered, so it is not computed, and no error is reported for it.
+        tiles.clear();
+        Zyx::Dictionary crop;
+        crop.SetValueForKey("CropActive", Zyx::Value(true));
+        crop.SetValueForKey("CropAuto", Zyx::Value(false));
+        Zyx::ValueArray rect;
+        for (double v : {0.1, 0.1, 0.5, 0.5})
+            rect.Append(Zyx::Value(v));
+        crop.SetValueForKey("CropRect", Zyx::Value(rect));
+        QVERIFY(engine.addCEDictionaryParameters(crop));
+        engine.processHiResImage(false, "A", QRect(0, 0, 200, 200));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(tiles.count(), 0);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(800, 600));
+        CZoomController::instance()->onZoomChanged(24);
+    }
+
+    void rotationFromCurrentState()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("rotated6.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QSignalSpy rotated(&engine, SIGNAL(rotationProcessed(RotationDirections::RotationDirectionsEnum)));
+        engine.rotateImageFromCurrentState(RotationDirections::Left);
+        QCOMPARE(engine.getCurrentImageRotation(), 0);
+        QCOMPARE(rotated.count(), 1);
+        QCOMPARE(rotated.first().first().value<RotationDirections::RotationDirectionsEnum>(), RotationDirections::Left);
+        QVERIFY(!engine.getLastTransformInParams().GetValueForKey("OutputRotation").IsValid());
+        engine.rotateImageFromInitialState(RotationDirections::None); // already there: nothing happens
+        QCOMPARE(rotated.count(), 1);
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(640, 480));
+    }
+
+    void fileFormatFromName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("format");
+        QTest::newRow(".TIF") << "a/b.TIF" << 1;
+        QTest::newRow(".tiff") << "b.tiff" << 1;
+        QTest::newRow(".NEF") << "c.NEF" << 7;
+        QTest::newRow(".rw2") << "d.rw2" << 13;
+        QTest::newRow(".jpeg") << "e.jpeg" << 0;
+        QTest::newRow(".png") << "f.png" << 0;
+        QTest::newRow("none") << "g" << 0;
+    }
+    void fileFormatFromName()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, format);
+        CProcessEngine engine;
+        QCOMPARE(engine.generateFileFormat(path), format);
+    }
+
+    void adoptingAnImage()
+    {
+        CProcessEngine engine;
+        QSignalSpy completed(&engine, SIGNAL(fileOpenCompleated(bool)));
+        QVERIFY(!engine.openImage(ZyxImagePtr()));
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(!completed.first().first().toBool());
+
+        Zyx::ImageStatus status;
+        ZyxImagePtr image(new CZyxImageProxy(
+            Zyx::LoadFullImage(testImagePath("sample.jpg").toStdString(), -1, imageLoadOptions(), &status), true, true,
+            QString()));
+        engine.resetBeforeOpen();
+        QVERIFY(engine.openImage(image));
+        QVERIFY(engine.isPictureLoaded());
+        QCOMPARE(engine.getOriginalImageSize(), QSize(1600, 1200));
+        QVERIFY(!engine.openImage(ZyxImagePtr())); // a refused image keeps the one in place
+        QVERIFY(engine.isPictureLoaded());
+        engine.processLoResResultImage();
+        QSignalSpy results(&engine, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(results.count(), 1);
     }
 
     void sizeRule_data()

@@ -82,7 +82,7 @@ private slots:
             QCOMPARE(started.count(), 0);
         }
         QVERIFY(started.wait(5000));
-        QVERIFY(sinceLast.elapsed() >= 195);
+        QVERIFY2(sinceLast.elapsed() >= 195, qPrintable(QString::number(sinceLast.elapsed())));
         QVERIFY(waitForIdle(engine));
         QCOMPARE(started.count(), 1);
         QCOMPARE(results.count(), 1);

@@ -73,7 +73,7 @@ private slots:
         }
         QCOMPARE(picture.size(), QSize(100, 50));
         QCOMPARE(picture.format(), QImage::Format_RGB32);
-        QVERIFY(qRed(picture.pixel(99, 0)) > 200);
+        QVERIFY(qBlue(picture.pixel(99, 0)) > 200); // the horizontal ramp
     }
 
     void pixelBufferIsWrappedNotCopied()

@@ -1,0 +1,176 @@
+// Speed of the image framework's load levels and JPEG save on a generated 24-megapixel JPEG.
+// Prints each figure in milliseconds and as a ratio to the full decode.
+// Goals: LoadInfoImage under 1 % of a full decode, LoadSmallImage under 25 %.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exiv2/exiv2.hpp>
+#include <functional>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ZyxFramework/ZyxFramework.h"
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Camera-like metadata, so the info load reads a real EXIF block.
+void addMetadata(const std::string& path)
+{
+    Exiv2::XmpParser::initialize();
+    Exiv2::Image::AutoPtr meta = Exiv2::ImageFactory::open(path);
+    meta->readMetadata();
+    meta->exifData()["Exif.Image.Make"] = "BenchCam";
+    meta->exifData()["Exif.Image.Model"] = "B-24";
+    meta->exifData()["Exif.Photo.DateTimeOriginal"] = "2024:01:01 12:00:00";
+    meta->exifData()["Exif.Photo.FocalLength"] = Exiv2::URational(35, 1);
+    meta->writeMetadata();
+}
+
+// A photo-like picture: detail at every scale (as in nature, weaker the finer it is), hard-edged shapes
+// softened by a lens-like blur, and mild sensor noise. noisy: strong colour noise on every pixel instead,
+// the worst case for JPEG decoding (almost every coefficient is coded).
+std::string makeJpeg(const std::string& dir, bool noisy)
+{
+    const int w = 6000, h = 4000;
+    cv::RNG rng(1);
+    cv::Mat img(h, w, CV_32FC3);
+    for (int y = 0; y < h; ++y) {
+        cv::Vec3f* row = img.ptr<cv::Vec3f>(y);
+        for (int x = 0; x < w; ++x)
+            row[x] = cv::Vec3f(60.f + 120.f * y / h, 90.f + 60.f * x / w, 200.f - 120.f * y / h);
+    }
+    for (int i = 0; i < 300; ++i)
+        cv::circle(img, cv::Point(rng.uniform(0, w), rng.uniform(0, h)), rng.uniform(10, 300),
+                   cv::Scalar(rng.uniform(0, 255), rng.uniform(0, 255), rng.uniform(0, 255)), cv::FILLED);
+    const double scales[] = {512, 128, 32, 8, 2};
+    const double amplitudes[] = {40, 20, 10, 5, 3};
+    for (int i = 0; i < 5; ++i) {
+        cv::Mat field(std::max(2, int(h / scales[i])), std::max(2, int(w / scales[i])), CV_32FC1);
+        rng.fill(field, cv::RNG::NORMAL, 0, amplitudes[i]);
+        cv::resize(field, field, cv::Size(w, h), 0, 0, cv::INTER_CUBIC);
+        cv::Mat f3;
+        cv::merge(std::vector<cv::Mat>{field, field * 0.9, field * 0.8}, f3);
+        img += f3;
+    }
+    cv::GaussianBlur(img, img, cv::Size(0, 0), 0.8);
+    cv::Mat noise(h, w, noisy ? CV_32FC3 : CV_32FC1);
+    rng.fill(noise, cv::RNG::NORMAL, 0, noisy ? 6.0 : 1.5);
+    if (!noisy)
+        cv::merge(std::vector<cv::Mat>{noise, noise, noise}, noise);
+    img += noise;
+    cv::Mat out;
+    img.convertTo(out, CV_8UC3);
+    const std::string path = dir + (noisy ? "/bench24mp_noisy.jpg" : "/bench24mp.jpg");
+    cv::imwrite(path, out, {cv::IMWRITE_JPEG_QUALITY, 92});
+    addMetadata(path);
+    return path;
+}
+
+struct Figures {
+    double full, small, info, save;
+    long fileBytes;
+};
+
+Figures measure(const std::string& jpeg, const std::string& out, bool* ok)
+{
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    auto check = [&](Zyx::Image* image) {
+        if (!image) {
+            std::fprintf(stderr, "load failed: %s\n", status.GetMessage().c_str());
+            *ok = false;
+            return;
+        }
+        image->Release();
+    };
+    check(Zyx::LoadFullImage(jpeg, -1, options, &status));  // warm the file cache and the libraries
+    Figures f;
+    f.full = medianMs(7, [&] { check(Zyx::LoadFullImage(jpeg, -1, options, &status)); });
+    f.small = medianMs(7, [&] { check(Zyx::LoadSmallImage(jpeg, -1, options, &status)); });
+    f.info = medianMs(21, [&] { check(Zyx::LoadInfoImage(jpeg, -1, options, &status)); });
+    Zyx::Image* info = Zyx::LoadInfoImage(jpeg, -1, options, &status);
+    if (!info || info->GetExif()->GetValue(Zyx::Exif::kMetaDataMakerKey).AsString() != "BenchCam") {
+        std::fprintf(stderr, "the info load did not read the EXIF data\n");
+        *ok = false;
+    }
+    Zyx::Object::Release(info);
+    Zyx::Image* image = Zyx::LoadFullImage(jpeg, -1, options, &status);
+    Zyx::Dictionary saveOptions;
+    saveOptions.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(90));
+    f.save = medianMs(3, [&] {
+        if (!image || !image->Save(out, 0, saveOptions, &status)) {
+            std::fprintf(stderr, "save failed: %s\n", status.GetMessage().c_str());
+            *ok = false;
+        }
+    });
+    Zyx::Object::Release(image);
+    FILE* file = std::fopen(jpeg.c_str(), "rb");
+    f.fileBytes = 0;
+    if (file) {
+        std::fseek(file, 0, SEEK_END);
+        f.fileBytes = std::ftell(file);
+        std::fclose(file);
+    }
+    return f;
+}
+
+void print(const char* title, const Figures& f)
+{
+    std::printf("%s (%.1f MB)\n", title, f.fileBytes / 1e6);
+    std::printf("  %-16s %9.2f ms %8.2f%%\n", "full decode", f.full, 100.0);
+    std::printf("  %-16s %9.2f ms %8.2f%%  (goal < 25%%)\n", "LoadSmallImage", f.small, 100.0 * f.small / f.full);
+    std::printf("  %-16s %9.2f ms %8.2f%%  (goal < 1%%)\n", "LoadInfoImage", f.info, 100.0 * f.info / f.full);
+    std::printf("  %-16s %9.2f ms %8.2f%%\n", "JPEG save", f.save, 100.0 * f.save / f.full);
+}
+
+} // namespace
+
+int main()
+{
+    char tmpl[] = "/tmp/bench_framework_XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string dir = tmpl;
+    const std::string photo = makeJpeg(dir, false);
+    const std::string noisy = makeJpeg(dir, true);
+    const std::string out = dir + "/saved.jpg";
+    bool ok = true;
+    const Figures typical = measure(photo, out, &ok);
+    const Figures worst = measure(noisy, out, &ok);
+
+    std::printf("bench_framework: 6000 x 4000 JPEG (24 megapixels), quality 92, median of repeated runs\n");
+    print("photo-like picture", typical);
+    print("strong colour noise on every pixel (worst case, for information)", worst);
+    const bool goals = typical.small < 0.25 * typical.full && typical.info < 0.01 * typical.full;
+    std::printf("goals on the photo-like picture %s\n", goals ? "met" : "NOT met");
+
+    if (!getenv("BENCH_KEEP")) {
+        std::remove(photo.c_str());
+        std::remove(noisy.c_str());
+        std::remove(out.c_str());
+        rmdir(dir.c_str());
+    }
+    return ok ? 0 : 1;
+}

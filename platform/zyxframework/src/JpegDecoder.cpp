@@ -1,0 +1,124 @@
+#include "JpegDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "ZyxFramework/Logging.h"
+
+namespace Zyx {
+namespace detail {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr cinfo)
+{
+    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)  // trace messages
+        return;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    Log("JpegDecoder", kLogLevelInfo, "%s", text);
+}
+
+} // namespace
+
+bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, bool fast, DecodedPixels* out,
+                std::string* error, bool* outOfMemory)
+{
+    *outOfMemory = false;
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
+    err.message[0] = '\0';
+    // Everything that must be freed after a longjmp lives outside the jump's scope.
+    uint8_t* volatile pixels = nullptr;
+    std::vector<uint8_t> cmykRow;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete[] pixels;
+        *error = err.message;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = scaleDenominator;
+    if (fast) {
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+    jpeg_start_decompress(&cinfo);
+
+    const unsigned w = cinfo.output_width, h = cinfo.output_height;
+    const size_t rowBytes = (size_t(w) * 3 + 15) & ~size_t(15);
+    pixels = new (std::nothrow) uint8_t[rowBytes * h];
+    if (!pixels || w == 0 || h == 0) {
+        *outOfMemory = pixels == nullptr;
+        jpeg_destroy_decompress(&cinfo);
+        delete[] pixels;
+        *error = "not enough memory for the pixels";
+        return false;
+    }
+    if (cmyk)
+        cmykRow.resize(size_t(w) * 4);
+    while (cinfo.output_scanline < h) {
+        uint8_t* row = pixels + rowBytes * cinfo.output_scanline;
+        if (!cmyk) {
+            JSAMPROW rows[1] = {row};
+            jpeg_read_scanlines(&cinfo, rows, 1);
+            continue;
+        }
+        JSAMPROW rows[1] = {cmykRow.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        // Files with the Adobe marker store inverted CMYK, which is what writers of CMYK JPEGs use.
+        const bool inverted = cinfo.saw_Adobe_marker;
+        for (unsigned x = 0; x < w; ++x) {
+            unsigned c = cmykRow[4 * x], m = cmykRow[4 * x + 1], y = cmykRow[4 * x + 2], k = cmykRow[4 * x + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            row[3 * x] = static_cast<uint8_t>(c * k / 255);
+            row[3 * x + 1] = static_cast<uint8_t>(m * k / 255);
+            row[3 * x + 2] = static_cast<uint8_t>(y * k / 255);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+
+    out->width = w;
+    out->height = h;
+    out->rowBytes = rowBytes;
+    out->data = pixels;
+    out->storage = std::shared_ptr<uint8_t>(out->data, std::default_delete<uint8_t[]>());
+    return true;
+}
+
+} // namespace detail
+} // namespace Zyx
