@@ -73,34 +73,40 @@ bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, co
 
 // ---- Output targets ----
 
-COutputTarget::~COutputTarget()
+COutputTargetTask::COutputTargetTask(CProcessEngine& engine, int correctionMode)
+    : CBaseProcessEngineTask(engine, 0, QRect())
+    , m_correctionMode(correctionMode)
 {
-    if (!m_target || !m_agent || !m_mutex)
+}
+
+COutputTargetTask::~COutputTargetTask()
+{
+    if (!m_target || !m_agent)
         return;
-    std::lock_guard<std::mutex> lock(*m_mutex);
+    std::lock_guard<std::mutex> lock(m_engine.m_imageProcessingMutex);
     m_agent->RemoveTarget(m_target);
 }
 
-void COutputTarget::capture(const boost::shared_ptr<Zyx::Agent>& agent, std::mutex* mutex)
+void COutputTargetTask::captureInputs()
 {
-    m_agent = agent;
-    m_mutex = mutex;
+    CBaseProcessEngineTask::captureInputs();
+    m_agent = m_engine.m_agent;
 }
 
-Zyx::Target* COutputTarget::add(int mode, const Zyx::Dictionary& parameters, Zyx::Filter* filter)
+Zyx::Target* COutputTargetTask::getTarget(const Zyx::Dictionary& dictionary)
 {
     if (!m_agent)
         return nullptr;
     if (m_target)
         m_agent->RemoveTarget(m_target);
-    m_target = m_agent->AddTarget(mode, parameters, filter);
+    m_target = m_agent->AddTarget(m_correctionMode, dictionary, m_engine.m_filter);
     return m_target;
 }
 
 // ---- Snapshot ----
 
 CSnapshotProcessEngineTask::CSnapshotProcessEngineTask(CProcessEngine& engine, const QString& snapshotName)
-    : CBaseProcessEngineTask(engine, 0, QRect())
+    : COutputTargetTask(engine, Zyx::kCorrectionModePreview)
     , m_snapshotName(snapshotName)
 {
     m_sendProcessingSignals = false;
@@ -133,17 +139,6 @@ Zyx::Dictionary CSnapshotProcessEngineTask::getDictionary()
     return m_engine.m_snapshots.value(m_snapshotName);
 }
 
-void CSnapshotProcessEngineTask::captureInputs()
-{
-    CBaseProcessEngineTask::captureInputs();
-    m_target.capture(m_engine.m_agent, &m_engine.m_imageProcessingMutex);
-}
-
-Zyx::Target* CSnapshotProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
-{
-    return m_target.add(Zyx::kCorrectionModePreview, dictionary, m_engine.m_filter);
-}
-
 void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
 {
     ZYX_TRACE();
@@ -157,7 +152,7 @@ void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
 
 CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine& engine, const QString& filePath, int jpegQuality,
                                                bool tiffCompression, bool is8Bit, Zyx::FileFormat fileFormat)
-    : CBaseProcessEngineTask(engine, 0, QRect())
+    : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
     , m_saveToFile(true)
     , m_filePath(filePath)
     , m_is8Bit(is8Bit)
@@ -169,7 +164,7 @@ CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine& engine, const QSt
 }
 
 CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine& engine, bool is8Bit)
-    : CBaseProcessEngineTask(engine, 0, QRect())
+    : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
     , m_saveToFile(false)
     , m_is8Bit(is8Bit)
     , m_tiffCompression(false)
@@ -188,8 +183,7 @@ Zyx::SampleType CSaveProcessEngineTask::pixelType() const
 
 void CSaveProcessEngineTask::captureInputs()
 {
-    CBaseProcessEngineTask::captureInputs();
-    m_target.capture(m_engine.m_agent, &m_engine.m_imageProcessingMutex);
+    COutputTargetTask::captureInputs();
     m_image = m_engine.m_openedImage;
     m_savedParameters = m_engine.m_currentDictionary;
     m_savedPoints = m_engine.m_normalisedKeystoningPoints;
@@ -200,11 +194,6 @@ Zyx::Dictionary CSaveProcessEngineTask::getDictionary()
     Zyx::Dictionary dictionary = m_engine.m_currentDictionary;
     dictionary.SetValueForKey("OutputICCProfile", Zyx::Value("AsShot"));
     return dictionary;
-}
-
-Zyx::Target* CSaveProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
-{
-    return m_target.add(Zyx::kCorrectionModeOutput, dictionary, m_engine.m_filter);
 }
 
 void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
@@ -264,7 +253,7 @@ void CSaveProcessEngineTask::answer(bool ok, const PixelDataPtr& hostPixels)
 
 CPrintProcessEngineTask::CPrintProcessEngineTask(CProcessEngine& engine, const QString& sizeUnit, int resolution,
                                                  double width, double height)
-    : CBaseProcessEngineTask(engine, 0, QRect())
+    : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
 {
     m_taskId = g_printTaskId;
     m_outputParameters.SetValueForKey("CropActive", Zyx::Value(true));
@@ -281,17 +270,6 @@ Zyx::Dictionary CPrintProcessEngineTask::getDictionary()
     Zyx::Dictionary dictionary = m_engine.m_currentDictionary;
     dictionary.AddEntriesFromDictionary(m_outputParameters);
     return dictionary;
-}
-
-void CPrintProcessEngineTask::captureInputs()
-{
-    CBaseProcessEngineTask::captureInputs();
-    m_target.capture(m_engine.m_agent, &m_engine.m_imageProcessingMutex);
-}
-
-Zyx::Target* CPrintProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
-{
-    return m_target.add(Zyx::kCorrectionModeOutput, dictionary, m_engine.m_filter);
 }
 
 void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)

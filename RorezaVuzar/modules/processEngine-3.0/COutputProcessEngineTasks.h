@@ -14,32 +14,35 @@ class Agent;
 class Filter;
 }
 
-// A target an output task adds to the engine's agent for its one render, removed again when the
-// task goes so that output targets do not pile up in the agent.
-class COutputTarget
+// An output task renders through a target of its own on the engine's agent, added for its one render
+// and removed again when the task goes, so that output targets do not pile up in the agent.
+class COutputTargetTask : public CBaseProcessEngineTask
 {
+    Q_OBJECT
 public:
-    ~COutputTarget();
-    // GUI thread: the agent to render with, kept alive while the task lives.
-    void capture(const boost::shared_ptr<Zyx::Agent>& agent, std::mutex* mutex);
-    // Under the image-processing mutex, from the task's processing step.
-    Zyx::Target* add(int mode, const Zyx::Dictionary& parameters, Zyx::Filter* filter);
+    COutputTargetTask(CProcessEngine& engine, int correctionMode);
+    ~COutputTargetTask() override;
+    // Also keeps the engine's agent alive while the task lives.
+    void captureInputs() override;
+
+protected:
+    // Called under the image-processing mutex by the processing step.
+    Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) override;
 
 private:
+    int m_correctionMode;
     boost::shared_ptr<Zyx::Agent> m_agent;
-    std::mutex* m_mutex = nullptr;
     Zyx::Target* m_target = nullptr;
 };
 
 // A thumbnail of a snapshot's parameters (of the initial dictionary for an empty name), fitted to
 // 500 x 500 pixels, computed at the largest power-of-two reduction that keeps that size.
-class CSnapshotProcessEngineTask : public CBaseProcessEngineTask
+class CSnapshotProcessEngineTask : public COutputTargetTask
 {
     Q_OBJECT
 public:
     CSnapshotProcessEngineTask(CProcessEngine& engine, const QString& snapshotName);
     int priority() const override { return 600; }
-    void captureInputs() override;
 
     // The scale level for an image whose longer side is `longestSide` pixels.
     static unsigned int scaleForLongestSide(int longestSide);
@@ -47,20 +50,18 @@ public:
 protected:
     void sendResult(PixelDataPtr pixels, const QSize& size) override;
     Zyx::Dictionary getDictionary() override;
-    Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) override;
     Zyx::SampleLayout pixelLayout() const override { return Zyx::kSampleLayoutInterleavedRGB; }
     Zyx::SampleType pixelType() const override { return Zyx::kSampleTypeUInt8; }
 
 private:
     QString m_snapshotName;
-    COutputTarget m_target;
 };
 
 // The corrected image at full resolution: written to a JPEG or TIFF file with the source's EXIF data,
 // XMP and colour profile, or handed to the engine for the image-editor host. Every save request is
 // answered exactly once with fileSaveCompleated (and this task's own processed signal), also when the
 // queue drops it before it runs.
-class CSaveProcessEngineTask : public CBaseProcessEngineTask
+class CSaveProcessEngineTask : public COutputTargetTask
 {
     Q_OBJECT
 public:
@@ -78,7 +79,6 @@ protected:
     void sendResult(PixelDataPtr pixels, const QSize& size) override;
     void onFailed() override;
     Zyx::Dictionary getDictionary() override;
-    Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) override;
     Zyx::SampleLayout pixelLayout() const override { return Zyx::kSampleLayoutInterleavedRGB; }
     Zyx::SampleType pixelType() const override;
 
@@ -97,32 +97,28 @@ private:
     bool m_answered = false;
     // Captured on the GUI thread when the task is handed to the pool.
     ZyxImagePtr m_image;
-    COutputTarget m_target;
     Zyx::Dictionary m_savedParameters;
     QVector<QPointF> m_savedPoints;
 };
 
 // The corrected image for printing at a physical size and resolution.
-class CPrintProcessEngineTask : public CBaseProcessEngineTask
+class CPrintProcessEngineTask : public COutputTargetTask
 {
     Q_OBJECT
 public:
     CPrintProcessEngineTask(CProcessEngine& engine, const QString& sizeUnit, int resolution, double width,
                             double height);
     int priority() const override { return 350; }
-    void captureInputs() override;
     const Zyx::Dictionary& outputParameters() const { return m_outputParameters; }
 
 protected:
     void sendResult(PixelDataPtr pixels, const QSize& size) override;
     Zyx::Dictionary getDictionary() override;
-    Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) override;
     Zyx::SampleLayout pixelLayout() const override { return Zyx::kSampleLayoutInterleavedRGB; }
     Zyx::SampleType pixelType() const override { return Zyx::kSampleTypeUInt8; }
 
 private:
     Zyx::Dictionary m_outputParameters;
-    COutputTarget m_target;
 };
 
 // Another image file rendered with a given dictionary and written to a second file, on its own agent.

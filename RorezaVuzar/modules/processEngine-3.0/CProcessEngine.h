@@ -203,6 +203,7 @@ private:
     friend class CSaveProcessEngineTask;
     friend class CBatchProcessEngineTask;
     friend class CPrintProcessEngineTask;
+    friend class COutputTargetTask;
 
     // Stores a changed parameter, queues the result preview, optionally adjusts the dictionary, re-arms the
     // timer and tells that the parameters changed.
