@@ -1,5 +1,9 @@
 #include "mainWindow.h"
 
+#include "CUndoController.h"
+#include "IProcessEngine.h"
+#include "baseApplication.h"
+
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -10,6 +14,11 @@
 CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     : CBaseMainWindow(application, parent)
 {
+    // The engine's state takes part in undo steps and in the application state.
+    if (IProcessEngine* engine = application ? application->processEngine() : nullptr) {
+        CUndoController::instance()->setProcessEngine(engine);
+        CUndoController::instance()->addSerializable(engine);
+    }
 }
 
 void CMainWindow::addMakeCrashAction()

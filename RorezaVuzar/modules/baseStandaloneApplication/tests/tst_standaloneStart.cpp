@@ -1,5 +1,10 @@
 #include "CGlobalStrings.h"
+#include "CProcessEngine.h"
 #include "CustomWindowsStyle.h"
+#include "application.h"
+#include "cafModulesManager.h"
+
+#include "utilsDll/COperationCompletionWaiter.h"
 
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
@@ -9,6 +14,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -62,6 +68,9 @@ private slots:
     void startOpensPhotograph();
     void refusedStarts_data();
     void refusedStarts();
+    void applicationStateRoundTrips();
+    void applicationStateLeavesCalibrationModuleOut();
+    void damagedApplicationStateRestoresNothing();
     void fileDialogFilterFileTypes_data();
     void fileDialogFilterFileTypes();
     void englishOpenFilterListsJpegAndTiffPatterns();
@@ -147,6 +156,86 @@ void tst_StandaloneStart::refusedStarts()
     QVERIFY(log.contains("CApplication::AppInitCode=7"));
 }
 
+namespace {
+
+CApplication* application()
+{
+    return static_cast<CApplication*>(QCoreApplication::instance());
+}
+
+// The application's engine with the photograph open, registered through the main window.
+CProcessEngine* openedEngine(const QString& path)
+{
+    static QWidget* window = application()->createMainWindow();
+    Q_UNUSED(window);
+    auto* engine = static_cast<CProcessEngine*>(application()->processEngine());
+    engine->resetBeforeOpen();
+    ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
+    engine->openFile(path);
+    waiter.startWaiting();
+    return waiter.isOperationSuccess() ? engine : nullptr;
+}
+
+double horizon(CProcessEngine* engine)
+{
+    return engine->getLastTransformInParams().GetValueForKey("KeystoningHorizon").AsDouble();
+}
+
+void settle(CProcessEngine* engine)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->hasTasksForProcessing(), 30000);
+}
+
+} // namespace
+
+void tst_StandaloneStart::applicationStateRoundTrips()
+{
+    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
+    QVERIFY(engine);
+    engine->onCEPropertyBoolChanged("KeystoningActive", true);
+    engine->onCEPropertyFloatChanged("KeystoningHorizon", 2.5f);
+    const QByteArray engineState = engine->serialize();
+    const QByteArray state = application()->saveApplicationState();
+    QSignalSpy restored(application(), SIGNAL(appStateWasRestored()));
+
+    application()->restoreApplicationState(state); // at once: nothing changes
+    QCOMPARE(restored.count(), 1);
+    QCOMPARE(engine->serialize(), engineState);
+
+    engine->onCEPropertyFloatChanged("KeystoningHorizon", 6.0f);
+    application()->restoreApplicationState(state);
+    QCOMPARE(restored.count(), 2);
+    QCOMPARE(horizon(engine), 2.5);
+    settle(engine);
+}
+
+void tst_StandaloneStart::applicationStateLeavesCalibrationModuleOut()
+{
+    QVERIFY(openedEngine(m_dir.filePath("facade.jpg")));
+    QMap<QString, QByteArray> states;
+    QDataStream in(application()->saveApplicationState());
+    in.setVersion(QDataStream::Qt_4_8);
+    in >> states;
+    QVERIFY(states.contains(QStringLiteral("ProcessEngine")));
+    QVERIFY(!states.value(QStringLiteral("ProcessEngine")).isEmpty());
+    QVERIFY(states.value(QStringLiteral("CAFModulesManager_ID")).isNull());
+    QVERIFY(!CAFModulesManager::instance()->isLocked());
+}
+
+void tst_StandaloneStart::damagedApplicationStateRestoresNothing()
+{
+    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
+    QVERIFY(engine);
+    engine->onCEPropertyBoolChanged("KeystoningActive", true);
+    engine->onCEPropertyFloatChanged("KeystoningHorizon", 4.0f);
+    const QByteArray engineState = engine->serialize();
+    QSignalSpy restored(application(), SIGNAL(appStateWasRestored()));
+    application()->restoreApplicationState(QByteArray("\x00\x00\x00\x05garbage", 12));
+    QCOMPARE(restored.count(), 1);
+    QCOMPARE(engine->serialize(), engineState);
+    settle(engine);
+}
+
 void tst_StandaloneStart::fileDialogFilterFileTypes_data()
 {
     QTest::addColumn<QString>("filter");
@@ -196,5 +285,10 @@ void tst_StandaloneStart::styleDrawsNoFocusFrameAndFlatDisabledText()
     QCOMPARE(canvas, empty);
 }
 
-QTEST_MAIN(tst_StandaloneStart)
+int main(int argc, char** argv)
+{
+    CApplication app(argc, argv);
+    tst_StandaloneStart test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_standaloneStart.moc"
