@@ -427,6 +427,38 @@ void tst_EngineComplete::changeDetection()
     QVERIFY(waitForIdle(engine));
 }
 
+void tst_EngineComplete::turnOfCameraOrientationIsNoChange()
+{
+    CProcessEngine engine;
+    QVERIFY(openPhoto(engine, m_rotatedPhoto));
+    // Orientation 6 turns the image once; the saved state has no turn yet.
+    QCOMPARE(engine.getLastTransformInParams().GetValueForKey("OutputRotation").AsInt(), 1);
+    QVERIFY(!engine.isPictureChanged());
+    QVERIFY(engine.isAnyCorrectionApplyed(false));
+    QVERIFY(!engine.isAnyCorrectionApplyed(true));
+    engine.rotateImageFromInitialState(RotationDirections::Half);
+    QVERIFY(engine.isPictureChanged());
+    QVERIFY(waitForIdle(engine));
+}
+
+void tst_EngineComplete::thumbnailIsCorrectedWithScaledBlur()
+{
+    CProcessEngine engine;
+    QVERIFY(openPhoto(engine, m_photo));
+    Zyx::Dictionary parameters;
+    parameters.SetValueForKey("CropActive", Zyx::Value(true));
+    parameters.SetValueForKey("CropAuto", Zyx::Value(false));
+    parameters.SetValueForKey("CropRect", Zyx::Value(Zyx::ValueArray{0.0, 0.0, 0.5, 0.5}));
+    parameters.SetValueForKey("VignettedBlurRadius", Zyx::Value(25));
+    PixelDataPtr thumbnail(Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 64, 48),
+                           Zyx::ObjectReleaser());
+    const PixelDataPtr corrected = engine.processThumbnailImage(parameters, thumbnail);
+    QVERIFY(corrected);
+    QCOMPARE(QSize(int(corrected->GetWidth()), int(corrected->GetHeight())), QSize(32, 24));
+    // 640 / 64: the radius shrinks tenfold, truncated.
+    QVERIFY(CRecordingLogger::install()->contains("VignettedBlurRadius = 2"));
+}
+
 void tst_EngineComplete::clearResultParamsKeepsCompleteCrop()
 {
     CProcessEngine engine;

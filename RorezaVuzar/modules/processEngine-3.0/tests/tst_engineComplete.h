@@ -28,6 +28,8 @@ private slots:
     void snapshotScaleLevels();
 
     void changeDetection();
+    void turnOfCameraOrientationIsNoChange();
+    void thumbnailIsCorrectedWithScaledBlur();
     void clearResultParamsKeepsCompleteCrop();
     void cropFromValueArray();
     void cropQueriesTurnWithRotation();
