@@ -10,6 +10,8 @@ namespace {
 bool replaceFile(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
+    // A folder where no temporary file can be made still gets the file, written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         ZYX_LOG('D', QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString());
         return false;

@@ -1,6 +1,7 @@
 // Command line, exit status, result files and the application object.
 
 #include "application.h"
+#include "applicationCrashWatcher.h"
 #include "commandLine.h"
 #include "processExit.h"
 
@@ -33,6 +34,11 @@ class TestBaseStandaloneApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QFile::remove(ZYX_zox2::CSettings::dataFilePath());
+    }
+
     void parsesTheCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -125,6 +131,26 @@ private slots:
         QVERIFY(!writeExitCodeFile(dir.filePath("missing/folder/code"), 0));
     }
 
+    void crashWatcherKeepsThePreviousStateAndMarksTheRun()
+    {
+        const QString key = QStringLiteral("appLRCrashFlag");
+        ZYX_zox2::setSettingsValue(key, QStringLiteral("started"));
+        {
+            CZoh25ApplicationCrashWatcher holder;
+            holder.createApplicationCrashWatcher(key);
+            QCOMPARE(holder.previousState(), QStringLiteral("started"));
+            QCOMPARE(ZYX_zox2::getSettingsValue(key).toString(), QStringLiteral("started"));
+            // Once per run: a second call changes nothing.
+            ZYX_zox2::setSettingsValue(key, QStringLiteral("crashed"));
+            holder.createApplicationCrashWatcher(key);
+            QCOMPARE(holder.previousState(), QStringLiteral("started"));
+        }
+        QCOMPARE(ZYX_zox2::getSettingsValue(key).toString(), QStringLiteral("finished"));
+        CZoh25ApplicationCrashWatcher holder;
+        holder.createApplicationCrashWatcher(QStringLiteral("appAPCrashFlag"));
+        QCOMPARE(holder.previousState(), QString());
+    }
+
     void getProcessEngineNeedsTheApplication()
     {
         QVERIFY(g_engineWasNullBeforeTheApplication);
@@ -175,10 +201,18 @@ private slots:
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Standalone"));
         QVERIFY(!application()->mainWindow());
 
+        // The event loop's run: 3 when no image was saved, 0 after a save.
+        QTimer::singleShot(0, application(), &QCoreApplication::quit);
+        QCOMPARE(application()->run(), 3);
+        setImageSaved(true);
+        QTimer::singleShot(0, application(), &QCoreApplication::quit);
+        QCOMPARE(application()->run(), 0);
+        setImageSaved(false);
+
         application()->setApplicationMode(CBaseApplication::eApertureMode);
         QCOMPARE(application()->crashFlagKey(), QStringLiteral("appAPCrashFlag"));
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("AP"));
-        application()->setApplicationMode(static_cast<CBaseApplication::EApplicationMode>(9));
+        application()->setApplicationMode(static_cast<CBaseApplication::EApplicationMode>(6));
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Unknown"));
         QCOMPARE(application()->crashFlagKey(), QString());
         QCOMPARE(application()->hostApplicationName(), QString());

@@ -241,6 +241,9 @@ private:
         QStringList keys = map.keys();
         keys.sort();
         for (const QString& key : qAsConst(keys)) {
+            // A key an XML file cannot hold would make the whole file unreadable: leave it out.
+            if (!isXmlSafe(key))
+                continue;
             m_xml.writeTextElement(QStringLiteral("key"), key);
             writeValue(map.value(key));
         }

@@ -1,6 +1,8 @@
 // Settings store, folders and logger client of the shared library.
 
+#include <languageSupport/languageManager.h>
 #include <utilsDll/dataLocations.h>
+#include <utilsDll/errStrings.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
@@ -46,6 +48,17 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A fresh copy of Data.plist under a new name: QSettings of this process has never seen it, so
+// reading it shows what the file itself holds.
+QString copyOfDataFile()
+{
+    static int counter = 0;
+    const QString copy = CSettings::dataFilePath() + QStringLiteral(".copy%1").arg(++counter);
+    QFile::remove(copy);
+    QFile::copy(CSettings::dataFilePath(), copy);
+    return copy;
 }
 
 int assertingFunction(bool ok)
@@ -165,7 +178,9 @@ private slots:
         QFETCH(QVariant, value);
         setSettingsValue(QStringLiteral("group/value"), value);
         setSettingsValue(QStringLiteral("other"), 5);
-        CSettings settings;
+        // Read the file as another process would (this one keeps its own copy in memory).
+        const QString copy = copyOfDataFile();
+        CSettings settings(copy, CSettings::propertyListFormat());
         QCOMPARE(settings.status(), QSettings::NoError);
         QVariant back = settings.value(QStringLiteral("group/value"));
         if (!value.isValid()) {
@@ -175,6 +190,16 @@ private slots:
         QVERIFY(back.convert(value.userType()));
         QCOMPARE(back, value);
         QCOMPARE(settings.value(QStringLiteral("other")).toInt(), 5);
+    }
+
+    void keyAnXmlFileCannotHoldIsLeftOut()
+    {
+        setSettingsValue(QStringLiteral("bad\x01key"), 1);
+        setSettingsValue(QStringLiteral("good"), 2);
+        CSettings settings(copyOfDataFile(), CSettings::propertyListFormat());
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QCOMPARE(settings.value(QStringLiteral("good")).toInt(), 2);
+        QVERIFY(!settings.contains(QStringLiteral("bad\x01key")));
     }
 
     void malformedFileReadsAsDefaultsAndIsKept_data()
@@ -226,6 +251,33 @@ private slots:
         QCOMPARE(CSettings(QSettings::SystemScope).value(QLatin1String(g_applastLaunchMode)).toString(),
                  QStringLiteral("PS"));
         QCOMPARE(CSettings(QSettings::UserScope).fileName(), CSettings::dataFilePath());
+    }
+
+    void errorTextsArePreparedInAdvance()
+    {
+        CErrStrings texts;
+        QCOMPARE(texts.preparedTitle(), QByteArray("Error"));
+        QCOMPARE(texts.preparedOutOfMemory(), QByteArray("Out of memory. Program will be closed."));
+        QCOMPARE(texts.unhandledExceptionText(), QStringLiteral("Unhandled exception. Program will be closed."));
+        QCOMPARE(texts.outOfMemoryInHostText().count(QStringLiteral("Zyx Orthix 2")), 2);
+        texts.ClearData();
+        QVERIFY(texts.preparedTitle().isEmpty());
+        QVERIFY(texts.preparedOutOfMemory().isEmpty());
+        QCOMPARE(texts.title(), QStringLiteral("Error"));
+        texts.ShowOutOfMemoryDialog(); // nothing prepared: shows nothing
+        texts.Retranslate();
+        QCOMPARE(texts.preparedTitle(), QByteArray("Error"));
+
+        // With the English catalogue installed the texts become the ones users read.
+        CLanguageManager::instance()->loadLanguageForApp();
+        QCOMPARE(CLanguageManager::instance()->currentLanguageAbbrv(), QStringLiteral("en"));
+        texts.Retranslate();
+        QCOMPARE(texts.preparedOutOfMemory(),
+                 QByteArray("Zyx Orthix 2 must close because there is not enough memory available.\n"
+                            "Please close some other programs and try to start Zyx Orthix 2 again."));
+        QCOMPARE(texts.unhandledExceptionText(),
+                 QStringLiteral("Zyx Orthix 2 must close because of an unhandled exception."));
+        QCOMPARE(texts.outOfMemoryInHostText().count(QStringLiteral("Zyx Orthix 2")), 2);
     }
 
     // The logger pointer is set once per process: the cases below run in this order.
