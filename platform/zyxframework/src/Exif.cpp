@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -55,11 +56,73 @@ std::string sidecarPath(const std::string& path)
 
 } // namespace
 
+namespace {
+
+// Only the still-image parsers we need see the files: exiv2's video and container parsers
+// (QuickTime, Matroska, RIFF, ...) are not meant for hostile input and are never reached.
+bool allowedExiv2Type(int type)
+{
+    switch (type) {
+    case Exiv2::ImageType::jpeg:
+    case Exiv2::ImageType::tiff:
+    case Exiv2::ImageType::cr2:
+    case Exiv2::ImageType::crw:
+    case Exiv2::ImageType::mrw:
+    case Exiv2::ImageType::orf:
+    case Exiv2::ImageType::raf:
+    case Exiv2::ImageType::rw2:
+    case Exiv2::ImageType::xmp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::unique_ptr<Exiv2::Image> OpenExiv2(const std::string& path)
+{
+    if (!allowedExiv2Type(Exiv2::ImageFactory::getType(path)))
+        return nullptr;
+    return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(path).release());
+}
+
+std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size)
+{
+    if (size > static_cast<size_t>(LONG_MAX) ||
+        !allowedExiv2Type(Exiv2::ImageFactory::getType(data, static_cast<long>(size))))
+        return nullptr;
+    return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(data, static_cast<long>(size)).release());
+}
+
+std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type)
+{
+    return std::unique_ptr<Exiv2::Value>(Exiv2::Value::create(type).release());
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// The XMP toolkit is not thread-safe by itself: exiv2 calls this around every use of it.
+void xmpLock(void* data, bool lock)
+{
+    std::recursive_mutex* mutex = static_cast<std::recursive_mutex*>(data);
+    if (lock)
+        mutex->lock();
+    else
+        mutex->unlock();
+}
+
+} // namespace
+
 void InitializeExiv2()
 {
     static std::once_flag once;
+    static std::recursive_mutex xmpMutex;
     std::call_once(once, [] {
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(xmpLock, &xmpMutex);
         Exiv2::LogMsg::setHandler(exiv2LogHandler);
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
     });
@@ -104,8 +167,8 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         const std::string side = sidecarPath(path);
         if (!side.empty()) {
             try {
-                auto sidecar = Exiv2::ImageFactory::open(side);
-                if (sidecar.get()) {
+                auto sidecar = OpenExiv2(side);
+                if (sidecar) {
                     sidecar->readMetadata();
                     for (const Exiv2::Xmpdatum& x : sidecar->xmpData())
                         d.xmp[x.key()] = x.value();  // the side file wins over the embedded packet
@@ -295,8 +358,8 @@ bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& op
     if (format == kFileFormatUnknown)
         format = GetFileFormat(path);
     try {
-        auto image = Exiv2::ImageFactory::open(path);
-        if (!image.get()) {
+        auto image = detail::OpenExiv2(path);
+        if (!image) {
             if (status)
                 status->Set(kImageStatusUnknownFormat, "The file " + path + " holds no known image format");
             return false;
@@ -376,7 +439,7 @@ bool Exif::SetValue(const std::string& key, const Value& value)
                 return true;
             }
             const Exiv2::TypeId t = key == kMetaDataZyxLensInfoKey ? Exiv2::unsignedRational : ek.defaultTypeId();
-            Exiv2::Value::AutoPtr v = Exiv2::Value::create(t == Exiv2::invalidTypeId ? Exiv2::unsignedLong : t);
+            std::unique_ptr<Exiv2::Value> v = detail::CreateExiv2Value(t == Exiv2::invalidTypeId ? Exiv2::unsignedLong : t);
             std::string text;
             for (const Value& item : items) {
                 if (!text.empty())

@@ -1,6 +1,10 @@
 #pragma once
 // Inner data of Zyx::Exif, shared by the EXIF reader and the image writer.
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include <exiv2/exiv2.hpp>
 
 #include "ZyxFramework/ColorSpace.h"
@@ -41,6 +45,11 @@ struct Exif::Impl {
 };
 
 namespace detail {
+
+// exiv2 0.27 hands out std::auto_ptr; these wrap it once into std::unique_ptr.
+std::unique_ptr<Exiv2::Image> OpenExiv2(const std::string& path);
+std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size);
+std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();

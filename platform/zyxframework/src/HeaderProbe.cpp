@@ -161,7 +161,7 @@ bool probeTiff(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
     }
 
     TiffReader::Entry width, height, bits, spp, photometric, sampleFormat, stripOffsets, stripCounts, tileOffsets,
-        tileCounts, make, planar, compressionEntry;
+        tileCounts, make, planar, compressionEntry, tileWidth, tileLength, rowsPerStripEntry;
     for (uint32_t i = 0; i < count; ++i) {
         TiffReader::Entry e;
         e.entryOffset = ifd + 2 + 12ull * i;
@@ -177,6 +177,9 @@ bool probeTiff(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
         case 271: make = e; break;
         case 273: stripOffsets = e; break;
         case 277: spp = e; break;
+        case 278: rowsPerStripEntry = e; break;
+        case 322: tileWidth = e; break;
+        case 323: tileLength = e; break;
         case 279: stripCounts = e; break;
         case 284: planar = e; break;
         case 324: tileOffsets = e; break;
@@ -229,6 +232,19 @@ bool probeTiff(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
     }
     if (!checkData)
         return true;
+
+    // Tiles and strips of a sane size: the decoder allocates one of them at a time.
+    uint32_t tw = 0, th = 0, rowsPerStrip = h;
+    if (tileOffsets.count) {
+        if (!r.value(tileWidth, 0, &tw) || !r.value(tileLength, 0, &th) || tw == 0 || th == 0 || tw > 65536 ||
+            th > 65536 || uint64_t(tw) * th * samples * (b / 8) > (256ull << 20)) {
+            setStatus(status, kImageStatusCorrupt, "The TIFF tile size is impossible");
+            return false;
+        }
+    } else if (rowsPerStripEntry.count && r.value(rowsPerStripEntry, 0, &rowsPerStrip) && rowsPerStrip == 0) {
+        setStatus(status, kImageStatusCorrupt, "The TIFF strip size is impossible");
+        return false;
+    }
 
     // Every strip or tile must lie inside the file: a truncated file is refused before decoding.
     const bool tiled = tileOffsets.count > 0;
@@ -378,7 +394,7 @@ bool probeJpeg(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
             // promising far more blocks than the data can hold is refused before pixels are allocated.
             const uint64_t blocks = (uint64_t(info->width) + 7) / 8 * ((uint64_t(info->height) + 7) / 8);
             auto plausible = [&](uint64_t end) {
-                if ((end - dataStart) * 16 >= blocks)
+                if ((end - dataStart) * 8 >= blocks)
                     return true;
                 setStatus(status, kImageStatusCorrupt, "The JPEG data is far too short for the promised image size");
                 return false;

@@ -28,13 +28,14 @@ bool Image::GetSize(unsigned* width, unsigned* height) const
     return true;
 }
 
-void Image::SetExif(Exif* exif)
+void Image::SetExif(const Exif* exif)
 {
     if (!exif || exif == m_exif)
         return;
     exif->Retain();
     Object::Release(m_exif);
-    m_exif = exif;
+    // Shared, not copied: whoever hands an EXIF to an image keeps seeing the image's metadata in it.
+    m_exif = const_cast<Exif*>(exif);
 }
 
 void Image::SetColorSpace(ColorSpace* colorSpace)

@@ -1,6 +1,7 @@
 // The three load levels of JPEG and TIFF files: header and metadata only, reduced pixels, all pixels.
 
 #include <algorithm>
+#include <vector>
 #include <new>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -41,9 +42,7 @@ struct Input {
 
 std::unique_ptr<Exiv2::Image> openExiv2(const Input& in)
 {
-    Exiv2::Image::AutoPtr image = in.path ? Exiv2::ImageFactory::open(*in.path)
-                                          : Exiv2::ImageFactory::open(in.data, static_cast<long>(in.size));
-    return std::unique_ptr<Exiv2::Image>(image.release());
+    return in.data ? detail::OpenExiv2(in.data, in.size) : detail::OpenExiv2(*in.path);
 }
 
 // Metadata is a bonus: a file whose metadata exiv2 cannot read still loads, with what could be read.
@@ -78,7 +77,7 @@ unsigned reductionFor(unsigned width, unsigned height)
     return level;
 }
 
-Image* load(const Input& in, FileFormat requested, int level, const Dictionary& options, ImageStatus* status,
+Image* load(Input in, FileFormat requested, int level, const Dictionary& options, ImageStatus* status,
             Progress* progress)
 {
     if (status)
@@ -131,6 +130,28 @@ Image* load(const Input& in, FileFormat requested, int level, const Dictionary& 
         return sized;
     }
 
+    // A JPEG to decode is read once, whole: the header checks, the metadata and the decoder share it.
+    std::vector<uint8_t> fileBytes;
+    if (format == kFileFormatJPEG && level != kInfo && !in.data) {
+        if (source->size() > kMaxJpegFileBytes) {
+            setStatus(status, kImageStatusTooLarge, "The JPEG file is too large");
+            return nullptr;
+        }
+        try {
+            fileBytes.resize(static_cast<size_t>(source->size()));
+        } catch (const std::bad_alloc&) {
+            setStatus(status, kImageStatusOutOfMemory, "Not enough memory to read the file");
+            return nullptr;
+        }
+        if (!source->read(0, fileBytes.data(), fileBytes.size())) {
+            setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
+            return nullptr;
+        }
+        in.data = fileBytes.data();
+        in.size = fileBytes.size();
+        source = std::make_unique<detail::MemorySource>(in.data, in.size);
+    }
+
     detail::HeaderInfo header;
     if (!detail::ProbeHeader(*source, format, level != kInfo, &header, status))
         return nullptr;
@@ -150,36 +171,12 @@ Image* load(const Input& in, FileFormat requested, int level, const Dictionary& 
     unsigned reduction = 0;
     if (format == kFileFormatJPEG) {
         // JPEG: libjpeg straight into RGB; small loads use DCT scaling instead of decoding every pixel.
-        std::vector<uint8_t> fileBytes;
-        const uint8_t* bytes = in.data;
-        size_t byteCount = in.size;
-        if (in.path) {
-            if (source->size() > kMaxJpegFileBytes) {
-                image->Release();
-                setStatus(status, kImageStatusTooLarge, "The JPEG file is too large");
-                return nullptr;
-            }
-            try {
-                fileBytes.resize(static_cast<size_t>(source->size()));
-            } catch (const std::bad_alloc&) {
-                image->Release();
-                setStatus(status, kImageStatusOutOfMemory, "Not enough memory to read the file");
-                return nullptr;
-            }
-            if (!source->read(0, fileBytes.data(), fileBytes.size())) {
-                image->Release();
-                setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
-                return nullptr;
-            }
-            bytes = fileBytes.data();
-            byteCount = fileBytes.size();
-        }
         if (level == kSmall)
             reduction = reductionFor(header.width, header.height);
         detail::DecodedPixels decoded;
         std::string error;
         bool outOfMemory = false;
-        if (!detail::DecodeJpeg(bytes, byteCount, 1u << reduction, level == kSmall, &decoded, &error, &outOfMemory)) {
+        if (!detail::DecodeJpeg(in.data, in.size, 1u << reduction, level == kSmall, &decoded, &error, &outOfMemory)) {
             image->Release();
             if (outOfMemory)
                 setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
@@ -205,7 +202,7 @@ Image* load(const Input& in, FileFormat requested, int level, const Dictionary& 
     const int flags = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION | cv::IMREAD_ANYDEPTH;
     cv::Mat pixels;
     try {
-        if (in.path)
+        if (!in.data)
             pixels = cv::imread(*in.path, flags);
         else
             pixels = cv::imdecode(cv::Mat(1, static_cast<int>(std::min<size_t>(in.size, INT32_MAX)), CV_8U,

@@ -81,8 +81,8 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
 {
     detail::InitializeExiv2();
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
-        if (!image.get()) {
+        std::unique_ptr<Exiv2::Image> image = detail::OpenExiv2(bytes.data(), bytes.size());
+        if (!image) {
             *error = "the encoded image cannot be opened for its metadata";
             return false;
         }

@@ -21,6 +21,23 @@ PixelFormat PixelData::GetPixelFormat() const
     return PixelFormat(kPixelTypeRGB, GetBitsPerSample() == 16 ? kPixelSize16 : kPixelSize8, true);
 }
 
+PixelData* PixelData::Make(void* buffer, bool owned, SampleType type, SampleLayout layout, unsigned width,
+                           unsigned height, size_t rowBytes)
+{
+    PixelData* p = new (std::nothrow) PixelData;
+    if (!p)
+        return nullptr;
+    p->m_buffer = buffer;
+    p->m_owned = owned;
+    p->m_sampleType = type;
+    p->m_sampleLayout = layout;
+    p->m_width = width;
+    p->m_height = height;
+    p->m_rowBytes = rowBytes;
+    p->m_status = 0;
+    return p;
+}
+
 PixelData* PixelData::Create(SampleType type, SampleLayout layout, unsigned width, unsigned height)
 {
     const int bits = BitsPerSampleOfSampleType(type);
@@ -32,20 +49,12 @@ PixelData* PixelData::Create(SampleType type, SampleLayout layout, unsigned widt
     if (!memory)
         return nullptr;
     std::memset(memory, 0, total);
-    PixelData* p = new (std::nothrow) PixelData;
+    PixelData* p = Make(memory, true, type, layout, width, height, rowBytes);
     if (!p) {
         delete[] memory;
         return nullptr;
     }
     p->m_storage = std::shared_ptr<uint8_t>(memory, std::default_delete<uint8_t[]>());
-    p->m_buffer = memory;
-    p->m_owned = true;
-    p->m_sampleType = type;
-    p->m_sampleLayout = layout;
-    p->m_width = width;
-    p->m_height = height;
-    p->m_rowBytes = rowBytes;
-    p->m_status = 0;
     return p;
 }
 
@@ -56,18 +65,7 @@ PixelData* PixelData::CreateNoOwnership(void* const* planes, unsigned planeCount
     if (!planes || planeCount != 1 || !planes[0] || bits == 0 || layout != kSampleLayoutInterleavedRGB ||
         !sizeAcceptable(width, height) || rowBytes < static_cast<size_t>(width) * 3 * (bits / 8))
         return nullptr;
-    PixelData* p = new (std::nothrow) PixelData;
-    if (!p)
-        return nullptr;
-    p->m_buffer = planes[0];
-    p->m_owned = false;
-    p->m_sampleType = type;
-    p->m_sampleLayout = layout;
-    p->m_width = width;
-    p->m_height = height;
-    p->m_rowBytes = rowBytes;
-    p->m_status = 0;
-    return p;
+    return Make(planes[0], false, type, layout, width, height, rowBytes);
 }
 
 } // namespace Zyx

@@ -185,6 +185,11 @@ const char* Value::AsCStr() const
     return m_type == kValueTypeString ? m_text.c_str() : "";
 }
 
+std::string Value::AsString() const
+{
+    return m_type == kValueTypeString ? m_text : std::string();
+}
+
 const ValueArray& Value::AsValueArray() const
 {
     return m_type == kValueTypeArray && m_array ? *m_array : emptyArray();

@@ -226,6 +226,16 @@ void TestZyxFramework::smallAndInfoLoads()
     QCOMPARE(full->GetPixelFormat().GetPixelType(), int(Zyx::kPixelTypeRGB));
     full->Release();
 
+    // A long panorama: one side far beyond JPEG's 65535 is fine for TIFF.
+    const std::string pano = path("pano.tif").toStdString();
+    Zyx::Image* wide = testimg::imageFromRgb(testimg::rgbPattern(70000, 32, CV_8U));
+    QVERIFY(wide->Save(pano, 1, Zyx::Dictionary(), &status));
+    wide->Release();
+    wide = Zyx::LoadFullImage(pano, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(wide, status.GetMessage().c_str());
+    QCOMPARE(wide->GetPixelWidth(), 70000u);
+    wide->Release();
+
     // 16-bit TIFF: the bits per sample entry reads as an array.
     const std::string t16 = path("info16.tif").toStdString();
     Zyx::Image* img = testimg::imageFromRgb(testimg::rgbPattern(40, 40, CV_16U));

@@ -47,6 +47,9 @@ private slots:
     void colourProfiles();
     void cameraBody();
 
+    // calibration_test.cpp
+    void calibrationDatabase();
+
 private:
     QString path(const QString& name) const;
     QTemporaryDir m_dir;

@@ -94,6 +94,12 @@ void TestZyxFramework::dictionaryEntries()
 
     QCOMPARE(QString::fromStdString(d.StringRepr()),
              QString("{ CropActive = false, CropRect = { 0.0, 0.0, 1.0, 1.0 } }"));
+    // Keys straight from Qt's 8-bit texts.
+    d.SetValueForKey(QString("Qt key").toLatin1(), Value(1));
+    QCOMPARE(d.GetValueForKey(QByteArray("Qt key")).AsInt(), 1);
+    d.RemoveValueForKey(QByteArray("Qt key"));
+    QVERIFY(!d.ContainsKey("Qt key"));
+
     d.RemoveAllValues();
     QCOMPARE(d.Count(), 0u);
 }

@@ -74,6 +74,8 @@ public:
     // Sets or replaces; an invalid value removes the key. False for an unknown key or unfit value.
     bool SetValue(const std::string& key, const Value& value);
     bool RemoveValue(const std::string& key) { return SetValue(key, Value()); }
+    Value GetValue(const char* key) const { return GetValue(std::string(key ? key : "")); }
+    bool SetValue(const char* key, const Value& value) { return SetValue(std::string(key ? key : ""), value); }
     // All typed keys present, with their values.
     Dictionary GetValues() const;
     bool IsEmpty() const;

@@ -10,8 +10,9 @@
 // stays at least 1024 pixels; TIFF: full decode); LoadFullImage decodes every pixel.
 // Width and height of every image are those of the file; GetPixelWidth/Height give the decoded size.
 // Pixels are never rotated by the EXIF orientation: that is the caller's business.
-// Files whose header promises a side of 0 or over 65535 pixels, or more than 200000000 pixels, are refused
-// before any pixel memory is allocated (status kImageStatusTooLarge).
+// Files whose header promises a side of 0 or over 1048576 pixels (long panoramas are fine), more than
+// 200000000 pixels, or more pixels than their data can hold, are refused before any pixel memory is
+// allocated (status kImageStatusTooLarge or kImageStatusCorrupt).
 //
 // Every returned Image* carries one reference for the caller (Zyx::Object::Release) and always an Exif.
 
@@ -61,7 +62,7 @@ inline constexpr char kImageSaveOptionJPEGQuality[] = "JPEGQuality";      // int
 inline constexpr char kImageSaveOptionTIFFCompression[] = "TIFFCompression"; // bool: LZW, default false
 
 // Size limits of decodable images.
-constexpr unsigned kMaxImageSide = 65535;
+constexpr unsigned kMaxImageSide = 1u << 20;
 constexpr uint64_t kMaxImagePixels = 200000000;
 
 class Image : public Object {
@@ -87,7 +88,7 @@ public:
 
     // The image's EXIF (never null; owned by the image). SetExif retains the new one, releases the old.
     Exif* GetExif() const { return m_exif; }
-    void SetExif(Exif* exif);
+    void SetExif(const Exif* exif);
     // Colour profile to write with the image; when none, the EXIF's embedded profile is written.
     ColorSpace* GetColorSpace() const { return m_colorSpace; }
     void SetColorSpace(ColorSpace* colorSpace);

@@ -60,6 +60,8 @@ public:
 
 private:
     PixelData() = default;
+    static PixelData* Make(void* buffer, bool owned, SampleType type, SampleLayout layout, unsigned width,
+                           unsigned height, size_t rowBytes);
 
     uint8_t m_status = 1;
     SampleType m_sampleType = 0;

@@ -8,7 +8,7 @@
 //   3 kImageStatusUnknownFormat   the content is no format the framework knows
 //   4 kImageStatusUnsupported     a known format the framework does not decode (RAW files, odd TIFF layouts)
 //   5 kImageStatusCorrupt         broken or truncated data, bad markers
-//   6 kImageStatusTooLarge        dimensions of 0 or beyond the limits (65535 per side / 200000000 pixels)
+//   6 kImageStatusTooLarge        dimensions of 0 or beyond the limits (1048576 per side / 200000000 pixels)
 //   7 kImageStatusOutOfMemory     memory for the pixels could not be had
 //   8 kImageStatusCannotWrite     the output file could not be written (the target was left untouched)
 //   9 kImageStatusInvalidArgument a null or inconsistent argument

@@ -81,7 +81,7 @@ public:
     double AsDouble() const;
     float AsFloat() const { return static_cast<float>(AsDouble()); }
     const char* AsCStr() const;  // never null; "" for anything but a text
-    std::string AsString() const { return AsCStr(); }
+    std::string AsString() const;  // the whole text, also past an embedded NUL; "" for anything else
     const ValueArray& AsValueArray() const;  // empty array for anything but an array
     const Dictionary& AsDictionary() const;  // empty dictionary for anything but a dictionary
 
@@ -143,6 +143,16 @@ public:
     unsigned Count() const { return static_cast<unsigned>(m_entries.size()); }
     bool IsEmpty() const { return m_entries.empty(); }
     std::vector<std::string> GetKeys() const;
+
+    // The same with 8-bit C texts (also what a QByteArray converts to); a null key is the empty key.
+    Value GetValueForKey(const char* key) const { return GetValueForKey(std::string(key ? key : "")); }
+    Value GetValueForKey(const char* key, const Value& defaultValue) const
+    {
+        return GetValueForKey(std::string(key ? key : ""), defaultValue);
+    }
+    bool ContainsKey(const char* key) const { return ContainsKey(std::string(key ? key : "")); }
+    void SetValueForKey(const char* key, const Value& value) { SetValueForKey(std::string(key ? key : ""), value); }
+    void RemoveValueForKey(const char* key) { RemoveValueForKey(std::string(key ? key : "")); }
 
     // Every entry of other is set here; an entry of other replaces an equal key here.
     void AddEntriesFromDictionary(const Dictionary& other);

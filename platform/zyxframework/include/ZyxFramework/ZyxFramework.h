@@ -14,4 +14,5 @@
 #include "PixelFormat.h"
 #include "Status.h"
 #include "ThreadGraph.h"
+#include "CalibrationDatabase.h"
 #include "Value.h"

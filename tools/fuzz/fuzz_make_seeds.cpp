@@ -1,0 +1,79 @@
+// Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC)
+// and TIFF (8/16 bits, compressed or not), each prefixed by the level/option byte.
+
+#include <cstdio>
+#include <fstream>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "ZyxFramework/ZyxFramework.h"
+
+namespace {
+
+void writeSeed(const std::string& dir, const std::string& name, unsigned char selector, const std::vector<uchar>& bytes)
+{
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out.put(static_cast<char>(selector));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uchar> readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uchar>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s corpus-folder\n", argv[0]);
+        return 1;
+    }
+    const std::string dir = argv[1];
+    cv::Mat rgb(24, 40, CV_8UC3), rgb16(12, 20, CV_16UC3), grey(16, 16, CV_8UC1);
+    cv::randu(rgb, 0, 255);
+    cv::randu(rgb16, 0, 65535);
+    cv::randu(grey, 0, 255);
+    std::vector<uchar> bytes;
+    cv::imencode(".jpg", rgb, bytes);
+    writeSeed(dir, "plain.jpg", 2, bytes);
+    writeSeed(dir, "plain-small.jpg", 1, bytes);
+    cv::imencode(".jpg", rgb, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+    writeSeed(dir, "progressive.jpg", 6, bytes);
+    cv::imencode(".jpg", grey, bytes);
+    writeSeed(dir, "grey.jpg", 2, bytes);
+    cv::imencode(".tif", rgb, bytes);
+    writeSeed(dir, "plain.tif", 2, bytes);
+    cv::imencode(".tif", rgb16, bytes, {cv::IMWRITE_TIFF_COMPRESSION, 5});
+    writeSeed(dir, "lzw16.tif", 6, bytes);
+
+    // Files written by the framework carry EXIF, XMP and an ICC profile.
+    Zyx::PixelData* pixels = Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 16, 8);
+    Zyx::Image* image = Zyx::CreateImageFromPixelData(pixels);
+    pixels->Release();
+    Zyx::Exif* exif = image->GetExif();
+    exif->SetValue(Zyx::Exif::kMetaDataMakerKey, Zyx::Value("Maker"));
+    exif->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(6));
+    exif->SetValue(Zyx::Exif::kMetaDataFocalLengthKey, Zyx::Value(24.0));
+    exif->SetValue(Zyx::Exif::kMetaDataZyxLensInfoKey, Zyx::Value(Zyx::ValueArray{24.0, 70.0, 2.8, 2.8}));
+    exif->SetXMPPacket("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                       "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+                       "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"3\"/></rdf:RDF></x:xmpmeta>");
+    Zyx::ColorSpace* srgb = Zyx::ColorSpace::CreateSRGB();
+    image->SetColorSpace(srgb);
+    srgb->Release();
+    Zyx::ImageStatus status;
+    for (const char* ext : {"jpg", "tif"}) {
+        const std::string path = dir + "/tmp-meta." + ext;
+        if (image->Save(path, -1, Zyx::Dictionary(), &status)) {
+            writeSeed(dir, std::string("meta.") + ext, 6, readAll(path));
+            writeSeed(dir, std::string("meta-info.") + ext, 12, readAll(path));
+            std::remove(path.c_str());
+        }
+    }
+    image->Release();
+    return 0;
+}
