@@ -2,6 +2,8 @@
 // Prints its figures; the goals: full resolution <= 1.5x the reference remap, a ~1600 px preview
 // <= 1/10 of the full resolution, peak memory < 3x the input picture.
 #include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
+
+#include "geometry/Resampler.h"
 #include <ZyxFramework/OpenCVBridge.h>
 
 #include <opencv2/imgproc.hpp>
@@ -122,12 +124,35 @@ int main()
         fullMs = std::min(fullMs, best(1, [&] { full->ComputeScaledOutputImage(out, 0, nullptr); }));
     }
 
+    // The other way to parallelise: strips one after the other, each resampled by a parallel remap.
+    double serialStripsMs = 1e300;
+    {
+        Geometry::CorrectionSettings gs;
+        gs.lens.type = Geometry::LensSettings::Barrel;
+        gs.lens.intensity = 0.6;
+        gs.volume.type = Geometry::VolumeSettings::Cylindrical;
+        gs.keystoningActive = true;
+        gs.perspective.hasPoints = true;
+        gs.perspective.points = {{0.27, 0.2}, {0.23, 0.8}, {0.77, 0.8}, {0.73, 0.2}};
+        gs.perspective.blending = 0.75;
+        gs.perspective.horizon = 2.0;
+        const Geometry::Pipeline p(gs, cv::Size(W, H));
+        Geometry::Pyramid pyramid(in);
+        Geometry::RenderOptions o;
+        o.interpolation = cv::INTER_CUBIC;
+        o.parallelStrips = false;
+        o.stripRows = 400;
+        cv::Mat dst(p.outputSize(), CV_8UC3);
+        serialStripsMs = best(3, [&] { Geometry::render(p, pyramid, 0, cv::Rect(cv::Point(), dst.size()), dst, o); });
+    }
+
     std::printf("input                     %d x %d RGB 8-bit, %.1f MiB, %d threads\n", W, H, inputMiB, cv::getNumThreads());
     std::printf("corrections               barrel 0.6, cylindrical 100, rectangle keystone 75%%, horizon 2 deg\n");
     std::printf("prepare (sizes, canvases) %8.1f ms\n", prepare);
     std::printf("full resolution bicubic   %8.1f ms  (%d x %d; best of 5)\n", fullMs, fw, fh);
     std::printf("reference bicubic remap   %8.1f ms  (same size, map precomputed)\n", refMs);
     std::printf("  ratio full / reference  %8.2f     (goal <= 1.5)\n", fullMs / refMs);
+    std::printf("  (400-row strips in turn, each remapped in parallel: %.1f ms)\n", serialStripsMs);
     std::printf("preview level %u bilinear  %8.1f ms  (%d x %d; first one with pyramid %.1f ms)\n", level, previewMs, pw,
                 ph, firstPreview);
     std::printf("  ratio preview / full    %8.3f     (goal <= 0.1)\n", previewMs / fullMs);

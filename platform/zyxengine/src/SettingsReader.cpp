@@ -52,6 +52,7 @@ double focalPixels(const Dictionary& d, const AgentInput& input)
 // Pixels of a print size.
 int printPixels(double length, const std::string& unit, double resolution, bool perCentimetre)
 {
+    if (!(length > 0 && length < 1.0e5 && resolution > 0 && resolution < 1.0e5)) return 0;
     const double dpi = perCentimetre ? resolution * 2.54 : resolution;
     double inches = length;
     if (unit == "cm") inches = length / 2.54;
@@ -70,7 +71,7 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
     s.focal = focalPixels(d, input);
     s.keepEntireImage = flag(d, kDistortionAnamorphosisKeepEntireImage, false);
     s.keepRatio = flag(d, kDistortionKeepRatio, false);
-    s.maxSizePercent = std::max(100.0, number(d, kOutputImageMaxSize, 300.0));
+    s.maxSizePercent = std::min(1000.0, std::max(100.0, number(d, kOutputImageMaxSize, 300.0)));
 
     if (flag(d, kDistortionActive, false)) {
         const std::string type = text(d, kDistortionType);
@@ -118,7 +119,7 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
         p.leftRight = std::min(100.0, std::max(-100.0, number(d, kKeystoningLeftRight, 0.0)));
         p.hvRatio = std::min(100.0, std::max(-100.0, number(d, kKeystoningHVRatio, 0.0)));
         p.scale = number(d, kKeystoningScale, 100.0);
-        if (!(p.scale > 0)) p.scale = 100.0;
+        p.scale = p.scale > 0 ? std::min(1000.0, std::max(1.0, p.scale)) : 100.0;
         p.keepCenter = flag(d, kKeystoningKeepCenter, true);
         if (flag(d, kKeystoningHorizonActive, true))
             p.horizon = std::min(90.0, std::max(-90.0, number(d, kKeystoningHorizon, 0.0)));
@@ -135,7 +136,10 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
     s.crop.automatic = flag(d, kCropAuto, false);
     s.crop.ratio = number(d, kCropRatio, -1.0);
     const std::vector<double> rect = numbers(d, kCropRect);
-    if (rect.size() == 4) s.crop.rect = cv::Rect2d(rect[0], rect[1], rect[2], rect[3]);
+    // A manual rectangle may reach beyond the picture, within reason.
+    if (rect.size() == 4 && std::abs(rect[0]) <= 10 && std::abs(rect[1]) <= 10 && rect[2] > 0 && rect[3] > 0
+        && rect[2] <= 10 && rect[3] <= 10)
+        s.crop.rect = cv::Rect2d(rect[0], rect[1], rect[2], rect[3]);
     s.quarterTurns = int(number(d, kOutputRotation, 0.0));
 
     const double width = number(d, kOutputWidth, 0.0), height = number(d, kOutputHeight, 0.0);

@@ -3,12 +3,60 @@
 #include "geometry/Resampler.h"
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
+#include <ZyxFramework/ColorTransform.h>
 
 #include <opencv2/imgproc.hpp>
+
 
 #include <cmath>
 
 namespace Zyx {
+
+TargetState::~TargetState() { releaseProfiles(); }
+
+void TargetState::releaseProfiles()
+{
+    Object::Release(m_sourceProfile);
+    Object::Release(m_outputProfile);
+    m_sourceProfile = m_outputProfile = nullptr;
+}
+
+void TargetState::resolveProfiles()
+{
+    releaseProfiles();
+    const std::string value = m_parameters.GetValueForKey(Keys::kOutputICCProfile).AsString();
+    if (value.empty() || value == "AsShot") return;
+    ColorSpace* source = input->exif.GetICCProfileCopy();
+    if (!source && value == "sRGB") return;  // untagged pixels are sRGB already
+    ImageStatus status;
+    ColorSpace* output = ResolveOutputProfile(value, source, &status);
+    if (!output) {  // an unusable profile leaves the colours as they are
+        Object::Release(source);
+        return;
+    }
+    m_sourceProfile = source;
+    m_outputProfile = output;
+}
+
+bool TargetState::convertColours(cv::Mat& dst)
+{
+    const ColorSpace *from = nullptr, *to = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_outputProfile) return true;
+        from = m_sourceProfile;
+        to = m_outputProfile;
+        Object::Retain(from);
+        Object::Retain(to);
+    }
+    ImageStatus status;
+    const bool ok = dst.channels() != 3
+        || TransformPixels(dst.data, unsigned(dst.cols), unsigned(dst.rows), dst.step, dst.depth() == CV_16U ? 16 : 8,
+                           from, to, &status);
+    Object::Release(from);
+    Object::Release(to);
+    return ok;
+}
 
 std::shared_ptr<const Geometry::Pipeline> TargetState::pipeline()
 {
@@ -21,6 +69,7 @@ std::shared_ptr<const Geometry::Pipeline> TargetState::pipeline()
         m_profileVersion = version;
         m_histograms.clear();
         m_plans.clear();
+        resolveProfiles();
     }
     return m_pipeline;
 }
@@ -66,7 +115,8 @@ bool TargetState::render(unsigned scale, const cv::Rect& rect, cv::Mat& dst, Pro
             }
         }
         o.plan = &plan;
-        const bool ok = Geometry::render(*p, input->pyramid(), int(std::min(scale, 30u)), rect, dst, o);
+        const bool ok = Geometry::render(*p, input->pyramid(), int(std::min(scale, 30u)), rect, dst, o)
+                     && convertColours(dst);
         if (ok && progress) progress->SetFraction(1.0);
         return ok;
     } catch (const cv::Exception&) {
@@ -117,23 +167,44 @@ Dictionary TargetState::outputParameters(unsigned scale)
     return d;
 }
 
+namespace {
+// Counts of rows [y0, y1) into counts (R, G, B, luminance; 256 bins each).
+template <class T>
+void countRows(const cv::Mat& rgb, int y0, int y1, int shift, int counts[4][256])
+{
+    const int cn = rgb.channels();
+    for (int y = y0; y < y1; ++y) {
+        const T* p = rgb.ptr<T>(y);
+        for (int x = 0; x < rgb.cols; ++x, p += cn) {
+            const int r = p[0] >> shift, g = p[1] >> shift, b = p[2] >> shift;
+            ++counts[0][r];
+            ++counts[1][g];
+            ++counts[2][b];
+            ++counts[3][(77 * r + 150 * g + 29 * b + 128) >> 8];
+        }
+    }
+}
+} // namespace
+
 Dictionary histogramOf(const cv::Mat& rgb)
 {
-    const int bins = 256;
-    const float top = rgb.depth() == CV_16U ? 65536.f : 256.f;
-    const float range[] = {0.f, top};
-    const float* ranges[] = {range};
-    cv::Mat gray;
-    cv::cvtColor(rgb, gray, rgb.channels() == 4 ? cv::COLOR_RGBA2GRAY : cv::COLOR_RGB2GRAY);
+    int total[4][256] = {};
+    if (rgb.channels() >= 3 && (rgb.depth() == CV_8U || rgb.depth() == CV_16U)) {
+        std::mutex mutex;
+        cv::parallel_for_(cv::Range(0, rgb.rows), [&](const cv::Range& r) {
+            int counts[4][256] = {};
+            if (rgb.depth() == CV_16U) countRows<ushort>(rgb, r.start, r.end, 8, counts);
+            else countRows<uchar>(rgb, r.start, r.end, 0, counts);
+            std::lock_guard<std::mutex> lock(mutex);
+            for (int c = 0; c < 4; ++c)
+                for (int i = 0; i < 256; ++i) total[c][i] += counts[c][i];
+        }, 16);
+    }
     const char* names[4] = {"Red", "Green", "Blue", "Luminance"};
     Dictionary d;
     for (int c = 0; c < 4; ++c) {
-        const cv::Mat& source = c < 3 ? rgb : gray;
-        const int channel = c < 3 ? c : 0;
-        cv::Mat hist;
-        cv::calcHist(&source, 1, &channel, cv::Mat(), hist, 1, &bins, ranges);
         ValueArray a;
-        for (int i = 0; i < bins; ++i) a.Append(int(std::lround(hist.at<float>(i))));
+        for (int v : total[c]) a.Append(v);
         d.SetValueForKey(names[c], a);
     }
     return d;

@@ -5,6 +5,7 @@
 #include "geometry/Pipeline.h"
 #include "geometry/Resampler.h"
 
+#include <ZyxFramework/ColorSpace.h>
 #include <ZyxFramework/ThreadGraph.h>
 #include <ZyxFramework/Value.h>
 
@@ -15,6 +16,11 @@
 namespace Zyx {
 
 struct TargetState {
+    TargetState() = default;
+    TargetState(const TargetState&) = delete;
+    TargetState& operator=(const TargetState&) = delete;
+    ~TargetState();
+
     std::shared_ptr<AgentInput> input;
     int mode = 3;
     std::string name;
@@ -40,6 +46,12 @@ private:
     int m_profileVersion = -1;
     std::map<unsigned, Dictionary> m_histograms;
     std::map<unsigned, Geometry::RenderPlan> m_plans;  // per scale level, for the current pipeline
+    // Colours of the output: from the input's profile (null: sRGB) to the one "OutputICCProfile" names.
+    void resolveProfiles();
+    void releaseProfiles();
+    bool convertColours(cv::Mat& dst);
+    ColorSpace* m_sourceProfile = nullptr;
+    ColorSpace* m_outputProfile = nullptr;
 };
 
 // Counts of 256 bins per channel and of the luminance.

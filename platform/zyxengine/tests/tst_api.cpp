@@ -2,13 +2,17 @@
 #include "GeometryFixtures.h"
 
 #include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
+#include <ZyxFramework/ColorSpace.h>
 #include <ZyxFramework/OpenCVBridge.h>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <lcms2.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Zyx;
@@ -137,6 +141,35 @@ private slots:
         QVERIFY(!agent.RemoveTarget(t));
     }
 
+    void agentOnLoadedImage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("type");
+        QTest::newRow("JPEG") << "picture.jpg" << int(CV_8UC3);
+        QTest::newRow("16-bit TIFF") << "picture.tif" << int(CV_16UC3);
+    }
+    void agentOnLoadedImage()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, type);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(file).toStdString();
+        QVERIFY(cv::imwrite(path, Fixtures::noiseImage(cv::Size(300, 200), type)));
+        Dictionary options;
+        options.SetValueForKey(kImageLoadOptionEXIFData, true);
+        ImageStatus status;
+        Image* image = LoadFullImage(path, kFileFormatUnknown, options, &status);
+        if (!image) QSKIP("the framework cannot load this file yet");
+        const cv::Mat pixels = AsMat(*image).clone();
+        Agent agent(image);
+        image->Release();  // the agent keeps the image alive
+        Target* t = agent.AddTarget(kCorrectionModeOutput, Dictionary(), nullptr);
+        QVERIFY(t);
+        PixelsPtr out = render(t, 0, type == CV_16UC3 ? kSampleTypeUInt16 : kSampleTypeUInt8);
+        QVERIFY(out);
+        QCOMPARE(cv::norm(AsMat(*out), pixels, cv::NORM_INF), 0.0);
+    }
+
     void subImageEqualsWholeRegion()
     {
         const cv::Mat input = Fixtures::noiseImage(cv::Size(640, 480));
@@ -202,7 +235,12 @@ private slots:
         long total = 0;
         for (const Value& v : h.GetValueForKey("Luminance").AsValueArray()) total += v.AsInt();
         QCOMPARE(total, long(img->GetWidth()) * img->GetHeight());
-        // Without keystoning no homography is reported.
+        // Keystoning on without points: the identity is reported; keystoning off: nothing.
+        d.RemoveValueForKey("KeystoningPoints");
+        d.SetValueForKey("KeystoningHorizon", 0.0);
+        t->SetParameters(d);
+        QVERIFY(t->CollectPreparedParameters(0, &out));
+        QVERIFY(out.GetValueForKey("KeystoningUpdatedHomographyForward").AsValueArray() == numbers({1, 0, 0, 0, 1, 0, 0, 0, 1}));
         d.SetValueForKey("KeystoningActive", false);
         t->SetParameters(d);
         QVERIFY(t->CollectPreparedParameters(0, &out));
@@ -331,6 +369,115 @@ private slots:
         }
         CalibrationModule absent(dir.filePath("absent.caf").toStdString());
         QVERIFY(!absent.Load());
+    }
+
+    void focalLengthFromExif()
+    {
+        // The wider the lens, the more a full cylindrical correction pulls the picture's sides in.
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(600, 400)));
+        Dictionary d;
+        d.SetValueForKey("AnamorphosisActive", true);
+        d.SetValueForKey("AnamorphosisType", "Cylindrical");
+        d.SetValueForKey("AnamorphosisHorizontal", 100);
+        d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+        int widths[3] = {0, 0, 0};
+        const int focal35[3] = {14, 24, 50};
+        for (int i = 0; i < 3; ++i) {
+            Exif exif;
+            exif.SetValue(Exif::kMetaDataFocalLengthKey, double(focal35[i]));
+            exif.SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, focal35[i]);
+            Agent agent(in.get(), exif);
+            int h = 0;
+            QVERIFY(agent.AddTarget(kCorrectionModePreview, d, nullptr)->ComputeScaledOutputSize(0, &widths[i], &h));
+        }
+        QVERIFY(widths[0] < widths[1] && widths[1] < widths[2] && widths[2] < 600);
+        // Without EXIF data a 24 mm lens is assumed.
+        Agent plain(in.get(), Exif());
+        int w = 0, h = 0;
+        QVERIFY(plain.AddTarget(kCorrectionModePreview, d, nullptr)->ComputeScaledOutputSize(0, &w, &h));
+        QVERIFY(std::abs(w - widths[1]) <= 1);
+    }
+
+    void outputProfile_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("as shot") << "AsShot" << false;
+        QTest::newRow("sRGB") << "sRGB" << true;
+        QTest::newRow("unreadable file") << "/nonexistent/display.icc" << false;
+    }
+    void outputProfile()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, converted);
+        // A picture tagged with a wide-gamut profile (Adobe RGB primaries, gamma 2.2).
+        const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+        const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+        cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(wide, nullptr, &size);
+        std::vector<uint8_t> bytes(size);
+        cmsSaveProfileToMem(wide, bytes.data(), &size);
+        cmsCloseProfile(wide);
+        cmsFreeToneCurve(gamma);
+        ColorSpace* space = new ColorSpace(bytes);
+        Exif exif;
+        exif.SetICCProfile(space);
+        space->Release();
+
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(64, 48));
+        PixelsPtr in = pixelsFrom(input);
+        Agent agent(in.get(), exif);
+        Dictionary d;
+        d.SetValueForKey("OutputICCProfile", profile.toStdString());
+        PixelsPtr out = render(agent.AddTarget(kCorrectionModePreview, d, nullptr), 0);
+        QVERIFY(out);
+        QCOMPARE(cv::norm(AsMat(*out), input, cv::NORM_INF) > 0, converted);
+    }
+
+    void malformedParametersStayUsable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("points not finite") << "KeystoningPoints" << QVariant(QVariantList{0.3, nan, 0.2, 0.8, 0.8, 0.8, 0.7, 0.2});
+        QTest::newRow("odd point count") << "KeystoningPoints" << QVariant(QVariantList{0.3, 0.2, 0.2});
+        QTest::newRow("bow tie") << "KeystoningPoints" << QVariant(QVariantList{0.2, 0.2, 0.8, 0.8, 0.8, 0.2, 0.2, 0.8});
+        QTest::newRow("huge crop") << "CropRect" << QVariant(QVariantList{0.0, 0.0, 1e12, 1e12});
+        QTest::newRow("negative crop") << "CropRect" << QVariant(QVariantList{0.5, 0.5, -0.2, 0.3});
+        QTest::newRow("zero scale") << "KeystoningScale" << QVariant(0.0);
+        QTest::newRow("huge scale") << "KeystoningScale" << QVariant(1e300);
+        QTest::newRow("huge maximum size") << "OutputImageMaxSize" << QVariant(1e12);
+        QTest::newRow("infinite horizon") << "KeystoningHorizon" << QVariant(inf);
+        QTest::newRow("text for a number") << "KeystoningUpDown" << QVariant(QString("up"));
+        QTest::newRow("singular homography") << "KeystoningPreviousHomographyBackward" << QVariant(QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0});
+        QTest::newRow("huge print size") << "OutputWidth" << QVariant(1e15);
+    }
+    void malformedParametersStayUsable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        Dictionary d = everything();
+        d.SetValueForKey("OutputHeight", 10.0);
+        d.SetValueForKey("OutputResolution", 300);
+        if (value.type() == QVariant::List) {
+            ValueArray a;
+            for (const QVariant& v : value.toList()) a.Append(v.toDouble());
+            d.SetValueForKey(key.toStdString(), a);
+        } else if (value.type() == QVariant::String) {
+            d.SetValueForKey(key.toStdString(), value.toString().toStdString());
+        } else {
+            d.SetValueForKey(key.toStdString(), value.toDouble());
+        }
+        PixelsPtr in = pixelsFrom(Fixtures::noiseImage(cv::Size(300, 200)));
+        Agent agent(in.get(), Exif());
+        Target* t = agent.AddTarget(kCorrectionModeOutput, d, nullptr);
+        int w = 0, h = 0;
+        QVERIFY(t->ComputeScaledOutputSize(0, &w, &h));
+        QVERIFY(w >= 1 && h >= 1 && w <= 3000 && h <= 3000);
+        QVERIFY(render(t, 1));
     }
 
     void agentWithoutPixelsRefusesTargets()

@@ -334,6 +334,23 @@ private slots:
         QVERIFY(cv::norm(part, whole(r), cv::NORM_INF) <= 1.0);
     }
 
+    void previewShowsNoAliasing()
+    {
+        // A one-pixel checkerboard seen at an eighth of its size is plain grey, not a moire.
+        cv::Mat input(800, 1200, CV_8UC3);
+        for (int y = 0; y < input.rows; ++y)
+            for (int x = 0; x < input.cols; ++x) input.at<cv::Vec3b>(y, x) = ((x + y) % 2) ? cv::Vec3b(250, 250, 250) : cv::Vec3b(10, 10, 10);
+        CorrectionSettings s;
+        s.keystoningActive = true;
+        s.perspective.horizon = 7.0;
+        s.perspective.keepOriginalSize = true;
+        const Pipeline p(s, input.size());
+        const cv::Mat out = renderWhole(p, input, 3, cv::INTER_LINEAR);
+        cv::Scalar mean, sd;
+        cv::meanStdDev(out(cv::Rect(20, 20, out.cols - 40, out.rows - 40)), mean, sd);
+        QVERIFY2(sd[0] < 6.0 && std::abs(mean[0] - 130) < 6, qPrintable(QString("%1 %2").arg(mean[0]).arg(sd[0])));
+    }
+
     void sixteenBitKeepsPrecision()
     {
         const cv::Mat input = Fixtures::ramp16(cv::Size(640, 480));
@@ -402,6 +419,41 @@ private slots:
                 worst = std::max(worst, std::hypot(m[0] - e.x, m[1] - e.y));
             }
         QVERIFY2(worst <= 0.05, qPrintable(QString::number(worst)));
+    }
+
+    void randomSettingsStaySane()
+    {
+        // Any mix of settings within the sliders' ranges gives a bounded canvas and a render.
+        cv::RNG rng(2026);
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(120, 80));
+        for (int i = 0; i < 150; ++i) {
+            CorrectionSettings s;
+            s.lens.type = LensSettings::Type(rng.uniform(0, 4));
+            s.lens.intensity = rng.uniform(0.0, 1.0);
+            s.volume.type = VolumeSettings::Type(rng.uniform(0, 3));
+            s.volume.horizontal = rng.uniform(0.0, 200.0);
+            s.volume.vertical = rng.uniform(0.0, 200.0);
+            s.volume.radial = rng.uniform(0.0, 200.0);
+            s.keepEntireImage = rng.uniform(0, 2);
+            s.keystoningActive = true;
+            s.perspective.hasPoints = rng.uniform(0, 2);
+            s.perspective.tool = KeystoningTool(rng.uniform(0, 3));
+            for (int k = 0; k < (s.perspective.tool == KeystoningTool::FourLines ? 8 : 4); ++k)
+                s.perspective.points.emplace_back(rng.uniform(0.0, 1.0), rng.uniform(0.0, 1.0));
+            s.perspective.blending = rng.uniform(0.0, 1.0);
+            s.perspective.upDown = rng.uniform(-100.0, 100.0);
+            s.perspective.leftRight = rng.uniform(-100.0, 100.0);
+            s.perspective.hvRatio = rng.uniform(-100.0, 100.0);
+            s.perspective.horizon = rng.uniform(-90.0, 90.0);
+            s.crop.automatic = rng.uniform(0, 2);
+            s.crop.active = rng.uniform(0, 2);
+            s.crop.ratio = rng.uniform(-1.0, 3.0);
+            s.quarterTurns = rng.uniform(-4, 5);
+            const Pipeline p(s, input.size());
+            QVERIFY(p.outputSize().width >= 1 && p.outputSize().height >= 1);
+            QVERIFY(p.outputSize().width <= 4 * 120 && p.outputSize().height <= 4 * 120);
+            QVERIFY(!renderWhole(p, input, i % 3, cv::INTER_LINEAR).empty());
+        }
     }
 
     void keystoningValidity_data()

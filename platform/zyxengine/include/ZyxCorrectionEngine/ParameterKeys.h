@@ -47,7 +47,7 @@ constexpr const char* kOutputHeight = "OutputHeight";                  // double
 constexpr const char* kOutputSizeUnit = "OutputSizeUnit";              // "cm", "mm", "in", "pt", "px"
 constexpr const char* kOutputResolution = "OutputResolution";          // int
 constexpr const char* kOutputResolutionUnit = "OutputResolutionUnit";  // "dpi" or "dpcm"
-constexpr const char* kOutputICCProfile = "OutputICCProfile";          // accepted; pixels keep the input's colours
+constexpr const char* kOutputICCProfile = "OutputICCProfile";          // "AsShot", "sRGB" or an ICC file path
 constexpr const char* kHistogramActive = "HistogramActive";            // accepted; histograms are always collected
 // Output parameters.
 constexpr const char* kCropRectAuto = "CropRectAuto";                  // left, top, width, height, normalised

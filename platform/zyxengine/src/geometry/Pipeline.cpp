@@ -6,6 +6,15 @@
 namespace Zyx {
 namespace Geometry {
 
+struct Pipeline::AutoCrop {
+    std::mutex mutex;
+    bool done = false;
+    cv::Size frame;
+    double ratio = -1.0;
+    size_t stages = 0;
+    cv::Rect2d rect;  // normalised; empty when none was found
+};
+
 double defaultFocal(cv::Size image)
 {
     return 24.0 / 43.27 * std::hypot(double(image.width), double(image.height));
@@ -88,14 +97,14 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         add(stage);
     }
     m_pointsFrame = m_output;
-    const size_t beforePerspective = m_stages.size();
     // 3. Perspective and horizon.
     if (s.keystoningActive) {
         PerspectiveSettings p = s.perspective;
         for (Point& pt : p.points) pt = Point(pt.x * m_output.width, pt.y * m_output.height);
         if (p.focal <= 0) p.focal = focal;
+        // Reported whenever keystoning is on, the identity included: callers learn that it was computed.
+        m_hasHomography = true;
         if (auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed)) {
-            m_hasHomography = true;
             m_homForward = stage->forwardMatrix;
             m_homBackward = stage->backward;
             add(stage);
@@ -108,22 +117,13 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         double ratio = s.crop.ratio;
         if (ratio == 0.0) ratio = double(input.width) / input.height;
         if (ratio < 0) ratio = -1.0;
-        auto inside = [this, throughPerspective, input](const Point& p) {
-            const Point q = inverseUpTo(throughPerspective, p);
-            const double m = 0.5;  // keeps the automatic crop clear of the picture's edge pixels
-            return !isFar(q) && q.x >= m && q.y >= m && q.x <= input.width - m && q.y <= input.height - m;
-        };
-        const cv::Rect2d r = (throughPerspective == 0 && (ratio < 0 || std::abs(ratio - double(frame3.width) / frame3.height) < 1e-9))
-            ? cv::Rect2d(0, 0, frame3.width, frame3.height)
-            : largestInscribedRect(frame3, ratio, inside);
-        if (r.width > 0 && r.height > 0) {
-            m_hasAutoCrop = true;
-            m_autoCrop = cv::Rect2d(r.x / frame3.width, r.y / frame3.height, r.width / frame3.width, r.height / frame3.height);
-        }
+        m_autoCrop = std::make_shared<AutoCrop>();
+        m_autoCrop->frame = frame3;
+        m_autoCrop->ratio = ratio;
+        m_autoCrop->stages = throughPerspective;
     }
-    (void)beforePerspective;
     if (s.crop.active) {
-        const cv::Rect2d n = s.crop.automatic ? (m_hasAutoCrop ? m_autoCrop : cv::Rect2d(0, 0, 1, 1)) : s.crop.rect;
+        const cv::Rect2d n = s.crop.automatic ? (hasAutoCrop() ? autoCropRect() : cv::Rect2d(0, 0, 1, 1)) : s.crop.rect;
         if (n.width > 0 && n.height > 0 && std::isfinite(n.x) && std::isfinite(n.y)) {
             const double x = n.x * frame3.width, y = n.y * frame3.height;
             const int w = std::max(1, int(std::lround(n.width * frame3.width)));
@@ -152,6 +152,41 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
             add(stage);
         }
     }
+}
+
+
+namespace {
+cv::Rect2d findAutoCrop(const Pipeline& p, cv::Size frame3, double ratio, size_t throughPerspective)
+{
+    const cv::Size input = p.inputSize();
+    if (throughPerspective == 0 && (ratio < 0 || std::abs(ratio - double(frame3.width) / frame3.height) < 1e-9))
+        return cv::Rect2d(0, 0, 1, 1);
+    auto inside = [&p, throughPerspective, input](const Point& q) {
+        const Point s = p.inverseUpTo(throughPerspective, q);
+        const double m = 0.5;  // keeps the automatic crop clear of the picture's edge pixels
+        return !isFar(s) && s.x >= m && s.y >= m && s.x <= input.width - m && s.y <= input.height - m;
+    };
+    const cv::Rect2d r = largestInscribedRect(frame3, ratio, inside);
+    if (!(r.width > 0 && r.height > 0)) return cv::Rect2d();
+    return cv::Rect2d(r.x / frame3.width, r.y / frame3.height, r.width / frame3.width, r.height / frame3.height);
+}
+} // namespace
+
+bool Pipeline::hasAutoCrop() const
+{
+    const cv::Rect2d r = autoCropRect();
+    return r.width > 0 && r.height > 0;
+}
+
+cv::Rect2d Pipeline::autoCropRect() const
+{
+    if (!m_autoCrop) return cv::Rect2d();
+    std::lock_guard<std::mutex> lock(m_autoCrop->mutex);
+    if (!m_autoCrop->done) {
+        m_autoCrop->rect = findAutoCrop(*this, m_autoCrop->frame, m_autoCrop->ratio, m_autoCrop->stages);
+        m_autoCrop->done = true;
+    }
+    return m_autoCrop->rect;
 }
 
 Point Pipeline::inverseUpTo(size_t count, const Point& p) const

@@ -5,6 +5,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Zyx {
@@ -88,20 +90,22 @@ public:
 
     // Size of the frame the keystoning points are normalised to.
     cv::Size pointsFrame() const { return m_pointsFrame; }
-    bool hasHomography() const { return m_hasHomography; }
+    bool hasHomography() const { return m_hasHomography; }  // keystoning on
     Matrix3 homographyForward() const { return m_homForward; }
     Matrix3 homographyBackward() const { return m_homBackward; }
-    bool hasAutoCrop() const { return m_hasAutoCrop; }
-    cv::Rect2d autoCropRect() const { return m_autoCrop; }  // normalised to the perspective canvas
+    // The automatic crop, found on first demand (the crop stage asks at once when it uses it).
+    bool hasAutoCrop() const;
+    cv::Rect2d autoCropRect() const;  // normalised to the perspective canvas
     bool pointsUsed() const { return m_pointsUsed; }
 
 private:
     void add(StagePtr s);
     cv::Size m_input, m_output, m_pointsFrame;
     std::vector<StagePtr> m_stages;
-    bool m_hasHomography = false, m_hasAutoCrop = false, m_pointsUsed = false;
+    struct AutoCrop;
+    std::shared_ptr<AutoCrop> m_autoCrop;  // null unless the automatic crop is asked for
+    bool m_hasHomography = false, m_pointsUsed = false;
     Matrix3 m_homForward = Matrix3::eye(), m_homBackward = Matrix3::eye();
-    cv::Rect2d m_autoCrop;
 };
 
 // Largest rectangle of the ratio (-1 free) in a frame whose every point the test accepts,

@@ -135,10 +135,10 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
 {
     RenderPlan plan;
     const cv::Size sn = scaledOutputSize(p, n);
-    const cv::Rect whole(0, 0, sn.width, sn.height);
+    const cv::Size in = p.inputSize();
     // Local scale in full-resolution input pixels per output pixel, sampled over the frame.
     {
-        CoordinateGrid probe(p, n, cv::Rect(0, 0, 1, 1), p.inputSize(), 1);
+        CoordinateGrid probe(p, n, cv::Rect(0, 0, 1, 1), in, 1);
         double s = 1e300;
         const int k = 32;
         for (int j = 0; j <= k; ++j)
@@ -147,16 +147,14 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
                 if (x < 0 || y < 0) continue;
                 const cv::Point2d a = probe.exact(x, y), bx = probe.exact(x + 1, y), by = probe.exact(x, y + 1);
                 if (a.x <= kFarIndex / 2 || bx.x <= kFarIndex / 2 || by.x <= kFarIndex / 2) continue;
-                const Point q = p.inverse(Point((x + 0.5) * p.outputSize().width / double(sn.width), (y + 0.5) * p.outputSize().height / double(sn.height)));
-                const Point off(q.x - p.inputSize().width * 0.5, q.y - p.inputSize().height * 0.5);
                 // Only where the output shows the picture.
-                if (std::abs(off.x) > p.inputSize().width * 0.5 || std::abs(off.y) > p.inputSize().height * 0.5) continue;
+                if (a.x < -0.5 || a.y < -0.5 || a.x > in.width - 0.5 || a.y > in.height - 0.5) continue;
                 s = std::min({s, cv::norm(bx - a), cv::norm(by - a)});
             }
         if (s < 1e300 && s >= 1.0) plan.inputLevel = std::min(maxLevel, int(std::floor(std::log2(s) + 1e-6)));
     }
     // Grid step: the coarsest whose interpolation stays within tolerance at cell centres.
-    const cv::Size level = halvedSize(p.inputSize(), plan.inputLevel);
+    const cv::Size level = halvedSize(in, plan.inputLevel);
     for (int g = 16; g >= 2; g /= 2) {
         plan.gridStep = g;
         CoordinateGrid grid(p, n, cv::Rect(0, 0, 1, 1), level, g);
@@ -175,7 +173,6 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
             }
         if (worst <= tolerance) break;
     }
-    (void)whole;
     return plan;
 }
 

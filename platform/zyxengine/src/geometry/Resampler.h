@@ -19,7 +19,7 @@ struct RenderPlan;
 struct RenderOptions {
     int interpolation = 1;          // cv::INTER_LINEAR or cv::INTER_CUBIC
     bool parallelStrips = true;     // false: strips in turn, each resampled in parallel
-    int stripRows = 32;
+    int stripRows = 16;
     std::function<bool()> cancelled; // polled between strips
     const RenderPlan* plan = nullptr;  // planRender's answer when the caller keeps it
 };
