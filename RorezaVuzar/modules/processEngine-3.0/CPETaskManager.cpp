@@ -72,9 +72,8 @@ QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
     return task;
 }
 
-void CPETaskManager::clear()
+void CPETaskManager::waitForRunningTask()
 {
-    ZYX_TRACE();
     // The running task hands its results over by blocking calls into this thread: keep handling events.
     QThreadPool* pool = QThreadPool::globalInstance();
     while (pool->activeThreadCount() > 0) {
@@ -82,6 +81,12 @@ void CPETaskManager::clear()
         if (pool->activeThreadCount() > 0)
             QThread::msleep(1);
     }
+}
+
+void CPETaskManager::clear()
+{
+    ZYX_TRACE();
+    waitForRunningTask();
     QList<CBaseProcessEngineTask*> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -24,6 +24,8 @@ public:
     QRunnable* getTaskToProcessAndRemoveIt(bool& more);
     // Waits, handling events, until the global thread pool is idle, then drops every waiting task.
     void clear();
+    // The first half of clear: waits, handling events, until the global thread pool is idle.
+    void waitForRunningTask();
 
     int count() const;
     QList<QString> waitingTaskIds() const;

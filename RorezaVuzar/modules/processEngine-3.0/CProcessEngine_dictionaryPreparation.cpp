@@ -36,7 +36,7 @@ void CProcessEngine::adjustCurrentDictionary()
     bool keepEntireImage = false;
     if (readsTrue("AnamorphosisActive")) {
         d.SetValueForKey("DistortionKeepRatio", Zyx::Value(false));
-        if (QString::fromLatin1(d.GetValueForKey("AnamorphosisType").AsCStr()) == QLatin1String("Spherical")) {
+        if (QString::fromUtf8(d.GetValueForKey("AnamorphosisType").AsCStr()) == QLatin1String("Spherical")) {
             d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", Zyx::Value(true));
             keepEntireImage = true;
         }

@@ -127,6 +127,8 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
     ZYX_TRACE();
     bool result = false;
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
+        // The caller resets the engine first; should it not, no running task may see image and agent change.
+        m_taskManager->waitForRunningTask();
         m_openedImage = image;
         logImageLoaded("Image opened. Resolution: ", image->getImage());
         m_agent.reset(new Zyx::Agent(image->getImage()));

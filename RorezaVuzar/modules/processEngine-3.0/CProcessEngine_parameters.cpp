@@ -21,7 +21,7 @@ class CustomApplier : public Zyx::Dictionary::Applier
 public:
     bool Apply(const std::string& key, const Zyx::Value& value) override
     {
-        m_map.insert(QString::fromLatin1(key.data(), int(key.size())), value);
+        m_map.insert(QString::fromUtf8(key.data(), int(key.size())), value);
         return true;
     }
     QMap<QString, Zyx::Value> m_map;
@@ -219,8 +219,8 @@ bool CProcessEngine::isImageProcessingNeeded(QByteArray oldProcessEngineState, Q
     if (!hasKeys(newMap))
         return true;
     const Zyx::LuaSerializer serializer(0);
-    const Zyx::Value oldResult = serializer.Read("result", oldMap.value(resultKey).toString().toLatin1().toStdString());
-    const Zyx::Value newResult = serializer.Read("result", newMap.value(resultKey).toString().toLatin1().toStdString());
+    const Zyx::Value oldResult = serializer.Read("result", oldMap.value(resultKey).toString().toUtf8().toStdString());
+    const Zyx::Value newResult = serializer.Read("result", newMap.value(resultKey).toString().toUtf8().toStdString());
     ZYX_ASSERT(oldResult.IsValid());
     ZYX_ASSERT(newResult.IsValid());
     // A state that does not read back cannot be compared: process to be safe.

@@ -1,5 +1,6 @@
 #include "CorrectionEngineStartStop.h"
 
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +66,8 @@ void initializeCorrectionEngine()
 
     Zyx::SetLoggingToUseCallback(discardEngineLogLine);
     if (!Zyx::Engine::Initialize(configuration)) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("CBaseApplication", "Warning"),
-                             QStringLiteral("Initializing CE"), QMessageBox::Ok);
+        ZYX_zox2::CMessageBox::warning(nullptr, QCoreApplication::translate("CBaseApplication", "Warning"),
+                                       QStringLiteral("Initializing CE"), QMessageBox::Ok);
     }
     Zyx::Engine::RegisterCorrection(new Zyx::DistortionCorrection);
     Zyx::Engine::RegisterCorrection(new Zyx::Keystoning);

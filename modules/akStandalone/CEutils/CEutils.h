@@ -138,8 +138,8 @@ bool autoDistortionDictionary(const Zyx::Dictionary& dict);
 bool fisheyeDistortionDictionary(const Zyx::Dictionary& dict);
 bool barrelDistortionDictionary(const Zyx::Dictionary& dict);
 
-// The dictionary key of a property name.
+// The 8-bit dictionary key or text of a QString: the application's 8-bit texts are UTF-8.
 inline std::string ceKey(const QString& name)
 {
-    return name.toLatin1().toStdString();
+    return name.toUtf8().toStdString();
 }

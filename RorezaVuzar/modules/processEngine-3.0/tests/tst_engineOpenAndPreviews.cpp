@@ -119,6 +119,26 @@ private slots:
         QCOMPARE(differingPixels(listener.initialPreview, listener.resultPreview), 0);
     }
 
+    void invalidKeystoningFailsWithAnError()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QStringList order;
+        connect(&engine, &CProcessEngine::processingStarted, this, [&order] { order << "started"; });
+        connect(&engine, &CProcessEngine::processingError, this, [&order](int code) { order << QString::number(code); });
+        connect(&engine, &CProcessEngine::processingFinished, this, [&order] { order << "finished"; });
+        connect(&engine, &CProcessEngine::loResResultImageProcessed, this, [&order] { order << "preview"; });
+        Zyx::Dictionary parameters;
+        parameters.SetValueForKey("KeystoningActive", Zyx::Value(true));
+        parameters.SetValueForKey("KeystoningMode", Zyx::Value("Rectangle"));
+        QVERIFY(engine.addCEDictionaryParameters(parameters));
+        // Two corners on one spot: no usable rectangle.
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.3, 0.3}, {0.3, 0.3}, {0.7, 0.7}, {0.7, 0.3}});
+        QVERIFY(waitForIdle(engine));
+        QTRY_COMPARE(order, (QStringList{"started", "0", "finished"}));
+    }
+
     void tilesAndLoupe()
     {
         CProcessEngine engine;

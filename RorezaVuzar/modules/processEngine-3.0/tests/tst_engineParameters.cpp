@@ -28,6 +28,15 @@ private slots:
         QVERIFY(qobject_cast<IProcessEngine*>(object) == static_cast<IProcessEngine*>(&engine));
         QVERIFY(object->qt_metacast("104F2567-D45C-4219-8719-C5A207397CDC")
                 == static_cast<void*>(static_cast<ISerializableInterface*>(&engine)));
+
+        // Any job on the global pool counts as processing, an engine task or not.
+        QVERIFY(!engine.isProcessingActive());
+        QSemaphore gate;
+        QThreadPool::globalInstance()->start([&gate] { gate.acquire(); });
+        QVERIFY(engine.isProcessingActive());
+        gate.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QVERIFY(!engine.isProcessingActive());
     }
 
     void unchangedValueQueuesNothing()

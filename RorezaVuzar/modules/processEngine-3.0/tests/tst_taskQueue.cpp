@@ -142,6 +142,25 @@ private slots:
         QCOMPARE(discarded, 5);
         QCOMPARE(engine.taskManager()->count(), 0);
     }
+
+    void engineGoesOnlyAfterItsRunningTask()
+    {
+        QSemaphore gate;
+        int discarded = 0;
+        CTestTask::finished.storeRelease(0);
+        {
+            CProcessEngine engine;
+            bool more = false;
+            engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "held", 100, &gate));
+            engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "waiting", 600, nullptr, &discarded));
+            QThreadPool::globalInstance()->start(engine.taskManager()->getTaskToProcessAndRemoveIt(more));
+            QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
+            QTimer::singleShot(100, [&gate] { gate.release(); });
+        } // the destructor waits, handling the task's blocking calls, then drops the waiting task
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCOMPARE(CTestTask::finished.loadAcquire(), 1);
+        QCOMPARE(discarded, 1);
+    }
 };
 
 QObject* createTaskQueueTest()
