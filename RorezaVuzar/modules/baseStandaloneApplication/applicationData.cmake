@@ -9,8 +9,3 @@ zyx_add_qtest(NAME tst_standaloneStart
   LIBS zox2app zyxsamplegen OpenCV::min
   TIMEOUT 180)
 add_dependencies(tst_standaloneStart ZyxOrthix2 LoggerDllzox2)
-if(ZYX_SANITIZE)
-  # Qt's offscreen plug-in leaves its screen objects behind: the engine tests' suppressions cover it.
-  set_property(TEST tst_standaloneStart APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0"
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/RorezaVuzar/modules/processEngine-3.0/tests/lsan.supp")
-endif()

@@ -259,7 +259,7 @@ CPrintProcessEngineTask::CPrintProcessEngineTask(CProcessEngine& engine, const Q
     m_outputParameters.SetValueForKey("CropActive", Zyx::Value(true));
     m_outputParameters.SetValueForKey("OutputWidth", Zyx::Value(width));
     m_outputParameters.SetValueForKey("OutputHeight", Zyx::Value(height));
-    m_outputParameters.SetValueForKey("OutputSizeUnit", Zyx::Value(sizeUnit.toLatin1().toStdString()));
+    m_outputParameters.SetValueForKey("OutputSizeUnit", Zyx::Value(sizeUnit.toUtf8().toStdString()));
     m_outputParameters.SetValueForKey("OutputResolution", Zyx::Value(resolution));
     m_outputParameters.SetValueForKey("OutputResolutionUnit", Zyx::Value("dpi"));
     m_outputParameters.SetValueForKey("OutputInterpolation", Zyx::Value("Bicubic"));

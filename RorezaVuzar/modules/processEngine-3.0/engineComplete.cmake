@@ -25,7 +25,3 @@ if(ZYX_TSAN)
   # Qt and OpenCV are not instrumented: leave their inner memory accesses out of the reports.
   set_property(TEST tst_processEngineComplete APPEND PROPERTY ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
 endif()
-if(ZYX_SANITIZE)
-  set_property(TEST tst_processEngineComplete APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0"
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tests/lsan.supp")
-endif()

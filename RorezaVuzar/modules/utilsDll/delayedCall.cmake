@@ -11,7 +11,3 @@ if(ZYX_TSAN)
   # Qt is not instrumented: leave its inner memory accesses out of the reports.
   set_property(TEST tst_delayedCall APPEND PROPERTY ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
 endif()
-if(ZYX_SANITIZE)
-  set_property(TEST tst_delayedCall APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0"
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/RorezaVuzar/modules/processEngine-3.0/tests/lsan.supp")
-endif()
