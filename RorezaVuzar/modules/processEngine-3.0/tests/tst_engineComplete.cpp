@@ -2,6 +2,7 @@
 
 #include "CEutils.h"
 #include "COutputProcessEngineTasks.h"
+#include "CPETaskManager.h"
 #include "CProcessEngine.h"
 #include "ConstrainPoint.h"
 #include "EngineStateFormat.h"
@@ -234,6 +235,40 @@ void tst_EngineComplete::hostHandBackKeepsPixels()
     QCOMPARE(answers.count(), 1);
     QCOMPARE(answers.at(0).at(0).toBool(), false);
     QVERIFY(engine.isPictureChanged()); // the hand-back is no save
+}
+
+void tst_EngineComplete::batchTaskWritesAnotherFile()
+{
+    CProcessEngine engine;
+    QVERIFY(openPhoto(engine, m_photo));
+    const QString output = m_dir.filePath("batch.tif");
+    Zyx::Dictionary parameters;
+    parameters.SetValueForKey("CropActive", Zyx::Value(true));
+    parameters.SetValueForKey("CropAuto", Zyx::Value(false));
+    parameters.SetValueForKey("CropRect", Zyx::Value(Zyx::ValueArray{0.0, 0.0, 0.5, 0.5}));
+    QSignalSpy answers(&engine, &CProcessEngine::fileBatchCompleated);
+    engine.taskManager()->addProcessEngineTask(
+        new CBatchProcessEngineTask(engine, parameters, m_photo, output, 90, true, true, -1));
+    engine.processImage();
+    QVERIFY(waitForIdle(engine));
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.at(0).at(0).toBool(), true);
+    Zyx::Image* saved = loadInfo(output);
+    QVERIFY(saved);
+    QCOMPARE(QSize(int(saved->GetWidth()), int(saved->GetHeight())), QSize(320, 240));
+    QCOMPARE(QString(saved->GetExif()->GetValue(Zyx::Exif::kMetaDataSoftwareKey).AsCStr()),
+             QStringLiteral("Zyx Orthix 2"));
+    QCOMPARE(saved->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsInt(), 1); // kept as loaded
+    saved->Release();
+
+    // A source that cannot be loaded is answered with a failure.
+    engine.taskManager()->addProcessEngineTask(new CBatchProcessEngineTask(
+        engine, parameters, m_dir.filePath("missing.jpg"), m_dir.filePath("never.tif"), 90, true, true, -1));
+    engine.processImage();
+    QVERIFY(waitForIdle(engine));
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(answers.at(1).at(0).toBool(), false);
+    QVERIFY(!QFile::exists(m_dir.filePath("never.tif")));
 }
 
 // ---- State ----

@@ -17,6 +17,7 @@ private slots:
     void everyQueuedSaveIsAnsweredOnce();
     void saveWithoutImageDoesNotWait();
     void hostHandBackKeepsPixels();
+    void batchTaskWritesAnotherFile();
 
     void stateRoundTripsOnEngine();
     void damagedStateChangesNothing();
