@@ -10,9 +10,9 @@
 #include <ZyxFramework/Exif.h>
 
 #include <QMetaObject>
-#include <mutex>
 #include <QThread>
 
+#include <mutex>
 #include <new>
 
 namespace {
