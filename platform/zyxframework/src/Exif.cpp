@@ -386,6 +386,12 @@ Value Exif::GetValue(const std::string& key) const
                 if (it != d.exif.end() && it->count() == 4)
                     return componentsOf(*it);
             }
+            // Canon's maker note: long and short focal length in focal units, then the units per mm.
+            const auto canon = d.exif.findKey(Exiv2::ExifKey("Exif.CanonCs.Lens"));
+            if (canon != d.exif.end() && canon->count() >= 3 && canon->toLong(2) > 0) {
+                const double units = static_cast<double>(canon->toLong(2));
+                return Value(ValueArray{canon->toLong(1) / units, canon->toLong(0) / units, 0.0, 0.0});
+            }
             return Value();
         }
         if (const KeyMap* k = findKey(key)) {

@@ -20,6 +20,12 @@ struct ImageFactory {
         return image;
     }
 
+    static void setSize(Image* image, unsigned width, unsigned height)
+    {
+        image->m_width = width;
+        image->m_height = height;
+    }
+
     static void setPixels(Image* image, unsigned width, unsigned height, const PixelFormat& format, size_t rowBytes,
                           void* plane, std::shared_ptr<uint8_t> storage, unsigned scaleLevel)
     {

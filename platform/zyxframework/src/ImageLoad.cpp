@@ -119,15 +119,13 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
             setStatus(status, kImageStatusUnsupported, "RAW files are not decoded");
             return nullptr;
         }
+        // RAW files: the size and metadata exiv2 finds, so that callers can tell them and refuse them.
         Image* image = ImageFactory::create(0, 0, format, PixelFormat(kPixelTypeRGB, kPixelSize16, true));
         unsigned w = 0, h = 0;
         readMetadata(in, format, options, image, &w, &h);
-        if (w > kMaxImageSide || h > kMaxImageSide)
-            w = h = 0;
-        Image* sized = ImageFactory::create(w, h, format, image->GetPixelFormat());
-        sized->SetExif(image->GetExif());
-        image->Release();
-        return sized;
+        if (w <= kMaxImageSide && h <= kMaxImageSide)
+            ImageFactory::setSize(image, w, h);
+        return image;
     }
 
     // A JPEG to decode is read once, whole: the header checks, the metadata and the decoder share it.

@@ -146,6 +146,9 @@ void TestZyxFramework::sourceExifCarriedThroughSave()
         e["Exif.Photo.DateTimeOriginal"] = "2023:01:02 03:04:05";
         e["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
         e["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(50);
+        Exiv2::UShortValue lens;
+        lens.read("105 24 1");  // Canon maker note: long, short focal length, units per mm
+        e.add(Exiv2::ExifKey("Exif.CanonCs.Lens"), &lens);
         Exiv2::XmpData& x = cam->xmpData();
         x["Xmp.dc.description"] = "lang=\"x-default\" Harbour at dawn";
         Zyx::ColorSpace* profile = wideProfile();
@@ -162,6 +165,10 @@ void TestZyxFramework::sourceExifCarriedThroughSave()
     const Exif& sourceExif = *opened->GetExif();
     QCOMPARE(sourceExif.GetValue(Exif::kMetaDataOrientationKey).AsUnsignedInt(), 6u);
     QVERIFY(Zyx::CameraBody::IsOriginalFromCamera(sourceExif));
+    const Zyx::ValueArray lensInfo = sourceExif.GetValue(Exif::kMetaDataZyxLensInfoKey).AsValueArray();
+    QCOMPARE(lensInfo.Count(), 4u);
+    QCOMPARE(lensInfo.GetValueAtIndex(0).AsDouble(), 24.0);
+    QCOMPARE(lensInfo.GetValueAtIndex(1).AsDouble(), 105.0);
 
     // The save task's steps: copy the EXIF, set software and orientation, write with the source profile.
     Exif* exif = new Exif(sourceExif);
