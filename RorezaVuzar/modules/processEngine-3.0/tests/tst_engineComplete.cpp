@@ -567,6 +567,7 @@ void tst_EngineComplete::projectionRoundTripsThroughEveryCorrection()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
+    engine.rotateImageFromInitialState(RotationDirections::Right);
     setLensAndVolume(engine);
     setPerspectiveHorizonAndCrop(engine);
     QVERIFY(waitForIdle(engine));
