@@ -1,5 +1,7 @@
 #include "baseApplication.h"
 
+#include "CGlobalStrings.h"
+#include "CustomWindowsStyle.h"
 #include "correctionEngineHooks.h"
 
 #include "languageSupport/languageManager.h"
@@ -22,10 +24,13 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
 {
     ZYX_TRACE();
     qRegisterMetaType<QPersistentModelIndex>("QPersistentModelIndex");
+    setStyle(new CustomWindowsStyle);
     setOrganizationName(QStringLiteral("Zyx Labs"));
     setOrganizationDomain(QStringLiteral("zyxlabs.example"));
     setApplicationName(g_appTitle);
     ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
+    // After the language, so that the shared texts are in it.
+    g_globalStrings = new CGlobalStrings;
     // Full hinting gives the integer glyph metrics the layouts were made with (Qt 5 has no
     // integer-metrics strategy any more).
     QFont font = QApplication::font();
@@ -38,6 +43,8 @@ CBaseApplication::~CBaseApplication()
     ZYX_TRACE();
     delete m_mainWindow;
     m_mainWindow = nullptr;
+    delete g_globalStrings;
+    g_globalStrings = nullptr;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -2,6 +2,7 @@
 // The application object: the single QApplication of the process, with what every launch mode
 // needs. main builds it, calls initialize, then run, and destroys it.
 
+#include "CBaseCorrectionGlobalData.h"
 #include "applicationInterface.h"
 #include "commandLine.h"
 
@@ -79,6 +80,7 @@ public:
     void setApplicationMode(EApplicationMode mode);
     QVariantMap& pluginWindowState() { return m_pluginWindowState; }
     MixpanelStatisticHandler* statisticHandler() const { return m_statisticHandler; }
+    const CBaseCorrectionGlobalData* correctionGlobalData() const { return &m_correctionGlobalData; }
 
     // Engine start and stop, once per process.
     static void initializeEngine();
@@ -93,6 +95,8 @@ protected:
     // Creates the main window when there is none yet.
     QWidget* ensureMainWindow();
 
+    // Built first: the line-point pixmaps of the perspective tools.
+    CBaseCorrectionGlobalData m_correctionGlobalData;
     bool m_noSaveDialog = false;
     ZYX_zox2::PluginDataStructure m_pluginData;
     MixpanelStatisticHandler* m_statisticHandler = nullptr;

@@ -1,11 +1,15 @@
 #include "baseMainWindow.h"
 
+#include "CEutils.h"
+#include "IProcessEngine.h"
+#include "baseApplication.h"
+
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -31,21 +35,41 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
 {
     ZYX_TRACE();
     m_secondPath = secondPath;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                       tr("The file %1 cannot be opened: %2").arg(path, reader.errorString()));
+    IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
+    if (!engine)
+        return false;
+    QObject* engineObject = engine->getQObject();
+    engine->resetBeforeOpen();
+    // Made before the request: the engine answers from inside openFile.
+    ZYX_zox2::COperationCompletionWaiterWithResult waiter(engineObject, SIGNAL(fileOpenCompleated(bool)), nullptr);
+    engine->openFile(path);
+    waiter.startWaiting();
+    if (!waiter.isOperationSuccess()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file %1 cannot be opened.").arg(path));
         return false;
     }
     m_openedFilePath = path;
-    // Fit the picture into the window's first size; the views proper scale and correct it.
-    const QSize fit = image.size().scaled(size() * 0.9, Qt::KeepAspectRatio).boundedTo(image.size());
-    m_picture->setPixmap(QPixmap::fromImage(image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    connect(engineObject, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)), this,
+            SLOT(onResultPreview(PixelDataPtr, QSize)), Qt::UniqueConnection);
+    engine->processLoResInitialImage();
+    engine->processLoResResultImage();
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + g_appTitle);
     setupControlsState(true);
     return true;
+}
+
+void CBaseMainWindow::onResultPreview(PixelDataPtr pixels, QSize)
+{
+    // The buffer belongs to the engine's task: keep a copy.
+    const QImage preview = pixelDataToQImage(pixels).copy();
+    const QSize fit = preview.size().scaled(size() * 0.9, Qt::KeepAspectRatio).boundedTo(preview.size());
+    m_picture->setPixmap(QPixmap::fromImage(preview.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
+{
+    ZYX_TRACE();
+    return doOpenFilesInBatchMode(files);
 }
 
 void CBaseMainWindow::setupControlsState(bool)

@@ -1,8 +1,12 @@
 #pragma once
-// The main window's base: the single top-level window. For now it shows the opened picture as it
-// is; the views, corrections and menus come with the main window's own module.
+// The main window's base: the single top-level window. For now it opens the picture through the
+// process engine and shows its corrected preview; the views, corrections and menus come with the main
+// window's own module.
+
+#include "ProcessEngineTypes.h"
 
 #include <QMainWindow>
+#include <QSize>
 
 class CBaseApplication;
 class QLabel;
@@ -18,13 +22,21 @@ public:
 
     // Opens the image file and shows it; false (after a message) when it cannot be read.
     virtual bool openFile(const QString& path, const QString& secondPath);
+    // Hands several image files to the window's batch open; true on success.
+    bool openFilesInBatchMode(const QStringList& files);
     // Enables or disables the image-dependent controls together.
     virtual void setupControlsState(bool enabled);
 
     QString openedFilePath() const { return m_openedFilePath; }
     CBaseApplication* application() const { return m_application; }
 
+protected slots:
+    // The views are still to come: the window shows the corrected low-resolution preview.
+    void onResultPreview(PixelDataPtr pixels, QSize originalImageSize);
+
 protected:
+    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
+
     CBaseApplication* m_application;
     QString m_openedFilePath;
     QString m_secondPath;

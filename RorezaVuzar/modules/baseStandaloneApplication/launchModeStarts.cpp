@@ -2,6 +2,7 @@
 // window. The image editor's hand-over and the photo-library batch requests are still to come.
 
 #include "baseApplication.h"
+#include "CGlobalStrings.h"
 #include "baseMainWindow.h"
 
 #include "baseDialogs/messageBox.h"
@@ -18,9 +19,9 @@ CBaseApplication::AppInitCode CBaseApplication::initializeStandalone(const QStri
     }
     if (!files.isEmpty() && supported.isEmpty()) {
         ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle,
-                                       files.size() == 1
-                                           ? tr("Sorry, but this file type is not supported. Please, try again.")
-                                           : tr("Sorry, but type of these files are not supported. Please, try again."));
+                                       files.size() == 1 ? g_globalStrings->notSupportString()
+                                                         : g_globalStrings->notSupportManyString(),
+                                       QMessageBox::Ok, QMessageBox::NoButton);
         return eInitFailed;
     }
     processEngine();
@@ -31,10 +32,15 @@ CBaseApplication::AppInitCode CBaseApplication::initializeStandalone(const QStri
         window->showMaximized();
         return eInitReady;
     }
-    if (!window->openFile(supported.first(), QString()))
-        return eInitFailed;
+    if (supported.size() == 1) {
+        // A file that cannot be opened leaves the window hidden: the open flow has said why.
+        if (!window->openFile(supported.first(), QString()))
+            return eInitFailed;
+        window->showMaximized();
+        return eInitImageOpened;
+    }
     window->showMaximized();
-    return eInitImageOpened;
+    return window->openFilesInBatchMode(supported) ? eInitImageOpened : eInitFailed;
 }
 
 CBaseApplication::AppInitCode CBaseApplication::initializePS(const StringsMap&)

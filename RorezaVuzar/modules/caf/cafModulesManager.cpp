@@ -1,5 +1,7 @@
 #include "cafModulesManager.h"
 
+#include "CUndoController.h"
+
 #include "utilsDll/logger.h"
 
 bool CAFModulesManager::initialize()
@@ -7,6 +9,16 @@ bool CAFModulesManager::initialize()
     ZYX_TRACE();
     instance();
     return true;
+}
+
+CAFModulesManager::CAFModulesManager()
+{
+    CUndoController::instance()->addSerializable(this);
+}
+
+void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString& text)
+{
+    restore(state, text);
 }
 
 CAFModulesManager* CAFModulesManager::instance()

@@ -203,6 +203,7 @@ private:
     friend class CSaveProcessEngineTask;
     friend class CBatchProcessEngineTask;
     friend class CPrintProcessEngineTask;
+    friend class COutputTargetTask;
 
     // Stores a changed parameter, queues the result preview, optionally adjusts the dictionary, re-arms the
     // timer and tells that the parameters changed.
@@ -216,6 +217,16 @@ private:
     void queueLoResTask(bool isInitial, bool urgent = false);
     // Forgets the four targets; the agent still owns them.
     void forgetTargets();
+    // Queues low-resolution previews of the result and then of the initial image.
+    void queueBothPreviews();
+    // Full-resolution output size for a dictionary, through the size target.
+    QSize processedSize(const Zyx::Dictionary& dictionary);
+    // Point mapping through the preview targets, with all, all but, or only the given corrections.
+    enum StageFilter { StageAll, StageExcluding, StageOnly };
+    QVector<QPointF> projectStage(bool initialStage, const QVector<QPointF>& points, bool forward, int filter,
+                                  const CorrectionTypesMask& corrections);
+    QVector<QPointF> mapPointsFiltered(const QVector<QPointF>& points, int mode, int filter,
+                                       const CorrectionTypesMask& corrections);
 
     // Values written by tasks on the pool thread and read on the GUI thread.
     QSize cachedProcessedSize(bool isInitial) const;

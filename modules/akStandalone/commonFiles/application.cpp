@@ -1,6 +1,8 @@
 #include "application.h"
 
+#include "CUndoController.h"
 #include "applicationCrashWatcher.h"
+#include "cafModulesManager.h"
 #include "correctionEngineHooks.h"
 #include "correctionModuleHost.h"
 #include "mainWindow.h"
@@ -12,6 +14,7 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QDataStream>
 #include <QFileInfo>
 
 CApplication::CApplication(int& argc, char** argv)
@@ -38,11 +41,33 @@ IProcessEngine* CApplication::processEngine()
 
 QByteArray CApplication::saveApplicationState()
 {
-    return QByteArray();
+    ZYX_TRACE();
+    // The calibration module chosen by the user is no part of the exported state.
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    manager->lock();
+    QByteArray state;
+    {
+        CUndoCommand command(QStringLiteral("Fake command"));
+        CUndoController::instance()->initializeCommand(&command);
+        QDataStream out(&state, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_8);
+        out << command.afterStates();
+    }
+    manager->unlock();
+    return state;
 }
 
-void CApplication::restoreApplicationState(const QByteArray&)
+void CApplication::restoreApplicationState(const QByteArray& state)
 {
+    ZYX_TRACE();
+    StateMap before;
+    QDataStream in(state);
+    in.setVersion(QDataStream::Qt_4_8);
+    in >> before; // a map that cannot be read comes back empty
+    CUndoCommand command(QStringLiteral("Fake command"));
+    CUndoController::instance()->initializeCommand(&command, before);
+    command.undo();
+    emit appStateWasRestored();
 }
 
 CBaseApplication::AppInitCode CApplication::initLRwithMultipleSelection(const QStringList&)
@@ -74,6 +99,11 @@ QWidget* CApplication::createMainWindow()
 {
     auto* window = new CMainWindow(this, nullptr);
     window->setupControlsState(false);
+    if (m_statisticHandler) {
+        connect(window, SIGNAL(firstTimeShowed()), m_statisticHandler, SLOT(sendSessionStartedStatistics()));
+        connect(window, SIGNAL(imageSaved(const QString&)), m_statisticHandler,
+                SLOT(sendImageSavedStatistics(const QString&)));
+    }
     if (isMakeCrashEnabled())
         window->addMakeCrashAction();
     return window;

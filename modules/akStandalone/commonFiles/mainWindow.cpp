@@ -1,5 +1,12 @@
 #include "mainWindow.h"
 
+#include "CUndoController.h"
+#include "IProcessEngine.h"
+#include "baseApplication.h"
+
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/sharedConstants.h"
+
 #include <QMenuBar>
 
 #include <cstdlib>
@@ -7,6 +14,11 @@
 CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     : CBaseMainWindow(application, parent)
 {
+    // The engine's state takes part in undo steps and in the application state.
+    if (IProcessEngine* engine = application ? application->processEngine() : nullptr) {
+        CUndoController::instance()->setProcessEngine(engine);
+        CUndoController::instance()->addSerializable(engine);
+    }
 }
 
 void CMainWindow::addMakeCrashAction()
@@ -22,4 +34,11 @@ void CMainWindow::showEvent(QShowEvent* event)
         m_shownOnce = true;
         emit firstTimeShowed();
     }
+}
+
+bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
+{
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                   tr("Sorry but this application doesn't support opening multiply images"));
+    return true;
 }

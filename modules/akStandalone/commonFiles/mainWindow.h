@@ -19,6 +19,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Several files at once are not supported: says so and goes on with the empty window.
+    bool doOpenFilesInBatchMode(const QStringList& files) override;
 
 private:
     bool m_shownOnce = false;

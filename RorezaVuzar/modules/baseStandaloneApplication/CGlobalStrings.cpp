@@ -1,0 +1,84 @@
+#include "CGlobalStrings.h"
+
+#include "utilsDll/sharedConstants.h"
+
+#include <QObject>
+
+CGlobalStrings* g_globalStrings = nullptr;
+const char* const g_bufferFileName = "Buffer";
+
+namespace {
+
+const QString& jpgPatterns()
+{
+    static const QString patterns = QStringLiteral("*%1 *%2").arg(g_jpegExt2, g_jpegExt1);
+    return patterns;
+}
+
+const QString& tiffPatterns()
+{
+    static const QString patterns = QStringLiteral("*%1 *%2").arg(g_tiffExt1, g_tiffExt2);
+    return patterns;
+}
+
+const QString& rawPatterns()
+{
+    static const QString patterns =
+        QStringLiteral("*.crw *.mrw *.arw *.raf *.pef *.orf *.rw2 *.nrw *.srw *.cr2 *.nef *.dng *.rwl");
+    return patterns;
+}
+
+QString filter(const QString& translatedName, const QString& patterns)
+{
+    return translatedName + QStringLiteral(" (") + patterns + QStringLiteral(")");
+}
+
+} // namespace
+
+CGlobalStrings::CGlobalStrings()
+{
+    const QString& jpg = jpgPatterns();
+    const QString& tiff = tiffPatterns();
+    const QString& raw = rawPatterns();
+    tiffFileTypes();
+    jpegFileTypes();
+
+    m_jpegFileFilter = filter(QObject::tr("JPEG Image files"), jpg);
+    m_tiffFileFilter = filter(QObject::tr("TIFF Image files"), tiff);
+    m_rawFileFilter = filter(QObject::tr("RAW Image files"), raw);
+    m_saveFileFilter = m_jpegFileFilter + QStringLiteral(";;") + m_tiffFileFilter;
+    m_openFileFilter = filter(QObject::tr("Image files"), jpg + QLatin1Char(' ') + tiff);
+    m_openFileWithRawFilter =
+        filter(QObject::tr("Image files"), jpg + QLatin1Char(' ') + tiff + QLatin1Char(' ') + raw);
+    m_presetFileFilter = filter(QObject::tr("Preset files"), QStringLiteral("*.preset"));
+    m_savedFileNameSuffix = QStringLiteral("_ZyxPE");
+    m_notSupportString = QObject::tr("Sorry, but this file type is not supported. Please, try again.");
+    m_notSupportManyString = QObject::tr("Sorry, but type of these files are not supported. Please, try again.");
+    m_cannotCreateFileString = QObject::tr("Can't create file with name %1. Try to use another name.");
+    m_fileExistsString = QObject::tr("The following file already exists:%1Do you want to overwrite it?");
+    m_exportAllPresetsString = QObject::tr("Export all presets");
+    m_cameraNotSupportedString = QObject::tr("This image cannot be processed since it was taken with a camera "
+                                             "that is not supported by this version of %1.")
+                                     .arg(QStringLiteral("Zyx Orthix"));
+}
+
+QStringList CGlobalStrings::fileDialogFilterFileTypes(const QString& filter) const
+{
+    if (filter == m_tiffFileFilter)
+        return tiffFileTypes();
+    if (filter == m_jpegFileFilter)
+        return jpegFileTypes();
+    return QStringList();
+}
+
+const QStringList& CGlobalStrings::tiffFileTypes()
+{
+    static const QStringList exts{g_tiffExt1, g_tiffExt2};
+    return exts;
+}
+
+const QStringList& CGlobalStrings::jpegFileTypes()
+{
+    static const QStringList exts{g_jpegExt1, g_jpegExt2};
+    return exts;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Translated file-dialog filters, file-type lists and user messages that several parts of the
+// application share. Built once after the application's language is loaded (g_globalStrings).
+class CGlobalStrings
+{
+public:
+    CGlobalStrings();
+
+    // Extensions of a save-dialog filter: the TIFF list for the TIFF filter, the JPEG list for the
+    // JPEG filter, nothing otherwise.
+    QStringList fileDialogFilterFileTypes(const QString& filter) const;
+    static const QStringList& tiffFileTypes();
+    static const QStringList& jpegFileTypes();
+
+    const QString& saveFileFilter() const { return m_saveFileFilter; }
+    const QString& openFileFilter() const { return m_openFileFilter; }
+    const QString& openFileWithRawFilter() const { return m_openFileWithRawFilter; }
+    const QString& presetFileFilter() const { return m_presetFileFilter; }
+    const QString& savedFileNameSuffix() const { return m_savedFileNameSuffix; }
+    const QString& notSupportString() const { return m_notSupportString; }
+    const QString& notSupportManyString() const { return m_notSupportManyString; }
+    const QString& cannotCreateFileString() const { return m_cannotCreateFileString; }
+    const QString& jpegFileFilter() const { return m_jpegFileFilter; }
+    const QString& tiffFileFilter() const { return m_tiffFileFilter; }
+    const QString& rawFileFilter() const { return m_rawFileFilter; }
+    const QString& fileExistsString() const { return m_fileExistsString; }
+    const QString& exportAllPresetsString() const { return m_exportAllPresetsString; }
+    const QString& cameraNotSupportedString() const { return m_cameraNotSupportedString; }
+
+private:
+    QString m_saveFileFilter;
+    QString m_openFileFilter;
+    QString m_openFileWithRawFilter;
+    QString m_presetFileFilter;
+    QString m_savedFileNameSuffix;
+    QString m_notSupportString;
+    QString m_notSupportManyString;
+    QString m_cannotCreateFileString;
+    QString m_jpegFileFilter;
+    QString m_tiffFileFilter;
+    QString m_rawFileFilter;
+    QString m_fileExistsString;
+    QString m_exportAllPresetsString;
+    QString m_cameraNotSupportedString;
+};
+
+// Set by the application object while it lives; null before and after.
+extern CGlobalStrings* g_globalStrings;
+
+// File name reported with the image-saved event of an image-editor run.
+extern const char* const g_bufferFileName;

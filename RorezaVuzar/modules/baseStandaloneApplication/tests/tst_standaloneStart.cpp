@@ -1,0 +1,294 @@
+#include "CGlobalStrings.h"
+#include "CProcessEngine.h"
+#include "CustomWindowsStyle.h"
+#include "application.h"
+#include "cafModulesManager.h"
+
+#include "utilsDll/COperationCompletionWaiter.h"
+
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+
+#include <zyxsamplegen/sampleImages.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/bin/ZyxOrthix2");
+}
+
+QByteArray readLog()
+{
+    QFile file(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Logging on, with the logger library in the data folder, and an empty log.
+bool prepareLogging()
+{
+    ZYX_zox2::setLoggerEnabled(true);
+    QFile::remove(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+    const QString target = ZYX_zox2::getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so");
+    QDir().mkpath(ZYX_zox2::getZyxDataDir());
+    return QFileInfo::exists(target)
+        || QFile::copy(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/lib/libLoggerDllzox2.so"), target);
+}
+
+bool waitForLog(const QByteArray& text, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (readLog().contains(text))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_StandaloneStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startOpensPhotograph_data();
+    void startOpensPhotograph();
+    void refusedStarts_data();
+    void refusedStarts();
+    void applicationStateRoundTrips();
+    void applicationStateLeavesCalibrationModuleOut();
+    void damagedApplicationStateRestoresNothing();
+    void fileDialogFilterFileTypes_data();
+    void fileDialogFilterFileTypes();
+    void englishOpenFilterListsJpegAndTiffPatterns();
+    void styleDrawsNoFocusFrameAndFlatDisabledText();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_StandaloneStart::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    zyxsamplegen::FacadeOptions options;
+    options.width = 800;
+    options.height = 600;
+    const cv::Mat facade = zyxsamplegen::applyKeystone(zyxsamplegen::renderFacade(options), 0.8);
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(m_dir.filePath("facade.jpg").toStdString(), facade,
+                                             zyxsamplegen::ExifFields(), 90, &error),
+             error.c_str());
+    QFile broken(m_dir.filePath("broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8\xFF\xE0 not really a JPEG");
+    broken.close();
+    QVERIFY(prepareLogging());
+}
+
+void tst_StandaloneStart::startOpensPhotograph_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one photograph") << QStringList{"facade.jpg"};
+    QTest::newRow("unsupported one dropped") << QStringList{"facade.jpg", "notes.png"};
+}
+
+// The program keeps running with the photograph open; the test ends it.
+void tst_StandaloneStart::startOpensPhotograph()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(prepareLogging());
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program(), arguments);
+    QVERIFY(process.waitForStarted());
+    // Initialisation reports the image opened, then the window asks for the first preview.
+    const bool opened = waitForLog("CApplication::AppInitCode=1", 30000) && waitForLog("Processing LoResResultImage", 10000);
+    const bool stillRunning = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished();
+    QVERIFY2(opened, readLog().right(2000).constData());
+    QVERIFY(stillRunning);
+    QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("started"));
+}
+
+void tst_StandaloneStart::refusedStarts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("broken photograph") << QStringList{"broken.jpg"} << QByteArray("cannot be opened");
+    QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("cannot be opened");
+    QTest::newRow("one unsupported") << QStringList{"notes.png"}
+                                     << QByteArray("Sorry, but this file type is not supported. Please, try again.");
+    QTest::newRow("several unsupported")
+        << QStringList{"notes.png", "picture.gif"}
+        << QByteArray("Sorry, but type of these files are not supported. Please, try again.");
+}
+
+// Refused starts say why and end with status -1, without a window left open.
+void tst_StandaloneStart::refusedStarts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QVERIFY(prepareLogging());
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program(), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 255);
+    const QByteArray log = readLog();
+    QVERIFY2(log.contains(message), log.right(2000).constData());
+    QVERIFY(log.contains("CApplication::AppInitCode=7"));
+}
+
+namespace {
+
+CApplication* application()
+{
+    return static_cast<CApplication*>(QCoreApplication::instance());
+}
+
+// The application's engine with the photograph open, registered through the main window.
+CProcessEngine* openedEngine(const QString& path)
+{
+    static QWidget* window = application()->createMainWindow();
+    Q_UNUSED(window);
+    auto* engine = static_cast<CProcessEngine*>(application()->processEngine());
+    engine->resetBeforeOpen();
+    ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
+    engine->openFile(path);
+    waiter.startWaiting();
+    return waiter.isOperationSuccess() ? engine : nullptr;
+}
+
+double horizon(CProcessEngine* engine)
+{
+    return engine->getLastTransformInParams().GetValueForKey("KeystoningHorizon").AsDouble();
+}
+
+void settle(CProcessEngine* engine)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->hasTasksForProcessing(), 30000);
+}
+
+} // namespace
+
+void tst_StandaloneStart::applicationStateRoundTrips()
+{
+    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
+    QVERIFY(engine);
+    engine->onCEPropertyBoolChanged("KeystoningActive", true);
+    engine->onCEPropertyFloatChanged("KeystoningHorizon", 2.5f);
+    const QByteArray engineState = engine->serialize();
+    const QByteArray state = application()->saveApplicationState();
+    QSignalSpy restored(application(), SIGNAL(appStateWasRestored()));
+
+    application()->restoreApplicationState(state); // at once: nothing changes
+    QCOMPARE(restored.count(), 1);
+    QCOMPARE(engine->serialize(), engineState);
+
+    engine->onCEPropertyFloatChanged("KeystoningHorizon", 6.0f);
+    application()->restoreApplicationState(state);
+    QCOMPARE(restored.count(), 2);
+    QCOMPARE(horizon(engine), 2.5);
+    settle(engine);
+}
+
+void tst_StandaloneStart::applicationStateLeavesCalibrationModuleOut()
+{
+    QVERIFY(openedEngine(m_dir.filePath("facade.jpg")));
+    QMap<QString, QByteArray> states;
+    QDataStream in(application()->saveApplicationState());
+    in.setVersion(QDataStream::Qt_4_8);
+    in >> states;
+    QVERIFY(states.contains(QStringLiteral("ProcessEngine")));
+    QVERIFY(!states.value(QStringLiteral("ProcessEngine")).isEmpty());
+    QVERIFY(states.value(QStringLiteral("CAFModulesManager_ID")).isNull());
+    QVERIFY(!CAFModulesManager::instance()->isLocked());
+}
+
+void tst_StandaloneStart::damagedApplicationStateRestoresNothing()
+{
+    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
+    QVERIFY(engine);
+    engine->onCEPropertyBoolChanged("KeystoningActive", true);
+    engine->onCEPropertyFloatChanged("KeystoningHorizon", 4.0f);
+    const QByteArray engineState = engine->serialize();
+    QSignalSpy restored(application(), SIGNAL(appStateWasRestored()));
+    application()->restoreApplicationState(QByteArray("\x00\x00\x00\x05garbage", 12));
+    QCOMPARE(restored.count(), 1);
+    QCOMPARE(engine->serialize(), engineState);
+    settle(engine);
+}
+
+void tst_StandaloneStart::fileDialogFilterFileTypes_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("types");
+    CGlobalStrings strings;
+    QTest::newRow("tiff") << strings.tiffFileFilter() << QStringList{".tiff", ".tif"};
+    QTest::newRow("jpeg") << strings.jpegFileFilter() << QStringList{".jpeg", ".jpg"};
+    QTest::newRow("save filter") << strings.saveFileFilter() << QStringList();
+    QTest::newRow("other") << QStringLiteral("TIFF") << QStringList();
+}
+
+void tst_StandaloneStart::fileDialogFilterFileTypes()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, types);
+    CGlobalStrings strings;
+    QCOMPARE(strings.fileDialogFilterFileTypes(filter), types);
+}
+
+void tst_StandaloneStart::englishOpenFilterListsJpegAndTiffPatterns()
+{
+    CGlobalStrings strings;
+    QCOMPARE(strings.openFileFilter(), QStringLiteral("Image files (*.jpg *.jpeg *.tiff *.tif)"));
+    QCOMPARE(strings.saveFileFilter(),
+             QStringLiteral("JPEG Image files (*.jpg *.jpeg);;TIFF Image files (*.tiff *.tif)"));
+    QVERIFY(strings.openFileWithRawFilter().endsWith(QStringLiteral("*.dng *.rwl)")));
+    QCOMPARE(strings.cameraNotSupportedString(),
+             QStringLiteral("This image cannot be processed since it was taken with a camera that is not "
+                            "supported by this version of Zyx Orthix."));
+    QCOMPARE(strings.savedFileNameSuffix(), QStringLiteral("_ZyxPE"));
+}
+
+void tst_StandaloneStart::styleDrawsNoFocusFrameAndFlatDisabledText()
+{
+    CustomWindowsStyle style;
+    QCOMPARE(style.styleHint(QStyle::SH_EtchDisabledText), 0);
+    QImage canvas(20, 20, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    QStyleOptionFocusRect option;
+    option.rect = QRect(0, 0, 20, 20);
+    option.palette = QApplication::palette();
+    style.drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter);
+    painter.end();
+    QImage empty(20, 20, QImage::Format_ARGB32);
+    empty.fill(Qt::transparent);
+    QCOMPARE(canvas, empty);
+}
+
+int main(int argc, char** argv)
+{
+    CApplication app(argc, argv);
+    tst_StandaloneStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_standaloneStart.moc"

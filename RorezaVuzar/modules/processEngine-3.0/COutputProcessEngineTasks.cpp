@@ -1,0 +1,377 @@
+#include "COutputProcessEngineTasks.h"
+
+#include "CEutils.h"
+#include "CProcessEngine.h"
+#include "utilsDll/logger.h"
+
+#include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/Target.h>
+#include <ZyxFramework/ColorSpace.h>
+#include <ZyxFramework/Exif.h>
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <mutex>
+#include <new>
+
+namespace {
+
+const char* const kApplicationName = "Zyx Orthix 2";
+const int kSnapshotSide = 500;
+
+// Runs `call` on the engine's thread and waits for it; at once when already there.
+template <typename Call>
+void onEngineThread(CProcessEngine& engine, Call call)
+{
+    if (QThread::currentThread() == engine.thread())
+        call();
+    else
+        QMetaObject::invokeMethod(&engine, call, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, const QString& path,
+                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation)
+{
+    if (!pixels || !source)
+        return false;
+    const std::string filePath = path.toUtf8().toStdString();
+    Zyx::Dictionary options;
+    if (format == -1)
+        format = Zyx::GetFileFormatFromPath(filePath);
+    if (format == Zyx::kFileFormatJPEG) {
+        options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(jpegQuality));
+    } else {
+        ZYX_ASSERT_X(format == Zyx::kFileFormatTIFF);
+        options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(tiffCompression));
+    }
+
+    Zyx::Exif* exif = new Zyx::Exif(*source->GetExif());
+    exif->SetValue(Zyx::Exif::kMetaDataSoftwareKey, Zyx::Value(kApplicationName));
+    // The engine turned the pixels by the source's orientation already.
+    if (resetOrientation)
+        exif->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(0));
+
+    Zyx::Image* image = Zyx::CreateImageFromPixelData(pixels.get());
+    bool ok = false;
+    if (image) {
+        Zyx::ColorSpace* profile = source->GetExif()->GetICCProfileCopy();
+        image->SetICCProfile(profile);
+        image->SetExif(exif);
+        Zyx::Object::Release(profile);
+        Zyx::ImageStatus status;
+        ok = image->Save(filePath, format, options, &status);
+        if (!ok)
+            ZYX_LOG('D', QStringLiteral("Saving failed: ") + QString::fromStdString(status.GetMessage()));
+        image->Release();
+    }
+    exif->Release();
+    return ok;
+}
+
+// ---- Output targets ----
+
+COutputTargetTask::COutputTargetTask(CProcessEngine& engine, int correctionMode)
+    : CBaseProcessEngineTask(engine, 0, QRect())
+    , m_correctionMode(correctionMode)
+{
+}
+
+COutputTargetTask::~COutputTargetTask()
+{
+    if (!m_target || !m_agent)
+        return;
+    std::lock_guard<std::mutex> lock(m_engine.m_imageProcessingMutex);
+    m_agent->RemoveTarget(m_target);
+}
+
+void COutputTargetTask::captureInputs()
+{
+    CBaseProcessEngineTask::captureInputs();
+    m_agent = m_engine.m_agent;
+}
+
+Zyx::Target* COutputTargetTask::getTarget(const Zyx::Dictionary& dictionary)
+{
+    if (!m_agent)
+        return nullptr;
+    if (m_target)
+        m_agent->RemoveTarget(m_target);
+    m_target = m_agent->AddTarget(m_correctionMode, dictionary, m_engine.m_filter);
+    return m_target;
+}
+
+// ---- Snapshot ----
+
+CSnapshotProcessEngineTask::CSnapshotProcessEngineTask(CProcessEngine& engine, const QString& snapshotName)
+    : COutputTargetTask(engine, Zyx::kCorrectionModePreview)
+    , m_snapshotName(snapshotName)
+{
+    m_sendProcessingSignals = false;
+    m_taskId = g_snapshotTaskId;
+    ZYX_ASSERT(engine.m_openedImage);
+    if (engine.m_openedImage) {
+        const int longest = int(qMax(engine.m_openedImage->width(), engine.m_openedImage->height()));
+        ZYX_ASSERT(longest > 0);
+        m_scale = scaleForLongestSide(longest);
+    }
+}
+
+unsigned int CSnapshotProcessEngineTask::scaleForLongestSide(int longestSide)
+{
+    if (longestSide <= 0)
+        return 0;
+    unsigned int n = 0;
+    while ((longestSide >> n) > kSnapshotSide)
+        ++n;
+    if (n > 0 && (longestSide >> n) <= kSnapshotSide - 2)
+        --n;
+    return n;
+}
+
+Zyx::Dictionary CSnapshotProcessEngineTask::getDictionary()
+{
+    if (m_snapshotName.isEmpty())
+        return m_engine.m_initialDictionary;
+    ZYX_ASSERT(m_engine.m_snapshots.contains(m_snapshotName));
+    return m_engine.m_snapshots.value(m_snapshotName);
+}
+
+void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+{
+    ZYX_TRACE();
+    const QImage thumbnail = pixelDataToQImage(pixels).copy().scaled(QSize(kSnapshotSide, kSnapshotSide),
+                                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    ZYX_ASSERT(thumbnail.width() <= kSnapshotSide && thumbnail.height() <= kSnapshotSide);
+    emitEngineSignal("imageForSnapshotCreated", Q_ARG(QString, m_snapshotName), Q_ARG(QImage, thumbnail));
+}
+
+// ---- Save ----
+
+CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine& engine, const QString& filePath, int jpegQuality,
+                                               bool tiffCompression, bool is8Bit, Zyx::FileFormat fileFormat)
+    : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
+    , m_saveToFile(true)
+    , m_filePath(filePath)
+    , m_is8Bit(is8Bit)
+    , m_tiffCompression(tiffCompression)
+    , m_jpegQuality(jpegQuality)
+    , m_fileFormat(fileFormat)
+{
+    m_taskId = g_saveTaskId;
+}
+
+CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine& engine, bool is8Bit)
+    : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
+    , m_saveToFile(false)
+    , m_is8Bit(is8Bit)
+    , m_tiffCompression(false)
+    , m_jpegQuality(0)
+    , m_fileFormat(-1)
+{
+    m_taskId = g_saveTaskId;
+}
+
+Zyx::SampleType CSaveProcessEngineTask::pixelType() const
+{
+    if (m_is8Bit)
+        return Zyx::kSampleTypeUInt8;
+    return m_saveToFile ? Zyx::kSampleTypeUInt16 : Zyx::kSampleTypeHostUInt16;
+}
+
+void CSaveProcessEngineTask::captureInputs()
+{
+    COutputTargetTask::captureInputs();
+    m_image = m_engine.m_openedImage;
+    m_savedParameters = m_engine.m_currentDictionary;
+    m_savedPoints = m_engine.m_normalisedKeystoningPoints;
+}
+
+Zyx::Dictionary CSaveProcessEngineTask::getDictionary()
+{
+    Zyx::Dictionary dictionary = m_engine.m_currentDictionary;
+    dictionary.SetValueForKey("OutputICCProfile", Zyx::Value("AsShot"));
+    return dictionary;
+}
+
+void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+{
+    ZYX_TRACE();
+    if (!m_saveToFile) {
+        // The image-editor hand-back: the caller takes the pixels and does not read the flag.
+        answer(false, pixels);
+        return;
+    }
+    const bool ok = writeFile(pixels);
+    pixels.reset();
+    answer(ok);
+}
+
+bool CSaveProcessEngineTask::writeFile(const PixelDataPtr& pixels)
+{
+    if (!m_image)
+        return false;
+    // The source's own EXIF data, not EXIF data borrowed from a companion file.
+    return saveCorrectedImage(pixels, m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression,
+                              true);
+}
+
+void CSaveProcessEngineTask::onFailed()
+{
+    answer(false);
+}
+
+void CSaveProcessEngineTask::onDiscarded()
+{
+    answer(false);
+}
+
+void CSaveProcessEngineTask::answer(bool ok, const PixelDataPtr& hostPixels)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    CProcessEngine& engine = m_engine;
+    const bool toFile = m_saveToFile;
+    const Zyx::Dictionary saved = m_savedParameters;
+    const QVector<QPointF> points = m_savedPoints;
+    onEngineThread(engine, [&engine, ok, toFile, saved, points, hostPixels] {
+        if (!toFile) {
+            engine.m_hostResultPixels = hostPixels;
+        } else if (ok) {
+            engine.m_saveDictionary = saved;
+            engine.m_savedKeystoningPoints = points;
+        }
+        emit engine.fileSaveCompleated(ok);
+    });
+    emit processed(ok);
+}
+
+// ---- Print ----
+
+CPrintProcessEngineTask::CPrintProcessEngineTask(CProcessEngine& engine, const QString& sizeUnit, int resolution,
+                                                 double width, double height)
+    : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
+{
+    m_taskId = g_printTaskId;
+    m_outputParameters.SetValueForKey("CropActive", Zyx::Value(true));
+    m_outputParameters.SetValueForKey("OutputWidth", Zyx::Value(width));
+    m_outputParameters.SetValueForKey("OutputHeight", Zyx::Value(height));
+    m_outputParameters.SetValueForKey("OutputSizeUnit", Zyx::Value(sizeUnit.toUtf8().toStdString()));
+    m_outputParameters.SetValueForKey("OutputResolution", Zyx::Value(resolution));
+    m_outputParameters.SetValueForKey("OutputResolutionUnit", Zyx::Value("dpi"));
+    m_outputParameters.SetValueForKey("OutputInterpolation", Zyx::Value("Bicubic"));
+}
+
+Zyx::Dictionary CPrintProcessEngineTask::getDictionary()
+{
+    Zyx::Dictionary dictionary = m_engine.m_currentDictionary;
+    dictionary.AddEntriesFromDictionary(m_outputParameters);
+    return dictionary;
+}
+
+void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+{
+    ZYX_TRACE();
+    QImage image;
+    try {
+        image = pixelDataToQImage(pixels).copy();
+    } catch (const std::bad_alloc&) {
+        image = QImage();
+    }
+    emitEngineSignal("printImageCreated", Q_ARG(QImage, image));
+}
+
+// ---- Batch ----
+
+CBatchProcessEngineTask::CBatchProcessEngineTask(CProcessEngine& engine, const Zyx::Dictionary& dictionary,
+                                                 const QString& sourcePath, const QString& outputPath,
+                                                 int jpegQuality, bool tiffCompression, bool is8Bit,
+                                                 Zyx::FileFormat fileFormat)
+    : CBaseProcessEngineTask(engine, 0, QRect())
+    , m_parameters(dictionary)
+    , m_outputPath(outputPath)
+    , m_jpegQuality(jpegQuality)
+    , m_tiffCompression(tiffCompression)
+    , m_is8Bit(is8Bit)
+    , m_fileFormat(fileFormat)
+{
+    m_taskId = g_batchTaskId;
+    const std::string path = sourcePath.toUtf8().toStdString();
+    ZYX_LOG('D', QStringLiteral("Trying to open image with format: %1").arg(Zyx::GetFileFormat(path)));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(path, -1, imageLoadOptions(), &status);
+    if (!image) {
+        ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
+                         .arg(status.GetCode() ? QString::fromStdString(status.GetMessage())
+                                               : QStringLiteral("Error not known to Zyx Framework")));
+        return;
+    }
+    if (image->GetWidth() < 32 || image->GetHeight() < 32) {
+        image->Release();
+        ZYX_LOG('D', QStringLiteral("Trying to open a file with the size less than 32 pixels"));
+        return;
+    }
+    m_source.reset(new CZyxImageProxy(image, true, false, QString()));
+    m_agent.reset(new Zyx::Agent(image));
+    engine.applyExifOrientation(image);
+}
+
+CBatchProcessEngineTask::~CBatchProcessEngineTask()
+{
+    // Targets go with the agent; the filter after them.
+    m_agent.reset();
+    Zyx::Object::Release(m_filter);
+}
+
+Zyx::SampleType CBatchProcessEngineTask::pixelType() const
+{
+    return m_is8Bit ? Zyx::kSampleTypeUInt8 : Zyx::kSampleTypeUInt16;
+}
+
+Zyx::Dictionary CBatchProcessEngineTask::getDictionary()
+{
+    Zyx::Dictionary dictionary = m_parameters;
+    dictionary.SetValueForKey("OutputICCProfile", Zyx::Value("AsShot"));
+    return dictionary;
+}
+
+Zyx::Target* CBatchProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
+{
+    if (!m_agent)
+        return nullptr;
+    Zyx::Dictionary parameters = dictionary;
+    parameters.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
+    ZYX_LOG('D', QStringLiteral("Processing thumbnail using dictionary: ")
+                     + QString::fromStdString(parameters.StringRepr()));
+    if (!m_filter)
+        m_filter = new Zyx::Filter;
+    return m_agent->AddTarget(Zyx::kCorrectionModeOutput, parameters, m_filter);
+}
+
+void CBatchProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+{
+    Zyx::FileFormat format = m_fileFormat;
+    const bool ok = m_source && saveCorrectedImage(pixels, m_source->getImage(), m_outputPath, format, m_jpegQuality,
+                                                   m_tiffCompression, false);
+    m_answered = true;
+    emitEngineSignal("fileBatchCompleated", Q_ARG(bool, ok));
+}
+
+void CBatchProcessEngineTask::onFailed()
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    emitEngineSignal("fileBatchCompleated", Q_ARG(bool, false));
+}
+
+void CBatchProcessEngineTask::onDiscarded()
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    emit m_engine.fileBatchCompleated(false);
+}
