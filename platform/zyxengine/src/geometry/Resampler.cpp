@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <cmath>
@@ -155,6 +156,10 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
     }
     // Grid step: the coarsest whose interpolation stays within tolerance at cell centres.
     const cv::Size level = halvedSize(in, plan.inputLevel);
+    const double margin = 2.0;
+    auto showsPicture = [&level, margin](const cv::Point2d& c) {
+        return c.x >= -margin && c.y >= -margin && c.x <= level.width + margin && c.y <= level.height + margin;
+    };
     for (int g = 16; g >= 2; g /= 2) {
         plan.gridStep = g;
         CoordinateGrid grid(p, n, cv::Rect(0, 0, 1, 1), level, g);
@@ -168,6 +173,9 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
                 if (std::min({c00.x, c10.x, c01.x, c11.x}) <= kFarIndex / 2) continue;
                 const cv::Point2d mid = grid.exact(x0 + g / 2, y0 + g / 2);
                 if (mid.x <= kFarIndex / 2) continue;
+                // Only where the output shows the picture: empty canvas may bend as it likes.
+                const cv::Point2d cs[5] = {c00, c10, c01, c11, mid};
+                if (std::none_of(cs, cs + 5, showsPicture)) continue;
                 worst = std::max(worst, cv::norm((c00 + c10 + c01 + c11) * 0.25 - mid));
                 if (worst > tolerance) break;
             }
