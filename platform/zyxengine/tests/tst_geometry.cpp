@@ -96,8 +96,9 @@ private slots:
         const Pipeline p(CorrectionSettings(), input.size());
         QVERIFY(p.isIdentity());
         const cv::Mat out = renderWhole(p, input, scale, cv::INTER_CUBIC);
+        // The plain area-averaged reduction to the level's size, in one step.
         cv::Mat expected = input;
-        for (int i = 0; i < scale; ++i) cv::resize(expected, expected, halvedSize(expected.size(), 1), 0, 0, cv::INTER_AREA);
+        if (scale > 0) cv::resize(input, expected, halvedSize(input.size(), scale), 0, 0, cv::INTER_AREA);
         QCOMPARE(out.size(), expected.size());
         QCOMPARE(cv::norm(out, expected, cv::NORM_INF), 0.0);
     }

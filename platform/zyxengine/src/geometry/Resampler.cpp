@@ -86,12 +86,6 @@ CoordinateGrid::CoordinateGrid(const Pipeline& p, int n, const cv::Rect& rect, c
     m_gy0 = floorDiv(rect.y, grid);
     m_cols = floorDiv(rect.x + rect.width - 1, grid) - m_gx0 + 2;
     m_rows = floorDiv(rect.y + rect.height - 1, grid) - m_gy0 + 2;
-    m_nodes.resize(size_t(m_cols) * m_rows);
-    cv::parallel_for_(cv::Range(0, m_rows), [this](const cv::Range& r) {
-        for (int j = r.start; j < r.end; ++j)
-            for (int i = 0; i < m_cols; ++i)
-                m_nodes[size_t(j) * m_cols + i] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
-    });
 }
 
 cv::Point2d CoordinateGrid::exact(int x, int y) const
@@ -106,14 +100,22 @@ void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const
     map.create(y1 - y0, m_rect.width, CV_32FC2);
     const double inv = 1.0 / m_step;
     const int xEnd = m_rect.x + m_rect.width;
+    // Only the node rows these rows need: a fine grid over a whole large output would cost
+    // more memory than the output itself.
+    const int jFirst = floorDiv(m_rect.y + y0, m_step) - m_gy0;
+    const int jLast = std::min(m_rows - 1, floorDiv(m_rect.y + y1 - 1, m_step) - m_gy0 + 1);
+    std::vector<cv::Point2d> nodes(size_t(jLast - jFirst + 1) * m_cols);
+    for (int j = jFirst; j <= jLast; ++j)
+        for (int i = 0; i < m_cols; ++i)
+            nodes[size_t(j - jFirst) * m_cols + i] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
     std::vector<cv::Point2d> row(m_cols);
     for (int y = y0; y < y1; ++y) {
         const int Y = m_rect.y + y;
         const int g = floorDiv(Y, m_step);
-        const int j = g - m_gy0;
+        const int j = g - m_gy0 - jFirst;
         const double ty = (Y - g * m_step) * inv;
-        const cv::Point2d* a = &m_nodes[size_t(j) * m_cols];
-        const cv::Point2d* b = &m_nodes[size_t(j + 1) * m_cols];
+        const cv::Point2d* a = &nodes[size_t(j) * m_cols];
+        const cv::Point2d* b = &nodes[size_t(j + 1) * m_cols];
         for (int i = 0; i < m_cols; ++i) row[i] = a[i] + (b[i] - a[i]) * ty;
         float* out = map.ptr<float>(y - y0);
         // Within a cell the map is linear in x: walk it in steps.
