@@ -178,7 +178,10 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
                 // Only where the output shows the picture: empty canvas may bend as it likes.
                 const cv::Point2d cs[5] = {c00, c10, c01, c11, mid};
                 if (std::none_of(cs, cs + 5, showsPicture)) continue;
-                worst = std::max(worst, cv::norm((c00 + c10 + c01 + c11) * 0.25 - mid));
+                // In output pixels where the level is minified: an error within a sample's footprint
+                // does not show, while a magnified region keeps the level's own tolerance.
+                const double footprint = 0.5 * (cv::norm(c10 - c00) + cv::norm(c01 - c00)) / g;
+                worst = std::max(worst, cv::norm((c00 + c10 + c01 + c11) * 0.25 - mid) / std::max(1.0, footprint));
                 if (worst > tolerance) break;
             }
         if (worst <= tolerance) break;
