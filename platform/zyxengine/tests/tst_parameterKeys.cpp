@@ -90,8 +90,9 @@ Shape geometryOf(const Dictionary& d, cv::Size size, int scale = 0)
                                        size.height * j / 5.0, x, y);
             g.points.emplace_back(x, y);
         }
-    for (const Value& v : t->GetOutputParams(0, false).GetValueForKey("CropRectAuto").AsValueArray())
-        g.autoCrop.push_back(v.AsDouble());
+    const Dictionary out = t->GetOutputParams(0, false);
+    const Value crop = out.GetValueForKey("CropRectAuto");
+    for (const Value& v : crop.AsValueArray()) g.autoCrop.push_back(v.AsDouble());
     return g;
 }
 
