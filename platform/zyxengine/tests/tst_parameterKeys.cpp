@@ -3,7 +3,6 @@
 #include "GeometryFixtures.h"
 
 #include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
-#include <ZyxFramework/OpenCVBridge.h>
 
 #include <QtTest>
 
@@ -14,19 +13,9 @@ using namespace Zyx;
 
 namespace {
 
-struct PixelsReleaser {
-    void operator()(PixelData* p) const { Object::Release(p); }
-};
-using PixelsPtr = std::unique_ptr<PixelData, PixelsReleaser>;
+using Fixtures::PixelsPtr;
 
-PixelsPtr noisePixels(cv::Size size)
-{
-    const cv::Mat m = Fixtures::noiseImage(size);
-    PixelsPtr p(PixelData::Create(kSampleTypeUInt8, kSampleLayoutInterleavedRGB, unsigned(m.cols), unsigned(m.rows)));
-    cv::Mat view = AsMat(*p);
-    m.copyTo(view);
-    return p;
-}
+PixelsPtr noisePixels(cv::Size size) { return Fixtures::pixelsFrom(Fixtures::noiseImage(size)); }
 
 // A value of the type the QVariant holds: ints stay ints, floats floats, lists keep their items' types.
 Value toValue(const QVariant& v)
