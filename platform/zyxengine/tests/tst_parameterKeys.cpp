@@ -249,6 +249,69 @@ private slots:
         QCOMPARE(widening(2 * value), atValue);
     }
 
+    // The process engine places the rectangle tool's points on the opened image, projects them
+    // through a target holding only the distortion and volume keys, and normalises them by that
+    // target's output size: the full correction must then take them to a rectangle's corners.
+    void pointsNormalisedToTheVolumeFrame_data()
+    {
+        QTest::addColumn<QString>("distortion");
+        QTest::addColumn<QString>("volume");
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("barrel") << "Barrel" << "";
+        QTest::newRow("cylindrical") << "" << "Cylindrical";
+        QTest::newRow("pincushion and spherical") << "Pincushion" << "Spherical";
+    }
+    void pointsNormalisedToTheVolumeFrame()
+    {
+        QFETCH(QString, distortion);
+        QFETCH(QString, volume);
+        Dictionary lens;  // as the process engine's adjustments leave these keys
+        if (!distortion.isEmpty()) {
+            lens.SetValueForKey("DistortionActive", true);
+            lens.SetValueForKey("DistortionType", distortion.toStdString());
+            lens.SetValueForKey("DistortionIntensity", 0.8f);
+        }
+        if (!volume.isEmpty()) {
+            lens.SetValueForKey("AnamorphosisActive", true);
+            lens.SetValueForKey("AnamorphosisType", volume.toStdString());
+        }
+        if (!distortion.isEmpty() || volume == "Spherical") lens.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+        if (!lens.IsEmpty()) lens.SetValueForKey("DistortionKeepRatio", false);
+
+        const cv::Size size(600, 400);
+        PixelsPtr in = noisePixels(size);
+        Agent agent(in.get(), Exif());
+        Target* projection = agent.AddTarget(kCorrectionModePreview, lens, nullptr);
+        int w = 0, h = 0;
+        QVERIFY(projection->ComputeScaledOutputSize(0, &w, &h));
+        // LT, LB, RB, RT on the opened image.
+        const std::vector<cv::Point2d> placed = {{180, 90}, {130, 330}, {470, 330}, {420, 90}};
+        ValueArray normalised;
+        for (const cv::Point2d& p : placed) {
+            float x = 0, y = 0;
+            QVERIFY(projection->ProjectPointCoordinates(0, kSpaceInputImage, kSpaceOutputImage, float(p.x), float(p.y), x, y));
+            normalised.Append(double(x / float(w)));
+            normalised.Append(double(y / float(h)));
+        }
+        Dictionary d = lens;
+        d.SetValueForKey("KeystoningActive", true);
+        d.SetValueForKey("KeystoningMode", "Rectangle");
+        d.SetValueForKey("KeystoningPoints", normalised);
+        Target* full = agent.AddTarget(kCorrectionModePreview, d, nullptr);
+        std::vector<cv::Point2d> q;
+        for (const cv::Point2d& p : placed) {
+            double x = 0, y = 0;
+            QVERIFY(full->ProjectPointCoordinates(0, kSpaceInputImage, kSpaceOutputImage, p.x, p.y, x, y));
+            q.emplace_back(x, y);
+        }
+        // Within the float rounding of the hand-over.
+        const double e = 2e-2;
+        QVERIFY2(std::abs(q[0].x - q[1].x) < e && std::abs(q[2].x - q[3].x) < e,
+                 qPrintable(QString("%1 %2 %3 %4").arg(q[0].x).arg(q[1].x).arg(q[2].x).arg(q[3].x)));
+        QVERIFY(std::abs(q[0].y - q[3].y) < e && std::abs(q[1].y - q[2].y) < e);
+        QVERIFY(q[3].x - q[0].x > 100 && q[1].y - q[0].y > 100);
+    }
+
     // The horizon module reads the corrected frame by multiplying with (kx, ky) from the H/V ratio,
     // "KeystoningBlendingIntensity" and "KeystoningScale": the engine's scale is the inverse.
     void hvRatioAsTheHorizonReadsIt_data()
