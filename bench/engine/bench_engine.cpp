@@ -162,6 +162,9 @@ int main(int argc, char** argv)
                 engineKiB / 1024.0);
     std::printf("  above start-up          %8.1f MiB\n", (engineKiB - baseKiB) / 1024.0);
     std::printf("  ratio peak / input      %8.2f     (goal < 3)\n", (engineKiB / 1024.0) / inputMiB);
+    const double outputMiB = double(fw) * fh * 3 / (1 << 20);
+    std::printf("  of which the output     %8.1f MiB (%.2fx the input; the caller's buffer)\n", outputMiB,
+                outputMiB / inputMiB);
     out->Release();
     small->Release();
     input->Release();
