@@ -442,8 +442,9 @@ private slots:
             for (int k = 0; k < (s.perspective.tool == KeystoningTool::FourLines ? 8 : 4); ++k)
                 s.perspective.points.emplace_back(rng.uniform(0.0, 1.0), rng.uniform(0.0, 1.0));
             s.perspective.blending = rng.uniform(0.0, 1.0);
-            s.perspective.upDown = rng.uniform(-100.0, 100.0);
-            s.perspective.leftRight = rng.uniform(-100.0, 100.0);
+            s.perspective.scaleBlending = rng.uniform(0.0, 1.0);
+            s.perspective.upDown = rng.uniform(-125.0, 125.0);
+            s.perspective.leftRight = rng.uniform(-125.0, 125.0);
             s.perspective.hvRatio = rng.uniform(-100.0, 100.0);
             s.perspective.horizon = rng.uniform(-90.0, 90.0);
             s.crop.automatic = rng.uniform(0, 2);
