@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <cstring>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/OpenCVBridge.h"
@@ -185,6 +186,48 @@ void TestZyxFramework::roundTrip()
         QCOMPARE(maxDiff, 0.0);  // lossless
     }
     back->Release();
+}
+
+// Large enough for the 1/8 reduction. A progressive file is read only up to its DC scans there; the
+// pixels must still be those of a whole decode at 1/8 (libjpeg's own reduced decode, through OpenCV).
+void TestZyxFramework::smallLoadOfProgressiveJpeg_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline") << false;
+    QTest::newRow("progressive") << true;
+}
+
+void TestZyxFramework::smallLoadOfProgressiveJpeg()
+{
+    QFETCH(bool, progressive);
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(8200, 640, CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes bytes;
+    QVERIFY(cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
+    const std::string jpg = path("reduced.jpg").toStdString();
+    testimg::writeFile(jpg, bytes);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* small = Zyx::LoadSmallImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(small, status.GetMessage().c_str());
+    QCOMPARE(small->GetScaleLevel(), 3u);
+    QCOMPARE(small->GetPixelWidth(), 1025u);
+    QCOMPARE(small->GetPixelHeight(), 80u);
+    cv::Mat reference = cv::imdecode(bytes, cv::IMREAD_REDUCED_COLOR_8);
+    cv::cvtColor(reference, reference, cv::COLOR_BGR2RGB);
+    cv::Mat diff;
+    cv::absdiff(testimg::rgbOf(*small), reference, diff);
+    double maxDiff = 0;
+    cv::minMaxLoc(diff.reshape(1), nullptr, &maxDiff);
+    QVERIFY2(maxDiff <= 2 && cv::mean(diff)[0] < 0.5, QByteArray::number(maxDiff).constData());
+    small->Release();
+
+    // Cut inside its scans, the file still gives a picture or a clear refusal, never a crash.
+    bytes.resize(bytes.size() / 3);
+    testimg::writeFile(jpg, bytes);
+    small = Zyx::LoadSmallImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY(small || status.GetCode() != 0);
+    Zyx::Object::Release(small);
 }
 
 void TestZyxFramework::smallAndInfoLoads()

@@ -34,6 +34,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void smallAndInfoLoads();
+    void smallLoadOfProgressiveJpeg_data();
+    void smallLoadOfProgressiveJpeg();
     void brokenFiles_data();
     void brokenFiles();
     void saveFailureKeepsTarget();
