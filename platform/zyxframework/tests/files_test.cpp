@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QtTest>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -399,5 +401,33 @@ void TestZyxFramework::saveFailureKeepsTarget()
     QVERIFY(image->Save(existing, 1, Zyx::Dictionary(), &status));
     QCOMPARE(Zyx::GetFileFormat(existing), 1);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    image->Release();
+}
+
+// A new file gets the mode the umask allows, a replaced one keeps its own, and a link stays a link.
+void TestZyxFramework::savedFileKeepsModeAndLink()
+{
+    Zyx::Image* image = testimg::imageFromRgb(testimg::rgbPattern(64, 48, CV_8U));
+    Zyx::ImageStatus status;
+    const mode_t previousMask = umask(027);
+    const std::string fresh = path("mode-new.jpg").toStdString();
+    const bool savedFresh = image->Save(fresh, 0, Zyx::Dictionary(), &status);
+    umask(previousMask);
+    QVERIFY(savedFresh);
+    struct stat st;
+    QCOMPARE(stat(fresh.c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0640);
+
+    QCOMPARE(chmod(fresh.c_str(), 0600), 0);
+    QVERIFY(image->Save(fresh, 0, Zyx::Dictionary(), &status));
+    QCOMPARE(stat(fresh.c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+
+    const std::string link = path("mode-link.jpg").toStdString();
+    QCOMPARE(symlink(fresh.c_str(), link.c_str()), 0);
+    QVERIFY(image->Save(link, 1, Zyx::Dictionary(), &status));
+    QCOMPARE(lstat(link.c_str(), &st), 0);
+    QVERIFY(S_ISLNK(st.st_mode));
+    QCOMPARE(Zyx::GetFileFormat(fresh), 1);  // the file behind the link was written
     image->Release();
 }

@@ -39,6 +39,7 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void saveFailureKeepsTarget();
+    void savedFileKeepsModeAndLink();
 
     // metadata_test.cpp
     void metadataSurvivesSave_data();
