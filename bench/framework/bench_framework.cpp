@@ -46,9 +46,9 @@ void addMetadata(const std::string& path)
 // A photo-like picture: detail at every scale (as in nature, weaker the finer it is), hard-edged shapes
 // softened by a lens-like blur, and mild sensor noise. noisy: strong colour noise on every pixel instead,
 // the worst case for JPEG decoding (almost every coefficient is coded).
-std::string makeJpeg(const std::string& dir, bool noisy)
+// progressive: the same picture written as a progressive JPEG (as many web and edited files are).
+std::string makeJpeg(const std::string& dir, bool noisy, bool progressive = false, int w = 6000, int h = 4000)
 {
-    const int w = 6000, h = 4000;
     cv::RNG rng(1);
     cv::Mat img(h, w, CV_32FC3);
     for (int y = 0; y < h; ++y) {
@@ -77,14 +77,16 @@ std::string makeJpeg(const std::string& dir, bool noisy)
     img += noise;
     cv::Mat out;
     img.convertTo(out, CV_8UC3);
-    const std::string path = dir + (noisy ? "/bench24mp_noisy.jpg" : "/bench24mp.jpg");
-    cv::imwrite(path, out, {cv::IMWRITE_JPEG_QUALITY, 92});
+    const std::string path = dir + "/bench" + std::to_string(w) + "x" + std::to_string(h) +
+        (noisy ? "_noisy" : "") + (progressive ? "_progressive" : "") + ".jpg";
+    cv::imwrite(path, out, {cv::IMWRITE_JPEG_QUALITY, 92, cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0});
     addMetadata(path);
     return path;
 }
 
 struct Figures {
     double full, small, info, save;
+    double opencvFull;  // cv::imread of the same file, for reference
     long fileBytes;
 };
 
@@ -106,6 +108,10 @@ Figures measure(const std::string& jpeg, const std::string& out, bool* ok)
     check(Zyx::LoadFullImage(jpeg, -1, options, &status));  // warm the file cache and the libraries
     Figures f;
     f.full = medianMs(7, [&] { check(Zyx::LoadFullImage(jpeg, -1, options, &status)); });
+    f.opencvFull = medianMs(7, [&] {
+        if (cv::imread(jpeg, cv::IMREAD_COLOR).empty())
+            *ok = false;
+    });
     f.small = medianMs(7, [&] { check(Zyx::LoadSmallImage(jpeg, -1, options, &status)); });
     f.info = medianMs(21, [&] { check(Zyx::LoadInfoImage(jpeg, -1, options, &status)); });
     Zyx::Image* info = Zyx::LoadInfoImage(jpeg, -1, options, &status);
@@ -138,6 +144,8 @@ void print(const char* title, const Figures& f)
 {
     std::printf("%s (%.1f MB)\n", title, f.fileBytes / 1e6);
     std::printf("  %-16s %9.2f ms %8.2f%%\n", "full decode", f.full, 100.0);
+    std::printf("  %-16s %9.2f ms %8.2f%%  (reference: OpenCV's own full decode, not ours)\n", "cv::imread",
+                f.opencvFull, 100.0 * f.opencvFull / f.full);
     std::printf("  %-16s %9.2f ms %8.2f%%  (goal < 25%%)\n", "LoadSmallImage", f.small, 100.0 * f.small / f.full);
     std::printf("  %-16s %9.2f ms %8.2f%%  (goal < 1%%)\n", "LoadInfoImage", f.info, 100.0 * f.info / f.full);
     std::printf("  %-16s %9.2f ms %8.2f%%\n", "JPEG save", f.save, 100.0 * f.save / f.full);
@@ -155,20 +163,34 @@ int main()
     const std::string dir = tmpl;
     const std::string photo = makeJpeg(dir, false);
     const std::string noisy = makeJpeg(dir, true);
+    const std::string progressive = makeJpeg(dir, false, true);
+    // Long side over 8192: small loads decode at 1/8, where a progressive file's DC scans suffice.
+    const std::string largeBaseline = makeJpeg(dir, false, false, 8400, 5600);
+    const std::string largeProgressive = makeJpeg(dir, false, true, 8400, 5600);
     const std::string out = dir + "/saved.jpg";
     bool ok = true;
     const Figures typical = measure(photo, out, &ok);
     const Figures worst = measure(noisy, out, &ok);
+    const Figures progressiveFigures = measure(progressive, out, &ok);
+    const Figures largeBaselineFigures = measure(largeBaseline, out, &ok);
+    const Figures largeProgressiveFigures = measure(largeProgressive, out, &ok);
 
     std::printf("bench_framework: 6000 x 4000 JPEG (24 megapixels), quality 92, median of repeated runs\n");
     print("photo-like picture", typical);
     print("strong colour noise on every pixel (worst case, for information)", worst);
+    print("photo-like picture, progressive JPEG (for information)", progressiveFigures);
+    print("8400 x 5600 photo-like picture, baseline (for information; small load at 1/8)", largeBaselineFigures);
+    print("8400 x 5600 photo-like picture, progressive (for information; small load reads the DC scans only)",
+          largeProgressiveFigures);
     const bool goals = typical.small < 0.25 * typical.full && typical.info < 0.01 * typical.full;
     std::printf("goals on the photo-like picture %s\n", goals ? "met" : "NOT met");
 
     if (!getenv("BENCH_KEEP")) {
         std::remove(photo.c_str());
         std::remove(noisy.c_str());
+        std::remove(progressive.c_str());
+        std::remove(largeBaseline.c_str());
+        std::remove(largeProgressive.c_str());
         std::remove(out.c_str());
         rmdir(dir.c_str());
     }

@@ -43,6 +43,10 @@ int main(int argc, char** argv)
     writeSeed(dir, "plain-small.jpg", 1, bytes);
     cv::imencode(".jpg", rgb, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
     writeSeed(dir, "progressive.jpg", 6, bytes);
+    // Wide enough for the 1/8 reduction of small loads, which reads a progressive file's DC scans only.
+    cv::Mat wide(16, 8200, CV_8UC3, cv::Scalar(40, 120, 200));
+    cv::imencode(".jpg", wide, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+    writeSeed(dir, "progressive-wide-small.jpg", 1, bytes);
     cv::imencode(".jpg", grey, bytes);
     writeSeed(dir, "grey.jpg", 2, bytes);
     cv::imencode(".tif", rgb, bytes);

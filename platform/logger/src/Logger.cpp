@@ -14,15 +14,16 @@ namespace {
 using ZYX_zox2::ILoggerInterface;
 using ZYX_zox2::TraceHandle;
 
-// Level letters as the application's settings spell them; anything unknown lets every line through.
+// Level letters as the application's settings spell them (the same scale as the correction engine's
+// log levels: A all, D, I, W, then E and F alike); anything unknown lets every line through.
 spdlog::level::level_enum levelFromLetter(char letter)
 {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
     case 'D': return spdlog::level::debug;
     case 'I': return spdlog::level::info;
     case 'W': return spdlog::level::warn;
-    case 'E': return spdlog::level::err;
-    case 'F': return spdlog::level::critical;
+    case 'E':
+    case 'F': return spdlog::level::err;
     default: return spdlog::level::trace;
     }
 }

@@ -1,7 +1,10 @@
 // Writing JPEG and TIFF files with their metadata, never harming an existing file on failure.
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <fcntl.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -127,9 +130,31 @@ bool writeAll(int fd, const uchar* data, size_t size)
     return true;
 }
 
-// A temporary file beside the target, renamed over it only when completely written.
-bool replaceFile(const std::string& path, const std::vector<uchar>& bytes, std::string* error)
+// The process's file-creation mask, read without changing it: umask() would set it process-wide, and
+// saves run on worker threads while other threads may create files.
+mode_t currentUmask()
 {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+// A temporary file beside the target, renamed over it only when completely written.
+bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std::string* error)
+{
+    // Saving over a symbolic link replaces the file it points to and keeps the link.
+    std::string path = target;
+    struct stat linkStat;
+    if (lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+        if (char* resolved = realpath(target.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
+    }
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -148,9 +173,7 @@ bool replaceFile(const std::string& path, const std::vector<uchar>& bytes, std::
     if (stat(path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~currentUmask();
     }
     fchmod(fd, mode);
     const bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;

@@ -71,7 +71,26 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
         cinfo.do_fancy_upsampling = FALSE;
         cinfo.do_block_smoothing = FALSE;
     }
+    // At 1/8 every output pixel is its block's DC coefficient alone. A progressive file sends the DC
+    // coefficients in its first scans: once they are complete the AC scans, most of the data, need no
+    // decoding. (A baseline file interleaves them; its entropy data has to be decoded whole.)
+    const bool dcOnly = scaleDenominator == 8 && cinfo.progressive_mode;
+    if (dcOnly)
+        cinfo.buffered_image = TRUE;
     jpeg_start_decompress(&cinfo);
+    if (dcOnly) {
+        for (;;) {
+            bool dcComplete = true;
+            for (int c = 0; c < cinfo.num_components; ++c)
+                dcComplete = dcComplete && cinfo.coef_bits[c][0] == 0;
+            if (dcComplete)
+                break;
+            const int result = jpeg_consume_input(&cinfo);
+            if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED)
+                break;
+        }
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
 
     const unsigned w = cinfo.output_width, h = cinfo.output_height;
     const size_t rowBytes = (size_t(w) * 3 + 15) & ~size_t(15);
@@ -109,7 +128,9 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
             row[3 * x + 2] = static_cast<uint8_t>(y * k / 255);
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    // Finishing a DC-only decompression would decode the remaining scans: it is dropped as it stands.
+    if (!dcOnly)
+        jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
 
     out->width = w;

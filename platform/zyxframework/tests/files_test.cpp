@@ -2,7 +2,10 @@
 #include <QFile>
 #include <QtTest>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/OpenCVBridge.h"
@@ -187,6 +190,48 @@ void TestZyxFramework::roundTrip()
     back->Release();
 }
 
+// Large enough for the 1/8 reduction. A progressive file is read only up to its DC scans there; the
+// pixels must still be those of a whole decode at 1/8 (libjpeg's own reduced decode, through OpenCV).
+void TestZyxFramework::smallLoadOfProgressiveJpeg_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline") << false;
+    QTest::newRow("progressive") << true;
+}
+
+void TestZyxFramework::smallLoadOfProgressiveJpeg()
+{
+    QFETCH(bool, progressive);
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(8200, 640, CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes bytes;
+    QVERIFY(cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
+    const std::string jpg = path("reduced.jpg").toStdString();
+    testimg::writeFile(jpg, bytes);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* small = Zyx::LoadSmallImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(small, status.GetMessage().c_str());
+    QCOMPARE(small->GetScaleLevel(), 3u);
+    QCOMPARE(small->GetPixelWidth(), 1025u);
+    QCOMPARE(small->GetPixelHeight(), 80u);
+    cv::Mat reference = cv::imdecode(bytes, cv::IMREAD_REDUCED_COLOR_8);
+    cv::cvtColor(reference, reference, cv::COLOR_BGR2RGB);
+    cv::Mat diff;
+    cv::absdiff(testimg::rgbOf(*small), reference, diff);
+    double maxDiff = 0;
+    cv::minMaxLoc(diff.reshape(1), nullptr, &maxDiff);
+    QVERIFY2(maxDiff <= 2 && cv::mean(diff)[0] < 0.5, QByteArray::number(maxDiff).constData());
+    small->Release();
+
+    // Cut inside its scans, the file still gives a picture or a clear refusal, never a crash.
+    bytes.resize(bytes.size() / 3);
+    testimg::writeFile(jpg, bytes);
+    small = Zyx::LoadSmallImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY(small || status.GetCode() != 0);
+    Zyx::Object::Release(small);
+}
+
 void TestZyxFramework::smallAndInfoLoads()
 {
     const std::string jpg = path("big.jpg").toStdString();
@@ -356,5 +401,33 @@ void TestZyxFramework::saveFailureKeepsTarget()
     QVERIFY(image->Save(existing, 1, Zyx::Dictionary(), &status));
     QCOMPARE(Zyx::GetFileFormat(existing), 1);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    image->Release();
+}
+
+// A new file gets the mode the umask allows, a replaced one keeps its own, and a link stays a link.
+void TestZyxFramework::savedFileKeepsModeAndLink()
+{
+    Zyx::Image* image = testimg::imageFromRgb(testimg::rgbPattern(64, 48, CV_8U));
+    Zyx::ImageStatus status;
+    const mode_t previousMask = umask(027);
+    const std::string fresh = path("mode-new.jpg").toStdString();
+    const bool savedFresh = image->Save(fresh, 0, Zyx::Dictionary(), &status);
+    umask(previousMask);
+    QVERIFY(savedFresh);
+    struct stat st;
+    QCOMPARE(stat(fresh.c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0640);
+
+    QCOMPARE(chmod(fresh.c_str(), 0600), 0);
+    QVERIFY(image->Save(fresh, 0, Zyx::Dictionary(), &status));
+    QCOMPARE(stat(fresh.c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+
+    const std::string link = path("mode-link.jpg").toStdString();
+    QCOMPARE(symlink(fresh.c_str(), link.c_str()), 0);
+    QVERIFY(image->Save(link, 1, Zyx::Dictionary(), &status));
+    QCOMPARE(lstat(link.c_str(), &st), 0);
+    QVERIFY(S_ISLNK(st.st_mode));
+    QCOMPARE(Zyx::GetFileFormat(fresh), 1);  // the file behind the link was written
     image->Release();
 }

@@ -34,9 +34,12 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void smallAndInfoLoads();
+    void smallLoadOfProgressiveJpeg_data();
+    void smallLoadOfProgressiveJpeg();
     void brokenFiles_data();
     void brokenFiles();
     void saveFailureKeepsTarget();
+    void savedFileKeepsModeAndLink();
 
     // metadata_test.cpp
     void metadataSurvivesSave_data();

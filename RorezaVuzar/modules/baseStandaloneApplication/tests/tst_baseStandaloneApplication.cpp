@@ -82,6 +82,30 @@ private slots:
         QCOMPARE(parsedFree, freeArguments);
     }
 
+    // Every name of the command line, in both forms: a name missing from the parser's list would make
+    // its value a free argument (an image path, for a standalone start).
+    void everyKnownNameTakesItsValueInBothForms_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"batch-mode", "select-preset", "session", "process-image", "touch-image", "save-image",
+                                 "no-save-dialog", "plugin-name", "mkcrm", "app-result-xml-file-path", "script", "",
+                                 "exit-code-file", "terminate-app"})
+            QTest::newRow(*name ? name : "empty name") << QString::fromLatin1(name);
+    }
+
+    void everyKnownNameTakesItsValueInBothForms()
+    {
+        QFETCH(QString, name);
+        const StringsMap expected{{name, QStringLiteral("v w")}};
+        for (const QStringList& arguments : {QStringList{"--" + name, "v w"}, QStringList{"--" + name + "=v w"}}) {
+            StringsMap values;
+            QStringList freeArguments;
+            application()->parseCmdParams(values, arguments, freeArguments);
+            QCOMPARE(values, expected);
+            QVERIFY(freeArguments.isEmpty());
+        }
+    }
+
     void mapsInitCodesToExitStatus_data()
     {
         QTest::addColumn<int>("code");

@@ -73,7 +73,8 @@ ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name)
 
     const QString level = getLogLevel();
     const char levelLetter = level.isEmpty() ? '\0' : level.at(0).toLatin1();
-    g_logger->init(logFolderPath().toLocal8Bit().toStdString(), name.toLocal8Bit().toStdString(), levelLetter);
+    // 8-bit texts of the process are UTF-8, whatever the locale says.
+    g_logger->init(logFolderPath().toUtf8().toStdString(), name.toUtf8().toStdString(), levelLetter);
     logLine('D', QStringLiteral("Current time (UTC): ") + QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     logLine('D', QStringLiteral("Zyx Orthix 2 Version: 2.5.74.0"));
     return g_logger;
