@@ -143,6 +143,12 @@ private slots:
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), state(a, 1, true)));
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, false), state(a, 0, true)));
         QVERIFY(engine.isImageProcessingNeeded(state("garbage", 0, true), state("garbage", 0, true)));
+        // A damaged point count is refused before anything is reserved for it.
+        QByteArray damaged = state(a, 0, true);
+        damaged.chop(4);
+        damaged.append("\x7f\xff\xff\xff", 4);
+        QVERIFY(engine.isImageProcessingNeeded(damaged, state(a, 0, true)));
+        QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), damaged));
     }
 };
 
