@@ -1,6 +1,7 @@
 #include "baseMainWindow.h"
 
 #include "CEutils.h"
+#include "CGlobalStrings.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
@@ -36,8 +37,11 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
     ZYX_TRACE();
     m_secondPath = secondPath;
     IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
-    if (!engine)
+    if (!engine || !IProcessEngine::isFileSupported(path)) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
+        ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
         return false;
+    }
     QObject* engineObject = engine->getQObject();
     engine->resetBeforeOpen();
     // Made before the request: the engine answers from inside openFile.
