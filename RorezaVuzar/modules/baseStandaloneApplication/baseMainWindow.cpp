@@ -36,6 +36,11 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
 {
     ZYX_TRACE();
     m_secondPath = secondPath;
+    if (path.isEmpty()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
+        ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
+        return false;
+    }
     IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
     if (!engine || !IProcessEngine::isFileSupported(path)) {
         ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
@@ -49,7 +54,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
     engine->openFile(path);
     waiter.startWaiting();
     if (!waiter.isOperationSuccess()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file %1 cannot be opened.").arg(path));
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
         return false;
     }
     m_openedFilePath = path;

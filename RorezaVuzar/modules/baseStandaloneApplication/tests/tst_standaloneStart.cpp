@@ -91,6 +91,11 @@ void tst_StandaloneStart::initTestCase()
     QVERIFY2(zyxsamplegen::writeJpegWithExif(m_dir.filePath("facade.jpg").toStdString(), facade,
                                              zyxsamplegen::ExifFields(), 90, &error),
              error.c_str());
+    // Readable, but under the engine's least size.
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(m_dir.filePath("tiny.jpg").toStdString(),
+                                             cv::Mat(16, 16, CV_8UC3, cv::Scalar(90, 120, 150)),
+                                             zyxsamplegen::ExifFields(), 90, &error),
+             error.c_str());
     QFile broken(m_dir.filePath("broken.jpg"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("\xFF\xD8\xFF\xE0 not really a JPEG");
@@ -132,6 +137,7 @@ void tst_StandaloneStart::refusedStarts_data()
     // The window's open flow asks the engine first whether it can read the file at all.
     QTest::newRow("broken photograph") << QStringList{"broken.jpg"} << QByteArray("file type is not supported");
     QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("file type is not supported");
+    QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("Sorry, file could not be opened");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
                                      << QByteArray("Sorry, but this file type is not supported. Please, try again.");
     QTest::newRow("several unsupported")
