@@ -2,10 +2,13 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "applicationInterface.h"
 #include "cafModulesManager.h"
+#include "cafOriginalExif.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxFramework/CameraBody.h>
 #include <ZyxFramework/Image.h>
 
 namespace {
@@ -16,6 +19,12 @@ void logImageLoaded(const char* lead, const Zyx::Image* image)
                      + QString::number(image->GetHeight()));
     ZYX_LOG('D', QStringLiteral("Pixel size: 0x") + QString::number(image->GetPixelFormat().GetPixelSize(), 16));
     ZYX_LOG('D', QStringLiteral("Pixel type: ") + QString::number(image->GetPixelFormat().GetPixelType()));
+}
+
+bool isPhotoLibraryMode()
+{
+    const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
+    return application && application->applicationMode() == IApplicationInterface::eLightroomMode;
 }
 
 void checkChannelCount(const Zyx::Image* image)
@@ -87,8 +96,11 @@ bool CProcessEngine::openFile(const QString& path)
         m_initialImageCameraOrientation =
             int(image->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt());
         applyExifOrientation(image);
-        // The photo-library mode's look for the camera's own file, and the calibration modules' matching,
-        // come with those subsystems.
+        // A photo library hands over exported copies: the calibration modules need the camera's own EXIF.
+        if (isPhotoLibraryMode()
+            && (!Zyx::CameraBody::IsOriginalFromCamera(*m_openedImage->exif())
+                || isProcessedByZyxSoftware(m_openedImage)))
+            loadExifFromOriginalFile(m_openedImage, path);
         logImageLoaded("Image loaded. Size: ", image);
         result = true;
     }
