@@ -24,7 +24,14 @@ void logImageLoaded(const char* lead, const Zyx::Image* image)
 bool isPhotoLibraryMode()
 {
     const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
-    return application && application->applicationMode() == IApplicationInterface::eLightroomMode;
+    if (!application)
+        return false;
+    try {
+        return application->applicationMode() == IApplicationInterface::eLightroomMode;
+    } catch (const char*) {
+        // Before the start has fixed the launch mode (tests open images at once): not a photo library.
+        return false;
+    }
 }
 
 void checkChannelCount(const Zyx::Image* image)

@@ -12,6 +12,8 @@
 
 #include <zyxsamplegen/sampleImages.h>
 
+#include <exiv2/exiv2.hpp>
+
 #include <QApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -71,6 +73,7 @@ private slots:
     void applicationStateRoundTrips();
     void applicationStateLeavesCalibrationModuleOut();
     void damagedApplicationStateRestoresNothing();
+    void photoLibraryCopyTakesCameraExif();
     void fileDialogFilterFileTypes_data();
     void fileDialogFilterFileTypes();
     void englishOpenFilterListsJpegAndTiffPatterns();
@@ -240,6 +243,36 @@ void tst_StandaloneStart::damagedApplicationStateRestoresNothing()
     application()->restoreApplicationState(QByteArray("\x00\x00\x00\x05garbage", 12));
     QCOMPARE(restored.count(), 1);
     QCOMPARE(engine->serialize(), engineState);
+    settle(engine);
+}
+
+// An exported copy opened from the photo library reads the camera body from the camera's own file
+// beside it; a standalone start keeps the copy's own EXIF data.
+void tst_StandaloneStart::photoLibraryCopyTakesCameraExif()
+{
+    const QString copy = m_dir.filePath("library-Edit.jpg");
+    const QString original = m_dir.filePath("library.JPG");
+    const cv::Mat pixels(64, 64, CV_8UC3, cv::Scalar(40, 90, 160));
+    std::string error;
+    for (const QString& path : {copy, original})
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(path.toStdString(), pixels, zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
+    // The copy keeps the sample writer's signature; the original is signed by the camera.
+    auto camera = Exiv2::ImageFactory::open(original.toStdString());
+    camera->readMetadata();
+    camera->exifData()["Exif.Image.Software"] = std::string("Firmware 1.02");
+    camera->writeMetadata();
+
+    CProcessEngine* engine = openedEngine(copy);
+    QVERIFY(engine);
+    QCOMPARE(engine->getExifFileName(), copy);
+    settle(engine);
+
+    application()->setApplicationMode(CApplication::eLightroomMode);
+    engine = openedEngine(copy);
+    application()->setApplicationMode(CApplication::eUndefinedMode);
+    QVERIFY(engine);
+    QCOMPARE(engine->getExifFileName(), original);
     settle(engine);
 }
 
