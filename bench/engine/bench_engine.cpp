@@ -44,17 +44,16 @@ double best(int runs, F f)
     }
     return b;
 }
-
-ValueArray numbers(std::initializer_list<double> v)
-{
-    ValueArray a;
-    for (double x : v) a.Append(x);
-    return a;
-}
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // --strong: a steeper keystone at full blending, whose output canvas outgrows the input.
+    const bool strong = argc > 1 && std::string(argv[1]) == "--strong";
+    const std::vector<cv::Point2d> points = strong
+        ? std::vector<cv::Point2d>{{0.3, 0.2}, {0.2, 0.8}, {0.8, 0.8}, {0.7, 0.2}}
+        : std::vector<cv::Point2d>{{0.27, 0.2}, {0.23, 0.8}, {0.77, 0.8}, {0.73, 0.2}};
+    const double blending = strong ? 100.0 : 75.0;
     const int W = 6000, H = 4000;
     Engine::Configuration config;
     Engine::Initialize(config);
@@ -79,8 +78,10 @@ int main()
     d.SetValueForKey("AnamorphosisHorizontal", 100.0);
     d.SetValueForKey("KeystoningActive", true);
     d.SetValueForKey("KeystoningMode", "Rectangle");
-    d.SetValueForKey("KeystoningPoints", numbers({0.27, 0.2, 0.23, 0.8, 0.77, 0.8, 0.73, 0.2}));
-    d.SetValueForKey("KeystoningBlendingIntensity", 75);
+    ValueArray pointValues;
+    for (const cv::Point2d& p : points) { pointValues.Append(p.x); pointValues.Append(p.y); }
+    d.SetValueForKey("KeystoningPoints", pointValues);
+    d.SetValueForKey("KeystoningBlendingIntensity", int(blending));
     d.SetValueForKey("KeystoningHorizon", 2.0);
     d.SetValueForKey("OutputImageMaxSize", 300.0);
 
@@ -133,8 +134,8 @@ int main()
         gs.volume.type = Geometry::VolumeSettings::Cylindrical;
         gs.keystoningActive = true;
         gs.perspective.hasPoints = true;
-        gs.perspective.points = {{0.27, 0.2}, {0.23, 0.8}, {0.77, 0.8}, {0.73, 0.2}};
-        gs.perspective.blending = 0.75;
+        gs.perspective.points = points;
+        gs.perspective.blending = blending / 100.0;
         gs.perspective.horizon = 2.0;
         const Geometry::Pipeline p(gs, cv::Size(W, H));
         Geometry::Pyramid pyramid(in);
@@ -147,7 +148,8 @@ int main()
     }
 
     std::printf("input                     %d x %d RGB 8-bit, %.1f MiB, %d threads\n", W, H, inputMiB, cv::getNumThreads());
-    std::printf("corrections               barrel 0.6, cylindrical 100, rectangle keystone 75%%, horizon 2 deg\n");
+    std::printf("corrections               barrel 0.6, cylindrical 100, %s rectangle keystone %.0f%%, horizon 2 deg\n",
+                strong ? "strong" : "moderate", blending);
     std::printf("prepare (sizes, canvases) %8.1f ms\n", prepare);
     std::printf("full resolution bicubic   %8.1f ms  (%d x %d; best of 5)\n", fullMs, fw, fh);
     std::printf("reference bicubic remap   %8.1f ms  (same size, map precomputed)\n", refMs);
@@ -160,6 +162,9 @@ int main()
                 engineKiB / 1024.0);
     std::printf("  above start-up          %8.1f MiB\n", (engineKiB - baseKiB) / 1024.0);
     std::printf("  ratio peak / input      %8.2f     (goal < 3)\n", (engineKiB / 1024.0) / inputMiB);
+    const double outputMiB = double(fw) * fh * 3 / (1 << 20);
+    std::printf("  of which the output     %8.1f MiB (%.2fx the input; the caller's buffer)\n", outputMiB,
+                outputMiB / inputMiB);
     out->Release();
     small->Release();
     input->Release();

@@ -113,10 +113,11 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
                    : mode == "FourLines" ? Geometry::KeystoningTool::FourLines : Geometry::KeystoningTool::Rectangle;
             for (size_t i = 0; i + 1 < pts.size(); i += 2) p.points.emplace_back(pts[i], pts[i + 1]);
         }
-        p.blending = std::min(1.0, std::max(0.0, number(d, kKeystoningBlendingIntensity, 100.0) / 100.0))
-                   * std::min(1.0, std::max(0.0, number(d, kKeystoningIntensity, 100.0) / 100.0));
-        p.upDown = std::min(100.0, std::max(-100.0, number(d, kKeystoningUpDown, 0.0)));
-        p.leftRight = std::min(100.0, std::max(-100.0, number(d, kKeystoningLeftRight, 0.0)));
+        p.scaleBlending = std::min(1.0, std::max(0.0, number(d, kKeystoningBlendingIntensity, 100.0) / 100.0));
+        p.blending = p.scaleBlending * std::min(1.0, std::max(0.0, number(d, kKeystoningIntensity, 100.0) / 100.0));
+        // The palette's tilt sliders run from -125 to 125.
+        p.upDown = std::min(125.0, std::max(-125.0, number(d, kKeystoningUpDown, 0.0)));
+        p.leftRight = std::min(125.0, std::max(-125.0, number(d, kKeystoningLeftRight, 0.0)));
         p.hvRatio = std::min(100.0, std::max(-100.0, number(d, kKeystoningHVRatio, 0.0)));
         p.scale = number(d, kKeystoningScale, 100.0);
         p.scale = p.scale > 0 ? std::min(1000.0, std::max(1.0, p.scale)) : 100.0;
@@ -133,7 +134,8 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
         p.keepOriginalSize = flag(d, kKeystoningKeepOriginalSize, false);
     }
     s.crop.active = flag(d, kCropActive, false);
-    s.crop.automatic = flag(d, kCropAuto, false);
+    // Absent means automatic: the process engine's default, and what its comparisons strip as default.
+    s.crop.automatic = flag(d, kCropAuto, true);
     s.crop.ratio = number(d, kCropRatio, -1.0);
     const std::vector<double> rect = numbers(d, kCropRect);
     // A manual rectangle may reach beyond the picture, within reason.

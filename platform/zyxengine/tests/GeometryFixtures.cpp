@@ -1,8 +1,19 @@
 #include "GeometryFixtures.h"
 
+#include <ZyxFramework/OpenCVBridge.h>
+
 #include <opencv2/imgproc.hpp>
 
 namespace Fixtures {
+
+PixelsPtr pixelsFrom(const cv::Mat& m)
+{
+    PixelsPtr p(Zyx::PixelData::Create(m.depth() == CV_16U ? Zyx::kSampleTypeUInt16 : Zyx::kSampleTypeUInt8,
+                                       Zyx::kSampleLayoutInterleavedRGB, unsigned(m.cols), unsigned(m.rows)));
+    cv::Mat view = Zyx::AsMat(*p);
+    m.copyTo(view);
+    return p;
+}
 
 cv::Mat gridImage(cv::Size size, int spacing, int thickness)
 {

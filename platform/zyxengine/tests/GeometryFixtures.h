@@ -2,9 +2,20 @@
 // Images with known geometry for the engine's tests.
 #include "geometry/Pipeline.h"
 
+#include <ZyxFramework/PixelData.h>
+
 #include <opencv2/core.hpp>
 
+#include <memory>
+
 namespace Fixtures {
+
+struct PixelsReleaser {
+    void operator()(Zyx::PixelData* p) const { Zyx::Object::Release(p); }
+};
+using PixelsPtr = std::unique_ptr<Zyx::PixelData, PixelsReleaser>;
+// Engine pixels holding a copy of an 8- or 16-bit RGB image.
+PixelsPtr pixelsFrom(const cv::Mat& m);
 
 // Dark lines every spacing pixels on a light background (8-bit RGB).
 cv::Mat gridImage(cv::Size size, int spacing, int thickness = 3);

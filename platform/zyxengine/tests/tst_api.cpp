@@ -19,19 +19,8 @@ using namespace Zyx;
 
 namespace {
 
-struct PixelsReleaser {
-    void operator()(PixelData* p) const { Object::Release(p); }
-};
-using PixelsPtr = std::unique_ptr<PixelData, PixelsReleaser>;
-
-PixelsPtr pixelsFrom(const cv::Mat& m)
-{
-    PixelsPtr p(PixelData::Create(m.depth() == CV_16U ? kSampleTypeUInt16 : kSampleTypeUInt8,
-                                  kSampleLayoutInterleavedRGB, unsigned(m.cols), unsigned(m.rows)));
-    cv::Mat view = AsMat(*p);
-    m.copyTo(view);
-    return p;
-}
+using Fixtures::PixelsPtr;
+using Fixtures::pixelsFrom;
 
 PixelsPtr render(Target* t, unsigned scale, SampleType type = kSampleTypeUInt8)
 {

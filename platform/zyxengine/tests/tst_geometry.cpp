@@ -96,8 +96,9 @@ private slots:
         const Pipeline p(CorrectionSettings(), input.size());
         QVERIFY(p.isIdentity());
         const cv::Mat out = renderWhole(p, input, scale, cv::INTER_CUBIC);
+        // The plain area-averaged reduction to the level's size, in one step.
         cv::Mat expected = input;
-        for (int i = 0; i < scale; ++i) cv::resize(expected, expected, halvedSize(expected.size(), 1), 0, 0, cv::INTER_AREA);
+        if (scale > 0) cv::resize(input, expected, halvedSize(input.size(), scale), 0, 0, cv::INTER_AREA);
         QCOMPARE(out.size(), expected.size());
         QCOMPARE(cv::norm(out, expected, cv::NORM_INF), 0.0);
     }
@@ -441,8 +442,9 @@ private slots:
             for (int k = 0; k < (s.perspective.tool == KeystoningTool::FourLines ? 8 : 4); ++k)
                 s.perspective.points.emplace_back(rng.uniform(0.0, 1.0), rng.uniform(0.0, 1.0));
             s.perspective.blending = rng.uniform(0.0, 1.0);
-            s.perspective.upDown = rng.uniform(-100.0, 100.0);
-            s.perspective.leftRight = rng.uniform(-100.0, 100.0);
+            s.perspective.scaleBlending = rng.uniform(0.0, 1.0);
+            s.perspective.upDown = rng.uniform(-125.0, 125.0);
+            s.perspective.leftRight = rng.uniform(-125.0, 125.0);
             s.perspective.hvRatio = rng.uniform(-100.0, 100.0);
             s.perspective.horizon = rng.uniform(-90.0, 90.0);
             s.crop.automatic = rng.uniform(0, 2);

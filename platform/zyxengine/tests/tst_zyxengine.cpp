@@ -7,6 +7,7 @@
 
 QObject* createGeometryTest();
 QObject* createEngineApiTest();
+QObject* createParameterKeysTest();
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createGeometryTest());
     if (QObject* api = createEngineApiTest()) tests.emplace_back(api);
+    tests.emplace_back(createParameterKeysTest());
     int status = 0;
     for (auto& t : tests) status |= QTest::qExec(t.get(), argc, argv);
     return status;

@@ -23,8 +23,8 @@ constexpr const char* kKeystoningActive = "KeystoningActive";          // bool
 constexpr const char* kKeystoningMode = "KeystoningMode";              // "Rectangle", "Parallel", "FourLines", ""
 constexpr const char* kKeystoningPoints = "KeystoningPoints";          // doubles x0, y0, ... normalised
 constexpr const char* kKeystoningBlendingIntensity = "KeystoningBlendingIntensity"; // 0..100, default 100
-constexpr const char* kKeystoningUpDown = "KeystoningUpDown";          // -100..100 (30 degrees at 100)
-constexpr const char* kKeystoningLeftRight = "KeystoningLeftRight";    // -100..100
+constexpr const char* kKeystoningUpDown = "KeystoningUpDown";          // -125..125 (30 degrees at 100); + widens the top
+constexpr const char* kKeystoningLeftRight = "KeystoningLeftRight";    // -125..125; + widens the left side
 constexpr const char* kKeystoningHVRatio = "KeystoningHVRatio";        // -100..100, default 0
 constexpr const char* kKeystoningScale = "KeystoningScale";            // percent, default 100
 constexpr const char* kKeystoningKeepCenter = "KeystoningKeepCenter";  // bool, default true
@@ -32,11 +32,11 @@ constexpr const char* kKeystoningHorizon = "KeystoningHorizon";        // degree
 constexpr const char* kKeystoningHorizonActive = "KeystoningHorizonActive"; // bool; false ignores the angle
 constexpr const char* kKeystoningPreviousHomographyBackward = "KeystoningPreviousHomographyBackward"; // 9 numbers
 constexpr const char* kKeystoningKeepOriginalSize = "KeystoningKeepOriginalSize"; // bool
-constexpr const char* kKeystoningIntensity = "Intensity";              // percent, default 100: scales the blending
+constexpr const char* kKeystoningIntensity = "Intensity";              // percent, default 100: scales the points' blending
 constexpr const char* kOutputImageMaxSize = "OutputImageMaxSize";      // percent of the input, default 300
 // Crop.
 constexpr const char* kCropActive = "CropActive";                      // bool
-constexpr const char* kCropAuto = "CropAuto";                          // bool
+constexpr const char* kCropAuto = "CropAuto";                          // bool, default true
 constexpr const char* kCropRect = "CropRect";                          // left, top, width, height, normalised
 constexpr const char* kCropRatio = "CropRatio";                        // width / height; -1 free, 0 the input's
 // Output.

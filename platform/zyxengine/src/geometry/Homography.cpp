@@ -224,11 +224,13 @@ std::shared_ptr<PerspectiveStage> buildPerspective(const PerspectiveSettings& s,
         }
     }
     if (pointsUsed) *pointsUsed = used;
-    // Virtual camera tilts about the axes through the centre.
+    // Virtual camera tilts about the axes through the centre. The signs make the two sliders turn
+    // into each other with the picture: after a quarter turn clockwise, Up/Down v is Left/Right v
+    // of the unrotated picture and Left/Right v is Up/Down -v, as the keystoning palette sends them.
     if (s.upDown != 0.0 || s.leftRight != 0.0) {
         const double f = s.focal > 0 ? s.focal : std::hypot(cx, cy);
         const Matrix3 K(f, 0, cx, 0, f, cy, 0, 0, 1);
-        const double a = s.upDown / 100.0 * 30.0 * kDeg, b = s.leftRight / 100.0 * 30.0 * kDeg;
+        const double a = s.upDown / 100.0 * 30.0 * kDeg, b = -s.leftRight / 100.0 * 30.0 * kDeg;
         const Matrix3 rx(1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a));
         const Matrix3 ry(std::cos(b), 0, std::sin(b), 0, 1, 0, -std::sin(b), 0, std::cos(b));
         m = K * ry * rx * K.inv() * m;
@@ -243,11 +245,12 @@ std::shared_ptr<PerspectiveStage> buildPerspective(const PerspectiveSettings& s,
         m = translation(cx, cy) * r * translation(-cx, -cy) * m;
     }
     // The horizon module reads the corrected frame by multiplying with (kx, ky): the engine divides.
-    if (h != 0.0 && (s.hvRatio != 0.0 || s.scale != 100.0) && s.scale > 0) {
+    const double hs = s.scaleBlending;
+    if (hs != 0.0 && (s.hvRatio != 0.0 || s.scale != 100.0) && s.scale > 0) {
         double r = std::abs(s.hvRatio) / 100.0 + 1.0;
         if (s.hvRatio < 0) r = 1.0 / r;
-        const double kx = 100.0 * h / s.scale + 1.0 - h;
-        const double ky = 100.0 * h / (r * s.scale) + 1.0 - h;
+        const double kx = 100.0 * hs / s.scale + 1.0 - hs;
+        const double ky = 100.0 * hs / (r * s.scale) + 1.0 - hs;
         if (kx > 0 && ky > 0) {
             const Matrix3 sc(1.0 / kx, 0, 0, 0, 1.0 / ky, 0, 0, 0, 1);
             m = translation(cx, cy) * sc * translation(-cx, -cy) * m;

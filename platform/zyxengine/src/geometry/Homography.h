@@ -33,9 +33,10 @@ struct PerspectiveSettings {
     bool hasPoints = false;
     KeystoningTool tool = KeystoningTool::Rectangle;
     std::vector<Point> points;
-    double blending = 1.0;     // 0..1
-    double upDown = 0.0;       // -100..100
-    double leftRight = 0.0;    // -100..100
+    double blending = 1.0;     // 0..1, of the points
+    double scaleBlending = 1.0; // 0..1, of the H/V ratio and scale (the blending intensity alone)
+    double upDown = 0.0;       // -125..125, positive widens the top
+    double leftRight = 0.0;    // -125..125, positive widens the left side
     double hvRatio = 0.0;      // -100..100
     double scale = 100.0;      // percent
     bool keepCenter = true;

@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 namespace Zyx {
 namespace Geometry {
 
@@ -24,11 +26,14 @@ int Pyramid::maxLevel() const
 cv::Mat Pyramid::level(int level)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    while (int(m_levels.size()) <= level) {
-        const cv::Mat& prev = m_levels.back();
-        cv::Mat next;
-        cv::resize(prev, next, halvedSize(prev.size(), 1), 0, 0, cv::INTER_AREA);
-        m_levels.push_back(next);
+    level = std::max(0, level);
+    if (int(m_levels.size()) <= level) m_levels.resize(level + 1);
+    if (m_levels[level].empty()) {
+        // Straight from the nearest level already built: a preview needs one level, and holding
+        // every halving in between would cost a quarter of the input for nothing.
+        int from = level - 1;
+        while (m_levels[from].empty()) --from;
+        cv::resize(m_levels[from], m_levels[level], size(level), 0, 0, cv::INTER_AREA);
     }
     return m_levels[level];
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Area-averaged halvings of an input image, built on demand and kept.
+// Area-averaged halvings of an input image, each level built on demand (from the nearest level
+// already built) and kept.
 #include <opencv2/core.hpp>
 
 #include <mutex>
@@ -15,7 +16,7 @@ class Pyramid {
 public:
     explicit Pyramid(const cv::Mat& level0);  // shares level0's pixels
     cv::Size size(int level) const { return halvedSize(m_size, level); }
-    // Builds the level and those above it when missing; safe from several threads.
+    // Builds the level when missing; safe from several threads.
     cv::Mat level(int level);
     int maxLevel() const;
 

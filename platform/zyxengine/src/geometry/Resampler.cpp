@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <cmath>
@@ -85,12 +86,6 @@ CoordinateGrid::CoordinateGrid(const Pipeline& p, int n, const cv::Rect& rect, c
     m_gy0 = floorDiv(rect.y, grid);
     m_cols = floorDiv(rect.x + rect.width - 1, grid) - m_gx0 + 2;
     m_rows = floorDiv(rect.y + rect.height - 1, grid) - m_gy0 + 2;
-    m_nodes.resize(size_t(m_cols) * m_rows);
-    cv::parallel_for_(cv::Range(0, m_rows), [this](const cv::Range& r) {
-        for (int j = r.start; j < r.end; ++j)
-            for (int i = 0; i < m_cols; ++i)
-                m_nodes[size_t(j) * m_cols + i] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
-    });
 }
 
 cv::Point2d CoordinateGrid::exact(int x, int y) const
@@ -105,14 +100,22 @@ void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const
     map.create(y1 - y0, m_rect.width, CV_32FC2);
     const double inv = 1.0 / m_step;
     const int xEnd = m_rect.x + m_rect.width;
+    // Only the node rows these rows need: a fine grid over a whole large output would cost
+    // more memory than the output itself.
+    const int jFirst = floorDiv(m_rect.y + y0, m_step) - m_gy0;
+    const int jLast = std::min(m_rows - 1, floorDiv(m_rect.y + y1 - 1, m_step) - m_gy0 + 1);
+    std::vector<cv::Point2d> nodes(size_t(jLast - jFirst + 1) * m_cols);
+    for (int j = jFirst; j <= jLast; ++j)
+        for (int i = 0; i < m_cols; ++i)
+            nodes[size_t(j - jFirst) * m_cols + i] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
     std::vector<cv::Point2d> row(m_cols);
     for (int y = y0; y < y1; ++y) {
         const int Y = m_rect.y + y;
         const int g = floorDiv(Y, m_step);
-        const int j = g - m_gy0;
+        const int j = g - m_gy0 - jFirst;
         const double ty = (Y - g * m_step) * inv;
-        const cv::Point2d* a = &m_nodes[size_t(j) * m_cols];
-        const cv::Point2d* b = &m_nodes[size_t(j + 1) * m_cols];
+        const cv::Point2d* a = &nodes[size_t(j) * m_cols];
+        const cv::Point2d* b = &nodes[size_t(j + 1) * m_cols];
         for (int i = 0; i < m_cols; ++i) row[i] = a[i] + (b[i] - a[i]) * ty;
         float* out = map.ptr<float>(y - y0);
         // Within a cell the map is linear in x: walk it in steps.
@@ -155,6 +158,10 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
     }
     // Grid step: the coarsest whose interpolation stays within tolerance at cell centres.
     const cv::Size level = halvedSize(in, plan.inputLevel);
+    const double margin = 2.0;
+    auto showsPicture = [&level, margin](const cv::Point2d& c) {
+        return c.x >= -margin && c.y >= -margin && c.x <= level.width + margin && c.y <= level.height + margin;
+    };
     for (int g = 16; g >= 2; g /= 2) {
         plan.gridStep = g;
         CoordinateGrid grid(p, n, cv::Rect(0, 0, 1, 1), level, g);
@@ -168,7 +175,13 @@ RenderPlan planRender(const Pipeline& p, int n, int maxLevel, double tolerance)
                 if (std::min({c00.x, c10.x, c01.x, c11.x}) <= kFarIndex / 2) continue;
                 const cv::Point2d mid = grid.exact(x0 + g / 2, y0 + g / 2);
                 if (mid.x <= kFarIndex / 2) continue;
-                worst = std::max(worst, cv::norm((c00 + c10 + c01 + c11) * 0.25 - mid));
+                // Only where the output shows the picture: empty canvas may bend as it likes.
+                const cv::Point2d cs[5] = {c00, c10, c01, c11, mid};
+                if (std::none_of(cs, cs + 5, showsPicture)) continue;
+                // In output pixels where the level is minified: an error within a sample's footprint
+                // does not show, while a magnified region keeps the level's own tolerance.
+                const double footprint = 0.5 * (cv::norm(c10 - c00) + cv::norm(c01 - c00)) / g;
+                worst = std::max(worst, cv::norm((c00 + c10 + c01 + c11) * 0.25 - mid) / std::max(1.0, footprint));
                 if (worst > tolerance) break;
             }
         if (worst <= tolerance) break;

@@ -41,7 +41,6 @@ private:
     int m_step;
     int m_gx0, m_gy0, m_cols, m_rows;
     double m_fx, m_fy, m_sx, m_sy;
-    std::vector<cv::Point2d> m_nodes;
 };
 
 // The pyramid level a pipeline's output level n reads, and the grid step that keeps the
