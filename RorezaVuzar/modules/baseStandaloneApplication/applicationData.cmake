@@ -6,6 +6,6 @@ target_sources(zox2app PRIVATE
 target_include_directories(zox2app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 zyx_add_qtest(NAME tst_standaloneStart
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_standaloneStart.cpp
-  LIBS zox2app zyxsamplegen OpenCV::min
+  LIBS zox2app zyxsamplegen OpenCV::min exiv2lib
   TIMEOUT 180)
 add_dependencies(tst_standaloneStart ZyxOrthix2 LoggerDllzox2)

@@ -1,6 +1,7 @@
 #include "baseMainWindow.h"
 
 #include "CEutils.h"
+#include "CGlobalStrings.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
@@ -35,9 +36,17 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
 {
     ZYX_TRACE();
     m_secondPath = secondPath;
-    IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
-    if (!engine)
+    if (path.isEmpty()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
+        ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
         return false;
+    }
+    IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
+    if (!engine || !IProcessEngine::isFileSupported(path)) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
+        ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
+        return false;
+    }
     QObject* engineObject = engine->getQObject();
     engine->resetBeforeOpen();
     // Made before the request: the engine answers from inside openFile.
@@ -45,7 +54,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
     engine->openFile(path);
     waiter.startWaiting();
     if (!waiter.isOperationSuccess()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file %1 cannot be opened.").arg(path));
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
         return false;
     }
     m_openedFilePath = path;

@@ -2,10 +2,13 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "applicationInterface.h"
 #include "cafModulesManager.h"
+#include "cafOriginalExif.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxFramework/CameraBody.h>
 #include <ZyxFramework/Image.h>
 
 namespace {
@@ -16,6 +19,19 @@ void logImageLoaded(const char* lead, const Zyx::Image* image)
                      + QString::number(image->GetHeight()));
     ZYX_LOG('D', QStringLiteral("Pixel size: 0x") + QString::number(image->GetPixelFormat().GetPixelSize(), 16));
     ZYX_LOG('D', QStringLiteral("Pixel type: ") + QString::number(image->GetPixelFormat().GetPixelType()));
+}
+
+bool isPhotoLibraryMode()
+{
+    const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
+    if (!application)
+        return false;
+    try {
+        return application->applicationMode() == IApplicationInterface::eLightroomMode;
+    } catch (const char*) {
+        // Before the start has fixed the launch mode (tests open images at once): not a photo library.
+        return false;
+    }
 }
 
 void checkChannelCount(const Zyx::Image* image)
@@ -87,8 +103,11 @@ bool CProcessEngine::openFile(const QString& path)
         m_initialImageCameraOrientation =
             int(image->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt());
         applyExifOrientation(image);
-        // The photo-library mode's look for the camera's own file, and the calibration modules' matching,
-        // come with those subsystems.
+        // A photo library hands over exported copies: the calibration modules need the camera's own EXIF.
+        if (isPhotoLibraryMode()
+            && (!Zyx::CameraBody::IsOriginalFromCamera(*m_openedImage->exif())
+                || isProcessedByZyxSoftware(m_openedImage)))
+            loadExifFromOriginalFile(m_openedImage, path);
         logImageLoaded("Image loaded. Size: ", image);
         result = true;
     }

@@ -2,14 +2,11 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "EngineStateFormat.h"
 #include "utilsDll/logger.h"
 
-#include <ZyxFramework/LuaSerializer.h>
-
-#include <QDataStream>
 #include <QMap>
 #include <QThreadPool>
-#include <QVariant>
 
 #include <cstring>
 
@@ -192,41 +189,28 @@ void CProcessEngine::doProcessImage()
 bool CProcessEngine::isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState)
 {
     ZYX_TRACE();
-    static const QString initialKey = QStringLiteral("initial");
-    static const QString resultKey = QStringLiteral("result");
-    static const QString rotationKey = QStringLiteral("currentImageRotation");
-    auto readState = [](const QByteArray& bytes, QMap<QString, QVariant>& map, QVector<QPointF>& points) {
-        QDataStream stream(bytes);
-        stream.setVersion(QDataStream::Qt_4_8);
-        stream >> map >> points;
+    auto complete = [](const EngineStateRecord& state) {
+        return state.hasInitial && state.hasResult && state.hasRotation;
     };
-    auto hasKeys = [&](const QMap<QString, QVariant>& map) {
-        return map.contains(initialKey) && map.contains(resultKey) && map.contains(rotationKey);
-    };
-    QMap<QString, QVariant> oldMap, newMap;
-    QVector<QPointF> oldPoints, newPoints;
-    readState(oldProcessEngineState, oldMap, oldPoints);
-    if (!hasKeys(oldMap))
+    // A state that does not read back cannot be compared: process to be safe.
+    EngineStateRecord before;
+    const bool beforeRead = readEngineState(oldProcessEngineState, before);
+    ZYX_ASSERT(beforeRead);
+    if (!beforeRead || !complete(before))
         return true;
-    readState(newProcessEngineState, newMap, newPoints);
-    if (oldPoints.size() != newPoints.size())
+    EngineStateRecord after;
+    const bool afterRead = readEngineState(newProcessEngineState, after);
+    ZYX_ASSERT(afterRead);
+    if (!afterRead || before.keystoningPoints.size() != after.keystoningPoints.size())
         return true;
-    for (int i = 0; i < oldPoints.size(); ++i) {
-        if (qAbs(oldPoints.at(i).x() - newPoints.at(i).x()) > 1e-12
-            || qAbs(oldPoints.at(i).y() - newPoints.at(i).y()) > 1e-12)
+    for (int i = 0; i < before.keystoningPoints.size(); ++i) {
+        if (qAbs(before.keystoningPoints.at(i).x() - after.keystoningPoints.at(i).x()) > 1e-12
+            || qAbs(before.keystoningPoints.at(i).y() - after.keystoningPoints.at(i).y()) > 1e-12)
             return true;
     }
-    if (!hasKeys(newMap))
+    if (!complete(after))
         return true;
-    const Zyx::LuaSerializer serializer(0);
-    const Zyx::Value oldResult = serializer.Read("result", oldMap.value(resultKey).toString().toUtf8().toStdString());
-    const Zyx::Value newResult = serializer.Read("result", newMap.value(resultKey).toString().toUtf8().toStdString());
-    ZYX_ASSERT(oldResult.IsValid());
-    ZYX_ASSERT(newResult.IsValid());
-    // A state that does not read back cannot be compared: process to be safe.
-    if (!oldResult.IsValid() || !newResult.IsValid())
+    if (before.result != after.result)
         return true;
-    if (oldResult.AsDictionary() != newResult.AsDictionary())
-        return true;
-    return oldMap.value(rotationKey).toInt() != newMap.value(rotationKey).toInt();
+    return before.rotation != after.rotation;
 }

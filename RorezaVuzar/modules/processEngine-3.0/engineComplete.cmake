@@ -22,6 +22,7 @@ zyx_add_qtest(NAME tst_processEngineComplete
   LIBS zox2app zyxsamplegen OpenCV::min
   TIMEOUT 300)
 if(ZYX_TSAN)
-  # Qt and OpenCV are not instrumented: leave their inner memory accesses out of the reports.
-  set_property(TEST tst_processEngineComplete APPEND PROPERTY ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
+  # The same ThreadSanitizer settings as the engine's first test executable (see tests/tsan.supp).
+  set_property(TEST tst_processEngineComplete APPEND PROPERTY ENVIRONMENT
+    "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_CURRENT_LIST_DIR}/tests/tsan.supp")
 endif()

@@ -12,6 +12,8 @@
 
 #include <zyxsamplegen/sampleImages.h>
 
+#include <exiv2/exiv2.hpp>
+
 #include <QApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -71,6 +73,7 @@ private slots:
     void applicationStateRoundTrips();
     void applicationStateLeavesCalibrationModuleOut();
     void damagedApplicationStateRestoresNothing();
+    void photoLibraryCopyTakesCameraExif();
     void fileDialogFilterFileTypes_data();
     void fileDialogFilterFileTypes();
     void englishOpenFilterListsJpegAndTiffPatterns();
@@ -89,6 +92,11 @@ void tst_StandaloneStart::initTestCase()
     const cv::Mat facade = zyxsamplegen::applyKeystone(zyxsamplegen::renderFacade(options), 0.8);
     std::string error;
     QVERIFY2(zyxsamplegen::writeJpegWithExif(m_dir.filePath("facade.jpg").toStdString(), facade,
+                                             zyxsamplegen::ExifFields(), 90, &error),
+             error.c_str());
+    // Readable, but under the engine's least size.
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(m_dir.filePath("tiny.jpg").toStdString(),
+                                             cv::Mat(16, 16, CV_8UC3, cv::Scalar(90, 120, 150)),
                                              zyxsamplegen::ExifFields(), 90, &error),
              error.c_str());
     QFile broken(m_dir.filePath("broken.jpg"));
@@ -129,8 +137,10 @@ void tst_StandaloneStart::refusedStarts_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("broken photograph") << QStringList{"broken.jpg"} << QByteArray("cannot be opened");
-    QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("cannot be opened");
+    // The window's open flow asks the engine first whether it can read the file at all.
+    QTest::newRow("broken photograph") << QStringList{"broken.jpg"} << QByteArray("file type is not supported");
+    QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("file type is not supported");
+    QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("Sorry, file could not be opened");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
                                      << QByteArray("Sorry, but this file type is not supported. Please, try again.");
     QTest::newRow("several unsupported")
@@ -233,6 +243,36 @@ void tst_StandaloneStart::damagedApplicationStateRestoresNothing()
     application()->restoreApplicationState(QByteArray("\x00\x00\x00\x05garbage", 12));
     QCOMPARE(restored.count(), 1);
     QCOMPARE(engine->serialize(), engineState);
+    settle(engine);
+}
+
+// An exported copy opened from the photo library reads the camera body from the camera's own file
+// beside it; a standalone start keeps the copy's own EXIF data.
+void tst_StandaloneStart::photoLibraryCopyTakesCameraExif()
+{
+    const QString copy = m_dir.filePath("library-Edit.jpg");
+    const QString original = m_dir.filePath("library.JPG");
+    const cv::Mat pixels(64, 64, CV_8UC3, cv::Scalar(40, 90, 160));
+    std::string error;
+    for (const QString& path : {copy, original})
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(path.toStdString(), pixels, zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
+    // The copy keeps the sample writer's signature; the original is signed by the camera.
+    auto camera = Exiv2::ImageFactory::open(original.toStdString());
+    camera->readMetadata();
+    camera->exifData()["Exif.Image.Software"] = std::string("Firmware 1.02");
+    camera->writeMetadata();
+
+    CProcessEngine* engine = openedEngine(copy);
+    QVERIFY(engine);
+    QCOMPARE(engine->getExifFileName(), copy);
+    settle(engine);
+
+    application()->setApplicationMode(CApplication::eLightroomMode);
+    engine = openedEngine(copy);
+    application()->setApplicationMode(CApplication::eUndefinedMode);
+    QVERIFY(engine);
+    QCOMPARE(engine->getExifFileName(), original);
     settle(engine);
 }
 

@@ -1,6 +1,7 @@
 #include "testSupport.h"
 
 #include "CProcessEngine.h"
+#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
 
 #include "zyxsamplegen/sampleImages.h"
@@ -13,7 +14,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
-
 
 CRecordingLogger* CRecordingLogger::install()
 {
@@ -93,4 +93,17 @@ QString testImagePath(const QString& name)
 {
     static QTemporaryDir dir;
     return QDir(dir.path()).filePath(name);
+}
+
+bool openAsMainWindowDoes(CProcessEngine& engine, const QString& path)
+{
+    engine.resetBeforeOpen();
+    ZYX_zox2::COperationCompletionWaiterWithResult waiter(&engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
+    engine.openFile(path);
+    waiter.startWaiting();
+    if (!waiter.isOperationSuccess())
+        return false;
+    engine.processLoResInitialImage();
+    engine.processLoResResultImage();
+    return true;
 }

@@ -33,6 +33,8 @@ private:
 bool writeTestJpeg(const QString& path, QSize size, int orientation = 0);
 // The program's sample photograph: a 1600 x 1200 façade with converging verticals, with camera EXIF data.
 bool writeSamplePhotograph(const QString& path);
+// The main window's open flow: reset, wait for the completion, then ask for the first previews.
+bool openAsMainWindowDoes(CProcessEngine& engine, const QString& path);
 // Waits until the engine has no queued or running task.
 bool waitForIdle(CProcessEngine& engine, int timeoutMs = 30000);
 

@@ -20,17 +20,10 @@ namespace {
 
 const QSize kPhotoSize(640, 480);
 
+// Opens as the main window does and waits for the first previews.
 bool openPhoto(CProcessEngine& engine, const QString& path)
 {
-    engine.resetBeforeOpen();
-    ZYX_zox2::COperationCompletionWaiterWithResult waiter(&engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
-    engine.openFile(path);
-    waiter.startWaiting();
-    if (!waiter.isOperationSuccess())
-        return false;
-    engine.processLoResInitialImage();
-    engine.processLoResResultImage();
-    return waitForIdle(engine);
+    return openAsMainWindowDoes(engine, path) && waitForIdle(engine);
 }
 
 // Perspective, horizon and crop, as the corrections send them.

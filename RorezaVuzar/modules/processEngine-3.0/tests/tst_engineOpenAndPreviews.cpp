@@ -3,8 +3,10 @@
 #include "CProcessEngine.h"
 #include "ZoomController.h"
 #include "testSupport.h"
-#include "utilsDll/COperationCompletionWaiter.h"
 #include "zyxsamplegen/sampleImages.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 #include <QFile>
 #include <QThread>
@@ -60,20 +62,6 @@ public:
     int results = 0;
 };
 
-// The main window's open flow: reset, wait for the completion, then ask for the first previews.
-bool openAsMainWindowDoes(CProcessEngine& engine, const QString& path)
-{
-    engine.resetBeforeOpen();
-    ZYX_zox2::COperationCompletionWaiterWithResult waiter(&engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
-    engine.openFile(path);
-    waiter.startWaiting();
-    if (!waiter.isOperationSuccess())
-        return false;
-    engine.processLoResInitialImage();
-    engine.processLoResResultImage();
-    return true;
-}
-
 int differingPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
@@ -100,6 +88,8 @@ private slots:
         QVERIFY(corrupt.open(QIODevice::WriteOnly));
         corrupt.write(QByteArray("\xFF\xD8\xFF\xE0 this is no picture at all", 30));
         corrupt.close();
+        QVERIFY(cv::imwrite(testImagePath("grey.jpg").toStdString(), cv::Mat(64, 64, CV_8UC1, cv::Scalar(128))));
+        QVERIFY(cv::imwrite(testImagePath("source.tif").toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(10, 100, 200))));
     }
 
     void openDeliversCompletionThenPreviewsInOrder()
@@ -273,6 +263,31 @@ private slots:
         QCOMPARE(completed.first().first().toBool(), opens);
         QCOMPARE(engine.isPictureLoaded(), opens);
         QCOMPARE(logger->contains("Trying to open a file with the size less than 32 pixels"), !opens);
+    }
+
+    void fileSupport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("copyOf");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("jpg") << "sample.jpg" << QString() << true;
+        QTest::newRow("upper-case TIFF") << "copy.TIFF" << "source.tif" << true;
+        QTest::newRow("jpeg suffix") << "copy.JPeG" << "sample.jpg" << true;
+        QTest::newRow("other suffix") << "copy.tifx" << "source.tif" << false;
+        QTest::newRow("no suffix") << "copy" << "sample.jpg" << false;
+        QTest::newRow("grey") << "grey.jpg" << QString() << false;
+        QTest::newRow("corrupt") << "corrupt.jpg" << QString() << false;
+        QTest::newRow("missing") << "missing.jpg" << QString() << false;
+    }
+    void fileSupport()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, copyOf);
+        QFETCH(bool, supported);
+        const QString path = testImagePath(name);
+        if (!copyOf.isEmpty() && !QFile::exists(path))
+            QVERIFY(QFile::copy(testImagePath(copyOf), path));
+        QCOMPARE(IProcessEngine::isFileSupported(path), supported);
     }
 
     void exifOrientationSixTurnsOneQuarter()

@@ -123,9 +123,10 @@ private slots:
 
     void processingNeededComparesResultAndRotation()
     {
-        auto state = [](const QString& result, int rotation, bool withRotation) {
+        auto state = [](const QString& result, int rotation, bool withRotation,
+                        const QString& initial = QStringLiteral("initial = { }")) {
             QMap<QString, QVariant> map;
-            map.insert("initial", QStringLiteral("initial = { }"));
+            map.insert("initial", initial);
             map.insert("result", result);
             if (withRotation)
                 map.insert("currentImageRotation", rotation);
@@ -140,9 +141,18 @@ private slots:
         const QString b = QStringLiteral("result = { CropActive = false }");
         QVERIFY(!engine.isImageProcessingNeeded(state(a, 0, true), state(a, 0, true)));
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), state(b, 0, true)));
+        // The initial side is required but takes no part.
+        QVERIFY(!engine.isImageProcessingNeeded(state(a, 0, true),
+                                                state(a, 0, true, QStringLiteral("initial = { CropActive = true }"))));
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), state(a, 1, true)));
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, false), state(a, 0, true)));
         QVERIFY(engine.isImageProcessingNeeded(state("garbage", 0, true), state("garbage", 0, true)));
+        // A damaged point count is refused before anything is reserved for it.
+        QByteArray damaged = state(a, 0, true);
+        damaged.chop(4);
+        damaged.append("\x7f\xff\xff\xff", 4);
+        QVERIFY(engine.isImageProcessingNeeded(damaged, state(a, 0, true)));
+        QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), damaged));
     }
 };
 

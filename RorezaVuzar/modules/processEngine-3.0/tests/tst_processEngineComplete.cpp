@@ -3,8 +3,6 @@
 #include "tst_engineComplete.h"
 #include "tst_engineFormats.h"
 
-#include <opencv2/core.hpp>
-
 #include <QApplication>
 #include <QtTest>
 
@@ -12,10 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     CRecordingLogger::install();
-#if defined(__SANITIZE_THREAD__)
-    // OpenCV's worker threads are not instrumented: run its loops on the calling thread.
-    cv::setNumThreads(0);
-#endif
+    keepOpenCVSequentialUnderThreadSanitizer();
     int status = 0;
     {
         tst_EngineFormats formats;

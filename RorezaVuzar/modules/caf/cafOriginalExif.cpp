@@ -1,0 +1,110 @@
+#include "cafOriginalExif.h"
+
+#include "utilsDll/logger.h"
+
+#include <ZyxFramework/CameraBody.h>
+#include <ZyxFramework/Exif.h>
+#include <ZyxFramework/Image.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+using ImageHolder = std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser>;
+
+ImageHolder loadInfo(const QString& path)
+{
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    return ImageHolder(Zyx::LoadInfoImage(path.toUtf8().toStdString(), Zyx::kFileFormatUnknown, options, &status));
+}
+
+QString captureTime(const Zyx::Image& image)
+{
+    return QString::fromStdString(image.GetExif()->GetValue(Zyx::Exif::kMetaDataDateTimeOriginalKey).AsString());
+}
+
+// Camera cards name their files in capitals, copies often in small letters: on a file system that tells
+// them apart, the candidate is found in either.
+QString existingFileIgnoringCase(const QString& candidate)
+{
+    if (QFileInfo(candidate).isFile())
+        return candidate;
+    const QFileInfo info(candidate);
+    const QDir folder = info.dir();
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    }
+    return QString();
+}
+
+} // namespace
+
+bool isProcessedByZyxSoftware(const ZyxImagePtr& image)
+{
+    if (!image)
+        return false;
+    const std::string software = image->exif()->GetValue(Zyx::Exif::kMetaDataSoftwareKey).AsString();
+    return QString::fromStdString(software).contains(QLatin1String("zyx"), Qt::CaseInsensitive);
+}
+
+QStringList originalFileCandidates(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.contains(QLatin1Char('.')) || !name.contains(QLatin1Char('-')))
+        return QStringList();
+    const QString base = name.left(name.lastIndexOf(QLatin1Char('.')));
+    const int dash = base.lastIndexOf(QLatin1Char('-'));
+    const QString stem = dash < 0 ? base : base.left(dash);
+    static const char* const extensions[] = {".DNG", ".CR2", ".NEF", ".TIFF", ".CRW", ".MRW", ".ARW", ".RAF",
+                                             ".PEF", ".ORF", ".RW2", ".NRW", ".SRW", ".JPG", ".RWL"};
+    QStringList candidates;
+    for (const char* extension : extensions)
+        candidates.append(info.path() + QLatin1Char('/') + stem + QLatin1String(extension));
+    return candidates;
+}
+
+QStringList findOriginalFiles(const QString& path)
+{
+    const QStringList candidates = originalFileCandidates(path);
+    if (candidates.isEmpty())
+        return QStringList();
+    const ImageHolder opened = loadInfo(path);
+    if (!opened)
+        return QStringList();
+    const QString taken = captureTime(*opened);
+    QStringList found;
+    for (const QString& candidate : candidates) {
+        const QString file = existingFileIgnoringCase(candidate);
+        if (file.isEmpty() || found.contains(file))
+            continue;
+        const ImageHolder image = loadInfo(file);
+        if (image && (taken.isEmpty() || captureTime(*image) == taken))
+            found.append(file);
+    }
+    return found;
+}
+
+bool loadExifFromOriginalFile(const ZyxImagePtr& image, const QString& path)
+{
+    ZYX_TRACE();
+    if (!image)
+        return false;
+    const QStringList found = findOriginalFiles(path);
+    if (found.size() != 1 || !image->loadExifFromFile(found.first()))
+        return false;
+    if (!Zyx::CameraBody::IsOriginalFromCamera(*image->exif()) || isProcessedByZyxSoftware(image)) {
+        image->clearExternalExif();
+        return false;
+    }
+    ZYX_LOG('D', QStringLiteral("EXIF data taken from the camera file ") + found.first());
+    return true;
+}

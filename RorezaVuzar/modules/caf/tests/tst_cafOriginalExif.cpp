@@ -1,0 +1,127 @@
+// Finding the camera's own file beside an exported copy and taking its EXIF data.
+#include "cafOriginalExif.h"
+
+#include "zyxsamplegen/sampleImages.h"
+
+#include <ZyxFramework/Exif.h>
+#include <ZyxFramework/Image.h>
+
+#include <exiv2/exiv2.hpp>
+#include <opencv2/core.hpp>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The sample writer signs its files as our software; a camera signs with its firmware.
+bool signAs(const QString& path, const char* software)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        image->exifData()["Exif.Image.Software"] = std::string(software);
+        image->writeMetadata();
+        return true;
+    } catch (const Exiv2::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+class tst_CafOriginalExif : public QObject
+{
+    Q_OBJECT
+private slots:
+    void candidatesFollowTheExportedName_data();
+    void candidatesFollowTheExportedName();
+    void exportedCopyTakesCameraExif_data();
+    void exportedCopyTakesCameraExif();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_CafOriginalExif::candidatesFollowTheExportedName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("edited copy") << "/a/IMG_0042-Edit.tif" << "/a/IMG_0042.DNG";
+    QTest::newRow("last dash counts") << "/a/trip-2026-2.jpg" << "/a/trip-2026.DNG";
+    QTest::newRow("no dash") << "/a/IMG_0042.tif" << QString();
+    QTest::newRow("no dot") << "/a/IMG-0042" << QString();
+}
+
+void tst_CafOriginalExif::candidatesFollowTheExportedName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, first);
+    const QStringList candidates = originalFileCandidates(path);
+    if (first.isEmpty()) {
+        QVERIFY(candidates.isEmpty());
+        return;
+    }
+    QCOMPARE(candidates.size(), 15);
+    QCOMPARE(candidates.first(), first);
+    QVERIFY(candidates.contains(first.left(first.lastIndexOf('.')) + ".JPG"));
+}
+
+void tst_CafOriginalExif::exportedCopyTakesCameraExif_data()
+{
+    QTest::addColumn<QString>("copyName");
+    QTest::addColumn<QString>("originalName");
+    QTest::addColumn<QString>("originalTaken");
+    QTest::addColumn<QString>("originalSoftware");
+    QTest::addColumn<bool>("taken");
+    const QString sameTime = QString::fromStdString(zyxsamplegen::ExifFields().dateTimeOriginal);
+    const QString firmware = "Firmware 1.02";
+    QTest::newRow("camera JPEG beside the copy") << "a-Edit.jpg" << "a.JPG" << sameTime << firmware << true;
+    QTest::newRow("extension in small letters") << "b-Edit.jpg" << "b.jpg" << sameTime << firmware << true;
+    QTest::newRow("other capture time") << "c-Edit.jpg" << "c.JPG" << "2020:01:01 00:00:00" << firmware << false;
+    QTest::newRow("copy name without dash") << "d.jpeg" << "d.JPG" << sameTime << firmware << false;
+    QTest::newRow("no camera file") << "e-Edit.jpg" << QString() << sameTime << firmware << false;
+    QTest::newRow("written by our software") << "f-Edit.jpg" << "f.JPG" << sameTime << "Zyx Orthix 2" << false;
+}
+
+void tst_CafOriginalExif::exportedCopyTakesCameraExif()
+{
+    QFETCH(QString, copyName);
+    QFETCH(QString, originalName);
+    QFETCH(QString, originalTaken);
+    QFETCH(QString, originalSoftware);
+    QFETCH(bool, taken);
+    const cv::Mat pixels(64, 64, CV_8UC3, cv::Scalar(40, 90, 160));
+    std::string error;
+    // The exporting program kept the capture time but not the camera's make.
+    zyxsamplegen::ExifFields copyFields;
+    copyFields.make.clear();
+    const QString copy = m_dir.filePath(copyName);
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(copy.toStdString(), pixels, copyFields, 90, &error), error.c_str());
+    QVERIFY(signAs(copy, "Photo Export 3.1"));
+    const QString original = m_dir.filePath(originalName);
+    if (!originalName.isEmpty()) {
+        zyxsamplegen::ExifFields cameraFields;
+        cameraFields.dateTimeOriginal = originalTaken.toStdString();
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(original.toStdString(), pixels, cameraFields, 90, &error),
+                 error.c_str());
+        QVERIFY(signAs(original, originalSoftware.toLatin1().constData()));
+    }
+
+    Zyx::ImageStatus status;
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    ZyxImagePtr image(new CZyxImageProxy(Zyx::LoadInfoImage(copy.toStdString(), -1, options, &status), true, false,
+                                         QString()));
+    QVERIFY(image->getImage());
+    QVERIFY(!isProcessedByZyxSoftware(image));
+    QCOMPARE(loadExifFromOriginalFile(image, copy), taken);
+    QCOMPARE(image->hasExternalExif(), taken);
+    QCOMPARE(image->exif()->GetValue(Zyx::Exif::kMetaDataMakerKey).AsString(),
+             taken ? zyxsamplegen::ExifFields().make : std::string());
+    if (taken)
+        QCOMPARE(image->exifFileName(), original);
+}
+
+QTEST_MAIN(tst_CafOriginalExif)
+#include "tst_cafOriginalExif.moc"
