@@ -51,7 +51,7 @@ public:
     static constexpr const char* kMetaDataExifFocalLengthIn35mmFilmKey = "FocalLengthIn35mmFilm"; // int
     static constexpr const char* kMetaDataLensModelKey = "LensModel";         // text
     // Array of four doubles: shortest and longest focal length (mm), apertures at both (f-number; 0 when
-    // unknown). From the EXIF lens specification, else the Nikon or Canon maker note.
+    // unknown). From the EXIF LensSpecification tag, else the Nikon or Canon maker note.
     static constexpr const char* kMetaDataZyxLensInfoKey = "ZyxLensInfo";
     static constexpr const char* kMetaDataImageWidthKey = "PixelXDimension";  // int, from the EXIF data
     static constexpr const char* kMetaDataImageHeightKey = "PixelYDimension"; // int
