@@ -3,6 +3,7 @@
 #include "CEutils.h"
 #include "CProcessEngine.h"
 #include "ZoomController.h"
+#include "displayColorProfile.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Target.h>
@@ -36,13 +37,6 @@ PixelDataPtr createPixels(Zyx::SampleType type, Zyx::SampleLayout layout, int wi
 }
 
 } // namespace
-
-QString displayColorProfile()
-{
-    // No display colour management is reachable here: previews are rendered for sRGB, which is what
-    // an unmanaged desktop shows.
-    return QStringLiteral("sRGB");
-}
 
 bool taskPriorityLessThan(const CBaseProcessEngineTask* a, const CBaseProcessEngineTask* b)
 {

@@ -99,5 +99,3 @@ private:
 bool taskPriorityLessThan(const CBaseProcessEngineTask* a, const CBaseProcessEngineTask* b);
 // Scale level of high-resolution tiles for the current zoom.
 unsigned int hiResScaleLevelForCurrentZoom();
-// "sRGB", or the path of the main display's colour profile when one is known.
-QString displayColorProfile();

@@ -14,6 +14,9 @@ QObject* createEngineOpenAndPreviewsTest();
 
 int main(int argc, char** argv)
 {
+    // No display colour profile reaches these tests, whatever the machine's own system bus holds: previews
+    // are rendered for sRGB.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
     QApplication app(argc, argv);
     keepOpenCVSequentialUnderThreadSanitizer();
     CRecordingLogger::install();

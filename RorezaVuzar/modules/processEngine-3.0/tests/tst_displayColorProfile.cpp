@@ -1,0 +1,210 @@
+// The main display's colour profile, learnt from a stand-in colord on a bus of the test's own.
+// The program looks the profile up on the system bus; this test points the system bus at its own dbus-daemon
+// (DBUS_SYSTEM_BUS_ADDRESS, set before the first connection) and serves colord from the fakeColord helper.
+#include "CEutils.h"
+#include "CProcessEngine.h"
+#include "displayColorProfile.h"
+#include "testSupport.h"
+
+#include <lcms2.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.ColorManager");
+
+// A folder with a short path: a unix socket path may hold at most 107 bytes.
+QTemporaryDir& busFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zyxbus-XXXXXX"));
+    return folder;
+}
+
+QString busAddress()
+{
+    return QStringLiteral("unix:path=") + busFolder().filePath(QStringLiteral("system_bus_socket"));
+}
+
+// An RGB display profile with sRGB primaries and a linear tone curve: mid grey comes out much darker than
+// in sRGB, so a preview shows whether it was rendered for it.
+bool writeLinearDisplayProfile(const QString& path)
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve* curves[3] = {linear, linear, linear};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(linear);
+    if (!profile)
+        return false;
+    const bool ok = cmsSaveProfileToFile(profile, path.toLocal8Bit().constData());
+    cmsCloseProfile(profile);
+    return ok;
+}
+
+QJsonObject colord(const QJsonArray& devices, bool silent = false)
+{
+    return QJsonObject{{"devices", devices}, {"silent", silent}};
+}
+
+QJsonObject device(const QString& xrandr, const QStringList& profiles)
+{
+    return QJsonObject{{"xrandr", xrandr}, {"profiles", QJsonArray::fromStringList(profiles)}};
+}
+
+} // namespace
+
+class TestDisplayColorProfile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(busFolder().isValid());
+        m_profilePath = busFolder().filePath(QStringLiteral("display linear.icc"));
+        QVERIFY(writeLinearDisplayProfile(m_profilePath));
+
+        QFile config(busFolder().filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral(
+                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                         "<busconfig><listen>%1</listen><auth>EXTERNAL</auth>\n"
+                         "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                         "<allow own=\"*\"/></policy></busconfig>\n")
+                         .arg(busAddress())
+                         .toUtf8());
+        config.close();
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address")});
+        m_daemon.start();
+        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed (package dbus)");
+        QVERIFY(m_daemon.waitForReadyRead(10000));
+        m_bus.reset(new QDBusConnection(QDBusConnection::connectToBus(busAddress(), QStringLiteral("lookups"))));
+        QVERIFY2(m_bus->isConnected(), qPrintable(m_bus->lastError().message()));
+        QVERIFY(writeTestJpeg(busFolder().filePath(QStringLiteral("ramps.jpg")), QSize(64, 48)));
+        QVERIFY(cv::imwrite(busFolder().filePath(QStringLiteral("grey.jpg")).toStdString(),
+                            cv::Mat(48, 64, CV_8UC3, cv::Scalar(128, 128, 128))));
+    }
+
+    void cleanup() { stopColord(); }
+
+    void cleanupTestCase()
+    {
+        m_bus.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("lookups"));
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+
+    // Runs first, so the program's own look-up (on the system bus, with its cache) meets colord.
+    void previewIsRenderedForTheDisplayProfile()
+    {
+        startColord(colord({device(QStringLiteral("DP-1"), {m_profilePath})}));
+        CRecordingLogger* logger = CRecordingLogger::install();
+        CProcessEngine engine;
+        QImage preview;
+        connect(&engine, &CProcessEngine::loResResultImageProcessed, this,
+                [&preview](PixelDataPtr pixels, QSize) { preview = pixelDataToQImage(pixels).copy(); });
+        QVERIFY(openAsMainWindowDoes(engine, busFolder().filePath(QStringLiteral("grey.jpg"))));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(QString::fromUtf8(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile").AsCStr()),
+                 m_profilePath);
+        QVERIFY(logger->contains(m_profilePath));
+        // sRGB's mid grey 128 is about 55 in linear light.
+        QVERIFY(!preview.isNull());
+        const int grey = qGray(preview.pixel(preview.width() / 2, preview.height() / 2));
+        QVERIFY2(qAbs(grey - 55) <= 10, qPrintable(QString::number(grey)));
+
+        // A saved file keeps the photograph's own colours, whatever the display.
+        const QString saved = busFolder().filePath(QStringLiteral("saved.jpg"));
+        QVERIFY(engine.saveOpenedFileSync(saved, 95, false, true, -1));
+        const cv::Mat written = cv::imread(saved.toStdString(), cv::IMREAD_GRAYSCALE);
+        QVERIFY(!written.empty());
+        QVERIFY2(qAbs(cv::mean(written)[0] - 128) <= 4, qPrintable(QString::number(cv::mean(written)[0])));
+    }
+
+    void lookUp_data()
+    {
+        QTest::addColumn<bool>("busUp");
+        QTest::addColumn<QJsonObject>("service"); // empty: no colord on the bus
+        QTest::addColumn<QString>("expected");    // %1 stands for the written profile's path
+        const QString path = QStringLiteral("%1");
+        const QString srgb = QStringLiteral("sRGB");
+        QTest::newRow("no bus") << false << QJsonObject() << srgb;
+        QTest::newRow("bus without colord") << true << QJsonObject() << srgb;
+        QTest::newRow("colord not answering") << true << colord({device("DP-1", {path})}, true) << srgb;
+        QTest::newRow("no display device") << true << colord({}) << srgb;
+        QTest::newRow("device without profile") << true << colord({device("DP-1", {})}) << srgb;
+        QTest::newRow("profile without file") << true << colord({device("DP-1", {QString(), path})}) << QString("");
+        QTest::newRow("profile file") << true << colord({device("DP-1", {path, "/other.icc"})}) << path;
+        QTest::newRow("the main screen's device") << true
+                                                  << colord({device("HDMI-2", {"/other.icc"}), device("DP-1", {path})})
+                                                  << path;
+        QTest::newRow("first device when none is the main screen")
+            << true << colord({device("HDMI-2", {path}), device("HDMI-3", {"/other.icc"})}) << path;
+    }
+    void lookUp()
+    {
+        QFETCH(bool, busUp);
+        QFETCH(QJsonObject, service);
+        QFETCH(QString, expected);
+        if (!service.isEmpty())
+            startColord(QJsonDocument(service).toJson(QJsonDocument::Compact).replace("%1", m_profilePath.toUtf8()));
+        const QString noBus = QStringLiteral("unix:path=") + busFolder().filePath(QStringLiteral("no_bus_socket"));
+        const QDBusConnection bus = busUp ? *m_bus : QDBusConnection::connectToBus(noBus, QStringLiteral("no bus"));
+        QCOMPARE(lookUpDisplayColorProfile(bus, QStringLiteral("DP-1"), 250), expected.replace("%1", m_profilePath));
+        QDBusConnection::disconnectFromBus(QStringLiteral("no bus"));
+    }
+
+private:
+    void startColord(const QJsonObject& service) { startColord(QJsonDocument(service).toJson(QJsonDocument::Compact)); }
+    void startColord(const QByteArray& service)
+    {
+        m_colord.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fakeColord"));
+        m_colord.setArguments({busAddress(), QString::fromUtf8(service)});
+        m_colord.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_colord.start();
+        QVERIFY(m_colord.waitForReadyRead(10000));
+        QCOMPARE(m_colord.readLine().trimmed(), QByteArray("ready"));
+    }
+    void stopColord()
+    {
+        if (m_colord.state() == QProcess::NotRunning)
+            return;
+        m_colord.kill();
+        m_colord.waitForFinished();
+        // The next case's colord must not meet this one's name on the bus.
+        QTRY_VERIFY(!m_bus->interface()->isServiceRegistered(kService).value());
+    }
+
+    QProcess m_daemon;
+    QProcess m_colord;
+    QScopedPointer<QDBusConnection> m_bus;
+    QString m_profilePath;
+};
+
+int main(int argc, char** argv)
+{
+    // Before anything connects to the system bus.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress().toUtf8());
+    QApplication app(argc, argv);
+    keepOpenCVSequentialUnderThreadSanitizer();
+    TestDisplayColorProfile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_displayColorProfile.moc"
