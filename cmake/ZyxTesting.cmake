@@ -1,6 +1,9 @@
 # One QtTest executable per module:
 #   zyx_add_qtest(NAME tst_foo SOURCES a.cpp b.cpp LIBS zox2app [TIMEOUT 120] [LABELS gui])
 # Every test runs headless and with its own data root, so no test touches the real home folder.
+# ThreadSanitizer settings shared by the tests and the build steps that run our programs.
+set(ZYX_TSAN_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp")
+
 function(zyx_add_qtest)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -14,4 +17,7 @@ function(zyx_add_qtest)
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOX2_HOME=${home};QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
+  if(ZYX_TSAN)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
+  endif()
 endfunction()

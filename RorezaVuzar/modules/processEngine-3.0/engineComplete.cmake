@@ -21,8 +21,3 @@ zyx_add_qtest(NAME tst_processEngineComplete
     ${CMAKE_CURRENT_LIST_DIR}/tests/testSupport.h ${CMAKE_CURRENT_LIST_DIR}/tests/testSupport.cpp
   LIBS zox2app zyxsamplegen OpenCV::min
   TIMEOUT 300)
-if(ZYX_TSAN)
-  # The same ThreadSanitizer settings as the engine's first test executable (see tests/tsan.supp).
-  set_property(TEST tst_processEngineComplete APPEND PROPERTY ENVIRONMENT
-    "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_CURRENT_LIST_DIR}/tests/tsan.supp")
-endif()

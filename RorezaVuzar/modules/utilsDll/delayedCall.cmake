@@ -7,7 +7,3 @@ target_sources(UtilsDllzox2 PRIVATE
 zyx_add_qtest(NAME tst_delayedCall
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_delayedCall.cpp
   LIBS UtilsDllzox2)
-if(ZYX_TSAN)
-  # Qt is not instrumented: leave its inner memory accesses out of the reports.
-  set_property(TEST tst_delayedCall APPEND PROPERTY ENVIRONMENT "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
-endif()

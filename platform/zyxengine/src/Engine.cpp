@@ -54,6 +54,9 @@ bool Engine::Initialize(Configuration& configuration)
     const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
     int threads = configuration.multithreaded ? hardware : 1;
     if (configuration.maximumThreads > 0) threads = std::min(threads, configuration.maximumThreads);
+#if defined(__SANITIZE_THREAD__)
+    threads = 1;  // see the renderer: OpenCV's loops stay on the calling thread under ThreadSanitizer
+#endif
     cv::setNumThreads(threads);
     state().initialized = true;
     return true;

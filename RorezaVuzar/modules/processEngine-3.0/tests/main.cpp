@@ -18,7 +18,6 @@ int main(int argc, char** argv)
     // are rendered for sRGB.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
     QApplication app(argc, argv);
-    keepOpenCVSequentialUnderThreadSanitizer();
     CRecordingLogger::install();
     int failures = 0;
     for (auto create : {createEngineStartStopTest, createCompletionWaiterTest, createTaskQueueTest, createDictionaryHelpersTest,

@@ -82,13 +82,6 @@ bool waitForIdle(CProcessEngine& engine, int timeoutMs)
     return false;
 }
 
-void keepOpenCVSequentialUnderThreadSanitizer()
-{
-#if defined(__SANITIZE_THREAD__)
-    cv::setNumThreads(0);
-#endif
-}
-
 QString testImagePath(const QString& name)
 {
     static QTemporaryDir dir;

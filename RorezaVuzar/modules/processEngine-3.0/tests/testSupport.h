@@ -38,10 +38,5 @@ bool openAsMainWindowDoes(CProcessEngine& engine, const QString& path);
 // Waits until the engine has no queued or running task.
 bool waitForIdle(CProcessEngine& engine, int timeoutMs = 30000);
 
-// In a ThreadSanitizer build: OpenCV's parallel loops hand work to TBB threads through synchronisation
-// ThreadSanitizer cannot see (TBB is not instrumented), so they run sequentially and every report left is
-// about our own threads. The correction engine sets OpenCV's thread count when it starts: call again then.
-void keepOpenCVSequentialUnderThreadSanitizer();
-
 // A folder of test images made once per run.
 QString testImagePath(const QString& name);

@@ -202,7 +202,6 @@ int main(int argc, char** argv)
     // Before anything connects to the system bus.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress().toUtf8());
     QApplication app(argc, argv);
-    keepOpenCVSequentialUnderThreadSanitizer();
     TestDisplayColorProfile test;
     return QTest::qExec(&test, argc, argv);
 }

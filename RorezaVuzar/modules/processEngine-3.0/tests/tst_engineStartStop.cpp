@@ -36,7 +36,6 @@ private slots:
         QVERIFY(!isCorrectionEngineInitialized());
         ZYX_zox2::CSettings().remove("ZyxTitlePoolMaxRAM64");
         initializeCorrectionEngine(); // the engine stays up for the tests that follow
-        keepOpenCVSequentialUnderThreadSanitizer();
     }
 
     void logLevels_data()

@@ -10,7 +10,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     CRecordingLogger::install();
-    keepOpenCVSequentialUnderThreadSanitizer();
     int status = 0;
     {
         tst_EngineFormats formats;

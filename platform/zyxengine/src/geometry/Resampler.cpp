@@ -11,6 +11,16 @@ namespace Zyx {
 namespace Geometry {
 
 namespace {
+
+#if defined(__SANITIZE_THREAD__)
+// OpenCV hands its loops to TBB threads through synchronisation ThreadSanitizer cannot see (TBB is not
+// instrumented): a ThreadSanitizer build renders on the calling thread, so every report left is ours.
+// Set where rendering lives, so it holds also where the engine was never started.
+const bool g_openCVSerial = [] {
+    cv::setNumThreads(1);
+    return true;
+}();
+#endif
 constexpr double kFarIndex = -1.0e5;
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
