@@ -54,17 +54,6 @@ bool Agent::RemoveTarget(Target* target)
     return removeLocked(target);
 }
 
-bool Agent::removeLocked(Target* target)
-{
-    const auto it = std::find_if(m_targets.begin(), m_targets.end(),
-                                 [target](const std::unique_ptr<Target>& t) { return t.get() == target; });
-    if (it == m_targets.end()) return false;
-    for (auto n = m_named.begin(); n != m_named.end(); ++n)
-        if (n->second == target) { m_named.erase(n); break; }
-    m_targets.erase(it);
-    return true;
-}
-
 Target* Agent::AddTarget(const std::string& name, CorrectionMode mode, const Dictionary& parameters, Filter*)
 {
     if (!IsValid() || !validMode(mode)) return nullptr;

@@ -106,16 +106,6 @@ Dictionary Target::GetOutputParams(unsigned scale, bool computeHistogram)
     return d;
 }
 
-bool Target::ProjectPointCoordinates(unsigned scale, const std::string& from, const std::string& to, float x, float y,
-                                     float& outX, float& outY)
-{
-    double ox = 0, oy = 0;
-    if (!ProjectPointCoordinates(scale, from, to, double(x), double(y), ox, oy)) return false;
-    outX = float(ox);
-    outY = float(oy);
-    return true;
-}
-
 bool Target::ProjectPointCoordinates(unsigned scale, const std::string& from, const std::string& to, double x,
                                      double y, double& outX, double& outY)
 {

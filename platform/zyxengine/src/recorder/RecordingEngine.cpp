@@ -234,17 +234,6 @@ bool Agent::RemoveTarget(Target* target)
     return removeLocked(target);
 }
 
-bool Agent::removeLocked(Target* target)
-{
-    const auto it = std::find_if(m_targets.begin(), m_targets.end(),
-                                 [target](const std::unique_ptr<Target>& t) { return t.get() == target; });
-    if (it == m_targets.end()) return false;
-    for (auto n = m_named.begin(); n != m_named.end(); ++n)
-        if (n->second == target) { m_named.erase(n); break; }
-    m_targets.erase(it);
-    return true;
-}
-
 Target* Agent::AddTarget(const std::string& name, CorrectionMode mode, const Dictionary& parameters, Filter*)
 {
     if (!IsValid() || (mode != kCorrectionModeOutput && mode != kCorrectionModePreview)) {
@@ -410,16 +399,6 @@ Dictionary Target::GetOutputParams(unsigned scale, bool)
 {
     record(join(m_state->id + ".GetOutputParams", scale));
     return m_state->output();
-}
-
-bool Target::ProjectPointCoordinates(unsigned scale, const std::string& from, const std::string& to, float x, float y,
-                                     float& outX, float& outY)
-{
-    double ox = 0, oy = 0;
-    if (!ProjectPointCoordinates(scale, from, to, double(x), double(y), ox, oy)) return false;
-    outX = float(ox);
-    outY = float(oy);
-    return true;
 }
 
 bool Target::ProjectPointCoordinates(unsigned scale, const std::string& from, const std::string& to, double x,
