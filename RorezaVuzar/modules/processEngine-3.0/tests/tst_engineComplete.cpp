@@ -319,12 +319,15 @@ void tst_EngineComplete::stateFromOtherOrientationRequestsRotation()
     QCOMPARE(engine.getCurrentImageRotation(), 2);
     QCOMPARE(rotations.count(), 0);
 
+    // The turn keeps the keystoning points the state holds.
     EngineStateRecord otherOrientation;
     otherOrientation.cameraOrientation = 1;
     otherOrientation.rotation = 2;
+    otherOrientation.keystoningPoints = {QPointF(0.2, 0.25), QPointF(0.8, 0.2), QPointF(0.75, 0.8), QPointF(0.3, 0.7)};
     engine.deserialize(writeEngineState(otherOrientation), false, QString());
     QCOMPARE(engine.getCurrentImageRotation(), 3); // its own turn plus the stored user turn
     QCOMPARE(rotations.count(), 1);
+    QCOMPARE(engine.getNormolizedKeystoningPointsOnOriginalImage(), otherOrientation.keystoningPoints);
     QVERIFY(waitForIdle(engine));
 }
 
@@ -374,6 +377,11 @@ void tst_EngineComplete::snapshotsCreateRenameRecallDelete()
 
     engine.updateSnapshot("B", false);
     QCOMPARE(snapshotOf("B").GetValueForKey("KeystoningHorizon").AsDouble(), 5.0);
+
+    // Scripts reach reprocessSnapshot by name; it shows the snapshot as the initial image again.
+    sizes.clear();
+    QVERIFY(QMetaObject::invokeMethod(&engine, "reprocessSnapshot", Q_ARG(QString, "B"), Q_ARG(bool, true)));
+    QCOMPARE(sizes.count(), 1);
 
     QSignalSpy recalled(&engine, &CProcessEngine::snapshotWasRecalled);
     engine.onCEPropertyFloatChanged("KeystoningHorizon", 9.0f);
