@@ -1,4 +1,5 @@
 #include "CProcessEngine.h"
+#include "displayColorProfile.h"
 
 #include "CPETaskManager.h"
 #include "CPreviewProcessEngineTasks.h"
@@ -59,6 +60,12 @@ CProcessEngine::CProcessEngine()
     // A coarse timer may fire up to 5 % early; the debounce promises 200 ms after the last request.
     m_processingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+    // Learnt off the GUI thread; previews on screen are rendered again for a new display profile.
+    if (CDisplayColorProfileWatcher* watcher = CDisplayColorProfileWatcher::instance())
+        connect(watcher, &CDisplayColorProfileWatcher::profileChanged, this, [this] {
+            if (isPictureLoaded())
+                queueBothPreviews();
+        });
 
     const boost::shared_ptr<ZYX_zox2::CPerformanceLogger> performanceLogger = ZYX_zox2::CPerformanceLogger::instance();
     connect(this, SIGNAL(processingFinished()), performanceLogger.get(), SLOT(onProcessingFiniched()));
