@@ -234,6 +234,14 @@ private slots:
         t->SetParameters(d);
         QVERIFY(t->CollectPreparedParameters(0, &out));
         QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyForward"));
+        // Points the engine refuses (a quad by the edge that folds the far side): no homography claims them.
+        d.SetValueForKey("KeystoningActive", true);
+        d.SetValueForKey("KeystoningMode", "Rectangle");
+        d.SetValueForKey("KeystoningPoints", numbers({0.106, 0.429, 0.083, 0.641, 0.294, 0.613, 0.318, 0.471}));
+        t->SetParameters(d);
+        QVERIFY(t->CollectPreparedParameters(0, &out));
+        QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyForward"));
+        QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyBackward"));
     }
 
     void namedTargetHistogram()

@@ -96,6 +96,7 @@ private slots:
         QVERIFY(!isKeystoningPointsConfigurationValid(dict, QSize(100, 100))); // all points coincide
         dict.SetValueForKey("KeystoningPoints", Zyx::Value(numbers({0.2, 0.2, 0.1, 0.8, 0.9, 0.8, 0.8, 0.2})));
         QVERIFY(isKeystoningPointsConfigurationValid(dict, QSize(400, 300)));
+        QVERIFY(!isKeystoningPointsConfigurationValid(dict, QSize(-1, -1))); // no frame known: nothing to judge on
     }
 
     void correctionFilters()

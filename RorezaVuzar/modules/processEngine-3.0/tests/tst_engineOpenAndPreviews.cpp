@@ -110,8 +110,23 @@ private slots:
         QCOMPARE(differingPixels(listener.initialPreview, listener.resultPreview), 0);
     }
 
-    void invalidKeystoningFailsWithAnError()
+    // The keystoning points are judged on the frame they lie on (the whole photograph): refused ones fail the
+    // preview with an error, accepted ones are applied and their homography reported.
+    void keystoningPointsJudgedOnTheirFrame_data()
     {
+        QTest::addColumn<QVector<QPointF>>("points");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two corners on one spot") << QVector<QPointF>{{0.3, 0.3}, {0.3, 0.3}, {0.7, 0.7}, {0.7, 0.3}}
+                                                 << false;
+        QTest::newRow("small quad by the edge folding the far side")
+            << QVector<QPointF>{{0.106, 0.429}, {0.083, 0.641}, {0.294, 0.613}, {0.318, 0.471}} << false;
+        QTest::newRow("large quad over most of the picture")
+            << QVector<QPointF>{{0.085, 0.286}, {0.155, 0.803}, {0.287, 0.882}, {0.354, 0.283}} << true;
+    }
+    void keystoningPointsJudgedOnTheirFrame()
+    {
+        QFETCH(QVector<QPointF>, points);
+        QFETCH(bool, valid);
         CProcessEngine engine;
         QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
         QVERIFY(waitForIdle(engine));
@@ -124,10 +139,19 @@ private slots:
         parameters.SetValueForKey("KeystoningActive", Zyx::Value(true));
         parameters.SetValueForKey("KeystoningMode", Zyx::Value("Rectangle"));
         QVERIFY(engine.addCEDictionaryParameters(parameters));
-        // Two corners on one spot: no usable rectangle.
-        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.3, 0.3}, {0.3, 0.3}, {0.7, 0.7}, {0.7, 0.3}});
         QVERIFY(waitForIdle(engine));
-        QTRY_COMPARE(order, (QStringList{"started", "0", "finished"}));
+        order.clear();
+        engine.setNormolizedKeystoningPointsOnOriginalImage(points);
+        QVERIFY(waitForIdle(engine));
+        if (valid) {
+            QTRY_COMPARE(order, (QStringList{"started", "preview", "finished"}));
+            const Zyx::ValueArray forward =
+                engine.getLastTransformOutParams().GetValueForKey("KeystoningUpdatedHomographyForward").AsValueArray();
+            QCOMPARE(forward.Count(), 9u);
+            QVERIFY(qAbs(forward.GetValueAtIndex(6).AsDouble()) + qAbs(forward.GetValueAtIndex(7).AsDouble()) > 0);
+        } else {
+            QTRY_COMPARE(order, (QStringList{"started", "0", "finished"}));
+        }
     }
 
     void tilesAndLoupe()

@@ -105,9 +105,11 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         PerspectiveSettings p = s.perspective;
         for (Point& pt : p.points) pt = Point(pt.x * m_output.width, pt.y * m_output.height);
         if (p.focal <= 0) p.focal = focal;
-        // Reported whenever keystoning is on, the identity included: callers learn that it was computed.
-        m_hasHomography = true;
-        if (auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed)) {
+        const auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed);
+        // Reported whenever keystoning is on, the identity included, so callers learn that it was computed;
+        // but not when points were given and refused: the homography would claim a correction not made.
+        m_hasHomography = !(p.hasPoints && p.blending != 0.0 && !m_pointsUsed);
+        if (stage) {
             m_homForward = stage->forwardMatrix;
             m_homBackward = stage->backward;
             add(stage);
