@@ -5,7 +5,7 @@
 
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
-#include "correctionEngineHooks.h"
+#include "correctionEngineStartStop.h"
 #include "processExit.h"
 
 #include "utilsDll/errStrings.h"

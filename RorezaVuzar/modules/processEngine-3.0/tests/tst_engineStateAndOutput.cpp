@@ -1,4 +1,4 @@
-#include "tst_engineComplete.h"
+#include "tst_engineStateAndOutput.h"
 
 #include "CEutils.h"
 #include "COutputProcessEngineTasks.h"
@@ -86,7 +86,7 @@ bool near(const QRectF& a, const QRectF& b)
 
 } // namespace
 
-void tst_EngineComplete::initTestCase()
+void TestEngineStateAndOutput::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_photo = m_dir.filePath("facade.jpg");
@@ -97,7 +97,7 @@ void tst_EngineComplete::initTestCase()
 
 // ---- Saving ----
 
-void tst_EngineComplete::saveRoundTrip_data()
+void TestEngineStateAndOutput::saveRoundTrip_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("eightBit");
@@ -106,7 +106,7 @@ void tst_EngineComplete::saveRoundTrip_data()
     QTest::newRow("16-bit tiff") << "saved.tif" << false << 16;
 }
 
-void tst_EngineComplete::saveRoundTrip()
+void TestEngineStateAndOutput::saveRoundTrip()
 {
     QFETCH(QString, name);
     QFETCH(bool, eightBit);
@@ -150,7 +150,7 @@ void tst_EngineComplete::saveRoundTrip()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::failedSaveLeavesTargetUntouched_data()
+void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
@@ -158,7 +158,7 @@ void tst_EngineComplete::failedSaveLeavesTargetUntouched_data()
     QTest::newRow("missing folder") << "no/such/folder/out.jpg" << -1;
 }
 
-void tst_EngineComplete::failedSaveLeavesTargetUntouched()
+void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
 {
     QFETCH(QString, name);
     QFETCH(int, format);
@@ -181,7 +181,7 @@ void tst_EngineComplete::failedSaveLeavesTargetUntouched()
         QVERIFY(!QFile::exists(path));
 }
 
-void tst_EngineComplete::everyQueuedSaveIsAnsweredOnce()
+void TestEngineStateAndOutput::everyQueuedSaveIsAnsweredOnce()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -206,7 +206,7 @@ void tst_EngineComplete::everyQueuedSaveIsAnsweredOnce()
     QCOMPARE(answers.at(2).at(0).toBool(), false);
 }
 
-void tst_EngineComplete::saveWithoutImageDoesNotWait()
+void TestEngineStateAndOutput::saveWithoutImageDoesNotWait()
 {
     CProcessEngine engine;
     QElapsedTimer clock;
@@ -215,7 +215,7 @@ void tst_EngineComplete::saveWithoutImageDoesNotWait()
     QVERIFY(clock.elapsed() < 1000);
 }
 
-void tst_EngineComplete::hostHandBackKeepsPixels()
+void TestEngineStateAndOutput::hostHandBackKeepsPixels()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -230,7 +230,7 @@ void tst_EngineComplete::hostHandBackKeepsPixels()
     QVERIFY(engine.isPictureChanged()); // the hand-back is no save
 }
 
-void tst_EngineComplete::batchTaskWritesAnotherFile()
+void TestEngineStateAndOutput::batchTaskWritesAnotherFile()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -266,7 +266,7 @@ void tst_EngineComplete::batchTaskWritesAnotherFile()
 
 // ---- State ----
 
-void tst_EngineComplete::stateRoundTripsOnEngine()
+void TestEngineStateAndOutput::stateRoundTripsOnEngine()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -288,7 +288,7 @@ void tst_EngineComplete::stateRoundTripsOnEngine()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::damagedStateChangesNothing()
+void TestEngineStateAndOutput::damagedStateChangesNothing()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -305,7 +305,7 @@ void tst_EngineComplete::damagedStateChangesNothing()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::stateFromOtherOrientationRequestsRotation()
+void TestEngineStateAndOutput::stateFromOtherOrientationRequestsRotation()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_rotatedPhoto));
@@ -333,7 +333,7 @@ void tst_EngineComplete::stateFromOtherOrientationRequestsRotation()
 
 // ---- Snapshots ----
 
-void tst_EngineComplete::snapshotsCreateRenameRecallDelete()
+void TestEngineStateAndOutput::snapshotsCreateRenameRecallDelete()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -397,7 +397,7 @@ void tst_EngineComplete::snapshotsCreateRenameRecallDelete()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::snapshotThumbnailFitsBox()
+void TestEngineStateAndOutput::snapshotThumbnailFitsBox()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -410,7 +410,7 @@ void tst_EngineComplete::snapshotThumbnailFitsBox()
     QCOMPARE(thumbnails.at(0).at(1).value<QImage>().size(), QSize(500, 375));
 }
 
-void tst_EngineComplete::snapshotScaleLevels_data()
+void TestEngineStateAndOutput::snapshotScaleLevels_data()
 {
     QTest::addColumn<int>("longest");
     QTest::addColumn<unsigned>("scale");
@@ -420,7 +420,7 @@ void tst_EngineComplete::snapshotScaleLevels_data()
     QTest::newRow("400") << 400 << 0u;
 }
 
-void tst_EngineComplete::snapshotScaleLevels()
+void TestEngineStateAndOutput::snapshotScaleLevels()
 {
     QFETCH(int, longest);
     QFETCH(unsigned, scale);
@@ -429,7 +429,7 @@ void tst_EngineComplete::snapshotScaleLevels()
 
 // ---- Change detection and crop ----
 
-void tst_EngineComplete::changeDetection()
+void TestEngineStateAndOutput::changeDetection()
 {
     CProcessEngine engine;
     QVERIFY(!engine.isPictureChanged()); // no image
@@ -463,7 +463,7 @@ void tst_EngineComplete::changeDetection()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::turnOfCameraOrientationIsNoChange()
+void TestEngineStateAndOutput::turnOfCameraOrientationIsNoChange()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_rotatedPhoto));
@@ -477,7 +477,7 @@ void tst_EngineComplete::turnOfCameraOrientationIsNoChange()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::thumbnailIsCorrectedWithScaledBlur()
+void TestEngineStateAndOutput::thumbnailIsCorrectedWithScaledBlur()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -495,7 +495,7 @@ void tst_EngineComplete::thumbnailIsCorrectedWithScaledBlur()
     QVERIFY(CRecordingLogger::install()->contains("VignettedBlurRadius = 2"));
 }
 
-void tst_EngineComplete::clearResultParamsKeepsCompleteCrop()
+void TestEngineStateAndOutput::clearResultParamsKeepsCompleteCrop()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -512,7 +512,7 @@ void tst_EngineComplete::clearResultParamsKeepsCompleteCrop()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::cropFromValueArray()
+void TestEngineStateAndOutput::cropFromValueArray()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -531,7 +531,7 @@ void tst_EngineComplete::cropFromValueArray()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::cropQueriesTurnWithRotation()
+void TestEngineStateAndOutput::cropQueriesTurnWithRotation()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -564,7 +564,7 @@ void tst_EngineComplete::cropQueriesTurnWithRotation()
 
 // ---- Point projection ----
 
-void tst_EngineComplete::projectionRoundTripsThroughEveryCorrection()
+void TestEngineStateAndOutput::projectionRoundTripsThroughEveryCorrection()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -605,7 +605,7 @@ void tst_EngineComplete::projectionRoundTripsThroughEveryCorrection()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::projectionWithoutTargetsIsIdentity()
+void TestEngineStateAndOutput::projectionWithoutTargetsIsIdentity()
 {
     CProcessEngine engine;
     engine.resetBeforeOpen();
@@ -618,7 +618,7 @@ void tst_EngineComplete::projectionWithoutTargetsIsIdentity()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::constrainPointToImage_data()
+void TestEngineStateAndOutput::constrainPointToImage_data()
 {
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<QPointF>("expected");
@@ -630,7 +630,7 @@ void tst_EngineComplete::constrainPointToImage_data()
     QTest::newRow("beyond bottom-right corner") << QPointF(660, 495) << QPointF(640, 480);
 }
 
-void tst_EngineComplete::constrainPointToImage()
+void TestEngineStateAndOutput::constrainPointToImage()
 {
     QFETCH(QPointF, point);
     QFETCH(QPointF, expected);
@@ -644,7 +644,7 @@ void tst_EngineComplete::constrainPointToImage()
 
 // ---- Sizes, histogram and information ----
 
-void tst_EngineComplete::sizesAndHistogram()
+void TestEngineStateAndOutput::sizesAndHistogram()
 {
     CProcessEngine engine;
     QCOMPARE(engine.getSizeOfProcessedResultImage(), QSize(-1, -1)); // nothing open
@@ -664,7 +664,7 @@ void tst_EngineComplete::sizesAndHistogram()
     QVERIFY(engine.getHistogramData(true).GetValueForKey("HistogramData").AsDictionary().Count() > 0);
 }
 
-void tst_EngineComplete::imageInformation()
+void TestEngineStateAndOutput::imageInformation()
 {
     CProcessEngine engine;
     QCOMPARE(engine.getExifFileName(), QString());
@@ -681,7 +681,7 @@ void tst_EngineComplete::imageInformation()
     QVERIFY(!engine.hasTasksForProcessing());
 }
 
-void tst_EngineComplete::printImageHasRequestedKeys()
+void TestEngineStateAndOutput::printImageHasRequestedKeys()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
