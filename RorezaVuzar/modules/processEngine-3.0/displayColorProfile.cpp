@@ -163,7 +163,6 @@ CDisplayColorProfileWatcher::CDisplayColorProfileWatcher(QObject* parent)
     m_thread->setObjectName(QStringLiteral("display colour profile"));
     m_worker = new CProfileLookUp(this);
     m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
     // Made on whichever thread asked first; it belongs with the application object.
     moveToThread(parent->thread());
@@ -181,8 +180,10 @@ CDisplayColorProfileWatcher::~CDisplayColorProfileWatcher()
     QMetaObject::invokeMethod(m_worker, "disconnectBus", Qt::QueuedConnection);
     m_thread->quit();
     // A look-up blocked on a bus that never answers is left to the end of the process.
-    if (m_thread->wait(5000))
+    if (m_thread->wait(5000)) {
+        delete m_worker;
         delete m_thread;
+    }
 }
 
 QString CDisplayColorProfileWatcher::profile() const

@@ -122,10 +122,11 @@ private slots:
         QTemporaryDir dir;
         const std::string path = dir.filePath(name.isEmpty() ? QStringLiteral("none.jpg") : name).toStdString();
         if (!name.isEmpty()) {
+            // Declared before the image, which holds a reference to it until it goes.
+            Exif exif;
             PixelsPtr pixels = pixelsFrom(Fixtures::noiseImage(cv::Size(40, 40)));
             std::unique_ptr<Image, ObjectReleaser> image(CreateImageFromPixelData(pixels.get()));
             QVERIFY(image);
-            Exif exif;
             if (!make.isEmpty()) {
                 QVERIFY(exif.SetValue(Exif::kMetaDataMakerKey, Value(make.toStdString())));
                 QVERIFY(exif.SetValue(Exif::kMetaDataModelKey, Value("Sample Camera 24")));
