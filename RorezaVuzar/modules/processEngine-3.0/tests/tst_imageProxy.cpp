@@ -88,7 +88,7 @@ private slots:
                 source.setPixel(x, y, grey ? qRgb(v, v, v) : qRgb(v, 255 - v, y % 2 == 0 ? 255 : 0));
             }
         const QImage converted = source.convertToFormat(QImage::Format(format));
-        for (bool interleaved : {true, false}) {
+        for (bool interleaved : {false, true}) {
             CZyxImageProxy proxy(converted, interleaved, false);
             QVERIFY(proxy.getImage());
             const QImage back = proxy.toQImage();
