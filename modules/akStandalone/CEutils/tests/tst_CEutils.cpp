@@ -3,24 +3,18 @@
 
 #include <QtTest>
 
+#include <numeric>
+
 Q_DECLARE_METATYPE(Zyx::Dictionary)
 
 namespace {
 
-Zyx::ValueArray numbers(std::initializer_list<double> values)
-{
-    Zyx::ValueArray array;
-    for (double v : values)
-        array.Append(Zyx::Value(v));
-    return array;
-}
-
+// The keys in the dictionary's own order.
 QStringList keys(const Zyx::Dictionary& dictionary)
 {
-    QStringList result;
-    for (const std::string& key : dictionary.GetKeys())
-        result << QString::fromStdString(key);
-    return result;
+    const std::vector<std::string> names = dictionary.GetKeys();
+    return std::accumulate(names.begin(), names.end(), QStringList(),
+                           [](QStringList list, const std::string& key) { return list << QString::fromStdString(key); });
 }
 
 } // namespace
@@ -54,14 +48,14 @@ private slots:
 
         Zyx::Dictionary cropFull;
         cropFull.SetValueForKey("CropActive", Zyx::Value(true));
-        cropFull.SetValueForKey("CropRect", Zyx::Value(numbers({0, 0, 1, 1})));
+        cropFull.SetValueForKey("CropRect", Zyx::Value(Zyx::ValueArray{0.0, 0.0, 1.0, 1.0}));
         cropFull.SetValueForKey("CropRatio", Zyx::Value(-1.0000000000001));
         QTest::newRow("full crop rectangle") << cropFull << QStringList();
 
         Zyx::Dictionary cropManual;
         cropManual.SetValueForKey("CropActive", Zyx::Value(true));
         cropManual.SetValueForKey("CropAuto", Zyx::Value(false));
-        cropManual.SetValueForKey("CropRect", Zyx::Value(numbers({0.1, 0, 1, 1})));
+        cropManual.SetValueForKey("CropRect", Zyx::Value(Zyx::ValueArray{0.1, 0.0, 1.0, 1.0}));
         cropManual.SetValueForKey("CropRatio", Zyx::Value(1.5));
         QTest::newRow("manual crop") << cropManual << QStringList{"CropAuto", "CropRatio", "CropRect"};
 
@@ -88,14 +82,14 @@ private slots:
     void keystoningValidityAsksEngineOnlyWhenActive()
     {
         Zyx::Dictionary dict;
-        dict.SetValueForKey("KeystoningPoints", Zyx::Value(numbers({0, 0, 0, 0, 0, 0, 0, 0})));
+        dict.SetValueForKey("KeystoningPoints", Zyx::Value(Zyx::ValueArray{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
         QVERIFY(isKeystoningPointsConfigurationValid(dict, QSize(100, 100)));
         dict.SetValueForKey("KeystoningActive", Zyx::Value(true));
         dict.SetValueForKey("KeystoningMode", Zyx::Value(""));
         QVERIFY(isKeystoningPointsConfigurationValid(dict, QSize(100, 100)));
         dict.SetValueForKey("KeystoningMode", Zyx::Value("Rectangle"));
         QVERIFY(!isKeystoningPointsConfigurationValid(dict, QSize(100, 100))); // all points coincide
-        dict.SetValueForKey("KeystoningPoints", Zyx::Value(numbers({0.2, 0.2, 0.1, 0.8, 0.9, 0.8, 0.8, 0.2})));
+        dict.SetValueForKey("KeystoningPoints", Zyx::Value(Zyx::ValueArray{0.2, 0.2, 0.1, 0.8, 0.9, 0.8, 0.8, 0.2}));
         QVERIFY(isKeystoningPointsConfigurationValid(dict, QSize(400, 300)));
         QVERIFY(!isKeystoningPointsConfigurationValid(dict, QSize(-1, -1))); // no frame known: nothing to judge on
     }
