@@ -81,21 +81,16 @@ int main(int argc, char** argv)
         if (resultXmlFilePath.isEmpty())
             resultXmlFilePath = requested.resultXml;
     }
-    if (outOfMemory) {
-        // Nothing more is attempted with the memory gone, but the host is told.
-        if (!resultXmlFilePath.isEmpty())
-            writeResultXmlFile(resultXmlFilePath, status);
-        if (!exitCodeFilePath.isEmpty())
-            writeExitCodeFile(exitCodeFilePath, status);
-        return status;
+    // With the memory gone nothing more is released or logged, but the host is still told.
+    if (!outOfMemory) {
+        CAFModulesManager::release();
+        CBaseApplication::releaseEngine();
     }
-
-    CAFModulesManager::release();
-    CBaseApplication::releaseEngine();
     if (!resultXmlFilePath.isEmpty())
         writeResultXmlFile(resultXmlFilePath, status);
     if (!exitCodeFilePath.isEmpty())
         writeExitCodeFile(exitCodeFilePath, status);
-    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
+    if (!outOfMemory)
+        ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
     return status;
 }
