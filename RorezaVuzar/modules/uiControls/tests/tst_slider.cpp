@@ -514,5 +514,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSlider)
+int runSliderTests(int argc, char** argv)
+{
+    TestSlider test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_slider.moc"

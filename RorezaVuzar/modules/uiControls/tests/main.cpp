@@ -1,0 +1,15 @@
+// The controls' tests, one class per control family, in one executable.
+
+#include <QApplication>
+
+int runSliderTests(int argc, char** argv);
+int runSmallControlsTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (auto run : {runSliderTests, runSmallControlsTests})
+        failures += run(argc, argv);
+    return failures;
+}
