@@ -3,11 +3,10 @@
 
 #include "ARModel.h"
 #include "ARWidget.h"
+#include "comboClicks.h"
 
 #include <utilsDll/settings.h>
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -81,15 +80,7 @@ private:
     QComboBox* m_combo = nullptr;
     QLineEdit* m_other = nullptr;
 
-    void chooseRow(int row)
-    {
-        m_combo->showPopup();
-        QAbstractItemView* view = m_combo->view();
-        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QTRY_VERIFY(!view->isVisible());
-    }
+    void chooseRow(int row) { QVERIFY(chooseComboRow(m_combo, row)); }
 
     void startTyping()
     {
