@@ -26,6 +26,13 @@ void CGroupBox::onToggled(bool on)
     setMaximumHeight(on ? QWIDGETSIZE_MAX : foldedHeight);
 }
 
+void CGroupBox::showEvent(QShowEvent* event)
+{
+    // A box made checkable after construction shows checked without a toggle: open it to match.
+    onToggled(isChecked());
+    QGroupBox::showEvent(event);
+}
+
 void CGroupBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->pos().y() <= titleStripBottom) {

@@ -52,8 +52,11 @@ void CProgressBar::paintEvent(QPaintEvent* event)
         painter.drawPixmap(QPointF(2.0, 2.0), strip);
     }
     painter.setPen(Qt::white);
-    // Lucida Grande is not on this platform; the font database puts the desktop's sans in its place.
-    painter.setFont(QFont("Lucida Grande", 12));
+    // Lucida Grande at 12 points of its own platform, where a point is a pixel; without it the
+    // font database puts the desktop's sans in its place.
+    QFont font("Lucida Grande");
+    font.setPixelSize(12);
+    painter.setFont(font);
     painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter,
                      QString("%1/%2    %3%")
                          .arg(ZYX_zox2::fileSizeToString(m_done), ZYX_zox2::fileSizeToString(m_total), percentText()));

@@ -79,6 +79,25 @@ private slots:
         QTest::newRow("not checkable") << false << 10 << false;
     }
 
+    // Made checkable after construction, the box shows checked; it must not stay folded.
+    void groupBoxMadeCheckableOpens()
+    {
+        QWidget window;
+        QVBoxLayout* column = new QVBoxLayout(&window);
+        CGroupBox* box = new CGroupBox(&window);
+        box->setCheckable(true);
+        QVBoxLayout* inside = new QVBoxLayout(box);
+        QLabel* content = new QLabel("content");
+        content->setMinimumHeight(80);
+        inside->addWidget(content);
+        column->addWidget(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(box->isChecked());
+        QCOMPARE(box->maximumHeight(), QWIDGETSIZE_MAX);
+        QVERIFY(box->height() > 80);
+    }
+
     void groupBoxFolds()
     {
         QFETCH(bool, checkable);
