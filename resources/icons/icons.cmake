@@ -12,7 +12,7 @@ set(zyx_icons
 
 set(zyx_icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
 set(zyx_icon_files "")
-set(zyx_icon_qrc_entries "")
+set(zyx_icon_entries "")
 foreach(row ${zyx_icons})
   string(REPLACE "|" ";" fields "${row}")
   list(GET fields 0 name)
@@ -32,12 +32,7 @@ foreach(row ${zyx_icons})
     DEPENDS iconrender ${CMAKE_CURRENT_SOURCE_DIR}/icons/${drawing}
     COMMENT "Rendering icon ${name}")
   list(APPEND zyx_icon_files ${out} ${out2x})
-  string(APPEND zyx_icon_qrc_entries "    <file alias=\"${name}.png\">${out}</file>\n"
-                                     "    <file alias=\"${name}@2x.png\">${out2x}</file>\n")
+  list(APPEND zyx_icon_entries "${name}.png=${out}" "${name}@2x.png=${out2x}")
 endforeach()
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc.in
-  "<RCC>\n  <qresource prefix=\"/icons\">\n${zyx_icon_qrc_entries}  </qresource>\n</RCC>\n")
-configure_file(${CMAKE_CURRENT_BINARY_DIR}/icons.qrc.in ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc COPYONLY)
 add_custom_target(zyx_icons DEPENDS ${zyx_icon_files})
-add_dependencies(UtilsDllzox2 zyx_icons)
-target_sources(UtilsDllzox2 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc)
+zyx_add_generated_resources(icons /icons zyx_icons ${zyx_icon_entries})

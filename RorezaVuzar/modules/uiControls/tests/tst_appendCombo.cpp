@@ -3,7 +3,7 @@
 
 #include "AppendComboModel.h"
 #include "AppendComboWidget.h"
-#include "comboClicks.h"
+#include "inputEvents.h"
 
 #include <QLineEdit>
 #include <QProxyStyle>

@@ -3,7 +3,7 @@
 
 #include "ARModel.h"
 #include "ARWidget.h"
-#include "comboClicks.h"
+#include "inputEvents.h"
 
 #include <utilsDll/settings.h>
 

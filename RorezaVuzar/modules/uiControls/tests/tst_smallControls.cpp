@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <QTest>
+
+#include "inputEvents.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -47,13 +49,6 @@ public:
     }
 };
 
-void sendWheel(QWidget* target, int delta)
-{
-    const QPoint pos = target->rect().center();
-    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-}
 
 void sendHover(QWidget* target, QEvent::Type type)
 {
