@@ -375,7 +375,7 @@ void CSlider::setLabelMaximumWidth(int width)
     m_label->setMaximumWidth(width);
 }
 
-QByteArray CSlider::serializeUiState() const
+QByteArray CSlider::serializeUiState()
 {
     QByteArray state;
     QDataStream out(&state, QIODevice::WriteOnly);

@@ -3,7 +3,7 @@
 // of step buttons for one engine parameter.
 
 #include "IUIControlIntarface.h"
-#include "serializableUiInterface.h"
+#include "SerializableUiImpl.h"
 
 #include <QMap>
 #include <QString>
@@ -56,7 +56,7 @@ public:
     QString parameterName() const override;
     void resetToDefault() override;
 
-    QByteArray serializeUiState() const override;
+    QByteArray serializeUiState() override;
     void deserializeUiState(const QByteArray& state) override;
     QWidget* widget() override { return this; }
 
