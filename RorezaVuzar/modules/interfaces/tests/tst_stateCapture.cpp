@@ -1,6 +1,8 @@
 // Capture of widget trees and lockable objects as bytes.
 
-#include "SerializableUiImpl.h"
+#include "serializableUiInterface.h"
+
+#include <QDataStream>
 
 #include <QtTest>
 
@@ -10,7 +12,7 @@ namespace {
 class StateWidget : public QWidget, public SerializableUiImpl
 {
     Q_OBJECT
-    Q_INTERFACES(ISerializableInterface ISerializableUiInterface SerializableUiImpl)
+    Q_INTERFACES(ISerializableInterface ISerializableUiInterface)
 public:
     StateWidget(const QString& guid, QWidget* parent = nullptr, const QByteArray& text = QByteArray())
         : QWidget(parent)
@@ -19,7 +21,7 @@ public:
         if (!guid.isEmpty())
             setProperty("GUID", guid);
     }
-    QByteArray serializeUiState() override { return text; }
+    QByteArray serializeUiState() const override { return text; }
     void deserializeUiState(const QByteArray& state) override { text = state; }
     QWidget* widget() override { return this; }
 
@@ -131,7 +133,6 @@ private slots:
         ISerializableInterface* viaId = qobject_cast<ISerializableInterface*>(object);
         QVERIFY(viaId);
         QCOMPARE(static_cast<void*>(viaId), static_cast<void*>(static_cast<ISerializableInterface*>(&widget)));
-        QVERIFY(object->qt_metacast("SerializableUiImpl"));
         QVERIFY(object->qt_metacast(ISerializableUiInterface_iid));
     }
 };
