@@ -25,7 +25,7 @@ public:
 
     QString id() override { return m_id; }
     QString moduleDisplayName() const override { return m_id + QStringLiteral(" module"); }
-    bool isAvailable() override { return true; }
+    bool isAvailable() override { return available; }
 
     // The user changes the correction's value.
     void setValue(int value)
@@ -96,6 +96,7 @@ public:
     void setSplitedMode() override { log("split"); }
 
     std::function<QWidget*(CTestCorrectionModule*, QWidget*)> settingsFactory;
+    bool available = true;
 
 protected:
     void doInitialize() override { log("initialize"); }
