@@ -210,7 +210,7 @@ void COutsidePanelWidget::resizeEvent(QResizeEvent* event)
         emit heightIsChanged();
 }
 
-QByteArray COutsidePanelWidget::serializeUiState() const
+QByteArray COutsidePanelWidget::serializeUiState()
 {
     QVariantMap state;
     state.insert(enabledStateKey, ui.checkBoxEnabled->isChecked());

@@ -4,7 +4,7 @@
 // the expanded and additional-options states are kept across runs per module.
 
 #include "ICorrectionModuleHost.h"
-#include "serializableUiInterface.h"
+#include "SerializableUiImpl.h"
 #include "baseUIPanelWidgetForm.h"
 
 #include <QWidget>
@@ -12,7 +12,7 @@
 class COutsidePanelWidget : public QWidget, public SerializableUiImpl
 {
     Q_OBJECT
-    Q_INTERFACES(ISerializableInterface ISerializableUiInterface)
+    Q_INTERFACES(ISerializableInterface ISerializableUiInterface SerializableUiImpl)
 public:
     explicit COutsidePanelWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~COutsidePanelWidget() override;
@@ -20,7 +20,7 @@ public:
     // Binds the panel to its module once; returns the palette it created.
     QWidget* setCorrectionModule(ICorrectionModuleInterfacePtr module, ICorrectionModuleHost* host);
 
-    QByteArray serializeUiState() const override;
+    QByteArray serializeUiState() override;
     void deserializeUiState(const QByteArray& state) override;
     QWidget* widget() override { return this; }
     // Hooks consulted when a UI state is restored.

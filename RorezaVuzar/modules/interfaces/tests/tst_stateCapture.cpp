@@ -1,8 +1,6 @@
 // Capture of widget trees and lockable objects as bytes.
 
-#include "serializableUiInterface.h"
-
-#include <QDataStream>
+#include "SerializableUiImpl.h"
 
 #include <QtTest>
 
@@ -12,7 +10,7 @@ namespace {
 class StateWidget : public QWidget, public SerializableUiImpl
 {
     Q_OBJECT
-    Q_INTERFACES(ISerializableInterface ISerializableUiInterface)
+    Q_INTERFACES(ISerializableInterface ISerializableUiInterface SerializableUiImpl)
 public:
     StateWidget(const QString& guid, QWidget* parent = nullptr, const QByteArray& text = QByteArray())
         : QWidget(parent)
@@ -21,7 +19,7 @@ public:
         if (!guid.isEmpty())
             setProperty("GUID", guid);
     }
-    QByteArray serializeUiState() const override { return text; }
+    QByteArray serializeUiState() override { return text; }
     void deserializeUiState(const QByteArray& state) override { text = state; }
     QWidget* widget() override { return this; }
 
@@ -133,6 +131,7 @@ private slots:
         ISerializableInterface* viaId = qobject_cast<ISerializableInterface*>(object);
         QVERIFY(viaId);
         QCOMPARE(static_cast<void*>(viaId), static_cast<void*>(static_cast<ISerializableInterface*>(&widget)));
+        QVERIFY(object->qt_metacast("SerializableUiImpl"));
         QVERIFY(object->qt_metacast(ISerializableUiInterface_iid));
     }
 };
