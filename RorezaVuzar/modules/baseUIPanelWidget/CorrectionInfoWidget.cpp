@@ -10,6 +10,8 @@
 struct CorrectionInfoWidget::Private {
     QPointer<LinkPainter> link;
     QPointer<QTextEdit> text;
+    // The text box's own minimum height, before any fitting fixes its height.
+    int textMinimumHeight = 0;
 };
 
 CorrectionInfoWidget::CorrectionInfoWidget(QWidget* parent)
@@ -32,6 +34,7 @@ CorrectionInfoWidget::CorrectionInfoWidget(QWidget* parent)
     d->text->viewport()->setCursor(Qt::ArrowCursor);
     d->text->setStyleSheet(QStringLiteral("background: transparent; color: #d4d4d4; font-size: 12px;"));
     containerLayout->addWidget(d->text);
+    d->textMinimumHeight = d->text->minimumHeight();
 
     d->link = new LinkPainter(container);
     d->link->setFixedHeight(20);
@@ -73,5 +76,6 @@ void CorrectionInfoWidget::resizeEvent(QResizeEvent* event)
     d->text->document()->setTextWidth(d->text->viewport()->width());
     const QMargins margins = d->text->contentsMargins();
     const int height = margins.top() + margins.bottom() + int(std::lround(d->text->document()->size().height()));
-    d->text->setFixedHeight(qMax(height, d->text->minimumHeight()));
+    // A fixed height is also a minimum height: comparing with the present one would never let it shrink.
+    d->text->setFixedHeight(qMax(height, d->textMinimumHeight));
 }
