@@ -1,10 +1,13 @@
 #include "mainWindow.h"
 
 #include "CUndoController.h"
+#include "CustomUndoCommands.h"
+#include "correctionModuleHost.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/scripting.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QMenuBar>
@@ -14,11 +17,23 @@
 CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     : CBaseMainWindow(application, parent)
 {
-    // The engine's state takes part in undo steps and in the application state.
+    // The engine's and the module host's states take part in undo steps and in the application state.
+    CUndoController* undo = CUndoController::instance().get();
     if (IProcessEngine* engine = application ? application->processEngine() : nullptr) {
-        CUndoController::instance()->setProcessEngine(engine);
-        CUndoController::instance()->addSerializable(engine);
+        undo->setProcessEngine(engine);
+        undo->addSerializable(engine);
     }
+    undo->addSerializable(CCorrectionModuleHost::instance());
+    // Automation scripts reach undo and redo, and ask for a step after they moved a slider.
+    ZYX_zox2::CScripting* scripting = ZYX_zox2::CScripting::getInstance().get();
+    scripting->makeObjectScriptable(QStringLiteral("undoController"), undo);
+    connect(scripting, &ZYX_zox2::CScripting::createUndoCommandForSlider, this, &CMainWindow::scriptSliderUndoHelper);
+}
+
+void CMainWindow::scriptSliderUndoHelper(const QString& name)
+{
+    CUndoController::instance()->pushUndoCommand(
+        new CSliderCustomUndoCommnd(QStringLiteral("Slider value changed from script"), name));
 }
 
 void CMainWindow::addMakeCrashAction()
