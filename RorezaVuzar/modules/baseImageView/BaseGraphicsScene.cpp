@@ -24,11 +24,15 @@ CBaseGraphicsScene::CBaseGraphicsScene(bool isInitial, QObject* parent)
 {
     ZYX_TRACE();
     m_shadowPixmaps = previewShadowPixmaps();
-    IProcessEngine* engine = getProcessEngine();
+    connectToEngine(getProcessEngine());
+}
+
+void CBaseGraphicsScene::connectToEngine(IProcessEngine* engine)
+{
     if (!engine)
         return;
     QObject* source = engine->getQObject();
-    if (isInitial) {
+    if (m_isInitial) {
         connect(source, SIGNAL(loResInitialImageProcessed(PixelDataPtr, QSize)), this,
                 SLOT(onLoResImageProcessed(PixelDataPtr, QSize)));
         connect(source, SIGNAL(hiResInitialImageProcessed(PixelDataPtr, QRect, QSize)), this,

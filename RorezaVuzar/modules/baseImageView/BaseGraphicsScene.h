@@ -11,6 +11,7 @@
 
 class QGraphicsPixmapItem;
 class QGraphicsItem;
+class IProcessEngine;
 
 class CBaseGraphicsScene : public ISceneInterface
 {
@@ -19,6 +20,9 @@ public:
     explicit CBaseGraphicsScene(bool isInitial, QObject* parent = nullptr);
 
     bool isInitial() const { return m_isInitial; }
+    // Connects the engine's previews, tiles and size changes of this scene's image; the constructor does
+    // it for the application's engine.
+    void connectToEngine(IProcessEngine* engine);
     // Empties the scene before a new image; the scene rectangle becomes automatic again.
     void doResetBeforeOpen();
 

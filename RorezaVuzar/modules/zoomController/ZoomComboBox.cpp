@@ -59,10 +59,7 @@ void CZoomComboBox::setEntries(const QList<QPair<QString, int>>& entries)
         item->setData(entry.second, valueRole);
         model->appendRow(item);
     }
-    QAbstractItemModel* old = this->model();
-    setModel(model);
-    if (old && old->parent() == this)
-        old->deleteLater();
+    setModel(model); // deletes the previous model, a child of the combo box
 }
 
 void CZoomComboBox::setZoomComboText(int zoom)
