@@ -117,9 +117,14 @@ CViewTestWindow::CViewTestWindow(CProcessEngine* engine, ICorrectionModuleHost* 
     zoom->addView(m_singleView, CZoomController::FitToZoomPriorityMain);
     zoom->addView(m_initialView, CZoomController::FitToZoomPriorityMain);
     zoom->addView(m_resultView, CZoomController::FitToZoomPriorityBoundOnly);
+    // The panels go into a holder of the window's own: a tool bar's widget action would delete them.
     auto* toolBar = addToolBar(QStringLiteral("toolBar"));
-    toolBar->addWidget(zoom->comboWidget());
-    toolBar->addWidget(zoom->sliderWidget());
+    auto* zoomHolder = new QWidget(toolBar);
+    auto* zoomLayout = new QHBoxLayout(zoomHolder);
+    zoomLayout->setContentsMargins(4, 2, 4, 2);
+    zoomLayout->addWidget(zoom->comboWidget());
+    zoomLayout->addWidget(zoom->sliderWidget());
+    toolBar->addWidget(zoomHolder);
 
     CHandTool* hand = CHandTool::instance();
     hand->setProcessEngine(engine);
