@@ -241,9 +241,17 @@ void CZoomController::storeCentersOf(IViewInterface* view)
 
 void CZoomController::onZoomChanged(int zoom)
 {
-    if (IViewInterface* view = firstVisibleMainView())
-        storeCentersOf(view);
+    // The centre point is read at the zoom the views still show; the positions that keep it there are
+    // computed for the new zoom, which is the one they are applied at.
+    IViewInterface* view = firstVisibleMainView();
+    QSizeF offset;
+    QPointF before, after;
+    if (view)
+        CViewCoordinatesConverter::getPoints(m_processEngine, view, QPointF(view->width() / 2, view->height() / 2),
+                                             offset, before, after);
     m_currentZoom = zoom;
+    if (view)
+        onUpdateCenters(view, offset, before, after, false);
     setViewZoom(true);
     emit zoomChanged(m_currentZoom);
 }
