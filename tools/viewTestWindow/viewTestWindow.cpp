@@ -138,6 +138,8 @@ CViewTestWindow::CViewTestWindow(CProcessEngine* engine, ICorrectionModuleHost* 
     dock->setObjectName(QStringLiteral("dockWidgetLoupe"));
     m_loupe = new CLoupeWidget(dock);
     dock->setWidget(m_loupe);
+    // A fixed dock keeps the views' sizes while the loupe restyles itself.
+    dock->setFixedWidth(320);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     m_loupe->setBeforeScene(m_initialScene);
     m_loupe->setAfterScene(m_resultScene);

@@ -220,8 +220,9 @@ void CBaseGraphicsView::changePreviewPosition(double horizontal, double vertical
     ZYX_ASSERT(horizontal >= 0 && horizontal <= 1 && vertical >= 0 && vertical <= 1);
     QScrollBar* v = verticalScrollBar();
     QScrollBar* h = horizontalScrollBar();
-    v->setValue(int((v->maximum() - v->minimum()) * vertical));
-    h->setValue(int((h->maximum() - h->minimum()) * horizontal));
+    // Rounded, so that a position read from the scroll bars gives back the same values.
+    v->setValue(qRound((v->maximum() - v->minimum()) * vertical));
+    h->setValue(qRound((h->maximum() - h->minimum()) * horizontal));
 }
 
 void CBaseGraphicsView::onProcessingStarted()

@@ -3,6 +3,7 @@
 #include "BaseGraphicsScene.h"
 #include "ICorrectionModuleHost.h"
 #include "IMainWindowInterface.h"
+#include "PositionController.h"
 #include "ViewCoordinatesConverter.h"
 #include "correctionModuleIds.h"
 
@@ -71,10 +72,15 @@ bool CBeforeAfterView::switchToThisScene()
         setCurrentViewZoom(fitToViewZoom());
         m_isZoomFitOnSwitch = false;
     }
-    verticalScrollBar()->setValue(m_savedVerticalScroll);
-    horizontalScrollBar()->setValue(m_savedHorizontalScroll);
     emit updateCenters(this, m_pressOffset, m_pressInitialPoint, m_pressResultPoint, false);
     emit fitToViewZoomIsChanged(this);
+    // The scroll position comes back exactly as it was, and is stored as this view's position, so that
+    // positions handed out later (computed from the pressed point, rounded) do not move it.
+    verticalScrollBar()->setValue(m_savedVerticalScroll);
+    horizontalScrollBar()->setValue(m_savedHorizontalScroll);
+    double horizontal = 0.5, vertical = 0.5;
+    getPreviewPosition(horizontal, vertical);
+    CPositionController::instance()->setViewPosition(this, horizontal, vertical);
     m_isSwitched = false;
     m_visibleRect = QRect();
     onVisibleRectChanged(false);

@@ -192,6 +192,10 @@ private slots:
         QCOMPARE(view->currentViewZoom(), zoom);
         QCOMPARE(view->horizontalScrollBar()->value(), h);
         QCOMPARE(view->verticalScrollBar()->value(), v);
+        // Nor do the tile and the positions handed out after it move the view.
+        settle();
+        QCOMPARE(view->horizontalScrollBar()->value(), h);
+        QCOMPARE(view->verticalScrollBar()->value(), v);
     }
 
     void pressesThatMustNotSwitch_data()

@@ -12,7 +12,6 @@
 #include "viewTestWindow.h"
 
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 class TestZoomController : public QObject
