@@ -50,6 +50,10 @@ CBaseGraphicsView::CBaseGraphicsView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHint(QPainter::Antialiasing, true);
+    // Moves without a button reach the loupe; the converter measures the view widget, which equals the
+    // viewport only without a frame.
+    viewport()->setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
     m_progressDrawer = new CProgressDrawer(this, this);
     reloadGridOverlayParams();
     m_changeCursorTimer.setSingleShot(true);
