@@ -3,7 +3,7 @@
 #include "CEutils.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
-#include "sharedDrawing.h"
+#include "utilsDll/GuiUtils.h"
 #include "utilsDll/logger.h"
 #include "viewResources.h"
 

@@ -1,6 +1,5 @@
 #include "HaloDrawer.h"
 
-#include "viewResources.h"
 
 #include <QPainter>
 
@@ -10,7 +9,6 @@ void rebuildHalo(QPixmap& cache, int w, int h, int alignment)
 {
     if (cache.size() == QSize(w, h))
         return;
-    ensureViewResources();
     const QPixmap halo = QPixmap(QStringLiteral(":/icons/halo.png"))
                              .scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     int shift = 0;

@@ -1,7 +1,6 @@
 #include "ProgressDrawer.h"
 
-#include "sharedDrawing.h"
-#include "viewResources.h"
+#include "utilsDll/AnimatedLabel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@ CProgressDrawer::CProgressDrawer(QWidget* parent, QWidget* view)
     : QWidget(parent)
     , m_view(view)
 {
-    ensureViewResources();
     setFocusPolicy(Qt::NoFocus);
     setMinimumHeight(65);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);

@@ -1,7 +1,7 @@
 #include "ShadowPage.h"
 
 #include "BaseGraphicsView.h"
-#include "sharedDrawing.h"
+#include "utilsDll/GuiUtils.h"
 #include "utilsDll/logger.h"
 #include "viewResources.h"
 

@@ -4,7 +4,6 @@
 #include "PositionController.h"
 #include "ViewCoordinatesConverter.h"
 #include "ZoomController.h"
-#include "viewResources.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -16,7 +15,6 @@
 namespace {
 QCursor centredCursor(const QString& file)
 {
-    ensureViewResources();
     const QPixmap pixmap(file);
     return QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);
 }

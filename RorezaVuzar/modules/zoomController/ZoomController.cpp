@@ -7,7 +7,6 @@
 #include "ZoomComboBox.h"
 #include "ZoomSlider.h"
 #include "utilsDll/logger.h"
-#include "viewResources.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -308,7 +307,6 @@ void CZoomController::onMouseDoubleClickEvent(QMouseEvent* mEvent, IViewInterfac
             m_toggleZoom = 200;
         m_isPrepared = true;
     }
-    ensureViewResources();
     QString cursorFile;
     if (m_currentZoom == m_fitZoom) {
         m_currentZoom = m_toggleZoom;

@@ -13,7 +13,7 @@ bool nobodyCanAnswer()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
-    if (CScripting::getInstance()->isScriptRunning())
+    if (CScripting::getInstance()->isScriptingMode())
         return true;
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");

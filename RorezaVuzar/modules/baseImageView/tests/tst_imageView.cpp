@@ -22,11 +22,29 @@
 
 namespace {
 
+// The host as far as the views ask it: which correction is current.
 class CTestHost : public ICorrectionModuleHost
 {
 public:
     QString currentCorrectionId() override { return id; }
     QString id = g_emptyCorrectionId;
+
+    QGraphicsItemGroup* beforeSceneGroup(const QString&) override { return nullptr; }
+    QGraphicsItemGroup* afterSceneGroup(const QString&) override { return nullptr; }
+    void addToTopGroup(QGraphicsItem*) override {}
+    void addToSecondTopGroup(QGraphicsItem*) override {}
+    void deactivateAllSceneItems() override {}
+    QObject* object() override { return nullptr; }
+    IProcessEngine* processEngine() override { return nullptr; }
+    void resetBeforeImageOpen() override {}
+    void setSingleMode() override {}
+    void setSplitedMode() override {}
+    ICorrectionModuleInterfacePtr module(const QString&) override { return {}; }
+    ICorrectionModuleInterfacePtr currentCorrection() override { return {}; }
+    bool isModuleEnabled(const QString&) override { return false; }
+    bool isAnyModuleEnabled() override { return false; }
+    void processActionAndNotify(const QString&, const QString&, const QString&) override {}
+    void processAction(const QString&, const QString&, const QString&) override {}
 };
 
 PixelDataPtr grey(int width, int height)

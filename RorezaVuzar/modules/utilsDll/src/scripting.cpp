@@ -1,24 +1,460 @@
 #include "utilsDll/scripting.h"
 
+#include "utilsDll/GuiUtils.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace ZYX_zox2 {
 
+namespace {
+
+const char* const g_buildNumber = "2.5.74.0";
+const char* const g_productName = "Zyx Orthix 2";
+
+const char* signalName(CScripting::jsSignal signal)
+{
+    switch (signal) {
+    case CScripting::jsInitializeTest: return "initializeTest";
+    case CScripting::jsStartTest: return "startTest";
+    case CScripting::jsCleanupTest: return "cleanupTest";
+    case CScripting::jsExceptionInTest: return "exceptionInTest";
+    }
+    return "";
+}
+
+// Lets queued work run for up to ms milliseconds, at least once.
+void processEventsFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, qMax(ms, 0));
+        QTest::qSleep(10);
+    } while (timer.elapsed() < ms);
+}
+
+template <class T>
+T* findNamed(QWidget* widget, const QString& name)
+{
+    if (!widget || name.isEmpty())
+        return nullptr;
+    return widget->findChild<T*>(name);
+}
+
+} // namespace
+
 boost::shared_ptr<CScripting> CScripting::getInstance()
 {
-    static const boost::shared_ptr<CScripting> instance(new CScripting);
-    return instance;
+    static boost::shared_ptr<CScripting> sp_instance;
+    if (!sp_instance)
+        sp_instance.reset(new CScripting);
+    return sp_instance;
+}
+
+CScripting::CScripting()
+{
+    connect(&m_engine, &QScriptEngine::signalHandlerException, this, &CScripting::handleJScriptException);
+}
+
+CScripting::~CScripting() = default;
+
+void CScripting::writeLine(const QString& text)
+{
+    if (!m_report.device())
+        return;
+    m_report << text << "\n";
+    m_report.flush();
 }
 
 void CScripting::setPathToScript(const QString& path)
 {
+    QFile script(path);
+    if (!script.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = script.readAll();
+    const int end = bytes.indexOf('\0');
+    m_scriptText = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+    script.close();
     ZYX_LOG('D', QStringLiteral("Automation script: ") + path);
-    m_scriptPath = path;
+
+    if (m_report.device()) {
+        m_report.setDevice(nullptr);
+        m_reportFile.close();
+        m_currentTestName.clear();
+    }
+    const QFileInfo info(path);
+    m_currentTestName = info.completeBaseName();
+    const QString reportPath =
+        info.absolutePath() + QDir::separator() + m_currentTestName + QStringLiteral("Report.txt");
+    QFile::remove(reportPath);
+    m_reportFile.setFileName(reportPath);
+    if (m_reportFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        m_report.setDevice(&m_reportFile);
+        writeLine(QStringLiteral("Build number: ") + QLatin1String(g_buildNumber));
+        writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
+        m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
+    }
+}
+
+void CScripting::startScript()
+{
+    if (m_scriptText.isEmpty())
+        return;
+    QTimer::singleShot(100, this, &CScripting::run);
 }
 
 void CScripting::makeObjectScriptable(const QString& name, QObject* object)
 {
-    m_objects.insert(name, object);
+    if (!object || name.isEmpty())
+        return;
+    QScriptValue global = m_engine.globalObject();
+    if (global.property(name, QScriptValue::ResolvePrototype).isValid())
+        return;
+    global.setProperty(name, m_engine.newQObject(object), QScriptValue::KeepExistingFlags);
+}
+
+void CScripting::run()
+{
+    makeObjectScriptable(QStringLiteral("scripting"), this);
+    const QScriptValue result = m_engine.evaluate(m_scriptText, QString(), 1);
+    invokeSignalForScript(jsInitializeTest);
+    invokeSignalForScript(jsStartTest);
+    if (m_engine.hasUncaughtException()) {
+        handleJScriptException(result);
+        return;
+    }
+    invokeSignalForScript(jsCleanupTest);
+    writeLine(QStringLiteral("PASS"));
+    processEventsFor(3000);
+    emit testFinished();
+}
+
+void CScripting::invokeSignalForScript(jsSignal signal)
+{
+    const char* name = signalName(signal);
+    const QByteArray signature = QByteArray("2") + name + "()";
+    if (receivers(signature.constData()) <= 0)
+        return;
+    writeLine(QStringLiteral("[%1] start of execute").arg(QLatin1String(name)));
+    QMetaObject::invokeMethod(this, name, Qt::AutoConnection);
+    writeLine(QStringLiteral("[%1] finish of execute").arg(QLatin1String(name)));
+    if (signal == jsCleanupTest) {
+        const float seconds = float(QDateTime::currentMSecsSinceEpoch() - m_startTimeMs) / 1000;
+        writeLine(QStringLiteral("Test time: %1").arg(QString::number(seconds, 'g')));
+    }
+}
+
+QString CScripting::lastExceptionMessage(const QScriptValue& exception) const
+{
+    if (!m_engine.hasUncaughtException())
+        return QString();
+    const QString text = exception.isNull() ? m_engine.uncaughtException().toString() : exception.toString();
+    return QStringList{QStringLiteral("uncaught exception at line"),
+                       QString::number(m_engine.uncaughtExceptionLineNumber()), QStringLiteral("("), text,
+                       QStringLiteral(")")}
+        .join(QLatin1Char(' '));
+}
+
+void CScripting::handleJScriptException(const QScriptValue& exception)
+{
+    const QString text = lastExceptionMessage(exception);
+    disconnect(&m_engine, nullptr, this, nullptr);
+    invokeSignalForScript(jsExceptionInTest);
+    fail(text);
+}
+
+void CScripting::fail(const QString& text)
+{
+    invokeSignalForScript(jsCleanupTest);
+    if (!text.isEmpty())
+        writeLine(text);
+    writeLine(QStringLiteral("FAIL"));
+    ::kill(::getpid(), SIGKILL);
+    // SIGKILL cannot be caught; should delivery ever be late, never return to the caller.
+    std::_Exit(EXIT_FAILURE);
+}
+
+void CScripting::log(const QString& text)
+{
+    writeLine(text);
+}
+
+void CScripting::sendSignal(QObject* object)
+{
+    emit resendSignal(object);
+}
+
+void CScripting::compare(const QVariant& actual, const QVariant& expected)
+{
+    if (actual == expected)
+        return;
+    fail(QStringLiteral("fail reason: compare actual (%1) != expected (%2)").arg(actual.toString(), expected.toString()));
+}
+
+void CScripting::wait(int ms)
+{
+    processEventsFor(ms);
+}
+
+bool CScripting::loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB)
+{
+    for (const QString& path : {a, b}) {
+        if (!QFileInfo::exists(path)) {
+            writeLine(QStringLiteral("Image [%1] doesn't exist!").arg(path));
+            return false;
+        }
+    }
+    *imageA = QImage(a);
+    *imageB = QImage(b);
+    for (const auto& [path, image] : {std::make_pair(a, imageA), std::make_pair(b, imageB)}) {
+        if (image->isNull()) {
+            writeLine(QStringLiteral("Loading image [%1] failed!").arg(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CScripting::isEqualImages(const QString& a, const QString& b, double tolerance)
+{
+    QImage imageA;
+    QImage imageB;
+    if (!loadImagesForCheck(a, b, &imageA, &imageB))
+        return false;
+    double difference = 0.0;
+    switch (compareImages(imageA, imageB, &difference, tolerance)) {
+    case eImageIsNull:
+        writeLine(QStringLiteral("Source image(-s) doesn't exist!"));
+        return false;
+    case eSizesDiffer:
+        writeLine(QStringLiteral("Error, pictures must have identical dimensions!"));
+        return false;
+    case eBelowTolerance:
+        writeLine(QStringLiteral("The difference of the two pictures is %1 !").arg(QString::number(difference, 'g')));
+        return true;
+    default:
+        writeLine(QStringLiteral("The difference of the two pictures is %1 !").arg(QString::number(difference, 'g')));
+        return false;
+    }
+}
+
+bool CScripting::isEqualImagesBySize(const QString& a, const QString& b, int tolerance)
+{
+    QImage imageA;
+    QImage imageB;
+    if (!loadImagesForCheck(a, b, &imageA, &imageB))
+        return false;
+    const int dw = std::abs(imageA.width() - imageB.width());
+    const int dh = std::abs(imageA.height() - imageB.height());
+    if (dw > tolerance || dh > tolerance) {
+        writeLine(QStringLiteral("The difference of the two pictures is %1 in width and %2 in height!").arg(dw).arg(dh));
+        return false;
+    }
+    return true;
+}
+
+void CScripting::shortcut(QWidget* widget, QChar character, int modifiers)
+{
+    if (!widget)
+        return;
+    const char ascii = character.toLatin1();
+    const QString text = character.unicode() < 128 ? QString(character) : QString();
+    QTest::sendKeyEvent(QTest::Click, widget, QTest::asciiToKey(ascii), text, Qt::KeyboardModifiers(modifiers));
+}
+
+void CScripting::setLineEditText(QWidget* widget, const QString& name, const QString& text)
+{
+    if (auto* edit = findNamed<QLineEdit>(widget, name))
+        edit->setText(text);
+}
+
+QString CScripting::getLineEditText(QWidget* widget, const QString& name)
+{
+    auto* edit = findNamed<QLineEdit>(widget, name);
+    return edit ? edit->text() : QString();
+}
+
+void CScripting::clickButton(QWidget* widget, const QString& name)
+{
+    auto* button = findNamed<QAbstractButton>(widget, name);
+    if (!button)
+        return;
+    button->click();
+    widget->repaint();
+}
+
+void CScripting::triggerAction(QWidget* widget, const QString& name)
+{
+    if (auto* action = findNamed<QAction>(widget, name))
+        action->activate(QAction::Trigger);
+}
+
+void CScripting::setItemChecked(QWidget* widget, const QString& name, bool checked)
+{
+    if (auto* button = findNamed<QAbstractButton>(widget, name))
+        button->setChecked(checked);
+    else if (auto* action = findNamed<QAction>(widget, name))
+        action->setChecked(checked);
+}
+
+bool CScripting::isItemChecked(QWidget* widget, const QString& name)
+{
+    if (auto* button = findNamed<QAbstractButton>(widget, name))
+        return button->isChecked();
+    if (auto* action = findNamed<QAction>(widget, name))
+        return action->isChecked();
+    return false;
+}
+
+bool CScripting::isItemEnabled(QWidget* widget, const QString& name)
+{
+    if (auto* child = findNamed<QWidget>(widget, name))
+        return child->isEnabled();
+    if (auto* action = findNamed<QAction>(widget, name))
+        return action->isEnabled();
+    return false;
+}
+
+bool CScripting::isItemVisible(QWidget* widget, const QString& name)
+{
+    if (auto* child = findNamed<QWidget>(widget, name))
+        return child->isVisible();
+    if (auto* action = findNamed<QAction>(widget, name))
+        return action->isVisible();
+    return false;
+}
+
+void CScripting::setSlider(QWidget* widget, const QString& name, int value)
+{
+    auto* slider = findNamed<QAbstractSlider>(widget, name);
+    if (!slider)
+        return;
+    slider->setValue(value);
+    emit createUndoCommandForSlider(name);
+}
+
+int CScripting::getSliderValue(QWidget* widget, const QString& name)
+{
+    auto* slider = findNamed<QAbstractSlider>(widget, name);
+    return slider ? slider->value() : 0;
+}
+
+QObject* CScripting::getSubObject(QWidget* widget, const QString& name)
+{
+    return findNamed<QObject>(widget, name);
+}
+
+int CScripting::dirContentCount(const QString& path, bool filesOnly)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable())
+        return 0;
+    const QDir::Filters filters = QDir::Readable | QDir::NoDotAndDotDot |
+                                  (filesOnly ? QDir::Files : QDir::Files | QDir::Dirs | QDir::Drives);
+    return QDir(path).entryList(filters).size();
+}
+
+void CScripting::clearDir(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable() || !info.isWritable())
+        return;
+    QDir dir(path);
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& entry : entries) {
+        // Only empty sub-folders go: no recursion into the test data.
+        if (QFileInfo(dir.filePath(entry)).isDir())
+            dir.rmdir(entry);
+        else
+            dir.remove(entry);
+    }
+}
+
+bool CScripting::removeFile(const QString& path)
+{
+    return QFile::remove(path);
+}
+
+bool CScripting::isFileExist(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+bool CScripting::copyFile(const QString& source, const QString& target)
+{
+    return QFile::copy(source, target);
+}
+
+bool CScripting::isEqualFiles(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    QFile fileA(a);
+    QFile fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    if (fileA.size() != fileB.size())
+        return false;
+    char bufferA[512] = {};
+    char bufferB[512] = {};
+    while (!fileA.atEnd() && !fileB.atEnd()) {
+        const qint64 readA = fileA.read(bufferA, sizeof bufferA);
+        const qint64 readB = fileB.read(bufferB, sizeof bufferB);
+        if (readA != readB || std::memcmp(bufferA, bufferB, sizeof bufferA) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool CScripting::isMessageBoxShown(const QString& text, int index)
+{
+    if (m_shownMessageBoxes.isEmpty())
+        return false;
+    if (index == -1)
+        return m_shownMessageBoxes.contains(text);
+    if (index < 0 || index >= m_shownMessageBoxes.size())
+        return false;
+    return m_shownMessageBoxes.at(index) == text;
+}
+
+QVariant CScripting::getSettingValue(const QString& key)
+{
+    return CSettings().value(key);
+}
+
+bool CScripting::hasSettingKey(const QString& key)
+{
+    return CSettings().contains(key);
+}
+
+void CScripting::setSettingValue(const QString& key, const QVariant& value)
+{
+    CSettings().setValue(key, value);
+}
+
+void CScripting::removeSettingKey(const QString& key)
+{
+    CSettings().remove(key);
 }
 
 } // namespace ZYX_zox2

@@ -1,34 +1,111 @@
 #pragma once
-// The GUI automation script runner. For now it records the script path and the scriptable objects;
-// running the script is still to come.
+// The GUI automation script runner: runs one ECMAScript test per application run, gives the script
+// the application's objects and the commands below, and writes a report file next to the script that
+// ends with PASS (the main window then closes) or FAIL (the process then kills itself).
+// A loaded, non-empty script switches the whole program to scripting mode: message boxes and file
+// dialogs take the script's prepared answers instead of asking anybody.
 
-#include <QHash>
+#include <QFile>
 #include <QObject>
-#include <QPointer>
-#include <QString>
+#include <QScriptEngine>
+#include <QScriptValue>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariant>
 
 #include <boost/shared_ptr.hpp>
 
+class QWidget;
+
 namespace ZYX_zox2 {
 
-class CScripting
+class CScripting : public QObject
 {
+    Q_OBJECT
 public:
+    enum jsSignal { jsInitializeTest = 0, jsStartTest = 1, jsCleanupTest = 2, jsExceptionInTest = 3 };
+
     static boost::shared_ptr<CScripting> getInstance();
+    ~CScripting() override;
 
-    // From here on the program is in scripting mode: message boxes are answered by the script.
+    // Loads the script and opens its report; an unreadable file changes nothing.
     void setPathToScript(const QString& path);
-    QString pathToScript() const { return m_scriptPath; }
-    bool isScriptRunning() const { return !m_scriptPath.isEmpty(); }
-
+    // Runs the loaded script 100 ms from now; without a script nothing.
+    void startScript();
+    bool isScriptingMode() const { return !m_scriptText.isEmpty(); }
+    // Exposes the object to scripts under the name; the first object registered under a name keeps it.
     void makeObjectScriptable(const QString& name, QObject* object);
-    QObject* scriptableObject(const QString& name) const { return m_objects.value(name); }
+    void invokeSignalForScript(jsSignal signal);
+    QString lastExceptionMessage(const QScriptValue& exception) const;
+    QScriptEngine* engine() { return &m_engine; }
+
+signals:
+    void initializeTest();
+    void cleanupTest();
+    void startTest();
+    void exceptionInTest();
+    void testFinished();
+    void resendSignal(QObject* object);
+    void createUndoCommandForSlider(QString name);
+
+public slots:
+    QString testName() const { return m_currentTestName; }
+    void run();
+    bool isEqualImages(const QString& a, const QString& b, double tolerance);
+    bool isEqualImages(const QString& a, const QString& b) { return isEqualImages(a, b, 0.5); }
+    bool isEqualImagesBySize(const QString& a, const QString& b, int tolerance);
+    bool isEqualImagesBySize(const QString& a, const QString& b) { return isEqualImagesBySize(a, b, 2); }
+    void test() {}
+    void shortcut(QWidget* widget, QChar character, int modifiers);
+    void sendSignal(QObject* object);
+    void log(const QString& text);
+    void compare(const QVariant& actual, const QVariant& expected);
+    void wait(int ms);
+    void fail(const QString& text);
+    void fail() { fail(QString()); }
+    void setLineEditText(QWidget* widget, const QString& name, const QString& text);
+    QString getLineEditText(QWidget* widget, const QString& name);
+    void clickButton(QWidget* widget, const QString& name);
+    void triggerAction(QWidget* widget, const QString& name);
+    void setItemChecked(QWidget* widget, const QString& name, bool checked);
+    bool isItemChecked(QWidget* widget, const QString& name);
+    bool isItemEnabled(QWidget* widget, const QString& name);
+    bool isItemVisible(QWidget* widget, const QString& name);
+    void setSlider(QWidget* widget, const QString& name, int value);
+    int getSliderValue(QWidget* widget, const QString& name);
+    QObject* getSubObject(QWidget* widget, const QString& name);
+    int dirContentCount(const QString& path, bool filesOnly);
+    int dirContentCount(const QString& path) { return dirContentCount(path, true); }
+    void clearDir(const QString& path);
+    bool removeFile(const QString& path);
+    bool isFileExist(const QString& path);
+    bool copyFile(const QString& source, const QString& target);
+    bool isEqualFiles(const QString& a, const QString& b);
+    void addShownMessageBox(const QString& text) { m_shownMessageBoxes.append(text); }
+    bool isMessageBoxShown(const QString& text, int index);
+    bool isMessageBoxShown(const QString& text) { return isMessageBoxShown(text, -1); }
+    QString platformName() const { return QStringLiteral("mac_os_x"); }
+    QVariant getSettingValue(const QString& key);
+    bool hasSettingKey(const QString& key);
+    void setSettingValue(const QString& key, const QVariant& value);
+    void removeSettingKey(const QString& key);
+
+private slots:
+    void handleJScriptException(const QScriptValue& exception);
 
 private:
-    CScripting() = default;
+    CScripting();
+    void writeLine(const QString& text);
+    // Writes the message of a failed existence or loading check; null images when a check failed.
+    bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
 
-    QString m_scriptPath;
-    QHash<QString, QPointer<QObject>> m_objects;
+    QFile m_reportFile;
+    QTextStream m_report;
+    QScriptEngine m_engine;
+    QString m_currentTestName;
+    QString m_scriptText;
+    QStringList m_shownMessageBoxes;
+    qint64 m_startTimeMs = 0;
 };
 
 } // namespace ZYX_zox2
