@@ -136,8 +136,14 @@ CViewTestWindow::CViewTestWindow(CProcessEngine* engine, ICorrectionModuleHost* 
 
     auto* dock = new QDockWidget(QStringLiteral("Loupe"), this);
     dock->setObjectName(QStringLiteral("dockWidgetLoupe"));
-    m_loupe = new CLoupeWidget(dock);
-    dock->setWidget(m_loupe);
+    // The loupe panel keeps its own height at the top of the dock.
+    auto* loupeHolder = new QWidget(dock);
+    auto* loupeLayout = new QVBoxLayout(loupeHolder);
+    loupeLayout->setContentsMargins(0, 0, 0, 0);
+    m_loupe = new CLoupeWidget(loupeHolder);
+    loupeLayout->addWidget(m_loupe);
+    loupeLayout->addStretch(1);
+    dock->setWidget(loupeHolder);
     // A fixed dock keeps the views' sizes while the loupe restyles itself.
     dock->setFixedWidth(320);
     addDockWidget(Qt::RightDockWidgetArea, dock);
