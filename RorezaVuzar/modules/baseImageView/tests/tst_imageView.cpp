@@ -11,14 +11,13 @@
 #include "correctionModuleIds.h"
 #include "testMain.h"
 #include "viewInput.h"
-#include "viewTestWindow.h"
+#include "viewTestCase.h"
 
 #include <ZyxFramework/PixelData.h>
 
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -57,43 +56,21 @@ PixelDataPtr grey(int width, int height)
 
 } // namespace
 
-class TestImageView : public QObject
+class TestImageView : public CViewTestCase
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    CProcessEngine* m_engine = nullptr;
     CTestHost m_host;
-    CViewTestWindow* m_window = nullptr;
-
-    void settle()
-    {
-        QVERIFY(waitForEngineIdle(m_engine));
-        QTest::qWait(700);
-        QVERIFY(waitForEngineIdle(m_engine));
-    }
 
 private slots:
     void initTestCase()
     {
-        const QString path = m_dir.filePath("facade.jpg");
-        QVERIFY(writeViewTestPhotograph(path, 2400, 1600));
-        m_engine = new CProcessEngine;
-        m_window = new CViewTestWindow(m_engine, &m_host);
-        m_window->resize(1200, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(m_window->openImage(path));
-        settle();
+        QVERIFY(start(QSize(2400, 1600), QSize(1200, 800), &m_host));
         QVERIFY(!m_window->resultScene()->isPreviewEmpty());
         QCOMPARE(m_window->resultScene()->sceneRect(), QRectF(0, 0, 2400, 1600));
     }
 
-    void cleanupTestCase()
-    {
-        delete m_window;
-        delete m_engine;
-    }
+    void cleanupTestCase() { stop(); }
 
     void init()
     {
@@ -101,7 +78,7 @@ private slots:
         m_window->fastPreviewAction()->trigger();
         m_window->showSingle();
         CZoomController::instance()->onFit();
-        settle();
+        QVERIFY(settle());
     }
 
     void fitShowsTheWholeImage()
@@ -140,7 +117,7 @@ private slots:
         });
         sendWheel(view->viewport(), QPoint(300, 200), 1);
         sendWheel(view->viewport(), QPoint(300, 200), 1);
-        settle();
+        QVERIFY(settle());
         disconnect(view, nullptr, this, nullptr);
         disconnect(m_engine, nullptr, this, nullptr);
 
@@ -161,7 +138,7 @@ private slots:
         CBeforeAfterView* view = m_window->singleView();
         for (int notch = 0; notch < 8; ++notch)
             sendWheel(view->viewport(), QPoint(300, 200), 1);
-        settle();
+        QVERIFY(settle());
         // At 200 % one scroll step is half a scene pixel.
         QCOMPARE(view->currentViewZoom(), 200);
         QScrollBar* bar = view->horizontalScrollBar();
@@ -188,11 +165,11 @@ private slots:
         QFETCH(int, zoomNotches);
         if (doubleLayout)
             m_window->showDouble();
-        settle();
+        QVERIFY(settle());
         CBeforeAfterView* view = doubleLayout ? m_window->resultView() : m_window->singleView();
         if (zoomNotches) {
             sendWheel(view->viewport(), QPoint(view->width() / 5, view->height() / 4), zoomNotches);
-            settle();
+            QVERIFY(settle());
         }
         const int zoom = view->currentViewZoom();
         const int h = view->horizontalScrollBar()->value();
@@ -211,7 +188,7 @@ private slots:
         QCOMPARE(view->horizontalScrollBar()->value(), h);
         QCOMPARE(view->verticalScrollBar()->value(), v);
         // Nor do the tile and the positions handed out after it move the view.
-        settle();
+        QVERIFY(settle());
         QCOMPARE(view->horizontalScrollBar()->value(), h);
         QCOMPARE(view->verticalScrollBar()->value(), v);
     }
