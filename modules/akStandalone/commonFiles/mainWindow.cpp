@@ -4,7 +4,9 @@
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
+#include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/scripting.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QMenuBar>
@@ -19,6 +21,13 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
         CUndoController::instance()->setProcessEngine(engine);
         CUndoController::instance()->addSerializable(engine);
     }
+    // Automation scripts reach the window and the prepared answers of its dialogs; a finished
+    // script closes the window.
+    const auto scripting = ZYX_zox2::CScripting::getInstance();
+    scripting->makeObjectScriptable(QStringLiteral("mainWindow"), this);
+    scripting->makeObjectScriptable(QStringLiteral("nativeDialogs"), ZYX_zox2::CNativeDialogs::getInstance().get());
+    ZYX_zox2::CMessageBox::initializeScripting();
+    connect(scripting.get(), &ZYX_zox2::CScripting::testFinished, this, &QWidget::close);
 }
 
 void CMainWindow::addMakeCrashAction()
@@ -33,6 +42,7 @@ void CMainWindow::showEvent(QShowEvent* event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         emit firstTimeShowed();
+        ZYX_zox2::CScripting::getInstance()->startScript();
     }
 }
 
