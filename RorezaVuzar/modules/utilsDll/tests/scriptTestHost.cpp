@@ -3,12 +3,16 @@
 // it registers the window, the message boxes and the file dialogs with the runner the way the
 // program's main window does, and starts the script when the window is shown for the first time.
 
+#include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/NativeDialogs.h>
 #include <baseDialogs/messageBox.h>
+#include <languageSupport/languageManager.h>
+#include <utilsDll/ProgressPainter.h>
 #include <utilsDll/scripting.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +61,10 @@ public:
                                                                           QStringLiteral("Images (*.png)")));
         });
         add(new QSlider(Qt::Horizontal), "amountSlider");
+        // Texts of the program's catalogues and of Qt's own, in the language of this start.
+        new ProgressPainter(this, this);
+        auto* buttons = static_cast<QDialogButtonBox*>(add(new QDialogButtonBox(QDialogButtonBox::Cancel), "buttons"));
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("standardCancelButton"));
         auto* action = new QAction(QStringLiteral("Mark"), this);
         action->setObjectName(QStringLiteral("markAction"));
         action->setCheckable(true);
@@ -93,10 +101,13 @@ QString scriptOption(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    CLanguageManager::instance()->loadLanguageForApp();
     const auto runner = CScripting::getInstance();
     runner->setPathToScript(scriptOption(app.arguments()));
     CTestWindow window;
     runner->makeObjectScriptable(window.objectName(), &window);
+    CAboutDlg about(&window);
+    runner->makeObjectScriptable(about.objectName(), &about);
     runner->makeObjectScriptable(QStringLiteral("nativeDialogs"), CNativeDialogs::getInstance().get());
     CMessageBox::initializeScripting();
     QObject::connect(runner.get(), &CScripting::testFinished, &window, &QWidget::close);

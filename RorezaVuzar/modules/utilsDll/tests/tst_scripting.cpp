@@ -1,6 +1,8 @@
 // Automation scripts run against a test window in a child process: the report file line by line and
 // how the process ends.
 
+#include <languageSupport/languageManager.h>
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -235,6 +237,41 @@ scripting.cleanupTest.connect(function() { scripting.log("cleaning up"); });
         compareReport(run.report, QStringList{QStringLiteral("Build number: 2.5.74.0"),
                                               QStringLiteral("Product name: Zyx Orthix 2")} +
                                       afterHeader);
+    }
+
+    // The language chosen in one run speaks from the next start on: the program's texts and Qt's own.
+    void languageTakesEffectAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("abbreviation");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("English") << "en" << QStringList{"Processing", "Cancel", "About Zyx Orthix 2", "Close"};
+        QTest::newRow("German") << "de" << QStringList{"Verarbeitung läuft", "Abbrechen", "Über Zyx Orthix 2", "Schließen"};
+        QTest::newRow("French") << "fr"
+                                << QStringList{"Traitement en cours", "Annuler", "À propos de Zyx Orthix 2", "Fermer"};
+        QTest::newRow("Japanese") << "ja" << QStringList{"処理中", "キャンセル", "Zyx Orthix 2 について", "閉じる"};
+    }
+
+    void languageTakesEffectAtTheNextStart()
+    {
+        QFETCH(QString, abbreviation);
+        QFETCH(QStringList, texts);
+        ZYX_zox2::CLanguageManager* languages = ZYX_zox2::CLanguageManager::instance();
+        languages->loadLanguages();
+        const QModelIndexList rows =
+            languages->model()->match(languages->model()->index(0, 3), Qt::DisplayRole, abbreviation);
+        QCOMPARE(rows.size(), 1);
+        languages->changeLanguage(rows.first().row());
+        QCOMPARE(languages->settingsAbbrv(), abbreviation);
+        const QByteArray script =
+            "scripting.startTest.connect(function() {\n"
+            "  scripting.log(scripting.getSubObject(testWindow, 'processLabel').text);\n"
+            "  scripting.log(scripting.getSubObject(testWindow, 'standardCancelButton').text);\n"
+            "  scripting.log(aboutDlg.windowTitle);\n"
+            "  scripting.log(scripting.getSubObject(aboutDlg, 'buttonClose').text);\n"
+            "});\n";
+        const Run run = runScript(QStringLiteral("language.js"), script);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.report.mid(3, 4), texts);
     }
 
     void missingScriptWritesNoReport()
