@@ -27,3 +27,5 @@ protected:
 private:
     bool m_locked = false;
 };
+
+Q_DECLARE_INTERFACE(SerializableLockImpl, "SerializableLockImpl")

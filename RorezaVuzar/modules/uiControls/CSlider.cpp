@@ -1,0 +1,505 @@
+#include "CSlider.h"
+
+#include <utilsDll/logger.h>
+
+#include <QAbstractScrollArea>
+#include <QDataStream>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegExpValidator>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// The bar last changed by the wheel or by Up or Down in a text field: coming back to it re-arms
+// its wheel, while passing over other sliders during a scroll changes nothing.
+QSlider* g_lastTouchedSlider = nullptr;
+
+constexpr int msecsPerDay = 24 * 60 * 60 * 1000;
+constexpr int quickSecondPressMsecs = 99;
+
+QMap<CSlider::ExStyleSheet, QString> defaultStyleSheets()
+{
+    return {
+        {CSlider::LineEditFocused,
+         "#sliderLineEditWidget{background-color: #414141;border-width: 2px;border-image: "
+         "url(:/icons/comboBoxFocusBorder.png) 2 2 2 2 stretch stretch;}"},
+        {CSlider::LineEditUnfocused, "#sliderLineEditWidget{background-color: transparent;}"},
+        {CSlider::LineEditHovered, "#sliderLineEditWidget{background-color: #414141;}"},
+        {CSlider::LineEditNormal, "#sliderLineEditWidget{background-color: transparent;}"},
+        {CSlider::UpButtonHovered,
+         "background: url(:/icons/settingsPanel/arrow-up-hovered.png) no-repeat bottom center;"},
+        {CSlider::UpButtonNormal, "background: url(:/icons/settingsPanel/arrow-up.png) no-repeat bottom center;"},
+        {CSlider::DownButtonHovered,
+         "background: url(:/icons/settingsPanel/arrow-down-hovered.png) no-repeat top center;"},
+        {CSlider::DownButtonNormal, "background: url(:/icons/settingsPanel/arrow-down.png) no-repeat top center;"},
+    };
+}
+
+QToolButton* makeStepButton(const char* name, QWidget* parent)
+{
+    QToolButton* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// The wheel's turn along its main direction, in eighths of a degree.
+int wheelDelta(const QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    return delta.y() != 0 ? delta.y() : delta.x();
+}
+
+} // namespace
+
+CSlider::CSlider(QWidget* parent)
+    : QWidget(parent)
+    , m_styleSheets(defaultStyleSheets())
+{
+    ZYX_TRACE();
+    setFocusPolicy(Qt::NoFocus);
+
+    QHBoxLayout* row = new QHBoxLayout(this);
+    row->setSpacing(6);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    m_leftSpacer = new QSpacerItem(0, 20);
+    m_leftSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_rightSpacer = new QSpacerItem(0, 20);
+    m_rightSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName("sliderLabel");
+
+    m_bar = new QSlider(Qt::Horizontal, this);
+    m_bar->setFixedSize(120, 14);
+
+    QWidget* textContainer = new QWidget(this);
+    textContainer->setObjectName("sliderLineEditWidget");
+    textContainer->setFixedSize(47, 22);
+    QHBoxLayout* textRow = new QHBoxLayout(textContainer);
+    textRow->setSpacing(0);
+    textRow->setContentsMargins(0, 0, 0, 0);
+    m_text = new QLineEdit(textContainer);
+    m_text->setFixedSize(33, 18);
+    textRow->addWidget(m_text);
+    QVBoxLayout* buttons = new QVBoxLayout;
+    m_upButton = makeStepButton("sliderUpButton", textContainer);
+    m_downButton = makeStepButton("sliderDownButton", textContainer);
+    buttons->addWidget(m_upButton);
+    buttons->addWidget(m_downButton);
+    textRow->addLayout(buttons);
+
+    row->addItem(m_leftSpacer);
+    row->addWidget(m_label);
+    row->addWidget(m_bar);
+    row->addWidget(textContainer);
+    row->addItem(m_rightSpacer);
+
+    for (QObject* watched : {static_cast<QObject*>(m_bar), static_cast<QObject*>(m_text),
+                             static_cast<QObject*>(m_upButton), static_cast<QObject*>(m_downButton)})
+        watched->installEventFilter(this);
+
+    connect(m_upButton, &QToolButton::clicked, this, &CSlider::onUp);
+    connect(m_downButton, &QToolButton::clicked, this, &CSlider::onDown);
+    connect(m_bar, &QSlider::valueChanged, this, &CSlider::onSliderChanged);
+    connect(m_text, &QLineEdit::returnPressed, this, &CSlider::onTextEdited);
+    connect(m_bar, &QSlider::sliderPressed, this, &CSlider::onSliderPressed);
+    connect(m_bar, &QSlider::sliderReleased, this, &CSlider::onSliderReleased);
+}
+
+void CSlider::setParameters(const CSliderParameters& parameters)
+{
+    ZYX_TRACE();
+    setMinimumHeight(30);
+    setMaximumHeight(30);
+
+    m_label->setText(parameters.label);
+    m_defaultValue = parameters.defaultValue;
+    m_decimal = parameters.decimal;
+    ZYX_ASSERT(parameters.multiplier > 0);
+    m_multiplier = parameters.multiplier;
+
+    m_bar->setSingleStep(parameters.singleStep);
+    m_bar->setMaximum(positionOf(parameters.maximum));
+    m_bar->setMinimum(positionOf(parameters.minimum));
+    m_bar->setPageStep((m_bar->maximum() - m_bar->minimum()) / 20);
+    m_bar->setObjectName(objectName() + "_Slider");
+
+    QValidator* validator = nullptr;
+    const QVariant pattern = property("RegExp");
+    if (m_decimal && !pattern.isValid()) {
+        QDoubleValidator* doubles = new QDoubleValidator(m_bar->minimum() / 10.0, m_bar->maximum() / 10.0, 1, this);
+        // The field shows and reads numbers in the slider's locale.
+        doubles->setLocale(locale());
+        validator = doubles;
+    } else if (m_decimal) {
+        validator = new QRegExpValidator(QRegExp(pattern.toString(), Qt::CaseSensitive, QRegExp::RegExp), this);
+    } else {
+        validator = new QIntValidator(m_bar->minimum(), m_bar->maximum(), this);
+    }
+    m_text->setValidator(validator);
+
+    setValue(m_defaultValue, false);
+    applyFocusOrder();
+}
+
+void CSlider::applyFocusOrder()
+{
+    const QString order = property("FocusOrder").toString();
+    if (order.isEmpty())
+        return;
+    const QStringList parts = order.split(',', Qt::KeepEmptyParts);
+    ZYX_ASSERT(parts.size() == 2);
+    m_bar->setProperty("settingsFocusNumber", parts.value(0).toInt(nullptr, 10));
+    // A single number places the bar only.
+    if (parts.size() > 1)
+        m_text->setProperty("settingsFocusNumber", parts.at(1).toInt(nullptr, 10));
+}
+
+int CSlider::positionOf(int value) const
+{
+    return int(value * m_multiplier);
+}
+
+QString CSlider::valueText(int position) const
+{
+    if (m_decimal)
+        return locale().toString(position / 10.0, 'f', 1);
+    return QString("%1").arg(position);
+}
+
+void CSlider::setValue(int value, bool emitSignals)
+{
+    ZYX_TRACE();
+    const int position = positionOf(value);
+    if (position < m_bar->minimum() || position > m_bar->maximum())
+        return;
+    if (position == m_bar->value()) {
+        const QString text = valueText(position);
+        if (m_text->text() != text)
+            m_text->setText(text);
+        return;
+    }
+    const bool barBlocked = emitSignals ? m_bar->signalsBlocked() : m_bar->blockSignals(true);
+    const bool textBlocked = emitSignals ? m_text->signalsBlocked() : m_text->blockSignals(true);
+    m_bar->setValue(position);
+    m_text->setText(valueText(position));
+    if (!emitSignals && m_friendlySlider && m_friendlySlider->m_bar->value() != position)
+        m_friendlySlider->setValue(value, false);
+    m_bar->blockSignals(barBlocked);
+    m_text->blockSignals(textBlocked);
+}
+
+int CSlider::value() const
+{
+    return int(m_bar->value() / m_multiplier);
+}
+
+void CSlider::setParameterName(const QString& name)
+{
+    m_parameterName = name;
+}
+
+QString CSlider::parameterName() const
+{
+    ZYX_ASSERT(!m_parameterName.isEmpty());
+    return m_parameterName;
+}
+
+void CSlider::resetToDefault()
+{
+    ZYX_TRACE();
+    m_bar->setValue(positionOf(m_defaultValue));
+}
+
+void CSlider::actualizeValue()
+{
+    emit parameterChanged(m_parameterName, value());
+}
+
+void CSlider::emitManualChange()
+{
+    emit valueChangedManually(m_parameterName, id());
+}
+
+void CSlider::onSliderChanged(int position)
+{
+    const bool blocked = m_text->blockSignals(true);
+    m_text->setText(valueText(position));
+    m_text->blockSignals(blocked);
+    emit parameterChanged(m_parameterName, int(position / m_multiplier));
+}
+
+void CSlider::onTextEdited()
+{
+    ZYX_TRACE();
+    const QString text = m_text->text();
+    if (text == QString::number(m_bar->value()))
+        return;
+    onTextChanged(text);
+    emitManualChange();
+}
+
+void CSlider::onTextChanged(const QString& text)
+{
+    int position = 0;
+    if (m_decimal) {
+        // The field shows the slider's locale; text in the C locale is taken as well.
+        QLocale strict = locale();
+        strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+        bool ok = false;
+        double x = strict.toDouble(text, &ok);
+        if (!ok)
+            x = text.toDouble();
+        const bool blocked = m_text->blockSignals(true);
+        m_text->setText(locale().toString(x, 'f', 1));
+        m_text->blockSignals(blocked);
+        position = int(x * 10);
+    } else {
+        position = text.toInt(nullptr, 10);
+    }
+    m_bar->setValue(position);
+}
+
+void CSlider::onUp()
+{
+    m_bar->setValue(m_bar->value() + 1);
+    emitManualChange();
+}
+
+void CSlider::onDown()
+{
+    m_bar->setValue(m_bar->value() - 1);
+    emitManualChange();
+}
+
+bool CSlider::isQuickSecondPress(const QTime& lastRelease, const QTime& now)
+{
+    const int release = lastRelease.isValid() ? lastRelease.msecsSinceStartOfDay() : 0;
+    const int elapsed = (now.msecsSinceStartOfDay() - release + msecsPerDay) % msecsPerDay;
+    return elapsed <= quickSecondPressMsecs;
+}
+
+void CSlider::onSliderPressed()
+{
+    if (isQuickSecondPress(m_lastReleaseTime, QTime::currentTime()))
+        m_bar->setValue(positionOf(m_defaultValue));
+}
+
+void CSlider::onSliderReleased()
+{
+    m_lastReleaseTime = QTime::currentTime();
+}
+
+void CSlider::setFriendlySlider(CSlider* other)
+{
+    ZYX_TRACE();
+    ZYX_ASSERT(!m_friendlySlider);
+    if (!other)
+        return;
+    ZYX_ASSERT(other->m_parameterName == m_parameterName);
+    ZYX_ASSERT(other->m_multiplier == m_multiplier);
+    ZYX_ASSERT(other->m_decimal == m_decimal);
+    m_friendlySlider = other;
+    connect(other->m_bar, &QSlider::valueChanged, this, &CSlider::onFriendlySliderValueChanged);
+}
+
+void CSlider::onFriendlySliderValueChanged(int position)
+{
+    if (position == m_bar->value())
+        return;
+    const bool barBlocked = m_bar->blockSignals(true);
+    const bool textBlocked = m_text->blockSignals(true);
+    m_bar->setValue(position);
+    m_text->setText(valueText(position));
+    m_bar->blockSignals(barBlocked);
+    m_text->blockSignals(textBlocked);
+}
+
+void CSlider::setVisible(bool visible)
+{
+    const QVariant hidden = property("Hidden");
+    if (hidden.isValid() && hidden.toBool()) {
+        if (!m_visible)
+            return;
+        QWidget::setVisible(false);
+        m_visible = false;
+        return;
+    }
+    QWidget::setVisible(visible);
+    m_visible = visible;
+}
+
+void CSlider::setContentAlignment(int alignment)
+{
+    if (!m_leftSpacer || !m_rightSpacer)
+        return;
+    if (alignment == Qt::AlignLeft) {
+        m_leftSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_rightSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    } else if (alignment == Qt::AlignRight) {
+        m_leftSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+        m_rightSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
+        return;
+    }
+    layout()->invalidate();
+}
+
+void CSlider::setStyleSheets(const QMap<ExStyleSheet, QString>& sheets)
+{
+    ZYX_ASSERT(sheets.size() == 8);
+    if (sheets.size() != 8)
+        return;
+    m_styleSheets = sheets;
+    update();
+}
+
+void CSlider::setLabelMaximumWidth(int width)
+{
+    m_label->setMaximumWidth(width);
+}
+
+QByteArray CSlider::serializeUiState()
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_8);
+    out << qint32(value()) << m_visible;
+    return state;
+}
+
+void CSlider::deserializeUiState(const QByteArray& state)
+{
+    QDataStream in(state);
+    in.setVersion(QDataStream::Qt_4_8);
+    qint32 storedValue = 0;
+    bool visible = true;
+    in >> storedValue >> visible;
+    // A cut-short state changes nothing.
+    if (in.status() != QDataStream::Ok)
+        return;
+    setValue(storedValue, false);
+    setVisible(visible);
+}
+
+bool CSlider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bar && m_bar->isEnabled())
+        return filterBarEvent(event);
+    if (watched == m_text && m_text->isEnabled())
+        return filterTextEvent(event);
+    if ((watched == m_upButton || watched == m_downButton) && m_upButton->isEnabled() && m_downButton->isEnabled())
+        filterButtonEvent(static_cast<QToolButton*>(watched), event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CSlider::filterBarEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_wheelArmed = true;
+        m_positionAtPress = m_bar->value();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_bar->value() != m_positionAtPress)
+            emitManualChange();
+        break;
+    case QEvent::Enter:
+        if (g_lastTouchedSlider == m_bar) {
+            m_wheelArmed = true;
+            m_bar->update();
+            update();
+        }
+        break;
+    case QEvent::Leave:
+        m_wheelArmed = false;
+        m_bar->update();
+        update();
+        break;
+    case QEvent::Wheel: {
+        QWheelEvent* wheel = static_cast<QWheelEvent*>(event);
+        const int delta = wheelDelta(wheel);
+        if (m_wheelArmed) {
+            m_bar->setValue(m_bar->value() + delta / 40);
+            g_lastTouchedSlider = m_bar;
+            m_bar->setFocus(Qt::OtherFocusReason);
+            emitManualChange();
+        } else if (m_scrollArea) {
+            QScrollBar* bar = m_scrollArea->verticalScrollBar();
+            bar->setValue(bar->value() - delta / 8);
+        }
+        wheel->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool CSlider::filterTextEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        QKeyEvent* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
+            return false;
+        m_bar->setValue(m_bar->value() + (key->key() == Qt::Key_Up ? 1 : -1));
+        g_lastTouchedSlider = m_bar;
+        key->accept();
+        emitManualChange();
+        return true;
+    }
+    case QEvent::FocusIn:
+        setStyleSheet(m_styleSheets.value(LineEditFocused));
+        break;
+    case QEvent::FocusOut: {
+        // An edit not committed by Return is dropped.
+        const bool blocked = m_text->blockSignals(true);
+        m_text->setText(valueText(m_bar->value()));
+        m_text->blockSignals(blocked);
+        setStyleSheet(m_styleSheets.value(LineEditUnfocused));
+        break;
+    }
+    case QEvent::Enter:
+        if (!m_text->hasFocus())
+            setStyleSheet(m_styleSheets.value(LineEditHovered));
+        break;
+    case QEvent::Leave:
+        if (!m_text->hasFocus())
+            setStyleSheet(m_styleSheets.value(LineEditNormal));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CSlider::filterButtonEvent(QToolButton* button, QEvent* event)
+{
+    if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
+        return;
+    const bool enter = event->type() == QEvent::Enter;
+    if (button == m_upButton)
+        button->setStyleSheet(m_styleSheets.value(enter ? UpButtonHovered : UpButtonNormal));
+    else
+        button->setStyleSheet(m_styleSheets.value(enter ? DownButtonHovered : DownButtonNormal));
+    update();
+    m_text->update();
+}

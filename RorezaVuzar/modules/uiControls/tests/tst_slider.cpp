@@ -1,0 +1,518 @@
+// The value slider, driven by real input events on its bar, text field and step buttons.
+
+#include "CSlider.h"
+
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SliderParts
+{
+    QSlider* bar;
+    QLineEdit* text;
+    QToolButton* up;
+    QToolButton* down;
+};
+
+SliderParts partsOf(CSlider* slider)
+{
+    return {slider->findChild<QSlider*>(), slider->findChild<QLineEdit*>(),
+            slider->findChild<QToolButton*>("sliderUpButton"), slider->findChild<QToolButton*>("sliderDownButton")};
+}
+
+QPoint handleCentre(QSlider* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = false;
+    return bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
+}
+
+void sendWheel(QWidget* target, int delta)
+{
+    const QPoint pos = target->rect().center();
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+void sendEnter(QWidget* target)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(target->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(target, &event);
+}
+
+void sendLeave(QWidget* target)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(target, &event);
+}
+
+void drag(QSlider* bar, int dx)
+{
+    const QPoint from = handleCentre(bar);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(dx, 0), bar->mapToGlobal(from + QPoint(dx, 0)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+}
+
+void typeAndReturn(QLineEdit* text, const QString& typed)
+{
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClicks(text, typed);
+    QTest::keyClick(text, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestSlider : public QObject
+{
+    Q_OBJECT
+
+private:
+    QWidget* m_window = nullptr;
+
+    CSlider* makeSlider(const CSliderParameters& parameters, const QLocale& locale = QLocale::c())
+    {
+        CSlider* slider = new CSlider(m_window);
+        slider->setObjectName("testSlider");
+        slider->setLocale(locale);
+        slider->setProperty("GUID", "{slider-guid}");
+        slider->setParameters(parameters);
+        slider->setParameterName("KeystoningUpDown");
+        m_window->layout()->addWidget(slider);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            qWarning("window not exposed");
+        return slider;
+    }
+
+    // Stands for whatever position a leftward drag reaches.
+    static constexpr int movedLeft = -1000;
+
+    static CSliderParameters decimalDegrees() { return {"Angle", -900, 900, 0, 1, true, 1.0}; }
+    static CSliderParameters scaled() { return {"Scale", -5, 5, 2, 1, false, 10.0}; }
+    static CSliderParameters plain() { return {"Amount", -125, 125, 0, 1, false, 1.0}; }
+
+private slots:
+    void init()
+    {
+        m_window = new QWidget;
+        new QVBoxLayout(m_window);
+        m_window->resize(400, 200);
+    }
+    void cleanup() { delete m_window; }
+
+    void rangesAndTexts()
+    {
+        CSlider* scaledSlider = makeSlider(scaled());
+        SliderParts parts = partsOf(scaledSlider);
+        QCOMPARE(parts.bar->minimum(), -50);
+        QCOMPARE(parts.bar->maximum(), 50);
+        QCOMPARE(parts.bar->pageStep(), 5);
+        QCOMPARE(parts.bar->value(), 20);
+        QCOMPARE(parts.text->text(), QString("20"));
+        QCOMPARE(scaledSlider->value(), 2);
+        QCOMPARE(parts.bar->objectName(), QString("testSlider_Slider"));
+        parts.bar->setValue(37);
+        QCOMPARE(scaledSlider->value(), 3);
+        parts.bar->setValue(-37);
+        QCOMPARE(scaledSlider->value(), -3);
+
+        CSlider* decimal = makeSlider(decimalDegrees());
+        parts = partsOf(decimal);
+        QCOMPARE(parts.text->text(), QString("0.0"));
+        auto validator = qobject_cast<const QDoubleValidator*>(parts.text->validator());
+        QVERIFY(validator);
+        QCOMPARE(validator->bottom(), -90.0);
+        QCOMPARE(validator->top(), 90.0);
+        QCOMPARE(validator->decimals(), 1);
+    }
+
+    // What each input does to the two signals, starting from the default (position 0, range -125..125).
+    void signalMatrix_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<int>("manual");
+        QTest::addColumn<int>("position");
+
+        QTest::newRow("drag on the bar") << "drag" << 0 << -1 << 1 << movedLeft;
+        QTest::newRow("typed value and Return") << "type 42" << 0 << 1 << 1 << 42;
+        QTest::newRow("Return on the shown value") << "type 0" << 0 << 0 << 0 << 0;
+        QTest::newRow("Up key in the text field") << "key up" << 0 << 1 << 1 << 1;
+        QTest::newRow("Down key in the text field") << "key down" << 0 << 1 << 1 << -1;
+        QTest::newRow("up button") << "button up" << 0 << 1 << 1 << 1;
+        QTest::newRow("up button at the maximum") << "button up" << 125 << 0 << 1 << 125;
+        QTest::newRow("Up key at the maximum") << "key up" << 125 << 0 << 1 << 125;
+        QTest::newRow("down button") << "button down" << 0 << 1 << 1 << -1;
+        QTest::newRow("setValue with signals") << "set 7 loud" << 0 << 1 << 0 << 7;
+        QTest::newRow("setValue without signals") << "set 7 quiet" << 0 << 0 << 0 << 7;
+        QTest::newRow("setValue out of range") << "set 200 loud" << 0 << 0 << 0 << 0;
+        QTest::newRow("wheel without a press") << "wheel" << 0 << 0 << 0 << 0;
+        QTest::newRow("wheel after a press") << "press wheel" << 0 << 1 << 1 << 3;
+        QTest::newRow("keys on the focused bar") << "bar right" << 0 << 1 << 0 << 1;
+        QTest::newRow("uncommitted text, focus lost") << "type 33 leave" << 0 << 0 << 0 << 0;
+        QTest::newRow("reset to default") << "reset" << 9 << 1 << 0 << 0;
+        QTest::newRow("actualize") << "actualize" << 9 << 1 << 0 << 9;
+    }
+
+    void signalMatrix()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, start);
+        QFETCH(int, changes);
+        QFETCH(int, manual);
+        QFETCH(int, position);
+
+        CSlider* slider = makeSlider(plain());
+        const SliderParts parts = partsOf(slider);
+        slider->setValue(start, false);
+        QLineEdit other(m_window);
+        m_window->layout()->addWidget(&other);
+        other.show();
+        QSignalSpy changed(slider, &CSlider::parameterChanged);
+        QSignalSpy manually(slider, &CSlider::valueChangedManually);
+
+        if (input == "drag") {
+            drag(parts.bar, -30);
+            QVERIFY(parts.bar->value() < 0);
+            position = parts.bar->value();
+        } else if (input.startsWith("type ")) {
+            const QStringList words = input.split(' ');
+            if (words.size() == 2) {
+                typeAndReturn(parts.text, words[1]);
+            } else {
+                parts.text->setFocus();
+                parts.text->selectAll();
+                QTest::keyClicks(parts.text, words[1]);
+                other.setFocus();
+                QCOMPARE(parts.text->text(), QString::number(start));
+            }
+        } else if (input == "key up" || input == "key down") {
+            parts.text->setFocus();
+            QTest::keyClick(parts.text, input == "key up" ? Qt::Key_Up : Qt::Key_Down);
+        } else if (input.startsWith("button")) {
+            QTest::mouseClick(input == "button up" ? parts.up : parts.down, Qt::LeftButton);
+        } else if (input.startsWith("set ")) {
+            const QStringList words = input.split(' ');
+            slider->setValue(words[1].toInt(), words[2] == "loud");
+        } else if (input == "wheel") {
+            sendEnter(parts.bar);
+            sendWheel(parts.bar, 120);
+        } else if (input == "press wheel") {
+            // A press on the handle itself arms the wheel without moving the bar.
+            QTest::mousePress(parts.bar, Qt::LeftButton, Qt::NoModifier, handleCentre(parts.bar));
+            QTest::mouseRelease(parts.bar, Qt::LeftButton, Qt::NoModifier, handleCentre(parts.bar));
+            sendWheel(parts.bar, 120);
+        } else if (input == "bar right") {
+            parts.bar->setFocus();
+            QTest::keyClick(parts.bar, Qt::Key_Right);
+        } else if (input == "reset") {
+            slider->resetToDefault();
+        } else if (input == "actualize") {
+            slider->actualizeValue();
+        }
+
+        if (changes >= 0)
+            QCOMPARE(changed.count(), changes);
+        else
+            QVERIFY(changed.count() > 0);
+        QCOMPARE(manually.count(), manual);
+        QCOMPARE(parts.bar->value(), position);
+        if (!changed.isEmpty()) {
+            QCOMPARE(changed.last().at(0).toString(), QString("KeystoningUpDown"));
+            QCOMPARE(changed.last().at(1).toInt(), position);
+        }
+        for (const QList<QVariant>& args : manually) {
+            QCOMPARE(args.at(0).toString(), QString("KeystoningUpDown"));
+            QCOMPARE(args.at(1).toString(), QString("{slider-guid}"));
+        }
+        QCOMPARE(parts.text->text(), QString::number(position));
+    }
+
+    // A decimal slider reads typed text in its own locale and in the C locale.
+    void decimalTextEntry_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("C locale") << QLocale::c() << "-12.5" << "-12.5";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "-12,5" << "-12,5";
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "7,3" << "7,3";
+    }
+
+    void decimalTextEntry()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        CSlider* slider = makeSlider(decimalDegrees(), locale);
+        const SliderParts parts = partsOf(slider);
+        QCOMPARE(parts.text->text(), locale.toString(0.0, 'f', 1));
+        QSignalSpy changed(slider, &CSlider::parameterChanged);
+        QSignalSpy manually(slider, &CSlider::valueChangedManually);
+
+        typeAndReturn(parts.text, typed);
+        const int expected = int(locale.toDouble(typed) * 10);
+        QCOMPARE(parts.bar->value(), expected);
+        QCOMPARE(parts.text->text(), shown);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(1).toInt(), expected);
+        QCOMPARE(manually.count(), 1);
+
+        // Return on the shown text applies it again: same position, one more manual report.
+        QTest::keyClick(parts.text, Qt::Key_Return);
+        QCOMPARE(parts.bar->value(), expected);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(manually.count(), 2);
+    }
+
+    void wheelArming()
+    {
+        QScrollArea area;
+        QWidget* content = new QWidget;
+        QVBoxLayout* column = new QVBoxLayout(content);
+        CSlider* first = new CSlider(content);
+        CSlider* second = new CSlider(content);
+        for (CSlider* s : {first, second}) {
+            s->setParameters(plain());
+            s->setParameterName("Amount");
+            column->addWidget(s);
+        }
+        content->setMinimumHeight(2000);
+        area.setWidget(content);
+        area.resize(400, 200);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* scroll = area.verticalScrollBar();
+        scroll->setValue(300);
+        const SliderParts a = partsOf(first);
+        const SliderParts b = partsOf(second);
+
+        // Neither pressed nor last touched: the turn is swallowed, the area does not scroll.
+        sendEnter(a.bar);
+        sendWheel(a.bar, 120);
+        QCOMPARE(a.bar->value(), 0);
+        QCOMPARE(scroll->value(), 300);
+
+        // With the scroll area set, an unarmed turn scrolls it instead.
+        first->setScrollArea(&area);
+        sendWheel(a.bar, -120);
+        QCOMPARE(scroll->value(), 315);
+        QCOMPARE(a.bar->value(), 0);
+
+        QTest::mouseClick(a.bar, Qt::LeftButton, Qt::NoModifier, handleCentre(a.bar));
+        sendWheel(a.bar, 120);
+        QCOMPARE(a.bar->value(), 3);
+        QVERIFY(a.bar->hasFocus());
+
+        // Leaving disarms; passing over another slider does not arm that one; coming back re-arms.
+        sendLeave(a.bar);
+        sendWheel(a.bar, 120);
+        QCOMPARE(a.bar->value(), 3);
+        sendEnter(b.bar);
+        sendWheel(b.bar, 120);
+        QCOMPARE(b.bar->value(), 0);
+        sendLeave(b.bar);
+        sendEnter(a.bar);
+        sendWheel(a.bar, -240);
+        QCOMPARE(a.bar->value(), -3);
+    }
+
+    void quickSecondPress_data()
+    {
+        QTest::addColumn<QTime>("release");
+        QTest::addColumn<QTime>("press");
+        QTest::addColumn<bool>("resets");
+
+        QTest::newRow("99 ms later") << QTime(10, 0, 0, 0) << QTime(10, 0, 0, 99) << true;
+        QTest::newRow("100 ms later") << QTime(10, 0, 0, 0) << QTime(10, 0, 0, 100) << false;
+        QTest::newRow("no release yet") << QTime() << QTime(10, 0, 0, 50) << false;
+        QTest::newRow("no release yet, just after midnight") << QTime() << QTime(0, 0, 0, 50) << true;
+        QTest::newRow("across midnight") << QTime(23, 59, 59, 950) << QTime(0, 0, 0, 40) << true;
+    }
+
+    void quickSecondPress()
+    {
+        QFETCH(QTime, release);
+        QFETCH(QTime, press);
+        QFETCH(bool, resets);
+        QCOMPARE(CSlider::isQuickSecondPress(release, press), resets);
+    }
+
+    void quickSecondPressResetsToDefault()
+    {
+        CSlider* slider = makeSlider(scaled());
+        const SliderParts parts = partsOf(slider);
+        slider->setValue(-4, false);
+        QSignalSpy changed(slider, &CSlider::parameterChanged);
+        QSignalSpy manually(slider, &CSlider::valueChangedManually);
+
+        QTest::mouseClick(parts.bar, Qt::LeftButton, Qt::NoModifier, handleCentre(parts.bar));
+        QCOMPARE(changed.count(), 0);
+        QTest::mouseClick(parts.bar, Qt::LeftButton, Qt::NoModifier, handleCentre(parts.bar));
+        QCOMPARE(slider->value(), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(1).toInt(), 2);
+        QCOMPARE(manually.count(), 1);
+    }
+
+    void savedState_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("hiddenProperty");
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("-12 visible") << -12 << false << QByteArray::fromHex("fffffff401");
+        QTest::newRow("100 visible") << 100 << false << QByteArray::fromHex("0000006401");
+        QTest::newRow("kept hidden") << 5 << true << QByteArray::fromHex("0000000500");
+    }
+
+    void savedState()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, hiddenProperty);
+        QFETCH(QByteArray, bytes);
+
+        CSlider* slider = makeSlider(plain());
+        if (hiddenProperty)
+            slider->setProperty("Hidden", true);
+        slider->setValue(value, false);
+        slider->setVisible(true);
+        QCOMPARE(slider->isVisible(), !hiddenProperty);
+        QCOMPARE(slider->serializeUiState(), bytes);
+
+        CSlider* restored = makeSlider(plain());
+        QSignalSpy changed(restored, &CSlider::parameterChanged);
+        restored->deserializeUiState(bytes);
+        QCOMPARE(restored->value(), value);
+        QCOMPARE(restored->isVisible(), !hiddenProperty);
+        QCOMPARE(changed.count(), 0);
+
+        // A cut-short state changes nothing.
+        restored->deserializeUiState(bytes.left(3));
+        QCOMPARE(restored->value(), value);
+    }
+
+    // The palette's capture keeps each slider's bytes under its GUID and gives them back.
+    void treeCapture()
+    {
+        CSlider* first = makeSlider(plain());
+        CSlider* second = makeSlider(plain());
+        first->setProperty("GUID", "{first}");
+        second->setProperty("GUID", "{second}");
+        first->setValue(11, false);
+        second->setValue(-7, false);
+        const QByteArray state = first->serialize();
+        QCOMPARE(qobject_cast<ISerializableInterface*>(first)->id(), QString("{first}"));
+
+        CSlider holder(nullptr);
+        holder.setProperty("GUID", "{holder}");
+        first->setParent(&holder);
+        second->setParent(&holder);
+        const QByteArray tree = holder.serialize();
+        first->setValue(0, false);
+        second->setValue(0, false);
+        holder.deserialize(tree, false, QString());
+        QCOMPARE(first->value(), 11);
+        QCOMPARE(second->value(), -7);
+        QVERIFY(holder.isEqual(tree, holder.serialize()));
+        QVERIFY(!state.isEmpty());
+    }
+
+    void focusOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QVariant>("barNumber");
+        QTest::addColumn<QVariant>("textNumber");
+
+        QTest::newRow("two numbers") << "16,17" << QVariant(16) << QVariant(17);
+        QTest::newRow("unparsable part") << "x,4" << QVariant(0) << QVariant(4);
+        QTest::newRow("empty") << "" << QVariant() << QVariant();
+        QTest::newRow("one number") << "9" << QVariant(9) << QVariant();
+    }
+
+    void focusOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QVariant, barNumber);
+        QFETCH(QVariant, textNumber);
+
+        CSlider* slider = new CSlider(m_window);
+        slider->setProperty("FocusOrder", order);
+        slider->setParameters(plain());
+        const SliderParts parts = partsOf(slider);
+        QCOMPARE(parts.bar->property("settingsFocusNumber"), barNumber);
+        QCOMPARE(parts.text->property("settingsFocusNumber"), textNumber);
+    }
+
+    void friendlySliders()
+    {
+        CSlider* left = makeSlider(plain());
+        CSlider* right = makeSlider(plain());
+        left->setFriendlySlider(right);
+        right->setFriendlySlider(left);
+        QSignalSpy leftChanged(left, &CSlider::parameterChanged);
+        QSignalSpy rightChanged(right, &CSlider::parameterChanged);
+
+        QTest::mouseClick(partsOf(right).up, Qt::LeftButton);
+        QCOMPARE(left->value(), 1);
+        QCOMPARE(partsOf(left).text->text(), QString("1"));
+        QCOMPARE(leftChanged.count(), 0);
+        QCOMPARE(rightChanged.count(), 1);
+
+        left->setValue(40, false);
+        QCOMPARE(right->value(), 40);
+        QCOMPARE(rightChanged.count(), 1);
+    }
+
+    void hoverAndFocusLook()
+    {
+        CSlider* slider = makeSlider(plain());
+        const SliderParts parts = partsOf(slider);
+        QVERIFY(slider->styleSheet().isEmpty());
+        sendEnter(parts.text);
+        QVERIFY(slider->styleSheet().contains("#414141"));
+        sendLeave(parts.text);
+        QVERIFY(slider->styleSheet().contains("transparent"));
+        parts.text->setFocus();
+        QVERIFY(slider->styleSheet().contains("comboBoxFocusBorder"));
+        sendEnter(parts.up);
+        QVERIFY(parts.up->styleSheet().contains("arrow-up-hovered"));
+        sendLeave(parts.up);
+        QVERIFY(parts.up->styleSheet().contains("arrow-up.png"));
+
+        // A table without eight entries is refused.
+        slider->setStyleSheets({{CSlider::LineEditHovered, "x"}});
+        sendLeave(parts.text);
+        sendEnter(parts.down);
+        QVERIFY(parts.down->styleSheet().contains("arrow-down-hovered"));
+    }
+};
+
+QTEST_MAIN(TestSlider)
+#include "tst_slider.moc"
