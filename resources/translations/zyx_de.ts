@@ -104,7 +104,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Preset files</source>
-        <translation>Vorgabendateien</translation>
+        <translation>Vorgabedateien</translation>
     </message>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
