@@ -2,6 +2,7 @@
 // how the process ends.
 
 #include <languageSupport/languageManager.h>
+#include <utilsDll/settings.h>
 
 #include <QDir>
 #include <QImage>
@@ -274,6 +275,11 @@ scripting.cleanupTest.connect(function() { scripting.log("cleaning up"); });
         QCOMPARE(run.report.mid(3, 4), texts);
     }
 
+    void cleanupTestCase()
+    {
+        ZYX_zox2::CSettings().remove(QStringLiteral("ZyxAppLanguage"));
+    }
+
     void missingScriptWritesNoReport()
     {
         QProcess process;
@@ -285,5 +291,9 @@ scripting.cleanupTest.connect(function() { scripting.log("cleaning up"); });
     }
 };
 
-QTEST_GUILESS_MAIN(TestScripting)
+QObject* createScriptingTest()
+{
+    return new TestScripting;
+}
+
 #include "tst_scripting.moc"

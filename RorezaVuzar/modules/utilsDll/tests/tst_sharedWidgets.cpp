@@ -602,5 +602,9 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSharedWidgets)
+QObject* createSharedWidgetsTest()
+{
+    return new TestSharedWidgets;
+}
+
 #include "tst_sharedWidgets.moc"

@@ -2,11 +2,9 @@
 
 #include <ZyxFramework/Logging.h>
 
-// Start and stop of the correction engine, once per process, with its memory pools sized from the
-// settings ("ZyxTitlePoolMaxRAM64", "ZyxAlgoPoolMaxRAM64", megabytes, default 2048).
-void initializeCorrectionEngine();
-void releaseCorrectionEngine();
-bool isCorrectionEngineInitialized();
+// The correction engine starts and stops through CBaseApplication::initializeEngine and releaseEngine, once
+// per process, with its memory pools sized from the settings ("ZyxTitlePoolMaxRAM64", "ZyxAlgoPoolMaxRAM64",
+// megabytes, default 2048); they are defined with the logger below.
 
 // The framework's logger level for the first letter of the "loggerLevel" setting.
 Zyx::LogLevel logLevelFromLetter(char letter);
@@ -20,4 +18,4 @@ public:
 };
 
 // Installs the one CELogger when logging is enabled; otherwise the framework keeps its own logging.
-void installCorrectionEngineLogger();
+void installEngineLogger();

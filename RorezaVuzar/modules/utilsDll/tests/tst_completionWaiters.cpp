@@ -1,14 +1,49 @@
-#include "testSupport.h"
 #include "utilsDll/CExcludeUserInpuEventLoop.h"
 #include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/logger.h"
 
 #include <QKeyEvent>
+#include <QMutex>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
+
+// Keeps the log lines, so a test can look for an assertion.
+class CRecordingLogger : public ZYX_zox2::ILoggerInterface
+{
+public:
+    static CRecordingLogger* install()
+    {
+        // In place of whatever logger an earlier test of this program left.
+        static CRecordingLogger logger;
+        ZYX_zox2::g_logger = &logger;
+        return &logger;
+    }
+    void init(const std::string&, const std::string&, char) override {}
+    void log(char level, const char* text) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_lines << QString(QChar::fromLatin1(level)) + QLatin1Char(' ') + QString::fromUtf8(text);
+    }
+    ZYX_zox2::TraceHandle trace(const char*, const char*, int) override { return ZYX_zox2::TraceHandle(); }
+    bool contains(const QString& text) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return !m_lines.filter(text).isEmpty();
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
 
 class CCompletionSource : public QObject
 {
@@ -92,7 +127,9 @@ private slots:
         CCompletionSource source;
         ZYX_zox2::COperationCompletionWaiterWithResult waiter(&source, SIGNAL(doneWithResult(bool)), nullptr);
         QVERIFY(!waiter.isOperationSuccess());
-        QVERIFY(logger->contains(QStringLiteral("ASSERT in")));
+        const bool asserted = logger->contains(QStringLiteral("ASSERT in"));
+        ZYX_zox2::g_logger = nullptr;
+        QVERIFY(asserted);
     }
 
     void plainWaiterEndsOnSignalWithoutArguments()

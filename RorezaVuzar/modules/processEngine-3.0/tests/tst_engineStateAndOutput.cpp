@@ -1,4 +1,4 @@
-#include "tst_engineComplete.h"
+#include "tst_engineStateAndOutput.h"
 
 #include "CEutils.h"
 #include "COutputProcessEngineTasks.h"
@@ -86,7 +86,7 @@ bool near(const QRectF& a, const QRectF& b)
 
 } // namespace
 
-void tst_EngineComplete::initTestCase()
+void TestEngineStateAndOutput::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_photo = m_dir.filePath("facade.jpg");
@@ -97,7 +97,7 @@ void tst_EngineComplete::initTestCase()
 
 // ---- Saving ----
 
-void tst_EngineComplete::saveRoundTrip_data()
+void TestEngineStateAndOutput::saveRoundTrip_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("eightBit");
@@ -106,7 +106,7 @@ void tst_EngineComplete::saveRoundTrip_data()
     QTest::newRow("16-bit tiff") << "saved.tif" << false << 16;
 }
 
-void tst_EngineComplete::saveRoundTrip()
+void TestEngineStateAndOutput::saveRoundTrip()
 {
     QFETCH(QString, name);
     QFETCH(bool, eightBit);
@@ -150,7 +150,7 @@ void tst_EngineComplete::saveRoundTrip()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::failedSaveLeavesTargetUntouched_data()
+void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
@@ -158,7 +158,7 @@ void tst_EngineComplete::failedSaveLeavesTargetUntouched_data()
     QTest::newRow("missing folder") << "no/such/folder/out.jpg" << -1;
 }
 
-void tst_EngineComplete::failedSaveLeavesTargetUntouched()
+void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
 {
     QFETCH(QString, name);
     QFETCH(int, format);
@@ -181,7 +181,7 @@ void tst_EngineComplete::failedSaveLeavesTargetUntouched()
         QVERIFY(!QFile::exists(path));
 }
 
-void tst_EngineComplete::everyQueuedSaveIsAnsweredOnce()
+void TestEngineStateAndOutput::everyQueuedSaveIsAnsweredOnce()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -206,7 +206,7 @@ void tst_EngineComplete::everyQueuedSaveIsAnsweredOnce()
     QCOMPARE(answers.at(2).at(0).toBool(), false);
 }
 
-void tst_EngineComplete::saveWithoutImageDoesNotWait()
+void TestEngineStateAndOutput::saveWithoutImageDoesNotWait()
 {
     CProcessEngine engine;
     QElapsedTimer clock;
@@ -215,7 +215,7 @@ void tst_EngineComplete::saveWithoutImageDoesNotWait()
     QVERIFY(clock.elapsed() < 1000);
 }
 
-void tst_EngineComplete::hostHandBackKeepsPixels()
+void TestEngineStateAndOutput::hostHandBackKeepsPixels()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -230,7 +230,7 @@ void tst_EngineComplete::hostHandBackKeepsPixels()
     QVERIFY(engine.isPictureChanged()); // the hand-back is no save
 }
 
-void tst_EngineComplete::batchTaskWritesAnotherFile()
+void TestEngineStateAndOutput::batchTaskWritesAnotherFile()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -266,7 +266,7 @@ void tst_EngineComplete::batchTaskWritesAnotherFile()
 
 // ---- State ----
 
-void tst_EngineComplete::stateRoundTripsOnEngine()
+void TestEngineStateAndOutput::stateRoundTripsOnEngine()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -288,7 +288,7 @@ void tst_EngineComplete::stateRoundTripsOnEngine()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::damagedStateChangesNothing()
+void TestEngineStateAndOutput::damagedStateChangesNothing()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -305,7 +305,7 @@ void tst_EngineComplete::damagedStateChangesNothing()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::stateFromOtherOrientationRequestsRotation()
+void TestEngineStateAndOutput::stateFromOtherOrientationRequestsRotation()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_rotatedPhoto));
@@ -319,18 +319,21 @@ void tst_EngineComplete::stateFromOtherOrientationRequestsRotation()
     QCOMPARE(engine.getCurrentImageRotation(), 2);
     QCOMPARE(rotations.count(), 0);
 
+    // The turn keeps the keystoning points the state holds.
     EngineStateRecord otherOrientation;
     otherOrientation.cameraOrientation = 1;
     otherOrientation.rotation = 2;
+    otherOrientation.keystoningPoints = {QPointF(0.2, 0.25), QPointF(0.8, 0.2), QPointF(0.75, 0.8), QPointF(0.3, 0.7)};
     engine.deserialize(writeEngineState(otherOrientation), false, QString());
     QCOMPARE(engine.getCurrentImageRotation(), 3); // its own turn plus the stored user turn
     QCOMPARE(rotations.count(), 1);
+    QCOMPARE(engine.getNormolizedKeystoningPointsOnOriginalImage(), otherOrientation.keystoningPoints);
     QVERIFY(waitForIdle(engine));
 }
 
 // ---- Snapshots ----
 
-void tst_EngineComplete::snapshotsCreateRenameRecallDelete()
+void TestEngineStateAndOutput::snapshotsCreateRenameRecallDelete()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -375,6 +378,11 @@ void tst_EngineComplete::snapshotsCreateRenameRecallDelete()
     engine.updateSnapshot("B", false);
     QCOMPARE(snapshotOf("B").GetValueForKey("KeystoningHorizon").AsDouble(), 5.0);
 
+    // Scripts reach reprocessSnapshot by name; it shows the snapshot as the initial image again.
+    sizes.clear();
+    QVERIFY(QMetaObject::invokeMethod(&engine, "reprocessSnapshot", Q_ARG(QString, "B"), Q_ARG(bool, true)));
+    QCOMPARE(sizes.count(), 1);
+
     QSignalSpy recalled(&engine, &CProcessEngine::snapshotWasRecalled);
     engine.onCEPropertyFloatChanged("KeystoningHorizon", 9.0f);
     engine.recallSnapshot("missing");
@@ -389,7 +397,7 @@ void tst_EngineComplete::snapshotsCreateRenameRecallDelete()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::snapshotThumbnailFitsBox()
+void TestEngineStateAndOutput::snapshotThumbnailFitsBox()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -402,7 +410,7 @@ void tst_EngineComplete::snapshotThumbnailFitsBox()
     QCOMPARE(thumbnails.at(0).at(1).value<QImage>().size(), QSize(500, 375));
 }
 
-void tst_EngineComplete::snapshotScaleLevels_data()
+void TestEngineStateAndOutput::snapshotScaleLevels_data()
 {
     QTest::addColumn<int>("longest");
     QTest::addColumn<unsigned>("scale");
@@ -412,7 +420,7 @@ void tst_EngineComplete::snapshotScaleLevels_data()
     QTest::newRow("400") << 400 << 0u;
 }
 
-void tst_EngineComplete::snapshotScaleLevels()
+void TestEngineStateAndOutput::snapshotScaleLevels()
 {
     QFETCH(int, longest);
     QFETCH(unsigned, scale);
@@ -421,7 +429,7 @@ void tst_EngineComplete::snapshotScaleLevels()
 
 // ---- Change detection and crop ----
 
-void tst_EngineComplete::changeDetection()
+void TestEngineStateAndOutput::changeDetection()
 {
     CProcessEngine engine;
     QVERIFY(!engine.isPictureChanged()); // no image
@@ -455,7 +463,7 @@ void tst_EngineComplete::changeDetection()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::turnOfCameraOrientationIsNoChange()
+void TestEngineStateAndOutput::turnOfCameraOrientationIsNoChange()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_rotatedPhoto));
@@ -469,7 +477,7 @@ void tst_EngineComplete::turnOfCameraOrientationIsNoChange()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::thumbnailIsCorrectedWithScaledBlur()
+void TestEngineStateAndOutput::thumbnailIsCorrectedWithScaledBlur()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -487,7 +495,7 @@ void tst_EngineComplete::thumbnailIsCorrectedWithScaledBlur()
     QVERIFY(CRecordingLogger::install()->contains("VignettedBlurRadius = 2"));
 }
 
-void tst_EngineComplete::clearResultParamsKeepsCompleteCrop()
+void TestEngineStateAndOutput::clearResultParamsKeepsCompleteCrop()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -504,7 +512,7 @@ void tst_EngineComplete::clearResultParamsKeepsCompleteCrop()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::cropFromValueArray()
+void TestEngineStateAndOutput::cropFromValueArray()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -523,7 +531,7 @@ void tst_EngineComplete::cropFromValueArray()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::cropQueriesTurnWithRotation()
+void TestEngineStateAndOutput::cropQueriesTurnWithRotation()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -556,7 +564,7 @@ void tst_EngineComplete::cropQueriesTurnWithRotation()
 
 // ---- Point projection ----
 
-void tst_EngineComplete::projectionRoundTripsThroughEveryCorrection()
+void TestEngineStateAndOutput::projectionRoundTripsThroughEveryCorrection()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));
@@ -597,7 +605,7 @@ void tst_EngineComplete::projectionRoundTripsThroughEveryCorrection()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::projectionWithoutTargetsIsIdentity()
+void TestEngineStateAndOutput::projectionWithoutTargetsIsIdentity()
 {
     CProcessEngine engine;
     engine.resetBeforeOpen();
@@ -610,7 +618,7 @@ void tst_EngineComplete::projectionWithoutTargetsIsIdentity()
     QVERIFY(waitForIdle(engine));
 }
 
-void tst_EngineComplete::constrainPointToImage_data()
+void TestEngineStateAndOutput::constrainPointToImage_data()
 {
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<QPointF>("expected");
@@ -622,7 +630,7 @@ void tst_EngineComplete::constrainPointToImage_data()
     QTest::newRow("beyond bottom-right corner") << QPointF(660, 495) << QPointF(640, 480);
 }
 
-void tst_EngineComplete::constrainPointToImage()
+void TestEngineStateAndOutput::constrainPointToImage()
 {
     QFETCH(QPointF, point);
     QFETCH(QPointF, expected);
@@ -636,7 +644,7 @@ void tst_EngineComplete::constrainPointToImage()
 
 // ---- Sizes, histogram and information ----
 
-void tst_EngineComplete::sizesAndHistogram()
+void TestEngineStateAndOutput::sizesAndHistogram()
 {
     CProcessEngine engine;
     QCOMPARE(engine.getSizeOfProcessedResultImage(), QSize(-1, -1)); // nothing open
@@ -656,7 +664,7 @@ void tst_EngineComplete::sizesAndHistogram()
     QVERIFY(engine.getHistogramData(true).GetValueForKey("HistogramData").AsDictionary().Count() > 0);
 }
 
-void tst_EngineComplete::imageInformation()
+void TestEngineStateAndOutput::imageInformation()
 {
     CProcessEngine engine;
     QCOMPARE(engine.getExifFileName(), QString());
@@ -673,7 +681,7 @@ void tst_EngineComplete::imageInformation()
     QVERIFY(!engine.hasTasksForProcessing());
 }
 
-void tst_EngineComplete::printImageHasRequestedKeys()
+void TestEngineStateAndOutput::printImageHasRequestedKeys()
 {
     CProcessEngine engine;
     QVERIFY(openPhoto(engine, m_photo));

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // The engine with an opened photograph: saving, state, snapshots, crop and point projection.
-class tst_EngineComplete : public QObject
+class TestEngineStateAndOutput : public QObject
 {
     Q_OBJECT
 private slots:

@@ -1,4 +1,6 @@
-#include "CorrectionEngineStartStop.h"
+#include "correctionEngineStartStop.h"
+
+#include "baseApplication.h"
 
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/logger.h"
@@ -37,7 +39,7 @@ char logLevelLetter()
 
 } // namespace
 
-void initializeCorrectionEngine()
+void CBaseApplication::initializeEngine()
 {
     if (g_engineInitialized)
         return;
@@ -74,17 +76,12 @@ void initializeCorrectionEngine()
     ZYX_LOG('D', poolLogLine("Exit", titlePool, algoPool));
 }
 
-void releaseCorrectionEngine()
+void CBaseApplication::releaseEngine()
 {
     if (!g_engineInitialized)
         return;
     Zyx::Engine::Finalize();
     g_engineInitialized = false;
-}
-
-bool isCorrectionEngineInitialized()
-{
-    return g_engineInitialized;
 }
 
 Zyx::LogLevel logLevelFromLetter(char letter)
@@ -119,7 +116,7 @@ void CELogger::log(const char* category, Zyx::LogLevel, const char* format, va_l
     std::free(message);
 }
 
-void installCorrectionEngineLogger()
+void installEngineLogger()
 {
     if (!ZYX_zox2::isLoggerEnabled())
         return;
