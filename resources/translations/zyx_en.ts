@@ -2,6 +2,20 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en">
 <context>
+    <name>AREdit</name>
+    <message>
+        <source>Enter ratio (W/H)</source>
+        <translation>Enter ratio (W/H)</translation>
+    </message>
+</context>
+<context>
+    <name>ARModel</name>
+    <message>
+        <source>Add Custom...</source>
+        <translation>Add Custom...</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -17,6 +31,28 @@
     <message>
         <source>Warning</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseCorrectionToolPane</name>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Apply and close tool</translation>
+    </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Reset tool</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseGraphicsView</name>
+    <message>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>After</translation>
     </message>
 </context>
 <context>
@@ -61,6 +97,60 @@
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+    </message>
+</context>
+<context>
+    <name>COutsidePanelWidget</name>
+    <message>
+        <source>Module enabled</source>
+        <translation>Module enabled</translation>
+    </message>
+    <message>
+        <source>Module disabled</source>
+        <translation>Module disabled</translation>
+    </message>
+    <message>
+        <source>Reset module</source>
+        <translation>Reset module</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDrawer</name>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>CStartTextDrawer</name>
+    <message>
+        <source>Drag &amp; drop picture here to start editing</source>
+        <translation>Drag &amp; drop picture here to start editing</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomComboBox</name>
+    <message>
+        <source>Fit to view</source>
+        <translation>Fit to view</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomController</name>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomSlider</name>
+    <message>
+        <source>Change Zoom</source>
+        <translation>Change Zoom</translation>
     </message>
 </context>
 <context>
@@ -129,6 +219,18 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
     </message>
 </context>
 <context>
@@ -209,6 +311,43 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>baseUIPanelWidget</name>
+    <message>
+        <source>Reset correction</source>
+        <translation>Reset correction</translation>
+    </message>
+</context>
+<context>
+    <name>loupeWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Loupe</source>
+        <translation>Loupe</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>Display only tools actions</source>
+        <translation>Display only tools actions</translation>
+    </message>
+</context>
+<context>
+    <name>settingsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,8 @@
 #include "mainWindow.h"
 
 #include "CUndoController.h"
+#include "CustomUndoCommands.h"
+#include "correctionModuleHost.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
@@ -16,18 +18,28 @@
 CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     : CBaseMainWindow(application, parent)
 {
-    // The engine's state takes part in undo steps and in the application state.
+    // The engine's and the module host's states take part in undo steps and in the application state.
+    CUndoController* undo = CUndoController::instance().get();
     if (IProcessEngine* engine = application ? application->processEngine() : nullptr) {
-        CUndoController::instance()->setProcessEngine(engine);
-        CUndoController::instance()->addSerializable(engine);
+        undo->setProcessEngine(engine);
+        undo->addSerializable(engine);
     }
-    // Automation scripts reach the window and the prepared answers of its dialogs; a finished
-    // script closes the window.
-    const auto scripting = ZYX_zox2::CScripting::getInstance();
+    undo->addSerializable(CCorrectionModuleHost::instance());
+    // Automation scripts reach the window, undo and redo and the prepared answers of its dialogs, ask
+    // for a step after they moved a slider, and close the window when they pass.
+    ZYX_zox2::CScripting* scripting = ZYX_zox2::CScripting::getInstance().get();
     scripting->makeObjectScriptable(QStringLiteral("mainWindow"), this);
+    scripting->makeObjectScriptable(QStringLiteral("undoController"), undo);
     scripting->makeObjectScriptable(QStringLiteral("nativeDialogs"), ZYX_zox2::CNativeDialogs::getInstance().get());
     ZYX_zox2::CMessageBox::initializeScripting();
-    connect(scripting.get(), &ZYX_zox2::CScripting::testFinished, this, &QWidget::close);
+    connect(scripting, &ZYX_zox2::CScripting::testFinished, this, &QWidget::close);
+    connect(scripting, &ZYX_zox2::CScripting::createUndoCommandForSlider, this, &CMainWindow::scriptSliderUndoHelper);
+}
+
+void CMainWindow::scriptSliderUndoHelper(const QString& name)
+{
+    CUndoController::instance()->pushUndoCommand(
+        new CSliderCustomUndoCommnd(QStringLiteral("Slider value changed from script"), name));
 }
 
 void CMainWindow::addMakeCrashAction()

@@ -13,6 +13,10 @@ public:
     // Adds the "Make Crash" menu action (diagnostics of the crash reporting).
     void addMakeCrashAction();
 
+public slots:
+    // A script moved a slider: one undo step named after it.
+    void scriptSliderUndoHelper(const QString& name);
+
 signals:
     void firstTimeShowed();
     void imageSaved(const QString& path);

@@ -1,0 +1,11 @@
+#include "cafModulesFolder.h"
+
+#include "utilsDll/dataLocations.h"
+
+#include <QDir>
+
+QString cafModulesFolder()
+{
+    // The desktop's data folder stands in for the user's library folder.
+    return ZYX_zox2::dataHomeLocation() + QStringLiteral("/Zyx Orthix 2/Modules") + QDir::separator();
+}

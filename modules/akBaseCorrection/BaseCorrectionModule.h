@@ -1,0 +1,54 @@
+#pragma once
+// The base of every correction module: it keeps the module number, the module switch and the host,
+// relays the host's state signal, forwards named parameters to the process engine and gives the
+// default outside panel. Its serialized state is one byte, the switch; each module stores it under
+// "baseCorrection" in its own state map.
+
+#include "ICorrectionModuleHost.h"
+#include "ICorrectionModuleInterface.h"
+
+#include <QObject>
+
+class CBaseCorrectionModule : public QObject, public ICorrectionModuleInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(ICorrectionModuleInterface ISerializableInterface)
+public:
+    // The key of the base part in a module's state map.
+    static const QString baseStateKey;
+
+    explicit CBaseCorrectionModule(int moduleNumber);
+
+    virtual void setEngineParameter(const QString& key, int value);
+    virtual void setEngineParameter(const QString& key, double value);
+    virtual void setEngineParameter(const QString& key, const QString& value);
+    virtual void setEngineParameter(const QString& key, bool value);
+
+    // The base part of the state: the switch as one byte.
+    QByteArray serialize() override;
+    void initialize(ICorrectionModuleHost* host) override;
+    QObject* object() override { return this; }
+    COutsidePanelWidget* createOutsidePanelWidget(QWidget* parent) override;
+    int moduleIndex() override { return m_moduleNumber; }
+    // The base part: stores a changed switch and answers whether it changed.
+    bool setModuleEnabled(bool enabled) override;
+    bool isModuleEnabled() override { return m_enabled; }
+    void resetForNewImage() override;
+
+signals:
+    void correctionOrModuleStateIsChanged();
+    void resetForNewImageSignal();
+
+protected:
+    ICorrectionModuleHost* moduleHost() const { return m_host; }
+    // Reads the base part back; pushes nothing and emits nothing.
+    void deserialize(const QByteArray& bytes);
+    using ICorrectionModuleInterface::deserialize;
+    // Builds the module's scene items once the host is known.
+    virtual void doInitialize() = 0;
+
+private:
+    ICorrectionModuleHost* m_host = nullptr;
+    bool m_enabled = false;
+    int m_moduleNumber;
+};

@@ -1,0 +1,96 @@
+#include "FocusController.h"
+
+#include "utilsDll/logger.h"
+
+#include <QCoreApplication>
+#include <QGraphicsItem>
+#include <QGraphicsObject>
+#include <QKeyEvent>
+#include <QWidget>
+
+struct FocusController::Private {
+    QList<QPointer<QObject>> chain;
+    int index = -1;
+
+    int position(QObject* object) const
+    {
+        for (int i = 0; i < chain.size(); ++i)
+            if (chain[i] == object)
+                return i;
+        return -1;
+    }
+
+    bool eligible(int position) const
+    {
+        QObject* object = chain[position];
+        if (!object)
+            return false;
+        if (const QWidget* widget = qobject_cast<QWidget*>(object))
+            return widget->isVisible() && widget->isEnabled() && !widget->visibleRegion().isEmpty();
+        return object->property("visible").toBool() && object->property("enabled").toBool();
+    }
+
+    // The next eligible position in the direction, the current one being the last candidate.
+    int search(bool forwards) const
+    {
+        const int count = chain.size();
+        for (int step = 1; step <= count; ++step) {
+            const int candidate = ((forwards ? index + step : index - step) % count + count) % count;
+            if (eligible(candidate))
+                return candidate;
+        }
+        return -1;
+    }
+};
+
+FocusController::FocusController(QObject* parent, const QList<QPointer<QObject>>& chain)
+    : QObject(parent)
+    , d(new Private)
+{
+    d->chain = chain;
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+FocusController::~FocusController()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+int FocusController::currentIndex() const
+{
+    return d->index;
+}
+
+bool FocusController::eventFilter(QObject* watched, QEvent* event)
+{
+    const int type = event->type();
+    if (type == QEvent::MouseButtonPress || type == itemPressEventType) {
+        const int position = d->position(watched);
+        if (position >= 0) {
+            d->index = position;
+        } else {
+            const auto* item = qobject_cast<QGraphicsObject*>(watched);
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if ((item && (item->flags() & QGraphicsItem::ItemIsFocusable))
+                || (widget && widget->focusPolicy() != Qt::NoFocus))
+                d->index = -1; // the focus has left the chain
+        }
+    } else if (type == QEvent::FocusIn) {
+        const int position = d->position(watched);
+        if (position >= 0 && d->index == -1)
+            d->index = position;
+    } else if (type == QEvent::KeyPress && d->index >= 0 && d->index < d->chain.size()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return false;
+        d->index = d->search(key == Qt::Key_Tab);
+        if (d->index < 0)
+            return false;
+        const bool invoked = QMetaObject::invokeMethod(d->chain[d->index], "setFocus", Qt::DirectConnection);
+        ZYX_ASSERT_X(invoked);
+        return invoked;
+    }
+    return false;
+}

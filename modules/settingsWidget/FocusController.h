@@ -1,0 +1,27 @@
+#pragma once
+// A fixed keyboard focus order over widgets and graphics objects: Tab and Backtab cycle over the
+// chain's visible, enabled elements. It watches the events of the whole application.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QScopedPointer>
+
+class FocusController : public QObject
+{
+    Q_OBJECT
+public:
+    // Graphics items send themselves this event through the application when pressed with the mouse.
+    static const int itemPressEventType = 1001;
+
+    FocusController(QObject* parent, const QList<QPointer<QObject>>& chain);
+    ~FocusController() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The position of the current element, -1 when the focus is outside the chain.
+    int currentIndex() const;
+
+private:
+    struct Private;
+    QScopedPointer<Private> d;
+};
