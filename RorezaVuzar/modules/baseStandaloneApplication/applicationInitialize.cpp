@@ -5,6 +5,7 @@
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
 #include "mixpanelStatisticHandler.h"
+#include "processExit.h"
 
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
@@ -94,6 +95,5 @@ void CBaseApplication::createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWa
 
 void CBaseApplication::setResultXmlFilePath(const QString& path)
 {
-    m_resultXmlFilePath = path;
-    m_resultXmlFilePath.replace(QLatin1Char('~'), ZYX_zox2::homeLocation());
+    m_resultXmlFilePath = expandHomeFolder(path);
 }

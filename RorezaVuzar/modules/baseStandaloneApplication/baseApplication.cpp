@@ -2,7 +2,6 @@
 
 #include "CGlobalStrings.h"
 #include "CustomWindowsStyle.h"
-#include "correctionEngineHooks.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/logger.h"
@@ -148,16 +147,6 @@ void CBaseApplication::setApplicationMode(EApplicationMode mode)
     default: break;
     }
     ZYX_zox2::setLastLaunchMode(name);
-}
-
-void CBaseApplication::initializeEngine()
-{
-    startCorrectionEngine();
-}
-
-void CBaseApplication::releaseEngine()
-{
-    stopCorrectionEngine();
 }
 
 bool CBaseApplication::event(QEvent* event)

@@ -1,6 +1,8 @@
 #include "processExit.h"
 
 #include "baseApplication.h"
+#include "commandLine.h"
+#include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
 
 #include <QSaveFile>
@@ -51,4 +53,24 @@ bool writeResultXmlFile(const QString& path, int status)
 bool writeExitCodeFile(const QString& path, int status)
 {
     return replaceFile(path, QByteArray::number(status));
+}
+
+ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments)
+{
+    StringsMap values;
+    QStringList freeArguments;
+    parseCommandLineArguments(arguments, values, freeArguments);
+    ResultFilePaths paths;
+    paths.exitCode = values.value(QStringLiteral("exit-code-file"));
+    const QString plugin = values.value(QStringLiteral("plugin-name"));
+    if (plugin == QLatin1String("lightroom") || plugin == QLatin1String("aperture"))
+        paths.resultXml = expandHomeFolder(values.value(QStringLiteral("app-result-xml-file-path")));
+    return paths;
+}
+
+QString expandHomeFolder(const QString& path)
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return ZYX_zox2::homeLocation() + path.mid(1);
+    return path;
 }

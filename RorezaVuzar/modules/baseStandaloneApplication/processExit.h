@@ -3,6 +3,7 @@
 // result files a host program may ask for.
 
 #include <QString>
+#include <QStringList>
 
 // The exit status for a result of CBaseApplication::initialize; runEventLoop tells that the
 // status is instead what the event loop's run returns.
@@ -15,3 +16,16 @@ QByteArray resultXmlContent(int status);
 // half-written file or the tail of an older one. False when the file could not be written.
 bool writeResultXmlFile(const QString& path, int status);
 bool writeExitCodeFile(const QString& path, int status);
+
+// The result files a host program asked for, read from the command line (without the program path)
+// before the application object exists, so that a start which fails early still answers them: the
+// exit-code file always, the result XML file in a photo-library start, as the launch modes read them.
+struct ResultFilePaths {
+    QString exitCode;
+    QString resultXml;
+};
+ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments);
+
+// The path with a leading "~" (alone or before "/") standing for the home folder; any other "~" is
+// part of a name and stays.
+QString expandHomeFolder(const QString& path);

@@ -300,9 +300,10 @@ CBatchProcessEngineTask::CBatchProcessEngineTask(CProcessEngine& engine, const Z
 {
     m_taskId = g_batchTaskId;
     const std::string path = sourcePath.toUtf8().toStdString();
-    ZYX_LOG('D', QStringLiteral("Trying to open image with format: %1").arg(Zyx::GetFileFormat(path)));
+    const Zyx::FileFormat format = Zyx::GetFileFormat(path);
+    ZYX_LOG('D', QStringLiteral("Trying to open image with format: %1").arg(format));
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadFullImage(path, -1, imageLoadOptions(), &status);
+    Zyx::Image* image = Zyx::LoadFullImage(path, format, imageLoadOptions(), &status);
     if (!image) {
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
                          .arg(status.GetCode() ? QString::fromStdString(status.GetMessage())

@@ -156,7 +156,7 @@ Zyx::Dictionary CLoupeProcessEngineTask::getDictionary()
 
 Zyx::Target* CLoupeProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
-    return m_engine.m_agent ? m_engine.m_agent->AddTarget(Zyx::kCorrectionModePreview, dictionary, m_engine.m_filter) : nullptr;
+    return m_engine.loupeTarget(dictionary);
 }
 
 void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)

@@ -1,4 +1,5 @@
 #include "CProcessEngine.h"
+#include "displayColorProfile.h"
 
 #include "CPETaskManager.h"
 #include "CPreviewProcessEngineTasks.h"
@@ -59,6 +60,12 @@ CProcessEngine::CProcessEngine()
     // A coarse timer may fire up to 5 % early; the debounce promises 200 ms after the last request.
     m_processingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+    // Learnt off the GUI thread; previews on screen are rendered again for a new display profile.
+    if (CDisplayColorProfileWatcher* watcher = CDisplayColorProfileWatcher::instance())
+        connect(watcher, &CDisplayColorProfileWatcher::profileChanged, this, [this] {
+            if (isPictureLoaded())
+                queueBothPreviews();
+        });
 
     const boost::shared_ptr<ZYX_zox2::CPerformanceLogger> performanceLogger = ZYX_zox2::CPerformanceLogger::instance();
     connect(this, SIGNAL(processingFinished()), performanceLogger.get(), SLOT(onProcessingFiniched()));
@@ -74,8 +81,7 @@ CProcessEngine::~CProcessEngine()
     m_taskManager->clear();
     delete m_taskManager;
     m_taskManager = nullptr;
-    m_initialTarget = m_resultTarget = m_projectionTarget = m_sizeTarget = nullptr;
-    m_agent.reset();
+    replaceAgent(nullptr);
     m_openedImage.reset();
     Zyx::Object::Release(m_filter);
 }
@@ -149,7 +155,16 @@ Zyx::Target* CProcessEngine::previewTarget(bool isInitial, unsigned int scale, c
     m_initialTargetScale = scale;
     if (!isInitial)
         m_resultTargetScale = scale;
-    Zyx::Target*& slot = isInitial ? m_initialTarget : m_resultTarget;
+    return reusedTarget(isInitial ? m_initialTarget : m_resultTarget, dictionary);
+}
+
+Zyx::Target* CProcessEngine::loupeTarget(const Zyx::Dictionary& dictionary)
+{
+    return reusedTarget(m_loupeTarget, dictionary);
+}
+
+Zyx::Target* CProcessEngine::reusedTarget(Zyx::Target*& slot, const Zyx::Dictionary& dictionary)
+{
     if (!slot) {
         if (m_agent)
             slot = m_agent->AddTarget(Zyx::kCorrectionModePreview, dictionary, m_filter);
@@ -161,10 +176,25 @@ Zyx::Target* CProcessEngine::previewTarget(bool isInitial, unsigned int scale, c
 
 void CProcessEngine::forgetTargets()
 {
-    m_initialTarget = nullptr;
-    m_sizeTarget = nullptr;
-    m_projectionTarget = nullptr;
-    m_resultTarget = nullptr;
+    for (Zyx::Target** slot : {&m_initialTarget, &m_resultTarget, &m_projectionTarget, &m_sizeTarget, &m_loupeTarget}) {
+        if (*slot && m_agent)
+            m_agent->RemoveTarget(*slot);
+        *slot = nullptr;
+    }
+    if (m_histogramTargetExists && m_agent)
+        m_agent->RemoveTarget(g_histogramTargetName);
+    m_histogramTargetExists = false;
+}
+
+void CProcessEngine::replaceAgent(Zyx::Image* image)
+{
+    forgetTargets();
+    m_agent.reset(image ? new Zyx::Agent(image) : nullptr);
+}
+
+int CProcessEngine::agentTargetCount() const
+{
+    return m_agent ? int(m_agent->GetTargetCount()) : 0;
 }
 
 QSize CProcessEngine::cachedProcessedSize(bool isInitial) const

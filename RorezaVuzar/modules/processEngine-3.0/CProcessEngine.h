@@ -86,8 +86,6 @@ public:
     void removeCalibrationProfile() override;
     bool isWideFieldOfView() override;
 
-    void reprocessSnapshot(QString name, bool isCurrent);
-
     QPointF constrainPointToImage(const QPointF& point) override;
     bool isFieldOfViewWellEstimated() override;
     Zyx::Dictionary prepareDictionary(const Zyx::Dictionary& dictionary, QSize* outputSize) override;
@@ -101,12 +99,15 @@ public:
     // Restarts the debounce timer while an image is open; true when it did.
     bool processImage();
     CPETaskManager* taskManager() const { return m_taskManager; }
+    // Targets the agent of the opened image holds (0 without one).
+    int agentTargetCount() const;
 
 public slots:
     void createSnaphot(QString name) override;
     void deleteSnapshot(QString name) override;
     void renameSnapshot(QString newName, QString oldName) override;
     void updateSnapshot(QString name, bool isCurrent) override;
+    virtual void reprocessSnapshot(QString name, bool isCurrent);
     void recallSnapshot(QString name) override;
 
     void onCEPropertyIntChanged(const QString& propertyName, int val) override;
@@ -215,8 +216,13 @@ private:
                                                 QSize* outputSize);
     // Queues a low-resolution preview of the result image (or of the initial image).
     void queueLoResTask(bool isInitial, bool urgent = false);
-    // Forgets the four targets; the agent still owns them.
+    // Removes the engine's own targets (previews, projection, size, loupe, histogram) from the agent and
+    // forgets them.
     void forgetTargets();
+    // A new agent on the image (none for null): the old one deletes its targets, so they are forgotten first.
+    void replaceAgent(Zyx::Image* image);
+    // Reuses slot for the dictionary, adding it to the agent when it does not exist yet.
+    Zyx::Target* reusedTarget(Zyx::Target*& slot, const Zyx::Dictionary& dictionary);
     // Queues low-resolution previews of the result and then of the initial image.
     void queueBothPreviews();
     // Full-resolution output size for a dictionary, through the size target.
@@ -237,6 +243,8 @@ private:
     // The shared target of the low- and high-resolution previews of one side, made or re-parameterised for
     // the dictionary. Called by tasks with the image-processing mutex held.
     Zyx::Target* previewTarget(bool isInitial, unsigned int scale, const Zyx::Dictionary& dictionary);
+    // The one target of every loupe request, re-parameterised for each.
+    Zyx::Target* loupeTarget(const Zyx::Dictionary& dictionary);
 
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
@@ -257,6 +265,7 @@ private:
     unsigned int m_resultTargetScale = 0;
     Zyx::Target* m_projectionTarget = nullptr;
     Zyx::Target* m_sizeTarget = nullptr;
+    Zyx::Target* m_loupeTarget = nullptr;
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
     CPETaskManager* m_taskManager = nullptr;

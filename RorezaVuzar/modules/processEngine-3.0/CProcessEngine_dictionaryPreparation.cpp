@@ -101,7 +101,8 @@ Zyx::Dictionary CProcessEngine::prepareDictionaryWithPoints(const Zyx::Dictionar
             ZYX_ASSERT(false);
         }
     } else if (outputSize) {
-        *outputSize = cachedProcessedSize(true);
+        // The points are fractions of the opened image, which is then their frame as it stands.
+        *outputSize = getOriginalImageSize();
     }
 
     Zyx::ValueArray array;

@@ -49,6 +49,8 @@ void CProcessEngine::resetBeforeOpen()
     m_processingTimer.stop();
     CAFModulesManager::instance()->reset();
     m_openedImage.reset();
+    if (m_histogramTargetExists && m_agent)
+        m_agent->SetProfile(nullptr);
     forgetTargets();
     m_initialDictionary.RemoveAllValues();
     m_currentDictionary.RemoveAllValues();
@@ -61,13 +63,6 @@ void CProcessEngine::resetBeforeOpen()
     m_initialImageCameraOrientation = 0;
     setCachedProcessedSize(true, QSize(-1, -1));
     setCachedProcessedSize(false, QSize(-1, -1));
-    if (m_histogramTargetExists) {
-        if (m_agent) {
-            m_agent->RemoveTarget(g_histogramTargetName);
-            m_agent->SetProfile(nullptr);
-        }
-        m_histogramTargetExists = false;
-    }
 }
 
 bool CProcessEngine::openFile(const QString& path)
@@ -98,7 +93,7 @@ bool CProcessEngine::openFile(const QString& path)
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
         m_openedImage->fileName = path;
         m_openedImage->inputFormatName = fileFormatName(format);
-        m_agent.reset(new Zyx::Agent(image));
+        replaceAgent(image);
         checkChannelCount(image);
         m_initialImageCameraOrientation =
             int(image->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt());
@@ -150,7 +145,7 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
         m_taskManager->waitForRunningTask();
         m_openedImage = image;
         logImageLoaded("Image opened. Resolution: ", image->getImage());
-        m_agent.reset(new Zyx::Agent(image->getImage()));
+        replaceAgent(image->getImage());
         checkChannelCount(image->getImage());
         result = true;
     }

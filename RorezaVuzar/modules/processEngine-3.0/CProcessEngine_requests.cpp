@@ -77,11 +77,6 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
     m_taskManager->clear();
     m_normalisedKeystoningPoints.clear();
     forgetTargets();
-    if (m_histogramTargetExists) {
-        if (m_agent)
-            m_agent->RemoveTarget(g_histogramTargetName);
-        m_histogramTargetExists = false;
-    }
     m_currentDictionary.SetValueForKey("OutputRotation", Zyx::Value(int(direction)));
     m_initialDictionary.SetValueForKey("OutputRotation", Zyx::Value(int(direction)));
     const auto relative = RotationDirections::RotationDirectionsEnum((int(direction) - m_currentImageRotation + 4) % 4);

@@ -45,7 +45,6 @@ void CProcessEngine::deserialize(const QByteArray& bytes, bool processAgain, con
         ZYX_LOG('E', QStringLiteral("Engine state cannot be read; nothing restored"));
         return;
     }
-    m_normalisedKeystoningPoints = state.keystoningPoints;
     if (state.hasInitial)
         m_initialDictionary = state.initial;
     if (state.hasResult) {
@@ -66,6 +65,8 @@ void CProcessEngine::deserialize(const QByteArray& bytes, bool processAgain, con
             rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum(direction));
         }
     }
+    // After the turn, which forgets the points of the image shown before.
+    m_normalisedKeystoningPoints = state.keystoningPoints;
     if (processAgain)
         forceProcessImage();
 }

@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 #include <QScreen>
+#include <QThread>
 
 namespace {
 
@@ -22,11 +24,8 @@ const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Proper
 const QString kConnectionName = QStringLiteral("zyx-display-colour-profile");
 const QString kSRGB = QStringLiteral("sRGB");
 
-// The look-up runs on the GUI thread whenever a task is created: a bus that does not answer must not hold it.
+// Each call of a look-up waits at most this long: a hung colord delays the profile, not the program's end.
 constexpr int kCallTimeoutMs = 250;
-// Tasks are created many times a second while a slider moves; one answer serves them for this long, so a
-// changed display profile reaches the previews at the latest this much later.
-constexpr qint64 kCacheLifetimeMs = 2000;
 
 using StringMap = QMap<QString, QString>;
 
@@ -103,20 +102,118 @@ QString lookUpDisplayColorProfile(const QDBusConnection& bus, const QString& scr
     return profile;
 }
 
+namespace {
+
+// Lives on the look-up thread: the bus connection is made there, since connecting may wait without limit.
+class CProfileLookUp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CProfileLookUp(QObject* watcher) : m_watcher(watcher) {}
+
+public slots:
+    void lookUp(const QString& screenName)
+    {
+        // A connection of our own rather than the shared system-bus one: when the bus cannot be reached it is
+        // dropped, so a later look-up tries again.
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, kConnectionName);
+        const QString profile = lookUpDisplayColorProfile(bus, screenName, kCallTimeoutMs);
+        if (!bus.isConnected()) {
+            QDBusConnection::disconnectFromBus(kConnectionName);
+            m_subscribed = false;
+        } else if (!m_subscribed) {
+            // Any sender: colord may start after the program.
+            for (const char* change : {"DeviceAdded", "DeviceRemoved", "DeviceChanged", "ProfileChanged"})
+                bus.connect(QString(), kManagerPath, kService, QLatin1String(change), m_watcher, SLOT(refresh()));
+            m_subscribed = true;
+        }
+        QMetaObject::invokeMethod(m_watcher, "onLookedUp", Qt::QueuedConnection, Q_ARG(QString, profile));
+    }
+
+    void disconnectBus()
+    {
+        QDBusConnection::disconnectFromBus(kConnectionName);
+        m_subscribed = false;
+    }
+
+private:
+    QObject* m_watcher;
+    bool m_subscribed = false;
+};
+
+QPointer<CDisplayColorProfileWatcher> g_watcher;
+
+} // namespace
+
+CDisplayColorProfileWatcher* CDisplayColorProfileWatcher::instance()
+{
+    static QMutex creation;
+    QMutexLocker lock(&creation);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!g_watcher && application)
+        g_watcher = new CDisplayColorProfileWatcher(application);
+    return g_watcher.data();
+}
+
+CDisplayColorProfileWatcher::CDisplayColorProfileWatcher(QObject* parent)
+    : QObject(nullptr)
+    , m_profile(kSRGB)
+{
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("display colour profile"));
+    m_worker = new CProfileLookUp(this);
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+    // Made on whichever thread asked first; it belongs with the application object.
+    moveToThread(parent->thread());
+    if (auto* gui = qobject_cast<QGuiApplication*>(parent)) {
+        connect(gui, &QGuiApplication::primaryScreenChanged, this, &CDisplayColorProfileWatcher::refresh);
+        connect(gui, &QGuiApplication::screenAdded, this, &CDisplayColorProfileWatcher::refresh);
+        connect(gui, &QGuiApplication::screenRemoved, this, &CDisplayColorProfileWatcher::refresh);
+    }
+    setParent(parent);
+    refresh();
+}
+
+CDisplayColorProfileWatcher::~CDisplayColorProfileWatcher()
+{
+    QMetaObject::invokeMethod(m_worker, "disconnectBus", Qt::QueuedConnection);
+    m_thread->quit();
+    // A look-up blocked on a bus that never answers is left to the end of the process.
+    if (m_thread->wait(5000)) {
+        delete m_worker;
+        delete m_thread;
+    }
+}
+
+QString CDisplayColorProfileWatcher::profile() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_profile;
+}
+
+void CDisplayColorProfileWatcher::refresh()
+{
+    QMetaObject::invokeMethod(m_worker, "lookUp", Qt::QueuedConnection, Q_ARG(QString, mainScreenName()));
+}
+
+void CDisplayColorProfileWatcher::onLookedUp(const QString& profile)
+{
+    bool changed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        changed = profile != m_profile;
+        m_profile = profile;
+    }
+    if (changed)
+        emit profileChanged(profile);
+    emit lookedUp();
+}
+
 QString displayColorProfile()
 {
-    static QMutex mutex;
-    static QElapsedTimer age;
-    static QString cached;
-    QMutexLocker lock(&mutex);
-    if (age.isValid() && age.elapsed() < kCacheLifetimeMs)
-        return cached;
-    // A connection of our own rather than the shared system-bus one: when the bus cannot be reached it is
-    // dropped, so a later look-up tries again.
-    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, kConnectionName);
-    cached = lookUpDisplayColorProfile(bus, mainScreenName(), kCallTimeoutMs);
-    if (!bus.isConnected())
-        QDBusConnection::disconnectFromBus(kConnectionName);
-    age.start();
-    return cached;
+    CDisplayColorProfileWatcher* watcher = CDisplayColorProfileWatcher::instance();
+    return watcher ? watcher->profile() : kSRGB;
 }
+
+#include "displayColorProfile.moc"

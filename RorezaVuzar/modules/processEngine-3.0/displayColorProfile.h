@@ -1,14 +1,51 @@
 #pragma once
 
+#include <QMutex>
+#include <QObject>
 #include <QString>
 
 class QDBusConnection;
+class QThread;
 
 // The output colour profile previews are rendered for: the main display's profile as the desktop's colour
 // manager (colord, on the system bus) knows it. "sRGB" when no profile can be learnt (no bus, no colord, no
 // display device, no profile), an empty text when colord names a profile without a file, otherwise the
-// profile file's path.
+// profile file's path. Answers at once with the last profile learnt: the look-ups run on a thread of their
+// own (a bus that does not answer must never hold the window).
 QString displayColorProfile();
+
+// Learns the display profile when first asked for, and again whenever the main screen changes or colord
+// tells of a changed device or profile. Lives on the GUI thread, as a child of the application object.
+class CDisplayColorProfileWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    // Null without an application object.
+    static CDisplayColorProfileWatcher* instance();
+    QString profile() const;
+
+public slots:
+    // Queues a new look-up on the look-up thread.
+    void refresh();
+
+signals:
+    // On the GUI thread, when a look-up found a profile other than the one before.
+    void profileChanged(const QString& profile);
+    // After every look-up, whatever it found.
+    void lookedUp();
+
+private slots:
+    void onLookedUp(const QString& profile);
+
+private:
+    explicit CDisplayColorProfileWatcher(QObject* parent);
+    ~CDisplayColorProfileWatcher() override;
+
+    mutable QMutex m_mutex;
+    QString m_profile;
+    QThread* m_thread = nullptr;
+    QObject* m_worker = nullptr;
+};
 
 // One look-up on the given bus, without the cache. Among several display devices the one whose XRandR output
 // is screenName is taken, else the first; every call waits at most timeoutMs for its answer.

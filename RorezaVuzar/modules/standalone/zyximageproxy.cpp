@@ -17,6 +17,24 @@ const Zyx::Exif* sharedEmptyExif()
     return empty.get();
 }
 
+// Formats with more than 8 bits in a colour channel.
+bool deepFormat(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CZyxImageProxy::CZyxImageProxy(Zyx::Image* image_, bool ownsImage_, bool isHostImage_, const QString& exifPath)
@@ -40,8 +58,26 @@ CZyxImageProxy::CZyxImageProxy(const QImage& qimage, bool interleaved, bool isHo
     : isHostImage(isHostImage_)
     , ownsImage(true)
 {
-    initializeFromPlaneData(qimage.width(), qimage.height(), qimage.bytesPerLine(), qimage.depth(), qimage.bits(),
-                            interleaved);
+    if (qimage.isNull())
+        return;
+    // Any format becomes R, G, B samples first: 8 bits per channel, or 16 where the picture has more than 8.
+    if (!deepFormat(qimage.format())) {
+        const QImage rgb = qimage.convertToFormat(QImage::Format_RGB888);
+        initializeFromPlaneData(rgb.width(), rgb.height(), rgb.bytesPerLine(), 8, rgb.constBits(), interleaved);
+        return;
+    }
+    const QImage rgbx = qimage.convertToFormat(QImage::Format_RGBX64);
+    std::vector<uint16_t> samples(size_t(rgbx.width()) * size_t(rgbx.height()) * 3);
+    uint16_t* out = samples.data();
+    for (int y = 0; y < rgbx.height(); ++y) {
+        const QRgba64* row = reinterpret_cast<const QRgba64*>(rgbx.constScanLine(y));
+        for (int x = 0; x < rgbx.width(); ++x) {
+            *out++ = row[x].red();
+            *out++ = row[x].green();
+            *out++ = row[x].blue();
+        }
+    }
+    initializeFromPlaneData(rgbx.width(), rgbx.height(), rgbx.width() * 6, 16, samples.data(), interleaved);
 }
 
 CZyxImageProxy::~CZyxImageProxy()
@@ -74,8 +110,12 @@ void CZyxImageProxy::initializeFromPlaneData(int width_, int height_, int bytesP
         ZYX_ASSERT_X(false);
         return;
     }
-    if (width_ <= 0 || height_ <= 0 || bytesPerLine <= 0)
+    // Every row must hold its three samples per pixel: anything less would read past the caller's buffer.
+    const size_t sampleRowBytes = size_t(bitsPerChannel / 8) * 3 * size_t(width_ > 0 ? width_ : 0);
+    if (width_ <= 0 || height_ <= 0 || bytesPerLine <= 0 || size_t(bytesPerLine) < sampleRowBytes) {
+        ZYX_LOG('D', QStringLiteral("Rows of %1 bytes cannot hold %2 RGB pixels").arg(bytesPerLine).arg(width_));
         return;
+    }
     try {
         const Zyx::PixelFormat format(Zyx::kPixelTypeRGB, pixelSize, interleaved);
         const size_t total = size_t(bytesPerLine) * size_t(height_);
@@ -89,17 +129,19 @@ void CZyxImageProxy::initializeFromPlaneData(int width_, int height_, int bytesP
         } else {
             for (auto& plane : planeBuffers)
                 plane.reset(new uint8_t[total]);
-            const size_t pixels = size_t(width_) * size_t(height_);
-            if (bitsPerChannel == 8) {
-                const uint8_t* src = static_cast<const uint8_t*>(data);
-                for (size_t k = 0; k < pixels; ++k)
-                    for (int c = 0; c < 3; ++c)
-                        planeBuffers[c][k] = src[3 * k + c];
-            } else {
-                const uint16_t* src = static_cast<const uint16_t*>(data);
-                for (size_t k = 0; k < pixels; ++k)
-                    for (int c = 0; c < 3; ++c)
-                        reinterpret_cast<uint16_t*>(planeBuffers[c].get())[k] = src[3 * k + c];
+            // Each source row starts bytesPerLine after the one before; the planes are packed.
+            const size_t width = size_t(width_);
+            for (size_t y = 0; y < size_t(height_); ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(data) + y * size_t(bytesPerLine);
+                if (bitsPerChannel == 8) {
+                    for (size_t x = 0; x < width; ++x)
+                        for (int c = 0; c < 3; ++c)
+                            planeBuffers[c][y * width + x] = row[3 * x + c];
+                } else {
+                    for (size_t x = 0; x < width; ++x)
+                        for (int c = 0; c < 3; ++c)
+                            std::memcpy(planeBuffers[c].get() + 2 * (y * width + x), row + 2 * (3 * x + c), 2);
+                }
             }
             for (auto& plane : planeBuffers)
                 planes.push_back(plane.get());

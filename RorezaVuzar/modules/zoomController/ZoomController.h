@@ -1,35 +1,89 @@
 #pragma once
+// The one zoom of every preview view, a whole number of percent (100: one image pixel per screen pixel),
+// and the behaviour that changes it: fit and minimum zoom from the views, zoom steps around the pointer,
+// 100 %, fit, slider keys and the double-click toggle of the hand tool. Created on first use and kept
+// until the process ends. GUI thread only.
 
+#include <QMap>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QSizeF>
+#include <QTimer>
 
-// The one zoom of every preview view, a whole number of percent (100: one image pixel per screen pixel).
-// Created on first use and kept until the process ends. GUI thread only.
+class CZoomComboBox;
+class CZoomSlider;
+class IProcessEngine;
+class IViewInterface;
+class QMouseEvent;
+class QWidget;
+
 class CZoomController : public QObject
 {
     Q_OBJECT
 public:
     enum FitToZoomPriority { FitToZoomPriorityMain = 0, FitToZoomPriorityBoundOnly = 1 };
+    static const int maximumZoom = 200;
 
     static CZoomController* instance();
+    ~CZoomController() override;
 
     int currentZoom() const { return m_currentZoom; }
     int fitZoom() const { return m_fitZoom; }
     int minZoom() const { return m_minZoom; }
+    int toggleZoom() const { return m_toggleZoom; }
 
-    static const int maximumZoom = 200;
+    void setProcessEngine(IProcessEngine* engine) { m_processEngine = engine; }
+    void addView(IViewInterface* view, FitToZoomPriority priority);
+    QWidget* sliderWidget() const { return m_sliderPanel; }
+    QWidget* comboWidget() const { return m_comboPanel; }
+    CZoomComboBox* zoomComboBox() const { return m_combo; }
+    CZoomSlider* zoomSlider() const { return m_slider; }
+    void resetDoubleClickZoom() { m_isPrepared = false; }
+    // The zoom steps of the wheel, built from the minimum, fit and current zoom.
+    QList<int> zoomSteps() const;
 
 signals:
     void zoomChanged(int zoom);
 
 public slots:
-    // Applies a zoom, kept between the minimum zoom and the maximum.
+    void onFitToViewZoomIsChanged(IViewInterface* pView);
+    void onViewActivityChanged(IViewInterface* pView) { onFitToViewZoomIsChanged(pView); }
+    void onUpdateCenters(IViewInterface* pView, QSizeF& offset, QPointF& beforeMousePoint, QPointF& afterMousePoint,
+                         bool isUpdateViewPosition = false);
+    void onZoomIn(IViewInterface* pView, QPoint mousePoint);
+    void onZoomOut(IViewInterface* pView, QPoint mousePoint);
     void onZoomChanged(int zoom);
+    void onZoomDefault();
+    void onFit();
+    void onMin();
+    void onMouseDoubleClickEvent(QMouseEvent* mEvent, IViewInterface* view);
+    void setViewZoom(bool isPositionNeedUpdate);
+
+private slots:
+    void onZoomMinus();
+    void onZoomPlus();
+    void onDoubleClickDelayTimer();
 
 private:
-    CZoomController();
+    explicit CZoomController(QWidget* parent = nullptr);
+    static void deletePanels();
+    IViewInterface* firstVisibleMainView() const;
+    // Stores every view's position for the image point at the centre of view.
+    void storeCentersOf(IViewInterface* view);
+    void checkView(IViewInterface* view) const;
 
+    IProcessEngine* m_processEngine = nullptr;
+    QMap<IViewInterface*, FitToZoomPriority> m_views;
+    CZoomSlider* m_slider = nullptr;
+    QWidget* m_sliderPanel = nullptr;
+    CZoomComboBox* m_combo = nullptr;
+    QWidget* m_comboPanel = nullptr;
     int m_currentZoom = 24;
     int m_fitZoom = 24;
     int m_minZoom = 24;
     int m_toggleZoom = 150;
+    QTimer m_doubleClickTimer;
+    bool m_isZoomIn = false;
+    bool m_isPrepared = false;
 };

@@ -258,7 +258,11 @@ bool isKeystoningPointsConfigurationValid(const Zyx::Dictionary& dict, const QSi
     for (unsigned i = 0; i < array.Count(); ++i)
         coordinates.push_back(array.GetValueAtIndex(i).AsDouble() * (i % 2 == 0 ? imageSize.width() : imageSize.height()));
     const int tool = modeText == "Parallel" ? 1 : (modeText == "FourLines" ? 2 : 0);
-    return Zyx::Keystoning::IsPointsConfigurationValid(tool, coordinates);
+    // The frame the points lie on decides: guessed from the points alone, central configurations that
+    // work are refused and ones near a corner that fold the picture are accepted.
+    if (imageSize.width() <= 0 || imageSize.height() <= 0)
+        return false;
+    return Zyx::Keystoning::IsPointsConfigurationValid(tool, coordinates, imageSize.width(), imageSize.height());
 }
 
 void copyPropertyIfPresent(Zyx::Dictionary& target, const Zyx::Dictionary& source, const QString& key)

@@ -3,7 +3,7 @@
 #include "CUndoController.h"
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
-#include "correctionEngineHooks.h"
+#include "CProcessEngine.h"
 #include "correctionModuleHost.h"
 #include "mainWindow.h"
 #include "mixpanelStatisticHandler.h"
@@ -27,7 +27,7 @@ CApplication::~CApplication()
 {
     ZYX_TRACE();
     // The process engine goes first, before the module host and the main window.
-    destroyProcessEngine(m_processEngine);
+    delete m_processEngine;
     m_processEngine = nullptr;
     CCorrectionModuleHost::releaseInstance();
 }
@@ -35,7 +35,7 @@ CApplication::~CApplication()
 IProcessEngine* CApplication::processEngine()
 {
     if (!m_processEngine)
-        m_processEngine = createProcessEngine();
+        m_processEngine = new CProcessEngine;
     return m_processEngine;
 }
 

@@ -5,7 +5,7 @@
 
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
-#include "correctionEngineHooks.h"
+#include "correctionEngineStartStop.h"
 #include "processExit.h"
 
 #include "utilsDll/errStrings.h"
@@ -28,34 +28,69 @@ int main(int argc, char** argv)
     installEngineLogger();
     // The window manager brings the first window to the front when it is shown.
 
+    // A start that fails before the application has read its command line still answers the files the
+    // host asked for.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ResultFilePaths requested = resultFilePathsFromArguments(arguments);
+
     QString resultXmlFilePath;
     QString exitCodeFilePath;
     int status = 0;
+    bool outOfMemory = false;
+    bool failed = false;
+    // The alerts are shown while the application object still exists, so that a desktop user sees a
+    // dialog and not only a line on the standard error stream.
+    auto fail = [&](bool memory) {
+        if (failed)
+            return;
+        failed = true;
+        outOfMemory = memory;
+        if (memory)
+            g_errStrings.ShowOutOfMemoryDialog();
+        else
+            g_errStrings.ShowUnhandledExceptionDialog();
+    };
     try {
         CApplication application(argc, argv);
-        g_errStrings.Retranslate();
-        const CBaseApplication::AppInitCode code = application.initialize(&crashWatcherHolder);
-        ZYX_LOG('I', QStringLiteral("CApplication::AppInitCode=%1").arg(code));
-        exitCodeFilePath = application.exitCodeFilePath();
-        bool runEventLoop = false;
-        status = exitStatusForInitCode(code, &runEventLoop);
-        if (runEventLoop)
-            status = application.run();
-        resultXmlFilePath = application.resultXmlFilePath();
+        try {
+            g_errStrings.Retranslate();
+            const CBaseApplication::AppInitCode code = application.initialize(&crashWatcherHolder);
+            ZYX_LOG('I', QStringLiteral("CApplication::AppInitCode=%1").arg(code));
+            exitCodeFilePath = application.exitCodeFilePath();
+            bool runEventLoop = false;
+            status = exitStatusForInitCode(code, &runEventLoop);
+            if (runEventLoop)
+                status = application.run();
+            resultXmlFilePath = application.resultXmlFilePath();
+        } catch (const std::bad_alloc&) {
+            fail(true);
+        } catch (...) {
+            fail(false);
+        }
     } catch (const std::bad_alloc&) {
-        g_errStrings.ShowOutOfMemoryDialog();
-        return -1;
+        fail(true);
     } catch (...) {
-        g_errStrings.ShowUnhandledExceptionDialog();
-        status = -1;
+        fail(false);
     }
-
-    CAFModulesManager::release();
-    CBaseApplication::releaseEngine();
+    if (failed) {
+        status = -1;
+        if (exitCodeFilePath.isEmpty())
+            exitCodeFilePath = requested.exitCode;
+        if (resultXmlFilePath.isEmpty())
+            resultXmlFilePath = requested.resultXml;
+    }
+    // With the memory gone nothing more is released or logged, but the host is still told.
+    if (!outOfMemory) {
+        CAFModulesManager::release();
+        CBaseApplication::releaseEngine();
+    }
     if (!resultXmlFilePath.isEmpty())
         writeResultXmlFile(resultXmlFilePath, status);
     if (!exitCodeFilePath.isEmpty())
         writeExitCodeFile(exitCodeFilePath, status);
-    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
+    if (!outOfMemory)
+        ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
     return status;
 }

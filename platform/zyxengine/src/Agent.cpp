@@ -77,6 +77,12 @@ bool Agent::RemoveTarget(const std::string& name)
     return t && removeLocked(t);
 }
 
+size_t Agent::GetTargetCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_targets.size();
+}
+
 Target* Agent::GetTarget(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

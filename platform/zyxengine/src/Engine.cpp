@@ -2,6 +2,7 @@
 
 #include "geometry/Homography.h"
 
+#include <ZyxFramework/Exif.h>
 #include <ZyxFramework/Image.h>
 
 #include <opencv2/core.hpp>
@@ -98,8 +99,20 @@ std::vector<std::string> Engine::RegisteredCorrections()
 
 int Engine::IsImageSupported(const std::string& path)
 {
-    const FileFormat format = GetFileFormat(path);
-    return (format == kFileFormatJPEG || format == kFileFormatTIFF) ? kImageSupported : kImageNotSupported;
+    // Asked of a camera's original, RAW or not: its metadata is what matters, not whether its pixels decode.
+    Exif exif;
+    Dictionary options;
+    options.SetValueForKey(kImageLoadOptionEXIFData, Value(true));
+    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, Value(true));
+    ImageStatus status;
+    if (!exif.Load(path, kFileFormatUnknown, options, &status)) return kImageNotSupported;
+    auto known = [&exif](const char* key) {
+        const Value v = exif.GetValue(key);
+        return v.IsValid() && v.AsCStr() && *v.AsCStr();
+    };
+    const bool camera = known(Exif::kMetaDataMakerKey) && known(Exif::kMetaDataModelKey);
+    const bool lens = known(Exif::kMetaDataLensModelKey) || exif.GetValue(Exif::kMetaDataZyxLensInfoKey).IsValid();
+    return camera && lens ? kImageSupported : kImageNotSupported;
 }
 
 } // namespace Zyx

@@ -46,7 +46,8 @@ double focalPixels(const Dictionary& d, const AgentInput& input)
     float fov = 0;
     if (!CameraBody::GetFieldOfView(input.exif, longSide, shortSide, input.profile(), &fov)) return 0.0;
     if (!(fov > 0.5f && fov < 179.5f)) return 0.0;
-    return 0.5 * longSide / std::tan(0.5 * fov * M_PI / 180.0);
+    // The field of view is the diagonal one.
+    return 0.5 * std::hypot(double(longSide), double(shortSide)) / std::tan(0.5 * fov * M_PI / 180.0);
 }
 
 // Pixels of a print size.

@@ -96,13 +96,51 @@ private slots:
         QVERIFY(Engine::RegisteredCorrections().empty());
         QVERIFY(Engine::Initialize(c));
 
+    }
+
+    // Support follows the metadata (camera and lens named), also for a camera's RAW original, whose pixels the
+    // loaders refuse; a TIFF structure named .nef stands for one.
+    void imageSupportFollowsTheMetadata_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("lens");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("JPEG, camera and lens") << "a.jpg" << "Zyx Labs" << "Zyx 24mm F2" << true;
+        QTest::newRow("RAW, camera and lens") << "b.nef" << "Zyx Labs" << "Zyx 24mm F2" << true;
+        QTest::newRow("RAW, lens unknown") << "c.nef" << "Zyx Labs" << "" << false;
+        QTest::newRow("TIFF, camera unknown") << "d.tif" << "" << "Zyx 24mm F2" << false;
+        QTest::newRow("JPEG without metadata") << "e.jpg" << "" << "" << false;
+        QTest::newRow("missing file") << "" << "" << "" << false;
+    }
+    void imageSupportFollowsTheMetadata()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, make);
+        QFETCH(QString, lens);
+        QFETCH(bool, supported);
         QTemporaryDir dir;
-        const std::string missing = dir.filePath("none.jpg").toStdString();
-        QCOMPARE(Engine::IsImageSupported(missing), int(Engine::kImageNotSupported));
-        const std::string jpeg = dir.filePath("a.jpg").toStdString();
-        QVERIFY(cv::imwrite(jpeg, Fixtures::noiseImage(cv::Size(40, 40))));
-        if (GetFileFormat(jpeg) == kFileFormatJPEG)  // once the framework reads file formats
-            QCOMPARE(Engine::IsImageSupported(jpeg), int(Engine::kImageSupported));
+        const std::string path = dir.filePath(name.isEmpty() ? QStringLiteral("none.jpg") : name).toStdString();
+        if (!name.isEmpty()) {
+            // Declared before the image, which holds a reference to it until it goes.
+            Exif exif;
+            PixelsPtr pixels = pixelsFrom(Fixtures::noiseImage(cv::Size(40, 40)));
+            std::unique_ptr<Image, ObjectReleaser> image(CreateImageFromPixelData(pixels.get()));
+            QVERIFY(image);
+            if (!make.isEmpty()) {
+                QVERIFY(exif.SetValue(Exif::kMetaDataMakerKey, Value(make.toStdString())));
+                QVERIFY(exif.SetValue(Exif::kMetaDataModelKey, Value("Sample Camera 24")));
+            }
+            if (!lens.isEmpty())
+                QVERIFY(exif.SetValue(Exif::kMetaDataLensModelKey, Value(lens.toStdString())));
+            image->SetExif(&exif);
+            // RAW names are written as the TIFF structure they are.
+            const FileFormat format = name.endsWith(".jpg") ? kFileFormatJPEG : kFileFormatTIFF;
+            ImageStatus status;
+            QVERIFY2(image->Save(path, format, Dictionary(), &status), status.GetMessage().c_str());
+            QCOMPARE(IsRawFileFormat(GetFileFormat(path)), name.endsWith(".nef"));
+        }
+        QCOMPARE(Engine::IsImageSupported(path), int(supported ? Engine::kImageSupported : Engine::kImageNotSupported));
     }
 
     void neutralTargetGivesInput()
@@ -234,6 +272,14 @@ private slots:
         t->SetParameters(d);
         QVERIFY(t->CollectPreparedParameters(0, &out));
         QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyForward"));
+        // Points the engine refuses (a quad by the edge that folds the far side): no homography claims them.
+        d.SetValueForKey("KeystoningActive", true);
+        d.SetValueForKey("KeystoningMode", "Rectangle");
+        d.SetValueForKey("KeystoningPoints", numbers({0.106, 0.429, 0.083, 0.641, 0.294, 0.613, 0.318, 0.471}));
+        t->SetParameters(d);
+        QVERIFY(t->CollectPreparedParameters(0, &out));
+        QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyForward"));
+        QVERIFY(!out.ContainsKey("KeystoningUpdatedHomographyBackward"));
     }
 
     void namedTargetHistogram()

@@ -272,6 +272,47 @@ private slots:
                  qPrintable(QString::number(maxGap(Fixtures::lineRowPerColumn(out, 25, 75, 100, 800)))));
     }
 
+    // A full fisheye made rectilinear, then projected onto a cylinder: the horizon of an equidistant fisheye
+    // becomes equidistant again, so along it the distance from the centre divided by the angle stays constant.
+    // It does only when the cylinder uses the focal length of the fisheye stage's zoomed output, and when both
+    // stages take the same focal length without EXIF data.
+    void fisheyeThenCylinderKeepsAnglesEven_data()
+    {
+        QTest::addColumn<double>("focal"); // 0: none from EXIF
+        QTest::addColumn<bool>("keepEntire");
+        QTest::newRow("EXIF focal, cover") << 500.0 << false;
+        QTest::newRow("no EXIF focal, cover") << 0.0 << false;
+        QTest::newRow("EXIF focal, entire image") << 500.0 << true;
+    }
+    void fisheyeThenCylinderKeepsAnglesEven()
+    {
+        QFETCH(double, focal);
+        QFETCH(bool, keepEntire);
+        const cv::Size size(1200, 800);
+        CorrectionSettings s;
+        s.focal = focal;
+        s.keepEntireImage = keepEntire;
+        s.lens.type = LensSettings::Fisheye;
+        s.lens.intensity = 1.0;
+        s.volume.type = VolumeSettings::Cylindrical;
+        s.volume.horizontal = 100.0;
+        s.volume.vertical = 0.0;
+        const Pipeline p(s, size);
+        QCOMPARE(int(p.stages().size()), 2);
+        const double f = focal > 0 ? focal : 0.5 * std::hypot(1200.0, 800.0) / (M_PI / 2);
+        const Point in(600, 400), out(0.5 * p.outputSize().width, 0.5 * p.outputSize().height);
+        double first = 0;
+        for (double theta : {0.1, 0.3, 0.5, 0.7, 0.85}) {
+            const Point mapped = p.forward(Point(in.x + f * theta, in.y));
+            const double perAngle = (mapped.x - out.x) / theta;
+            if (first == 0)
+                first = perAngle;
+            QVERIFY2(std::abs(perAngle / first - 1.0) < 0.005,
+                     qPrintable(QStringLiteral("theta %1: %2 against %3").arg(theta).arg(perAngle).arg(first)));
+            QVERIFY(std::abs(mapped.y - out.y) < 1e-6);
+        }
+    }
+
     void automaticCropHasNoEmptyPixel_data()
     {
         QTest::addColumn<CorrectionSettings>("settings");

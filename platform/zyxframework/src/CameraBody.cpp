@@ -70,21 +70,22 @@ bool CameraBody::GetFieldOfView(const Exif& exif, int longSide, int shortSide, c
         return false;
     const double focal = exif.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble();
     const int focal35 = exif.GetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey).AsInt();
-    double f = 0, width = 0;
+    const double fullFrameDiagonal = std::hypot(36.0, 24.0);
+    double f = 0, diagonal = 0;
     if (focal35 > 0) {
-        // The 35 mm equivalent refers to the frame diagonal (43.27 mm): spread it over the image's aspect.
-        const double diag = std::hypot(36.0, 24.0);
-        const double aspectDiag = std::hypot(double(longSide), double(shortSide));
         f = focal35;
-        width = diag * longSide / aspectDiag;
+        diagonal = fullFrameDiagonal;
     } else if (focal > 0) {
         f = focal;
-        if (!sensorWidthFromFocalPlane(exif, longSide, &width))
-            width = 36.0;
+        double width = 0;
+        // The sensor's long side spread over the image's own aspect.
+        diagonal = sensorWidthFromFocalPlane(exif, longSide, &width)
+                       ? width * std::hypot(double(longSide), double(shortSide)) / longSide
+                       : fullFrameDiagonal;
     } else {
         return false;
     }
-    const double fov = 2.0 * std::atan(width / (2.0 * f)) * 180.0 / M_PI;
+    const double fov = 2.0 * std::atan(diagonal / (2.0 * f)) * 180.0 / M_PI;
     if (!std::isfinite(fov) || fov <= 0)
         return false;
     *fieldOfView = static_cast<float>(fov);

@@ -143,6 +143,26 @@ mode_t currentUmask()
     return 022;
 }
 
+// Whether the user may write an existing file. The superuser passes access() for every file, so the
+// file's own write bit for the user's class still decides: a write-protected file stays protected.
+bool mayWrite(const std::string& path, const struct stat& st)
+{
+    if (::access(path.c_str(), W_OK) != 0)
+        return false;
+    const mode_t bit = st.st_uid == geteuid() ? S_IWUSR : st.st_gid == getegid() ? S_IWGRP : S_IWOTH;
+    return (st.st_mode & bit) != 0;
+}
+
+// Makes a rename in the folder durable: without it a crash right after the save may lose the new entry.
+void syncFolder(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // A temporary file beside the target, renamed over it only when completely written.
 bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std::string* error)
 {
@@ -154,6 +174,11 @@ bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std
             path = resolved;
             std::free(resolved);
         }
+    }
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !mayWrite(path, existing)) {
+        *error = "the file is write-protected";
+        return false;
     }
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -188,6 +213,7 @@ bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std
         ::unlink(tmp.c_str());
         return false;
     }
+    syncFolder(dir);
     return true;
 }
 

@@ -401,6 +401,18 @@ void TestZyxFramework::saveFailureKeepsTarget()
     QVERIFY(image->Save(existing, 1, Zyx::Dictionary(), &status));
     QCOMPARE(Zyx::GetFileFormat(existing), 1);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+
+    // A write-protected file is refused and left as it was, also for its owner and for the superuser.
+    const std::string readOnly = path("savefail/read-only.jpg").toStdString();
+    testimg::writeFile(readOnly, {'o', 'l', 'd'});
+    QCOMPARE(chmod(readOnly.c_str(), 0444), 0);
+    QVERIFY(!image->Save(readOnly, 0, Zyx::Dictionary(), &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusCannotWrite));
+    QCOMPARE(testimg::readFile(readOnly), (Bytes{'o', 'l', 'd'}));
+    struct stat st;
+    QCOMPARE(stat(readOnly.c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0444);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     image->Release();
 }
 

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cmath>
 #include <exiv2/exiv2.hpp>
 #include <lcms2.h>
 
@@ -309,13 +310,21 @@ void TestZyxFramework::cameraBody()
 
     exif.SetValue(Exif::kMetaDataFocalLengthKey, Value(24.0));
     QVERIFY(!Zyx::CameraBody::IsFieldOfViewWellEstimated(exif));
+    // Corner to corner: 24 mm on a 36 x 24 mm frame (43.27 mm diagonal) sees 84.1 degrees.
     QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fov));  // full frame assumed
-    QVERIFY(qAbs(fov - 73.74f) < 0.05f);
+    QVERIFY(qAbs(fov - 84.06f) < 0.05f);
     exif.SetValue(Exif::kMetaDataFocalLengthKey, Value(15.0));
     exif.SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, Value(24));  // crop sensor, same view
     QVERIFY(Zyx::CameraBody::IsFieldOfViewWellEstimated(exif));
     QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fov));
-    QVERIFY(qAbs(fov - 73.74f) < 0.05f);
-    QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 100, 100, nullptr, &fov));  // square: narrower across
-    QVERIFY(fov < 73.0f && fov > 60.0f);
+    QVERIFY(qAbs(fov - 84.06f) < 0.05f);
+    QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 100, 100, nullptr, &fov));  // the diagonal, whatever the aspect
+    QVERIFY(qAbs(fov - 84.06f) < 0.05f);
+    // From the focal-plane resolution: a 23.5 mm wide sensor (6000 pixels at 6000 / 2.35 per cm), 3:2.
+    exif.SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, Value(0));
+    exif.SetValue(Exif::kMetaDataExifFocalPlaneXResolutionKey, Value(6000.0 / 2.35));
+    exif.SetValue(Exif::kMetaDataExifFocalPlaneResolutionUnitKey, Value(3));
+    QVERIFY(Zyx::CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fov));
+    const double sensorDiagonal = 23.5 * std::hypot(6000.0, 4000.0) / 6000.0;
+    QVERIFY(qAbs(fov - float(2 * std::atan(sensorDiagonal / 30.0) * 180 / M_PI)) < 0.05f);
 }

@@ -135,6 +135,38 @@ private slots:
             QCOMPARE(mapped, status);
     }
 
+    // The result files are known from the command line alone, before the application exists; only a
+    // leading "~" is the home folder.
+    void resultFilePathsFromTheCommandLine_data()
+    {
+        const QString home = ZYX_zox2::homeLocation();
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("exitCode");
+        QTest::addColumn<QString>("resultXml");
+        QTest::newRow("photo library, home folder")
+            << QStringList{"--plugin-name", "lightroom", "--exit-code-file=/t/code", "--app-result-xml-file-path",
+                           "~/r.xml"}
+            << "/t/code" << home + "/r.xml";
+        QTest::newRow("tilde inside a name") << QStringList{"--plugin-name=aperture", "--app-result-xml-file-path",
+                                                            "results/r~x.xml"}
+                                             << "" << "results/r~x.xml";
+        QTest::newRow("tilde of another user") << QStringList{"--plugin-name", "lightroom",
+                                                              "--app-result-xml-file-path", "~other/r.xml"}
+                                               << "" << "~other/r.xml";
+        QTest::newRow("standalone has no result XML")
+            << QStringList{"--exit-code-file", "c", "--app-result-xml-file-path", "/r.xml", "/a.jpg"} << "c" << "";
+        QTest::newRow("nothing asked") << QStringList{"/a.jpg"} << "" << "";
+    }
+    void resultFilePathsFromTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, exitCode);
+        QFETCH(QString, resultXml);
+        const ResultFilePaths paths = resultFilePathsFromArguments(arguments);
+        QCOMPARE(paths.exitCode, exitCode);
+        QCOMPARE(paths.resultXml, resultXml);
+    }
+
     void resultFilesReplaceOlderContent()
     {
         QTemporaryDir dir;
@@ -199,11 +231,12 @@ private slots:
         QCOMPARE(application()->isSupportedImageFileType(path), supported);
     }
 
-    void resultXmlPathExpandsEveryTilde()
+    void resultXmlPathExpandsOnlyALeadingTilde()
     {
         application()->setResultXmlFilePath(QStringLiteral("~/r~.xml"));
-        const QString home = ZYX_zox2::homeLocation();
-        QCOMPARE(application()->resultXmlFilePath(), home + QStringLiteral("/r") + home + QStringLiteral(".xml"));
+        QCOMPARE(application()->resultXmlFilePath(), ZYX_zox2::homeLocation() + QStringLiteral("/r~.xml"));
+        application()->setResultXmlFilePath(QStringLiteral("results/r~x.xml"));
+        QCOMPARE(application()->resultXmlFilePath(), QStringLiteral("results/r~x.xml"));
     }
 
     // Runs last: initialize fixes the launch mode once per process.

@@ -105,6 +105,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fakeColord: %s\n", qPrintable(bus.lastError().message()));
         return 1;
     }
+    // As colord does when display devices appear.
+    for (int n = 0; n < QJsonDocument::fromJson(QByteArray(argv[2])).object().value(QStringLiteral("devices")).toArray().size(); ++n) {
+        QDBusMessage added = QDBusMessage::createSignal(kRoot, QStringLiteral("org.freedesktop.ColorManager"),
+                                                        QStringLiteral("DeviceAdded"));
+        added << QVariant::fromValue(QDBusObjectPath(kRoot + QStringLiteral("/devices/d%1").arg(n)));
+        bus.send(added);
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();

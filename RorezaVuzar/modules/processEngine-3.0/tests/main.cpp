@@ -3,14 +3,17 @@
 #include <QtTest>
 
 #include "testSupport.h"
+#include "tst_engineFormats.h"
+#include "tst_engineStateAndOutput.h"
 
 QObject* createEngineStartStopTest();
-QObject* createCompletionWaiterTest();
 QObject* createTaskQueueTest();
 QObject* createDictionaryHelpersTest();
 QObject* createImageProxyTest();
 QObject* createEngineParametersTest();
 QObject* createEngineOpenAndPreviewsTest();
+QObject* createEngineFormatsTest() { return new tst_EngineFormats; }
+QObject* createEngineStateAndOutputTest() { return new TestEngineStateAndOutput; }
 
 int main(int argc, char** argv)
 {
@@ -20,8 +23,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CRecordingLogger::install();
     int failures = 0;
-    for (auto create : {createEngineStartStopTest, createCompletionWaiterTest, createTaskQueueTest, createDictionaryHelpersTest,
-                        createImageProxyTest, createEngineParametersTest, createEngineOpenAndPreviewsTest}) {
+    for (auto create : {createEngineStartStopTest, createTaskQueueTest, createDictionaryHelpersTest,
+                        createImageProxyTest, createEngineParametersTest, createEngineOpenAndPreviewsTest,
+                        createEngineFormatsTest, createEngineStateAndOutputTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }

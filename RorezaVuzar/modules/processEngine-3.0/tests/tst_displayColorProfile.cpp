@@ -110,24 +110,32 @@ private slots:
         m_daemon.waitForFinished();
     }
 
-    // Runs first, so the program's own look-up (on the system bus, with its cache) meets colord.
-    void previewIsRenderedForTheDisplayProfile()
+    // The program's own look-up (on the system bus) runs on a thread of its own: previews start for sRGB and
+    // are rendered again when colord appears with the display's profile.
+    void previewFollowsTheDisplayProfile()
     {
-        startColord(colord({device(QStringLiteral("DP-1"), {m_profilePath})}));
         CRecordingLogger* logger = CRecordingLogger::install();
+        QSignalSpy lookUps(CDisplayColorProfileWatcher::instance(), &CDisplayColorProfileWatcher::lookedUp);
         CProcessEngine engine;
         QImage preview;
         connect(&engine, &CProcessEngine::loResResultImageProcessed, this,
                 [&preview](PixelDataPtr pixels, QSize) { preview = pixelDataToQImage(pixels).copy(); });
         QVERIFY(openAsMainWindowDoes(engine, busFolder().filePath(QStringLiteral("grey.jpg"))));
         QVERIFY(waitForIdle(engine));
+        QTRY_VERIFY(lookUps.count() > 0);
+        QCOMPARE(displayColorProfile(), QStringLiteral("sRGB"));
+        auto centreGrey = [&preview] { return qGray(preview.pixel(preview.width() / 2, preview.height() / 2)); };
+        QVERIFY(!preview.isNull());
+        QVERIFY2(qAbs(centreGrey() - 128) <= 4, qPrintable(QString::number(centreGrey())));
+
+        startColord(colord({device(QStringLiteral("DP-1"), {m_profilePath})}));
+        QTRY_COMPARE_WITH_TIMEOUT(displayColorProfile(), m_profilePath, 10000);
+        QVERIFY(waitForIdle(engine));
         QCOMPARE(QString::fromUtf8(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile").AsCStr()),
                  m_profilePath);
         QVERIFY(logger->contains(m_profilePath));
         // sRGB's mid grey 128 is about 55 in linear light.
-        QVERIFY(!preview.isNull());
-        const int grey = qGray(preview.pixel(preview.width() / 2, preview.height() / 2));
-        QVERIFY2(qAbs(grey - 55) <= 10, qPrintable(QString::number(grey)));
+        QVERIFY2(qAbs(centreGrey() - 55) <= 10, qPrintable(QString::number(centreGrey())));
 
         // A saved file keeps the photograph's own colours, whatever the display.
         const QString saved = busFolder().filePath(QStringLiteral("saved.jpg"));

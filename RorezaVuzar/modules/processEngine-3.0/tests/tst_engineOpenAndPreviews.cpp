@@ -84,6 +84,7 @@ private slots:
     {
         QVERIFY(writeSamplePhotograph(testImagePath("sample.jpg")));
         QVERIFY(writeTestJpeg(testImagePath("rotated6.jpg"), QSize(640, 480), 6));
+        QVERIFY(writeTestJpeg(testImagePath("plain.jpg"), QSize(640, 480)));
         QFile corrupt(testImagePath("corrupt.jpg"));
         QVERIFY(corrupt.open(QIODevice::WriteOnly));
         corrupt.write(QByteArray("\xFF\xD8\xFF\xE0 this is no picture at all", 30));
@@ -109,8 +110,23 @@ private slots:
         QCOMPARE(differingPixels(listener.initialPreview, listener.resultPreview), 0);
     }
 
-    void invalidKeystoningFailsWithAnError()
+    // The keystoning points are judged on the frame they lie on (the whole photograph): refused ones fail the
+    // preview with an error, accepted ones are applied and their homography reported.
+    void keystoningPointsJudgedOnTheirFrame_data()
     {
+        QTest::addColumn<QVector<QPointF>>("points");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two corners on one spot") << QVector<QPointF>{{0.3, 0.3}, {0.3, 0.3}, {0.7, 0.7}, {0.7, 0.3}}
+                                                 << false;
+        QTest::newRow("small quad by the edge folding the far side")
+            << QVector<QPointF>{{0.106, 0.429}, {0.083, 0.641}, {0.294, 0.613}, {0.318, 0.471}} << false;
+        QTest::newRow("large quad over most of the picture")
+            << QVector<QPointF>{{0.085, 0.286}, {0.155, 0.803}, {0.287, 0.882}, {0.354, 0.283}} << true;
+    }
+    void keystoningPointsJudgedOnTheirFrame()
+    {
+        QFETCH(QVector<QPointF>, points);
+        QFETCH(bool, valid);
         CProcessEngine engine;
         QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
         QVERIFY(waitForIdle(engine));
@@ -123,10 +139,19 @@ private slots:
         parameters.SetValueForKey("KeystoningActive", Zyx::Value(true));
         parameters.SetValueForKey("KeystoningMode", Zyx::Value("Rectangle"));
         QVERIFY(engine.addCEDictionaryParameters(parameters));
-        // Two corners on one spot: no usable rectangle.
-        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.3, 0.3}, {0.3, 0.3}, {0.7, 0.7}, {0.7, 0.3}});
         QVERIFY(waitForIdle(engine));
-        QTRY_COMPARE(order, (QStringList{"started", "0", "finished"}));
+        order.clear();
+        engine.setNormolizedKeystoningPointsOnOriginalImage(points);
+        QVERIFY(waitForIdle(engine));
+        if (valid) {
+            QTRY_COMPARE(order, (QStringList{"started", "preview", "finished"}));
+            const Zyx::ValueArray forward =
+                engine.getLastTransformOutParams().GetValueForKey("KeystoningUpdatedHomographyForward").AsValueArray();
+            QCOMPARE(forward.Count(), 9u);
+            QVERIFY(qAbs(forward.GetValueAtIndex(6).AsDouble()) + qAbs(forward.GetValueAtIndex(7).AsDouble()) > 0);
+        } else {
+            QTRY_COMPARE(order, (QStringList{"started", "0", "finished"}));
+        }
     }
 
     void tilesAndLoupe()
@@ -155,6 +180,15 @@ private slots:
         const PixelDataPtr loupe = loupes.first().at(0).value<PixelDataPtr>();
         QCOMPARE(QSize(int(loupe->GetWidth()), int(loupe->GetHeight())), QSize(64, 48));
 
+        // Moving the loupe reuses its target: the agent holds no more targets after many moves than after one.
+        const int targetsAfterOneLoupe = engine.agentTargetCount();
+        for (int x = 0; x < 10; ++x) {
+            engine.processLoupeRect(x % 2 == 0, QRect(20 * x, 30, 64, 48));
+            QVERIFY(waitForIdle(engine));
+        }
+        QCOMPARE(loupes.count(), 6);
+        QCOMPARE(engine.agentTargetCount(), targetsAfterOneLoupe);
+
         // A loupe rectangle as high as the image is wide is refused.
         engine.processLoupeRect(true, QRect(0, 0, 10, 1600));
         QCOMPARE(engine.taskManager()->count(), 0);
@@ -176,6 +210,44 @@ private slots:
         QCOMPARE(errors.count(), 0);
         QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(800, 600));
         CZoomController::instance()->onZoomChanged(24);
+    }
+
+    // Opening again without a reset replaces the agent with every target it owned: nothing the engine keeps may
+    // point into the old one (mapping, sizes, the histogram and new previews all run on the new image).
+    void reopenWithoutResetUsesOnlyTheNewImage_data()
+    {
+        QTest::addColumn<bool>("byPath");
+        QTest::newRow("openFile") << true;
+        QTest::newRow("openImage") << false;
+    }
+    void reopenWithoutResetUsesOnlyTheNewImage()
+    {
+        QFETCH(bool, byPath);
+        CProcessEngine engine;
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QVERIFY(!engine.getHistogramData(false).GetValueForKey("HistogramData").AsDictionary().IsEmpty());
+        engine.getSizeOfProcessedResultImage();
+        engine.mapPoint(QPointF(10, 10), 0);
+
+        if (byPath) {
+            QVERIFY(engine.openFile(testImagePath("plain.jpg")));
+        } else {
+            Zyx::ImageStatus status;
+            ZyxImagePtr image(new CZyxImageProxy(
+                Zyx::LoadFullImage(testImagePath("plain.jpg").toStdString(), -1, imageLoadOptions(), &status), true,
+                true, QString()));
+            QVERIFY(engine.openImage(image));
+        }
+        QCOMPARE(engine.agentTargetCount(), 0);
+        QCOMPARE(engine.mapPoint(QPointF(10, 10), 0), QPointF(10, 10));
+        QVERIFY(!engine.getHistogramData(false).GetValueForKey("HistogramData").AsDictionary().IsEmpty());
+        QSignalSpy results(&engine, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)));
+        engine.processLoResResultImage();
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(results.count(), 1);
+        const PixelDataPtr preview = results.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(int(preview->GetWidth() * preview->GetHeight()), 640 * 480);
     }
 
     void rotationFromCurrentState()

@@ -1,4 +1,5 @@
-#include "CorrectionEngineStartStop.h"
+#include "baseApplication.h"
+#include "correctionEngineStartStop.h"
 #include "testSupport.h"
 #include "utilsDll/settings.h"
 
@@ -13,14 +14,13 @@ private slots:
     void startsOnceWithPoolsFromSettings()
     {
         CRecordingLogger* logger = CRecordingLogger::install();
-        releaseCorrectionEngine();
-        releaseCorrectionEngine(); // a second stop does nothing
-        QVERIFY(!isCorrectionEngineInitialized());
+        CBaseApplication::releaseEngine();
+        CBaseApplication::releaseEngine(); // a second stop does nothing
+        QVERIFY(!Zyx::Engine::IsInitialized());
 
         ZYX_zox2::setSettingsValue("ZyxTitlePoolMaxRAM64", 4096);
         logger->clear();
-        initializeCorrectionEngine();
-        QVERIFY(isCorrectionEngineInitialized());
+        CBaseApplication::initializeEngine();
         QVERIFY(Zyx::Engine::IsInitialized());
         QVERIFY(logger->contains(
             "Enter LibCorrectionClientInitialize(2U,4096 << 20,2048 << 20, stdGrainDataPath, false);"));
@@ -29,13 +29,13 @@ private slots:
         QCOMPARE(Zyx::Engine::RegisteredCorrections(), (std::vector<std::string>{"Distortion", "Keystoning"}));
 
         logger->clear();
-        initializeCorrectionEngine();
+        CBaseApplication::initializeEngine();
         QVERIFY(!logger->contains("LibCorrectionClientInitialize"));
 
-        releaseCorrectionEngine();
-        QVERIFY(!isCorrectionEngineInitialized());
+        CBaseApplication::releaseEngine();
+        QVERIFY(!Zyx::Engine::IsInitialized());
         ZYX_zox2::CSettings().remove("ZyxTitlePoolMaxRAM64");
-        initializeCorrectionEngine(); // the engine stays up for the tests that follow
+        CBaseApplication::initializeEngine(); // the engine stays up for the tests that follow
     }
 
     void logLevels_data()
@@ -65,7 +65,7 @@ private slots:
     {
         CRecordingLogger* recorder = CRecordingLogger::install();
         recorder->clear();
-        installCorrectionEngineLogger();
+        installEngineLogger();
         Zyx::Log("Agent", Zyx::kLogLevelError, "made %d targets", 3);
         QVERIFY(recorder->contains("CELog Agent made 3 targets"));
         Zyx::SetCurrentLogger(static_cast<Zyx::ILogger*>(nullptr));

@@ -61,6 +61,53 @@ private slots:
         QCOMPARE(picture.pixel(1, 0), qRgb(40, 50, 60));
     }
 
+    // Every QImage format is read by its own layout: grey, palette, 32-bit, packed and 16-bit pictures give
+    // the same colours, and odd widths (padded rows) keep their pixels in place.
+    void everyQImageFormatGivesItsColours_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("Grayscale8") << int(QImage::Format_Grayscale8) << true;
+        QTest::newRow("Grayscale16") << int(QImage::Format_Grayscale16) << true;
+        QTest::newRow("Indexed8") << int(QImage::Format_Indexed8) << false;
+        QTest::newRow("Mono") << int(QImage::Format_Mono) << true;
+        QTest::newRow("RGB32") << int(QImage::Format_RGB32) << false;
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32) << false;
+        QTest::newRow("RGB888") << int(QImage::Format_RGB888) << false;
+        QTest::newRow("RGB16") << int(QImage::Format_RGB16) << false;
+        QTest::newRow("RGBA64") << int(QImage::Format_RGBA64) << false;
+    }
+    void everyQImageFormatGivesItsColours()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, grey);
+        QImage source(37, 5, QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const int v = (x % 2 == 0) ? 255 : 0; // survives grey, palette and one-bit formats
+                source.setPixel(x, y, grey ? qRgb(v, v, v) : qRgb(v, 255 - v, y % 2 == 0 ? 255 : 0));
+            }
+        const QImage converted = source.convertToFormat(QImage::Format(format));
+        for (bool interleaved : {false, true}) {
+            CZyxImageProxy proxy(converted, interleaved, false);
+            QVERIFY(proxy.getImage());
+            const QImage back = proxy.toQImage();
+            QCOMPARE(back.size(), source.size());
+            for (int y = 0; y < source.height(); ++y)
+                for (int x = 0; x < source.width(); ++x)
+                    QCOMPARE(back.pixel(x, y), source.pixel(x, y));
+        }
+    }
+
+    void rowsShorterThanTheirPixelsAreRefused()
+    {
+        const uchar samples[12] = {};
+        CZyxImageProxy planar(4, 1, 6, 8, samples, false, false);
+        QVERIFY(!planar.getImage());
+        CZyxImageProxy interleaved(2, 2, 5, 8, samples, true, false);
+        QVERIFY(!interleaved.getImage());
+    }
+
     void copiedPictureOutlivesProxy()
     {
         Zyx::ImageStatus status;

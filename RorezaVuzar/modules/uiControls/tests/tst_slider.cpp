@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include "inputEvents.h"
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,25 +46,8 @@ QPoint handleCentre(QSlider* bar)
     return bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
 }
 
-void sendWheel(QWidget* target, int delta)
-{
-    const QPoint pos = target->rect().center();
-    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-}
 
-void sendEnter(QWidget* target)
-{
-    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(target->mapToGlobal(QPoint(1, 1))));
-    QApplication::sendEvent(target, &event);
-}
 
-void sendLeave(QWidget* target)
-{
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(target, &event);
-}
 
 void drag(QSlider* bar, int dx)
 {
@@ -514,5 +499,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSlider)
+int runSliderTests(int argc, char** argv)
+{
+    TestSlider test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_slider.moc"

@@ -1,4 +1,4 @@
-#include "CDelayedCall.h"
+#include "utilsDll/CDelayedCall.h"
 
 #include "CDelayedInvoker.h"
 

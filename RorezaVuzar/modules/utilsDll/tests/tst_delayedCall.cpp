@@ -1,4 +1,4 @@
-#include "CDelayedCall.h"
+#include "utilsDll/CDelayedCall.h"
 #include "../src/CDelayedInvoker.h"
 
 #include <QElapsedTimer>
@@ -216,5 +216,9 @@ void tst_DelayedCall::nullArgumentsAreIgnored()
     QCOMPARE(t.aCount, 0);
 }
 
-QTEST_MAIN(tst_DelayedCall)
+QObject* createDelayedCallTest()
+{
+    return new tst_DelayedCall;
+}
+
 #include "tst_delayedCall.moc"

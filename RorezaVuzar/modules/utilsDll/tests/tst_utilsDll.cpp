@@ -323,5 +323,9 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUtilsDll)
+QObject* createUtilsDllTest()
+{
+    return new TestUtilsDll;
+}
+
 #include "tst_utilsDll.moc"

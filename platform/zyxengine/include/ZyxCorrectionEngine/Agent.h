@@ -53,6 +53,8 @@ public:
     bool UpdateParameters(const std::string& name, const Dictionary& parameters);
     bool RemoveTarget(const std::string& name);
     Target* GetTarget(const std::string& name) const;
+    // Targets the agent holds, named or not.
+    size_t GetTargetCount() const;
     // Adds to graph the rendering of a named target at a scale level, of a region in full-resolution
     // output pixels (null: the whole image); the job runs with ThreadGraph::Run. text labels the job.
     bool ScheduleProcess(const std::string& name, unsigned scale, const Rect* region, const std::string& text,

@@ -55,21 +55,24 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
     const cv::Size maxSize(std::max(1, int(std::lround(input.width * s.maxSizePercent / 100.0))),
                            std::max(1, int(std::lround(input.height * s.maxSizePercent / 100.0))));
     const double halfDiagonal = 0.5 * std::hypot(double(input.width), double(input.height));
-    const double focal = s.focal > 0 ? s.focal : defaultFocal(input);
+    const LensSettings& lens = s.lens;
+    const bool fisheye = lens.type == LensSettings::Fisheye && lens.intensity != 0.0;
+    // One focal length for every stage. Without EXIF focal length: after a fisheye correction the one that
+    // gives a full-frame fisheye a 180 degree diagonal, else a 24 mm equivalent.
+    double focal = s.focal > 0 ? s.focal : (fisheye ? halfDiagonal / (M_PI / 2) : defaultFocal(input));
+    // A stage that zooms its content hands the next stage a frame whose pixels are 1/zoom of its own model's.
+    auto addCentred = [this, &focal](const std::shared_ptr<CentredStage>& stage) {
+        focal /= stage->zoom;
+        add(stage);
+    };
 
     // 1. Lens distortion.
-    const LensSettings& lens = s.lens;
     if (lens.type != LensSettings::None && lens.intensity != 0.0) {
         RadialFunction f;
         switch (lens.type) {
         case LensSettings::Barrel: f = barrelFunction(lens.intensity, halfDiagonal); break;
         case LensSettings::Pincushion: f = pincushionFunction(lens.intensity, halfDiagonal); break;
-        case LensSettings::Fisheye: {
-            // Without EXIF focal length: the focal length of a full-frame fisheye of 180 degrees diagonal.
-            const double ff = s.focal > 0 ? s.focal : halfDiagonal / (M_PI / 2);
-            f = fisheyeFunction(lens.intensity, ff);
-            break;
-        }
+        case LensSettings::Fisheye: f = fisheyeFunction(lens.intensity, focal); break;
         case LensSettings::Calibrated:
             f = calibratedFunction(lens.model, lens.intensity, lens.normRadius > 0 ? lens.normRadius : halfDiagonal);
             break;
@@ -79,7 +82,7 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
             auto stage = std::make_shared<RadialStage>(f);
             stage->inputSize = m_output;
             stage->fitCanvas(s.keepEntireImage, s.keepRatio, maxSize);
-            add(stage);
+            addCentred(stage);
         }
     }
     // 2. Volume deformation.
@@ -89,12 +92,12 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
                                                       cylindricalFunction(v.vertical / 100.0, focal));
         stage->inputSize = m_output;
         stage->fitCanvas(s.keepEntireImage, s.keepRatio, maxSize);
-        add(stage);
+        addCentred(stage);
     } else if (v.type == VolumeSettings::Spherical && v.radial != 0.0) {
         auto stage = std::make_shared<RadialStage>(sphericalFunction(v.radial / 200.0, focal));
         stage->inputSize = m_output;
         stage->fitCanvas(s.keepEntireImage, s.keepRatio, maxSize);
-        add(stage);
+        addCentred(stage);
     }
     m_pointsFrame = m_output;
     // 3. Perspective and horizon.
@@ -102,9 +105,11 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         PerspectiveSettings p = s.perspective;
         for (Point& pt : p.points) pt = Point(pt.x * m_output.width, pt.y * m_output.height);
         if (p.focal <= 0) p.focal = focal;
-        // Reported whenever keystoning is on, the identity included: callers learn that it was computed.
-        m_hasHomography = true;
-        if (auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed)) {
+        const auto stage = buildPerspective(p, m_output, maxSize, &m_pointsUsed);
+        // Reported whenever keystoning is on, the identity included, so callers learn that it was computed;
+        // but not when points were given and refused: the homography would claim a correction not made.
+        m_hasHomography = !(p.hasPoints && p.blending != 0.0 && !m_pointsUsed);
+        if (stage) {
             m_homForward = stage->forwardMatrix;
             m_homBackward = stage->backward;
             add(stage);

@@ -15,9 +15,11 @@ public:
     // True when the EXIF gives the focal length and either the 35 mm equivalent or the focal-plane
     // resolution, so the field of view follows from the data and not from a guess.
     static bool IsFieldOfViewWellEstimated(const Exif& exif);
-    // Horizontal field of view in degrees across the longer side of an image of longSide x shortSide pixels.
-    // Uses the 35 mm equivalent focal length, else the focal length with the focal-plane resolution,
-    // else the focal length on a 36 x 24 mm frame. The module is not needed (may be null).
+    // Diagonal field of view in degrees, corner to corner, of an image of longSide x shortSide pixels.
+    // Uses the 35 mm equivalent focal length (which refers to the 43.27 mm diagonal of a 36 x 24 mm frame),
+    // else the focal length with the focal-plane resolution, else the focal length on a 36 x 24 mm frame.
+    // The focal length in pixels follows as half the image diagonal / tan(fieldOfView / 2).
+    // The module is not needed (may be null).
     // False (fieldOfView untouched) when the EXIF holds no usable focal length or the sizes are 0.
     static bool GetFieldOfView(const Exif& exif, int longSide, int shortSide, const CalibrationModule* module,
                                float* fieldOfView);

@@ -1,0 +1,310 @@
+// The preview views on a real process engine and photograph: tile requests and their placement, the
+// before/after switch, the processing overlay and the scene's handling of delivered pixels.
+
+#include "BaseGraphicsScene.h"
+#include "BeforeAfterView.h"
+#include "CProcessEngine.h"
+#include "HandTool.h"
+#include "ICorrectionModuleHost.h"
+#include "ProgressDrawer.h"
+#include "ZoomController.h"
+#include "correctionModuleIds.h"
+#include "testMain.h"
+#include "viewInput.h"
+#include "viewTestCase.h"
+
+#include <ZyxFramework/PixelData.h>
+
+#include <QElapsedTimer>
+#include <QGraphicsPixmapItem>
+#include <QScrollBar>
+
+namespace {
+
+// The host as far as the views ask it: which correction is current.
+class CTestHost : public ICorrectionModuleHost
+{
+public:
+    QString currentCorrectionId() override { return id; }
+    QString id = g_emptyCorrectionId;
+
+    QGraphicsItemGroup* beforeSceneGroup(const QString&) override { return nullptr; }
+    QGraphicsItemGroup* afterSceneGroup(const QString&) override { return nullptr; }
+    void addToTopGroup(QGraphicsItem*) override {}
+    void addToSecondTopGroup(QGraphicsItem*) override {}
+    void deactivateAllSceneItems() override {}
+    QObject* object() override { return nullptr; }
+    IProcessEngine* processEngine() override { return nullptr; }
+    void resetBeforeImageOpen() override {}
+    void setSingleMode() override {}
+    void setSplitedMode() override {}
+    ICorrectionModuleInterfacePtr module(const QString&) override { return {}; }
+    ICorrectionModuleInterfacePtr currentCorrection() override { return {}; }
+    bool isModuleEnabled(const QString&) override { return false; }
+    bool isAnyModuleEnabled() override { return false; }
+    void processActionAndNotify(const QString&, const QString&, const QString&) override {}
+    void processAction(const QString&, const QString&, const QString&) override {}
+};
+
+PixelDataPtr grey(int width, int height)
+{
+    PixelDataPtr pixels(Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, unsigned(width),
+                                               unsigned(height)),
+                        Zyx::ObjectReleaser());
+    return pixels;
+}
+
+} // namespace
+
+class TestImageView : public CViewTestCase
+{
+    Q_OBJECT
+
+    CTestHost m_host;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(start(QSize(2400, 1600), QSize(1200, 800), &m_host));
+        QVERIFY(!m_window->resultScene()->isPreviewEmpty());
+        QCOMPARE(m_window->resultScene()->sceneRect(), QRectF(0, 0, 2400, 1600));
+    }
+
+    void cleanupTestCase() { stop(); }
+
+    void init()
+    {
+        m_host.id = g_emptyCorrectionId;
+        m_window->fastPreviewAction()->trigger();
+        m_window->showSingle();
+        CZoomController::instance()->onFit();
+        QVERIFY(settle());
+    }
+
+    void fitShowsTheWholeImage()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        const int fit = view->fitToViewZoom();
+        QVERIFY(fit > 0 && fit < 100);
+        QCOMPARE(view->currentViewZoom(), fit);
+        double h = 0, v = 0;
+        view->getPreviewPosition(h, v);
+        QCOMPARE(h, 0.5);
+        QCOMPARE(v, 0.5);
+    }
+
+    // A change of the visible rectangle asks at once; the engine's debounce computes one tile, which lands
+    // at its rectangle and covers its size.
+    void visibleRectChangeGivesOneTileAtItsPlace()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastRequest = -1;
+        QRect lastRect;
+        connect(view, &CBaseGraphicsView::visibleRectChanged, this, [&](bool isInitial, QString, QRect rect) {
+            QVERIFY(!isInitial);
+            lastRequest = clock.elapsed();
+            lastRect = rect;
+        });
+        QList<qint64> arrivals;
+        QRect tileRect;
+        QSize tileSize;
+        connect(m_engine, &CProcessEngine::hiResResultImageProcessed, this, [&](PixelDataPtr, QRect rect, QSize size) {
+            arrivals << clock.elapsed();
+            tileRect = rect;
+            tileSize = size;
+        });
+        sendWheel(view->viewport(), QPoint(300, 200), 1);
+        sendWheel(view->viewport(), QPoint(300, 200), 1);
+        QVERIFY(settle());
+        disconnect(view, nullptr, this, nullptr);
+        disconnect(m_engine, nullptr, this, nullptr);
+
+        QCOMPARE(arrivals.size(), 1);
+        QVERIFY2(arrivals.first() - lastRequest >= 195, qPrintable(QString::number(arrivals.first() - lastRequest)));
+        QCOMPARE(tileRect, lastRect);
+        QCOMPARE(tileSize, (tileRect & QRect(0, 0, 2400, 1600)).size());
+        QGraphicsPixmapItem* tile = m_window->resultScene()->hiResItem();
+        QVERIFY(tile);
+        const QRectF placed = tile->sceneBoundingRect();
+        QCOMPARE(placed.topLeft(), QPointF(tileRect.topLeft()));
+        QVERIFY(qAbs(placed.width() - tileSize.width()) < 0.01 && qAbs(placed.height() - tileSize.height()) < 0.01);
+        QVERIFY(tile->zValue() > m_window->resultScene()->lowResItem()->zValue());
+    }
+
+    void scrollingByLessThanAPixelOfSceneAsksNothing()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        for (int notch = 0; notch < 8; ++notch)
+            sendWheel(view->viewport(), QPoint(300, 200), 1);
+        QVERIFY(settle());
+        // At 200 % one scroll step is half a scene pixel.
+        QCOMPARE(view->currentViewZoom(), 200);
+        QScrollBar* bar = view->horizontalScrollBar();
+        bar->setValue(bar->value() / 2 * 2);
+        QSignalSpy requests(view, &CBaseGraphicsView::visibleRectChanged);
+        bar->setValue(bar->value() + 1);
+        QCOMPARE(requests.count(), 0);
+        bar->setValue(bar->value() + 40);
+        QCOMPARE(requests.count(), 1);
+    }
+
+    void beforeAfterSwitchRestoresTheView_data()
+    {
+        QTest::addColumn<bool>("doubleLayout");
+        QTest::addColumn<int>("zoomNotches");
+        QTest::newRow("single at fit") << false << 0;
+        QTest::newRow("single zoomed in") << false << 3;
+        QTest::newRow("double zoomed in") << true << 2;
+    }
+
+    void beforeAfterSwitchRestoresTheView()
+    {
+        QFETCH(bool, doubleLayout);
+        QFETCH(int, zoomNotches);
+        if (doubleLayout)
+            m_window->showDouble();
+        QVERIFY(settle());
+        CBeforeAfterView* view = doubleLayout ? m_window->resultView() : m_window->singleView();
+        if (zoomNotches) {
+            sendWheel(view->viewport(), QPoint(view->width() / 5, view->height() / 4), zoomNotches);
+            QVERIFY(settle());
+        }
+        const int zoom = view->currentViewZoom();
+        const int h = view->horizontalScrollBar()->value();
+        const int v = view->verticalScrollBar()->value();
+        QVERIFY(zoomNotches == 0 || h > 0 || v > 0);
+
+        const QPoint press(view->width() * 2 / 3, view->height() / 3);
+        sendMouse(view->viewport(), QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(view->scene(), static_cast<QGraphicsScene*>(m_window->initialScene()));
+        QVERIFY(view->isInitial());
+        QTest::qWait(50);
+        sendMouse(view->viewport(), QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(view->scene(), static_cast<QGraphicsScene*>(m_window->resultScene()));
+        QVERIFY(!view->isInitial());
+        QCOMPARE(view->currentViewZoom(), zoom);
+        QCOMPARE(view->horizontalScrollBar()->value(), h);
+        QCOMPARE(view->verticalScrollBar()->value(), v);
+        // Nor do the tile and the positions handed out after it move the view.
+        QVERIFY(settle());
+        QCOMPARE(view->horizontalScrollBar()->value(), h);
+        QCOMPARE(view->verticalScrollBar()->value(), v);
+    }
+
+    void pressesThatMustNotSwitch_data()
+    {
+        QTest::addColumn<QString>("currentCorrection");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("correction current") << g_cropCorrectionId << int(Qt::LeftButton) << int(Qt::LeftButton);
+        QTest::newRow("right button") << g_emptyCorrectionId << int(Qt::RightButton) << int(Qt::RightButton);
+        QTest::newRow("both buttons") << g_emptyCorrectionId << int(Qt::LeftButton)
+                                      << int(Qt::LeftButton | Qt::RightButton);
+    }
+
+    void pressesThatMustNotSwitch()
+    {
+        QFETCH(QString, currentCorrection);
+        QFETCH(int, button);
+        QFETCH(int, buttons);
+        m_host.id = currentCorrection;
+        CBeforeAfterView* view = m_window->singleView();
+        QSignalSpy switched(view, &CBeforeAfterView::switchedToOtherScene);
+        const QPoint at(view->width() / 2, view->height() / 2);
+        sendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::MouseButton(button), Qt::MouseButtons(buttons));
+        sendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::MouseButton(button), Qt::NoButton);
+        QCOMPARE(switched.count(), 0);
+        QCOMPARE(view->scene(), static_cast<QGraphicsScene*>(m_window->resultScene()));
+    }
+
+    void controlDHeldSwitchesOnceAndAnyReleaseSwitchesBack()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        QSignalSpy there(view, &CBeforeAfterView::switchedToOtherScene);
+        QSignalSpy back(view, &CBeforeAfterView::switchedToThisScene);
+        QTest::keyPress(view->viewport(), Qt::Key_D, Qt::ControlModifier);
+        QTest::keyPress(view->viewport(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(there.count(), 1);
+        QVERIFY(view->isSwitched());
+        QTest::keyRelease(view->viewport(), Qt::Key_Control);
+        QCOMPARE(back.count(), 1);
+        QVERIFY(!view->isSwitched());
+    }
+
+    void controlDDoesNothingWithTheHandTool()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        m_window->handAction()->trigger();
+        QSignalSpy there(view, &CBeforeAfterView::switchedToOtherScene);
+        QTest::keyPress(view->viewport(), Qt::Key_D, Qt::ControlModifier);
+        QTest::keyRelease(view->viewport(), Qt::Key_D, Qt::ControlModifier);
+        sendMouse(view->viewport(), QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(view->viewport(), QEvent::MouseButtonRelease, QPoint(50, 50), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(there.count(), 0);
+    }
+
+    // A delivered tile covers its rectangle: pixels of reduced scale are stretched over it.
+    void deliveredTileScale_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("full scale") << QRect(100, 200, 400, 300) << QSize(400, 300) << 1.0;
+        QTest::newRow("half scale") << QRect(1000, 0, 400, 300) << QSize(200, 150) << 2.0;
+    }
+
+    void deliveredTileScale()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(QSize, pixels);
+        QFETCH(qreal, scale);
+        emit m_engine->hiResResultImageProcessed(grey(pixels.width(), pixels.height()), rect, rect.size());
+        QGraphicsPixmapItem* tile = m_window->resultScene()->hiResItem();
+        QVERIFY(tile);
+        QCOMPARE(tile->pos(), QPointF(rect.topLeft()));
+        QCOMPARE(tile->transform().m11(), scale);
+        QCOMPARE(tile->transform().m22(), scale);
+        QCOMPARE(m_window->resultScene()->sceneRect(), QRectF(0, 0, 2400, 1600));
+    }
+
+    void emptyPixelsLeaveTheSceneAlone()
+    {
+        CBaseGraphicsScene* scene = m_window->resultScene();
+        QGraphicsPixmapItem* preview = scene->lowResItem();
+        emit m_engine->loResResultImageProcessed(PixelDataPtr(), QSize(2400, 1600));
+        QCOMPARE(scene->lowResItem(), preview);
+        // The same size keeps the tile; a new size drops it before its preview arrives.
+        emit m_engine->hiResResultImageProcessed(grey(10, 10), QRect(0, 0, 10, 10), QSize(10, 10));
+        emit m_engine->resultImageSizeChanged(QSize(2400, 1600));
+        QVERIFY(scene->hiResItem());
+        emit m_engine->resultImageSizeChanged(QSize(2000, 1600));
+        QVERIFY(!scene->hiResItem());
+        emit m_engine->resultImageSizeChanged(QSize(2400, 1600));
+    }
+
+    void overlayStoppedWithinItsDelayNeverShows()
+    {
+        CProgressDrawer* drawer = m_window->singleView()->progressDrawer();
+        drawer->onStartProgress(true, true);
+        QTest::qWait(150);
+        drawer->onStopProgress(true);
+        QTest::qWait(400);
+        QVERIFY(drawer->isHidden());
+        drawer->onStartProgress(true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(drawer->isVisible(), 1000);
+        // A new start within the hide delay keeps it up.
+        drawer->onStopProgress(true);
+        QTest::qWait(100);
+        drawer->onStartProgress(true, true);
+        QTest::qWait(250);
+        QVERIFY(drawer->isVisible());
+        drawer->onStopProgress(false);
+        QVERIFY(drawer->isHidden());
+        QVERIFY(drawer->minimumWidth() >= 140 && drawer->minimumHeight() >= 65);
+    }
+};
+
+ZYX_VIEW_TEST_MAIN(TestImageView)
+#include "tst_imageView.moc"

@@ -1,0 +1,88 @@
+#pragma once
+// The loupe panel: the image around the pointer at 100 % or 200 %, first rendered from the preview scene,
+// then, once the loupe stops moving, from the engine's full-resolution answer.
+
+#include "ProcessEngineTypes.h"
+#include "loupeWidgetForm.h"
+
+#include <QRect>
+#include <QRectF>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class ISceneInterface;
+class IViewInterface;
+class QGraphicsScene;
+class QMouseEvent;
+
+class CLoupeWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CLoupeWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CLoupeWidget() override;
+
+    void setBeforeScene(ISceneInterface* scene) { m_beforeScene = scene; }
+    void setAfterScene(ISceneInterface* scene) { m_afterScene = scene; }
+    void connectToView(IViewInterface* view);
+    void resetBeforeOpen();
+    void showSceneCenter();
+    CLoupeGraphicsView* loupeView() const { return m_ui.graphicsViewLoupe; }
+    const Ui_loupeWidget& form() const { return m_ui; }
+
+signals:
+    void processLoupeRect(bool isInitial, const QRect& rect);
+    void heightIsChanged(int height);
+
+public slots:
+    void onLoupeImageProcessed(const PixelDataPtr& image, QRect rect);
+    void onMouseOnScenePoint(QPointF point, bool beforeScene, bool isMousePresseed);
+    void onMouseEnteredOnView(bool isBefore);
+    void onMouseLeavedFromView();
+    void onMouseLeaveScene();
+    void onMousePressed(QMouseEvent* event);
+    void onMouseReleased();
+    void onEnterHandTool();
+    void onLeaveHandTool();
+    void onToolStateIsChanged(bool active) { m_isToolActive = active; }
+    void onAdvansedMode(bool advanced);
+    void onSetExpanded(bool expanded);
+    void onZoomLevelChanged(int level);
+
+private slots:
+    void onScrollBarsChanged();
+    void onscrollBarsTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showScenePoint(const QPointF& point, bool isBefore);
+    void requestHiResLoupeImage();
+    QRect getHiResLoupeRect(const QRectF& sceneRect) const;
+    void showShadow(bool show);
+    bool isBeforeSceneShown() const;
+    // Every request goes out here, so that only the answer to the latest one is taken.
+    void sendRequest(bool isBefore, const QRect& rect);
+    void loadSettings();
+    void saveSettings();
+
+    bool m_isRequestSent = true;
+    bool m_isToolActive = false;
+    bool m_isHandToolActive = false;
+    bool m_isLeftButtonPressed = false;
+    double m_loupeZoom = 1.0;
+    Ui_loupeWidget m_ui;
+    ISceneInterface* m_beforeScene = nullptr;
+    ISceneInterface* m_afterScene = nullptr;
+    QGraphicsScene* m_rememberedScene = nullptr;
+    QTimer m_scrollBarsTimer;
+    QElapsedTimer m_lastScrollChange;
+    QRectF m_requestSceneRect{0, 0, 0, 0};
+    QRectF m_requestedRect{0, 0, 0, 0};
+    bool m_isRequestForBefore = false;
+    bool m_isFirstShow = true;
+    QRect m_latestSentRect;
+};

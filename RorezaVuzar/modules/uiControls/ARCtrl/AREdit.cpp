@@ -1,0 +1,10 @@
+#include "AREdit.h"
+
+#include "ARModel.h"
+
+AREdit::AREdit(QWidget* parent)
+    : CHintLineEdit(parent)
+{
+    setHint(tr("Enter ratio (W/H)"));
+    setRegExp(ARModel::customRatioPattern);
+}

@@ -1,0 +1,186 @@
+#include "ARWidget.h"
+
+#include "ARDelegate.h"
+#include "AREdit.h"
+#include "ARModel.h"
+#include "CComboEditMouseObserver.h"
+
+#include <utilsDll/logger.h>
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+
+struct ARWidget::Data
+{
+    QPointer<QComboBox> combo;
+    QPointer<ARModel> model;
+    // The last row chosen that is not "Add Custom...": what the widget stands for while typing.
+    int lastIndex = -1;
+};
+
+ARWidget::ARWidget(QWidget* parent)
+    : QWidget(parent)
+    , d(new Data)
+{
+    ZYX_TRACE();
+    setFocusPolicy(Qt::NoFocus);
+    QComboBox* combo = new QComboBox(this);
+    combo->setInsertPolicy(QComboBox::InsertAfterCurrent);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    combo->setFrame(true);
+    combo->setContextMenuPolicy(Qt::NoContextMenu);
+    combo->setMaxVisibleItems(16);
+    combo->setItemDelegate(new ARDelegate(combo));
+    d->combo = combo;
+
+    QHBoxLayout* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(combo);
+
+    connect(combo, QOverload<int>::of(&QComboBox::activated), this, &ARWidget::onActivated);
+    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ARWidget::onCurrentIndexChanged);
+    new CComboEditMouseObserver(this, combo);
+}
+
+ARWidget::~ARWidget() = default;
+
+void ARWidget::setAspectRatios(const QList<QPair<QString, qreal>>& ratios, bool withCustom, int maxCustom, int current)
+{
+    ZYX_TRACE();
+    if (!d->combo)
+        return;
+    // The model in place writes its additions first, so the new one reads them and none is lost
+    // when the old one is released.
+    if (d->model)
+        d->model->saveCustomRatios();
+    ARModel* model = new ARModel(d->combo, ratios, withCustom, maxCustom);
+    d->model = model;
+    d->combo->setModel(model);
+    if (current >= 0 && current < ratios.size())
+        d->combo->setCurrentIndex(current);
+}
+
+void ARWidget::applyRow(int row, bool manual)
+{
+    if (!d->combo || !d->model)
+        return;
+    QComboBox* combo = d->combo;
+    combo->blockSignals(true);
+    if (row != d->model->addCustomRow()) {
+        if (combo->isEditable())
+            combo->setEditable(false);
+        combo->setCurrentIndex(row);
+        combo->blockSignals(false);
+        const qreal ratio = d->model->ratioAt(row);
+        if (manual)
+            emit aspectRatioChanged(ratio);
+        else
+            emit autoAspectRatioChanged(ratio);
+        return;
+    }
+    combo->setEditable(true);
+    AREdit* edit = new AREdit(combo);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    combo->setLineEdit(edit);
+    edit->showHint();
+    combo->installEventFilter(this);
+    combo->blockSignals(false);
+}
+
+void ARWidget::onActivated(int row)
+{
+    applyRow(row, true);
+}
+
+void ARWidget::onCurrentIndexChanged(int row)
+{
+    if (d->model && row != d->model->addCustomRow())
+        d->lastIndex = row;
+}
+
+void ARWidget::setCurrentIndex(int row)
+{
+    ZYX_TRACE();
+    d->lastIndex = row;
+    if (d->combo)
+        d->combo->setCurrentIndex(row);
+    applyRow(row, false);
+}
+
+int ARWidget::currentIndex() const
+{
+    const int row = d->combo ? d->combo->currentIndex() : -1;
+    if (d->model && row == d->model->addCustomRow())
+        return d->lastIndex;
+    return row == -1 ? 1 : row;
+}
+
+qreal ARWidget::currentAspectRatio() const
+{
+    if (!d->combo || !d->model)
+        return -1;
+    const int row = d->combo->currentIndex();
+    if (row == d->model->addCustomRow())
+        return d->model->ratioAt(d->lastIndex);
+    return row == -1 ? -1 : d->model->ratioAt(row);
+}
+
+void ARWidget::setCurrentAspectRatio(qreal ratio)
+{
+    if (!d->combo || !d->model)
+        return;
+    const int row = d->model->findRatio(ratio);
+    if (row == -1)
+        return;
+    d->lastIndex = row;
+    d->combo->setCurrentIndex(row);
+}
+
+void ARWidget::setCurrentAspectRatioAndEmitSignal(qreal ratio)
+{
+    setCurrentAspectRatio(ratio);
+    emit aspectRatioChanged(currentAspectRatio());
+}
+
+void ARWidget::blockComboSignals(bool block)
+{
+    if (d->combo)
+        d->combo->blockSignals(block);
+}
+
+void ARWidget::updateFocusOrder()
+{
+    const QString order = property("FocusOrder").toString();
+    if (!order.isEmpty() && d->combo)
+        d->combo->setProperty("settingsFocusNumber", order.toInt(nullptr, 10));
+}
+
+bool ARWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != d->combo)
+        return QWidget::eventFilter(watched, event);
+    QComboBox* combo = d->combo;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->model && combo->lineEdit()) {
+            // A typed ratio already in the list, given or custom, selects that row.
+            const int row = d->model->rowOfCustomText(combo->lineEdit()->text());
+            if (row != -1) {
+                d->lastIndex = row;
+                applyRow(row, true);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        blockSignals(true);
+        applyRow(d->lastIndex, true);
+        blockSignals(false);
+        combo->removeEventFilter(this);
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason)
+            combo->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The line edit of a combo entry: it shows an italic hint that cannot be clicked into or selected;
+// the first key the pattern allows replaces the hint, and erasing everything brings it back.
+// Return and Enter pass only with a text the pattern accepts whole.
+
+#include <QLineEdit>
+#include <QRegExpValidator>
+
+class CHintLineEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CHintLineEdit(QWidget* parent = nullptr);
+
+    void setHint(const QString& hint) { m_hint = hint; }
+    // Case-sensitive regular expression that every key and the final text must fit.
+    void setRegExp(const QString& pattern);
+    // Takes the focus and shows the hint in italics on a transparent base.
+    void showHint();
+    void setTextItalic(bool italic);
+    // Typed text (not the hint) that the pattern accepts whole.
+    bool isInputAcceptable() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private slots:
+    void onTextChanged(const QString& text);
+
+private:
+    bool m_textEntered = false;
+    QRegExpValidator m_validator;
+    QString m_hint;
+};

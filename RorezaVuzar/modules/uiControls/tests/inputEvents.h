@@ -1,0 +1,40 @@
+#pragma once
+// Input the tests send as the platform would: wheel turns, the mouse entering and leaving a widget,
+// and choosing a combo row by opening its popup list and clicking the row.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QWheelEvent>
+
+inline void sendWheel(QWidget* target, int delta)
+{
+    const QPoint pos = target->rect().center();
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+inline void sendEnter(QWidget* target)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(target->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(target, &event);
+}
+
+inline void sendLeave(QWidget* target)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(target, &event);
+}
+
+inline bool chooseComboRow(QComboBox* combo, int row)
+{
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    if (!QTest::qWaitForWindowExposed(view->window()))
+        return false;
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    return QTest::qWaitFor([view] { return !view->isVisible(); });
+}

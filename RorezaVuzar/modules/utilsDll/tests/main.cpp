@@ -1,0 +1,18 @@
+// One executable for the shared library's tests: each test class runs in turn.
+#include <QApplication>
+#include <QtTest>
+
+QObject* createUtilsDllTest();
+QObject* createDelayedCallTest();
+QObject* createCompletionWaiterTest();
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (auto create : {createUtilsDllTest, createDelayedCallTest, createCompletionWaiterTest}) {
+        QScopedPointer<QObject> test(create());
+        failures += QTest::qExec(test.data(), argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,157 @@
+// The common zoom on a real engine and photograph: wheel steps keep the image point under the pointer,
+// 100 % and fit keep the centre, and the combo box and slider set and show the zoom.
+
+#include "BeforeAfterView.h"
+#include "CProcessEngine.h"
+#include "ViewCoordinatesConverter.h"
+#include "ZoomComboBox.h"
+#include "ZoomController.h"
+#include "ZoomSlider.h"
+#include "testMain.h"
+#include "viewInput.h"
+#include "viewTestCase.h"
+
+#include <QLineEdit>
+
+class TestZoomController : public CViewTestCase
+{
+    Q_OBJECT
+
+    static double tolerance(IViewInterface* view)
+    {
+        // One viewport pixel of scrolling and the rounding of the image point.
+        return 1.5 + 1.0 / (view->currentViewZoom() / 100.0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(start(QSize(3000, 2000), QSize(1100, 800)));
+    }
+
+    void cleanupTestCase() { stop(); }
+
+    void init()
+    {
+        CZoomController::instance()->onFit();
+        QVERIFY(settle());
+    }
+
+    void freshStepsFollowTheFitZoom()
+    {
+        CZoomController* zoom = CZoomController::instance();
+        const int fit = zoom->fitZoom();
+        QCOMPARE(m_window->singleView()->fitToViewZoom(), fit);
+        QVERIFY(fit < 37);
+        QList<int> expected{fit};
+        for (int step : {25, 37, 50, 75, 100, 150, 200})
+            if (step > fit)
+                expected << step;
+        QCOMPARE(zoom->zoomSteps(), expected);
+    }
+
+    // Each wheel step in and out keeps the image point under the pointer where it was, once the image is
+    // larger than the view (before that the view centres it).
+    void wheelKeepsThePointUnderThePointer_data()
+    {
+        QTest::addColumn<QPointF>("pointer"); // fractions of the view
+        QTest::addColumn<QList<int>>("notches");
+        QTest::newRow("left top, in") << QPointF(0.2, 0.15) << QList<int>{1, 1, 1};
+        QTest::newRow("right bottom, in and out") << QPointF(0.9, 0.8) << QList<int>{1, 1, -1, -1};
+        QTest::newRow("centre, to 200 and back") << QPointF(0.5, 0.5) << QList<int>{1, 1, 1, -1, -1, -1};
+    }
+
+    void wheelKeepsThePointUnderThePointer()
+    {
+        QFETCH(QPointF, pointer);
+        QFETCH(QList<int>, notches);
+        CBeforeAfterView* view = m_window->singleView();
+        const QPoint centre(view->width() / 2, view->height() / 2);
+        for (int step = 0; step < 3; ++step)
+            sendWheel(view->viewport(), centre, 1);
+        QCOMPARE(view->currentViewZoom(), 75);
+        const QPoint at(int(view->width() * pointer.x()), int(view->height() * pointer.y()));
+        for (int notch : notches) {
+            const int before = view->currentViewZoom();
+            const QPointF under = view->mapToScene(at);
+            sendWheel(view->viewport(), at, notch);
+            QVERIFY(view->currentViewZoom() != before);
+            QCOMPARE(view->currentViewZoom(), CZoomController::instance()->currentZoom());
+            ZYX_VERIFY_NEAR(view->mapToScene(at), under, tolerance(view));
+        }
+    }
+
+    void wheelWithAButtonHeldNeitherZoomsNorScrolls()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        const int zoom = view->currentViewZoom();
+        sendWheel(view->viewport(), QPoint(100, 100), 1, Qt::LeftButton);
+        sendWheel(view->viewport(), QPoint(100, 100), -1, Qt::RightButton);
+        QCOMPARE(view->currentViewZoom(), zoom);
+    }
+
+    void hundredPercentAndFitKeepTheCentre()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        sendWheel(view->viewport(), QPoint(200, 200), 1);
+        sendWheel(view->viewport(), QPoint(200, 200), 1);
+        sendWheel(view->viewport(), QPoint(200, 200), 1);
+        const QPoint centre(view->width() / 2, view->height() / 2);
+        const QPointF atCentre = view->mapToScene(centre);
+        QLineEdit* edit = CZoomController::instance()->zoomComboBox()->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, "100");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(view->currentViewZoom(), 100);
+        QCOMPARE(edit->text(), QString("100 %"));
+        ZYX_VERIFY_NEAR(view->mapToScene(centre), atCentre, tolerance(view));
+
+        CZoomController::instance()->zoomComboBox()->setCurrentIndex(0); // "Fit to view"
+        QCOMPARE(view->currentViewZoom(), CZoomController::instance()->fitZoom());
+        QCOMPARE(edit->text(), QString("Fit to view"));
+        double h = 0, v = 0;
+        view->getPreviewPosition(h, v);
+        QCOMPARE(QPointF(h, v), QPointF(0.5, 0.5));
+    }
+
+    void comboTextsClampAndLettersTriggerActions()
+    {
+        CZoomComboBox* combo = CZoomController::instance()->zoomComboBox();
+        QLineEdit* edit = combo->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, "63 %");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(CZoomController::instance()->currentZoom(), 63);
+        QCOMPARE(m_window->singleView()->currentViewZoom(), 63);
+        QCOMPARE(CZoomController::instance()->zoomSlider()->value(), 63);
+        edit->clear();
+        QTest::keyClicks(edit, "10");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(CZoomController::instance()->currentZoom(), CZoomController::instance()->minZoom());
+
+        QSignalSpy hand(combo, &CZoomComboBox::handToolAction);
+        QSignalSpy undo(combo, &CZoomComboBox::undoAction);
+        QTest::keyClick(combo, Qt::Key_H);
+        QTest::keyClick(combo, Qt::Key_Z);
+        QTest::keyClick(combo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(hand.count(), 1);
+        QCOMPARE(undo.count(), 1);
+        QVERIFY(!edit->text().contains('H'));
+    }
+
+    void sliderKeysStepByTenDownToTheMinimum()
+    {
+        CZoomController* zoom = CZoomController::instance();
+        CZoomSlider* slider = zoom->zoomSlider();
+        QCOMPARE(slider->minimum(), zoom->minZoom());
+        QCOMPARE(slider->pageStep(), (200 - zoom->minZoom()) / 20);
+        QTest::keyClick(m_window, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(zoom->currentZoom(), zoom->minZoom() + 10);
+        QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(zoom->currentZoom(), zoom->minZoom());
+    }
+};
+
+ZYX_VIEW_TEST_MAIN(TestZoomController)
+#include "tst_zoomController.moc"
