@@ -5,9 +5,10 @@
 
 #include "CProcessEngine.h"
 #include "CUndoController.h"
-#include "application.h"
+#include "baseApplication.h"
 #include "correctionModuleHost.h"
 #include "testCorrectionModule.h"
+#include "moduleTestSupport.h"
 #include "testSupport.h"
 
 #include <QElapsedTimer>
@@ -55,9 +56,7 @@ double ms(qint64 ns)
 
 int main(int argc, char** argv)
 {
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
+    CModuleTestApplication application(argc, argv);
     const int steps = argc > 1 ? qMax(4, atoi(argv[1])) : 20;
     auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
 
@@ -137,6 +136,5 @@ int main(int argc, char** argv)
                 ms(previewNs / undos));
     std::printf("file opened again          %s\n", opened.isEmpty() ? "no" : "YES");
     std::printf("peak resident              %ld MiB\n", statusKiB("VmHWM:") / 1024);
-    CBaseApplication::releaseEngine();
     return opened.isEmpty() ? 0 : 1;
 }

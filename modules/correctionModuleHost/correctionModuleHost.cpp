@@ -1,11 +1,11 @@
 #include "correctionModuleHost.h"
 
 #include "IProcessEngine.h"
+#include "stateMapBytes.h"
 #include "baseApplication.h"
 
 #include "utilsDll/logger.h"
 
-#include <QDataStream>
 #include <QDebug>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -320,19 +320,12 @@ QByteArray CCorrectionModuleHost::serialize()
         state.insert(beforeVisibilityKey + it.key(), it.value()->isVisible());
     for (auto it = m_afterGroups.constBegin(); it != m_afterGroups.constEnd(); ++it)
         state.insert(afterVisibilityKey + it.key(), it.value()->isVisible());
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << state;
-    return bytes;
+    return stateMapToBytes(state);
 }
 
 void CCorrectionModuleHost::deserialize(const QByteArray& bytes, bool processImage, const QString&)
 {
-    QVariantMap state;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> state;
+    const QVariantMap state = stateMapFromBytes(bytes);
     for (const auto& entry : qAsConst(m_modules)) {
         const auto found = state.constFind(entry.first);
         if (found == state.constEnd())

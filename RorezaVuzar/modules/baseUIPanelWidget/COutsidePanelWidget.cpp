@@ -2,13 +2,13 @@
 
 #include "CUndoController.h"
 #include "IProcessEngine.h"
+#include "stateMapBytes.h"
 #include "baseApplication.h"
 #include "userActivities.h"
 
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
-#include <QDataStream>
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -217,19 +217,12 @@ QByteArray COutsidePanelWidget::serializeUiState()
     state.insert(optionsHiddenStateKey, m_isAdditionalOptionsHiden);
     state.insert(buttonHiddenStateKey, m_isAdditionalOptionsButtonHiden);
     state.insert(headerControlStateKey, ui.additionalHeaderControl->isEnabled());
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << state;
-    return bytes;
+    return stateMapToBytes(state);
 }
 
 void COutsidePanelWidget::deserializeUiState(const QByteArray& bytes)
 {
-    QVariantMap state;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> state;
+    const QVariantMap state = stateMapFromBytes(bytes);
     ZYX_ASSERT_X(state.contains(enabledStateKey));
     ZYX_ASSERT_X(state.contains(optionsHiddenStateKey));
     ZYX_ASSERT_X(state.contains(buttonHiddenStateKey));

@@ -5,8 +5,8 @@
 
 #include "BaseCorrectionModule.h"
 #include "COutsidePanelWidget.h"
+#include "stateMapBytes.h"
 
-#include <QDataStream>
 #include <QGraphicsItemGroup>
 #include <QStringList>
 #include <QVariantMap>
@@ -37,19 +37,11 @@ public:
 
     QByteArray serialize() override
     {
-        QVariantMap state{{baseStateKey, CBaseCorrectionModule::serialize()}, {QStringLiteral("value"), m_value}};
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_8);
-        out << state;
-        return bytes;
+        return stateMapToBytes({{baseStateKey, CBaseCorrectionModule::serialize()}, {QStringLiteral("value"), m_value}});
     }
     void deserialize(const QByteArray& bytes, bool, const QString&) override
     {
-        QVariantMap state;
-        QDataStream in(bytes);
-        in.setVersion(QDataStream::Qt_4_8);
-        in >> state;
+        const QVariantMap state = stateMapFromBytes(bytes);
         if (state.contains(baseStateKey))
             CBaseCorrectionModule::deserialize(state.value(baseStateKey).toByteArray());
         m_value = state.value(QStringLiteral("value"), m_value).toInt();

@@ -3,13 +3,12 @@
 
 #include "CProcessEngine.h"
 #include "CUndoController.h"
-#include "application.h"
 #include "correctionModuleHost.h"
+#include "stateMapBytes.h"
 #include "testCorrectionModule.h"
-#include "testSupport.h"
+#include "moduleTestSupport.h"
 
 #include <QGraphicsScene>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -23,9 +22,7 @@ CCorrectionModuleHost* host()
 // The engine's value of a parameter, or NaN when the parameter is absent or at its default.
 double engineValue(const QString& key)
 {
-    const QString text = static_cast<CProcessEngine*>(getProcessEngine())->getAfterDictionary();
-    const QRegularExpressionMatch match = QRegularExpression(key + "\\W+([-0-9.eE]+)").match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : qQNaN();
+    return engineParameter(key, qQNaN());
 }
 
 QStringList moduleIds(const QList<ICorrectionModuleInterfacePtr>& modules)
@@ -65,14 +62,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(host()->currentCorrectionId(), QString("Empty_Correction_ID"));
 
-        CUndoController* undo = CUndoController::instance().get();
-        undo->setProcessEngine(getProcessEngine());
-        undo->addSerializable(getProcessEngine());
-        undo->addSerializable(host());
-        const QString photo = QDir(m_folder.path()).filePath("photo.jpg");
-        QVERIFY(writeTestJpeg(photo, QSize(640, 480)));
-        QVERIFY(openAsMainWindowDoes(*static_cast<CProcessEngine*>(getProcessEngine()), photo));
-        QVERIFY(waitForIdle(*static_cast<CProcessEngine*>(getProcessEngine())));
+        QVERIFY(openTestPicture(m_folder.path()));
     }
 
     void init()
@@ -178,10 +168,7 @@ private slots:
     void capturedState()
     {
         const QByteArray none = host()->serialize();
-        QVariantMap map;
-        QDataStream in(none);
-        in.setVersion(QDataStream::Qt_4_8);
-        in >> map;
+        const QVariantMap map = stateMapFromBytes(none);
         QVERIFY(map.value("CCorrectionModuleHostCurrentCorrection").toString().isNull());
         QVERIFY(map.contains("Horizon"));
 
@@ -210,11 +197,7 @@ private slots:
         QVERIFY(module.setModuleEnabled(true));
         QVERIFY(!module.setModuleEnabled(true));
         QCOMPARE(module.CBaseCorrectionModule::serialize().toHex(), QByteArray("01"));
-        QVariantMap state{{"baseCorrection", QByteArray::fromHex("01")}};
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_8);
-        out << state;
+        const QByteArray bytes = stateMapToBytes({{"baseCorrection", QByteArray::fromHex("01")}});
         CTestCorrectionModule restored("Crop", 5, nullptr);
         restored.initialize(host());
         QSignalSpy relayed(&restored, &CBaseCorrectionModule::correctionOrModuleStateIsChanged);
@@ -273,7 +256,6 @@ private slots:
             undo->redo();
             check(index);
         }
-        QVERIFY(waitForIdle(*static_cast<CProcessEngine*>(getProcessEngine())));
     }
 
 private:
@@ -284,18 +266,6 @@ private:
     CTestCorrectionModule* m_horizon = nullptr;
 };
 
-int main(int argc, char** argv)
-{
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
-    int result;
-    {
-        TestCorrectionModuleHost test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    CBaseApplication::releaseEngine();
-    return result;
-}
+ZYX_MODULE_TEST_MAIN(TestCorrectionModuleHost)
 
 #include "tst_correctionModuleHost.moc"

@@ -5,10 +5,9 @@
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
 #include "FocusController.h"
-#include "application.h"
 #include "correctionModuleHost.h"
 #include "testCorrectionModule.h"
-#include "testSupport.h"
+#include "moduleTestSupport.h"
 
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -85,12 +84,7 @@ private slots:
             };
             host()->addCorrectionModule(ICorrectionModuleInterfacePtr(created));
         }
-        undo()->setProcessEngine(getProcessEngine());
-        undo()->addSerializable(getProcessEngine());
-        undo()->addSerializable(host());
-        const QString photo = QDir(m_folder.path()).filePath("photo.jpg");
-        QVERIFY(writeTestJpeg(photo, QSize(640, 480)));
-        QVERIFY(openAsMainWindowDoes(*static_cast<CProcessEngine*>(getProcessEngine()), photo));
+        QVERIFY(openTestPicture(m_folder.path()));
     }
 
     void init()
@@ -201,6 +195,23 @@ private slots:
         QVERIFY(!box->isChecked());
     }
 
+    // Panels of modules that cannot be switched on, or whose options button must stay hidden, override
+    // what a restored state says.
+    void restoreHooks()
+    {
+        struct LockedPanel : COutsidePanelWidget {
+            bool canEnableModule() override { return false; }
+            bool isAdditionalOptionsButtonForcedHidden() override { return true; }
+        } locked;
+        COutsidePanelWidget crop;
+        child<QCheckBox>(&crop, "checkBoxEnabled")->setChecked(true);
+        const QByteArray state = crop.serializeUiState();
+        locked.show();
+        locked.deserializeUiState(state);
+        QVERIFY(!child<QCheckBox>(&locked, "checkBoxEnabled")->isChecked());
+        QVERIFY(!child<QToolButton>(&locked, "toolButtonAdditionalOptions")->isVisible());
+    }
+
     void tabOrder()
     {
         // Numbered controls: 10, 11 (distortion), 40, 41 (keystoning), 50, 51 (horizon), 60, 61 (crop).
@@ -235,18 +246,6 @@ private:
     QScopedPointer<CSettingsWidget> m_column;
 };
 
-int main(int argc, char** argv)
-{
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
-    int result;
-    {
-        TestSettingsWidget test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    CBaseApplication::releaseEngine();
-    return result;
-}
+ZYX_MODULE_TEST_MAIN(TestSettingsWidget)
 
 #include "tst_settingsWidget.moc"

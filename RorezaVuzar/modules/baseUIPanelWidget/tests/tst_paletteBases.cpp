@@ -7,14 +7,13 @@
 #include "CUndoController.h"
 #include "CorrectionInfoWidget.h"
 #include "LinkPainter.h"
-#include "application.h"
+#include "baseApplication.h"
 #include "correctionModuleHost.h"
 #include "testCorrectionModule.h"
-#include "testSupport.h"
+#include "moduleTestSupport.h"
 
 #include <QGraphicsScene>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,11 +31,10 @@ CUndoController* undo()
     return CUndoController::instance().get();
 }
 
+// Absent from the engine's dictionary: at its default, 0.
 double engineValue(const QString& key)
 {
-    const QString text = static_cast<CProcessEngine*>(getProcessEngine())->getAfterDictionary();
-    const QRegularExpressionMatch match = QRegularExpression(key + "\\W+([-0-9.eE]+)").match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0; // absent: at its default, 0
+    return engineParameter(key, 0.0);
 }
 
 QPixmap square(const QColor& colour)
@@ -115,12 +113,7 @@ private slots:
         for (const auto& module : QList<QPair<QString, int>>{{"Keystoning", 3}, {"Crop", 5}})
             host()->addCorrectionModule(
                 ICorrectionModuleInterfacePtr(new CTestCorrectionModule(module.first, module.second, &m_calls)));
-        undo()->setProcessEngine(getProcessEngine());
-        undo()->addSerializable(getProcessEngine());
-        undo()->addSerializable(host());
-        const QString photo = QDir(m_folder.path()).filePath("photo.jpg");
-        QVERIFY(writeTestJpeg(photo, QSize(640, 480)));
-        QVERIFY(openAsMainWindowDoes(*static_cast<CProcessEngine*>(getProcessEngine()), photo));
+        QVERIFY(openTestPicture(m_folder.path()));
         getProcessEngine()->onCEPropertyBoolChanged("KeystoningActive", true);
         QVERIFY(!getProcessEngine()->isFieldOfViewWellEstimated()); // no camera data in the test file
     }
@@ -275,18 +268,6 @@ private:
     QScopedPointer<TestPalette> m_palette;
 };
 
-int main(int argc, char** argv)
-{
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
-    int result;
-    {
-        TestPaletteBases test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    CBaseApplication::releaseEngine();
-    return result;
-}
+ZYX_MODULE_TEST_MAIN(TestPaletteBases)
 
 #include "tst_paletteBases.moc"

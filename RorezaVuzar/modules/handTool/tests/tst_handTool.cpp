@@ -9,56 +9,27 @@
 #include "ZoomController.h"
 #include "testMain.h"
 #include "viewInput.h"
-#include "viewTestWindow.h"
+#include "viewTestCase.h"
 
-#include <QTemporaryDir>
 
-class TestHandTool : public QObject
+class TestHandTool : public CViewTestCase
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    CProcessEngine* m_engine = nullptr;
-    CViewTestWindow* m_window = nullptr;
-
-    void settle()
-    {
-        QVERIFY(waitForEngineIdle(m_engine));
-        QTest::qWait(600);
-    }
-
     static QPoint centreOf(QWidget* view) { return QPoint(view->width() / 2, view->height() / 2); }
-
-    static void verifyNear(const QPointF& a, const QPointF& b, double tol)
-    {
-        QVERIFY2(qAbs(a.x() - b.x()) <= tol && qAbs(a.y() - b.y()) <= tol,
-                 qPrintable(QString("(%1, %2) vs (%3, %4)").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y())));
-    }
 
 private slots:
     void initTestCase()
     {
-        const QString path = m_dir.filePath("facade.jpg");
-        QVERIFY(writeViewTestPhotograph(path, 3000, 2000));
-        m_engine = new CProcessEngine;
-        m_window = new CViewTestWindow(m_engine, nullptr);
-        m_window->resize(1400, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(m_window->openImage(path));
-        settle();
+        QVERIFY(start(QSize(3000, 2000), QSize(1400, 800)));
         m_window->showDouble();
-        settle();
+        QVERIFY(settle());
         // Zoomed in, so that both views scroll.
         CZoomController::instance()->onZoomChanged(100);
-        settle();
+        QVERIFY(settle());
     }
 
-    void cleanupTestCase()
-    {
-        delete m_window;
-        delete m_engine;
-    }
+    void cleanupTestCase() { stop(); }
 
     void init() { m_window->fastPreviewAction()->trigger(); }
 
@@ -104,16 +75,16 @@ private slots:
         const QPointF pressed = dragged->mapToScene(from);
         const QPointF otherCentreBefore = other->mapToScene(centreOf(other));
         dragWithLeftButton(dragged->viewport(), from, from + move);
-        verifyNear(dragged->mapToScene(from + move), pressed, 1.5);
+        ZYX_VERIFY_NEAR(dragged->mapToScene(from + move), pressed, 1.5);
         // The other view shows at its centre the same image point, through the engine's point mapping.
         const QPointF draggedCentre = dragged->mapToScene(centreOf(dragged));
         const QPointF expected = m_engine->mapPoint(draggedCentre, dragInitial ? 0 : 1);
-        verifyNear(other->mapToScene(centreOf(other)), expected, 1.5);
+        ZYX_VERIFY_NEAR(other->mapToScene(centreOf(other)), expected, 1.5);
         QVERIFY((other->mapToScene(centreOf(other)) - otherCentreBefore).manhattanLength() > 100);
         // The stored positions handed out again 500 ms later change nothing.
         const QPointF settled = dragged->mapToScene(from + move);
         QTest::qWait(650);
-        verifyNear(dragged->mapToScene(from + move), settled, 0.01);
+        ZYX_VERIFY_NEAR(dragged->mapToScene(from + move), settled, 0.01);
     }
 
     // Releasing the space bar in the middle of a drag ends hand mode before the button goes up; the views
@@ -130,7 +101,7 @@ private slots:
         QTest::keyRelease(viewport, Qt::Key_Space);
         QVERIFY(!CHandTool::instance()->isHandToolActive());
         sendMouse(viewport, QEvent::MouseButtonRelease, from + QPoint(-60, -40), Qt::LeftButton, Qt::NoButton);
-        settle();
+        QVERIFY(settle());
 
         QSignalSpy resultRequests(result, &CBaseGraphicsView::visibleRectChanged);
         QSignalSpy initialRequests(initial, &CBaseGraphicsView::visibleRectChanged);
@@ -149,7 +120,7 @@ private slots:
         sendMouse(result->viewport(), QEvent::MouseButtonPress, centreOf(result), Qt::LeftButton, Qt::LeftButton);
         sendMouse(result->viewport(), QEvent::MouseButtonRelease, centreOf(result), Qt::LeftButton, Qt::NoButton);
         CHandTool::instance()->setDisabled(false);
-        verifyNear(result->mapToScene(centreOf(result)), centre, 0.01);
+        ZYX_VERIFY_NEAR(result->mapToScene(centreOf(result)), centre, 0.01);
     }
 
     void focusedPointCentresEveryView()
@@ -157,7 +128,7 @@ private slots:
         CBaseGraphicsView* result = m_window->resultView();
         result->focusOnScenePoint(QPointF(2200, 1400));
         for (CBaseGraphicsView* view : {result, m_window->initialView()})
-            verifyNear(view->mapToScene(centreOf(view)), QPointF(2200, 1400), 2.0);
+            ZYX_VERIFY_NEAR(view->mapToScene(centreOf(view)), QPointF(2200, 1400), 2.0);
     }
 };
 

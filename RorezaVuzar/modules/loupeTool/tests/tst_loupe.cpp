@@ -9,19 +9,14 @@
 #include "testMain.h"
 #include "utilsDll/settings.h"
 #include "viewInput.h"
-#include "viewTestWindow.h"
+#include "viewTestCase.h"
 
 #include <ZyxFramework/PixelData.h>
 
-#include <QTemporaryDir>
 
-class TestLoupe : public QObject
+class TestLoupe : public CViewTestCase
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    CProcessEngine* m_engine = nullptr;
-    CViewTestWindow* m_window = nullptr;
 
     void pointAt(CBaseGraphicsView* view, const QPoint& at)
     {
@@ -48,16 +43,7 @@ private slots:
 
     void initTestCase()
     {
-        const QString path = m_dir.filePath("facade.jpg");
-        QVERIFY(writeViewTestPhotograph(path, 2400, 1600));
-        m_engine = new CProcessEngine;
-        m_window = new CViewTestWindow(m_engine, nullptr);
-        m_window->resize(1200, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(m_window->openImage(path));
-        QVERIFY(waitForEngineIdle(m_engine));
-        QTest::qWait(600);
+        QVERIFY(start(QSize(2400, 1600), QSize(1200, 800)));
         // "Display only tools actions" off: the loupe follows the pointer.
         QCheckBox* advanced = m_window->loupe()->form().checkBoxAdvancedMode;
         if (advanced->isChecked())
@@ -65,11 +51,7 @@ private slots:
         QVERIFY(!advanced->isChecked());
     }
 
-    void cleanupTestCase()
-    {
-        delete m_window;
-        delete m_engine;
-    }
+    void cleanupTestCase() { stop(); }
 
     void onlyTheLatestAnswerIsShown()
     {

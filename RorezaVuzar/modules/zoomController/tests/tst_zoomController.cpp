@@ -9,24 +9,13 @@
 #include "ZoomSlider.h"
 #include "testMain.h"
 #include "viewInput.h"
-#include "viewTestWindow.h"
+#include "viewTestCase.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 
-class TestZoomController : public QObject
+class TestZoomController : public CViewTestCase
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    CProcessEngine* m_engine = nullptr;
-    CViewTestWindow* m_window = nullptr;
-
-    void settle()
-    {
-        QVERIFY(waitForEngineIdle(m_engine));
-        QTest::qWait(600);
-    }
 
     static double tolerance(IViewInterface* view)
     {
@@ -34,37 +23,18 @@ class TestZoomController : public QObject
         return 1.5 + 1.0 / (view->currentViewZoom() / 100.0);
     }
 
-    static void verifyNear(const QPointF& a, const QPointF& b, double tol)
-    {
-        QVERIFY2(qAbs(a.x() - b.x()) <= tol && qAbs(a.y() - b.y()) <= tol,
-                 qPrintable(QString("(%1, %2) vs (%3, %4), tolerance %5")
-                                .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()).arg(tol)));
-    }
-
 private slots:
     void initTestCase()
     {
-        const QString path = m_dir.filePath("facade.jpg");
-        QVERIFY(writeViewTestPhotograph(path, 3000, 2000));
-        m_engine = new CProcessEngine;
-        m_window = new CViewTestWindow(m_engine, nullptr);
-        m_window->resize(1100, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(m_window->openImage(path));
-        settle();
+        QVERIFY(start(QSize(3000, 2000), QSize(1100, 800)));
     }
 
-    void cleanupTestCase()
-    {
-        delete m_window;
-        delete m_engine;
-    }
+    void cleanupTestCase() { stop(); }
 
     void init()
     {
         CZoomController::instance()->onFit();
-        settle();
+        QVERIFY(settle());
     }
 
     void freshStepsFollowTheFitZoom()
@@ -107,7 +77,7 @@ private slots:
             sendWheel(view->viewport(), at, notch);
             QVERIFY(view->currentViewZoom() != before);
             QCOMPARE(view->currentViewZoom(), CZoomController::instance()->currentZoom());
-            verifyNear(view->mapToScene(at), under, tolerance(view));
+            ZYX_VERIFY_NEAR(view->mapToScene(at), under, tolerance(view));
         }
     }
 
@@ -134,7 +104,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(view->currentViewZoom(), 100);
         QCOMPARE(edit->text(), QString("100 %"));
-        verifyNear(view->mapToScene(centre), atCentre, tolerance(view));
+        ZYX_VERIFY_NEAR(view->mapToScene(centre), atCentre, tolerance(view));
 
         CZoomController::instance()->zoomComboBox()->setCurrentIndex(0); // "Fit to view"
         QCOMPARE(view->currentViewZoom(), CZoomController::instance()->fitZoom());
