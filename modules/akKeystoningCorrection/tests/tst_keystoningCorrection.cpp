@@ -21,6 +21,7 @@
 #include "BaseGraphicsView.h"
 #include "CSlider.h"
 
+#include <zyxsamplegen/facadeGeometry.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -44,16 +45,9 @@ CProcessEngine* engine()
     return static_cast<CProcessEngine*>(getProcessEngine());
 }
 
-// Where a point of the straight façade lies in the sample photograph: keystone, then barrel distortion
-// (inverted by fixed-point steps, the generator gives the source of an output point).
 QPointF photographPoint(const cv::Point2d& facadePoint)
 {
-    const zyxsamplegen::FacadeOptions options;
-    const cv::Size size(options.width, options.height);
-    const cv::Point2d keystoned = zyxsamplegen::keystonePoint(facadePoint, size, 0.8);
-    cv::Point2d p = keystoned;
-    for (int i = 0; i < 50; ++i)
-        p += keystoned - zyxsamplegen::radialSourcePoint(p, size, 0.04);
+    const cv::Point2d p = zyxsamplegen::samplePhotographPoint(facadePoint);
     return QPointF(p.x, p.y);
 }
 
