@@ -423,12 +423,16 @@ private slots:
         for (const cv::Point corner : {cv::Point(0, 0), cv::Point(size.width - mark, 0),
                                        cv::Point(0, size.height - mark), cv::Point(size.width - mark, size.height - mark)})
             cv::rectangle(photo, cv::Rect(corner, cv::Size(mark, mark)), cv::Scalar(0, 255, 255), cv::FILLED);
-        // The recorded lines are bent: the straightness below is the correction's.
-        cv::Mat recordedGray;
-        cv::cvtColor(photo, recordedGray, cv::COLOR_BGR2GRAY);
+        // The recorded lines are bent (measured on the same recording of the horizontal lines alone): the
+        // straightness below is the correction's.
+        cv::Mat rows(size, CV_8UC1, cv::Scalar(245));
+        for (int y = 50; y < size.height; y += 100)
+            cv::line(rows, {0, y}, {size.width - 1, y}, cv::Scalar(30), 3);
         double recordedWorst = 0;
-        for (const LineFit& line : horizontalLines(recordedGray, 0, recordedGray.cols - 1))
-            recordedWorst = std::max(recordedWorst, line.worstDeviation);
+        for (const LineFit& line : horizontalLines(zyxsamplegen::recordThroughRadialMapping(rows, recorded), 0,
+                                                   size.width - 1))
+            if (line.samples >= 100)
+                recordedWorst = std::max(recordedWorst, line.worstDeviation);
         QVERIFY2(recordedWorst > 5.0, qPrintable(QString::number(recordedWorst)));
         const QString jpeg = QDir(m_folder.path()).filePath("grid-" + button + ".jpg");
         QVERIFY(cv::imwrite(jpeg.toStdString(), photo, {cv::IMWRITE_JPEG_QUALITY, 98}));
