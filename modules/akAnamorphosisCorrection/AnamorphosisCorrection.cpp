@@ -1,7 +1,6 @@
 #include "AnamorphosisCorrection.h"
 
 #include "AnamorphosisSettings.h"
-#include "CorrectionInfoWidget.h"
 #include "IProcessEngine.h"
 #include "correctionModuleIds.h"
 

@@ -1,7 +1,6 @@
 #include "AnamorphosisSettings.h"
 
 #include "AnamorphosisCorrection.h"
-#include "CorrectionInfoWidget.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"

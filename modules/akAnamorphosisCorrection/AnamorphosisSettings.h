@@ -5,6 +5,7 @@
 
 #include "AnamorphosisSettingsForm.h"
 #include "CBaseCorrectionSettings.h"
+#include "CorrectionInfoWidget.h"
 #include "SerializableUiImpl.h"
 
 class CAnamorphosisCorrection;
