@@ -9,7 +9,7 @@ function(zyx_artwork_png alias)
   get_filename_component(dir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${CMAKE_COMMAND} -E env "${ZYX_TSAN_OPTIONS}" $<TARGET_FILE:zyxartwork> ${ARGN} ${out}
+    COMMAND ${CMAKE_COMMAND} -E env "${ZYX_TSAN_OPTIONS}" "${ZYX_LSAN_OPTIONS}" $<TARGET_FILE:zyxartwork> ${ARGN} ${out}
     DEPENDS zyxartwork ${ZYX_ARTWORK_DEPENDS}
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY ZYX_ICON_ENTRIES "${alias}|${out}")
