@@ -1,6 +1,7 @@
 #include "AnamorphosisCorrection.h"
 
 #include "AnamorphosisSettings.h"
+#include "stateMapBytes.h"
 #include "IProcessEngine.h"
 #include "correctionModuleIds.h"
 
@@ -8,7 +9,6 @@
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 
-#include <QDataStream>
 #include <QVariantMap>
 
 namespace {
@@ -111,19 +111,12 @@ QByteArray CAnamorphosisCorrection::serialize()
     QVariantMap state;
     state.insert(baseStateKey, CBaseCorrectionModule::serialize());
     state.insert(typeStateKey, m_type);
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << state;
-    return bytes;
+    return stateMapToBytes(state);
 }
 
 void CAnamorphosisCorrection::deserialize(const QByteArray& bytes, bool, const QString&)
 {
-    QVariantMap state;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> state;
+    const QVariantMap state = stateMapFromBytes(bytes);
     // Nothing is sent: the undo controller restores the engine from its own snapshot.
     if (state.contains(baseStateKey))
         CBaseCorrectionModule::deserialize(state.value(baseStateKey).toByteArray());

@@ -1,6 +1,7 @@
 #include "AnamorphosisSettings.h"
 
 #include "AnamorphosisCorrection.h"
+#include "stateMapBytes.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
@@ -8,7 +9,6 @@
 
 #include "utilsDll/logger.h"
 
-#include <QDataStream>
 #include <QPixmap>
 #include <QSignalBlocker>
 
@@ -184,19 +184,12 @@ QByteArray CAnamorphosisSettings::serializeUiState()
     state.insert(hvToolKey, ui.hvTool->isChecked());
     state.insert(widgetKey, ui.widget->isVisibleTo(this));
     state.insert(lineKey, ui.line->isVisibleTo(this));
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << state;
-    return bytes;
+    return stateMapToBytes(state);
 }
 
 void CAnamorphosisSettings::deserializeUiState(const QByteArray& bytes)
 {
-    QVariantMap state;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> state;
+    const QVariantMap state = stateMapFromBytes(bytes);
     const QList<std::tuple<QString, QToolButton*, QWidget*>> tools{
         {fisheyeToolKey, ui.fisheyeTool, ui.fisheyeIntensityWidget},
         {hvToolKey, ui.hvTool, ui.horizontalIntensityWidget}};

@@ -1,6 +1,7 @@
 #include "DistortionCorrection.h"
 
 #include "DistortionOutsideWidget.h"
+#include "stateMapBytes.h"
 #include "DistortionSettings.h"
 #include "cafModulesManager.h"
 #include "correctionModuleIds.h"
@@ -9,7 +10,6 @@
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 
-#include <QDataStream>
 #include <QVariantMap>
 
 namespace {
@@ -144,19 +144,12 @@ QByteArray CDistortionCorrection::serialize()
     state.insert(baseStateKey, CBaseCorrectionModule::serialize());
     state.insert(typeStateKey, m_type);
     state.insert(modeStateKey, m_mode);
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << state;
-    return bytes;
+    return stateMapToBytes(state);
 }
 
 void CDistortionCorrection::deserialize(const QByteArray& bytes, bool, const QString&)
 {
-    QVariantMap state;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> state;
+    const QVariantMap state = stateMapFromBytes(bytes);
     if (state.contains(baseStateKey))
         CBaseCorrectionModule::deserialize(state.value(baseStateKey).toByteArray());
     if (state.contains(typeStateKey))

@@ -1,26 +1,17 @@
 #include "DistortionOutsideWidget.h"
 
 #include "cafModulesManager.h"
+#include "stateMapBytes.h"
 
 #include "utilsDll/logger.h"
 
 #include <QCheckBox>
-#include <QDataStream>
 #include <QToolButton>
 
 namespace {
 
 const QString manualCheckedKey = QStringLiteral("DistortionOutsideWidgetSerializeParamManualDistortionChecked");
 const QString enabledByCheckBoxKey = QStringLiteral("DistortionOutsideWidgetSerializeParamToolEnabledByPressOnCheckBox");
-
-QVariantMap readMap(const QByteArray& bytes)
-{
-    QVariantMap map;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> map;
-    return map;
-}
 
 } // namespace
 
@@ -52,19 +43,15 @@ QByteArray DistortionOutsideWidget::serializeUiState()
         ZYX_ASSERT_X(false);
         return bytes;
     }
-    QVariantMap map = readMap(bytes);
+    QVariantMap map = stateMapFromBytes(bytes);
     map.insert(manualCheckedKey, manual->isChecked());
     map.insert(enabledByCheckBoxKey, enabled->isChecked() && !automatic->isChecked());
-    bytes.clear();
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << map;
-    return bytes;
+    return stateMapToBytes(map);
 }
 
 void DistortionOutsideWidget::deserializeUiState(const QByteArray& state)
 {
-    const QVariantMap map = readMap(state);
+    const QVariantMap map = stateMapFromBytes(state);
     if (map.contains(manualCheckedKey))
         m_manualDistortionChecked = map.value(manualCheckedKey).toBool();
     if (map.contains(enabledByCheckBoxKey))

@@ -1,6 +1,7 @@
 #include "DistortionSettings.h"
 
 #include "CafDialog.h"
+#include "stateMapBytes.h"
 #include "CustomUndoCommands.h"
 #include "DistortionCorrection.h"
 #include "ICorrectionModuleHost.h"
@@ -12,7 +13,6 @@
 #include "utilsDll/logger.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -451,19 +451,12 @@ QByteArray CDistortionSettings::serializeUiState()
     state.insert(barrelKey, ui.toolButtonBarrel->isChecked());
     state.insert(pincushionKey, ui.toolButtonPincushion->isChecked());
     state.insert(fishEyeKey, ui.toolButtonFishEye->isChecked());
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << state;
-    return bytes;
+    return stateMapToBytes(state);
 }
 
 void CDistortionSettings::deserializeUiState(const QByteArray& bytes)
 {
-    QVariantMap state;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> state;
+    const QVariantMap state = stateMapFromBytes(bytes);
     {
         const ButtonsBlocker blocked(toolButtons());
         if (state.contains(autoKey)) {

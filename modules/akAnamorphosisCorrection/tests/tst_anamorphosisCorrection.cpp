@@ -14,6 +14,7 @@
 #include "baseApplication.h"
 #include "correctionModuleHost.h"
 #include "lineStraightness.h"
+#include "paletteTestSupport.h"
 #include "moduleTestSupport.h"
 #include "testCafManager.h"
 #include "testCorrectionModule.h"
@@ -35,39 +36,6 @@
 #include <cmath>
 
 namespace {
-
-CCorrectionModuleHost* host()
-{
-    return CCorrectionModuleHost::instance();
-}
-
-CUndoController* undo()
-{
-    return CUndoController::instance().get();
-}
-
-CProcessEngine* engine()
-{
-    return static_cast<CProcessEngine*>(getProcessEngine());
-}
-
-// The entry of the engine's current dictionary as written there, empty when absent; the volume keys
-// are there only while the correction is on, the intensities only away from their defaults.
-QString engineEntry(const QString& key)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(key + "\\s*=\\s*(\"[^\"]*\"|true|false|[-0-9.eE]+)").match(engine()->getAfterDictionary());
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", name);
-    return found;
-}
 
 // The ratio of the long to the short axis of each dark blob larger than minArea.
 std::vector<double> blobAxisRatios(const cv::Mat& gray, double minArea)

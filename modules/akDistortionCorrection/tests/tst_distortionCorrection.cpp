@@ -11,6 +11,7 @@
 #include "LinkPainter.h"
 #include "correctionModuleHost.h"
 #include "lineStraightness.h"
+#include "paletteTestSupport.h"
 #include "moduleTestSupport.h"
 #include "testCafManager.h"
 #include "testCorrectionModule.h"
@@ -34,43 +35,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-CCorrectionModuleHost* host()
-{
-    return CCorrectionModuleHost::instance();
-}
-
-CUndoController* undo()
-{
-    return CUndoController::instance().get();
-}
-
-CProcessEngine* engine()
-{
-    return static_cast<CProcessEngine*>(getProcessEngine());
-}
-
-// The entry of the engine's current dictionary as written there ("Barrel" with its quotes, 0.5), empty
-// when absent. The distortion keys are there only while the correction is on.
-QString engineEntry(const QString& key)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(key + "\\s*=\\s*(\"[^\"]*\"|true|false|[-0-9.eE]+)").match(engine()->getAfterDictionary());
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", name);
-    return found;
-}
-
-} // namespace
 
 class TestDistortionCorrection : public QObject
 {
