@@ -80,9 +80,14 @@ void CAFModulesManager::unloadCalibrationModule()
 {
     if (!m_calibrationModule)
         return;
-    m_calibrationModule = nullptr;
+    // A worker task may be inside the correction engine with this module's profile: wait for it.
     if (m_processEngine)
+        m_processEngine->lockImageProcessing();
+    m_calibrationModule = nullptr;
+    if (m_processEngine) {
         m_processEngine->removeCalibrationProfile();
+        m_processEngine->unLockImageProcessing();
+    }
 }
 
 bool CAFModulesManager::removeModuleFile(const QString& name)
