@@ -6,6 +6,7 @@
 #include "CUndoController.h"
 #include "baseApplication.h"
 #include "correctionModuleHost.h"
+#include "utilsDll/settings.h"
 #include "viewInput.h"
 #include "viewTestWindow.h"
 
@@ -35,6 +36,12 @@ bool writeBrightPhotograph(const QString& path, QSize size)
 
 bool CropTestFixture::start(QSize photoSize)
 {
+    // Every run starts from the crop's default settings.
+    {
+        ZYX_zox2::CSettings settings;
+        for (const char* key : {"CropCorrection", "CropOverlayOpacity", "cropPanelShowGrid"})
+            settings.remove(QLatin1String(key));
+    }
     const QString path = m_dir.filePath("bright.jpg");
     if (!writeBrightPhotograph(path, photoSize))
         return false;

@@ -72,12 +72,12 @@ CCorrectionModuleHost* host()
 void TestCropCorrection::imageBoundsThroughProjection()
 {
     m_fixture.applyStrongPerspective();
+    // With the crop tool current the engine shows the whole corrected picture.
+    m_fixture.manualCropWithRatio("-1");
     QVERIFY(m_fixture.settle());
     const QSize result = m_fixture.engine()->getCashedSizeOfProcessedResultImage();
     QVERIFY(result != QSize(640, 480));
     const QRectF image(0, 0, 640, 480);
-    m_fixture.manualCropWithRatio("-1");
-    QVERIFY(m_fixture.settle());
     const QRectF start(result.width() * 0.4, result.height() * 0.4, result.width() * 0.2, result.height() * 0.2);
     m_fixture.placeBody(start);
     m_fixture.activity(g_userActivityAdditionalControlTouched, g_cropConstrainToImage);

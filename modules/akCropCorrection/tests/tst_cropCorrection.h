@@ -26,6 +26,10 @@ private slots:
     void handleDrag();
     void bodyNudgedByKeysStaysInside();
 
+    // The palette and the tool pane, through clicks and keys.
+    void paletteActions();
+    void toolPaneControls();
+
     // On the strongly corrected picture.
     void imageBoundsThroughProjection();
     void automaticCropHoldsOnlyPicturePixels();
