@@ -25,6 +25,7 @@ private slots:
     void handleDrag_data();
     void handleDrag();
     void bodyNudgedByKeysStaysInside();
+    void hoverHighlightsTheRectangle();
 
     // The palette and the tool pane, through clicks and keys.
     void paletteActions();

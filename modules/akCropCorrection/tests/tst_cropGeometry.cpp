@@ -220,3 +220,25 @@ void TestCropCorrection::bodyNudgedByKeysStaysInside()
     QTest::keyClick(m_fixture.viewport(), Qt::Key_Up);
     CROP_VERIFY_RECT(m_fixture.body(), QRectF(310, 99, 330, 200), 1e-6);
 }
+
+void TestCropCorrection::hoverHighlightsTheRectangle()
+{
+    m_fixture.manualCropWithRatio("-1");
+    m_fixture.placeBody(QRectF(100, 100, 300, 200));
+    CCropRect* body = m_fixture.controller()->body();
+    CCropPoint* corner = m_fixture.handle("CropLeftTop");
+    auto moveTo = [this](const QPointF& scenePoint) {
+        sendMouse(m_fixture.viewport(), QEvent::MouseMove, m_fixture.toViewport(scenePoint), Qt::NoButton, Qt::NoButton);
+    };
+    moveTo(QPointF(600, 450));
+    QVERIFY(body->pen().style() != Qt::SolidLine); // dashed
+    moveTo(QPointF(250, 200)); // over the body
+    QCOMPARE(body->pen().style(), Qt::SolidLine);
+    QCOMPARE(corner->brush().color().alpha(), 150);
+    QVERIFY(m_fixture.module()->sizeLabel()->isVisible());
+    moveTo(QPointF(100, 100)); // from the body onto a handle: still on
+    QCOMPARE(body->pen().style(), Qt::SolidLine);
+    moveTo(QPointF(600, 450)); // off every crop item
+    QVERIFY(body->pen().style() != Qt::SolidLine); // dashed
+    QCOMPARE(corner->brush().color().alpha(), 0);
+}
