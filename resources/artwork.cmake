@@ -9,7 +9,7 @@ function(zyx_artwork_png alias)
   get_filename_component(dir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${CMAKE_COMMAND} -E env "${ZYX_TSAN_OPTIONS}" $<TARGET_FILE:zyxartwork> ${ARGN} ${out}
+    COMMAND ${CMAKE_COMMAND} -E env "${ZYX_TSAN_OPTIONS}" "${ZYX_LSAN_OPTIONS}" $<TARGET_FILE:zyxartwork> ${ARGN} ${out}
     DEPENDS zyxartwork ${ZYX_ARTWORK_DEPENDS}
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY ZYX_ICON_ENTRIES "${alias}|${out}")
@@ -45,8 +45,9 @@ function(zyx_shadow_piece alias w h side depth alpha)
   zyx_artwork_png(${alias} shadow-piece ${w} ${h} ${side} ${depth} ${alpha})
 endfunction()
 
-function(zyx_write_icons_qrc target)
-  get_property(entries GLOBAL PROPERTY ZYX_ICON_ENTRIES)
+# Compiles generated files into the target under ":/<prefix>/"; each entry is "alias|path". The
+# target is built after the files exist.
+function(zyx_add_qrc target prefix entries)
   set(files "")
   set(body "")
   foreach(entry ${entries})
@@ -56,10 +57,15 @@ function(zyx_write_icons_qrc target)
     list(APPEND files ${path})
     string(APPEND body "    <file alias=\"${alias}\">${path}</file>\n")
   endforeach()
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc.in
-    "<RCC>\n  <qresource prefix=\"/icons\">\n${body}  </qresource>\n</RCC>\n")
-  configure_file(${CMAKE_CURRENT_BINARY_DIR}/icons.qrc.in ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc COPYONLY)
-  add_custom_target(zyx_artwork DEPENDS ${files})
-  add_dependencies(${target} zyx_artwork)
-  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/icons.qrc)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${prefix}.qrc.in
+    "<RCC>\n  <qresource prefix=\"/${prefix}\">\n${body}  </qresource>\n</RCC>\n")
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/${prefix}.qrc.in ${CMAKE_CURRENT_BINARY_DIR}/${prefix}.qrc COPYONLY)
+  add_custom_target(zyx_${prefix} DEPENDS ${files})
+  add_dependencies(${target} zyx_${prefix})
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${prefix}.qrc)
+endfunction()
+
+function(zyx_write_icons_qrc target)
+  get_property(entries GLOBAL PROPERTY ZYX_ICON_ENTRIES)
+  zyx_add_qrc(${target} icons "${entries}")
 endfunction()

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -111,9 +110,10 @@ int shadow(const QString& out, int width, int height, const QString& side, int d
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    // No application object: the drawings hold no text, and painting on images needs no platform.
+    QStringList a;
+    for (int i = 0; i < argc; ++i)
+        a << QString::fromLocal8Bit(argv[i]);
     if (a.size() == 7 && a[1] == QLatin1String("svg"))
         return renderSvg(a[2], a[6], a[3].toInt(), a[4].toInt(), a[5]);
     if (a.size() == 5 && a[1] == QLatin1String("grain"))

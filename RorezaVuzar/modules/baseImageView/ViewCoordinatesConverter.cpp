@@ -41,20 +41,18 @@ void CViewCoordinatesConverter::getPoints(IProcessEngine* engine, IViewInterface
     const double Y = zoomedPosition(scene.height(), z, H, fy, offset.height(), own.y());
     const QPointF image(qRound(X / z), qRound(Y / z));
 
+    // The engine maps between initial points and points of its result output, which is the cropped
+    // result image: an uncropped point loses the crop offset before it is mapped.
     QPointF r;
-    QPointF t;
     if (initial) {
         beforeMousePoint = image;
         r = engine ? engine->mapPoint(image, 0) : image;
-        if (IViewInterface* other = view->getOtherVisibleView())
-            t = cropOffset(crop, other->sceneRect());
     } else {
-        r = image;
-        beforeMousePoint = engine ? engine->mapPoint(image, 1) : image;
-        t = own;
+        r = image - own;
+        beforeMousePoint = engine ? engine->mapPoint(r, 1) : r;
     }
-    afterMousePoint.setX(r.x() - t.x() <= 0 ? 0 : qRound(r.x() - t.x()));
-    afterMousePoint.setY(r.y() - t.y() <= 0 ? 0 : qRound(r.y() - t.y()));
+    afterMousePoint.setX(r.x() <= 0 ? 0 : qRound(r.x()));
+    afterMousePoint.setY(r.y() <= 0 ? 0 : qRound(r.y()));
 }
 
 void CViewCoordinatesConverter::getXYCenter(IViewInterface* view, const QRectF& sceneRect, QSizeF offset,

@@ -6,6 +6,7 @@
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
+#include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/sharedConstants.h"
@@ -24,9 +25,14 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
         undo->addSerializable(engine);
     }
     undo->addSerializable(CCorrectionModuleHost::instance());
-    // Automation scripts reach undo and redo, and ask for a step after they moved a slider.
+    // Automation scripts reach the window, undo and redo and the prepared answers of its dialogs, ask
+    // for a step after they moved a slider, and close the window when they pass.
     ZYX_zox2::CScripting* scripting = ZYX_zox2::CScripting::getInstance().get();
+    scripting->makeObjectScriptable(QStringLiteral("mainWindow"), this);
     scripting->makeObjectScriptable(QStringLiteral("undoController"), undo);
+    scripting->makeObjectScriptable(QStringLiteral("nativeDialogs"), ZYX_zox2::CNativeDialogs::getInstance().get());
+    ZYX_zox2::CMessageBox::initializeScripting();
+    connect(scripting, &ZYX_zox2::CScripting::testFinished, this, &QWidget::close);
     connect(scripting, &ZYX_zox2::CScripting::createUndoCommandForSlider, this, &CMainWindow::scriptSliderUndoHelper);
 }
 
@@ -48,6 +54,7 @@ void CMainWindow::showEvent(QShowEvent* event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         emit firstTimeShowed();
+        ZYX_zox2::CScripting::getInstance()->startScript();
     }
 }
 

@@ -63,6 +63,22 @@ private slots:
         QDir(homeLocation()).removeRecursively();
     }
 
+    // The script option runs an automation script against the main window; a passing script
+    // closes the window and the run ends normally.
+    void scriptOptionDrivesTheMainWindow()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("window.js"));
+        writeFile(script, "scripting.startTest.connect(function() {\n"
+                          "  scripting.log(mainWindow.visible ? 'window shown' : 'window hidden');\n"
+                          "  scripting.log(messageBoxes ? 'answers ready' : 'no answers');\n"
+                          "});\n");
+        QCOMPARE(runProgram({QStringLiteral("--script"), script}), 3);
+        const QList<QByteArray> lines = readFile(dir.filePath(QStringLiteral("windowReport.txt"))).split('\n');
+        QCOMPARE(lines.mid(2, 5), (QList<QByteArray>{"[startTest] start of execute", "window shown", "answers ready",
+                                                     "[startTest] finish of execute", "PASS"}));
+    }
+
     void terminateAppEndsAtOnceWithoutResultFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -4,47 +4,293 @@
 #include "utilsDll/scripting.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
 
 namespace ZYX_zox2 {
 
+boost::shared_ptr<CMessageBox> CMessageBox::sp_instance;
+
 namespace {
 
-bool nobodyCanAnswer()
+bool g_showWithoutDisplay = false;
+
+bool scripting()
+{
+    return CScripting::getInstance()->isScriptingMode();
+}
+
+// No box can be answered without a display; the program then goes on with the default answer.
+bool noDisplay()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
-    if (CScripting::getInstance()->isScriptingMode())
-        return true;
+    if (g_showWithoutDisplay)
+        return false;
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget* parent, const QString& title,
-                                 const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton defaultButton)
+QString text(const char* source)
 {
-    ZYX_LOG('D', QStringLiteral("Message box: ") + text);
-    if (nobodyCanAnswer())
-        return defaultButton;
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return QCoreApplication::translate("ZYX_NAMESPACE::CMessageBox", source);
+}
+
+// A question asked in scripting mode without a prepared answer ends the script.
+[[noreturn]] void failMissingAnswer(const char* message)
+{
+    ZYX_ASSERT(false);
+    CScripting::getInstance()->fail(QString::fromLatin1(message));
+    std::abort(); // fail() does not return
+}
+
+QIcon productIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 96, 128, 256, 512, 1024})
+        icon.addFile(QStringLiteral(":/icons/app_icon/logo_%1.png").arg(size));
+    return icon;
 }
 
 } // namespace
 
-QMessageBox::StandardButton CMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
-                                                 QMessageBox::StandardButtons buttons,
-                                                 QMessageBox::StandardButton defaultButton)
+CMessageBox::CMessageBox(QObject* parent)
+    : QObject(parent)
 {
-    return show(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
+    CScripting::getInstance()->makeObjectScriptable(QStringLiteral("messageBoxes"), this);
+}
+
+void CMessageBox::initializeScripting()
+{
+    sp_instance.reset(new CMessageBox);
+}
+
+void CMessageBox::setShowWithoutDisplay(bool show)
+{
+    g_showWithoutDisplay = show;
 }
 
 QMessageBox::StandardButton CMessageBox::critical(QWidget* parent, const QString& title, const QString& text,
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton)
 {
-    return show(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
+    return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Critical);
+}
+
+QMessageBox::StandardButton CMessageBox::information(QWidget* parent, const QString& title, const QString& text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Information);
+}
+
+QMessageBox::StandardButton CMessageBox::question(QWidget* parent, const QString& title, const QString& text,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton)
+{
+    return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Question);
+}
+
+QMessageBox::StandardButton CMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Warning);
+}
+
+QMessageBox::StandardButton CMessageBox::messageHelper(QWidget* parent, const QString& title, const QString& text,
+                                                       QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton,
+                                                       QMessageBox::Icon icon)
+{
+    ZYX_LOG('D', QStringLiteral("Message box: ") + text);
+    if (scripting()) {
+        CScripting::getInstance()->addShownMessageBox(text);
+        return defaultButton;
+    }
+    if (noDisplay())
+        return defaultButton;
+    QMessageBox box(parent);
+    box.setWindowModality(Qt::WindowModal);
+    box.setText(text);
+    box.setWindowTitle(title);
+    if (!parent) {
+        const QIcon icon = productIcon();
+        if (!icon.isNull())
+            box.setWindowIcon(icon);
+    }
+    box.setStandardButtons(buttons);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setMinimumHeight(22);
+    box.setDefaultButton(defaultButton);
+    box.setIcon(icon);
+    execMsgBox(&box);
+    return box.standardButton(box.clickedButton());
+}
+
+void CMessageBox::execMsgBox(QMessageBox* box)
+{
+    QEventLoop loop;
+    connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box->setWindowModality(Qt::WindowModal);
+    box->setVisible(true);
+    if (!box->parentWidget()) {
+        // A box without a window of ours to sit on comes to the front.
+        box->raise();
+        box->activateWindow();
+    }
+    loop.exec();
+}
+
+bool CMessageBox::rotateQuestion(QWidget* parent, const QString& title, const QString& message)
+{
+    if (scripting()) {
+        if (!sp_instance || sp_instance->m_rotateAnswers.isEmpty())
+            failMissingAnswer("rotateQuestion have't got predefined value");
+        return sp_instance->m_rotateAnswers.dequeue();
+    }
+    if (noDisplay())
+        return false;
+    QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, parent);
+    box.setWindowModality(Qt::WindowModal);
+    box.setObjectName(QStringLiteral("rotateQuestionMessage"));
+    QPushButton* cancel = box.addButton(text(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Cancel")), QMessageBox::NoRole);
+    QPushButton* rotate = box.addButton(text(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Rotate")), QMessageBox::NoRole);
+    box.setDefaultButton(rotate);
+    box.setEscapeButton(cancel);
+    execMsgBox(&box);
+    return box.clickedButton() == rotate;
+}
+
+QMessageBox::StandardButton CMessageBox::yesNoMessage(QWidget* parent, const QString& title, const QString& message,
+                                                      QMessageBox::StandardButton defaultButton)
+{
+    if (scripting()) {
+        if (!sp_instance || sp_instance->m_yesNoAnswers.isEmpty())
+            failMissingAnswer("yesNoMessage have't got predefined value");
+        return sp_instance->m_yesNoAnswers.dequeue();
+    }
+    ZYX_ASSERT(defaultButton == QMessageBox::Yes || defaultButton == QMessageBox::No);
+    if (noDisplay())
+        return defaultButton == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+    QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
+    box.setWindowModality(Qt::WindowModal);
+    QPushButton* no = box.addButton(text(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "No")), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(text(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Yes")), QMessageBox::NoRole);
+    box.setDefaultButton(defaultButton == QMessageBox::Yes ? yes : no);
+    box.setEscapeButton(no);
+    execMsgBox(&box);
+    return box.clickedButton() == yes ? QMessageBox::Yes : QMessageBox::No;
+}
+
+QPair<QMessageBox::StandardButton, bool>
+CMessageBox::yesNoMessageWithCheckBox(QWidget* parent, const QString& title, const QString& message,
+                                      const QString& checkBoxText, bool checked,
+                                      QMessageBox::StandardButton defaultButton)
+{
+    if (scripting()) {
+        if (!sp_instance || sp_instance->m_yesNoWithCheckBoxAnswers.isEmpty())
+            failMissingAnswer("yesNoMessageWithCheckBox have't got predefined value");
+        return sp_instance->m_yesNoWithCheckBoxAnswers.dequeue();
+    }
+    ZYX_ASSERT(defaultButton == QMessageBox::Yes || defaultButton == QMessageBox::No);
+    if (noDisplay())
+        return {defaultButton == QMessageBox::No ? QMessageBox::No : QMessageBox::Yes, checked};
+    QMessageBox box(parent);
+    box.setWindowModality(Qt::WindowModal);
+    box.setText(message);
+    box.setWindowTitle(title);
+    QPushButton* no = box.addButton(text(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "No")), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(text(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Yes")), QMessageBox::NoRole);
+    box.setDefaultButton(defaultButton == QMessageBox::No ? no : yes);
+    box.setEscapeButton(no);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    ZYX_ASSERT(grid);
+    auto* checkBox = new QCheckBox(checkBoxText, &box);
+    checkBox->setChecked(checked);
+    if (grid) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(17, 0, 0, 0);
+        row->addWidget(checkBox);
+        grid->addLayout(row, 1, 1);
+    }
+    execMsgBox(&box);
+    return {box.clickedButton() == yes ? QMessageBox::Yes : QMessageBox::No, checkBox->isChecked()};
+}
+
+QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* parent, const QString& title,
+                                                                  const QString& message,
+                                                                  QMessageBox::StandardButton defaultButton,
+                                                                  ButtonsLayout layout)
+{
+    if (scripting()) {
+        if (!sp_instance || sp_instance->m_saveDiscardCancelAnswers.isEmpty())
+            failMissingAnswer("saveDiscardCancelMessage have't got predefined value");
+        return sp_instance->m_saveDiscardCancelAnswers.dequeue();
+    }
+    if (noDisplay())
+        return QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
+    box.setWindowModality(Qt::WindowModal);
+    box.setObjectName(QStringLiteral("saveDiscardCancelMessage"));
+    const auto add = [&box](const char* source, const char* name) {
+        QPushButton* button = box.addButton(text(source), QMessageBox::NoRole);
+        button->setObjectName(QLatin1String(name));
+        return button;
+    };
+    QPushButton* save = nullptr;
+    QPushButton* discard = nullptr;
+    QPushButton* cancel = nullptr;
+    if (layout == DiscardCancelSave) {
+        discard = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Don't save"), "discardButton");
+        cancel = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Cancel"), "cancelButton");
+        save = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Save"), "saveButton");
+    } else {
+        save = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Save"), "saveButton");
+        discard = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Don't save"), "discardButton");
+        cancel = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Cancel"), "cancelButton");
+    }
+    box.setDefaultButton(defaultButton == QMessageBox::Save      ? save
+                         : defaultButton == QMessageBox::Discard ? discard
+                                                                 : cancel);
+    box.setEscapeButton(cancel);
+    execMsgBox(&box);
+    if (box.clickedButton() == save)
+        return QMessageBox::Save;
+    if (box.clickedButton() == discard)
+        return QMessageBox::Discard;
+    return QMessageBox::Cancel;
+}
+
+void CMessageBox::setRotateQuestion(bool rotate)
+{
+    m_rotateAnswers.enqueue(rotate);
+}
+
+void CMessageBox::setYesNoMessage(bool yes)
+{
+    m_yesNoAnswers.enqueue(yes ? QMessageBox::Yes : QMessageBox::No);
+}
+
+void CMessageBox::setYesNoMessageWithCheckBox(bool yes, bool checked)
+{
+    m_yesNoWithCheckBoxAnswers.enqueue({yes ? QMessageBox::Yes : QMessageBox::No, checked});
+}
+
+void CMessageBox::setSaveDiscardCancelMessage(int answer)
+{
+    switch (answer) {
+    case 0: m_saveDiscardCancelAnswers.enqueue(QMessageBox::Save); break;
+    case 1: m_saveDiscardCancelAnswers.enqueue(QMessageBox::Discard); break;
+    case 2: m_saveDiscardCancelAnswers.enqueue(QMessageBox::Cancel); break;
+    default:
+        ZYX_ASSERT(false);
+        CScripting::getInstance()->fail(QStringLiteral("setSaveDiscardCancelMessage wrong predefined value"));
+    }
 }
 
 } // namespace ZYX_zox2

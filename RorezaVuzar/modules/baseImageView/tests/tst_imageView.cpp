@@ -7,6 +7,8 @@
 #include "HandTool.h"
 #include "ICorrectionModuleHost.h"
 #include "ProgressDrawer.h"
+#include "ShadowPage.h"
+#include "ViewCoordinatesConverter.h"
 #include "ZoomController.h"
 #include "correctionModuleIds.h"
 #include "testMain.h"
@@ -282,6 +284,85 @@ private slots:
         emit m_engine->resultImageSizeChanged(QSize(2000, 1600));
         QVERIFY(!scene->hiResItem());
         emit m_engine->resultImageSizeChanged(QSize(2400, 1600));
+    }
+
+    // A message shows in every idle overlay for its time; a second one meanwhile is dropped; a busy
+    // overlay keeps its text.
+    void transientMessagesLeaveBusyOverlaysAlone()
+    {
+        CProgressDrawer* busy = m_window->singleView()->progressDrawer();
+        CProgressDrawer* idle = m_window->resultView()->progressDrawer();
+        const QString processing = busy->text();
+        busy->onStartProgress(true, false);
+        CProgressMessage::instance()->showMessage("Recording settings", 300);
+        CProgressMessage::instance()->showMessage("Recalling settings", 300);
+        QCOMPARE(busy->text(), processing);
+        QCOMPARE(idle->text(), QString("Recording settings"));
+        QVERIFY(!idle->isHidden());
+        // Requests to an overlay that shows a message wait for its end.
+        idle->onStopProgress(false);
+        QVERIFY(!idle->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(idle->isHidden() && busy->isHidden(), 2000);
+        QCOMPARE(idle->text(), processing);
+    }
+
+    void shadowPageFramesTheImageArea()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        auto* page = static_cast<CShadowPage*>(view->parentWidget());
+        const QRect atFit = page->imageRect();
+        QVERIFY(!atFit.isEmpty());
+        // At fit the frame is the image's size on screen, centred on the view.
+        QVERIFY(qAbs(atFit.center().x() - view->geometry().center().x()) <= 1);
+        QVERIFY(qAbs(atFit.center().y() - view->geometry().center().y()) <= 1);
+        QVERIFY(qAbs(atFit.width() - 2400 * view->currentViewZoom() / 100.0) <= 2);
+        QVERIFY(qAbs(atFit.height() - 1600 * view->currentViewZoom() / 100.0) <= 2);
+        CZoomController::instance()->onZoomChanged(100);
+        QCOMPARE(page->imageRect(), view->geometry());
+        view->doResetBeforeOpen();
+        QVERIFY(page->imageRect().isEmpty());
+    }
+
+    // With a crop, the result scene holds only the cropped part: the point under a view position and
+    // the position that shows a point go through the crop offset and back.
+    void converterRoundTripWithACrop()
+    {
+        m_engine->onCEPropertyBoolChanged("CropActive", true);
+        m_engine->onCEPropertyBoolChanged("CropAuto", false);
+        m_engine->onCEPropertyValueArrayChanged("CropRect", Zyx::ValueArray{0.2, 0.25, 0.6, 0.5});
+        QVERIFY(settle());
+        CBeforeAfterView* view = m_window->singleView();
+        QCOMPARE(view->sceneRect().size(), QSizeF(1440, 800));
+        for (int notch = 0; notch < 3; ++notch)
+            sendWheel(view->viewport(), QPoint(view->width() / 2, view->height() / 2), 1);
+        QVERIFY(settle());
+        const QPoint at(view->width() / 3, view->height() / 4);
+        QSizeF offset;
+        QPointF before, after;
+        CViewCoordinatesConverter::getPoints(m_engine, view, at, offset, before, after);
+        ZYX_VERIFY_NEAR(after, view->mapToScene(at), 1.5);
+        // Without corrections other than the crop, the initial point is the uncropped one.
+        ZYX_VERIFY_NEAR(before, view->mapToScene(at) + QPointF(480, 400), 1.5);
+        double h = 0, v = 0;
+        view->getPreviewPosition(h, v);
+        QPointF centre;
+        CViewCoordinatesConverter::getXYCenter(view, view->sceneRect(), offset, after, view->currentViewZoom(), centre);
+        QVERIFY(qAbs(centre.x() - h) < 0.01 && qAbs(centre.y() - v) < 0.01);
+        // From the initial image: a point above and left of the crop is clamped to the crop's corner, one
+        // inside it lands on its result point.
+        m_window->showDouble();
+        QVERIFY(settle());
+        CBaseGraphicsView* initial = m_window->initialView();
+        const QPoint corner = initial->mapFromScene(QPointF(100, 100));
+        CViewCoordinatesConverter::getPoints(m_engine, initial, corner, offset, before, after);
+        ZYX_VERIFY_NEAR(before, QPointF(100, 100), 1.5);
+        QCOMPARE(after, QPointF(0, 0));
+        const QPoint inside = initial->mapFromScene(QPointF(1200, 900));
+        CViewCoordinatesConverter::getPoints(m_engine, initial, inside, offset, before, after);
+        ZYX_VERIFY_NEAR(after, QPointF(1200 - 480, 900 - 400), 1.5);
+
+        m_engine->onCEPropertyBoolChanged("CropActive", false);
+        QVERIFY(settle());
     }
 
     void overlayStoppedWithinItsDelayNeverShows()

@@ -136,10 +136,12 @@ void CScripting::run()
 {
     makeObjectScriptable(QStringLiteral("scripting"), this);
     const QScriptValue result = m_engine.evaluate(m_scriptText, QString(), 1);
+    // The message is taken now: running the handlers below clears the engine's exception state.
+    const QString topLevelException = lastExceptionMessage(result);
     invokeSignalForScript(jsInitializeTest);
     invokeSignalForScript(jsStartTest);
-    if (m_engine.hasUncaughtException()) {
-        handleJScriptException(result);
+    if (!topLevelException.isEmpty()) {
+        failOnException(topLevelException);
         return;
     }
     invokeSignalForScript(jsCleanupTest);
@@ -176,7 +178,11 @@ QString CScripting::lastExceptionMessage(const QScriptValue& exception) const
 
 void CScripting::handleJScriptException(const QScriptValue& exception)
 {
-    const QString text = lastExceptionMessage(exception);
+    failOnException(lastExceptionMessage(exception));
+}
+
+void CScripting::failOnException(const QString& text)
+{
     disconnect(&m_engine, nullptr, this, nullptr);
     invokeSignalForScript(jsExceptionInTest);
     fail(text);

@@ -5,12 +5,16 @@
 QObject* createUtilsDllTest();
 QObject* createDelayedCallTest();
 QObject* createCompletionWaiterTest();
+QObject* createScriptingTest();
+QObject* createSharedWidgetsTest();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failures = 0;
-    for (auto create : {createUtilsDllTest, createDelayedCallTest, createCompletionWaiterTest}) {
+    // The shared widgets come last: their final case leaves an automation script loaded.
+    for (auto create : {createUtilsDllTest, createDelayedCallTest, createCompletionWaiterTest, createScriptingTest,
+                        createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }

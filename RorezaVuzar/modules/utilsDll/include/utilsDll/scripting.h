@@ -96,6 +96,8 @@ private slots:
 private:
     CScripting();
     void writeLine(const QString& text);
+    // Ends the run after an uncaught exception with the given message.
+    void failOnException(const QString& text);
     // Writes the message of a failed existence or loading check; null images when a check failed.
     bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
 

@@ -1,0 +1,87 @@
+#include "baseDialogs/AboutDlg.h"
+
+#include "aboutDlgForm.h"
+
+#include "utilsDll/redirectionLinks.h"
+
+#include <QEventLoop>
+
+namespace ZYX_zox2 {
+
+namespace {
+
+const int g_versionMajor = 2;
+const int g_versionMinor = 5;
+const int g_versionRevision = 11;
+const int g_buildNumber = 74;
+
+// The box's rules of the application style sheet.
+const char* const g_aboutStyle =
+    "#aboutDlg #label_1 { color: #747474; font-size: 11px; }\n"
+    "#aboutDlg #label_3 { color: white; font-size: 23px; }\n"
+    "#aboutDlg #verticalLabel { color: #4f779a; font-size: 8px; }\n"
+    "#aboutDlg #aboutLabel, #aboutDlg #lbVisitZyxHomePage { color: #747474; font-size: 10px; }\n"
+    "#aboutDlg #lbVisitZyxPatentsPage { color: #747474; font-size: 12px; }\n"
+    "#aboutDlg #buttonClose { color: #e5e5e5; border-image: url(:/icons/pushButtonBorder-about.png) 3 3 3 3 "
+    "stretch; border-width: 3px; }\n"
+    "#aboutDlg #buttonClose:hover, #aboutDlg #buttonClose:pressed { border-image: "
+    "url(:/icons/pushButtonHoverBorder-about.png) 3 3 3 3 stretch; }\n"
+    "#aboutDlg #buttonClose:focus { border-image: url(:/icons/pushButtonFocusBorder-about.png) 3 3 3 3 "
+    "stretch; }\n";
+
+// The form's "MavenProLight300" is not on Linux: the light cut of the desktop's sans stands in.
+const char* const g_lightFont = "font-family: \"Noto Sans\"; font-weight: 300;";
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : CBaseDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    , m_ui(new Ui_aboutDlg)
+{
+    m_ui->setupUi(this);
+    const QString version = tr("Version") + QLatin1Char(' ') +
+                            QStringLiteral("%1.%2.%3").arg(g_versionMajor).arg(g_versionMinor).arg(g_versionRevision) +
+                            QStringLiteral(" / ") + tr("Build") + QLatin1Char(' ') + QString::number(g_buildNumber) +
+                            QStringLiteral(" / ") + tr("64 bit");
+    m_ui->label_1->setText(QStringLiteral("Zyx Orthix 2"));
+    m_ui->aboutLabel->setText(version);
+    m_ui->lbVisitZyxHomePage->setText(m_ui->lbVisitZyxHomePage->text().replace(
+        QLatin1String("%1"), CRedirectionLinks::get(CRedirectionLinks::zyx_home, true)));
+    m_ui->lbVisitZyxPatentsPage->setText(
+        m_ui->lbVisitZyxPatentsPage->text().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix")));
+    setWindowTitle(windowTitle().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix 2")));
+    setStyleSheet(QLatin1String(g_aboutStyle));
+    m_ui->label_3->setStyleSheet(QLatin1String(g_lightFont));
+    m_ui->verticalLabel->setStyleSheet(QStringLiteral("background:black; ") + QLatin1String(g_lightFont));
+    m_ui->verticalLabel->setLeftMargin(12);
+    m_ui->verticalLabel->setTopMargin(2);
+}
+
+CAboutDlg::~CAboutDlg()
+{
+    delete m_ui;
+}
+
+void CAboutDlg::myExec()
+{
+    m_ui->buttonClose->setFocus(Qt::OtherFocusReason);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    setModal(false);
+    show();
+    if (!parentWidget()) {
+        // Without a window of ours below it, the box comes to the front.
+        raise();
+        activateWindow();
+    }
+    loop.exec();
+}
+
+void CAboutDlg::updateProductName(const QString& text)
+{
+    if (text.isEmpty() || !m_ui->label_1)
+        return;
+    m_ui->label_1->setText(m_ui->label_1->text() + QLatin1Char(' ') + text);
+}
+
+} // namespace ZYX_zox2

@@ -1,0 +1,81 @@
+#include "baseDialogs/NativeDialogs.h"
+
+#include "utilsDll/logger.h"
+#include "utilsDll/scripting.h"
+
+#include <QFileInfo>
+
+namespace ZYX_zox2 {
+
+namespace {
+
+bool scripting()
+{
+    return CScripting::getInstance()->isScriptingMode();
+}
+
+// Takes the prepared answer, or ends the script when there is none.
+template <class T>
+T takeAnswer(T& answer)
+{
+    if (answer.isEmpty()) {
+        ZYX_ASSERT(false);
+        CScripting::getInstance()->fail(QStringLiteral("getOpenFileName have't got predefined value"));
+    }
+    T result;
+    result.swap(answer);
+    return result;
+}
+
+} // namespace
+
+boost::shared_ptr<CNativeDialogs> CNativeDialogs::getInstance()
+{
+    static boost::shared_ptr<CNativeDialogs> s_spInstance;
+    if (!s_spInstance)
+        s_spInstance.reset(new CNativeDialogs);
+    return s_spInstance;
+}
+
+void CNativeDialogs::setOpenFileNames(const QVariantList& paths)
+{
+    m_openFileNames.clear();
+    for (const QVariant& path : paths)
+        m_openFileNames.append(path.toString());
+}
+
+QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                        const QString& filter, QString* selectedFilter, QFileDialog::Options)
+{
+    if (scripting())
+        return takeAnswer(m_openFileName);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter, selectedFilter);
+}
+
+QStringList CNativeDialogs::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                             const QString& filter, QString* selectedFilter, QFileDialog::Options)
+{
+    if (scripting())
+        return takeAnswer(m_openFileNames);
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter, selectedFilter);
+}
+
+QString CNativeDialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& folderOrPath,
+                                        const QString& filter, QString* selectedFilter, QFileDialog::Options)
+{
+    if (scripting())
+        return takeAnswer(m_saveFileName);
+    // The desktop's own save dialog: it starts in the folder, or proposes the path's file name in the
+    // folder before it, and writes the chosen file type back.
+    return QFileDialog::getSaveFileName(parent, caption, folderOrPath, filter, selectedFilter);
+}
+
+QString CNativeDialogs::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder,
+                                             QFileDialog::Options)
+{
+    if (scripting())
+        return takeAnswer(m_existingDirectory);
+    return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+}
+
+} // namespace ZYX_zox2

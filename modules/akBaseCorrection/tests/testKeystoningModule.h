@@ -1,0 +1,68 @@
+#pragma once
+// A perspective module reduced to the base: it records the moves its scene items report.
+
+#include "BaseKeystoningCorrection.h"
+#include "Edge.h"
+#include "RectangleNode.h"
+#include "KeystoningCorrectionItems.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QStringList>
+
+class CTestKeystoningModule : public CBaseKeystoningCorrection
+{
+    Q_OBJECT
+public:
+    explicit CTestKeystoningModule(CBaseCorrectionGlobalData* data)
+        : CBaseKeystoningCorrection(data, 3)
+    {
+        m_beforeSceneItems = new CCorrectionItems;
+        m_afterSceneItems = new CCorrectionItems;
+    }
+    ~CTestKeystoningModule() override
+    {
+        delete m_beforeSceneItems;
+        delete m_afterSceneItems;
+    }
+    void setEdited(bool before) { m_currentSceneItems = before ? m_beforeSceneItems : m_afterSceneItems; }
+
+    QStringList moves;
+    QList<bool> controlHeld;
+
+    void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override
+    {
+        moves << (node ? node->objectName() : edge ? const_cast<CEdge*>(edge)->itemName() : QString());
+        controlHeld << commandHeld;
+        CBaseKeystoningCorrection::onSceneItemMoved(node, edge, commandHeld);
+    }
+
+    QString id() override { return QStringLiteral("Keystoning"); }
+    QByteArray serialize() override { return QByteArray(); }
+    void deserialize(const QByteArray&, bool, const QString&) override {}
+    void touchAdditionalControl(const QString&) override {}
+    QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
+    void updateToolPane(QLayout*) override {}
+    void setSingleMode() override {}
+    void setSplitedMode() override {}
+    void activateSpecificCorrection(const QString&) override {}
+    void resetModule() override {}
+    void resetCurrentCorrection() override {}
+    void applyCurrentCorrection(bool*) override {}
+    QWidget* createSettingsWidget(QWidget*) override { return nullptr; }
+    bool isAvailable() override { return true; }
+    QString moduleDisplayName() const override { return QStringLiteral("Perspective"); }
+
+public slots:
+    void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent*)
+    {
+        onSceneItemMoved(node, edge, false);
+    }
+    void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event)
+    {
+        onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
+    }
+
+protected:
+    void doInitialize() override {}
+};

@@ -1,0 +1,353 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>AREdit</name>
+    <message>
+        <source>Enter ratio (W/H)</source>
+        <translation>Saisissez le rapport (L/H)</translation>
+    </message>
+</context>
+<context>
+    <name>ARModel</name>
+    <message>
+        <source>Add Custom...</source>
+        <translation>Ajouter un format personnalisé…</translation>
+    </message>
+</context>
+<context>
+    <name>CApplication</name>
+    <message>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseApplication</name>
+    <message>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseCorrectionToolPane</name>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Appliquer et fermer l’outil</translation>
+    </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Réinitialiser l’outil</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseGraphicsView</name>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseMainWindow</name>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobalStrings</name>
+    <message>
+        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <translation>Désolé, ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
+        <translation>Cette image ne peut pas être traitée, car elle a été prise avec un appareil photo que cette version de %1 ne prend pas en charge.</translation>
+    </message>
+</context>
+<context>
+    <name>CLanguageManager</name>
+    <message>
+        <source>language name</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>language number</source>
+        <translation>1036</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>Debug</source>
+        <translation>Débogage</translation>
+    </message>
+    <message>
+        <source>Make Crash</source>
+        <translation>Provoquer un plantage</translation>
+    </message>
+    <message>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+    </message>
+</context>
+<context>
+    <name>COutsidePanelWidget</name>
+    <message>
+        <source>Module enabled</source>
+        <translation>Module activé</translation>
+    </message>
+    <message>
+        <source>Module disabled</source>
+        <translation>Module désactivé</translation>
+    </message>
+    <message>
+        <source>Reset module</source>
+        <translation>Réinitialiser le module</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDrawer</name>
+    <message>
+        <source>Processing</source>
+        <translation>Traitement en cours</translation>
+    </message>
+</context>
+<context>
+    <name>CStartTextDrawer</name>
+    <message>
+        <source>Drag &amp; drop picture here to start editing</source>
+        <translation>Faites glisser une photo ici pour commencer la retouche</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomComboBox</name>
+    <message>
+        <source>Fit to view</source>
+        <translation>Ajuster à la vue</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomController</name>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomSlider</name>
+    <message>
+        <source>Change Zoom</source>
+        <translation>Modifier le zoom</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Mac free space drive message</source>
+        <translation>Zyx Orthix 2 ne peut pas démarrer, car l’espace libre sur votre disque système est insuffisant.</translation>
+    </message>
+    <message>
+        <source>Out of memory. Program will be closed.</source>
+        <translation>Zyx Orthix 2 doit se fermer, car la mémoire disponible est insuffisante.
+Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
+    </message>
+    <message>
+        <source>%1 has run out of memory. The application may now become unstable. Please close %2 and Photoshop, quit all other programs running, and try again.</source>
+        <translation>%1 ne dispose plus de suffisamment de mémoire. L’application risque de devenir instable. Veuillez fermer %2 et Photoshop, quitter tous les autres programmes en cours d’exécution, puis réessayer.</translation>
+    </message>
+    <message>
+        <source>Unhandled exception. Program will be closed.</source>
+        <translation>Zyx Orthix 2 doit se fermer en raison d’une exception non gérée.</translation>
+    </message>
+    <message>
+        <source>JPEG Image files</source>
+        <translation>Fichiers image JPEG</translation>
+    </message>
+    <message>
+        <source>TIFF Image files</source>
+        <translation>Fichiers image TIFF</translation>
+    </message>
+    <message>
+        <source>RAW Image files</source>
+        <translation>Fichiers image RAW</translation>
+    </message>
+    <message>
+        <source>Image files</source>
+        <translation>Fichiers image</translation>
+    </message>
+    <message>
+        <source>Preset files</source>
+        <translation>Fichiers de préréglages</translation>
+    </message>
+    <message>
+        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <translation>Désolé, ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Sorry, but type of these files are not supported. Please, try again.</source>
+        <translation>Désolé, ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
+    </message>
+    <message>
+        <source>The following file already exists:%1Do you want to overwrite it?</source>
+        <translation>Le fichier suivant existe déjà :%1Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Export all presets</source>
+        <translation>Exporter tous les préréglages</translation>
+    </message>
+    <message>
+        <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
+        <translation>Cette image ne peut pas être traitée, car elle a été prise avec un appareil photo que cette version de %1 ne prend pas en charge.</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>o</translation>
+    </message>
+</context>
+<context>
+    <name>ZYX_NAMESPACE::CMessageBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Faire pivoter</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save</source>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>ZYX_zox2::CAboutDlg</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>64 bit</source>
+        <translation>64 bits</translation>
+    </message>
+</context>
+<context>
+    <name>ZYX_zox2::ProgressPainter</name>
+    <message>
+        <source>Processing</source>
+        <translation>Traitement en cours</translation>
+    </message>
+</context>
+<context>
+    <name>aboutDlg</name>
+    <message>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>© 2026 Zyx Labs. All rights reserved.</source>
+        <translation>© 2026 Zyx Labs. Tous droits réservés.</translation>
+    </message>
+    <message>
+        <source>Straight lines, true proportions.</source>
+        <translation>Des lignes droites, des proportions justes.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix 2</source>
+        <translation>Zyx Orthix 2</translation>
+    </message>
+    <message>
+        <source>www.zyxlabs.com</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>baseUIPanelWidget</name>
+    <message>
+        <source>Reset correction</source>
+        <translation>Réinitialiser la correction</translation>
+    </message>
+</context>
+<context>
+    <name>loupeWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Loupe</source>
+        <translation>Loupe</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200 %</translation>
+    </message>
+    <message>
+        <source>Display only tools actions</source>
+        <translation>N’afficher que les actions des outils</translation>
+    </message>
+</context>
+<context>
+    <name>settingsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,353 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>AREdit</name>
+    <message>
+        <source>Enter ratio (W/H)</source>
+        <translation>縦横比を入力 (幅/高さ)</translation>
+    </message>
+</context>
+<context>
+    <name>ARModel</name>
+    <message>
+        <source>Add Custom...</source>
+        <translation>カスタムを追加...</translation>
+    </message>
+</context>
+<context>
+    <name>CApplication</name>
+    <message>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseApplication</name>
+    <message>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseCorrectionToolPane</name>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>適用してツールを閉じる</translation>
+    </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>ツールをリセット</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseGraphicsView</name>
+    <message>
+        <source>Before</source>
+        <translation>補正前</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>補正後</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseMainWindow</name>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobalStrings</name>
+    <message>
+        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <translation>申し訳ありませんが、このファイル形式には対応していません。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
+        <translation>この画像は、このバージョンの %1 が対応していないカメラで撮影されているため、処理できません。</translation>
+    </message>
+</context>
+<context>
+    <name>CLanguageManager</name>
+    <message>
+        <source>language name</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>language number</source>
+        <translation>1041</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>Debug</source>
+        <translation>デバッグ</translation>
+    </message>
+    <message>
+        <source>Make Crash</source>
+        <translation>クラッシュを発生させる</translation>
+    </message>
+    <message>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+    </message>
+</context>
+<context>
+    <name>COutsidePanelWidget</name>
+    <message>
+        <source>Module enabled</source>
+        <translation>モジュール有効</translation>
+    </message>
+    <message>
+        <source>Module disabled</source>
+        <translation>モジュール無効</translation>
+    </message>
+    <message>
+        <source>Reset module</source>
+        <translation>モジュールをリセット</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDrawer</name>
+    <message>
+        <source>Processing</source>
+        <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>CStartTextDrawer</name>
+    <message>
+        <source>Drag &amp; drop picture here to start editing</source>
+        <translation>ここに写真をドラッグ＆ドロップして編集を始めます</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomComboBox</name>
+    <message>
+        <source>Fit to view</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomController</name>
+    <message>
+        <source>Zoom Out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>拡大</translation>
+    </message>
+</context>
+<context>
+    <name>CZoomSlider</name>
+    <message>
+        <source>Change Zoom</source>
+        <translation>ズームを変更</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Mac free space drive message</source>
+        <translation>システムディスクの空き容量が不足しているため、Zyx Orthix 2 を起動できません。</translation>
+    </message>
+    <message>
+        <source>Out of memory. Program will be closed.</source>
+        <translation>使用可能なメモリが不足しているため、Zyx Orthix 2 を終了します。
+ほかのプログラムをいくつか終了してから、Zyx Orthix 2 をもう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>%1 has run out of memory. The application may now become unstable. Please close %2 and Photoshop, quit all other programs running, and try again.</source>
+        <translation>%1 のメモリが不足しました。アプリケーションが不安定になるおそれがあります。%2 と Photoshop を閉じ、実行中のほかのプログラムをすべて終了してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Unhandled exception. Program will be closed.</source>
+        <translation>処理されない例外が発生したため、Zyx Orthix 2 を終了します。</translation>
+    </message>
+    <message>
+        <source>JPEG Image files</source>
+        <translation>JPEG 画像ファイル</translation>
+    </message>
+    <message>
+        <source>TIFF Image files</source>
+        <translation>TIFF 画像ファイル</translation>
+    </message>
+    <message>
+        <source>RAW Image files</source>
+        <translation>RAW 画像ファイル</translation>
+    </message>
+    <message>
+        <source>Image files</source>
+        <translation>画像ファイル</translation>
+    </message>
+    <message>
+        <source>Preset files</source>
+        <translation>プリセットファイル</translation>
+    </message>
+    <message>
+        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <translation>申し訳ありませんが、このファイル形式には対応していません。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Sorry, but type of these files are not supported. Please, try again.</source>
+        <translation>申し訳ありませんが、これらのファイル形式には対応していません。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <translation>「%1」という名前のファイルを作成できません。別の名前を指定してください。</translation>
+    </message>
+    <message>
+        <source>The following file already exists:%1Do you want to overwrite it?</source>
+        <translation>次のファイルはすでに存在します：%1上書きしますか？</translation>
+    </message>
+    <message>
+        <source>Export all presets</source>
+        <translation>すべてのプリセットを書き出す</translation>
+    </message>
+    <message>
+        <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
+        <translation>この画像は、このバージョンの %1 が対応していないカメラで撮影されているため、処理できません。</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+</context>
+<context>
+    <name>ZYX_NAMESPACE::CMessageBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ZYX_zox2::CAboutDlg</name>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>ビルド</translation>
+    </message>
+    <message>
+        <source>64 bit</source>
+        <translation>64 ビット</translation>
+    </message>
+</context>
+<context>
+    <name>ZYX_zox2::ProgressPainter</name>
+    <message>
+        <source>Processing</source>
+        <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>aboutDlg</name>
+    <message>
+        <source>About %1</source>
+        <translation>%1 について</translation>
+    </message>
+    <message>
+        <source>© 2026 Zyx Labs. All rights reserved.</source>
+        <translation>© 2026 Zyx Labs. 無断転載を禁じます。</translation>
+    </message>
+    <message>
+        <source>Straight lines, true proportions.</source>
+        <translation>まっすぐな線、正しいプロポーション。</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix 2</source>
+        <translation>Zyx Orthix 2</translation>
+    </message>
+    <message>
+        <source>www.zyxlabs.com</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
+        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>baseUIPanelWidget</name>
+    <message>
+        <source>Reset correction</source>
+        <translation>補正をリセット</translation>
+    </message>
+</context>
+<context>
+    <name>loupeWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Loupe</source>
+        <translation>ルーペ</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>Display only tools actions</source>
+        <translation>ツールの操作のみ表示</translation>
+    </message>
+</context>
+<context>
+    <name>settingsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,77 @@
+// zyxdialogshots OUTDIR [LANGUAGE-NUMBER]
+// Starts in the given language (1033 English, 1031 German, 1036 French, 1041 Japanese; the number is
+// stored in the settings store, so run it with ZOX2_HOME pointing at a scratch folder), shows the
+// about box and a save question, and writes about.png and message.png taken from the screen.
+
+#include <baseDialogs/AboutDlg.h>
+#include <baseDialogs/messageBox.h>
+#include <languageSupport/languageManager.h>
+#include <utilsDll/settings.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+using namespace ZYX_zox2;
+
+namespace {
+
+bool g_saved = true;
+
+// Saves what the screen shows of the widget, once it is exposed and painted.
+void shoot(QWidget* widget, const QString& path)
+{
+    QCoreApplication::processEvents();
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    const QRect area = widget->frameGeometry();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (!shot.save(path)) {
+        std::fprintf(stderr, "zyxdialogshots: cannot write %s\n", qPrintable(path));
+        g_saved = false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fputs("usage: zyxdialogshots OUTDIR [LANGUAGE-NUMBER]\n", stderr);
+        return 2;
+    }
+    const QDir out(app.arguments().at(1));
+    if (app.arguments().size() > 2)
+        setSettingsValue(QStringLiteral("ZyxAppLanguage"), app.arguments().at(2).toUInt());
+    CLanguageManager::instance()->loadLanguageForApp();
+
+    CAboutDlg about;
+    QTimer::singleShot(500, &about, [&about, &out] {
+        shoot(&about, out.filePath(QStringLiteral("about.png")));
+        about.reject();
+    });
+    about.myExec();
+
+    QTimer::singleShot(500, [&out] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            g_saved = false;
+            return;
+        }
+        box->move(40, 40);
+        shoot(box, out.filePath(QStringLiteral("message.png")));
+        box->close();
+    });
+    CMessageBox::saveDiscardCancelMessage(
+        nullptr, QStringLiteral("Zyx Orthix 2"),
+        QCoreApplication::translate("QObject", "The following file already exists:%1Do you want to overwrite it?")
+            .arg(QStringLiteral("\nfacade.jpg\n")),
+        QMessageBox::Save);
+    return g_saved ? 0 : 1;
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Brings the translation catalogues up to date with the sources and lists what is left to translate.
+#   tools/update-translations.sh           update resources/translations/*.ts, then report
+#   tools/update-translations.sh --check   report only; exit status 1 while anything is unfinished
+# English is the source language: its catalogue takes each source text as its translation, except
+# where a text is a key that the English catalogue spells out (those are kept as they are).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+catalogues=(resources/translations/zyx_en.ts resources/translations/zyx_de.ts
+            resources/translations/zyx_fr.ts resources/translations/zyx_ja.ts)
+# Every folder that holds program sources; tests and generated files stay out.
+sources=(RorezaVuzar modules platform)
+
+if [[ "${1:-}" != "--check" ]]; then
+  for ts in "${catalogues[@]}"; do
+    lupdate -silent -no-obsolete -locations none -extensions cpp,h,ui "${sources[@]}" -ts "$ts"
+  done
+fi
+
+python3 - "$@" "${catalogues[@]}" <<'PY'
+import sys, xml.etree.ElementTree as ET
+args = [a for a in sys.argv[1:] if a != "--check"]
+check = "--check" in sys.argv[1:]
+left = 0
+for path in args:
+    tree = ET.parse(path)
+    english = path.endswith("zyx_en.ts")
+    changed = False
+    open_items = []
+    for context in tree.getroot().iter("context"):
+        name = context.findtext("name")
+        for message in context.iter("message"):
+            t = message.find("translation")
+            source = message.findtext("source") or ""
+            unfinished = t is None or t.get("type") == "unfinished" or not (t.text or "").strip()
+            if not unfinished:
+                continue
+            if english and not check:
+                # English: the source text is the translation.
+                t.text = source
+                t.attrib.pop("type", None)
+                changed = True
+                continue
+            open_items.append(f"  [{name}] {source}")
+    if changed:
+        tree.write(path, encoding="utf-8", xml_declaration=True)
+        # lupdate's own layout, so the next run changes nothing.
+        text = open(path, encoding="utf-8").read().replace("<?xml version='1.0' encoding='utf-8'?>",
+                                                           '<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>')
+        open(path, "w", encoding="utf-8").write(text + ("" if text.endswith("\n") else "\n"))
+    print(f"{path}: {len(open_items)} unfinished")
+    for item in open_items:
+        print(item)
+    left += len(open_items)
+sys.exit(1 if check and left else 0)
+PY
