@@ -186,6 +186,18 @@ void TestCropCorrection::cropFollowsTurnsUndoSnapshotsAndStates()
     QVERIFY(m_fixture.settle());
     QCOMPARE(QVariant(m_fixture.module()->normalizedCropRect()).toByteArray(), second);
 
+    // A delayed restore applies the crop type at once and the rectangle with the next engine result.
+    const QByteArray moduleState = m_fixture.module()->serialize();
+    m_fixture.activity(g_userActivityAdditionalControlTouched, g_cropTypeAuto);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(QVariant(m_fixture.module()->normalizedCropRect()).toByteArray() != second);
+    m_fixture.module()->deserialize(moduleState, true, QString());
+    QCOMPARE(m_fixture.module()->cropTypeId(), g_cropTypeManual);
+    QVERIFY(QVariant(m_fixture.module()->normalizedCropRect()).toByteArray() != second);
+    engine->forceProcessImage();
+    QVERIFY(m_fixture.settle());
+    QCOMPARE(QVariant(m_fixture.module()->normalizedCropRect()).toByteArray(), second);
+
     // A saved state restored, as the application state and the snapshots restore it.
     host()->deserialize(firstState, false, QString());
     QCOMPARE(QVariant(m_fixture.module()->normalizedCropRect()).toByteArray(), first);
