@@ -151,6 +151,123 @@
     </message>
 </context>
 <context>
+    <name>CKeystoningCorrection</name>
+    <message>
+        <source>PERSPECTIVE</source>
+        <translation>PERSPEKTIVE</translation>
+    </message>
+    <message>
+        <source>Force Horizontal Parallel</source>
+        <translation>Horizontale Parallelen erzwingen</translation>
+    </message>
+    <message>
+        <source>Force Vertical Parallel</source>
+        <translation>Vertikale Parallelen erzwingen</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Rechteck erzwingen</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>Unbekannte Korrektur</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningSettings</name>
+    <message>
+        <source>Up / Down</source>
+        <translation>Oben / Unten</translation>
+    </message>
+    <message>
+        <source> Left / Right</source>
+        <translation> Links / Rechts</translation>
+    </message>
+    <message>
+        <source>Horizontal / Vertical Ratio</source>
+        <translation>Verhältnis horizontal / vertikal</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Voll</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Force vertical parallel</source>
+        <translation>Vertikale Parallelen erzwingen</translation>
+    </message>
+    <message>
+        <source>Force horizontal parallel</source>
+        <translation>Horizontale Parallelen erzwingen</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Rechteck erzwingen</translation>
+    </message>
+    <message>
+        <source>8 points</source>
+        <translation>8 Punkte</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis“ genauer wieder her.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>Linienfarbe</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>Vertikale Linien</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>Horizontale Linien</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+</context>
+<context>
     <name>CLanguageManager</name>
     <message>
         <source>language name</source>

@@ -151,6 +151,123 @@
     </message>
 </context>
 <context>
+    <name>CKeystoningCorrection</name>
+    <message>
+        <source>PERSPECTIVE</source>
+        <translation>PERSPECTIVE</translation>
+    </message>
+    <message>
+        <source>Force Horizontal Parallel</source>
+        <translation>Force Horizontal Parallel</translation>
+    </message>
+    <message>
+        <source>Force Vertical Parallel</source>
+        <translation>Force Vertical Parallel</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Force Rectangle</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>Unknown correction</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningSettings</name>
+    <message>
+        <source>Up / Down</source>
+        <translation>Up / Down</translation>
+    </message>
+    <message>
+        <source> Left / Right</source>
+        <translation> Left / Right</translation>
+    </message>
+    <message>
+        <source>Horizontal / Vertical Ratio</source>
+        <translation>Horizontal / Vertical Ratio</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Force vertical parallel</source>
+        <translation>Force vertical parallel</translation>
+    </message>
+    <message>
+        <source>Force horizontal parallel</source>
+        <translation>Force horizontal parallel</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Force Rectangle</translation>
+    </message>
+    <message>
+        <source>8 points</source>
+        <translation>8 points</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>Line Color</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>Vertical lines</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>Horizontal lines</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
     <name>CLanguageManager</name>
     <message>
         <source>language name</source>

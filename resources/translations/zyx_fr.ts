@@ -151,6 +151,123 @@
     </message>
 </context>
 <context>
+    <name>CKeystoningCorrection</name>
+    <message>
+        <source>PERSPECTIVE</source>
+        <translation>PERSPECTIVE</translation>
+    </message>
+    <message>
+        <source>Force Horizontal Parallel</source>
+        <translation>Forcer les horizontales parallèles</translation>
+    </message>
+    <message>
+        <source>Force Vertical Parallel</source>
+        <translation>Forcer les verticales parallèles</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Forcer le rectangle</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>Correction inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningSettings</name>
+    <message>
+        <source>Up / Down</source>
+        <translation>Haut / Bas</translation>
+    </message>
+    <message>
+        <source> Left / Right</source>
+        <translation> Gauche / Droite</translation>
+    </message>
+    <message>
+        <source>Horizontal / Vertical Ratio</source>
+        <translation>Rapport horizontal / vertical</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>Naturel</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Complet</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Force vertical parallel</source>
+        <translation>Forcer les verticales parallèles</translation>
+    </message>
+    <message>
+        <source>Force horizontal parallel</source>
+        <translation>Forcer les horizontales parallèles</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Forcer le rectangle</translation>
+    </message>
+    <message>
+        <source>8 points</source>
+        <translation>8 points</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>Couleur des lignes</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>Lignes verticales</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>Lignes horizontales</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+</context>
+<context>
     <name>CLanguageManager</name>
     <message>
         <source>language name</source>

@@ -151,6 +151,123 @@
     </message>
 </context>
 <context>
+    <name>CKeystoningCorrection</name>
+    <message>
+        <source>PERSPECTIVE</source>
+        <translation>遠近補正</translation>
+    </message>
+    <message>
+        <source>Force Horizontal Parallel</source>
+        <translation>水平線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force Vertical Parallel</source>
+        <translation>垂直線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>長方形にする</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>不明な補正</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningSettings</name>
+    <message>
+        <source>Up / Down</source>
+        <translation>上 / 下</translation>
+    </message>
+    <message>
+        <source> Left / Right</source>
+        <translation> 左 / 右</translation>
+    </message>
+    <message>
+        <source>Horizontal / Vertical Ratio</source>
+        <translation>水平 / 垂直の比率</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>自然</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Force vertical parallel</source>
+        <translation>垂直線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force horizontal parallel</source>
+        <translation>水平線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>長方形にする</translation>
+    </message>
+    <message>
+        <source>8 points</source>
+        <translation>8 点</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「比率」スライダーで画像の縦横比をより正確に戻してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>線の色</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>垂直線</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>水平線</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
     <name>CLanguageManager</name>
     <message>
         <source>language name</source>
