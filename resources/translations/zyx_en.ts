@@ -48,8 +48,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,15 +59,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -101,6 +101,83 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Sorry, file could not be opened</translation>
+    </message>
+</context>
+<context>
+    <name>CCropCorrection</name>
+    <message>
+        <source>Crop</source>
+        <translation>Crop</translation>
+    </message>
+</context>
+<context>
+    <name>CCropSettings</name>
+    <message>
+        <source>Unconstrained</source>
+        <translation>Unconstrained</translation>
+    </message>
+    <message>
+        <source>Preserve</source>
+        <translation>Preserve</translation>
+    </message>
+    <message>
+        <source>Aspect ratio changed</source>
+        <translation>Aspect ratio changed</translation>
+    </message>
+    <message>
+        <source>Correction type changed</source>
+        <translation>Correction type changed</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Crop (C)</source>
+        <translation>Crop (C)</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>Aspect Ratio</translation>
+    </message>
+    <message>
+        <source>Constrain to image</source>
+        <translation>Constrain to image</translation>
+    </message>
+</context>
+<context>
+    <name>CCropToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>Show grid</translation>
+    </message>
+    <message>
+        <source>Mask opacity</source>
+        <translation>Mask opacity</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
@@ -278,8 +355,8 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -339,8 +416,8 @@
         <translation>Make Crash</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
 </context>
 <context>
@@ -456,8 +533,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
-        <translation>Can&apos;t create file with name %1. Try to use another name.</translation>
+        <source>Can't create file with name %1. Try to use another name.</source>
+        <translation>Can't create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -483,6 +560,22 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>B</source>
         <translation>B</translation>
     </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -503,8 +596,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
-        <translation>Don&apos;t save</translation>
+        <source>Don't save</source>
+        <translation>Don't save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -553,11 +646,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

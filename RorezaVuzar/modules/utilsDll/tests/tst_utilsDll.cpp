@@ -3,6 +3,7 @@
 #include <languageSupport/languageManager.h>
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/errStrings.h>
+#include <utilsDll/imageSizeText.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
@@ -78,6 +79,26 @@ private slots:
     {
         QFile::remove(CSettings::dataFilePath());
         QFile::remove(CSettings::dataFilePath() + QStringLiteral(".malformed"));
+    }
+
+    void imageSizeInTheChosenUnit_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pixels") << 0 << "3000 x 2000 px";
+        QTest::newRow("inches") << 1 << "41.67 x 27.78 in";
+        QTest::newRow("centimetres") << 2 << "105.8 x 70.6 cm";
+        QTest::newRow("millimetres") << 3 << "1058 x 706 mm";
+        QTest::newRow("unknown unit: pixels, no unit word") << 7 << "3000 x 2000 ";
+    }
+    void imageSizeInTheChosenUnit()
+    {
+        QFETCH(int, unit);
+        QTEST(sizeToString(QSize(3000, 2000), unit, 72, 72), "text");
+        // The stored choice is the one used.
+        setSettingsValue(QStringLiteral("imageSizeUnits"), unit);
+        QCOMPARE(sizeToString(QSize(3000, 2000)).section(QLatin1Char(' '), -1),
+                 sizeToString(QSize(3000, 2000), unit, 72, 72).section(QLatin1Char(' '), -1));
     }
 
     void foldersLiveBelowTheTestHome()
