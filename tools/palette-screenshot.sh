@@ -1,5 +1,5 @@
 #!/bin/sh
-# Pictures of the distortion and volume-deformation palettes under Xvfb, over the sample photograph.
+# Pictures of the distortion, volume-deformation and horizon palettes under Xvfb, over the sample photograph.
 #   tools/palette-screenshot.sh [BUILD_DIR] [OUT_FOLDER]
 set -e
 build=${1:-build}

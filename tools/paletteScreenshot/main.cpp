@@ -1,12 +1,14 @@
-// Opens a photograph, shows the settings column with the distortion and volume-deformation panels and
-// saves a picture of each palette in its typical states.
+// Opens a photograph, shows the settings column with the distortion, volume-deformation and horizon
+// panels and saves a picture of each palette in its typical states, and of the horizon tool pane.
 //   paletteScreenshot PHOTO OUT_FOLDER
 
 #include "AnamorphosisCorrection.h"
 #include "CProcessEngine.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
+#include "CBaseCorrectionGlobalData.h"
 #include "DistortionCorrection.h"
+#include "HorizonCorrection.h"
 #include "application.h"
 #include "correctionModuleHost.h"
 #include "testSupport.h"
@@ -68,6 +70,9 @@ int main(int argc, char** argv)
     host->initialize(&before, &after);
     host->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
     host->addCorrectionModule(ICorrectionModuleInterfacePtr(new CAnamorphosisCorrection(1)));
+    CBaseCorrectionGlobalData pixmaps;
+    auto* horizonModule = new CHorizonCorrection(&pixmaps, 4);
+    host->addCorrectionModule(ICorrectionModuleInterfacePtr(horizonModule));
     CUndoController* undo = CUndoController::instance().get();
     undo->setProcessEngine(engine);
     undo->addSerializable(engine);
@@ -76,7 +81,7 @@ int main(int argc, char** argv)
     CSettingsWidget column;
     column.setStyleSheet(readSheet(QStringLiteral(ZYX_PREVIEW_SHEET)) + readSheet(QStringLiteral(":/qss/corrections.qss")));
     column.addCorrectionModules(host->correctionModules(), host);
-    column.resize(300, 760);
+    column.resize(300, 900);
     column.show();
     host->resetBeforeImageOpen();
     if (!openAsMainWindowDoes(*engine, QString::fromLocal8Bit(argv[1]))) {
@@ -103,6 +108,21 @@ int main(int argc, char** argv)
     click(anamorphosis, "fisheyeTool");
     settle(engine);
     ok = ok && save(anamorphosis, folder, QStringLiteral("anamorphosis-diagonal.png"));
+    QWidget* horizon = column.findChild<QWidget*>(QStringLiteral("HorizonPane"));
+    ok = ok && horizon;
+    if (horizon) {
+        click(horizon, "horizonHTool");
+        settle(engine);
+        horizonModule->setRotationAngle(-2.5);
+        settle(engine);
+        ok = ok && save(horizon, folder, QStringLiteral("horizon-horizontal-level.png"));
+        QScopedPointer<QWidget> pane(horizonModule->createToolPaneWidget(nullptr));
+        pane->setStyleSheet(column.styleSheet());
+        pane->resize(539, 39);
+        pane->show();
+        settle(engine);
+        ok = ok && save(pane.data(), folder, QStringLiteral("horizon-tool-pane.png"));
+    }
     ok = ok && save(&column, folder, QStringLiteral("settings-column.png"));
     CBaseApplication::releaseEngine();
     return ok ? 0 : 1;

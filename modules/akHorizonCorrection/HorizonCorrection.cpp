@@ -1,0 +1,698 @@
+#include "HorizonCorrection.h"
+
+#include "BaseGraphicsView.h"
+#include "CEKeyNames.h"
+#include "CUndoController.h"
+#include "CustomUndoCommands.h"
+#include "Edge.h"
+#include "HorizonCorrectionItems.h"
+#include "HorizonGeometry.h"
+#include "HorizonSettings.h"
+#include "HorizonToolPane.h"
+#include "ICorrectionModuleHost.h"
+#include "IProcessEngine.h"
+#include "ItemStateMap.h"
+#include "ProcessEngineTypes.h"
+#include "RectangleNode.h"
+#include "TransformDictionary.h"
+
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+#include <utilsDll/logger.h>
+#include <utilsDll/settings.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+
+#include <cmath>
+
+namespace {
+const QString kBase = QStringLiteral("baseCorrection");
+const QString kMode = QStringLiteral("correctionMode");
+const QString kRotationAngle = QStringLiteral("rotationAngle");
+const QString kIntermediateAngle = QStringLiteral("intermediateRotationAngle");
+const QString kRelayoutTool = QStringLiteral("relayoutTool");
+const QString kResetTool = QStringLiteral("resetTool");
+
+QString keyName(CEKey::Index index)
+{
+    return QString::fromLatin1(g_ceKeyNames[index]);
+}
+
+double roundedToTenth(double angle)
+{
+    return std::floor(angle * 10.0 + 0.5) / 10.0;
+}
+
+// The scene rectangle that the set's level line is drawn on, or an empty one before it is built.
+QRectF sceneRectOf(const CCorrectionItems* items)
+{
+    if (!items || !items->isBuilt() || !items->m_top->scene())
+        return QRectF();
+    return items->m_top->scene()->sceneRect();
+}
+} // namespace
+
+CHorizonCorrection::CHorizonCorrection(CBaseCorrectionGlobalData* data, int moduleIndex)
+    : CBaseKeystoningCorrection(data, moduleIndex)
+{
+    m_beforeSceneItems = new CHorizonCorrectionItems;
+    m_afterSceneItems = new CHorizonCorrectionItems;
+}
+
+CHorizonCorrection::~CHorizonCorrection()
+{
+    // The handles and lines belong to the scene groups; only the sets themselves are ours.
+    delete m_beforeSceneItems;
+    delete m_afterSceneItems;
+}
+
+CHorizonCorrectionItems* CHorizonCorrection::beforeLevelItems() const
+{
+    return static_cast<CHorizonCorrectionItems*>(m_beforeSceneItems);
+}
+
+CHorizonCorrectionItems* CHorizonCorrection::afterLevelItems() const
+{
+    return static_cast<CHorizonCorrectionItems*>(m_afterSceneItems);
+}
+
+QString CHorizonCorrection::moduleDisplayName() const
+{
+    return tr("HORIZON");
+}
+
+QString CHorizonCorrection::correctionModeName() const
+{
+    switch (m_mode) {
+    case HorizontalLevel: return tr("Horizontal");
+    case VerticalLevel: return tr("Vertical");
+    default: return tr("Unknown correction");
+    }
+}
+
+IProcessEngine* CHorizonCorrection::engine() const
+{
+    return moduleHost() ? moduleHost()->processEngine() : nullptr;
+}
+
+bool CHorizonCorrection::isCurrentCorrection()
+{
+    return moduleHost() && moduleHost()->currentCorrectionId() == id();
+}
+
+QColor CHorizonCorrection::toolColorFromSettings()
+{
+    ZYX_zox2::CSettings settings(nullptr);
+    QColor color;
+    color.setNamedColor(settings.value(QLatin1String(CEdge::penColorSettingsKey), QColor(Qt::blue).name()).toString());
+    return color;
+}
+
+void CHorizonCorrection::doInitialize()
+{
+    m_currentSceneItems = m_beforeSceneItems;
+    if (auto* object = dynamic_cast<QObject*>(engine()))
+        connect(object, SIGNAL(transformOutParamsChanged()), this, SLOT(transformOutParamsChanged()));
+    buildItemSet(moduleHost()->beforeSceneGroup(id()), m_beforeSceneItems, QStringLiteral("BeforeHorizon"));
+    buildItemSet(moduleHost()->afterSceneGroup(id()), m_afterSceneItems, QStringLiteral("AfterHorizon"));
+    if (m_afterSceneItems->isBuilt())
+        m_afterSceneItems->setMappedMove(true);
+    setToolColor(toolColorFromSettings());
+    connect(moduleHost()->object(), SIGNAL(correctionOrModuleStateIsChanged()), this, SLOT(relayoutTools()));
+}
+
+void CHorizonCorrection::activateSpecificCorrection(const QString& identifier)
+{
+    m_changedByTool = false;
+    m_changedBySlider = false;
+    if (identifier == QLatin1String("VerticalCorrection"))
+        switchTool(VerticalLevel);
+    else if (identifier == QLatin1String("HorizontalCorrection"))
+        switchTool(HorizontalLevel);
+}
+
+void CHorizonCorrection::switchTool(int tool)
+{
+    setModuleEnabled(true);
+    ZYX_ASSERT(m_currentSceneItems);
+    for (CCorrectionItems* items : {m_afterSceneItems, m_beforeSceneItems}) {
+        if (items->isBuilt())
+            items->setLevelLineLayout();
+    }
+    emit setPreviewButtonEnabled(false);
+    CHorizonCorrectionItems* after = afterLevelItems();
+    if (m_mode == NoCorrection) {
+        placeDefaultPoints(after, tool);
+        setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
+    } else if (m_mode != tool) {
+        after->savePoints(m_mode, m_rotationAngle);
+        if (!after->tryToRestoresavedPoints(tool, m_rotationAngle)) {
+            placeDefaultPoints(after, tool);
+            after->savePoints(tool, m_rotationAngle);
+        }
+        setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
+    }
+    activateTool(tool);
+}
+
+void CHorizonCorrection::activateTool(int tool)
+{
+    const bool wasCurrent = isCurrentCorrection();
+    m_relayoutTool = true;
+    if (m_mode != NoCorrection)
+        m_mode = tool;
+    else
+        resetLevelLine(tool);
+    if (moduleHost())
+        moduleHost()->deactivateAllSceneItems();
+    setToolColor(toolColorFromSettings());
+    QGraphicsItemGroup* group = currentSceneGroup();
+    const bool sent = sendParametersToEngine();
+    if (group && (wasCurrent || !sent))
+        group->setVisible(true);
+    if (moduleHost()) {
+        if (QGraphicsItemGroup* before = moduleHost()->beforeSceneGroup(id()))
+            before->setVisible(true);
+    }
+    emit setPreviewButtonEnabled(false);
+    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
+        if (items->isBuilt()) {
+            for (CRectangleNode* n : items->nodes())
+                n->clearFocus();
+        }
+    }
+    if (group && group->scene())
+        group->scene()->update();
+}
+
+void CHorizonCorrection::resetLevelLine(int mode)
+{
+    placeDefaultPoints(afterLevelItems(), mode);
+    setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
+    m_rotationAngle = 0.0;
+    m_intermediateRotationAngle = 0.0;
+    m_mode = mode;
+    m_resetTool = true;
+    emit onRotationAngleWasChanged(0.0);
+}
+
+void CHorizonCorrection::placeDefaultPoints(CHorizonCorrectionItems* items, int mode)
+{
+    if (!items || !items->isBuilt() || !items->m_leftTop->scene())
+        return;
+    const QRectF r = items->m_leftTop->scene()->sceneRect();
+    const double a = r.width() / 4, b = r.height() / 4;
+    switch (mode) {
+    case HorizontalLevel:
+        items->m_leftTop->setPos(a, 2 * b);
+        items->m_rightTop->setPos(3 * a, 2 * b);
+        items->m_leftBottom->setPos(2 * a, b);
+        items->m_rightBottom->setPos(2 * a, 3 * b);
+        break;
+    case VerticalLevel:
+        items->m_leftTop->setPos(2 * a, b);
+        items->m_rightTop->setPos(2 * a, 3 * b);
+        items->m_leftBottom->setPos(a, 2 * b);
+        items->m_rightBottom->setPos(3 * a, 2 * b);
+        break;
+    default:
+        items->m_leftBottom->setPos(0, 4 * b);
+        items->m_rightBottom->setPos(4 * a, 4 * b);
+        break;
+    }
+    items->forgetSavedPoints();
+}
+
+QGraphicsItemGroup* CHorizonCorrection::currentSceneGroup()
+{
+    if (!moduleHost())
+        return nullptr;
+    if (isBeforeSceneItemsCurrent())
+        return moduleHost()->beforeSceneGroup(id());
+    if (isAfterSceneItemsCurrent())
+        return moduleHost()->afterSceneGroup(id());
+    ZYX_ASSERT(false);
+    return nullptr;
+}
+
+void CHorizonCorrection::hideSceneGroups()
+{
+    if (!moduleHost())
+        return;
+    for (QGraphicsItemGroup* group : {moduleHost()->beforeSceneGroup(id()), moduleHost()->afterSceneGroup(id())}) {
+        if (!group)
+            continue;
+        group->setVisible(false);
+        if (group->scene())
+            group->scene()->update();
+    }
+}
+
+void CHorizonCorrection::repaintCurrentScene()
+{
+    QGraphicsItemGroup* group = currentSceneGroup();
+    if (group && group->scene())
+        group->scene()->update();
+}
+
+void CHorizonCorrection::setSingleMode()
+{
+    if (m_mode != NoCorrection && isCurrentCorrection()) {
+        moduleHost()->beforeSceneGroup(id())->setVisible(false);
+        moduleHost()->afterSceneGroup(id())->setVisible(true);
+        applyPartially();
+    }
+    m_currentSceneItems = m_afterSceneItems;
+    emit setPreviewButtonEnabled(false);
+    emit setPreviewButtonVisible(true);
+}
+
+void CHorizonCorrection::setSplitedMode()
+{
+    if (m_mode != NoCorrection && isCurrentCorrection()) {
+        moduleHost()->beforeSceneGroup(id())->setVisible(true);
+        moduleHost()->afterSceneGroup(id())->setVisible(false);
+        applyPartially();
+    }
+    m_currentSceneItems = m_beforeSceneItems;
+    emit setPreviewButtonEnabled(false);
+    emit setPreviewButtonVisible(false);
+}
+
+QWidget* CHorizonCorrection::createToolPaneWidget(QWidget* parent)
+{
+    auto* pane = new CHorizonToolPane(parent, this);
+    pane->setCorrectionIcon(toolPaneIcon());
+    pane->showToolColor(toolColorFromSettings());
+    connect(pane, &CHorizonToolPane::onColorChanged, this, &CHorizonCorrection::setToolColor);
+    connect(this, &CHorizonCorrection::setPreviewButtonEnabled, pane, &CHorizonToolPane::onSetPreviewButtonEnabled);
+    connect(this, &CHorizonCorrection::setPreviewButtonVisible, pane, &CHorizonToolPane::onSetPreviewButtonVisible);
+    connect(this, &CHorizonCorrection::serializeToolPaneData, pane, &CHorizonToolPane::onSerializeToolPaneData);
+    connect(this, &CHorizonCorrection::deserializeToolPaneData, pane, &CHorizonToolPane::onDeserializeToolPaneData);
+    connect(pane, SIGNAL(preview()), this, SLOT(applyManuallyPartially()));
+    emit setPreviewButtonEnabled(false);
+    emit setPreviewButtonVisible(isAfterSceneItemsCurrent());
+    return pane;
+}
+
+QPixmap CHorizonCorrection::toolPaneIcon() const
+{
+    const QString folder = QStringLiteral(":/icons/horizon/");
+    switch (m_mode) {
+    case HorizontalLevel: return QPixmap(folder + QStringLiteral("level-horizontal-no-border.png"));
+    case VerticalLevel: return QPixmap(folder + QStringLiteral("level-vertical-no-border.png"));
+    default: ZYX_ASSERT(false); return QPixmap(folder);
+    }
+}
+
+void CHorizonCorrection::updateToolPane(QLayout* layout)
+{
+    if (!layout)
+        return;
+    auto* pane = layout->count() == 1 ? qobject_cast<CHorizonToolPane*>(layout->itemAt(0)->widget()) : nullptr;
+    ZYX_ASSERT(pane);
+    if (pane)
+        pane->setCorrectionIcon(toolPaneIcon());
+}
+
+void CHorizonCorrection::setToolColor(QColor color)
+{
+    {
+        ZYX_zox2::CSettings settings(nullptr);
+        settings.setValue(QLatin1String(CEdge::penColorSettingsKey), color.name());
+    }
+    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
+        if (items->isBuilt())
+            items->setToolColor(color);
+    }
+    repaintCurrentScene();
+}
+
+void CHorizonCorrection::setItemsFromMappedItems(CCorrectionItems* source, CCorrectionItems* destination, int mode)
+{
+    if (!source->isBuilt() || !destination->isBuilt())
+        return;
+    QVector<QPointF> points = mapPoints(source->points(), mode);
+    ZYX_ASSERT(points.size() >= 2);
+    clipLevelLine(points, sceneRectOf(destination));
+    const QVector<CRectangleNode*> nodes = destination->nodes();
+    ZYX_ASSERT(nodes.size() == points.size());
+    for (int i = 0; i < qMin(nodes.size(), points.size()); ++i)
+        nodes[i]->setPos(points[i]);
+}
+
+void CHorizonCorrection::setItemsFromTransformedItems(CCorrectionItems* source, CCorrectionItems* destination,
+                                                      const QTransform& transform)
+{
+    if (!source->isBuilt() || !destination->isBuilt())
+        return;
+    QVector<QPointF> points = mapPointsByTransform(source->points(), transform);
+    ZYX_ASSERT(points.size() >= 2);
+    clipLevelLine(points, sceneRectOf(destination));
+    const QVector<CRectangleNode*> nodes = destination->nodes();
+    ZYX_ASSERT(nodes.size() == points.size());
+    for (int i = 0; i < qMin(nodes.size(), points.size()); ++i)
+        nodes[i]->setPos(points[i]);
+}
+
+double CHorizonCorrection::computeRotationAngle(const CCorrectionItems* items, bool scaled, bool* ok) const
+{
+    if (!items || !items->isBuilt()) {
+        if (ok)
+            *ok = false;
+        return m_rotationAngle;
+    }
+    QPointF p1 = items->m_leftTop->scenePos();
+    QPointF p2 = items->m_rightTop->scenePos();
+    IProcessEngine* e = engine();
+    if (scaled && e) {
+        const Zyx::Dictionary parameters = e->getLastTransformInParams();
+        p1 = applyKeystoningScale(parameters, true, p1);
+        p2 = applyKeystoningScale(parameters, true, p2);
+    }
+    return levelLineAngle(m_mode, p1, p2, m_rotationAngle, ok);
+}
+
+void CHorizonCorrection::rotateItems(CCorrectionItems* items, double centreX, double centreY, double angle)
+{
+    QTransform transform;
+    transform.translate(centreX, centreY);
+    transform.rotate(angle);
+    transform.translate(-centreX, -centreY);
+    setItemsFromTransformedItems(items, items, transform);
+}
+
+void CHorizonCorrection::updateRotationAngle(double angle, bool apply)
+{
+    if (m_rotationAngle == angle && m_intermediateRotationAngle == angle)
+        return;
+    m_intermediateRotationAngle = angle;
+    if (apply) {
+        m_rotationAngle = angle;
+        applyPartially();
+    }
+    emit onRotationAngleWasChanged(roundedToTenth(angle));
+}
+
+void CHorizonCorrection::setRotationAngle(double degrees)
+{
+    if (m_mode == NoCorrection)
+        resetLevelLine(HorizontalLevel);
+    else if (!isCurrentCorrection())
+        resetLevelLine(m_mode);
+    m_relayoutTool = true;
+    m_changedBySlider = true;
+    m_rotationAngle = degrees;
+    m_intermediateRotationAngle = degrees;
+    applyPartially();
+    emit onRotationAngleWasChanged(roundedToTenth(degrees));
+}
+
+bool CHorizonCorrection::sendParametersToEngine()
+{
+    ZYX_ASSERT(m_currentSceneItems);
+    if (m_mode == NoCorrection)
+        return false;
+    m_rotationAngle = m_intermediateRotationAngle;
+    IProcessEngine* e = engine();
+    if (!e)
+        return false;
+    Zyx::Dictionary dictionary;
+    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningHorizonActive, Zyx::Value(moduleHost()->isModuleEnabled(id())));
+    dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(300.0));
+    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningHorizon], Zyx::Value(m_rotationAngle));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter, Zyx::Value(true));
+    setTransformToDictionary(dictionary, Zyx::Keys::kKeystoningPreviousHomographyBackward, QTransform());
+    const bool changed = e->addCEDictionaryParameters(dictionary);
+    emit setPreviewButtonEnabled(false);
+    if (changed) {
+        const QString text = QString::fromStdString(e->getLastTransformInParams().StringRepr());
+        ZYX_LOG('I', QStringLiteral("CE dictionary before keystoning apply: ") + text);
+        qDebug() << "-----------------";
+        qDebug().noquote() << text;
+        qDebug() << "-----------------";
+    }
+    return changed;
+}
+
+bool CHorizonCorrection::applyPartially()
+{
+    return sendParametersToEngine();
+}
+
+void CHorizonCorrection::applyManuallyPartially(bool apply)
+{
+    emit setPreviewButtonEnabled(false);
+    updateRotationAngle(m_intermediateRotationAngle, apply);
+    CUndoController::instance()->createUndoCommand(QStringLiteral("Horizon correction partially applied"));
+}
+
+void CHorizonCorrection::applyManuallyPartially()
+{
+    applyManuallyPartially(true);
+}
+
+bool CHorizonCorrection::setModuleEnabled(bool enabled)
+{
+    if (!CBaseCorrectionModule::setModuleEnabled(enabled))
+        return false;
+    IProcessEngine* e = engine();
+    if (enabled) {
+        if (e)
+            e->onCEPropertyBoolChanged(keyName(CEKey::KeystoningActive), true);
+        sendParametersToEngine();
+        return true;
+    }
+    Zyx::Dictionary dictionary;
+    ICorrectionModuleInterfacePtr keystoning =
+        moduleHost() ? moduleHost()->module(QStringLiteral("Keystoning")) : ICorrectionModuleInterfacePtr();
+    if (!keystoning || !keystoning->isModuleEnabled())
+        dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(false));
+    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningHorizon], Zyx::Value(0.0));
+    if (e)
+        e->addCEDictionaryParameters(dictionary);
+    hideSceneGroups();
+    return true;
+}
+
+void CHorizonCorrection::transformOutParamsChanged()
+{
+    if (m_restorePending) {
+        restoreSerializedState(m_pendingState);
+        m_restorePending = false;
+    } else if (m_mode != NoCorrection) {
+        setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
+        if (m_relayoutTool) {
+            bool ok = false;
+            const double angle = computeRotationAngle(m_afterSceneItems, false, &ok);
+            if (ok && m_afterSceneItems->isBuilt()) {
+                const QPointF middle =
+                    (m_afterSceneItems->m_leftTop->scenePos() + m_afterSceneItems->m_rightTop->scenePos()) / 2;
+                rotateItems(m_afterSceneItems, middle.x(), middle.y(), angle);
+                setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
+            }
+            m_relayoutTool = false;
+        }
+        if (m_resetTool) {
+            placeDefaultPoints(afterLevelItems(), m_mode);
+            setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
+            m_resetTool = false;
+        }
+        bool ok = false;
+        const double tilt = computeRotationAngle(m_afterSceneItems, true, &ok);
+        if (ok && std::abs(tilt) >= 2.0 && isModuleEnabled()) {
+            updateRotationAngle(qBound(-90.0, m_rotationAngle + tilt, 90.0), true);
+            setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
+        }
+        if (isCurrentCorrection()) {
+            if (QGraphicsItemGroup* group = currentSceneGroup())
+                group->setVisible(true);
+        }
+    }
+    if (m_afterSceneItems->isBuilt())
+        m_afterSceneItems->setMappedMove(true);
+}
+
+void CHorizonCorrection::relayoutTools()
+{
+    if (moduleHost() && moduleHost()->currentCorrectionId() == QLatin1String("Keystoning") && isModuleEnabled())
+        m_relayoutTool = true;
+}
+
+void CHorizonCorrection::onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge,
+                                             QGraphicsSceneMouseEvent* event)
+{
+    QWidget* widget = event ? event->widget() : nullptr;
+    if (widget && dynamic_cast<CBaseGraphicsView*>(widget->parentWidget()))
+        onSceneItemMoved(node, edge, event->modifiers() & Qt::ControlModifier);
+}
+
+void CHorizonCorrection::onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event)
+{
+    if (dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget()))
+        onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
+}
+
+void CHorizonCorrection::onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld)
+{
+    m_changedByTool = true;
+    CBaseKeystoningCorrection::onSceneItemMoved(node, edge, commandHeld);
+    // A level line of zero length measures nothing: the angle stays as it is.
+    bool ok = false;
+    const double measured = computeRotationAngle(m_afterSceneItems, true, &ok);
+    double angle = m_rotationAngle + (ok ? measured : 0.0);
+    if (isAfterSceneItemsCurrent()) {
+        angle = qBound(-90.0, angle, 90.0);
+        if (!commandHeld)
+            emit setPreviewButtonEnabled(true);
+        updateRotationAngle(angle, commandHeld);
+    } else {
+        if (angle < -90.0)
+            angle += 180.0;
+        if (angle > 90.0)
+            angle -= 180.0;
+        updateRotationAngle(angle, true);
+    }
+    // The undo command only compares the item pointer; it never writes through it.
+    if (node)
+        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
+            QStringLiteral("Horizon correction scene point moved"), const_cast<CRectangleNode*>(node)));
+    else if (edge)
+        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
+            QStringLiteral("Horizon correction scene edge moved"), const_cast<CEdge*>(edge)));
+}
+
+QByteArray CHorizonCorrection::serialize()
+{
+    QVariantMap map;
+    map.insert(kBase, CBaseCorrectionModule::serialize());
+    map.insert(kMode, m_mode);
+    map.insert(kRotationAngle, m_rotationAngle);
+    map.insert(kIntermediateAngle, m_intermediateRotationAngle);
+    map.insert(kRelayoutTool, m_relayoutTool);
+    map.insert(kResetTool, m_resetTool);
+    emit serializeToolPaneData(map);
+    serializeSceneItems(map);
+    return writeStateMap(map);
+}
+
+void CHorizonCorrection::deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString&)
+{
+    const QVariantMap map = readStateMap(state);
+    if (map.contains(kBase))
+        CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
+    if (map.contains(kMode))
+        m_mode = map.value(kMode).toInt();
+    if (imageWillBeProcessed) {
+        // The after-scene places depend on the engine's output for the restored parameters.
+        m_pendingState = state;
+        m_restorePending = true;
+        return;
+    }
+    restoreSerializedState(state);
+    if (m_afterSceneItems->isBuilt())
+        m_afterSceneItems->setMappedMove(true);
+}
+
+void CHorizonCorrection::restoreSerializedState(const QByteArray& state)
+{
+    QVariantMap map = readStateMap(state);
+    deserializeSceneItems(map);
+    if (map.contains(kBase))
+        CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
+    if (map.contains(kMode))
+        m_mode = map.value(kMode).toInt();
+    if (map.contains(kRotationAngle))
+        m_rotationAngle = map.value(kRotationAngle).toDouble();
+    if (map.contains(kIntermediateAngle))
+        m_intermediateRotationAngle = map.value(kIntermediateAngle).toDouble();
+    if (map.contains(kRelayoutTool))
+        m_relayoutTool = map.value(kRelayoutTool).toBool();
+    if (map.contains(kResetTool))
+        m_resetTool = map.value(kResetTool).toBool();
+    emit deserializeToolPaneData(map);
+}
+
+void CHorizonCorrection::clearChangedFlags()
+{
+    if (IProcessEngine* e = engine()) {
+        e->removeCEProperty(keyName(CEKey::HorizonChangedByTool));
+        e->removeCEProperty(keyName(CEKey::HorizonChangedBySlider));
+    }
+    m_changedByTool = false;
+    m_changedBySlider = false;
+}
+
+void CHorizonCorrection::resetModule()
+{
+    clearChangedFlags();
+    if (isCurrentCorrection()) {
+        resetCurrentCorrection();
+    } else {
+        resetLevelLine(m_mode);
+        if (isModuleEnabled())
+            sendParametersToEngine();
+        m_mode = NoCorrection;
+        if (moduleHost()) {
+            for (QGraphicsItemGroup* group : {moduleHost()->beforeSceneGroup(id()), moduleHost()->afterSceneGroup(id())}) {
+                if (group)
+                    group->setVisible(false);
+            }
+        }
+    }
+    emit resetModuleUI();
+}
+
+void CHorizonCorrection::resetCurrentCorrection()
+{
+    resetLevelLine(m_mode);
+    activateTool(m_mode);
+    clearChangedFlags();
+    m_resetTool = true;
+}
+
+void CHorizonCorrection::resetForNewImage()
+{
+    resetModule();
+    hideSceneGroups();
+}
+
+void CHorizonCorrection::writeChangedFlags()
+{
+    IProcessEngine* e = engine();
+    if (!e)
+        return;
+    if (m_changedByTool)
+        e->onCEPropertyBoolChanged(keyName(CEKey::HorizonChangedByTool), true);
+    if (m_changedBySlider)
+        e->onCEPropertyBoolChanged(keyName(CEKey::HorizonChangedBySlider), true);
+}
+
+void CHorizonCorrection::applyCurrentCorrection(bool* applied)
+{
+    if (!isModuleEnabled())
+        return;
+    const bool sent = sendParametersToEngine();
+    writeChangedFlags();
+    if (applied)
+        *applied = sent;
+    hideSceneGroups();
+}
+
+void CHorizonCorrection::touchAdditionalControl(const QString&)
+{
+    writeChangedFlags();
+}
+
+QWidget* CHorizonCorrection::createSettingsWidget(QWidget* parent)
+{
+    auto* palette = new CHorizonSettings(this, parent);
+    connect(this, SIGNAL(resetModuleUI()), palette, SLOT(moduleReseted()));
+    return palette;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The horizon correction: the picture is turned by an angle that the palette's slider sets directly
+// or that a level line, laid along something that should be horizontal or vertical, measures. The
+// angle goes to the engine's keystoning correction; the line lives on both scenes and is levelled
+// again on the corrected picture after each change.
+
+#include "BaseKeystoningCorrection.h"
+
+#include <QColor>
+#include <QMap>
+#include <QVariant>
+
+class CHorizonCorrectionItems;
+class QGraphicsItemGroup;
+class QGraphicsSceneMouseEvent;
+class QKeyEvent;
+
+class CHorizonCorrection : public CBaseKeystoningCorrection
+{
+    Q_OBJECT
+public:
+    enum CorrectionMode { NoCorrection = 0, HorizontalLevel = 1, VerticalLevel = 2 };
+
+    CHorizonCorrection(CBaseCorrectionGlobalData* data, int moduleIndex);
+    ~CHorizonCorrection() override;
+
+    QByteArray serialize() override;
+    QString id() override { return QStringLiteral("Horizon"); }
+    QWidget* createToolPaneWidget(QWidget* parent) override;
+    void updateToolPane(QLayout* layout) override;
+    void setSingleMode() override;
+    void setSplitedMode() override;
+    bool setModuleEnabled(bool enabled) override;
+    void activateSpecificCorrection(const QString& identifier) override;
+    void resetModule() override;
+    void resetCurrentCorrection() override;
+    void applyCurrentCorrection(bool* applied) override;
+    QWidget* createSettingsWidget(QWidget* parent) override;
+    bool isAvailable() override { return true; }
+    QString moduleDisplayName() const override;
+    void resetForNewImage() override;
+    void setItemsFromMappedItems(CCorrectionItems* source, CCorrectionItems* destination, int mode) override;
+    void setItemsFromTransformedItems(CCorrectionItems* source, CCorrectionItems* destination,
+                                      const QTransform& transform) override;
+    void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override;
+    void deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString& text) override;
+    void touchAdditionalControl(const QString& control) override;
+
+    int correctionMode() const { return m_mode; }
+    double rotationAngle() const { return m_rotationAngle; }
+    double intermediateRotationAngle() const { return m_intermediateRotationAngle; }
+    QString correctionModeName() const;
+    ICorrectionModuleHost* host() const { return moduleHost(); }
+    CHorizonCorrectionItems* beforeLevelItems() const;
+    CHorizonCorrectionItems* afterLevelItems() const;
+
+    double computeRotationAngle(const CCorrectionItems* items, bool scaled, bool* ok = nullptr) const;
+    void updateRotationAngle(double angle, bool apply);
+    void rotateItems(CCorrectionItems* items, double centreX, double centreY, double angle);
+    bool sendParametersToEngine();
+    static QColor toolColorFromSettings();
+
+signals:
+    void onRotationAngleWasChanged(double degrees);
+    void resetModuleUI();
+    void serializeToolPaneData(QMap<QString, QVariant>& data);
+    void deserializeToolPaneData(QMap<QString, QVariant> data);
+    void setPreviewButtonEnabled(bool enabled);
+    void setPreviewButtonVisible(bool visible);
+
+public slots:
+    void setToolColor(QColor color);
+    void setRotationAngle(double degrees);
+
+private slots:
+    virtual bool applyPartially();
+    void applyManuallyPartially(bool apply);
+    void applyManuallyPartially();
+    void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event);
+    void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event);
+    void transformOutParamsChanged();
+    void relayoutTools();
+
+protected:
+    void doInitialize() override;
+
+private:
+    void switchTool(int tool);
+    void activateTool(int tool);
+    void resetLevelLine(int mode);
+    void placeDefaultPoints(CHorizonCorrectionItems* items, int mode);
+    QGraphicsItemGroup* currentSceneGroup();
+    void hideSceneGroups();
+    void repaintCurrentScene();
+    QPixmap toolPaneIcon() const;
+    void restoreSerializedState(const QByteArray& state);
+    void clearChangedFlags();
+    void writeChangedFlags();
+    bool isCurrentCorrection();
+    IProcessEngine* engine() const;
+
+    int m_mode = NoCorrection;
+    double m_rotationAngle = 0.0;
+    double m_intermediateRotationAngle = 0.0;
+    bool m_relayoutTool = false;
+    bool m_resetTool = false;
+    bool m_restorePending = false;
+    QByteArray m_pendingState;
+    bool m_changedByTool = false;
+    bool m_changedBySlider = false;
+};
