@@ -48,8 +48,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,15 +59,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -278,6 +278,67 @@
     </message>
 </context>
 <context>
+    <name>CHorizonCorrection</name>
+    <message>
+        <source>HORIZON</source>
+        <translation>HORIZON</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>Unknown correction</translation>
+    </message>
+</context>
+<context>
+    <name>CHorizonSettings</name>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Horizontal level</source>
+        <translation>Horizontal level</translation>
+    </message>
+    <message>
+        <source>Vertical level</source>
+        <translation>Vertical level</translation>
+    </message>
+</context>
+<context>
+    <name>CHorizonToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>Line Color</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
     <name>CKeystoningCorrection</name>
     <message>
         <source>PERSPECTIVE</source>
@@ -355,8 +416,8 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -416,8 +477,8 @@
         <translation>Make Crash</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
 </context>
 <context>
@@ -533,8 +594,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
-        <translation>Can&apos;t create file with name %1. Try to use another name.</translation>
+        <source>Can't create file with name %1. Try to use another name.</source>
+        <translation>Can't create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -596,8 +657,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
-        <translation>Don&apos;t save</translation>
+        <source>Don't save</source>
+        <translation>Don't save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -646,11 +707,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
