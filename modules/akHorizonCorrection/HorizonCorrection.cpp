@@ -335,23 +335,19 @@ void CHorizonCorrection::setToolColor(QColor color)
 
 void CHorizonCorrection::setItemsFromMappedItems(CCorrectionItems* source, CCorrectionItems* destination, int mode)
 {
-    if (!source->isBuilt() || !destination->isBuilt())
-        return;
-    QVector<QPointF> points = mapPoints(source->points(), mode);
-    ZYX_ASSERT(points.size() >= 2);
-    clipLevelLine(points, sceneRectOf(destination));
-    const QVector<CRectangleNode*> nodes = destination->nodes();
-    ZYX_ASSERT(nodes.size() == points.size());
-    for (int i = 0; i < qMin(nodes.size(), points.size()); ++i)
-        nodes[i]->setPos(points[i]);
+    if (source->isBuilt() && destination->isBuilt())
+        placeLevelLine(mapPoints(source->points(), mode), destination);
 }
 
 void CHorizonCorrection::setItemsFromTransformedItems(CCorrectionItems* source, CCorrectionItems* destination,
                                                       const QTransform& transform)
 {
-    if (!source->isBuilt() || !destination->isBuilt())
-        return;
-    QVector<QPointF> points = mapPointsByTransform(source->points(), transform);
+    if (source->isBuilt() && destination->isBuilt())
+        placeLevelLine(mapPointsByTransform(source->points(), transform), destination);
+}
+
+void CHorizonCorrection::placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination)
+{
     ZYX_ASSERT(points.size() >= 2);
     clipLevelLine(points, sceneRectOf(destination));
     const QVector<CRectangleNode*> nodes = destination->nodes();

@@ -89,6 +89,8 @@ private:
     void activateTool(int tool);
     void resetLevelLine(int mode);
     void placeDefaultPoints(CHorizonCorrectionItems* items, int mode);
+    // Moves the destination's handles to the mapped points, the level line kept inside its scene.
+    void placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination);
     QGraphicsItemGroup* currentSceneGroup();
     void hideSceneGroups();
     void repaintCurrentScene();
