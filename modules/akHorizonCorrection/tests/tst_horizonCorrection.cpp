@@ -31,6 +31,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +103,7 @@ private slots:
     void levelsTheTiltedHorizon();
     void singleViewPreview();
     void sliderSetsTheAngle();
+    void switchingOffKeepsTheAngle();
     void switchingToolsGivesDefaultLines();
     void itemSetMemory();
     void savedStateRoundTrip();
@@ -357,6 +359,29 @@ void TestHorizonCorrection::sliderSetsTheAngle()
     QVERIFY(!in.GetValueForKey("HorizonChangedByTool").IsValid());
     m_module->resetModule();
     QVERIFY(!engine()->getLastTransformInParams().GetValueForKey("HorizonChangedBySlider").IsValid());
+}
+
+// The panel's box switches the module off: the engine's angle goes to 0 (and, without an enabled
+// perspective module, the shared correction too); switched on again, the kept angle returns.
+void TestHorizonCorrection::switchingOffKeepsTheAngle()
+{
+    clickTool("horizonHTool");
+    QTest::mouseClick(child<QToolButton>(child<CSlider>(m_palette, "angleSlider"), "sliderUpButton"), Qt::LeftButton);
+    settle();
+    QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 0.1);
+    QWidget* pane = child<QWidget>(m_column.data(), "HorizonPane");
+    auto* box = child<QCheckBox>(pane, "checkBoxEnabled");
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+    settle();
+    QVERIFY(!host()->isModuleEnabled("Horizon"));
+    QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 0.0);
+    QVERIFY(!engine()->getLastTransformInParams().GetValueForKey("KeystoningActive").AsBool());
+    QCOMPARE(m_module->rotationAngle(), 0.1);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+    settle();
+    QVERIFY(host()->isModuleEnabled("Horizon"));
+    QVERIFY(engine()->getLastTransformInParams().GetValueForKey("KeystoningActive").AsBool());
+    QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 0.1);
 }
 
 // The vertical and back: each tool gets its default line, because a default line empties the memory.
