@@ -161,6 +161,7 @@ void TestHorizonCorrection::cleanupTestCase()
 {
     m_column.reset();
     delete m_window;
+    delete m_pixmaps;
 }
 
 void TestHorizonCorrection::init()
