@@ -108,6 +108,7 @@ private slots:
     void itemSetMemory();
     void savedStateRoundTrip();
     void toolPane();
+    void paletteState();
     void acrossModules();
 
 private:
@@ -509,6 +510,30 @@ void TestHorizonCorrection::toolPane()
         ->onDeserializeToolPaneData(QVariantMap{{"PreviewButtonEnabled", true}, {"toolStackWidget", 1}});
     QVERIFY(preview->isEnabled());
     QCOMPARE(preview->isVisible(), visible);
+}
+
+// The palette's saved state holds the two level buttons; restoring sets only the buttons it names and
+// reports nothing.
+void TestHorizonCorrection::paletteState()
+{
+    auto* ui = qobject_cast<ISerializableUiInterface*>(m_palette);
+    QVERIFY(ui);
+    auto* horizontal = child<QToolButton>(m_palette, "horizonHTool");
+    auto* vertical = child<QToolButton>(m_palette, "horizonVTool");
+    clickTool("horizonHTool");
+    const int steps = undo()->undoStack()->count();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << QVariantMap{{"ui.horizonVTool", true}};
+    ui->deserializeUiState(bytes);
+    QVERIFY(horizontal->isChecked());
+    QVERIFY(vertical->isChecked());
+    QCOMPARE(m_module->correctionMode(), int(CHorizonCorrection::HorizontalLevel));
+    QCOMPARE(undo()->undoStack()->count(), steps);
+    QDataStream in(ui->serializeUiState());
+    QVariantMap map;
+    in >> map;
+    QCOMPARE(map, (QVariantMap{{"ui.horizonHTool", true}, {"ui.horizonVTool", true}}));
 }
 
 // Work in one module leaves the other's settings alone; undo and redo across both give the engine's
