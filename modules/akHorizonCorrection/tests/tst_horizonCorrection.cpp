@@ -104,6 +104,7 @@ private slots:
     void singleViewPreview();
     void sliderSetsTheAngle();
     void switchingOffKeepsTheAngle();
+    void resetAfterApply();
     void switchingToolsGivesDefaultLines();
     void itemSetMemory();
     void savedStateRoundTrip();
@@ -384,6 +385,25 @@ void TestHorizonCorrection::switchingOffKeepsTheAngle()
     QVERIFY(host()->isModuleEnabled("Horizon"));
     QVERIFY(engine()->getLastTransformInParams().GetValueForKey("KeystoningActive").AsBool());
     QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 0.1);
+}
+
+// A reset of an applied correction leaves no tool chosen, the slider at 0 and no slider change to report.
+void TestHorizonCorrection::resetAfterApply()
+{
+    clickTool("horizonHTool");
+    auto* slider = child<CSlider>(m_palette, "angleSlider");
+    QTest::mouseClick(child<QToolButton>(slider, "sliderUpButton"), Qt::LeftButton);
+    settle();
+    clickTool("horizonHTool", false);
+    QVERIFY(host()->currentCorrectionId() != "Horizon");
+    m_module->resetModule();
+    settle();
+    QCOMPARE(slider->value(), 0);
+    QCOMPARE(m_module->correctionMode(), int(CHorizonCorrection::NoCorrection));
+    QCOMPARE(m_module->rotationAngle(), 0.0);
+    QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 0.0);
+    m_module->touchAdditionalControl(QString());
+    QVERIFY(!engine()->getLastTransformInParams().GetValueForKey("HorizonChangedBySlider").IsValid());
 }
 
 // The vertical and back: each tool gets its default line, because a default line empties the memory.
