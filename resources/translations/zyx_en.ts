@@ -16,6 +16,47 @@
     </message>
 </context>
 <context>
+    <name>AnamorphosisSettings</name>
+    <message>
+        <source>Horizontal/Vertical</source>
+        <translation>Horizontal/Vertical</translation>
+    </message>
+    <message>
+        <source>Diagonal</source>
+        <translation>Diagonal</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisCorrection</name>
+    <message>
+        <source>VOLUME SKEW</source>
+        <translation>VOLUME SKEW</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisSettings</name>
+    <message>
+        <source>Horizontal intensity</source>
+        <translation>Horizontal intensity</translation>
+    </message>
+    <message>
+        <source>Vertical intensity</source>
+        <translation>Vertical intensity</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -63,6 +104,92 @@
     </message>
 </context>
 <context>
+    <name>CDistortionCorrection</name>
+    <message>
+        <source>DISTORTION</source>
+        <translation>DISTORTION</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionSettings</name>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Original image file</source>
+        <translation>Original image file</translation>
+    </message>
+    <message>
+        <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
+        <translation>The automated distortion correction needs information from the original image file before it can be applied.</translation>
+    </message>
+    <message>
+        <source>Open original image</source>
+        <translation>Open original image</translation>
+    </message>
+    <message>
+        <source>No Zyx Optical module is available to correct this image.</source>
+        <translation>No Zyx Optical module is available to correct this image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The Zyx Optical module for this image must be updated.</source>
+        <translation>The Zyx Optical module for this image must be updated.</translation>
+    </message>
+    <message>
+        <source>Update module</source>
+        <translation>Update module</translation>
+    </message>
+    <message>
+        <source>A Zyx Optical Module must be downloaded for this image.</source>
+        <translation>A Zyx Optical Module must be downloaded for this image.</translation>
+    </message>
+    <message>
+        <source>Download module</source>
+        <translation>Download module</translation>
+    </message>
+    <message>
+        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <translation>Several possible Zyx Optical Modules are available to correct Distortion on this image.</translation>
+    </message>
+    <message>
+        <source>Choose module</source>
+        <translation>Choose module</translation>
+    </message>
+    <message>
+        <source>Automatic with Zyx Calibration Module</source>
+        <translation>Automatic with Zyx Calibration Module</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Tooltip on the camera icon</source>
+        <translation>Tooltip on the camera icon</translation>
+    </message>
+    <message>
+        <source>Tooltip on the lens icon</source>
+        <translation>Tooltip on the lens icon</translation>
+    </message>
+    <message>
+        <source>Barrel</source>
+        <translation>Barrel</translation>
+    </message>
+    <message>
+        <source>Pincushion</source>
+        <translation>Pincushion</translation>
+    </message>
+    <message>
+        <source>FishEye</source>
+        <translation>FishEye</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -71,6 +198,123 @@
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningCorrection</name>
+    <message>
+        <source>PERSPECTIVE</source>
+        <translation>PERSPECTIVE</translation>
+    </message>
+    <message>
+        <source>Force Horizontal Parallel</source>
+        <translation>Force Horizontal Parallel</translation>
+    </message>
+    <message>
+        <source>Force Vertical Parallel</source>
+        <translation>Force Vertical Parallel</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Force Rectangle</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>Unknown correction</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningSettings</name>
+    <message>
+        <source>Up / Down</source>
+        <translation>Up / Down</translation>
+    </message>
+    <message>
+        <source> Left / Right</source>
+        <translation> Left / Right</translation>
+    </message>
+    <message>
+        <source>Horizontal / Vertical Ratio</source>
+        <translation>Horizontal / Vertical Ratio</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Force vertical parallel</source>
+        <translation>Force vertical parallel</translation>
+    </message>
+    <message>
+        <source>Force horizontal parallel</source>
+        <translation>Force horizontal parallel</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>Force Rectangle</translation>
+    </message>
+    <message>
+        <source>8 points</source>
+        <translation>8 points</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>Line Color</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>Vertical lines</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>Horizontal lines</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
@@ -151,6 +395,13 @@
     <message>
         <source>Change Zoom</source>
         <translation>Change Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DistortionOutsideWidget</name>
+    <message>
+        <source>Delete current Zyx Optical Module</source>
+        <translation>Delete current Zyx Optical Module</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,47 @@
     </message>
 </context>
 <context>
+    <name>AnamorphosisSettings</name>
+    <message>
+        <source>Horizontal/Vertical</source>
+        <translation>水平/垂直</translation>
+    </message>
+    <message>
+        <source>Diagonal</source>
+        <translation>対角</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisCorrection</name>
+    <message>
+        <source>VOLUME SKEW</source>
+        <translation>ボリューム歪み</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisSettings</name>
+    <message>
+        <source>Horizontal intensity</source>
+        <translation>水平方向の強度</translation>
+    </message>
+    <message>
+        <source>Vertical intensity</source>
+        <translation>垂直方向の強度</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「強度」スライダーで画像の比率をより正確に復元してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -63,6 +104,92 @@
     </message>
 </context>
 <context>
+    <name>CDistortionCorrection</name>
+    <message>
+        <source>DISTORTION</source>
+        <translation>歪曲収差</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionSettings</name>
+    <message>
+        <source>Intensity</source>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>Original image file</source>
+        <translation>元の画像ファイル</translation>
+    </message>
+    <message>
+        <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
+        <translation>自動歪曲補正を適用するには、元の画像ファイルの情報が必要です。</translation>
+    </message>
+    <message>
+        <source>Open original image</source>
+        <translation>元の画像を開く</translation>
+    </message>
+    <message>
+        <source>No Zyx Optical module is available to correct this image.</source>
+        <translation>この画像を補正できる Zyx Optical モジュールはありません。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The Zyx Optical module for this image must be updated.</source>
+        <translation>この画像用の Zyx Optical モジュールを更新する必要があります。</translation>
+    </message>
+    <message>
+        <source>Update module</source>
+        <translation>モジュールを更新</translation>
+    </message>
+    <message>
+        <source>A Zyx Optical Module must be downloaded for this image.</source>
+        <translation>この画像用の Zyx Optical モジュールをダウンロードする必要があります。</translation>
+    </message>
+    <message>
+        <source>Download module</source>
+        <translation>モジュールをダウンロード</translation>
+    </message>
+    <message>
+        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <translation>この画像の歪曲を補正できる Zyx Optical モジュールが複数あります。</translation>
+    </message>
+    <message>
+        <source>Choose module</source>
+        <translation>モジュールを選択</translation>
+    </message>
+    <message>
+        <source>Automatic with Zyx Calibration Module</source>
+        <translation>Zyx キャリブレーションモジュールで自動補正</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手動</translation>
+    </message>
+    <message>
+        <source>Tooltip on the camera icon</source>
+        <translation>カメラアイコンのツールチップ</translation>
+    </message>
+    <message>
+        <source>Tooltip on the lens icon</source>
+        <translation>レンズアイコンのツールチップ</translation>
+    </message>
+    <message>
+        <source>Barrel</source>
+        <translation>樽型</translation>
+    </message>
+    <message>
+        <source>Pincushion</source>
+        <translation>糸巻き型</translation>
+    </message>
+    <message>
+        <source>FishEye</source>
+        <translation>魚眼</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -71,6 +198,123 @@
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>この画像は、このバージョンの %1 が対応していないカメラで撮影されているため、処理できません。</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningCorrection</name>
+    <message>
+        <source>PERSPECTIVE</source>
+        <translation>遠近補正</translation>
+    </message>
+    <message>
+        <source>Force Horizontal Parallel</source>
+        <translation>水平線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force Vertical Parallel</source>
+        <translation>垂直線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>長方形にする</translation>
+    </message>
+    <message>
+        <source>Unknown correction</source>
+        <translation>不明な補正</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningSettings</name>
+    <message>
+        <source>Up / Down</source>
+        <translation>上 / 下</translation>
+    </message>
+    <message>
+        <source> Left / Right</source>
+        <translation> 左 / 右</translation>
+    </message>
+    <message>
+        <source>Horizontal / Vertical Ratio</source>
+        <translation>水平 / 垂直の比率</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>自然</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Force vertical parallel</source>
+        <translation>垂直線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force horizontal parallel</source>
+        <translation>水平線を平行にする</translation>
+    </message>
+    <message>
+        <source>Force Rectangle</source>
+        <translation>長方形にする</translation>
+    </message>
+    <message>
+        <source>8 points</source>
+        <translation>8 点</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「比率」スライダーで画像の縦横比をより正確に戻してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CKeystoningToolPane</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>線の色</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>垂直線</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>水平線</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
     </message>
 </context>
 <context>
@@ -151,6 +395,13 @@
     <message>
         <source>Change Zoom</source>
         <translation>ズームを変更</translation>
+    </message>
+</context>
+<context>
+    <name>DistortionOutsideWidget</name>
+    <message>
+        <source>Delete current Zyx Optical Module</source>
+        <translation>現在の Zyx Optical モジュールを削除</translation>
     </message>
 </context>
 <context>

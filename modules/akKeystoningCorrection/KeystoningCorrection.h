@@ -1,0 +1,99 @@
+#pragma once
+// The perspective correction: four tools (two horizontal lines, two vertical lines, a rectangle,
+// four lines by eight points) whose points, normalised to the original image, go to the engine with
+// the tool's mode. The engine derives the transform; the tool on the corrected picture follows it.
+
+#include "BaseKeystoningCorrection.h"
+
+#include <QColor>
+#include <QPointer>
+
+class CKeystoningToolPane;
+class QGraphicsItemGroup;
+class QGraphicsSceneMouseEvent;
+class QKeyEvent;
+
+// Scene positions on the before scene to fractions of the original image; not clamped.
+QVector<QPointF> normalizePointsOnOriginalImage(const QVector<QPointF>& scenePoints);
+
+class CKeystoningCorrection : public CBaseKeystoningCorrection
+{
+    Q_OBJECT
+public:
+    enum CorrectionMode { NoCorrection = 0, HorizontalLines = 1, VerticalLines = 2, Rectangle = 3, EightPoints = 4 };
+    static const char* const horizontalLinesColorSettingsKey;
+
+    CKeystoningCorrection(CBaseCorrectionGlobalData* data, int moduleIndex);
+    ~CKeystoningCorrection() override;
+
+    QByteArray serialize() override;
+    void deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString& text) override;
+    QString id() override { return QStringLiteral("Keystoning"); }
+    QWidget* createToolPaneWidget(QWidget* parent) override;
+    void updateToolPane(QLayout* layout) override;
+    void setSingleMode() override;
+    void setSplitedMode() override;
+    bool setModuleEnabled(bool enabled) override;
+    void activateSpecificCorrection(const QString& identifier) override;
+    void resetModule() override;
+    void resetCurrentCorrection() override;
+    void applyCurrentCorrection(bool* applied) override;
+    QWidget* createSettingsWidget(QWidget* parent) override;
+    bool isAvailable() override { return true; }
+    QString moduleDisplayName() const override;
+    void resetForNewImage() override;
+    void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override;
+    void touchAdditionalControl(const QString& control) override;
+
+    int correctionMode() const { return m_mode; }
+    ICorrectionModuleHost* host() const { return moduleHost(); }
+    void setChangedBySlider() { m_changedBySlider = true; }
+    bool sendParametersToEngine();
+    QString correctionModeName() const;
+    static QColor toolColorFromSettings();
+    static QColor horizontalLinesColorFromSettings();
+
+signals:
+    void resetModuleUI();
+    void serializeToolPaneData(QMap<QString, QVariant>& data);
+    void deserializeToolPaneData(QMap<QString, QVariant> data);
+    void setPreviewButtonEnabled(bool enabled);
+    void setPreviewButtonVisible(bool visible);
+
+public slots:
+    void setToolColor(QColor color);
+
+private slots:
+    virtual bool applyPartially();
+    void applyManuallyPartially();
+    void transformOutParamsChanged();
+    void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event);
+    void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event);
+    void setHorizontalLinesColor(QColor color);
+
+protected:
+    void doInitialize() override;
+
+private:
+    void activateTool(int mode);
+    void placeDefaultPoints(CCorrectionItems* items);
+    QGraphicsItemGroup* currentSceneGroup();
+    void hideSceneGroups();
+    void repaintCurrentScene();
+    QPixmap toolPaneIcon() const;
+    void restoreSerializedState(const QByteArray& state);
+    void writeChangedFlags();
+    IProcessEngine* engine() const;
+
+    int m_mode = NoCorrection;
+    bool m_firstUsage = true;
+    bool m_restorePending = false;
+    QByteArray m_pendingState;
+    int m_upDown = 0;
+    int m_leftRight = 0;
+    int m_hvRatio = 0;
+    int m_intensity = 100;
+    QPointer<CKeystoningToolPane> m_toolPane;
+    bool m_changedByTool = false;
+    bool m_changedBySlider = false;
+};
