@@ -28,6 +28,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QGraphicsItemGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -285,6 +286,26 @@ void TestKeystoningCorrection::undoRedoRestoresHandlesSlidersAndEngine()
     settle();
     QCOMPARE(slider->value(), 3);
     QCOMPARE(engine()->getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsInt(), 3);
+
+    // Apply closes the tool; undo reopens it with the same handles, slider and engine points.
+    std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
+    pane->show();
+    QGraphicsItemGroup* group = host()->beforeSceneGroup("Keystoning");
+    QVERIFY(group->isVisible());
+    QTest::mouseClick(pane->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
+    settle();
+    QVERIFY(!group->isVisible());
+    undo->undo();
+    settle();
+    QVERIFY(group->isVisible());
+    QVERIFY(QLineF(node->pos(), dragged).length() < 0.5);
+    QCOMPARE(slider->value(), 3);
+    QCOMPARE(engine()->getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsInt(), 3);
+    QCOMPARE(engine()->getNormolizedKeystoningPointsOnOriginalImage(), redone);
+    undo->redo();
+    settle();
+    QVERIFY(!group->isVisible());
+    QCOMPARE(m_module->correctionMode(), int(CKeystoningCorrection::Rectangle));
 }
 
 void TestKeystoningCorrection::savedStateRoundTrip()
