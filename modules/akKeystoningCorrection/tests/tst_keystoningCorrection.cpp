@@ -133,6 +133,8 @@ void TestKeystoningCorrection::cleanupTestCase()
 {
     delete m_palette;
     delete m_window;
+    // The handles that pointed at the pixmaps went with the window's scenes.
+    delete m_pixmaps;
 }
 
 void TestKeystoningCorrection::init()
