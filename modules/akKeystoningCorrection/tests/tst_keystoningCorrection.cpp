@@ -7,6 +7,7 @@
 #include "CProcessEngine.h"
 #include "CUndoController.h"
 #include "Keystoning8PointsItems.h"
+#include "ImageBoundGeometry.h"
 #include "KeystoningCorrection.h"
 #include "KeystoningCorrectionItems.h"
 #include "KeystoningSettings.h"
@@ -20,6 +21,7 @@
 
 #include "BaseGraphicsScene.h"
 #include "BaseGraphicsView.h"
+#include "BeforeAfterView.h"
 #include "CSlider.h"
 
 #include <zyxsamplegen/facadeGeometry.h>
@@ -81,6 +83,7 @@ private slots:
     void parametersForTheEngine();
     void undoRedoRestoresHandlesSlidersAndEngine();
     void savedStateRoundTrip();
+    void singleViewKeepsHandlesOnThePicture();
     void shiftsFollowImageRotation_data();
     void shiftsFollowImageRotation();
     void intensityPresets();
@@ -331,6 +334,40 @@ void TestKeystoningCorrection::savedStateRoundTrip()
     QCOMPARE(node->pos(), moved);
     QCOMPARE(m_module->correctionMode(), int(CKeystoningCorrection::VerticalLines));
     QCOMPARE(m_module->serialize(), state);
+}
+
+void TestKeystoningCorrection::singleViewKeepsHandlesOnThePicture()
+{
+    m_window->showSingle();
+    host()->setSingleMode();
+    chooseTool("rectTool");
+    settle();
+    std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
+    pane->show();
+    auto* preview = pane->findChild<QPushButton*>("previewButton");
+    QVERIFY(preview->isVisible() && !preview->isEnabled());
+    const QVector<QPointF> sent = engine()->getNormolizedKeystoningPointsOnOriginalImage();
+
+    // Dragged far off the corrected picture, the handle stays on the opened image's border.
+    CRectangleNode* node = m_module->afterSceneItems()->m_leftTop;
+    QVERIFY(node->isVisible());
+    QGraphicsView* view = m_window->singleView();
+    dragWithLeftButton(view->viewport(), view->mapFromScene(node->pos()), QPoint(2, 2), 10);
+    const QSize image = engine()->getOriginalImageSize();
+    const QPointF onImage = engine()->mapPoint(node->pos(), PointMappingMode::ResultToInput);
+    QVERIFY2(isPointInRectOrNearBorder(QRectF(QPointF(0, 0), QSizeF(image)), onImage),
+             qPrintable(QString("%1,%2").arg(onImage.x()).arg(onImage.y())));
+    // Released without Command: nothing sent yet, Preview offered; Preview sends.
+    settle();
+    QCOMPARE(engine()->getNormolizedKeystoningPointsOnOriginalImage(), sent);
+    QVERIFY(preview->isEnabled());
+    QTest::mouseClick(preview, Qt::LeftButton);
+    settle();
+    QVERIFY(engine()->getNormolizedKeystoningPointsOnOriginalImage() != sent);
+    QVERIFY(!preview->isEnabled());
+
+    m_window->showDouble();
+    host()->setSplitedMode();
 }
 
 void TestKeystoningCorrection::shiftsFollowImageRotation_data()
