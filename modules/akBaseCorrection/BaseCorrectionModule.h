@@ -34,13 +34,14 @@ public:
     bool setModuleEnabled(bool enabled) override;
     bool isModuleEnabled() override { return m_enabled; }
     void resetForNewImage() override;
+    // The host given to initialize; null before.
+    ICorrectionModuleHost* moduleHost() const { return m_host; }
 
 signals:
     void correctionOrModuleStateIsChanged();
     void resetForNewImageSignal();
 
 protected:
-    ICorrectionModuleHost* moduleHost() const { return m_host; }
     // Reads the base part back; pushes nothing and emits nothing.
     void deserialize(const QByteArray& bytes);
     using ICorrectionModuleInterface::deserialize;

@@ -16,6 +16,47 @@
     </message>
 </context>
 <context>
+    <name>AnamorphosisSettings</name>
+    <message>
+        <source>Horizontal/Vertical</source>
+        <translation>Horizontal/Vertikal</translation>
+    </message>
+    <message>
+        <source>Diagonal</source>
+        <translation>Diagonal</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisCorrection</name>
+    <message>
+        <source>VOLUME SKEW</source>
+        <translation>VOLUMENVERZERRUNG</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisSettings</name>
+    <message>
+        <source>Horizontal intensity</source>
+        <translation>Horizontale Stärke</translation>
+    </message>
+    <message>
+        <source>Vertical intensity</source>
+        <translation>Vertikale Stärke</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie mit dem Regler „Stärke“ die Proportionen des Bildes genauer wieder her.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -60,6 +101,92 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionCorrection</name>
+    <message>
+        <source>DISTORTION</source>
+        <translation>VERZEICHNUNG</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionSettings</name>
+    <message>
+        <source>Intensity</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Original image file</source>
+        <translation>Originalbilddatei</translation>
+    </message>
+    <message>
+        <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
+        <translation>Die automatische Verzeichnungskorrektur benötigt Informationen aus der Originalbilddatei, bevor sie angewendet werden kann.</translation>
+    </message>
+    <message>
+        <source>Open original image</source>
+        <translation>Originalbild öffnen</translation>
+    </message>
+    <message>
+        <source>No Zyx Optical module is available to correct this image.</source>
+        <translation>Für dieses Bild ist kein Zyx Optical Modul zur Korrektur verfügbar.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The Zyx Optical module for this image must be updated.</source>
+        <translation>Das Zyx Optical Modul für dieses Bild muss aktualisiert werden.</translation>
+    </message>
+    <message>
+        <source>Update module</source>
+        <translation>Modul aktualisieren</translation>
+    </message>
+    <message>
+        <source>A Zyx Optical Module must be downloaded for this image.</source>
+        <translation>Für dieses Bild muss ein Zyx Optical Modul heruntergeladen werden.</translation>
+    </message>
+    <message>
+        <source>Download module</source>
+        <translation>Modul herunterladen</translation>
+    </message>
+    <message>
+        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <translation>Für die Korrektur der Verzeichnung dieses Bildes kommen mehrere Zyx Optical Module in Frage.</translation>
+    </message>
+    <message>
+        <source>Choose module</source>
+        <translation>Modul auswählen</translation>
+    </message>
+    <message>
+        <source>Automatic with Zyx Calibration Module</source>
+        <translation>Automatisch mit Zyx-Kalibrierungsmodul</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Tooltip on the camera icon</source>
+        <translation>Tooltip zum Kamerasymbol</translation>
+    </message>
+    <message>
+        <source>Tooltip on the lens icon</source>
+        <translation>Tooltip zum Objektivsymbol</translation>
+    </message>
+    <message>
+        <source>Barrel</source>
+        <translation>Tonnenförmig</translation>
+    </message>
+    <message>
+        <source>Pincushion</source>
+        <translation>Kissenförmig</translation>
+    </message>
+    <message>
+        <source>FishEye</source>
+        <translation>Fischauge</translation>
     </message>
 </context>
 <context>
@@ -268,6 +395,13 @@
     <message>
         <source>Change Zoom</source>
         <translation>Zoomstufe ändern</translation>
+    </message>
+</context>
+<context>
+    <name>DistortionOutsideWidget</name>
+    <message>
+        <source>Delete current Zyx Optical Module</source>
+        <translation>Aktuelles Zyx Optical Modul löschen</translation>
     </message>
 </context>
 <context>

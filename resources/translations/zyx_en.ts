@@ -16,6 +16,47 @@
     </message>
 </context>
 <context>
+    <name>AnamorphosisSettings</name>
+    <message>
+        <source>Horizontal/Vertical</source>
+        <translation>Horizontal/Vertical</translation>
+    </message>
+    <message>
+        <source>Diagonal</source>
+        <translation>Diagonal</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisCorrection</name>
+    <message>
+        <source>VOLUME SKEW</source>
+        <translation>VOLUME SKEW</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisSettings</name>
+    <message>
+        <source>Horizontal intensity</source>
+        <translation>Horizontal intensity</translation>
+    </message>
+    <message>
+        <source>Vertical intensity</source>
+        <translation>Vertical intensity</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -60,6 +101,92 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Sorry, file could not be opened</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionCorrection</name>
+    <message>
+        <source>DISTORTION</source>
+        <translation>DISTORTION</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionSettings</name>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Original image file</source>
+        <translation>Original image file</translation>
+    </message>
+    <message>
+        <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
+        <translation>The automated distortion correction needs information from the original image file before it can be applied.</translation>
+    </message>
+    <message>
+        <source>Open original image</source>
+        <translation>Open original image</translation>
+    </message>
+    <message>
+        <source>No Zyx Optical module is available to correct this image.</source>
+        <translation>No Zyx Optical module is available to correct this image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The Zyx Optical module for this image must be updated.</source>
+        <translation>The Zyx Optical module for this image must be updated.</translation>
+    </message>
+    <message>
+        <source>Update module</source>
+        <translation>Update module</translation>
+    </message>
+    <message>
+        <source>A Zyx Optical Module must be downloaded for this image.</source>
+        <translation>A Zyx Optical Module must be downloaded for this image.</translation>
+    </message>
+    <message>
+        <source>Download module</source>
+        <translation>Download module</translation>
+    </message>
+    <message>
+        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <translation>Several possible Zyx Optical Modules are available to correct Distortion on this image.</translation>
+    </message>
+    <message>
+        <source>Choose module</source>
+        <translation>Choose module</translation>
+    </message>
+    <message>
+        <source>Automatic with Zyx Calibration Module</source>
+        <translation>Automatic with Zyx Calibration Module</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Tooltip on the camera icon</source>
+        <translation>Tooltip on the camera icon</translation>
+    </message>
+    <message>
+        <source>Tooltip on the lens icon</source>
+        <translation>Tooltip on the lens icon</translation>
+    </message>
+    <message>
+        <source>Barrel</source>
+        <translation>Barrel</translation>
+    </message>
+    <message>
+        <source>Pincushion</source>
+        <translation>Pincushion</translation>
+    </message>
+    <message>
+        <source>FishEye</source>
+        <translation>FishEye</translation>
     </message>
 </context>
 <context>
@@ -268,6 +395,13 @@
     <message>
         <source>Change Zoom</source>
         <translation>Change Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DistortionOutsideWidget</name>
+    <message>
+        <source>Delete current Zyx Optical Module</source>
+        <translation>Delete current Zyx Optical Module</translation>
     </message>
 </context>
 <context>

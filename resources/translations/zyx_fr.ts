@@ -16,6 +16,47 @@
     </message>
 </context>
 <context>
+    <name>AnamorphosisSettings</name>
+    <message>
+        <source>Horizontal/Vertical</source>
+        <translation>Horizontal/Vertical</translation>
+    </message>
+    <message>
+        <source>Diagonal</source>
+        <translation>Diagonale</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisCorrection</name>
+    <message>
+        <source>VOLUME SKEW</source>
+        <translation>DÉFORMATION DE VOLUME</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisSettings</name>
+    <message>
+        <source>Horizontal intensity</source>
+        <translation>Intensité horizontale</translation>
+    </message>
+    <message>
+        <source>Vertical intensity</source>
+        <translation>Intensité verticale</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image n&apos;ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -60,6 +101,92 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionCorrection</name>
+    <message>
+        <source>DISTORTION</source>
+        <translation>DISTORSION</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionSettings</name>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Original image file</source>
+        <translation>Fichier image d&apos;origine</translation>
+    </message>
+    <message>
+        <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
+        <translation>La correction automatique de la distorsion a besoin d&apos;informations du fichier image d&apos;origine avant de pouvoir être appliquée.</translation>
+    </message>
+    <message>
+        <source>Open original image</source>
+        <translation>Ouvrir l&apos;image d&apos;origine</translation>
+    </message>
+    <message>
+        <source>No Zyx Optical module is available to correct this image.</source>
+        <translation>Aucun module Zyx Optical n&apos;est disponible pour corriger cette image.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The Zyx Optical module for this image must be updated.</source>
+        <translation>Le module Zyx Optical de cette image doit être mis à jour.</translation>
+    </message>
+    <message>
+        <source>Update module</source>
+        <translation>Mettre à jour le module</translation>
+    </message>
+    <message>
+        <source>A Zyx Optical Module must be downloaded for this image.</source>
+        <translation>Un module Zyx Optical doit être téléchargé pour cette image.</translation>
+    </message>
+    <message>
+        <source>Download module</source>
+        <translation>Télécharger le module</translation>
+    </message>
+    <message>
+        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <translation>Plusieurs modules Zyx Optical peuvent corriger la distorsion de cette image.</translation>
+    </message>
+    <message>
+        <source>Choose module</source>
+        <translation>Choisir un module</translation>
+    </message>
+    <message>
+        <source>Automatic with Zyx Calibration Module</source>
+        <translation>Automatique avec un module d&apos;étalonnage Zyx</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>Tooltip on the camera icon</source>
+        <translation>Info-bulle de l&apos;icône de l&apos;appareil photo</translation>
+    </message>
+    <message>
+        <source>Tooltip on the lens icon</source>
+        <translation>Info-bulle de l&apos;icône de l&apos;objectif</translation>
+    </message>
+    <message>
+        <source>Barrel</source>
+        <translation>Barillet</translation>
+    </message>
+    <message>
+        <source>Pincushion</source>
+        <translation>Coussinet</translation>
+    </message>
+    <message>
+        <source>FishEye</source>
+        <translation>Fisheye</translation>
     </message>
 </context>
 <context>
@@ -268,6 +395,13 @@
     <message>
         <source>Change Zoom</source>
         <translation>Modifier le zoom</translation>
+    </message>
+</context>
+<context>
+    <name>DistortionOutsideWidget</name>
+    <message>
+        <source>Delete current Zyx Optical Module</source>
+        <translation>Supprimer le module Zyx Optical actuel</translation>
     </message>
 </context>
 <context>

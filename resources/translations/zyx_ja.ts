@@ -16,6 +16,47 @@
     </message>
 </context>
 <context>
+    <name>AnamorphosisSettings</name>
+    <message>
+        <source>Horizontal/Vertical</source>
+        <translation>水平/垂直</translation>
+    </message>
+    <message>
+        <source>Diagonal</source>
+        <translation>対角</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisCorrection</name>
+    <message>
+        <source>VOLUME SKEW</source>
+        <translation>ボリューム歪み</translation>
+    </message>
+</context>
+<context>
+    <name>CAnamorphosisSettings</name>
+    <message>
+        <source>Horizontal intensity</source>
+        <translation>水平方向の強度</translation>
+    </message>
+    <message>
+        <source>Vertical intensity</source>
+        <translation>垂直方向の強度</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「強度」スライダーで画像の比率をより正確に復元してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
@@ -60,6 +101,92 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionCorrection</name>
+    <message>
+        <source>DISTORTION</source>
+        <translation>歪曲収差</translation>
+    </message>
+</context>
+<context>
+    <name>CDistortionSettings</name>
+    <message>
+        <source>Intensity</source>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>Original image file</source>
+        <translation>元の画像ファイル</translation>
+    </message>
+    <message>
+        <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
+        <translation>自動歪曲補正を適用するには、元の画像ファイルの情報が必要です。</translation>
+    </message>
+    <message>
+        <source>Open original image</source>
+        <translation>元の画像を開く</translation>
+    </message>
+    <message>
+        <source>No Zyx Optical module is available to correct this image.</source>
+        <translation>この画像を補正できる Zyx Optical モジュールはありません。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>The Zyx Optical module for this image must be updated.</source>
+        <translation>この画像用の Zyx Optical モジュールを更新する必要があります。</translation>
+    </message>
+    <message>
+        <source>Update module</source>
+        <translation>モジュールを更新</translation>
+    </message>
+    <message>
+        <source>A Zyx Optical Module must be downloaded for this image.</source>
+        <translation>この画像用の Zyx Optical モジュールをダウンロードする必要があります。</translation>
+    </message>
+    <message>
+        <source>Download module</source>
+        <translation>モジュールをダウンロード</translation>
+    </message>
+    <message>
+        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <translation>この画像の歪曲を補正できる Zyx Optical モジュールが複数あります。</translation>
+    </message>
+    <message>
+        <source>Choose module</source>
+        <translation>モジュールを選択</translation>
+    </message>
+    <message>
+        <source>Automatic with Zyx Calibration Module</source>
+        <translation>Zyx キャリブレーションモジュールで自動補正</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手動</translation>
+    </message>
+    <message>
+        <source>Tooltip on the camera icon</source>
+        <translation>カメラアイコンのツールチップ</translation>
+    </message>
+    <message>
+        <source>Tooltip on the lens icon</source>
+        <translation>レンズアイコンのツールチップ</translation>
+    </message>
+    <message>
+        <source>Barrel</source>
+        <translation>樽型</translation>
+    </message>
+    <message>
+        <source>Pincushion</source>
+        <translation>糸巻き型</translation>
+    </message>
+    <message>
+        <source>FishEye</source>
+        <translation>魚眼</translation>
     </message>
 </context>
 <context>
@@ -268,6 +395,13 @@
     <message>
         <source>Change Zoom</source>
         <translation>ズームを変更</translation>
+    </message>
+</context>
+<context>
+    <name>DistortionOutsideWidget</name>
+    <message>
+        <source>Delete current Zyx Optical Module</source>
+        <translation>現在の Zyx Optical モジュールを削除</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,9 @@ protected:
     ICorrectionModuleHost* host() const { return m_host; }
     // For palettes that create their box in showInfoWidget.
     void setInfoWidget(CorrectionInfoWidget* widget) { m_infoWidget = widget; }
+    // Set once the user has dismissed the information box; cleared for each new image.
+    bool isInfoLinkClicked() const { return m_infoLinkClicked; }
+    void setInfoLinkClicked(bool clicked) { m_infoLinkClicked = clicked; }
 
 private:
     ICorrectionModuleHost* m_host;

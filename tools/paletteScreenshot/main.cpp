@@ -1,0 +1,109 @@
+// Opens a photograph, shows the settings column with the distortion and volume-deformation panels and
+// saves a picture of each palette in its typical states.
+//   paletteScreenshot PHOTO OUT_FOLDER
+
+#include "AnamorphosisCorrection.h"
+#include "CProcessEngine.h"
+#include "CSettingsWidget.h"
+#include "CUndoController.h"
+#include "DistortionCorrection.h"
+#include "application.h"
+#include "correctionModuleHost.h"
+#include "testSupport.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+QString readSheet(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void settle(CProcessEngine* engine)
+{
+    waitForIdle(*engine);
+    for (int i = 0; i < 5; ++i) {
+        QThread::msleep(60);
+        QCoreApplication::processEvents();
+    }
+}
+
+void click(QWidget* parent, const char* name)
+{
+    if (auto* button = parent->findChild<QAbstractButton*>(name))
+        button->click();
+    else
+        std::fprintf(stderr, "no %s\n", name);
+}
+
+bool save(QWidget* widget, const QString& folder, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    const bool saved = widget->grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: paletteScreenshot PHOTO OUT_FOLDER\n");
+        return 2;
+    }
+    CBaseApplication::initializeEngine();
+    auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    QGraphicsScene before, after;
+    host->initialize(&before, &after);
+    host->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
+    host->addCorrectionModule(ICorrectionModuleInterfacePtr(new CAnamorphosisCorrection(1)));
+    CUndoController* undo = CUndoController::instance().get();
+    undo->setProcessEngine(engine);
+    undo->addSerializable(engine);
+    undo->addSerializable(host);
+
+    CSettingsWidget column;
+    column.setStyleSheet(readSheet(QStringLiteral(ZYX_PREVIEW_SHEET)) + readSheet(QStringLiteral(":/qss/corrections.qss")));
+    column.addCorrectionModules(host->correctionModules(), host);
+    column.resize(300, 760);
+    column.show();
+    host->resetBeforeImageOpen();
+    if (!openAsMainWindowDoes(*engine, QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    settle(engine);
+    emit host->correctionOrModuleStateIsChanged();
+    settle(engine);
+
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QWidget* distortion = column.findChild<QWidget*>(QStringLiteral("DistortionPane"));
+    QWidget* anamorphosis = column.findChild<QWidget*>(QStringLiteral("AnamorphosisPane"));
+    bool ok = distortion && anamorphosis;
+    // Without calibration modules the palette says so and keeps its automatic tool off.
+    ok = ok && save(distortion, folder, QStringLiteral("distortion-no-module.png"));
+    click(distortion, "manualDistortion");
+    click(distortion, "toolButtonPincushion");
+    settle(engine);
+    ok = ok && save(distortion, folder, QStringLiteral("distortion-manual.png"));
+    click(anamorphosis, "hvTool");
+    settle(engine);
+    ok = ok && save(anamorphosis, folder, QStringLiteral("anamorphosis-horizontal-vertical.png"));
+    click(anamorphosis, "fisheyeTool");
+    settle(engine);
+    ok = ok && save(anamorphosis, folder, QStringLiteral("anamorphosis-diagonal.png"));
+    ok = ok && save(&column, folder, QStringLiteral("settings-column.png"));
+    CBaseApplication::releaseEngine();
+    return ok ? 0 : 1;
+}
