@@ -107,6 +107,11 @@ int main(int argc, char** argv)
     const double previewMs = best(5, [&] { preview->ComputeScaledOutputImage(small, level, nullptr); });
     const long engineKiB = peakKiB();
 
+    // A high-resolution tile: what a 1600 x 1000 view shows at 100 %, from the middle of the output.
+    const int tw = std::min(fw, 1600), th = std::min(fh, 1000), tx = (fw - tw) / 2, ty = (fh - th) / 2;
+    PixelData* tile = PixelData::Create(kSampleTypeUInt8, kSampleLayoutInterleavedRGB, tw, th);
+    const double tileMs = best(5, [&] { preview->ComputeScaledOutputSubImage(tile, 0, tx, ty, tw, th, nullptr); });
+
     // Reference: a bare bicubic remap of the same size with a map computed beforehand.
     cv::Mat map(fh, fw, CV_32FC2);
     const double c = std::cos(0.03), s = std::sin(0.03);
@@ -158,6 +163,10 @@ int main(int argc, char** argv)
     std::printf("preview level %u bilinear  %8.1f ms  (%d x %d; first one with pyramid %.1f ms)\n", level, previewMs, pw,
                 ph, firstPreview);
     std::printf("  ratio preview / full    %8.3f     (goal <= 0.1)\n", previewMs / fullMs);
+    std::printf("tile at 100%% bilinear    %8.1f ms  (%d x %d of the full-resolution output; best of 5)\n", tileMs, tw,
+                th);
+    std::printf("  ratio tile / full       %8.3f     (its share of the pixels: %.3f)\n", tileMs / fullMs,
+                double(tw) * th / (double(fw) * fh));
     std::printf("peak memory of the engine %8.1f MiB (input and output included; before the reference)\n",
                 engineKiB / 1024.0);
     std::printf("  above start-up          %8.1f MiB\n", (engineKiB - baseKiB) / 1024.0);
@@ -167,6 +176,7 @@ int main(int argc, char** argv)
                 outputMiB / inputMiB);
     out->Release();
     small->Release();
+    tile->Release();
     input->Release();
     return 0;
 }

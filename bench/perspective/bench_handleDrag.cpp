@@ -25,19 +25,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include "latencyBench.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct Round
 {
@@ -53,15 +47,9 @@ int main(int argc, char** argv)
 {
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
     CApplication app(argc, argv);
-    int runs = 7;
-    QString keep;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--runs")
-            runs = qMax(1, args[i + 1].toInt());
-        if (args[i] == "--keep")
-            keep = args[i + 1];
-    }
+    const LatencyBenchOptions options = parseLatencyBenchOptions(app.arguments());
+    const int runs = options.runs;
+    const QString keep = options.keep;
     QThreadPool::globalInstance()->setMaxThreadCount(2);
     cv::setNumThreads(2);
     CBaseApplication::initializeEngine();

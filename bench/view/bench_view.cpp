@@ -24,19 +24,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include "latencyBench.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // One measured round: when the task started, when its pixels reached the scene, when the view was painted.
 struct Round
@@ -53,15 +47,9 @@ int main(int argc, char** argv)
 {
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
     QApplication app(argc, argv);
-    int runs = 7;
-    QString keep;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--runs")
-            runs = qMax(1, args[i + 1].toInt());
-        if (args[i] == "--keep")
-            keep = args[i + 1];
-    }
+    const LatencyBenchOptions options = parseLatencyBenchOptions(app.arguments());
+    const int runs = options.runs;
+    const QString keep = options.keep;
 
     QTemporaryDir dir;
     const QString path = keep.isEmpty() ? dir.filePath("photo24mp.jpg") : keep;
@@ -147,13 +135,22 @@ int main(int argc, char** argv)
     QThread::msleep(500);
     waitForEngineIdle(&engine);
     std::vector<double> tileTask, tilePaint, tileTotal, tileFromPan;
+    // Panned as the user pans, by dragging with the hand tool: moving the scroll bars alone would leave the
+    // position the views restore after each processing behind, and the view would jump back.
+    CHandTool::instance()->onHandTool();
     QScrollBar* bar = view->horizontalScrollBar();
+    int panned = 0;
     for (int i = 0; i < runs; ++i) {
         round = Round();
         tileRound = true;
+        const int before = bar->value();
+        const QPoint centre = view->viewport()->rect().center();
+        const QPoint shift(i % 2 ? 300 : -300, 0);
         round.requested = clock.nsecsElapsed() / 1e6;
-        bar->setValue(bar->value() + (i % 2 ? -300 : 300));
+        dragWithLeftButton(view->viewport(), centre, centre + shift);
         waitRound();
+        if (bar->value() != before)
+            ++panned;
         tileTask.push_back(round.delivered - round.started);
         tilePaint.push_back(round.painted - round.delivered);
         tileTotal.push_back(round.painted - round.started);
@@ -170,6 +167,7 @@ int main(int argc, char** argv)
     std::printf("    engine task (render + hand-over)       : %6.1f ms\n", median(tileTask));
     std::printf("    scene pixmap + repaint of the view      : %6.1f ms\n", median(tilePaint));
     std::printf("    from the pan itself (with the 200 ms debounce): %6.1f ms\n", median(tileFromPan));
-    std::printf("    tile %g x %g scene pixels at %g, %g\n", tile.width(), tile.height(), tile.x(), tile.y());
+    std::printf("    tile %g x %g scene pixels at %g, %g; %d of %d pans moved the view\n", tile.width(), tile.height(),
+                tile.x(), tile.y(), panned, runs);
     return 0;
 }

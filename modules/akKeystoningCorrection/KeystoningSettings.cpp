@@ -6,6 +6,7 @@
 #include "CustomUndoCommands.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
+#include "ItemStateMap.h"
 #include "KeystoningCorrection.h"
 #include "baseApplication.h"
 #include "userActivities.h"
@@ -15,7 +16,6 @@
 #include <utilsDll/settings.h>
 
 #include <QAction>
-#include <QDataStream>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -392,19 +392,12 @@ QByteArray CKeystoningSettings::serializeUiState()
     QVariantMap map;
     for (int i = 0; i < 6; ++i)
         map.insert(QLatin1String(kUiKeys[i]), buttons[i]->isChecked());
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_8);
-    out << map;
-    return bytes;
+    return writeStateMap(map);
 }
 
 void CKeystoningSettings::deserializeUiState(const QByteArray& state)
 {
-    QVariantMap map;
-    QDataStream in(state);
-    in.setVersion(QDataStream::Qt_4_8);
-    in >> map;
+    const QVariantMap map = readStateMap(state);
     QToolButton* buttons[] = {m_verticalTool, m_horizontalTool, m_rectTool, m_pointTool, m_fullButton, m_naturalButton};
     for (int i = 0; i < 6; ++i) {
         const QSignalBlocker blocker(buttons[i]);

@@ -247,11 +247,11 @@
     </message>
     <message>
         <source>Tooltip on the camera icon</source>
-        <translation>Tooltip zum Kamerasymbol</translation>
+        <translation>Kamera, mit der das Foto aufgenommen wurde</translation>
     </message>
     <message>
         <source>Tooltip on the lens icon</source>
-        <translation>Tooltip zum Objektivsymbol</translation>
+        <translation>Objektiv, mit dem das Foto aufgenommen wurde</translation>
     </message>
     <message>
         <source>Barrel</source>

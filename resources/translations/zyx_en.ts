@@ -247,11 +247,11 @@
     </message>
     <message>
         <source>Tooltip on the camera icon</source>
-        <translation>Tooltip on the camera icon</translation>
+        <translation>Camera that took the photograph</translation>
     </message>
     <message>
         <source>Tooltip on the lens icon</source>
-        <translation>Tooltip on the lens icon</translation>
+        <translation>Lens the photograph was taken with</translation>
     </message>
     <message>
         <source>Barrel</source>

@@ -247,11 +247,11 @@
     </message>
     <message>
         <source>Tooltip on the camera icon</source>
-        <translation>Info-bulle de l&apos;icône de l&apos;appareil photo</translation>
+        <translation>Appareil photo avec lequel la photo a été prise</translation>
     </message>
     <message>
         <source>Tooltip on the lens icon</source>
-        <translation>Info-bulle de l&apos;icône de l&apos;objectif</translation>
+        <translation>Objectif avec lequel la photo a été prise</translation>
     </message>
     <message>
         <source>Barrel</source>

@@ -247,11 +247,11 @@
     </message>
     <message>
         <source>Tooltip on the camera icon</source>
-        <translation>カメラアイコンのツールチップ</translation>
+        <translation>写真を撮影したカメラ</translation>
     </message>
     <message>
         <source>Tooltip on the lens icon</source>
-        <translation>レンズアイコンのツールチップ</translation>
+        <translation>写真の撮影に使用したレンズ</translation>
     </message>
     <message>
         <source>Barrel</source>

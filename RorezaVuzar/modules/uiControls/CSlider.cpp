@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegExpValidator>
 #include <QScrollBar>
 #include <QSlider>
@@ -24,7 +25,8 @@ namespace {
 
 // The bar last changed by the wheel or by Up or Down in a text field: coming back to it re-arms
 // its wheel, while passing over other sliders during a scroll changes nothing.
-QSlider* g_lastTouchedSlider = nullptr;
+// A guarded pointer, so that a new bar built where a deleted one lay is not taken for it.
+QPointer<QSlider> g_lastTouchedSlider;
 
 constexpr int msecsPerDay = 24 * 60 * 60 * 1000;
 constexpr int quickSecondPressMsecs = 99;

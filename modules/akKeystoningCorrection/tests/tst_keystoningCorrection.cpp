@@ -7,8 +7,10 @@
 #include "CProcessEngine.h"
 #include "CUndoController.h"
 #include "Keystoning8PointsItems.h"
+#include "ImageBoundGeometry.h"
 #include "KeystoningCorrection.h"
 #include "KeystoningCorrectionItems.h"
+#include "KeystoningSettings.h"
 #include "ProcessEngineTypes.h"
 #include "RectangleNode.h"
 #include "application.h"
@@ -19,6 +21,7 @@
 
 #include "BaseGraphicsScene.h"
 #include "BaseGraphicsView.h"
+#include "BeforeAfterView.h"
 #include "CSlider.h"
 
 #include <zyxsamplegen/facadeGeometry.h>
@@ -27,7 +30,10 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QGraphicsItemGroup>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -77,6 +83,11 @@ private slots:
     void parametersForTheEngine();
     void undoRedoRestoresHandlesSlidersAndEngine();
     void savedStateRoundTrip();
+    void singleViewKeepsHandlesOnThePicture();
+    void shiftsFollowImageRotation_data();
+    void shiftsFollowImageRotation();
+    void intensityPresets();
+    void toolPaneState();
 
 private:
     void chooseTool(const char* buttonName);
@@ -125,6 +136,8 @@ void TestKeystoningCorrection::cleanupTestCase()
 {
     delete m_palette;
     delete m_window;
+    // The handles that pointed at the pixmaps went with the window's scenes.
+    delete m_pixmaps;
 }
 
 void TestKeystoningCorrection::init()
@@ -278,6 +291,26 @@ void TestKeystoningCorrection::undoRedoRestoresHandlesSlidersAndEngine()
     settle();
     QCOMPARE(slider->value(), 3);
     QCOMPARE(engine()->getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsInt(), 3);
+
+    // Apply closes the tool; undo reopens it with the same handles, slider and engine points.
+    std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
+    pane->show();
+    QGraphicsItemGroup* group = host()->beforeSceneGroup("Keystoning");
+    QVERIFY(group->isVisible());
+    QTest::mouseClick(pane->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
+    settle();
+    QVERIFY(!group->isVisible());
+    undo->undo();
+    settle();
+    QVERIFY(group->isVisible());
+    QVERIFY(QLineF(node->pos(), dragged).length() < 0.5);
+    QCOMPARE(slider->value(), 3);
+    QCOMPARE(engine()->getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsInt(), 3);
+    QCOMPARE(engine()->getNormolizedKeystoningPointsOnOriginalImage(), redone);
+    undo->redo();
+    settle();
+    QVERIFY(!group->isVisible());
+    QCOMPARE(m_module->correctionMode(), int(CKeystoningCorrection::Rectangle));
 }
 
 void TestKeystoningCorrection::savedStateRoundTrip()
@@ -301,6 +334,115 @@ void TestKeystoningCorrection::savedStateRoundTrip()
     QCOMPARE(node->pos(), moved);
     QCOMPARE(m_module->correctionMode(), int(CKeystoningCorrection::VerticalLines));
     QCOMPARE(m_module->serialize(), state);
+}
+
+void TestKeystoningCorrection::singleViewKeepsHandlesOnThePicture()
+{
+    m_window->showSingle();
+    host()->setSingleMode();
+    chooseTool("rectTool");
+    settle();
+    std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
+    pane->show();
+    auto* preview = pane->findChild<QPushButton*>("previewButton");
+    QVERIFY(preview->isVisible() && !preview->isEnabled());
+    const QVector<QPointF> sent = engine()->getNormolizedKeystoningPointsOnOriginalImage();
+
+    // Dragged far off the corrected picture, the handle stays on the opened image's border.
+    CRectangleNode* node = m_module->afterSceneItems()->m_leftTop;
+    QVERIFY(node->isVisible());
+    QGraphicsView* view = m_window->singleView();
+    dragWithLeftButton(view->viewport(), view->mapFromScene(node->pos()), QPoint(2, 2), 10);
+    const QSize image = engine()->getOriginalImageSize();
+    const QPointF onImage = engine()->mapPoint(node->pos(), PointMappingMode::ResultToInput);
+    QVERIFY2(isPointInRectOrNearBorder(QRectF(QPointF(0, 0), QSizeF(image)), onImage),
+             qPrintable(QString("%1,%2").arg(onImage.x()).arg(onImage.y())));
+    // Released without Command: nothing sent yet, Preview offered; Preview sends.
+    settle();
+    QCOMPARE(engine()->getNormolizedKeystoningPointsOnOriginalImage(), sent);
+    QVERIFY(preview->isEnabled());
+    QTest::mouseClick(preview, Qt::LeftButton);
+    settle();
+    QVERIFY(engine()->getNormolizedKeystoningPointsOnOriginalImage() != sent);
+    QVERIFY(!preview->isEnabled());
+
+    m_window->showDouble();
+    host()->setSplitedMode();
+}
+
+void TestKeystoningCorrection::shiftsFollowImageRotation_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sentKey");
+    QTest::addColumn<int>("sentValue");
+    QTest::newRow("none") << 0 << "KeystoningUpDown" << "KeystoningUpDown" << 40;
+    QTest::newRow("right, up/down") << 1 << "KeystoningUpDown" << "KeystoningLeftRight" << 40;
+    QTest::newRow("right, left/right") << 1 << "KeystoningLeftRight" << "KeystoningUpDown" << -40;
+    QTest::newRow("half, up/down") << 2 << "KeystoningUpDown" << "KeystoningUpDown" << -40;
+    QTest::newRow("half, left/right") << 2 << "KeystoningLeftRight" << "KeystoningLeftRight" << -40;
+    QTest::newRow("left, up/down") << 3 << "KeystoningUpDown" << "KeystoningLeftRight" << -40;
+    QTest::newRow("left, left/right") << 3 << "KeystoningLeftRight" << "KeystoningUpDown" << 40;
+    QTest::newRow("ratio never mapped") << 1 << "KeystoningHVRatio" << "KeystoningHVRatio" << 40;
+}
+
+void TestKeystoningCorrection::shiftsFollowImageRotation()
+{
+    QFETCH(int, rotation);
+    QFETCH(QString, key);
+    QFETCH(QString, sentKey);
+    QFETCH(int, sentValue);
+    int value = 40;
+    CKeystoningSettings::adaptToImageRotation(rotation, &key, &value);
+    QCOMPARE(key, sentKey);
+    QCOMPARE(value, sentValue);
+}
+
+void TestKeystoningCorrection::intensityPresets()
+{
+    auto* full = m_palette->findChild<QToolButton*>("toolButtonFull");
+    auto* natural = m_palette->findChild<QToolButton*>("toolButtonNatural");
+    auto* intensity = m_palette->findChild<CSlider*>("keystoningSliderIntensity");
+    QVERIFY(full->isChecked() && !natural->isChecked());
+    QTest::mouseClick(natural, Qt::LeftButton);
+    settle();
+    QCOMPARE(intensity->value(), 75);
+    QCOMPARE(engine()->getLastTransformInParams().GetValueForKey("KeystoningBlendingIntensity").AsInt(), 75);
+    QVERIFY(!full->isChecked() && natural->isChecked());
+    intensity->setValue(80, true);
+    QVERIFY(!full->isChecked() && !natural->isChecked());
+    // The shortcut of Full, on the palette's window.
+    QApplication::setActiveWindow(m_palette);
+    QVERIFY(QTest::qWaitForWindowActive(m_palette));
+    QTest::keyClick(m_palette, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    QCOMPARE(intensity->value(), 100);
+    QVERIFY(full->isChecked() && !natural->isChecked());
+    // A second press on the checked preset keeps it checked.
+    QTest::mouseClick(full, Qt::LeftButton);
+    QVERIFY(full->isChecked());
+}
+
+void TestKeystoningCorrection::toolPaneState()
+{
+    chooseTool("pointTool");
+    std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
+    auto* stack = pane->findChild<QStackedWidget*>("keystoningToolStackWidget");
+    QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(pane->findChild<QLabel*>("colorPicker")->toolTip(), QString("Line Color "));
+    QCOMPARE(pane->findChild<QLabel*>("horizontalColorPicker")->toolTip(), QString("Horizontal lines "));
+    QVERIFY(!pane->findChild<QLabel*>("correctionIcon")->pixmap(Qt::ReturnByValue).isNull());
+    // A right press on a swatch opens no dialog.
+    QTest::mouseClick(pane->findChild<QLabel*>("colorPicker"), Qt::RightButton);
+    QMap<QString, QVariant> data;
+    emit m_module->serializeToolPaneData(data);
+    QCOMPARE(data.value("toolStackWidget").toInt(), 1);
+    emit m_module->deserializeToolPaneData({{"toolStackWidget", 5}});
+    QCOMPARE(stack->currentIndex(), 1);
+    emit m_module->deserializeToolPaneData({{"toolStackWidget", 0}});
+    QCOMPARE(stack->currentIndex(), 0);
+    chooseTool("rectTool");
+    QCOMPARE(stack->currentIndex(), 0);
 }
 
 int main(int argc, char** argv)

@@ -24,7 +24,8 @@ void CDelayedInvoker::invoke(int msec, QObject* object, const char* member, bool
 
 void CDelayedInvoker::startNewTimer(int msec, QObject* object, const char* member, bool singleShot)
 {
-    const int id = startTimer(msec);
+    // Precise: a coarse timer may fire up to 5 % early, before the delay the caller asked for.
+    const int id = startTimer(msec, Qt::PreciseTimer);
     if (id <= 0)
         return;
     m_timers[id] = Entry{QPointer<QObject>(object), member, singleShot};
