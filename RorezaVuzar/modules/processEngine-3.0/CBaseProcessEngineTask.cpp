@@ -1,4 +1,5 @@
 #include "CBaseProcessEngineTask.h"
+#include "EngineSignalHandOver.h"
 
 #include "CEutils.h"
 #include "CProcessEngine.h"
@@ -93,7 +94,7 @@ Zyx::Dictionary CBaseProcessEngineTask::preparedDictionary(QSize* outputSize) co
 void CBaseProcessEngineTask::emitEngineSignal(const char* signal, QGenericArgument a0, QGenericArgument a1,
                                               QGenericArgument a2)
 {
-    QMetaObject::invokeMethod(&m_engine, signal, Qt::BlockingQueuedConnection, a0, a1, a2);
+    CEngineSignalHandOver::emitAndWait(&m_engine, signal, a0, a1, a2);
 }
 
 void CBaseProcessEngineTask::run()
