@@ -14,7 +14,7 @@ class QToolButton;
 class CHorizonSettings : public CBaseCorrectionSettings, public SerializableUiImpl
 {
     Q_OBJECT
-    Q_INTERFACES(ISerializableInterface ISerializableUiInterface)
+    Q_INTERFACES(ISerializableInterface ISerializableUiInterface SerializableUiImpl)
 public:
     CHorizonSettings(CHorizonCorrection* module, QWidget* parent);
 

@@ -15,7 +15,7 @@ class QVBoxLayout;
 class CKeystoningSettings : public CBaseCorrectionSettings, public SerializableUiImpl
 {
     Q_OBJECT
-    Q_INTERFACES(ISerializableInterface ISerializableUiInterface)
+    Q_INTERFACES(ISerializableInterface ISerializableUiInterface SerializableUiImpl)
 public:
     CKeystoningSettings(CKeystoningCorrection* module, QWidget* parent);
 

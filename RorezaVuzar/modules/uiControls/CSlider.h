@@ -31,7 +31,7 @@ struct CSliderParameters
 class CSlider : public QWidget, public IUIControlIntarface, public SerializableUiImpl
 {
     Q_OBJECT
-    Q_INTERFACES(ISerializableInterface ISerializableUiInterface)
+    Q_INTERFACES(ISerializableInterface ISerializableUiInterface SerializableUiImpl)
 
 public:
     // The state style sheets: 0 to 3 are set on the whole slider, 4 to 7 on one step button.
