@@ -47,13 +47,13 @@ CCropGraphicsRect::CCropGraphicsRect(CCropCorrection& module, QGraphicsItemGroup
     connect(m_mainRect, &CCropRect::mouseEntered, this, &CCropGraphicsRect::onItemEntered);
     connect(m_mainRect, &CCropRect::mouseLeaved, this, &CCropGraphicsRect::onItemLeaved);
 
-    struct HandleSpec {
+    struct HandlePlace {
         const char* name;
         CCropPoint** member;
         CCropPoint::MoveDirection direction;
         CCropPoint::CornerType corner;
     };
-    const HandleSpec specs[] = {
+    const HandlePlace places[] = {
         {"CropLeftTop", &m_leftTop, CCropPoint::AnyDirection, CCropPoint::LeftTop},
         {"CropMidleTop", &m_midleTop, CCropPoint::Vertical, CCropPoint::NoCorner},
         {"CropRightTop", &m_rightTop, CCropPoint::AnyDirection, CCropPoint::RightTop},
@@ -63,12 +63,12 @@ CCropGraphicsRect::CCropGraphicsRect(CCropCorrection& module, QGraphicsItemGroup
         {"CropMidleBottom", &m_midleBottom, CCropPoint::Vertical, CCropPoint::NoCorner},
         {"CropRightBottom", &m_rightBottom, CCropPoint::AnyDirection, CCropPoint::RightBottom},
     };
-    for (const HandleSpec& spec : specs) {
-        CCropPoint* handle = new CCropPoint(group, *m_mainRect, QString::fromLatin1(spec.name));
-        handle->setMoveDirection(spec.direction);
-        if (spec.corner != CCropPoint::NoCorner)
-            handle->setCornerType(spec.corner);
-        *spec.member = handle;
+    for (const HandlePlace& place : places) {
+        CCropPoint* handle = new CCropPoint(group, *m_mainRect, QString::fromLatin1(place.name));
+        handle->setMoveDirection(place.direction);
+        if (place.corner != CCropPoint::NoCorner)
+            handle->setCornerType(place.corner);
+        *place.member = handle;
     }
     for (CCropPoint* handle : handles()) {
         connect(handle, &CCropPoint::itemPosWillChanged, this, &CCropGraphicsRect::onPointPosWillChanged);

@@ -437,4 +437,4 @@ void TestPerspectiveItems::transformMapping()
 }
 
 QTEST_MAIN(TestPerspectiveItems)
-#include "tst_perspectiveItems.moc"
+#include "tst_keystoningItems.moc"

@@ -1,7 +1,7 @@
 // Shows the test window with the before/after pair of the sample photograph, the perspective palette and
 // the rectangle tool's handles dragged onto the façade's corners, and saves a picture before Apply and
 // one after it.
-//   perspectiveScreenshot PHOTO BEFORE.png AFTER.png
+//   keystoningScreenshot PHOTO BEFORE.png AFTER.png
 
 #include "BaseGraphicsScene.h"
 #include "BaseGraphicsView.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
 {
     CApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: perspectiveScreenshot PHOTO BEFORE.png AFTER.png\n");
+        std::fprintf(stderr, "usage: keystoningScreenshot PHOTO BEFORE.png AFTER.png\n");
         return 2;
     }
     CBaseApplication::initializeEngine();

@@ -123,4 +123,4 @@ void TestPerspectiveGeometry::pullToBorder()
 }
 
 QTEST_APPLESS_MAIN(TestPerspectiveGeometry)
-#include "tst_perspectiveGeometry.moc"
+#include "tst_keystoningGeometry.moc"

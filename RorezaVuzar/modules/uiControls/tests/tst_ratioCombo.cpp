@@ -421,4 +421,4 @@ int runAspectRatioTests(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_aspectRatio.moc"
+#include "tst_ratioCombo.moc"
