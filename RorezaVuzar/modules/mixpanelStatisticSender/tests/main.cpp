@@ -1,0 +1,17 @@
+// One executable for the analytics module: JSON writer, hardware inventory, sender and events.
+#include <QApplication>
+#include <QtTest>
+
+QObject* createJsonWriterTest();
+QObject* createHardwareInventoryTest();
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (auto create : {createJsonWriterTest, createHardwareInventoryTest}) {
+        QScopedPointer<QObject> test(create());
+        failures += QTest::qExec(test.data(), argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
