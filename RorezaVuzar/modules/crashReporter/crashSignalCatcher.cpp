@@ -169,6 +169,7 @@ void launchSender()
 
 void onFatalSignal(int signal, siginfo_t* info, void*)
 {
+    const int savedErrno = errno;
     const long self = ::syscall(SYS_gettid);
     long expected = 0;
     if (!g_crashingThread.compare_exchange_strong(expected, self) && expected != self) {
@@ -188,6 +189,7 @@ void onFatalSignal(int signal, siginfo_t* info, void*)
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signal, &fallback, nullptr);
     ::raise(signal);
+    errno = savedErrno;
 }
 
 } // namespace
