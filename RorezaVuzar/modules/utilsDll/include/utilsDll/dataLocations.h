@@ -21,4 +21,14 @@ QString picturesLocation();
 // The product's data folder, with a trailing separator: Data.plist and the logger library lie in it.
 QString getZyxDataDir();
 
+// The anonymous, persistent identifier of this user: a UUID text without braces (36 characters),
+// kept in "Zyx Labs/ZyxUserID" of the data home and made on the first call that finds none.
+QString getUserID();
+// "<pictures>/Zyx Orthix 2 Samples/"; empty when the system has no pictures folder.
+QString getSamplePicturesLocation();
+// "<documents>/Zyx Orthix 2/recall/recall.bin"; the folder is created when missing.
+QString recallFilePath();
+// Folder of Qt's plug-ins to add to the library paths: none on this platform (empty).
+QString getQtZorozorDir(bool);
+
 } // namespace ZYX_zox2
