@@ -3,7 +3,7 @@
 // read by copy afterwards. It is never refreshed during the process.
 
 #include "hardwareInfo.h"
-#include "singletons.h"
+#include "CEutils.h" // SingleThreadSingleton
 
 #include <QObject>
 #include <QThread>

@@ -4,12 +4,13 @@
 
 QObject* createJsonWriterTest();
 QObject* createHardwareInventoryTest();
+QObject* createAnalyticsTest();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failures = 0;
-    for (auto create : {createJsonWriterTest, createHardwareInventoryTest}) {
+    for (auto create : {createJsonWriterTest, createHardwareInventoryTest, createAnalyticsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }

@@ -157,8 +157,8 @@ void tst_HardwareInventory::report()
 
 void tst_HardwareInventory::collectsOnce()
 {
-    HardwareCollector& collector = HardwareCollector::instance();
-    QCOMPARE(&collector, &HardwareCollector::instance());
+    HardwareCollector& collector = *HardwareCollector::instance();
+    QCOMPARE(&collector, HardwareCollector::instance());
     QVERIFY(!collector.isFinished());
     const ComputerData empty = collector.computerData();
     QVERIFY(empty.platform.isEmpty() && empty.cpuCount == 0 && !empty.openCLAvailable && empty.gpus.isEmpty());
