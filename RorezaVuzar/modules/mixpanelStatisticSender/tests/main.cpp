@@ -5,12 +5,14 @@
 QObject* createJsonWriterTest();
 QObject* createHardwareInventoryTest();
 QObject* createAnalyticsTest();
+QObject* createUsageStatisticsTest();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failures = 0;
-    for (auto create : {createJsonWriterTest, createHardwareInventoryTest, createAnalyticsTest}) {
+    for (auto create : {createJsonWriterTest, createHardwareInventoryTest, createAnalyticsTest,
+                        createUsageStatisticsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }
