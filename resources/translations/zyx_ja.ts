@@ -48,7 +48,7 @@
         <translation>強度</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
         <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「強度」スライダーで画像の比率をより正確に復元してください。</translation>
     </message>
     <message>
@@ -59,14 +59,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
     <message>
@@ -416,7 +416,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「比率」スライダーで画像の縦横比をより正確に戻してください。</translation>
     </message>
     <message>
@@ -477,7 +477,7 @@
         <translation>クラッシュを発生させる</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
 </context>
@@ -543,6 +543,17 @@
     </message>
 </context>
 <context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>続ける</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -594,7 +605,7 @@
         <translation>申し訳ありませんが、これらのファイル形式には対応していません。もう一度お試しください。</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <source>Can't create file with name %1. Try to use another name.</source>
         <translation>「%1」という名前のファイルを作成できません。別の名前を指定してください。</translation>
     </message>
     <message>
@@ -657,7 +668,7 @@
         <translation>はい</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
+        <source>Don't save</source>
         <translation>保存しない</translation>
     </message>
     <message>
@@ -688,6 +699,88 @@
     </message>
 </context>
 <context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>選択...</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>インストールするコンポーネントを選択</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Photoshop プラグインのインストール先:</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>スタンドアロンアプリケーション</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Lightroom プラグイン</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Aperture プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Photoshop CS3 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Photoshop CS4 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Photoshop CS5 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Photoshop CS6 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Photoshop CC プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Photoshop CC 2014 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Photoshop CC 2015 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Photoshop Elements %1 プラグイン</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>続行するには %1 を終了してください。</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Photoshop プラグインのインストール先フォルダを選択</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>コンポーネント</translation>
+    </message>
+</context>
+<context>
     <name>aboutDlg</name>
     <message>
         <source>About %1</source>
@@ -707,11 +800,11 @@
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
