@@ -48,7 +48,7 @@
         <translation>Stärke</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie mit dem Regler „Stärke“ die Proportionen des Bildes genauer wieder her.</translation>
     </message>
     <message>
@@ -59,14 +59,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
@@ -416,7 +416,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis“ genauer wieder her.</translation>
     </message>
     <message>
@@ -477,7 +477,7 @@
         <translation>Absturz auslösen</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
 </context>
@@ -605,7 +605,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Diese Dateitypen werden leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
         <translation>Die Datei „%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
     <message>
@@ -668,7 +668,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Ja</translation>
     </message>
     <message>
-        <source>Don't save</source>
+        <source>Don&apos;t save</source>
         <translation>Nicht speichern</translation>
     </message>
     <message>
@@ -696,6 +696,63 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Processing</source>
         <translation>Verarbeitung läuft</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 vergangen</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>Das Bild ist in %1 geöffnet. Sichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 – Stapelverarbeitung</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>Vorgabe wird gewählt …</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>Bild %1 von %2 wird bearbeitet …</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>Fehler beim Starten des Programms: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 Bild(er) erfolgreich bearbeitet</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 Bild(er) konnten nicht bearbeitet werden.</translation>
     </message>
 </context>
 <context>
@@ -800,11 +857,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

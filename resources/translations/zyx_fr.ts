@@ -48,8 +48,8 @@
         <translation>Intensité</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image n'ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l'image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image n&apos;ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l&apos;image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,14 +59,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
@@ -195,19 +195,19 @@
     </message>
     <message>
         <source>Original image file</source>
-        <translation>Fichier image d'origine</translation>
+        <translation>Fichier image d&apos;origine</translation>
     </message>
     <message>
         <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
-        <translation>La correction automatique de la distorsion a besoin d'informations du fichier image d'origine avant de pouvoir être appliquée.</translation>
+        <translation>La correction automatique de la distorsion a besoin d&apos;informations du fichier image d&apos;origine avant de pouvoir être appliquée.</translation>
     </message>
     <message>
         <source>Open original image</source>
-        <translation>Ouvrir l'image d'origine</translation>
+        <translation>Ouvrir l&apos;image d&apos;origine</translation>
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>Aucun module Zyx Optical n'est disponible pour corriger cette image.</translation>
+        <translation>Aucun module Zyx Optical n&apos;est disponible pour corriger cette image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatique avec un module d'étalonnage Zyx</translation>
+        <translation>Automatique avec un module d&apos;étalonnage Zyx</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -416,7 +416,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
         <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
     </message>
     <message>
@@ -477,7 +477,7 @@
         <translation>Provoquer un plantage</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
 </context>
@@ -605,7 +605,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Désolé, ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
         <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
     </message>
     <message>
@@ -668,7 +668,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Oui</translation>
     </message>
     <message>
-        <source>Don't save</source>
+        <source>Don&apos;t save</source>
         <translation>Ne pas enregistrer</translation>
     </message>
     <message>
@@ -696,6 +696,63 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>Processing</source>
         <translation>Traitement en cours</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 heures</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 écoulées</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>L’image est ouverte dans %1. Une fois terminé, enregistrez-la ou annulez dans %2 pour revenir à la photothèque.</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 – Traitement par lot</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>Choix du préréglage…</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>Traitement de l’image %1 sur %2…</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>Erreur au lancement de l’application : %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Annulation…</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 image(s) traitée(s) avec succès</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 image(s) n’ont pas pu être traitée(s).</translation>
     </message>
 </context>
 <context>
@@ -800,11 +857,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

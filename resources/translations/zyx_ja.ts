@@ -48,7 +48,7 @@
         <translation>強度</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
         <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「強度」スライダーで画像の比率をより正確に復元してください。</translation>
     </message>
     <message>
@@ -59,14 +59,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
     <message>
@@ -416,7 +416,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
         <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「比率」スライダーで画像の縦横比をより正確に戻してください。</translation>
     </message>
     <message>
@@ -477,7 +477,7 @@
         <translation>クラッシュを発生させる</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
 </context>
@@ -605,7 +605,7 @@
         <translation>申し訳ありませんが、これらのファイル形式には対応していません。もう一度お試しください。</translation>
     </message>
     <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
         <translation>「%1」という名前のファイルを作成できません。別の名前を指定してください。</translation>
     </message>
     <message>
@@ -668,7 +668,7 @@
         <translation>はい</translation>
     </message>
     <message>
-        <source>Don't save</source>
+        <source>Don&apos;t save</source>
         <translation>保存しない</translation>
     </message>
     <message>
@@ -696,6 +696,63 @@
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>経過時間: %1</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 - 一括処理</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>プリセットを選択しています...</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>%2 枚中 %1 枚目の画像を処理しています...</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>アプリケーションの起動エラー: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>キャンセルしています...</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 枚の画像を処理しました</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 枚の画像を処理できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -800,11 +857,11 @@
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
