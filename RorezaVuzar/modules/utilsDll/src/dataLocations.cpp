@@ -65,4 +65,14 @@ QString getZyxDataDir()
     return dataHomeLocation() + QStringLiteral("/Zyx Labs/zox2/");
 }
 
+QString getSamplePicturesLocation()
+{
+    QString pictures = picturesLocation();
+    if (pictures.isEmpty())
+        return QString();
+    if (!pictures.endsWith(QLatin1Char('/')))
+        pictures += QLatin1Char('/');
+    return pictures + QStringLiteral("Zyx Orthix 2 Samples/");
+}
+
 } // namespace ZYX_zox2

@@ -20,5 +20,8 @@ QString picturesLocation();
 
 // The product's data folder, with a trailing separator: Data.plist and the logger library lie in it.
 QString getZyxDataDir();
+// The folder of the sample pictures offered on a first start, with a trailing separator: "Zyx Orthix 2
+// Samples" in the pictures folder; empty when there is no pictures folder.
+QString getSamplePicturesLocation();
 
 } // namespace ZYX_zox2
