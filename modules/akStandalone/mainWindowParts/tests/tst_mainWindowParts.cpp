@@ -4,6 +4,7 @@
 #include "PreferencesDlg.h"
 #include "StyleSheetReload.h"
 #include "UpdateCheckControl.h"
+#include "checkForUpdateManager.h"
 #include "languageSupport/languageManager.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/scripting.h"
@@ -263,6 +264,19 @@ private slots:
         QVERIFY(!stored("gridOverlay.size").isValid());
         QVERIFY(updates.autoCheck);
         QCOMPARE(updates.cancelled, 1);
+    }
+
+    void preferencesKeepTheUpdateManagersChoice()
+    {
+        CCheckForUpdateManager::setAutoCheck(false);
+        CPreferencesDlg dialog(nullptr);
+        auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("autoCheckForUpdate"));
+        QVERIFY(!box->isChecked());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clickBox(box);
+        clickButton(&dialog, QStringLiteral("Save"));
+        QVERIFY(CCheckForUpdateManager::isAutoCheck());
     }
 
     void doubleClickOnASliderRestoresItsDefault()
