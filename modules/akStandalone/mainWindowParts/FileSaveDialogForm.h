@@ -93,12 +93,12 @@ public:
         label_2->setObjectName(QStringLiteral("label_2"));
         horizontalLayout_2->addWidget(label_2);
         // The list grows into the room beside its label, so its longest row reads whole in every language.
-        horizontalLayout_2->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        horizontalLayout_2->addItem(new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         tiffComboBox = new QComboBox(fileSaveDialogPage_2);
         tiffComboBox->setObjectName(QStringLiteral("tiffComboBox"));
         tiffComboBox->setMinimumWidth(147);
         tiffComboBox->setFixedHeight(23);
-        tiffComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tiffComboBox->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
         tiffComboBox->addItem(QString());
         tiffComboBox->addItem(QString());
         tiffComboBox->addItem(QString());
