@@ -590,7 +590,7 @@
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
-        <translation>A new update is available</translation>
+        <translation>New update available</translation>
     </message>
     <message>
         <source>A NEW UPDATE IS AVAILABLE</source>
@@ -633,6 +633,17 @@
     <message>
         <source>normal</source>
         <translation>normal</translation>
+    </message>
+</context>
+<context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>Go Back</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
     </message>
 </context>
 <context>
@@ -789,6 +800,145 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Processing</source>
         <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 hours</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 - Batch Processing</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>Selecting preset...</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>Processing image %1 out of %2...</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>Error launching application: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 image(s) were successfully processed</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 image(s) could not be processed.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>Select components to install</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Photoshop plugin destination:</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>standalone application</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Lightroom plugin</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Aperture plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Photoshop CS3 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Photoshop CS4 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Photoshop CS5 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Photoshop CS6 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Photoshop CC plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Photoshop CC 2014 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Photoshop CC 2015 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Photoshop Elements %1 plugin</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>You need to close %1 to continue</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Select photoshop plugin destination folder</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>Component</translation>
     </message>
 </context>
 <context>
