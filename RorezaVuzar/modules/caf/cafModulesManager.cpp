@@ -65,14 +65,30 @@ bool ensureModulesFolder()
     return QDir().mkpath(cafModulesFolder());
 }
 
+} // namespace
+
+// The built-in files are compiled into the application's static library: registered on first use.
+static void registerBuiltInFiles()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(caf);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
 bool installDefaultDatabase()
 {
+    registerBuiltInFiles();
     return ensureModulesFolder()
         && QFile::copy(QStringLiteral(":/caf/") + cafDatabaseFileName(), cafDatabaseFilePath());
 }
 
 bool installBuiltInModules()
 {
+    registerBuiltInFiles();
     if (!ensureModulesFolder())
         return false;
     bool ok = true;
