@@ -714,6 +714,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>64 bit</source>
         <translation>64 Bit</translation>
     </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Objektiv-Kalibrierdaten: die lensfun-Datenbank, lizenziert unter %1.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::ProgressPainter</name>

@@ -714,6 +714,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>64 bit</source>
         <translation>64 bit</translation>
     </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Lens calibration data: the lensfun database, licensed under %1.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::ProgressPainter</name>

@@ -714,6 +714,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>64 bit</source>
         <translation>64 bits</translation>
     </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Données d’étalonnage des objectifs : la base de données lensfun, sous licence %1.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::ProgressPainter</name>

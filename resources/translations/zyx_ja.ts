@@ -714,6 +714,10 @@
         <source>64 bit</source>
         <translation>64 ビット</translation>
     </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>レンズ補正データ: lensfun データベース（%1 ライセンス）。</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::ProgressPainter</name>
