@@ -8,6 +8,7 @@
 #include "cafOriginalExif.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 
 #include <ZyxCorrectionEngine/CalibrationModule.h>
@@ -128,6 +129,8 @@ CAFModulesManager::Data::~Data()
 CAFModulesManager::CAFModulesManager()
 {
     CUndoController::instance()->addSerializable(this);
+    // Automation scripts manage the module files through the manager.
+    ZYX_zox2::CScripting::getInstance()->makeObjectScriptable(QStringLiteral("cafManager"), this);
 }
 
 CAFModulesManager::~CAFModulesManager()

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -101,6 +102,8 @@ private slots:
         m_column->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));
         m_palette = child<CDistortionSettings>(m_column.data(), "DistortionSettings");
+        // Registers the engine and the host with the undo controller.
+        QVERIFY(openTestPicture(m_folder.path()));
     }
 
     void lensModelCorrectsTheImage_data()
@@ -123,17 +126,8 @@ private slots:
         QFETCH(int, focal35);
         QFETCH(double, normRadius);
         const cv::Size size(3000, 2000);
-        const QString photo = QDir(m_folder.path()).filePath(QString("lens-%1.jpg").arg(QTest::currentDataTag()));
-        std::string error;
-        QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(size, CV_8UC3, cv::Scalar(120, 140, 160)),
-                                                 zyxsamplegen::ExifFields(), 90, &error),
-                 error.c_str());
-        QVERIFY(writeCameraExif(photo, "Canon", model, "EF24-105mm f/4L IS USM", focal, focal35));
-
+        openPhotograph(size, model, focal, focal35);
         CAFModulesManager* manager = CAFModulesManager::instance();
-        host()->resetBeforeImageOpen();
-        QVERIFY(openAsMainWindowDoes(*engine(), photo));
-        QVERIFY(waitForIdle(*engine()));
         QVERIFY(manager->isCalibrationModuleAvailable());
         QCOMPARE(manager->matchingModuleIds(), QStringList{"C15515a"});
         QVERIFY(manager->hasOriginalExif());
@@ -179,7 +173,57 @@ private slots:
         manager->unloadCalibrationModule();
     }
 
+    // The panel's delete button removes the chosen module's file; undo brings file and correction back.
+    void deleteButtonRemovesTheModule()
+    {
+        openPhotograph(cv::Size(1500, 1000), "Canon EOS 5D Mark III", 50.0, 50);
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QVERIFY(manager->calibrationModule());
+        const QString file = cafModulesFolder() + "C15515a_000.caf";
+        const QByteArray bytes = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        auto* remove = child<QPushButton>(m_column.data(), "additionalHeaderControl");
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!manager->calibrationModule());
+        QVERIFY(manager->arbitraryModuleName().isEmpty());
+        QVERIFY(!automatic->isChecked());
+        QCOMPARE(engineEntry("DistortionType"), QString());
+
+        undo()->undo();
+        QFile restored(file);
+        QVERIFY(restored.open(QIODevice::ReadOnly));
+        QCOMPARE(restored.readAll(), bytes);
+        QVERIFY(manager->calibrationModule());
+        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
+        QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
+        QVERIFY(automatic->isChecked());
+    }
+
 private:
+    // A photograph of the size whose EXIF data name the camera and the lens, opened as the window does.
+    void openPhotograph(const cv::Size& size, const QString& model, double focal, int focal35)
+    {
+        const QString photo = QDir(m_folder.path()).filePath(QString("lens-%1.jpg").arg(++m_photos));
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(size, CV_8UC3, cv::Scalar(120, 140, 160)),
+                                                 zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
+        QVERIFY(writeCameraExif(photo, "Canon", model, "EF24-105mm f/4L IS USM", focal, focal35));
+        host()->resetBeforeImageOpen();
+        QVERIFY(openAsMainWindowDoes(*engine(), photo));
+        QVERIFY(waitForIdle(*engine()));
+        emit host()->correctionOrModuleStateIsChanged();
+        undo()->resetUndoStack();
+        undo()->createUndoCommand("Image is opened");
+    }
+
+    int m_photos = 0;
     QTemporaryDir m_folder;
     QGraphicsScene m_before;
     QGraphicsScene m_after;

@@ -453,9 +453,9 @@ bool CalibrationModuleDatabase::GetModuleInfo(const std::string& normalizedIdent
         info->SetValueForKey(kModuleBodyBrand, Value(e.brand));
         info->SetValueForKey(kModuleBodyName, Value(e.body));
         info->SetValueForKey(kModuleLensName, Value(e.lens));
-        std::string description = e.brand + " " + e.body;
-        if (!e.lens.empty())
-            description += " with " + e.lens;
+        // A lens's module names no body: the lens alone describes it.
+        const std::string camera = LensName::simplified(e.brand + e.body).empty() ? std::string() : e.brand + " " + e.body;
+        std::string description = camera.empty() ? e.lens : e.lens.empty() ? camera : camera + " with " + e.lens;
         if (e.fmax > 0) {
             char range[64];
             if (std::fabs(e.fmax - e.fmin) < 0.05)

@@ -102,6 +102,11 @@ void TestCaf::moduleFilesAddAndRemove()
         return;
     }
     QCOMPARE(contents(cafModulesFolder() + name), contents(source));
+    // Scripts reach the same operation by name.
+    bool again = true;
+    QVERIFY(QMetaObject::invokeMethod(manager, "addCafModule", Q_RETURN_ARG(bool, again), Q_ARG(QString, source),
+                                      Q_ARG(QString, name)));
+    QVERIFY(!again);
     // Never over an existing file.
     QVERIFY(writeFile(source, "other"));
     QVERIFY(!manager->addCafModule(source, name));

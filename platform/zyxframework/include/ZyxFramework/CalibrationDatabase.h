@@ -111,7 +111,8 @@ public:
     // Reads the module texts of the database at path; false when it cannot be read.
     bool Load(const std::string& databasePath);
     // Texts of a module (by name or cid): kModuleBodyBrand, kModuleBodyName, kModuleLensName,
-    // kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm"). False when unknown.
+    // kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm", or "<lens>, <fmin>-<fmax> mm" for a
+    // lens's module). False when unknown.
     bool GetModuleInfo(const std::string& normalizedIdentifier, Dictionary* info) const;
 
 private:
