@@ -222,14 +222,7 @@ QString CAFModulesManager::databaseVersion() const
 void CAFModulesManager::onImageOpened(const ZyxImagePtr& image)
 {
     ZYX_TRACE();
-    reset();
-    if (!d)
-        return;
-    d->imageOpened = true;
-    if (image) {
-        d->image = image;
-        updateModuleAvailability();
-    }
+    reopenImage(image);
 }
 
 void CAFModulesManager::reopenImage(const ZyxImagePtr& image)
@@ -238,25 +231,32 @@ void CAFModulesManager::reopenImage(const ZyxImagePtr& image)
     if (!d)
         return;
     d->imageOpened = true;
+    if (!image)
+        return;
     d->image = image;
     updateModuleAvailability();
+}
+
+void CAFModulesManager::forgetModule()
+{
+    d->loader.blockSignals(true);
+    d->loader.reset();
+    d->loader.blockSignals(false);
+    Zyx::Object::Release(d->loadedModule);
+    d->loadedModule = nullptr;
+    d->noModuleMessageShown = false;
+    d->arbitraryName.clear();
 }
 
 void CAFModulesManager::reset()
 {
     if (!d)
         return;
-    d->loader.blockSignals(true);
-    d->loader.reset();
-    d->loader.blockSignals(false);
-    Zyx::Object::Release(d->loadedModule);
-    d->loadedModule = nullptr;
+    forgetModule();
     d->moduleAvailable = false;
     d->imageOpened = false;
     d->image.reset();
     d->matchingIdsCache.clear();
-    d->noModuleMessageShown = false;
-    d->arbitraryName.clear();
     if (replaceRequested()) {
         release();
         replaceDatabase();
@@ -413,13 +413,7 @@ void CAFModulesManager::unloadCalibrationModule()
         return;
     m_processEngine->lockImageProcessing();
     m_processEngine->removeCalibrationProfile();
-    d->loader.blockSignals(true);
-    d->loader.reset();
-    d->loader.blockSignals(false);
-    Zyx::Object::Release(d->loadedModule);
-    d->loadedModule = nullptr;
-    d->noModuleMessageShown = false;
-    d->arbitraryName.clear();
+    forgetModule();
     m_processEngine->unLockImageProcessing();
 }
 

@@ -149,6 +149,8 @@ protected:
 private:
     // Forgets the image and opens it again: availability recomputed, module and caches dropped.
     void reopenImage(const ZyxImagePtr& image);
+    // Releases the loaded module and forgets the user's choice and the no-module message.
+    void forgetModule();
 
     IProcessEngine* m_processEngine = nullptr;
     Data* d = nullptr;
