@@ -167,9 +167,8 @@ double lensScore(const LensNameKey& image, const ModuleRow& r)
 // The lens description of the image: its name, else focal range and apertures from the lens data.
 LensNameKey imageLens(const Exif& exif, std::string* name)
 {
-    *name = LensName::simplified(exif.GetValue(Exif::kMetaDataLensModelKey).AsString()).empty()
-                ? std::string()
-                : exif.GetValue(Exif::kMetaDataLensModelKey).AsString();
+    const std::string text = exif.GetValue(Exif::kMetaDataZyxLensNameKey).AsString();
+    *name = LensName::simplified(text).empty() ? std::string() : text;
     if (!name->empty())
         return ParseLensName(*name);
     LensNameKey key;

@@ -20,6 +20,7 @@ private slots:
 
     void matchingFindsTheLens_data();
     void matchingFindsTheLens();
+    void makerNoteNamesTheLens();
     void latestModuleName_data();
     void latestModuleName();
 

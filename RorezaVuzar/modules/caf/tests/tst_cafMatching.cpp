@@ -6,8 +6,17 @@
 #include <ZyxFramework/CalibrationDatabase.h>
 #include <ZyxFramework/Exif.h>
 
+#include "zyxsamplegen/sampleImages.h"
+
+#include <ZyxFramework/Image.h>
+
+#include <exiv2/exiv2.hpp>
+#include <opencv2/core.hpp>
+
 #include <QFile>
 #include <QtTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(Zyx::MatchFailure)
 
@@ -87,6 +96,41 @@ void TestCaf::matchingFindsTheLens()
         QVERIFY2(lenses.contains(expected), qPrintable(lenses.join(", ")));
     if (failure == Zyx::MatchFailure::UnknownLens)
         QCOMPARE(QString::fromStdString(report.lens), lens);
+}
+
+void TestCaf::makerNoteNamesTheLens()
+{
+    // Cameras that write no lens model still give the lens's number in their maker note.
+    const QString photo = m_files.filePath("maker-note.jpg");
+    std::string error;
+    QVERIFY(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(90, 90, 90)),
+                                            zyxsamplegen::ExifFields(), 90, &error));
+    try {
+        auto image = Exiv2::ImageFactory::open(photo.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        exif["Exif.Image.Make"] = std::string("Canon");
+        exif["Exif.Image.Model"] = std::string("Canon EOS 5D Mark III");
+        exif["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
+        exif["Exif.CanonCs.LensType"] = uint16_t(237);
+        image->writeMetadata();
+    } catch (const Exiv2::Error& e) {
+        QFAIL(e.what());
+    }
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
+        Zyx::LoadInfoImage(photo.toStdString(), Zyx::kFileFormatUnknown, options, &status));
+    QVERIFY(image);
+    QCOMPARE(QString::fromStdString(image->GetExif()->GetValue(Zyx::Exif::kMetaDataZyxLensNameKey).AsString()),
+             QString("Canon EF 24-105mm f/4L IS USM"));
+    Zyx::CAFList list;
+    QVERIFY(list.LoadDB(QFile::encodeName(builtInDatabasePath()).toStdString()));
+    std::vector<std::string> ids;
+    QVERIFY(list.GetMatchingModules(*image->GetExif(), ids));
+    QCOMPARE(ids, std::vector<std::string>{"C15515a_000"});
 }
 
 void TestCaf::latestModuleName_data()
