@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>Die Moduldatenbank kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>Das Bild nennt die Kamera nicht, mit der es aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>Das Bild nennt sein Objektiv nicht, und die Kamera %1 hat kein fest eingebautes Objektiv.</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>Die Moduldatenbank enthält keine Kalibrierung des Objektivs %1.</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>Das Objektiv %1 ist bei %2 mm nicht kalibriert.</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>Die Module für das Objektiv %1 passen nicht zu dieser Art von Datei.</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -803,6 +830,14 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -844,6 +879,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>64 bit</source>
         <translation>64 Bit</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Objektiv-Kalibrierdaten: die lensfun-Datenbank, lizenziert unter %1.</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>The module database cannot be read.</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>The image does not name the camera that took it.</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>The image does not name its lens, and the camera %1 is not one with a built-in lens.</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>The module database has no calibration of the lens %1.</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>The lens %1 is not calibrated at %2 mm.</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>The modules for the lens %1 do not fit this kind of file.</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -803,6 +830,14 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>File does not contain any valid EXIF data</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -844,6 +879,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>64 bit</source>
         <translation>64 bit</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Lens calibration data: the lensfun database, licensed under %1.</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>La base de données des modules est illisible.</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>L’image n’indique pas l’appareil qui l’a prise.</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>L’image n’indique pas son objectif, et l’appareil %1 n’a pas d’objectif intégré.</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>La base de données des modules ne contient aucun étalonnage de l’objectif %1.</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>L’objectif %1 n’est pas étalonné à %2 mm.</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>Les modules de l’objectif %1 ne conviennent pas à ce type de fichier.</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -803,6 +830,14 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -844,6 +879,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>64 bit</source>
         <translation>64 bits</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Données d’étalonnage des objectifs : la base de données lensfun, sous licence %1.</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>モジュールデータベースを読み込めません。</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>この画像には撮影したカメラの情報がありません。</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>この画像にはレンズの情報がなく、カメラ %1 はレンズ一体型ではありません。</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>モジュールデータベースにはレンズ %1 の補正データがありません。</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>レンズ %1 は %2 mm では補正されていません。</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>レンズ %1 のモジュールはこの種類のファイルには使えません。</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -803,6 +830,14 @@
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>ファイルに有効な EXIF データがありません</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -844,6 +879,10 @@
     <message>
         <source>64 bit</source>
         <translation>64 ビット</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>レンズ補正データ: lensfun データベース（%1 ライセンス）。</translation>
     </message>
 </context>
 <context>
