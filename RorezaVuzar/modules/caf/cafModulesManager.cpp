@@ -193,8 +193,9 @@ bool CAFModulesManager::initialize()
 bool CAFModulesManager::release()
 {
     ZYX_TRACE();
-    CAFModulesManager* manager = instance();
-    if (manager->d) {
+    // A run that ends before the manager was made (e.g. --terminate-app) has nothing to release.
+    CAFModulesManager* manager = currentManager();
+    if (manager && manager->d) {
         manager->d->cafList.UnloadDB();
         manager->deleteData();
     }
