@@ -9,3 +9,8 @@ QString cafModulesFolder()
     // The desktop's data folder stands in for the user's library folder.
     return ZYX_zox2::dataHomeLocation() + QStringLiteral("/Zyx Orthix 2/Modules") + QDir::separator();
 }
+
+QStringList moduleFileNames()
+{
+    return QDir(cafModulesFolder()).entryList({QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot);
+}

@@ -58,6 +58,10 @@ public:
     virtual void unloadCalibrationModule();
     // Deletes the module file (name + ".caf" in the modules folder); true on success.
     virtual bool removeModuleFile(const QString& name);
+    // The description of a module for the selection dialog; empty without the module database.
+    QString moduleDescription(const QString&) const { return QString(); }
+    // True when the installed module of this number must be updated; never without the database.
+    bool isModuleOutOfDate(const QString&) const { return false; }
     // Remembers for the current image that the message about no usable module was shown.
     virtual void setNoModuleMessageShown() { m_noModuleMessageShown = true; }
     bool isNoModuleMessageShown() const { return m_noModuleMessageShown; }
