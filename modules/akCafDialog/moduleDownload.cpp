@@ -2,6 +2,9 @@
 
 #include "utilsDll/settings.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <ZyxCorrectionEngine/CalibrationModule.h>
 #include <ZyxFramework/CalibrationDatabase.h>
 
@@ -9,10 +12,10 @@ const char* const g_cafModuleServerKey = "CafModuleDownloadServer";
 
 bool isValidModuleName(const QString& name)
 {
-    // An identifier is "C", digits, letters, "_", digits: no separator, dot or other character.
-    const QByteArray bytes = name.toUtf8();
-    return !name.isEmpty() && bytes.size() < 64
-        && Zyx::CAFList::ParseCAFId(bytes.constData(), nullptr, nullptr, nullptr);
+    // Identifiers are letters, digits and "_" ("C15515a_000", or the "C15515a" a module's versions
+    // share): nothing that could reach another folder or change the address.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    return identifier.match(name).hasMatch();
 }
 
 QUrl cafModuleDownloadUrl(const QString& name)
@@ -27,9 +30,12 @@ QUrl cafModuleDownloadUrl(const QString& name)
 
 bool isCompleteModuleFile(const QString& path, const QString& name)
 {
-    Zyx::CalibrationModule module(path.toStdString());
+    Zyx::CalibrationModule module(QFile::encodeName(path).toStdString());
     if (!module.Load())
         return false;
-    const std::string id = module.GetModuleID();
-    return id.empty() || Zyx::CAFList::NormalizeCAFId(id) == Zyx::CAFList::NormalizeCAFId(name.toStdString());
+    // The file is the named module, or a version of the module a versionless name stands for.
+    const QString id = QString::fromStdString(module.GetModuleID());
+    const std::string normalized = Zyx::CAFList::NormalizeCAFId(name.toStdString());
+    return id == name || id.startsWith(name + QLatin1Char('_'))
+        || (!normalized.empty() && Zyx::CAFList::NormalizeCAFId(id.toStdString()) == normalized);
 }

@@ -9,7 +9,8 @@
 extern const char* const g_cafModuleServerKey;
 
 // True for a module identifier such as "C15515a_000": names come from the module database, which is
-// itself downloaded, and become file names in the modules folder, so nothing else is accepted.
+// itself downloaded, and become file names in the modules folder and part of an address, so only
+// letters, digits and "_" are accepted.
 bool isValidModuleName(const QString& name);
 // The server + "/Modules/<name>.caf".
 QUrl cafModuleDownloadUrl(const QString& name);
