@@ -14,3 +14,23 @@ QStringList moduleFileNames()
 {
     return QDir(cafModulesFolder()).entryList({QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot);
 }
+
+QString cafDatabaseProductName()
+{
+    return QStringLiteral("CAFList100");
+}
+
+QString cafDatabaseFileName()
+{
+    return cafDatabaseProductName() + QStringLiteral(".db");
+}
+
+QString cafDatabaseFilePath()
+{
+    return cafModulesFolder() + cafDatabaseFileName();
+}
+
+QString cafTemporaryDatabaseFilePath()
+{
+    return cafModulesFolder() + QStringLiteral("TmpCAFList.db");
+}

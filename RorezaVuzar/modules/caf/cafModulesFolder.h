@@ -9,3 +9,9 @@ QString cafModulesFolder();
 
 // The "*.caf" files of the modules folder, sorted by name without regard to case.
 QStringList moduleFileNames();
+// "CAFList100.db", its path in the modules folder, and the download target "TmpCAFList.db".
+QString cafDatabaseFileName();
+QString cafDatabaseFilePath();
+QString cafTemporaryDatabaseFilePath();
+// "CAFList100": the product name under which the database check asks for updates.
+QString cafDatabaseProductName();
