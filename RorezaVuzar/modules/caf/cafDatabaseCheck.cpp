@@ -153,5 +153,5 @@ void CCafDatabaseCheck::onDownloaded(const QString& id)
     if (id != m_downloadId)
         return;
     m_downloadId.clear();
-    emit databaseDownloaded();
+    emit databaseDownloaded(id);
 }

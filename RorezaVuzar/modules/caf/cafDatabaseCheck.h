@@ -51,8 +51,8 @@ public:
 
 signals:
     void newVersionDetected(const QString& installedVersion, const QString& newVersion);
-    // The newer database is complete in the temporary database file.
-    void databaseDownloaded();
+    // The newer database of the download id is complete in the temporary database file.
+    void databaseDownloaded(const QString& id);
 
 private slots:
     void onResponse();

@@ -71,11 +71,6 @@ struct FreeSpace
 
 } // namespace
 
-// Module ages and texts come from the module database, which the manager reads once it is built.
-#define REQUIRE_MODULE_DATABASE()                                                                                  \
-    if (CAFModulesManager::instance()->moduleDescription("C100a_000").isEmpty())                                   \
-    QSKIP("the manager does not read the module database")
-
 class TestCafDialog : public QObject
 {
     Q_OBJECT
@@ -162,7 +157,6 @@ void TestCafDialog::rowsShowInstallationStates()
     installModules({"C100a_000", "C300a_000", "C400a_000"},
                    {lens("C100a_000"), lens("C200a_000"), lens("C300a_000"), lens("C300a_001"), lens("C400a_000"),
                     lens("C400a_001")});
-    REQUIRE_MODULE_DATABASE();
     QString chosen = "stale";
     CCafDialog dialog({"C100a_000", "C200a_000", "C300a_001", "C400a_000"}, &chosen);
     QVERIFY(chosen.isEmpty());
@@ -182,7 +176,10 @@ void TestCafDialog::rowsShowInstallationStates()
     QCOMPARE(rows[4]->state(), 1);
     QCOMPARE(rows[4]->text(), QString("None of the above (correction won't be applied)"));
     QVERIFY(rows[0]->isChecked());
-    QCOMPARE(rows[0]->height(), 40);
+
+    // A description on one line makes a low row, one that wraps a tall row.
+    QCOMPARE(CCafItem(QString(), "Use current version", true).height(), 40);
+    QCOMPARE(CCafItem(QString(), "Zyx Test Camera Mark II with Zyx Test Lens 24-70mm f/2.8, 24-70 mm", true).height(), 60);
 }
 
 void TestCafDialog::rowSelection()
@@ -227,7 +224,6 @@ void TestCafDialog::modeFollowsInstalledModules()
     QFETCH(int, mode);
     installModules(installed, {lens("C100a_000"), lens("C200a_000"), lens("C300a_000"), lens("C300a_001"),
                                lens("C400a_000"), lens("C400a_001")});
-    REQUIRE_MODULE_DATABASE();
     QCOMPARE(CCafDialog::selectionMode(candidates), mode);
     if (mode != 2)
         return;
@@ -398,7 +394,6 @@ void TestCafDialog::fullDiskRefusesDownload()
 void TestCafDialog::outOfDateModuleUpdated()
 {
     installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")});
-    REQUIRE_MODULE_DATABASE();
     const QByteArray installed = readFile(modulePath("C400a_000"));
     Response update;
     update.body = cafTestModuleData("C400a_000") + "\n"; // the server's newer file of the module
@@ -423,7 +418,6 @@ void TestCafDialog::outOfDateModuleUpdated()
 void TestCafDialog::failedUpdateKeepsInstalledModule()
 {
     installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")});
-    REQUIRE_MODULE_DATABASE();
     const QByteArray installed = readFile(modulePath("C400a_000"));
     Response dying;
     dying.body = cafTestModuleData("C400a_000") + QByteArray(20000, ' ');
@@ -451,7 +445,6 @@ void TestCafDialog::failedUpdateKeepsInstalledModule()
 void TestCafDialog::useCurrentVersion()
 {
     installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")});
-    REQUIRE_MODULE_DATABASE();
     QString chosen;
     CCafDialog dialog({"C400a_000"}, &chosen);
     showDialog(dialog);
@@ -496,7 +489,6 @@ void TestCafDialog::deletedModuleComesBackWithUndo()
 void TestCafDialog::scriptSlots()
 {
     installModules({"C100a_000"}, {lens("C100a_000", "Lens A"), lens("C200a_000", "Lens B")});
-    REQUIRE_MODULE_DATABASE();
     QString chosen;
     CCafDialog dialog({"C100a_000", "C200a_000"}, &chosen);
     showDialog(dialog);

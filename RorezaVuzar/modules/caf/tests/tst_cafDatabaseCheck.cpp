@@ -244,5 +244,10 @@ void TestCafDatabaseCheck::replacement()
     ZYX_zox2::CSettings().remove(g_cafReplaceRequestKey);
 }
 
-QTEST_GUILESS_MAIN(TestCafDatabaseCheck)
+int runCafDatabaseCheckTests(int argc, char** argv)
+{
+    TestCafDatabaseCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_cafDatabaseCheck.moc"
