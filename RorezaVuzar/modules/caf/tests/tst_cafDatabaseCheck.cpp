@@ -3,15 +3,22 @@
 // waits in the temporary file or replaces the installed one.
 
 #include "cafDatabaseCheck.h"
+#include "cafModulesManager.h"
 #include "cafModulesFolder.h"
 #include "cafTestData.h"
 #include "localHttpServer.h"
 
 #include "utilsDll/settings.h"
+#include "zyxsamplegen/sampleImages.h"
+
+#include <ZyxFramework/Image.h>
+
+#include <opencv2/core.hpp>
 
 #include <QDir>
 #include <QDomDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -61,11 +68,14 @@ private slots:
     void answers();
     void replacement_data();
     void replacement();
+    void managerPutsDownloadInPlace_data();
+    void managerPutsDownloadInPlace();
 
 private:
     CLocalHttpServer* m_server = nullptr;
     QByteArray m_answer;        // the service's answer
     QByteArray m_databaseFile;  // what the download server hands out
+    QTemporaryDir m_dir;
 };
 
 void TestCafDatabaseCheck::init()
@@ -242,6 +252,61 @@ void TestCafDatabaseCheck::replacement()
     // A refused file is gone and asks for nothing more; with nothing waiting the request stays.
     QCOMPARE(ZYX_zox2::getSettingsValue(g_cafReplaceRequestKey).isValid(), waitingVersion.isEmpty());
     ZYX_zox2::CSettings().remove(g_cafReplaceRequestKey);
+}
+
+void TestCafDatabaseCheck::managerPutsDownloadInPlace_data()
+{
+    QTest::addColumn<QString>("when"); // "at once", "next image", "next start"
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("no image open: at once") << "at once" << false;
+    QTest::newRow("image open: before the next image") << "next image" << false;
+    QTest::newRow("image open: at the next start") << "next start" << false;
+    QTest::newRow("damaged download changes nothing") << "at once" << true;
+}
+
+void TestCafDatabaseCheck::managerPutsDownloadInPlace()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, damaged);
+    QVERIFY(writeCafTestDatabase(cafDatabaseFilePath(), "10.0.0.1", {{"C100a_000", "Zyx", "Test Camera", "Lens"}}));
+    m_answer = findUpdateAnswer("NoError", "10.0.0.2", m_server->baseAddress() + "/db/CAFList100.db");
+    m_databaseFile = damaged ? QByteArray("SQLite format 3") : databaseBytes("10.0.0.2");
+    ZYX_zox2::CSettings().remove(g_cafReplaceRequestKey);
+
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    QVERIFY(CAFModulesManager::initialize());
+    QCOMPARE(manager->databaseVersion(), QString("10.0.0.1"));
+    if (when != "at once") {
+        const QString photo = m_dir.filePath("photo.jpg");
+        std::string error;
+        QVERIFY(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(32, 48, CV_8UC3, cv::Scalar(90, 90, 90)),
+                                                zyxsamplegen::ExifFields(), 90, &error));
+        Zyx::ImageStatus status;
+        Zyx::Dictionary options;
+        options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+        manager->onImageOpened(ZyxImagePtr(
+            new CZyxImageProxy(Zyx::LoadInfoImage(photo.toStdString(), -1, options, &status), true, false, QString())));
+    }
+    QSignalSpy detected(manager, &CAFModulesManager::detectedNewCafListVersion);
+    QTRY_COMPARE(detected.size(), 1); // the check ran at start-up
+    QCOMPARE(detected.first(), (QVariantList{"10.0.0.1", "10.0.0.2"}));
+    QTRY_COMPARE(m_server->requests().size(), 2); // and fetched the file
+    QTest::qWait(200);
+
+    const bool waits = !damaged && when != "at once";
+    QCOMPARE(ZYX_zox2::getSettingsValue(g_cafReplaceRequestKey).toString(), waits ? QString("true") : QString());
+    QCOMPARE(QFile::exists(cafTemporaryDatabaseFilePath()), waits);
+    QCOMPARE(databaseFileVersion(cafDatabaseFilePath()), QString(!damaged && !waits ? "10.0.0.2" : "10.0.0.1"));
+    if (when == "next image")
+        manager->reset(); // the engine resets the manager before it opens the next image
+    else if (when == "next start")
+        QVERIFY(CAFModulesManager::release() && CAFModulesManager::initialize());
+    const QString expected = damaged ? "10.0.0.1" : "10.0.0.2";
+    QCOMPARE(databaseFileVersion(cafDatabaseFilePath()), expected);
+    QCOMPARE(manager->databaseVersion(), expected); // the module list was reloaded
+    QVERIFY(!QFile::exists(cafTemporaryDatabaseFilePath()));
+    QVERIFY(!ZYX_zox2::getSettingsValue(g_cafReplaceRequestKey).isValid());
+    CAFModulesManager::release();
 }
 
 int runCafDatabaseCheckTests(int argc, char** argv)
