@@ -81,7 +81,7 @@ CCafDialog::CCafDialog(const QStringList& ids, QString* chosen, QWidget* parent)
     ui.labelLink->setText(
         QStringLiteral("<html><body><p><a href=\"%1\"><span style=\"font-size:13pt; text-decoration: underline; "
                        "color:#88acd5;\">%2</span></a></p></body></html>")
-            .arg(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::modules, true),
+            .arg(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkModules, true),
                  tr("Learn more about Zyx Optical Modules").toHtmlEscaped()));
 }
 

@@ -196,6 +196,57 @@
     </message>
 </context>
 <context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>%1 – Absturzbericht</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 wurde unerwartet beendet.</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>Ein Bericht über den Absturz wurde erstellt. Wenn Sie ihn an Zyx Labs senden, helfen Sie uns, den Fehler zu finden und zu beheben. Der Bericht beschreibt den Zustand des Programms beim Absturz; er enthält keines Ihrer Bilder. Es wird nichts gesendet, solange Sie nicht auf „Bericht senden“ klicken.</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>Was haben Sie getan, als der Absturz geschah? (optional)</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Bericht anzeigen</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>Nicht senden</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>Bericht senden</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>Bericht wird gesendet …</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>Bericht ausblenden</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>Vielen Dank. Der Bericht wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>Der Bericht konnte nicht gesendet werden (%1). Er wird aufbewahrt und beim nächsten Mal erneut angeboten.</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>

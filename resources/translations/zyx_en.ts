@@ -196,6 +196,57 @@
     </message>
 </context>
 <context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>%1 Crash Report</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 quit unexpectedly.</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>What were you doing when the crash happened? (optional)</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Show Report</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>Don&apos;t Send</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>Send Report</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>Sending the report…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>Hide Report</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>Thank you. The report has been sent.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>The report could not be sent (%1). It is kept and offered again the next time.</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>

@@ -196,6 +196,57 @@
     </message>
 </context>
 <context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>%1 クラッシュレポート</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 が予期せず終了しました。</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「レポートを送信」をクリックしない限り、何も送信されません。</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>クラッシュが起きたとき、何をしていましたか？（任意）</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>レポートを表示</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>送信しない</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>レポートを送信</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>レポートを送信しています…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>レポートを隠す</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>ありがとうございました。レポートを送信しました。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>レポートを送信できませんでした（%1）。レポートは保存され、次回あらためて送信するかどうかを確認します。</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>
