@@ -12,6 +12,7 @@
 #include "cafModulesManager.h"
 #include "cafTestData.h"
 #include "downloadManager.h"
+#include "freeSpaceOverride.h"
 #include "moduleDownload.h"
 #include "testHttpServer.h"
 
@@ -60,14 +61,6 @@ void clickRowText(CCafItem* row)
     QTest::mouseClick(row->findChild<QLabel*>("cafNameLabel"), Qt::LeftButton);
 }
 
-struct FreeSpace
-{
-    explicit FreeSpace(qint64 bytes)
-    {
-        CDowloadManager::setFreeSpaceQuery([bytes](const QString&) { return bytes; });
-    }
-    ~FreeSpace() { CDowloadManager::setFreeSpaceQuery({}); }
-};
 
 } // namespace
 
@@ -358,7 +351,7 @@ void TestCafDialog::downloadFailures()
     response.chunkDelayMs = 5;
     response.closeAfter = closeAfter;
     m_server->setResponse("/Modules/C200a_000.caf", response);
-    const FreeSpace space(freeBytes);
+    const FreeSpaceOverride space(freeBytes);
     MessageBoxAnswerer boxes;
 
     QString chosen;
@@ -377,7 +370,7 @@ void TestCafDialog::downloadFailures()
 void TestCafDialog::fullDiskRefusesDownload()
 {
     installModules({}, {lens("C200a_000")});
-    const FreeSpace space(CDowloadManager::minimalFreeSpace - 1);
+    const FreeSpaceOverride space(CDowloadManager::minimalFreeSpace - 1);
     MessageBoxAnswerer boxes;
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);

@@ -3,6 +3,7 @@
 // half-written and no temporary file stays behind.
 
 #include "downloadManager.h"
+#include "freeSpaceOverride.h"
 #include "testHttpServer.h"
 
 #include <QDir>
@@ -35,15 +36,6 @@ void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
-// Free space as a test says, whatever the disk holds.
-struct FreeSpace
-{
-    explicit FreeSpace(qint64 bytes)
-    {
-        CDowloadManager::setFreeSpaceQuery([bytes](const QString&) { return bytes; });
-    }
-    ~FreeSpace() { CDowloadManager::setFreeSpaceQuery({}); }
-};
 
 } // namespace
 
@@ -155,7 +147,7 @@ void TestDownloadManager::refusesBadRequests()
     QFETCH(QString, address);
     QFETCH(QString, fileName);
     QFETCH(qint64, freeBytes);
-    const FreeSpace space(freeBytes);
+    const FreeSpaceOverride space(freeBytes);
     Response ok;
     ok.body = "data";
     m_server->setResponse("/a.caf", ok);
@@ -221,7 +213,7 @@ void TestDownloadManager::serverFailureKeepsTarget()
 void TestDownloadManager::tooLittleSpaceForData()
 {
     // Enough room to start, but the data would leave less than 20 MiB.
-    const FreeSpace space(CDowloadManager::minimalFreeSpace + 1000);
+    const FreeSpaceOverride space(CDowloadManager::minimalFreeSpace + 1000);
     Response response;
     response.body = payload(5000);
     m_server->setResponse("/a.caf", response);
