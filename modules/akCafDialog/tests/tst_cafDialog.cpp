@@ -80,6 +80,7 @@ private slots:
     void installedModuleChosenWithoutDownload();
     void noneOfTheAboveRejects();
     void downloadWithProgress();
+    void cancelDuringDownload_data();
     void cancelDuringDownload();
     void downloadFailures_data();
     void downloadFailures();
@@ -290,13 +291,22 @@ void TestCafDialog::downloadWithProgress()
     QCOMPARE(m_server->requestCount("/Modules/C200a_000.caf"), 1);
 }
 
+void TestCafDialog::cancelDuringDownload_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
 void TestCafDialog::cancelDuringDownload()
 {
+    QFETCH(bool, escape);
     installModules({}, {lens("C200a_000")});
-    Response stalled;
-    stalled.body = cafTestModuleData("C200a_000");
-    stalled.stallAfter = 10;
-    m_server->setResponse("/Modules/C200a_000.caf", stalled);
+    Response slow; // the whole module in two halves, 300 ms apart
+    slow.body = cafTestModuleData("C200a_000");
+    slow.chunkSize = slow.body.size() / 2 + 1;
+    slow.chunkDelayMs = 300;
+    m_server->setResponse("/Modules/C200a_000.caf", slow);
     MessageBoxAnswerer boxes;
 
     QString chosen;
@@ -305,11 +315,14 @@ void TestCafDialog::cancelDuringDownload()
     QSignalSpy finished(&dialog, &QDialog::finished);
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton); // the one module, checked first
     QTRY_COMPARE(m_server->requestCount("/Modules/C200a_000.caf"), 1);
-    QTest::mouseClick(pushButton(dialog), Qt::LeftButton); // "Cancel"
+    if (escape)
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(pushButton(dialog), Qt::LeftButton); // "Cancel"
     QTRY_VERIFY(!finished.isEmpty());
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QVERIFY(chosen.isEmpty());
-    QTest::qWait(100);
+    QTest::qWait(800); // the server has sent everything meanwhile: the download went with the answer
     QVERIFY(boxes.texts.isEmpty()); // a cancellation is no error
     QCOMPARE(QDir(cafModulesFolder()).entryList({"C200a*"}, QDir::Files | QDir::Hidden), QStringList());
 }
