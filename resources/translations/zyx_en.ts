@@ -131,6 +131,60 @@
     </message>
 </context>
 <context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>An updated version of the following Zyx Optical Module is available.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Learn more about Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Use current version</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>None of the above (correction won&apos;t be applied)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Caf module can not be saved on your disk. Please check if you have free space.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>The download failed because the file cannot be written on disk.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>The download failed because of a network connection issue. Please try again.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>The downloaded file is not a complete Zyx Optical Module. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>To be installed</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>To be updated</translation>
+    </message>
+</context>
+<context>
     <name>CCheckForUpdateManager</name>
     <message>
         <source>Check for update error: %1</source>
@@ -372,6 +426,21 @@
     <message>
         <source>TIFF Options</source>
         <translation>TIFF Options</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Load original image</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>File does not contain any valid EXIF data</translation>
     </message>
 </context>
 <context>
@@ -665,6 +734,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Zyx Optical Module selection</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -711,6 +799,37 @@
     <message>
         <source>normal</source>
         <translation>normal</translation>
+    </message>
+</context>
+<context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Open original image</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Why do I need to do that?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
