@@ -7,6 +7,7 @@ QObject* createDelayedCallTest();
 QObject* createCompletionWaiterTest();
 QObject* createScriptingTest();
 QObject* createSharedWidgetsTest();
+QObject* createExchangeRecordTest();
 
 int main(int argc, char** argv)
 {
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     int failures = 0;
     // The shared widgets come last: their final case leaves an automation script loaded.
     for (auto create : {createUtilsDllTest, createDelayedCallTest, createCompletionWaiterTest, createScriptingTest,
-                        createSharedWidgetsTest}) {
+                        createExchangeRecordTest, createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }
