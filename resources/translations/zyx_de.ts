@@ -73,6 +73,10 @@
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Die Parameter dieses Filters sind veraltet oder beschädigt. Bitte zeichnen Sie sie neu auf und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -101,6 +105,10 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
     </message>
 </context>
 <context>
@@ -543,6 +551,18 @@
     </message>
 </context>
 <context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>Sie arbeiten gerade mit %1.
+
+Um zu Photoshop zurückzukehren, klicken Sie im Fenster von %2 auf „Speichern“ oder „Abbrechen“.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -636,6 +656,12 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>mm</source>
         <translation>mm</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>Bitte starten Sie das Plug-in über das Menü
+„Datei &gt; Automatisieren“.</translation>
     </message>
 </context>
 <context>

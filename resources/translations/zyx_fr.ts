@@ -73,6 +73,10 @@
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Les paramètres de ce filtre sont périmés ou endommagés. Veuillez les enregistrer à nouveau et réessayer.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -101,6 +105,10 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
 </context>
 <context>
@@ -543,6 +551,18 @@
     </message>
 </context>
 <context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>Vous utilisez actuellement %1.
+
+Pour revenir à Photoshop, cliquez sur le bouton « Enregistrer » ou « Annuler » dans la fenêtre de %2.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -636,6 +656,12 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>mm</source>
         <translation>mm</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>Veuillez lancer le module externe depuis le menu
+« Fichier &gt; Automatisation ».</translation>
     </message>
 </context>
 <context>

@@ -73,6 +73,10 @@
         <source>Warning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>このフィルターのパラメーターは古いか破損しています。もう一度記録してからやり直してください。</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -101,6 +105,10 @@
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
     </message>
 </context>
 <context>
@@ -543,6 +551,18 @@
     </message>
 </context>
 <context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>現在 %1 を使用しています。
+
+Photoshop に戻るには、%2 のウィンドウで「保存」または「キャンセル」ボタンを押してください。</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -636,6 +656,12 @@
     <message>
         <source>mm</source>
         <translation>mm</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>プラグインは
+「ファイル &gt; 自動処理」メニューから起動してください。</translation>
     </message>
 </context>
 <context>

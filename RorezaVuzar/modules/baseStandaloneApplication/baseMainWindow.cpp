@@ -58,13 +58,40 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
         return false;
     }
     m_openedFilePath = path;
-    connect(engineObject, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)), this,
+    showOpenedImage(QFileInfo(path).fileName());
+    return true;
+}
+
+bool CBaseMainWindow::openImage(ZyxImagePtr image, const CWindowState&)
+{
+    ZYX_TRACE();
+    IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
+    bool opened = false;
+    if (engine && image) {
+        engine->resetBeforeOpen();
+        ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine->getQObject(), SIGNAL(fileOpenCompleated(bool)),
+                                                              nullptr);
+        engine->openImage(image);
+        waiter.startWaiting();
+        opened = waiter.isOperationSuccess();
+    }
+    if (!opened) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+        return false;
+    }
+    showOpenedImage(QFileInfo(image->fileName).fileName());
+    return true;
+}
+
+void CBaseMainWindow::showOpenedImage(const QString& title)
+{
+    IProcessEngine* engine = m_application->processEngine();
+    connect(engine->getQObject(), SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)), this,
             SLOT(onResultPreview(PixelDataPtr, QSize)), Qt::UniqueConnection);
     engine->processLoResInitialImage();
     engine->processLoResResultImage();
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + g_appTitle);
+    setWindowTitle(title.isEmpty() ? g_appTitle : title + QStringLiteral(" - ") + g_appTitle);
     setupControlsState(true);
-    return true;
 }
 
 void CBaseMainWindow::onResultPreview(PixelDataPtr pixels, QSize)
