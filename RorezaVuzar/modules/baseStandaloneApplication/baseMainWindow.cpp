@@ -9,6 +9,7 @@
 #include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -33,6 +34,7 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
     m_lastUsedPictureDir =
         ZYX_zox2::CSettings().value(g_recentFolderKey, ZYX_zox2::getSamplePicturesLocation()).toString();
+    ZYX_zox2::setCustomStyleSheet(this, false, QString());
 }
 
 CBaseMainWindow::~CBaseMainWindow()
@@ -236,7 +238,7 @@ CWindowState CBaseMainWindow::getWindowState() const
 
 void CBaseMainWindow::enableCloseButton(bool)
 {
-    // The Linux desktops give a window no switch for its close button alone; changing the window flags
-    // would hide and re-create the window. Closing while the views work is refused by the Exit command's
-    // state instead.
+    // On the Linux desktops the close button can only be switched by changing the window's flags, which
+    // re-creates the native window: done for every preview the views process, the window would flash.
+    // The close request itself goes through the close question as always.
 }
