@@ -103,8 +103,20 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Sorry, file could not be opened</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>The picture has been modified. Do you want to save changes?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Open Image</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Save File As</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
@@ -487,6 +499,10 @@
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+    </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Sorry, file could not be opened</translation>
     </message>
 </context>
 <context>

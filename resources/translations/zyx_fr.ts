@@ -103,8 +103,20 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>L&apos;image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Ouvrir une image</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Enregistrer le fichier sous</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop s&apos;est arrêté de manière inattendue. Voulez-vous enregistrer l&apos;image dans un fichier ?</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
@@ -487,6 +499,10 @@
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+    </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Désolé, le fichier n&apos;a pas pu être ouvert.</translation>
     </message>
 </context>
 <context>

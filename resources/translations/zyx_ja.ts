@@ -103,8 +103,20 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>画像は変更されています。変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>画像を開く</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が異常終了しました。画像をファイルに保存しますか?</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
@@ -487,6 +499,10 @@
     <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+    </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
     </message>
 </context>
 <context>

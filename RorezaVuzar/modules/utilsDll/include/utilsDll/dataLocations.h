@@ -20,5 +20,11 @@ QString picturesLocation();
 
 // The product's data folder, with a trailing separator: Data.plist and the logger library lie in it.
 QString getZyxDataDir();
+// The folder of the sample pictures offered on a first start, with a trailing separator: "Zyx Orthix 2
+// Samples" in the pictures folder; empty when there is no pictures folder.
+QString getSamplePicturesLocation();
+// The snapshot file of the main window, "recall.bin" in a "recall" folder of the product's folder in the
+// documents; the folder is made when missing, the file is neither made nor checked.
+QString recallFilePath();
 
 } // namespace ZYX_zox2
