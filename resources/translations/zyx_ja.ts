@@ -118,9 +118,56 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop が異常終了しました。画像をファイルに保存しますか?</translation>
     </message>
+</context>
+<context>
+    <name>CCrashSenderDialog</name>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+        <source>%1 Crash Report</source>
+        <translation>%1 クラッシュレポート</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 が予期せず終了しました。</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「レポートを送信」をクリックしない限り、何も送信されません。</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>クラッシュが起きたとき、何をしていましたか？（任意）</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>レポートを表示</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>送信しない</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>レポートを送信</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>レポートを送信しています…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>レポートを隠す</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>ありがとうございました。レポートを送信しました。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>レポートを送信できませんでした（%1）。レポートは保存され、次回あらためて送信するかどうかを確認します。</translation>
     </message>
 </context>
 <context>
@@ -284,6 +331,25 @@
     <message>
         <source>FishEye</source>
         <translation>魚眼</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG オプション</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF オプション</translation>
     </message>
 </context>
 <context>
@@ -504,6 +570,10 @@
         <source>Sorry, file could not be opened</source>
         <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
     </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation type="unfinished">Photoshop が異常終了しました。画像をファイルに保存しますか?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -521,10 +591,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>選択した言語は、次回アプリケーションを起動したときに反映されます。</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>選択した画像が見つかりません。ファイルが移動されていないこと、ディスクが接続されていることを確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>ほかのファイルを開く</translation>
     </message>
 </context>
 <context>
@@ -564,6 +655,51 @@
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>現在の Zyx Optical モジュールを削除</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG 画質:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF 画質:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>変換して圧縮</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>変換のみ</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>変換なし</translation>
+    </message>
+</context>
+<context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>続ける</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>スタイルシート ファイルを開けませんでした</translation>
     </message>
 </context>
 <context>
@@ -681,6 +817,61 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
 </context>
 <context>
+    <name>Ui_preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
     <message>
         <source>Cancel</source>
@@ -727,6 +918,145 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>経過時間: %1</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 - 一括処理</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>プリセットを選択しています...</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>%2 枚中 %1 枚目の画像を処理しています...</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>アプリケーションの起動エラー: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>キャンセルしています...</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 枚の画像を処理しました</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 枚の画像を処理できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>選択...</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>インストールするコンポーネントを選択</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Photoshop プラグインのインストール先:</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>スタンドアロンアプリケーション</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Lightroom プラグイン</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Aperture プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Photoshop CS3 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Photoshop CS4 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Photoshop CS5 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Photoshop CS6 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Photoshop CC プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Photoshop CC 2014 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Photoshop CC 2015 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Photoshop Elements %1 プラグイン</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>続行するには %1 を終了してください。</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Photoshop プラグインのインストール先フォルダを選択</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>コンポーネント</translation>
     </message>
 </context>
 <context>
@@ -788,6 +1118,17 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     <message>
         <source>Display only tools actions</source>
         <translation>ツールの操作のみ表示</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@ QObject* createDelayedCallTest();
 QObject* createCompletionWaiterTest();
 QObject* createScriptingTest();
 QObject* createSharedWidgetsTest();
+QObject* createFileServicesTest();
 QObject* createExchangeRecordTest();
 
 int main(int argc, char** argv)
@@ -14,8 +15,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int failures = 0;
     // The shared widgets come last: their final case leaves an automation script loaded.
-    for (auto create : {createUtilsDllTest, createDelayedCallTest, createCompletionWaiterTest, createScriptingTest,
-                        createExchangeRecordTest, createSharedWidgetsTest}) {
+    for (auto create : {createUtilsDllTest, createFileServicesTest, createDelayedCallTest, createCompletionWaiterTest,
+                        createScriptingTest, createExchangeRecordTest, createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }

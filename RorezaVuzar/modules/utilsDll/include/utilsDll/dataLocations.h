@@ -17,6 +17,11 @@ QString stateHomeLocation();
 QString documentsLocation();
 // The user's pictures folder (ZOX2_HOME/Pictures when that is set).
 QString picturesLocation();
+// The anonymous, persistent identifier of this user: a UUID text without braces (36 characters),
+// kept in "Zyx Labs/ZyxUserID" of the data home and made on the first call that finds none.
+QString getUserID();
+// Folder of Qt's plug-ins to add to the library paths: none on this platform (empty).
+QString getQtZorozorDir(bool);
 
 // The product's data folder, with a trailing separator: Data.plist and the logger library lie in it.
 QString getZyxDataDir();
