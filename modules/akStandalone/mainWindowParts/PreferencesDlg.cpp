@@ -2,6 +2,7 @@
 
 #include "UpdateCheckControl.h"
 #include "applicationCrashWatcher.h"
+#include "crashReporter.h"
 #include "baseApplication.h"
 #include "baseDialogs/AboutDlg.h"
 #include "baseDialogs/messageBox.h"
