@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Fehler bei der Suche nach Updates: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Sie verwenden die neueste Version von %1.</translation>
+    </message>
+</context>
+<context>
     <name>CCrashSenderDialog</name>
     <message>
         <source>%1 Crash Report</source>
@@ -572,7 +583,7 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation type="unfinished">Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+        <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
     </message>
 </context>
 <context>
@@ -648,6 +659,25 @@
     <message>
         <source>Change Zoom</source>
         <translation>Zoomstufe ändern</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Neues Update verfügbar</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>EIN NEUES UPDATE IST VERFÜGBAR</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -814,61 +844,6 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
 &quot;File-&gt;Automate&quot; menu.</source>
         <translation>Bitte starten Sie das Plug-in über das Menü
 „Datei &gt; Automatisieren“.</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_preferencesDlg</name>
-    <message>
-        <source>Preferences</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Background color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overlay grid size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pixels</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Natural Intensity</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Display image size / Unit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatically check for updates every 24h</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check now</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send crash reports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About Zyx Product</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1104,61 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Rastergröße</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Stärke von „Natürlich“</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Bildgröße / Einheit anzeigen</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Alle 24 Stunden automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>Ich nehme anonym teil am </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Programm zur Produktverbesserung</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Absturzberichte senden</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>Über Zyx Product</translation>
     </message>
 </context>
 <context>

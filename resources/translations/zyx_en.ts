@@ -48,8 +48,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,15 +59,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Check for update error: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>You are using the latest version of %1.</translation>
+    </message>
+</context>
+<context>
     <name>CCrashSenderDialog</name>
     <message>
         <source>%1 Crash Report</source>
@@ -130,8 +141,8 @@
         <translation>%1 quit unexpectedly.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</translation>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -142,8 +153,8 @@
         <translation>Show Report</translation>
     </message>
     <message>
-        <source>Don't Send</source>
-        <translation>Don't Send</translation>
+        <source>Don&apos;t Send</source>
+        <translation>Don&apos;t Send</translation>
     </message>
     <message>
         <source>Send Report</source>
@@ -502,8 +513,8 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -563,8 +574,8 @@
         <translation>Make Crash</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
@@ -648,6 +659,25 @@
     <message>
         <source>Change Zoom</source>
         <translation>Change Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>New update available</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>A NEW UPDATE IS AVAILABLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
     </message>
 </context>
 <context>
@@ -766,8 +796,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
     </message>
     <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
-        <translation>Can't create file with name %1. Try to use another name.</translation>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <translation>Can&apos;t create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -811,64 +841,9 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>Please launch the plug-in from
-"File-&gt;Automate" menu.</source>
+&quot;File-&gt;Automate&quot; menu.</source>
         <translation>Please launch the plug-in from
-"File-&gt;Automate" menu.</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_preferencesDlg</name>
-    <message>
-        <source>Preferences</source>
-        <translation>Preferences</translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation>Language:</translation>
-    </message>
-    <message>
-        <source>Background color</source>
-        <translation>Background color</translation>
-    </message>
-    <message>
-        <source>Overlay grid size</source>
-        <translation>Overlay grid size</translation>
-    </message>
-    <message>
-        <source>pixels</source>
-        <translation>pixels</translation>
-    </message>
-    <message>
-        <source>Natural Intensity</source>
-        <translation>Natural Intensity</translation>
-    </message>
-    <message>
-        <source>Display image size / Unit</source>
-        <translation>Display image size / Unit</translation>
-    </message>
-    <message>
-        <source>Automatically check for updates every 24h</source>
-        <translation>Automatically check for updates every 24h</translation>
-    </message>
-    <message>
-        <source>Check now</source>
-        <translation>Check now</translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation>I agree to participate anonymously in the </translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation>Product Improvement Program</translation>
-    </message>
-    <message>
-        <source>Send crash reports</source>
-        <translation>Send crash reports</translation>
-    </message>
-    <message>
-        <source>About Zyx Product</source>
-        <translation>About Zyx Product</translation>
+&quot;File-&gt;Automate&quot; menu.</translation>
     </message>
 </context>
 <context>
@@ -890,8 +865,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don't save</source>
-        <translation>Don't save</translation>
+        <source>Don&apos;t save</source>
+        <translation>Don&apos;t save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -1079,11 +1054,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1129,6 +1104,61 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Overlay grid size</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Natural Intensity</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Display image size / Unit</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Automatically check for updates every 24h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Check now</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>I agree to participate anonymously in the </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Product Improvement Program</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Send crash reports</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>About Zyx Product</translation>
     </message>
 </context>
 <context>

@@ -116,7 +116,18 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop s&apos;est arrêté de manière inattendue. Voulez-vous enregistrer l&apos;image dans un fichier ?</translation>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Erreur lors de la recherche de mises à jour : %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Vous utilisez la dernière version de %1.</translation>
     </message>
 </context>
 <context>
@@ -572,7 +583,7 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation type="unfinished">Photoshop s&apos;est arrêté de manière inattendue. Voulez-vous enregistrer l&apos;image dans un fichier ?</translation>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
 </context>
 <context>
@@ -648,6 +659,25 @@
     <message>
         <source>Change Zoom</source>
         <translation>Modifier le zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Nouvelle mise à jour disponible</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>UNE NOUVELLE MISE À JOUR EST DISPONIBLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Me le rappeler plus tard</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
     </message>
 </context>
 <context>
@@ -814,61 +844,6 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
 &quot;File-&gt;Automate&quot; menu.</source>
         <translation>Veuillez lancer le module externe depuis le menu
 « Fichier &gt; Automatisation ».</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_preferencesDlg</name>
-    <message>
-        <source>Preferences</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Background color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overlay grid size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pixels</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Natural Intensity</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Display image size / Unit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatically check for updates every 24h</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check now</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send crash reports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About Zyx Product</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1104,61 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Taille de la grille</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Intensité « Naturel »</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Afficher la taille de l&apos;image / l&apos;unité</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Rechercher automatiquement les mises à jour toutes les 24 h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>J&apos;accepte de participer anonymement au </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Programme d&apos;amélioration du produit</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Envoyer les rapports de plantage</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>À propos de Zyx Product</translation>
     </message>
 </context>
 <context>

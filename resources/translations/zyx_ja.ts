@@ -116,7 +116,18 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop が異常終了しました。画像をファイルに保存しますか?</translation>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>アップデートの確認中にエラーが発生しました: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>%1 は最新バージョンです。</translation>
     </message>
 </context>
 <context>
@@ -572,7 +583,7 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation type="unfinished">Photoshop が異常終了しました。画像をファイルに保存しますか?</translation>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
     </message>
 </context>
 <context>
@@ -648,6 +659,25 @@
     <message>
         <source>Change Zoom</source>
         <translation>ズームを変更</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>新しいアップデートがあります</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>新しいアップデートが利用可能です</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>後で通知</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
     </message>
 </context>
 <context>
@@ -814,61 +844,6 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
 &quot;File-&gt;Automate&quot; menu.</source>
         <translation>プラグインは
 「ファイル &gt; 自動処理」メニューから起動してください。</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_preferencesDlg</name>
-    <message>
-        <source>Preferences</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Background color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overlay grid size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pixels</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Natural Intensity</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Display image size / Unit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatically check for updates every 24h</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check now</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send crash reports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About Zyx Product</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1104,61 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>言語:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>グリッドのサイズ</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>「自然」の強さ</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>画像サイズと単位を表示</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>24 時間ごとにアップデートを自動確認</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>今すぐ確認</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>次のプログラムに匿名で参加することに同意します：</translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>製品改善プログラム</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>クラッシュレポートを送信</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>Zyx Product について</translation>
     </message>
 </context>
 <context>

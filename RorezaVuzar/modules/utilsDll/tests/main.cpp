@@ -8,6 +8,7 @@ QObject* createCompletionWaiterTest();
 QObject* createScriptingTest();
 QObject* createSharedWidgetsTest();
 QObject* createFileServicesTest();
+QObject* createInterfaceHelpersTest();
 QObject* createExchangeRecordTest();
 
 int main(int argc, char** argv)
@@ -15,8 +16,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int failures = 0;
     // The shared widgets come last: their final case leaves an automation script loaded.
-    for (auto create : {createUtilsDllTest, createFileServicesTest, createDelayedCallTest, createCompletionWaiterTest,
-                        createScriptingTest, createExchangeRecordTest, createSharedWidgetsTest}) {
+    for (auto create : {createUtilsDllTest, createFileServicesTest, createInterfaceHelpersTest, createDelayedCallTest,
+                        createCompletionWaiterTest, createScriptingTest, createExchangeRecordTest,
+                        createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);
     }
