@@ -2,7 +2,19 @@
 // image editor's plug-in side (exchange record, local server) and for the photo-library plug-in
 // (arguments, exit-code file, result XML), and drives the program with automation scripts.
 
+#include "utilsDll/applicationParametersHandler.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
 #include "utilsDll/pluginDataStructure.h"
+#include "utilsDll/settings.h"
+
+#include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSaveFile>
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +74,30 @@ int largestDifference(const QByteArray& a, const QByteArray& b, int depth)
     return largest;
 }
 
+QByteArray readLog()
+{
+    QFile file(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Logging on, with the logger library in the data folder.
+bool prepareLogging()
+{
+    ZYX_zox2::setLoggerEnabled(true);
+    const QString target = ZYX_zox2::getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so");
+    QDir().mkpath(ZYX_zox2::getZyxDataDir());
+    return QFileInfo::exists(target)
+        || QFile::copy(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/lib/libLoggerDllzox2.so"), target);
+}
+
+// The name under which a standalone program of this test's data folder answers second starts.
+QString runningProgramName()
+{
+    const QByteArray folder = QFileInfo(ZYX_zox2::getZyxDataDir()).absoluteFilePath().toUtf8();
+    return QStringLiteral("com.zyxlabs.zox2.Program.d")
+        + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+}
+
 } // namespace
 
 class tst_HostModes : public QObject
@@ -119,10 +155,45 @@ private:
                            host.fileName(), QStringLiteral("--script"), script});
     }
 
+    // The photo-library host's answer to the announcement of a program started without arguments.
+    QStringList m_pendingArguments;
+    QString m_argumentFile;
+
+    QString writeJpeg(const QString& name)
+    {
+        QImage image(160, 120, QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x, y, 100));
+        const QString path = m_dir.filePath(name);
+        return image.save(path, "JPG") ? path : QString();
+    }
+
+    QString readText(const QString& path) { return QString::fromUtf8(fileBytes(path)); }
+
+public slots:
+    void onAnnouncement(const QString& uuid)
+    {
+        if (m_pendingArguments.isEmpty())
+            return;
+        m_argumentFile = m_runtime.filePath(uuid);
+        QSaveFile file(m_argumentFile);
+        file.open(QIODevice::WriteOnly);
+        file.write((m_pendingArguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        file.commit();
+        m_pendingArguments.clear();
+        QDBusMessage answer = QDBusMessage::createSignal(QLatin1String(ZYX_zox2::g_notificationPath),
+                                                         QLatin1String(ZYX_zox2::g_notificationInterface),
+                                                         QStringLiteral("CMD_LINE_ARGSzox2"));
+        answer << m_argumentFile;
+        QDBusConnection::sessionBus().send(answer);
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QVERIFY(prepareLogging());
         // The hand-shake's server lives in a runtime folder of this test.
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     }
@@ -214,6 +285,110 @@ scripting.startTest.connect(start);
         PSDataStructure host(path);
         QVERIFY(host.deserializeMap());
         QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
+    }
+
+    void photoLibraryRunGetsItsArgumentsFromTheHost()
+    {
+        // Started without arguments, the program asks on the session bus and the host answers with
+        // the photo-library run's arguments in a file.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.isConnected());
+        QVERIFY(bus.connect(QString(), QLatin1String(ZYX_zox2::g_notificationPath),
+                            QLatin1String(ZYX_zox2::g_notificationInterface),
+                            QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), this, SLOT(onAnnouncement(QString))));
+        const QString image = writeJpeg(QStringLiteral("library.jpg"));
+        const QString exitCodeFile = m_dir.filePath(QStringLiteral("zox2-exit-code-for-aperture"));
+        const QString resultXml = m_dir.filePath(QStringLiteral("result.xml"));
+        const QString script = writeScript(QStringLiteral("close.js"), QStringLiteral(R"(
+function start() {
+    scripting.wait(300);
+    mainWindow.close();
+}
+scripting.startTest.connect(start);
+)"));
+        m_pendingArguments = QStringList{QStringLiteral("--plugin-name"), QStringLiteral("aperture"),
+                                         QStringLiteral("--exit-code-file"), exitCodeFile,
+                                         QStringLiteral("--app-result-xml-file-path"), resultXml,
+                                         QStringLiteral("--process-image"), image, QStringLiteral("--script"), script};
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForStarted());
+        // The announcement is answered from this test's event loop while the program waits.
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+        bus.disconnect(QString(), QLatin1String(ZYX_zox2::g_notificationPath),
+                       QLatin1String(ZYX_zox2::g_notificationInterface),
+                       QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), this, SLOT(onAnnouncement(QString)));
+        QVERIFY(m_pendingArguments.isEmpty());
+        QVERIFY(!QFile::exists(m_argumentFile)); // read and deleted
+        // Opened, closed without saving: nothing for the host.
+        QCOMPARE(qint8(process.exitCode()), qint8(3));
+        QCOMPARE(readText(exitCodeFile), QStringLiteral("3"));
+        QVERIFY(readText(resultXml).contains(QStringLiteral("<exitCode>3</exitCode>")));
+    }
+
+    void photoLibraryRequestsForMoreThanOneImageAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("request");
+        QTest::newRow("preset selection") << QStringList{QStringLiteral("--batch-mode=true"), QStringLiteral("--session"),
+                                                         QStringLiteral("S1"), QStringLiteral("--select-preset=true")};
+        QTest::newRow("batch in capitals") << QStringList{QStringLiteral("--batch-mode=TRUE"), QStringLiteral("--session"),
+                                                          QStringLiteral("S1"), QStringLiteral("--process-image"),
+                                                          QStringLiteral("library.jpg")};
+        QTest::newRow("two images") << QStringList{QStringLiteral("library.jpg"), QStringLiteral("library.jpg")};
+        QTest::newRow("no image") << QStringList();
+        QTest::newRow("image that is not there") << QStringList{QStringLiteral("--process-image"), QStringLiteral("gone.jpg")};
+    }
+    void photoLibraryRequestsForMoreThanOneImageAreRefused()
+    {
+        QFETCH(QStringList, request);
+        QVERIFY(!writeJpeg(QStringLiteral("library.jpg")).isEmpty());
+        const QString exitCodeFile = m_dir.filePath(QStringLiteral("refused-exit-code"));
+        const QString resultXml = m_dir.filePath(QStringLiteral("refused.xml"));
+        QFile::remove(exitCodeFile);
+        QFile::remove(resultXml);
+        for (QString& argument : request) {
+            if (argument.endsWith(QLatin1String(".jpg")))
+                argument = m_dir.filePath(argument);
+        }
+        QCOMPARE(runProgram(QStringList{QStringLiteral("--plugin-name"), QStringLiteral("lightroom"),
+                                        QStringLiteral("--exit-code-file"), exitCodeFile,
+                                        QStringLiteral("--app-result-xml-file-path"), resultXml}
+                            + request),
+                 -1);
+        QCOMPARE(readText(exitCodeFile), QStringLiteral("-1"));
+        QVERIFY(readText(resultXml).contains(QStringLiteral("<exitCode>-1</exitCode>")));
+    }
+
+    void secondStartHandsItsImageToTheRunningProgram()
+    {
+        const QString first = writeJpeg(QStringLiteral("first.jpg"));
+        const QString second = writeJpeg(QStringLiteral("second.jpg"));
+        QProcess running;
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program(), {first});
+        QVERIFY(running.waitForStarted());
+        QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+        QTRY_VERIFY_WITH_TIMEOUT(names->isServiceRegistered(runningProgramName()), 60000);
+        // The second start ends at once with status 0; the running program opens its image.
+        QCOMPARE(runProgram(QStringList{second}, 30000), 0);
+        const QByteArray marker = "Second start hands over " + second.toUtf8();
+        // The open after the hand-over, not the first one.
+        auto openedAfterHandOver = [&marker] {
+            const QByteArray log = readLog();
+            const int at = log.indexOf(marker);
+            return at >= 0 && log.indexOf("Opened image file size", at) > at;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!openedAfterHandOver() && clock.elapsed() < 30000)
+            QTest::qWait(100);
+        const bool opened = openedAfterHandOver();
+        const bool stillRunning = running.state() == QProcess::Running;
+        running.kill();
+        running.waitForFinished();
+        QVERIFY2(opened, readLog().right(1500).constData());
+        QVERIFY(stillRunning);
     }
 };
 
