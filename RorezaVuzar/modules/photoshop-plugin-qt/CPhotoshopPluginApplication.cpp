@@ -66,6 +66,22 @@ std::unique_ptr<QApplication> makeApplication(char* argument)
     return std::make_unique<QApplication>(g_argc, g_argv);
 }
 
+// No exception leaves the library: memory exhaustion and anything else become a cancellation the
+// user has been told about.
+template <typename Work>
+SPErr runGuarded(Work work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        ZYX_zox2::g_errStrings.ShowOutOfMemoryDialog();
+    } catch (...) {
+        ZYX_zox2::g_errStrings.ShowUnhandledExceptionDialog();
+        ZYX_LOG('D', QStringLiteral("Unhandled exception."));
+    }
+    return userCanceledErr;
+}
+
 } // namespace
 
 qint64 requiredExchangeSpaceMiB(qint64 width, qint64 height)
@@ -158,30 +174,14 @@ void CPhotoshopPluginApplication::logString(const std::string& text)
 SPErr CPhotoshopPluginApplication::start()
 {
     ZYX_TRACE();
-    SPErr result = userCanceledErr;
-    try {
+    // Failures inside the exchange are reported while the application object still exists; one in
+    // building it, without.
+    return runGuarded([this] {
         std::unique_ptr<QApplication> application = makeApplication(g_startArgument);
         ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
         ZYX_zox2::g_errStrings.Retranslate();
-        try {
-            result = exchangeWithApplication();
-        } catch (const std::bad_alloc&) {
-            ZYX_zox2::g_errStrings.ShowOutOfMemoryDialog();
-            result = userCanceledErr;
-        } catch (...) {
-            ZYX_zox2::g_errStrings.ShowUnhandledExceptionDialog();
-            ZYX_LOG('D', QStringLiteral("Unhandled exception."));
-            result = userCanceledErr;
-        }
-    } catch (const std::bad_alloc&) {
-        ZYX_zox2::g_errStrings.ShowOutOfMemoryDialog();
-        result = userCanceledErr;
-    } catch (...) {
-        ZYX_zox2::g_errStrings.ShowUnhandledExceptionDialog();
-        ZYX_LOG('D', QStringLiteral("Unhandled exception."));
-        result = userCanceledErr;
-    }
-    return result;
+        return runGuarded([this] { return exchangeWithApplication(); });
+    });
 }
 
 SPErr CPhotoshopPluginApplication::exchangeWithApplication()
