@@ -100,6 +100,10 @@
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -126,8 +130,20 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Sorry, file could not be opened</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>The picture has been modified. Do you want to save changes?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Open Image</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Save File As</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
     </message>
 </context>
 <context>
@@ -657,6 +673,14 @@
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Sorry, file could not be opened</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -855,6 +879,18 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
 </context>
 <context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -956,6 +992,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>File does not contain any valid EXIF data</source>
         <translation>File does not contain any valid EXIF data</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</translation>
     </message>
 </context>
 <context>

@@ -100,6 +100,10 @@
         <source>Warning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>このフィルターのパラメーターは古いか破損しています。もう一度記録してからやり直してください。</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -126,8 +130,20 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>画像は変更されています。変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>画像を開く</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
     </message>
 </context>
 <context>
@@ -657,6 +673,14 @@
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -855,6 +879,18 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
 </context>
 <context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>現在 %1 を使用しています。
+
+Photoshop に戻るには、%2 のウィンドウで「保存」または「キャンセル」ボタンを押してください。</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -956,6 +992,12 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     <message>
         <source>File does not contain any valid EXIF data</source>
         <translation>ファイルに有効な EXIF データがありません</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>プラグインは
+「ファイル &gt; 自動処理」メニューから起動してください。</translation>
     </message>
 </context>
 <context>
