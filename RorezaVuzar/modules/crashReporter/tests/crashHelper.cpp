@@ -22,7 +22,8 @@ volatile int g_zero = 0;
 volatile int g_dividend = 7;
 int* volatile g_nowhere = nullptr;
 
-void endAs(const QString& how, const QString& key)
+// Real faults for the crash handler: the undefined-behaviour sanitizer must not stop them first.
+__attribute__((no_sanitize("undefined"))) void endAs(const QString& how, const QString& key)
 {
     if (how == QLatin1String("segv"))
         *g_nowhere = 1;

@@ -120,6 +120,14 @@ private:
     HelperRun runHelper(const QString& how, const QString& mode)
     {
         QProcess process;
+        // The helper's faults are for our handler: under the address sanitizer its own handlers of
+        // the fatal signals stay out of the way (in an ordinary build the options mean nothing).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QStringList sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        sanitizerOptions << QStringLiteral("handle_segv=0") << QStringLiteral("handle_sigbus=0") << QStringLiteral("handle_sigill=0")
+                         << QStringLiteral("handle_sigfpe=0") << QStringLiteral("handle_abort=0");
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizerOptions.join(QLatin1Char(':')));
+        process.setProcessEnvironment(environment);
         process.start(m_programFolder.filePath(QStringLiteral("crashHelper")), {how, mode});
         HelperRun run;
         if (!process.waitForFinished(60000))
