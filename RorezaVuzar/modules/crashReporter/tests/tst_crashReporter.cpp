@@ -120,13 +120,16 @@ private:
     HelperRun runHelper(const QString& how, const QString& mode)
     {
         QProcess process;
-        // The helper's faults are for our handler: under the address sanitizer its own handlers of
-        // the fatal signals stay out of the way (in an ordinary build the options mean nothing).
+        // The helper's faults are for our handler: the sanitizers' own handlers of the fatal signals
+        // stay out of the way (in an ordinary build these options mean nothing).
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        QStringList sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-        sanitizerOptions << QStringLiteral("handle_segv=0") << QStringLiteral("handle_sigbus=0") << QStringLiteral("handle_sigill=0")
-                         << QStringLiteral("handle_sigfpe=0") << QStringLiteral("handle_abort=0");
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizerOptions.join(QLatin1Char(':')));
+        const QString noDeadlySignals =
+            QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0");
+        for (const char* variable : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+            const QString name = QLatin1String(variable);
+            const QString options = environment.value(name);
+            environment.insert(name, options.isEmpty() ? noDeadlySignals : options + QLatin1Char(':') + noDeadlySignals);
+        }
         process.setProcessEnvironment(environment);
         process.start(m_programFolder.filePath(QStringLiteral("crashHelper")), {how, mode});
         HelperRun run;
