@@ -104,6 +104,17 @@
     </message>
 </context>
 <context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Fehler bei der Suche nach Updates: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Sie verwenden die neueste Version von %1.</translation>
+    </message>
+</context>
+<context>
     <name>CCrashSenderDialog</name>
     <message>
         <source>%1 Crash Report</source>
@@ -587,10 +598,40 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Neues Update verfügbar</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>EIN NEUES UPDATE IST VERFÜGBAR</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Aktuelles Zyx Optical Modul löschen</translation>
+    </message>
+</context>
+<context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Fortfahren</translation>
     </message>
 </context>
 <context>
@@ -736,6 +777,145 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Processing</source>
         <translation>Verarbeitung läuft</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 vergangen</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>Das Bild ist in %1 geöffnet. Sichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 – Stapelverarbeitung</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>Vorgabe wird gewählt …</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>Bild %1 von %2 wird bearbeitet …</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>Fehler beim Starten des Programms: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 Bild(er) erfolgreich bearbeitet</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 Bild(er) konnten nicht bearbeitet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>Zu installierende Komponenten auswählen</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Zielordner des Photoshop-Plug-ins:</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>Eigenständiges Programm</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Lightroom-Plug-in</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Aperture-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Photoshop-CS3-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Photoshop-CS4-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Photoshop-CS5-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Photoshop-CS6-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Photoshop-CC-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Photoshop-CC-2014-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Photoshop-CC-2015-Plug-in</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Photoshop-Elements-%1-Plug-in</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>Bitte schließen Sie %1, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Zielordner für das Photoshop-Plug-in wählen</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>Komponente</translation>
     </message>
 </context>
 <context>

@@ -48,8 +48,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,15 +59,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -104,6 +104,17 @@
     </message>
 </context>
 <context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Check for update error: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>You are using the latest version of %1.</translation>
+    </message>
+</context>
+<context>
     <name>CCrashSenderDialog</name>
     <message>
         <source>%1 Crash Report</source>
@@ -114,8 +125,8 @@
         <translation>%1 quit unexpectedly.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</translation>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -126,8 +137,8 @@
         <translation>Show Report</translation>
     </message>
     <message>
-        <source>Don't Send</source>
-        <translation>Don't Send</translation>
+        <source>Don&apos;t Send</source>
+        <translation>Don&apos;t Send</translation>
     </message>
     <message>
         <source>Send Report</source>
@@ -467,8 +478,8 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -528,8 +539,8 @@
         <translation>Make Crash</translation>
     </message>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
 </context>
 <context>
@@ -587,10 +598,40 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>A new update is available</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>A NEW UPDATE IS AVAILABLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Delete current Zyx Optical Module</translation>
+    </message>
+</context>
+<context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>Go Back</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
     </message>
 </context>
 <context>
@@ -645,8 +686,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
     </message>
     <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
-        <translation>Can't create file with name %1. Try to use another name.</translation>
+        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <translation>Can&apos;t create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -708,8 +749,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don't save</source>
-        <translation>Don't save</translation>
+        <source>Don&apos;t save</source>
+        <translation>Don&apos;t save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -739,6 +780,145 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
 </context>
 <context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 hours</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 - Batch Processing</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>Selecting preset...</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>Processing image %1 out of %2...</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>Error launching application: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 image(s) were successfully processed</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 image(s) could not be processed.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>Select components to install</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Photoshop plugin destination:</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>standalone application</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Lightroom plugin</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Aperture plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Photoshop CS3 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Photoshop CS4 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Photoshop CS5 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Photoshop CS6 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Photoshop CC plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Photoshop CC 2014 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Photoshop CC 2015 plugin</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Photoshop Elements %1 plugin</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>You need to close %1 to continue</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Select photoshop plugin destination folder</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>Component</translation>
+    </message>
+</context>
+<context>
     <name>aboutDlg</name>
     <message>
         <source>About %1</source>
@@ -758,11 +938,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

@@ -104,6 +104,17 @@
     </message>
 </context>
 <context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>アップデートの確認中にエラーが発生しました: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>%1 は最新バージョンです。</translation>
+    </message>
+</context>
+<context>
     <name>CCrashSenderDialog</name>
     <message>
         <source>%1 Crash Report</source>
@@ -587,10 +598,40 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>新しいアップデートがあります</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>新しいアップデートが利用可能です</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>後で通知</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>現在の Zyx Optical モジュールを削除</translation>
+    </message>
+</context>
+<context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>続ける</translation>
     </message>
 </context>
 <context>
@@ -736,6 +777,145 @@
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>経過時間: %1</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 - 一括処理</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>プリセットを選択しています...</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>%2 枚中 %1 枚目の画像を処理しています...</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>アプリケーションの起動エラー: %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>キャンセルしています...</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 枚の画像を処理しました</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 枚の画像を処理できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>選択...</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>インストールするコンポーネントを選択</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Photoshop プラグインのインストール先:</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>スタンドアロンアプリケーション</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Lightroom プラグイン</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Aperture プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Photoshop CS3 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Photoshop CS4 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Photoshop CS5 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Photoshop CS6 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Photoshop CC プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Photoshop CC 2014 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Photoshop CC 2015 プラグイン</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Photoshop Elements %1 プラグイン</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>続行するには %1 を終了してください。</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Photoshop プラグインのインストール先フォルダを選択</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>コンポーネント</translation>
     </message>
 </context>
 <context>
