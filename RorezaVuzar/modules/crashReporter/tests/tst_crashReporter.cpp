@@ -3,6 +3,7 @@
 // dialog sends the report to a local server only after the user clicks "Send Report".
 
 #include "applicationCrashWatcher.h"
+#include "crashReporter.h"
 #include "crashSenderDialog.h"
 
 #include "utilsDll/crashCounters.h"
@@ -211,6 +212,27 @@ private slots:
         QCOMPARE(storedValue(QStringLiteral("crashCounter_PS")).toInt(), 1);
         QCOMPARE(storedValue(QStringLiteral("appPSCrashFlag")).toString(), QStringLiteral("finished"));
         QTRY_COMPARE(lineCount(senderRuns()), 2);
+
+        const QString text = m_programFolder.filePath(QStringLiteral("report.txt"));
+        QVERIFY(convertCrashReportToText(QFile::encodeName(waitingCrashReports().first()), QFile::encodeName(text)));
+        QCOMPARE(readFile(text), report);
+        QVERIFY(!convertCrashReportToText(QFile::encodeName(senderRuns()), QFile::encodeName(text + "2")));
+    }
+
+    void scriptedRunKeepsItsReportAndStartsNoSender()
+    {
+        const HelperRun crashed = runHelper(QStringLiteral("scripted-segv"), QStringLiteral("AP"));
+        QCOMPARE(crashed.exitCode, SIGSEGV);
+        CrashReportInfo info;
+        QVERIFY(readCrashReportInfo(pendingCrashReportPath(), &info));
+        QVERIFY(!info.sendEnabled);
+
+        const HelperRun next = runHelper(QStringLiteral("clean"), QStringLiteral("AP"));
+        QCOMPARE(next.output, QByteArray("previous: started\n"));
+        QVERIFY(QFile::exists(pendingCrashReportPath()));
+        QVERIFY(waitingCrashReports().isEmpty());
+        QVERIFY(!storedValue(QStringLiteral("crashCounter_AP")).isValid());
+        QVERIFY(!QFile::exists(senderRuns()));
     }
 
     void withoutConsentNoReporterIsInstalledAndFlagsStillTell()
