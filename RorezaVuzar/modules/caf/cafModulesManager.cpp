@@ -129,8 +129,6 @@ CAFModulesManager::Data::~Data()
 CAFModulesManager::CAFModulesManager()
 {
     CUndoController::instance()->addSerializable(this);
-    // Automation scripts manage the module files through the manager.
-    ZYX_zox2::CScripting::getInstance()->makeObjectScriptable(QStringLiteral("cafManager"), this);
 }
 
 CAFModulesManager::~CAFModulesManager()
@@ -165,6 +163,10 @@ bool CAFModulesManager::initialize()
 {
     ZYX_TRACE();
     CAFModulesManager* manager = instance();
+    // Automation scripts manage the module files through the manager (the script engine needs the
+    // application object, which exists from the start-up on).
+    if (QCoreApplication::instance())
+        ZYX_zox2::CScripting::getInstance()->makeObjectScriptable(QStringLiteral("cafManager"), manager);
     delete manager->d;
     manager->d = new Data;
     Data* d = manager->d;
