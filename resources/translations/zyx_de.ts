@@ -131,6 +131,122 @@
     </message>
 </context>
 <context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>Eine aktualisierte Version des folgenden Zyx Optical Module ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Mehr über Zyx Optical Modules erfahren</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Aktuelle Version verwenden</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>Keines davon (die Korrektur wird nicht angewendet)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Das Modul kann nicht auf Ihrem Datenträger gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>Der Download ist fehlgeschlagen, weil die Datei nicht auf den Datenträger geschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>Der Download ist wegen eines Problems mit der Netzwerkverbindung fehlgeschlagen. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>Die heruntergeladene Datei ist kein vollständiges Zyx Optical Module. Bitte versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installiert</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>Wird installiert</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>Wird aktualisiert</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Fehler bei der Suche nach Updates: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Sie verwenden die neueste Version von %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>%1 – Absturzbericht</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 wurde unerwartet beendet.</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>Ein Bericht über den Absturz wurde erstellt. Wenn Sie ihn an Zyx Labs senden, helfen Sie uns, den Fehler zu finden und zu beheben. Der Bericht beschreibt den Zustand des Programms beim Absturz; er enthält keines Ihrer Bilder. Es wird nichts gesendet, solange Sie nicht auf „Bericht senden“ klicken.</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>Was haben Sie getan, als der Absturz geschah? (optional)</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Bericht anzeigen</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>Nicht senden</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>Bericht senden</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>Bericht wird gesendet …</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>Bericht ausblenden</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>Vielen Dank. Der Bericht wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>Der Bericht konnte nicht gesendet werden (%1). Er wird aufbewahrt und beim nächsten Mal erneut angeboten.</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>
@@ -291,6 +407,40 @@
     <message>
         <source>FishEye</source>
         <translation>Fischauge</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG-Optionen</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF-Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Originalbild laden</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
     </message>
 </context>
 <context>
@@ -524,10 +674,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>Die gewählte Sprache wird beim nächsten Programmstart übernommen.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Verarbeitung läuft</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>Das gewählte Bild wurde nicht gefunden. Bitte prüfen Sie, ob die Datei verschoben wurde und ob das Laufwerk angeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Andere Datei öffnen</translation>
     </message>
 </context>
 <context>
@@ -563,10 +734,102 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Auswahl des Zyx Optical Module</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WELCHES ZYX OPTICAL MODULE PASST ZU DIESEM BILD?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Mehr über Zyx Optical Modules erfahren&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Neues Update verfügbar</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>EIN NEUES UPDATE IST VERFÜGBAR</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Aktuelles Zyx Optical Modul löschen</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG-Qualität:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF-Qualität:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>konvertiert und komprimiert</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>konvertiert</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Originalbild öffnen</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX MUSS DIE ORIGINALBILDDATEI ÖFFNEN</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Warum ist das nötig?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>Um optische Verzeichnungen zu korrigieren, benötigt Zyx Orthix sehr genaue Angaben zu den Aufnahmeparametern. Diese Angaben stehen in den EXIF-Daten der Datei, die Ihre Kamera erzeugt hat, fehlen aber im aktuellen Bild – vermutlich, weil das Foto in einer anderen Software bearbeitet wurde.
+
+Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur diese Daten aus.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -578,6 +841,17 @@
     <message>
         <source>Continue</source>
         <translation>Fortfahren</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
     </message>
 </context>
 <context>
@@ -935,6 +1209,72 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Display only tools actions</source>
         <translation>Nur Werkzeugaktionen anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Rastergröße</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Stärke von „Natürlich“</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Bildgröße / Einheit anzeigen</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Alle 24 Stunden automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>Ich nehme anonym teil am </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Programm zur Produktverbesserung</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Absturzberichte senden</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>Über Zyx Product</translation>
     </message>
 </context>
 <context>

@@ -131,6 +131,122 @@
     </message>
 </context>
 <context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>An updated version of the following Zyx Optical Module is available.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Learn more about Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Use current version</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>None of the above (correction won&apos;t be applied)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Caf module can not be saved on your disk. Please check if you have free space.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>The download failed because the file cannot be written on disk.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>The download failed because of a network connection issue. Please try again.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>The downloaded file is not a complete Zyx Optical Module. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>To be installed</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>To be updated</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Check for update error: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>You are using the latest version of %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>%1 Crash Report</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 quit unexpectedly.</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>What were you doing when the crash happened? (optional)</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Show Report</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>Don&apos;t Send</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>Send Report</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>Sending the report…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>Hide Report</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>Thank you. The report has been sent.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>The report could not be sent (%1). It is kept and offered again the next time.</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>
@@ -291,6 +407,40 @@
     <message>
         <source>FishEye</source>
         <translation>FishEye</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG Options</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF Options</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Load original image</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>File does not contain any valid EXIF data</translation>
     </message>
 </context>
 <context>
@@ -524,10 +674,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>The selected language will be taken into account after the next application start.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Open other file</translation>
     </message>
 </context>
 <context>
@@ -563,10 +734,102 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Zyx Optical Module selection</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>New update available</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>A NEW UPDATE IS AVAILABLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Delete current Zyx Optical Module</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG quality:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF quality:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>converted and compressed</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>converted</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+</context>
+<context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Open original image</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Why do I need to do that?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -578,6 +841,17 @@
     <message>
         <source>Continue</source>
         <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Error opening custom css file</translation>
     </message>
 </context>
 <context>
@@ -935,6 +1209,72 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Display only tools actions</source>
         <translation>Display only tools actions</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Overlay grid size</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Natural Intensity</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Display image size / Unit</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Automatically check for updates every 24h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Check now</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>I agree to participate anonymously in the </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Product Improvement Program</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Send crash reports</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>About Zyx Product</translation>
     </message>
 </context>
 <context>

@@ -131,6 +131,122 @@
     </message>
 </context>
 <context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>Une version mise à jour du module Zyx Optical Module suivant est disponible.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>En savoir plus sur les Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Utiliser la version actuelle</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>Aucun de ceux-ci (la correction ne sera pas appliquée)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Impossible d’enregistrer le module sur votre disque. Vérifiez qu’il reste suffisamment d’espace libre.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>Le téléchargement a échoué, car le fichier ne peut pas être écrit sur le disque.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>Le téléchargement a échoué en raison d’un problème de connexion réseau. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>Le fichier téléchargé n’est pas un Zyx Optical Module complet. Veuillez réessayer.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installé</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>À installer</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>À mettre à jour</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Erreur lors de la recherche de mises à jour : %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Vous utilisez la dernière version de %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>Rapport de plantage de %1</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 s’est fermé de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>Que faisiez-vous au moment du plantage ? (facultatif)</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Afficher le rapport</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>Ne pas envoyer</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>Envoyer le rapport</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>Envoi du rapport…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>Masquer le rapport</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>Merci. Le rapport a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>Le rapport n’a pas pu être envoyé (%1). Il est conservé et vous sera proposé à nouveau la prochaine fois.</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>
@@ -291,6 +407,40 @@
     <message>
         <source>FishEye</source>
         <translation>Fisheye</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>Options JPEG</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>Options TIFF</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Charger l’image originale</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
     </message>
 </context>
 <context>
@@ -524,10 +674,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>La langue choisie sera prise en compte au prochain démarrage de l&apos;application.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Traitement en cours</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>L&apos;image sélectionnée est introuvable. Vérifiez que le fichier n&apos;a pas été déplacé et que le disque est bien connecté.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Ouvrir un autre fichier</translation>
     </message>
 </context>
 <context>
@@ -563,10 +734,102 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Choix du Zyx Optical Module</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>QUEL ZYX OPTICAL MODULE CORRESPOND À CETTE IMAGE ?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;En savoir plus sur les Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Nouvelle mise à jour disponible</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>UNE NOUVELLE MISE À JOUR EST DISPONIBLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Me le rappeler plus tard</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Supprimer le module Zyx Optical actuel</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>Qualité JPEG :</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>Qualité TIFF :</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>converti et compressé</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>converti</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>tel quel</translation>
+    </message>
+</context>
+<context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Ouvrir l’image originale</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX DOIT OUVRIR LE FICHIER DE L’IMAGE ORIGINALE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Pourquoi dois-je le faire ?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>Pour corriger la distorsion optique, Zyx Orthix a besoin d’informations très précises sur les paramètres de prise de vue. Ces informations figurent dans les données EXIF du fichier créé par votre appareil photo, mais elles sont absentes de l’image actuelle, sans doute parce que la photo a été modifiée dans un autre logiciel.
+
+Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera d’en lire ces données.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -578,6 +841,17 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Erreur à l&apos;ouverture de la feuille de style</translation>
     </message>
 </context>
 <context>
@@ -935,6 +1209,72 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>Display only tools actions</source>
         <translation>N’afficher que les actions des outils</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Taille de la grille</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Intensité « Naturel »</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Afficher la taille de l&apos;image / l&apos;unité</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Rechercher automatiquement les mises à jour toutes les 24 h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>J&apos;accepte de participer anonymement au </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Programme d&apos;amélioration du produit</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Envoyer les rapports de plantage</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>À propos de Zyx Product</translation>
     </message>
 </context>
 <context>

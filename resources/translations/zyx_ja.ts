@@ -131,6 +131,122 @@
     </message>
 </context>
 <context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>次の Zyx Optical Module の新しいバージョンがあります。</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Zyx Optical Module について詳しく見る</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>現在のバージョンを使う</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>該当なし（補正は適用されません）</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>モジュールをディスクに保存できません。空き容量が十分にあるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>ファイルをディスクに書き込めないため、ダウンロードに失敗しました。</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>ネットワーク接続の問題により、ダウンロードに失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>ダウンロードしたファイルは完全な Zyx Optical Module ではありません。もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>インストールが必要</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>アップデートが必要</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>アップデートの確認中にエラーが発生しました: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>%1 は最新バージョンです。</translation>
+    </message>
+</context>
+<context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>%1 クラッシュレポート</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 が予期せず終了しました。</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「レポートを送信」をクリックしない限り、何も送信されません。</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>クラッシュが起きたとき、何をしていましたか？（任意）</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>レポートを表示</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>送信しない</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>レポートを送信</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>レポートを送信しています…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>レポートを隠す</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>ありがとうございました。レポートを送信しました。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>レポートを送信できませんでした（%1）。レポートは保存され、次回あらためて送信するかどうかを確認します。</translation>
+    </message>
+</context>
+<context>
     <name>CCropCorrection</name>
     <message>
         <source>Crop</source>
@@ -291,6 +407,40 @@
     <message>
         <source>FishEye</source>
         <translation>魚眼</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG オプション</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF オプション</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>元の画像を読み込む</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>このファイルには有効な EXIF データがありません</translation>
     </message>
 </context>
 <context>
@@ -524,10 +674,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>選択した言語は、次回アプリケーションを起動したときに反映されます。</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>選択した画像が見つかりません。ファイルが移動されていないこと、ディスクが接続されていることを確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>ほかのファイルを開く</translation>
     </message>
 </context>
 <context>
@@ -563,10 +734,102 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Zyx Optical Module の選択</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>この画像に対応する ZYX OPTICAL MODULE はどれですか？</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Zyx Optical Module について詳しく見る&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>新しいアップデートがあります</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>新しいアップデートが利用可能です</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>後で通知</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>現在の Zyx Optical モジュールを削除</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG 画質:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF 画質:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>変換して圧縮</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>変換のみ</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>変換なし</translation>
+    </message>
+</context>
+<context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>元の画像を開く</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX は元の画像ファイルを開く必要があります</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>なぜ必要なのですか？</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>光学的な歪みを補正するには、撮影時の条件についての正確な情報が必要です。この情報はカメラで撮影したファイルの EXIF データに含まれていますが、現在の画像にはありません。別のソフトウェアで写真を編集したことが原因と考えられます。
+
+ここで指定するファイルは変更されません。Zyx Orthix はこのデータを読み取るだけです。</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -578,6 +841,17 @@
     <message>
         <source>Continue</source>
         <translation>続ける</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>スタイルシート ファイルを開けませんでした</translation>
     </message>
 </context>
 <context>
@@ -935,6 +1209,72 @@
     <message>
         <source>Display only tools actions</source>
         <translation>ツールの操作のみ表示</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>言語:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>グリッドのサイズ</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>「自然」の強さ</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>画像サイズと単位を表示</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>24 時間ごとにアップデートを自動確認</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>今すぐ確認</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>次のプログラムに匿名で参加することに同意します：</translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>製品改善プログラム</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>クラッシュレポートを送信</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>Zyx Product について</translation>
     </message>
 </context>
 <context>

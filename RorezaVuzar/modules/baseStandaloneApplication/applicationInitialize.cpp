@@ -4,6 +4,7 @@
 
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
+#include "calibrationDialogs.h"
 #include "mixpanelStatisticHandler.h"
 #include "processExit.h"
 
@@ -52,6 +53,7 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     m_statisticHandler->m_application = this;
 
     initializeEngine();
+    registerCalibrationDialogs();
     CAFModulesManager::initialize();
     IProcessEngine* engine = processEngine();
     CAFModulesManager::instance()->setProcessEngine(engine);

@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kRequestToReplaceDb[] = "CafRequestToReplaceDb";
 const char kExifFileNameKey[] = "image_exifFileName";
 const char kLoadedCIdKey[] = "image_currentLoadedCId";
 
@@ -102,7 +101,7 @@ bool installBuiltInModules()
 
 bool replaceRequested()
 {
-    return ZYX_zox2::getSettingsValue(QLatin1String(kRequestToReplaceDb)).toString() == QLatin1String("true");
+    return ZYX_zox2::getSettingsValue(QLatin1String(g_cafReplaceRequestKey)).toString() == QLatin1String("true");
 }
 
 // The texts of a module of the database.
@@ -171,6 +170,10 @@ bool CAFModulesManager::initialize()
     manager->d = new Data;
     Data* d = manager->d;
     connect(&d->loader, &CalibrationModuleLoader::loaded, manager, &CAFModulesManager::onCalibrationModuleLoaded);
+    connect(&d->databaseCheck, &CCafDatabaseCheck::newVersionDetected, manager,
+            &CAFModulesManager::detectedNewCafListVersion);
+    connect(&d->databaseCheck, &CCafDatabaseCheck::databaseDownloaded, manager,
+            &CAFModulesManager::onDownloadManagerFinished);
 
     if (!QFile::exists(cafDatabaseFilePath()) && !installDefaultDatabase()) {
         ZYX_LOG('E', QStringLiteral("The module database cannot be installed in ") + cafModulesFolder());
@@ -195,8 +198,9 @@ bool CAFModulesManager::initialize()
 bool CAFModulesManager::release()
 {
     ZYX_TRACE();
-    CAFModulesManager* manager = instance();
-    if (manager->d) {
+    // A run that ends before the manager was made (e.g. --terminate-app) has nothing to release.
+    CAFModulesManager* manager = currentManager();
+    if (manager && manager->d) {
         manager->d->cafList.UnloadDB();
         manager->deleteData();
     }

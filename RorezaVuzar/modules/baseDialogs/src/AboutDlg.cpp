@@ -46,7 +46,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     m_ui->label_1->setText(QStringLiteral("Zyx Orthix 2"));
     m_ui->aboutLabel->setText(version);
     m_ui->lbVisitZyxHomePage->setText(m_ui->lbVisitZyxHomePage->text().replace(
-        QLatin1String("%1"), CRedirectionLinks::get(CRedirectionLinks::zyx_home, true)));
+        QLatin1String("%1"), CRedirectionLinks::get(CRedirectionLinks::LinkHome, true)));
     // The built-in lens calibrations come from the lensfun database, whose licence asks for its name.
     m_ui->lbVisitZyxPatentsPage->setText(
         m_ui->lbVisitZyxPatentsPage->text().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix")).toHtmlEscaped()
