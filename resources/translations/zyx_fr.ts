@@ -99,8 +99,16 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+        <source>Open File</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Enregistrer le fichier sous</translation>
+    </message>
+    <message>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>L&apos;image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
     </message>
 </context>
 <context>
@@ -264,6 +272,24 @@
     <message>
         <source>FishEye</source>
         <translation>Fisheye</translation>
+    </message>
+</context>
+<context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Détacher la palette</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>Épingler la palette</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Détacher la palette</translation>
     </message>
 </context>
 <context>
@@ -469,16 +495,88 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>Débogage</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>Provoquer un plantage</translation>
-    </message>
-    <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Préférences</translation>
+    </message>
+    <message>
+        <source>Press &quot;%1&quot; to toggle</source>
+        <translation>Appuyez sur « %1 » pour basculer</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>Réinitialiser toutes les corrections</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>Rappeler la dernière correction</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Prendre un instantané</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Afficher la grille</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>Masquer la grille</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>Activer l&apos;outil de recadrage</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l&apos;image ?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>Image pivotée vers la gauche</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>Image pivotée vers la droite</translation>
+    </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Désolé, le fichier n&apos;a pas pu être ouvert</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>Passer à la vue simple</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>Passer à la vue double</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>Affichage standard</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Plein écran</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>&amp;Afficher les commandes</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Masquer les commandes</translation>
     </message>
 </context>
 <context>
@@ -540,6 +638,205 @@
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Supprimer le module Zyx Optical actuel</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Application name</source>
+        <translation>Nom de l&apos;application</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>Afficher l&apos;image corrigée et l&apos;image initiale l&apos;une derrière l&apos;autre</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>Afficher l&apos;image corrigée et l&apos;image initiale côte à côte</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>Zoom par défaut</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Zoom à 100 %</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>Ajuster à l&apos;écran</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Préférences</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Plein écran</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Masquer les commandes</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>Masquer les commandes</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>Masquer la &amp;loupe</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>&amp;Guide de l&apos;utilisateur en ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>&amp;Prise en main...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>&amp;Rechercher des mises à jour...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>&amp;Visiter le site web</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recadrer</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>Aperçu rapide</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>Outil pointeur</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Afficher la grille</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>Afficher/masquer la grille</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>Images récentes</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Pivoter à gauche</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Pivoter à droite</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>Prendre un instantané</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>Restaurer l&apos;instantané</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Édition</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>Visualisation</translation>
     </message>
 </context>
 <context>

@@ -1,78 +1,72 @@
 #include "baseMainWindow.h"
 
-#include "CEutils.h"
 #include "CGlobalStrings.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
+#include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
-#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/nativeWindow.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QLabel>
-#include <QScrollArea>
+#include <QMimeData>
+
+CFilteredURLs::CFilteredURLs(const QList<QUrl>& urls)
+{
+    auto* application = qobject_cast<CBaseApplication*>(QCoreApplication::instance());
+    for (const QUrl& url : urls) {
+        const QString path = QDir::toNativeSeparators(url.toLocalFile());
+        if (application && application->isSupportedImageFileType(path))
+            append(path);
+    }
+    m_isImage = m_isChecked = !isEmpty();
+}
+
+bool CFilteredURLs::isImage() const
+{
+    return m_isImage;
+}
 
 CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
-    : QMainWindow(parent)
+    : IMainWindowInterface(parent)
     , m_application(application)
-    , m_scrollArea(new QScrollArea(this))
-    , m_picture(new QLabel(m_scrollArea))
 {
     ZYX_TRACE();
-    setWindowTitle(g_appTitle);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_scrollArea->setWidget(m_picture);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setAlignment(Qt::AlignCenter);
-    setCentralWidget(m_scrollArea);
-    resize(1200, 800);
+    m_controlsTimer.setInterval(500);
+    m_controlsTimer.setSingleShot(true);
+    connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
 }
 
 CBaseMainWindow::~CBaseMainWindow() = default;
 
-bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
+bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
-    m_secondPath = secondPath;
-    if (path.isEmpty()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
-        ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
+    doResetBeforeOpen();
+    if (!doOpenFile(path))
         return false;
-    }
-    IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
-    if (!engine || !IProcessEngine::isFileSupported(path)) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
-        ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
-        return false;
-    }
-    QObject* engineObject = engine->getQObject();
-    engine->resetBeforeOpen();
-    // Made before the request: the engine answers from inside openFile.
-    ZYX_zox2::COperationCompletionWaiterWithResult waiter(engineObject, SIGNAL(fileOpenCompleated(bool)), nullptr);
-    engine->openFile(path);
-    waiter.startWaiting();
-    if (!waiter.isOperationSuccess()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
-        return false;
-    }
     m_openedFilePath = path;
-    connect(engineObject, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)), this,
-            SLOT(onResultPreview(PixelDataPtr, QSize)), Qt::UniqueConnection);
-    engine->processLoResInitialImage();
-    engine->processLoResResultImage();
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + g_appTitle);
+    m_targetFilePath = targetPath;
+    ZYX_LOG('D', QStringLiteral("Opened image file size: %1").arg(QFileInfo(path).size()));
+    changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
     setupControlsState(true);
     return true;
 }
 
-void CBaseMainWindow::onResultPreview(PixelDataPtr pixels, QSize)
+bool CBaseMainWindow::openImage(ZyxImagePtr image, const CWindowState& state)
 {
-    // The buffer belongs to the engine's task: keep a copy.
-    const QImage preview = pixelDataToQImage(pixels).copy();
-    const QSize fit = preview.size().scaled(size() * 0.9, Qt::KeepAspectRatio).boundedTo(preview.size());
-    m_picture->setPixmap(QPixmap::fromImage(preview.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ZYX_TRACE();
+    doResetBeforeOpen();
+    if (!doOpenImage(image, state))
+        return false;
+    changeCaption(g_appTitle);
+    setupControlsState(true);
+    return true;
 }
 
 bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
@@ -81,6 +75,168 @@ bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
     return doOpenFilesInBatchMode(files);
 }
 
-void CBaseMainWindow::setupControlsState(bool)
+void CBaseMainWindow::setControlsEnabled(bool force, bool enable)
 {
+    m_controlsForce = m_controlsForce || force;
+    m_controlsCounter += enable ? 1 : -1;
+    if (m_controlsCounter < 0) {
+        doSetControlsEnabled(m_controlsForce, false);
+        return;
+    }
+    m_controlsTimer.start();
+}
+
+void CBaseMainWindow::onControlsEnabledTimer()
+{
+    doSetControlsEnabled(m_controlsForce, m_controlsCounter >= 0);
+    m_controlsForce = false;
+}
+
+CWindowState CBaseMainWindow::getWindowState() const
+{
+    return doGetWindowState();
+}
+
+void CBaseMainWindow::enableCloseButton(bool enable)
+{
+    MacOSSetClosingWindowEnabled(long(winId()), enable);
+}
+
+bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
+{
+    ZYX_TRACE();
+    if (isPictureChanged()) {
+        const int answer = saveImageBeforeClosing();
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Save && !saveOpenedFile())
+            return false;
+    }
+    if (path.isEmpty()) {
+        path = ZYX_zox2::CNativeDialogs::getInstance()->getOpenFileName(
+            this, tr("Open File"), m_lastUsedPictureDir, g_globalStrings->openFileFilter());
+        if (path.isEmpty())
+            return false;
+        m_lastUsedPictureDir = QFileInfo(path).absolutePath();
+    }
+    return openFile(path, QString());
+}
+
+bool CBaseMainWindow::saveOldAndOpenNewFile()
+{
+    return saveOldAndOpenNewFile(QString());
+}
+
+bool CBaseMainWindow::saveOpenedFile()
+{
+    ZYX_TRACE();
+    const QString path = m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath;
+    if (path.isEmpty() || !doSaveFile(path, -1))
+        return false;
+    setPictureChanged(false);
+    return true;
+}
+
+void CBaseMainWindow::saveOpenedFileAsSlot()
+{
+    saveOpenedFileAs(-1);
+}
+
+bool CBaseMainWindow::saveOpenedFileAs(int format)
+{
+    ZYX_TRACE();
+    const QString path = ZYX_zox2::CNativeDialogs::getInstance()->getSaveFileName(
+        this, tr("Save File As"), m_openedFilePath, g_globalStrings->saveFileFilter());
+    if (path.isEmpty() || !doSaveFile(path, format))
+        return false;
+    setPictureChanged(false);
+    return true;
+}
+
+bool CBaseMainWindow::saveOpenedFileAs()
+{
+    return saveOpenedFileAs(-1);
+}
+
+void CBaseMainWindow::closeApp()
+{
+    close();
+}
+
+int CBaseMainWindow::saveImageBeforeClosing()
+{
+    return ZYX_zox2::CMessageBox::saveDiscardCancelMessage(
+        this, g_appTitle, tr("The picture has been modified. Do you want to save changes?"), QMessageBox::Save,
+        ZYX_zox2::CMessageBox::DiscardCancelSave);
+}
+
+void CBaseMainWindow::closeOpenedFile()
+{
+    ZYX_TRACE();
+    if (!m_application || m_application->isPluginMode())
+        return;
+    if (isPictureChanged()) {
+        const int answer = saveImageBeforeClosing();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Save && !saveOpenedFile())
+            return;
+    }
+    doResetBeforeOpen();
+    m_openedFilePath.clear();
+    showStartPage();
+}
+
+void CBaseMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (isPictureChanged()) {
+        const int answer = saveImageBeforeClosing();
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveOpenedFile())) {
+            event->ignore();
+            return;
+        }
+    }
+    saveSettings();
+    event->accept();
+}
+
+namespace {
+// One local image file is welcome in Standalone; anything else is refused at once.
+void acceptSingleImage(CBaseApplication* application, QDragMoveEvent* event)
+{
+    if (!application || application->isPluginMode() || !event->mimeData()->hasUrls())
+        return;
+    const CFilteredURLs urls(event->mimeData()->urls());
+    if (event->mimeData()->urls().size() == 1 && !urls.isEmpty() && urls.isImage())
+        event->acceptProposedAction();
+}
+} // namespace
+
+void CBaseMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptSingleImage(m_application, event);
+}
+
+void CBaseMainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    acceptSingleImage(m_application, event);
+}
+
+void CBaseMainWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+}
+
+void CBaseMainWindow::dropEvent(QDropEvent* event)
+{
+    if (!m_application || m_application->isPluginMode() || !event->mimeData()->hasUrls())
+        return;
+    const CFilteredURLs urls(event->mimeData()->urls());
+    if (event->mimeData()->urls().size() != 1 || urls.isEmpty()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
+                                       QMessageBox::NoButton);
+        return;
+    }
+    if (saveOldAndOpenNewFile(urls.first()))
+        event->acceptProposedAction();
 }

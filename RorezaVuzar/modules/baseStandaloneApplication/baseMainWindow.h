@@ -1,45 +1,105 @@
 #pragma once
-// The main window's base: the single top-level window. For now it opens the picture through the
-// process engine and shows its corrected preview; the views, corrections and menus come with the main
-// window's own module.
+// The main window's base: the flows that do not depend on the window's layout (opening, closing,
+// saving, the modified-picture question, drag and drop, the debounced switch of the controls). The
+// work itself is done by the pure virtual operations that the concrete window implements.
 
-#include "ProcessEngineTypes.h"
+#include "IMainWindowInterface.h"
+#include "SerializableUiImpl.h"
 
-#include <QMainWindow>
-#include <QSize>
+#include "zyximageproxy.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
 
 class CBaseApplication;
-class QLabel;
-class QScrollArea;
 
-class CBaseMainWindow : public QMainWindow
+// The window state handed over with an image from the image editor and handed back with the result.
+using CWindowState = QMap<QString, QVariant>;
+
+// The local paths of dropped URLs that the application takes as image files.
+class CFilteredURLs : public QStringList
+{
+public:
+    explicit CFilteredURLs(const QList<QUrl>& urls);
+    bool isImage() const;
+
+private:
+    bool m_isImage = false;
+    bool m_isChecked = false;
+};
+
+class CBaseMainWindow : public IMainWindowInterface, public SerializableUiImpl
 {
     Q_OBJECT
+    Q_INTERFACES(ISerializableUiInterface SerializableUiImpl)
 
 public:
     CBaseMainWindow(CBaseApplication* application, QWidget* parent);
     ~CBaseMainWindow() override;
 
-    // Opens the image file and shows it; false (after a message) when it cannot be read.
-    virtual bool openFile(const QString& path, const QString& secondPath);
-    // Hands several image files to the window's batch open; true on success.
+    // Opens the image file; false (after a message) when it cannot be read. A non-empty targetPath is
+    // where the save flows write instead of the opened file.
+    virtual bool openFile(const QString& path, const QString& targetPath);
+    // Shows an image handed over by the image editor, with the editor's window state.
+    virtual bool openImage(ZyxImagePtr image, const CWindowState& state);
     bool openFilesInBatchMode(const QStringList& files);
-    // Enables or disables the image-dependent controls together.
-    virtual void setupControlsState(bool enabled);
+    // Debounced: requests are counted and applied 500 ms after the last one (a disable that makes the
+    // count negative at once).
+    void setControlsEnabled(bool force, bool enable);
+    CWindowState getWindowState() const;
+    // The window's close button, together with the Exit command's state.
+    void enableCloseButton(bool enable);
 
     QString openedFilePath() const { return m_openedFilePath; }
     CBaseApplication* application() const { return m_application; }
 
-protected slots:
-    // The views are still to come: the window shows the corrected low-resolution preview.
-    void onResultPreview(PixelDataPtr pixels, QSize originalImageSize);
+    // Operations of the concrete window.
+    virtual void setupControlsState(bool enable) = 0;
+    virtual void doSetControlsEnabled(bool force, bool enable) = 0;
+    virtual void doResetBeforeOpen() = 0;
+    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
+    virtual bool doOpenFile(const QString& path) = 0;
+    virtual bool doOpenImage(ZyxImagePtr image, const CWindowState& state) = 0;
+    virtual void showStartPage() = 0;
+    virtual bool doSaveImageToPS() = 0;
+    virtual bool doSaveFile(const QString& path, int format) = 0;
+    virtual void setPictureChanged(bool changed) = 0;
+    virtual bool isPictureChanged() const = 0;
+    virtual void changeCaption(const QString& caption) = 0;
+    virtual CWindowState doGetWindowState() const = 0;
+    virtual void doSetWindowState(const CWindowState& state) = 0;
+    virtual void saveSettings() = 0;
+
+public slots:
+    bool saveOldAndOpenNewFile(QString path);
+    bool saveOldAndOpenNewFile();
+    bool saveOpenedFile();
+    void saveOpenedFileAsSlot();
+    bool saveOpenedFileAs(int format);
+    bool saveOpenedFileAs();
+    void closeApp();
+    // The modified-picture question: Save, Cancel, or anything else for Discard.
+    int saveImageBeforeClosing();
+    void closeOpenedFile();
+
+private slots:
+    void onControlsEnabledTimer();
 
 protected:
-    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     CBaseApplication* m_application;
     QString m_openedFilePath;
-    QString m_secondPath;
-    QScrollArea* m_scrollArea;
-    QLabel* m_picture;
+    QString m_targetFilePath;
+    QString m_lastUsedPictureDir;
+    int m_controlsCounter = 0;
+    bool m_controlsForce = false;
+    QTimer m_controlsTimer;
 };
