@@ -25,6 +25,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -157,6 +158,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     initViewToolBar();
     m_ui.settingsWidget->addCorrectionModules(host->correctionModules(), host);
     initDockWidgets();
+    applyStyleSheet();
     onShowImageSizePropertyIsChanged();
     if (processEngine)
         connect(processEngine->getQObject(), SIGNAL(trasformOutParamsSignalWasSent()), undo, SLOT(onUpdateLastCommand()));
@@ -177,6 +179,15 @@ CMainWindow::~CMainWindow()
     CZoomController::instance()->comboWidget()->setParent(nullptr);
     CZoomController::instance()->sliderWidget()->setParent(nullptr);
     CHandTool::instance()->disconnect(this);
+}
+
+void CMainWindow::applyStyleSheet()
+{
+    // The palettes' module buttons are drawn by their rules; the application's whole sheet comes with
+    // the interface helpers.
+    QFile rules(QStringLiteral(":/qss/corrections.qss"));
+    if (rules.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(rules.readAll()));
 }
 
 IProcessEngine* CMainWindow::engine() const

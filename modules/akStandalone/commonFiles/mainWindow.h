@@ -194,6 +194,7 @@ private:
     void initDockWidgets();
     void setupDockWidgetsWidth();
     void initScripting();
+    void applyStyleSheet();
 
     // Views and screen modes.
     void updateImageSizeLabels();
