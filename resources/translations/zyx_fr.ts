@@ -48,8 +48,8 @@
         <translation>Intensité</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image n&apos;ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l&apos;image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image n'ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l'image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,14 +59,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
@@ -108,7 +108,58 @@
     </message>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>L&apos;image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+        <translation>L'image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+</context>
+<context>
+    <name>CCrashSenderDialog</name>
+    <message>
+        <source>%1 Crash Report</source>
+        <translation>Rapport de plantage de %1</translation>
+    </message>
+    <message>
+        <source>%1 quit unexpectedly.</source>
+        <translation>%1 s’est fermé de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
+        <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
+    </message>
+    <message>
+        <source>What were you doing when the crash happened? (optional)</source>
+        <translation>Que faisiez-vous au moment du plantage ? (facultatif)</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Afficher le rapport</translation>
+    </message>
+    <message>
+        <source>Don't Send</source>
+        <translation>Ne pas envoyer</translation>
+    </message>
+    <message>
+        <source>Send Report</source>
+        <translation>Envoyer le rapport</translation>
+    </message>
+    <message>
+        <source>Sending the report…</source>
+        <translation>Envoi du rapport…</translation>
+    </message>
+    <message>
+        <source>Hide Report</source>
+        <translation>Masquer le rapport</translation>
+    </message>
+    <message>
+        <source>Thank you. The report has been sent.</source>
+        <translation>Merci. Le rapport a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
+        <translation>Le rapport n’a pas pu être envoyé (%1). Il est conservé et vous sera proposé à nouveau la prochaine fois.</translation>
     </message>
 </context>
 <context>
@@ -203,19 +254,19 @@
     </message>
     <message>
         <source>Original image file</source>
-        <translation>Fichier image d&apos;origine</translation>
+        <translation>Fichier image d'origine</translation>
     </message>
     <message>
         <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
-        <translation>La correction automatique de la distorsion a besoin d&apos;informations du fichier image d&apos;origine avant de pouvoir être appliquée.</translation>
+        <translation>La correction automatique de la distorsion a besoin d'informations du fichier image d'origine avant de pouvoir être appliquée.</translation>
     </message>
     <message>
         <source>Open original image</source>
-        <translation>Ouvrir l&apos;image d&apos;origine</translation>
+        <translation>Ouvrir l'image d'origine</translation>
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>Aucun module Zyx Optical n&apos;est disponible pour corriger cette image.</translation>
+        <translation>Aucun module Zyx Optical n'est disponible pour corriger cette image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -247,7 +298,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatique avec un module d&apos;étalonnage Zyx</translation>
+        <translation>Automatique avec un module d'étalonnage Zyx</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -442,7 +493,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
     </message>
     <message>
@@ -495,7 +546,7 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
@@ -511,7 +562,7 @@
         <translation>&amp;Préférences</translation>
     </message>
     <message>
-        <source>Press &quot;%1&quot; to toggle</source>
+        <source>Press "%1" to toggle</source>
         <translation>Appuyez sur « %1 » pour basculer</translation>
     </message>
     <message>
@@ -536,11 +587,11 @@
     </message>
     <message>
         <source>Activate crop tool</source>
-        <translation>Activer l&apos;outil de recadrage</translation>
+        <translation>Activer l'outil de recadrage</translation>
     </message>
     <message>
         <source>All your corrections will be reset. Do you want to rotate image?</source>
-        <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l&apos;image ?</translation>
+        <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l'image ?</translation>
     </message>
     <message>
         <source>Image is rotated to Left</source>
@@ -552,7 +603,7 @@
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n&apos;a pas pu être ouvert</translation>
+        <translation>Désolé, le fichier n'a pas pu être ouvert</translation>
     </message>
     <message>
         <source>Switch to Single view</source>
@@ -641,10 +692,21 @@
     </message>
 </context>
 <context>
+    <name>InstallerWindow</name>
+    <message>
+        <source>Go Back</source>
+        <translation>Revenir</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuer</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Application name</source>
-        <translation>Nom de l&apos;application</translation>
+        <translation>Nom de l'application</translation>
     </message>
     <message>
         <source>&amp;About</source>
@@ -652,11 +714,11 @@
     </message>
     <message>
         <source>Display corrected and initial image one behind the other</source>
-        <translation>Afficher l&apos;image corrigée et l&apos;image initiale l&apos;une derrière l&apos;autre</translation>
+        <translation>Afficher l'image corrigée et l'image initiale l'une derrière l'autre</translation>
     </message>
     <message>
         <source>Display corrected and initial image side by side</source>
-        <translation>Afficher l&apos;image corrigée et l&apos;image initiale côte à côte</translation>
+        <translation>Afficher l'image corrigée et l'image initiale côte à côte</translation>
     </message>
     <message>
         <source>Zoom Default</source>
@@ -672,7 +734,7 @@
     </message>
     <message>
         <source>Fit to screen</source>
-        <translation>Ajuster à l&apos;écran</translation>
+        <translation>Ajuster à l'écran</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -708,7 +770,7 @@
     </message>
     <message>
         <source>&amp;Online user guide</source>
-        <translation>&amp;Guide de l&apos;utilisateur en ligne</translation>
+        <translation>&amp;Guide de l'utilisateur en ligne</translation>
     </message>
     <message>
         <source>&amp;Getting started...</source>
@@ -808,7 +870,7 @@
     </message>
     <message>
         <source>Restore Snapshot</source>
-        <translation>Restaurer l&apos;instantané</translation>
+        <translation>Restaurer l'instantané</translation>
     </message>
     <message>
         <source>He&amp;lp</source>
@@ -828,7 +890,7 @@
     </message>
     <message>
         <source>toolBar</source>
-        <translation>Barre d&apos;outils</translation>
+        <translation>Barre d'outils</translation>
     </message>
     <message>
         <source>Correction</source>
@@ -891,7 +953,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Désolé, ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <source>Can't create file with name %1. Try to use another name.</source>
         <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
     </message>
     <message>
@@ -954,7 +1016,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Oui</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
+        <source>Don't save</source>
         <translation>Ne pas enregistrer</translation>
     </message>
     <message>
@@ -985,6 +1047,145 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
 </context>
 <context>
+    <name>ZyxAperturePluginzox2</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 heures</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 écoulées</translation>
+    </message>
+    <message>
+        <source>singleLabel</source>
+        <translation>L’image est ouverte dans %1. Une fois terminé, enregistrez-la ou annulez dans %2 pour revenir à la photothèque.</translation>
+    </message>
+    <message>
+        <source>%1 - Batch Processing</source>
+        <translation>%1 – Traitement par lot</translation>
+    </message>
+    <message>
+        <source>Selecting preset...</source>
+        <translation>Choix du préréglage…</translation>
+    </message>
+    <message>
+        <source>Processing image %1 out of %2...</source>
+        <translation>Traitement de l’image %1 sur %2…</translation>
+    </message>
+    <message>
+        <source>Error launching application: %1</source>
+        <translation>Erreur au lancement de l’application : %1</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Annulation…</translation>
+    </message>
+    <message>
+        <source>%1 image(s) were successfully processed</source>
+        <translation>%1 image(s) traitée(s) avec succès</translation>
+    </message>
+    <message>
+        <source>
+%1 image(s) could not be processed.</source>
+        <translation>
+%1 image(s) n’ont pas pu être traitée(s).</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxFindInstalledProgramsPane</name>
+    <message>
+        <source>Choose...</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Select components to install</source>
+        <translation>Sélectionnez les composants à installer</translation>
+    </message>
+    <message>
+        <source>Photoshop plugin destination:</source>
+        <translation>Destination du plug-in Photoshop :</translation>
+    </message>
+    <message>
+        <source>standalone application</source>
+        <translation>Application autonome</translation>
+    </message>
+    <message>
+        <source>Lightroom plugin</source>
+        <translation>Plug-in Lightroom</translation>
+    </message>
+    <message>
+        <source>Aperture plugin</source>
+        <translation>Plug-in Aperture</translation>
+    </message>
+    <message>
+        <source>Photoshop CS3 plugin</source>
+        <translation>Plug-in Photoshop CS3</translation>
+    </message>
+    <message>
+        <source>Photoshop CS4 plugin</source>
+        <translation>Plug-in Photoshop CS4</translation>
+    </message>
+    <message>
+        <source>Photoshop CS5 plugin</source>
+        <translation>Plug-in Photoshop CS5</translation>
+    </message>
+    <message>
+        <source>Photoshop CS6 plugin</source>
+        <translation>Plug-in Photoshop CS6</translation>
+    </message>
+    <message>
+        <source>Photoshop CC plugin</source>
+        <translation>Plug-in Photoshop CC</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2014 plugin</source>
+        <translation>Plug-in Photoshop CC 2014</translation>
+    </message>
+    <message>
+        <source>Photoshop CC 2015 plugin</source>
+        <translation>Plug-in Photoshop CC 2015</translation>
+    </message>
+    <message>
+        <source>Photoshop Elements %1 plugin</source>
+        <translation>Plug-in Photoshop Elements %1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>You need to close %1 to continue</source>
+        <translation>Vous devez fermer %1 pour continuer.</translation>
+    </message>
+    <message>
+        <source>Select photoshop plugin destination folder</source>
+        <translation>Sélectionnez le dossier de destination du plug-in Photoshop</translation>
+    </message>
+</context>
+<context>
+    <name>ZyxInstallerProgramListDataSource</name>
+    <message>
+        <source>Component</source>
+        <translation>Composant</translation>
+    </message>
+</context>
+<context>
     <name>aboutDlg</name>
     <message>
         <source>About %1</source>
@@ -1004,11 +1205,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

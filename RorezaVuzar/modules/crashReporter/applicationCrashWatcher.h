@@ -1,25 +1,39 @@
 #pragma once
-// Crash flags per launch mode: "started" while a run is in progress, "finished" after a clean end.
-// A flag still at "started" when the next run begins tells that the previous run did not end.
+// Crash flags per launch mode: "started" while a run is in progress, "finished" after a clean end,
+// "crashed" after a crash whose report was claimed. The flag found at start-up tells how the previous
+// run of the same mode ended.
 
+#include <QSettings>
 #include <QString>
 
 #include <memory>
 
 // Marks one run under one crash-flag key; its destructor records the clean end.
-class CApplicationCrashWatcher
+class CCrashWatcher
 {
 public:
-    explicit CApplicationCrashWatcher(const QString& key);
-    ~CApplicationCrashWatcher();
-    CApplicationCrashWatcher(const CApplicationCrashWatcher&) = delete;
-    CApplicationCrashWatcher& operator=(const CApplicationCrashWatcher&) = delete;
+    // Writes "started" under the key; previousState, when given, receives the value found there.
+    CCrashWatcher(const QString& key, QString* previousState);
+    virtual ~CCrashWatcher();
+    CCrashWatcher(const CCrashWatcher&) = delete;
+    CCrashWatcher& operator=(const CCrashWatcher&) = delete;
+
+    static void writeFlag(QSettings* settings, const QString& key, const QString& value, QString* previous);
+    static QString readFlag(QSettings* settings, const QString& key);
 
 private:
     QString m_key;
 };
 
-// Lives on the stack of main.
+// The watcher of a launch mode; the standalone mode also answers for its second flag.
+class CApplicationCrashWatcher : public CCrashWatcher
+{
+public:
+    CApplicationCrashWatcher(const QString& key, QString* previousState);
+};
+
+// Lives on the stack of main, created before anything else: it claims the report of a crashed
+// previous run (and starts the crash sender for it) and installs the crash reporter.
 class CZoh25ApplicationCrashWatcher
 {
 public:
@@ -35,6 +49,3 @@ private:
     std::unique_ptr<CApplicationCrashWatcher> m_watcher;
     QString m_previousState;
 };
-
-// Switches the crash reporter off for this run.
-void disableCrashReporter();

@@ -1,6 +1,28 @@
 #include "performanceLogger.h"
 
+#include "utilsDll/logger.h"
+
+#include <QFile>
+#include <QTextStream>
+
 namespace ZYX_zox2 {
+
+namespace {
+
+const int kActionSettleMs = 3000;
+const char* const kBuildNumber = "2.5.74.0";
+
+// Deletes the file, then opens it anew; a failure is logged as an assertion and leaves no file.
+bool openFresh(QFile& file)
+{
+    if (file.exists())
+        file.remove();
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    ZYX_ASSERT(opened);
+    return opened;
+}
+
+} // namespace
 
 boost::shared_ptr<CPerformanceLogger> CPerformanceLogger::instance()
 {
@@ -8,12 +30,125 @@ boost::shared_ptr<CPerformanceLogger> CPerformanceLogger::instance()
     return logger;
 }
 
+CPerformanceLogger::CPerformanceLogger()
+{
+    m_actionTimer.setSingleShot(true);
+    m_actionTimer.setInterval(kActionSettleMs);
+    connect(&m_actionTimer, &QTimer::timeout, this, &CPerformanceLogger::onActionTimer);
+}
+
+CPerformanceLogger::~CPerformanceLogger()
+{
+    ZYX_ASSERT(m_liveObjects.isEmpty());
+}
+
+QString CPerformanceLogger::entry(bool passed, const QString& action, const QString& time) const
+{
+    // Names and paths are escaped, so that a picture called "A & B.jpg" keeps the report well-formed.
+    const QString result = passed ? QStringLiteral("passed") : QStringLiteral("failed");
+    return QStringLiteral("<Test Name=\"%1\">\n"
+                          "\t<Picture width=\"%2\" Height=\"%3\">%4</Picture>\n"
+                          "\t<Result>")
+               .arg(action.toHtmlEscaped(), QString::number(m_pictureSize.width()),
+                    QString::number(m_pictureSize.height()), m_picturePath.toHtmlEscaped())
+        + result + QStringLiteral("</Result>\n\t<Time>") + time + QStringLiteral("</Time>\n</Test>");
+}
+
+void CPerformanceLogger::saveTaskActivity(QString filePath)
+{
+    QFile file(filePath);
+    if (!openFresh(file))
+        return;
+    QTextStream stream(&file);
+    for (const QString& line : qAsConst(m_taskActivity))
+        stream << line << '\n';
+}
+
+void CPerformanceLogger::startUserAction(QString action)
+{
+    if (!m_currentAction.first.isEmpty())
+        m_reportEntries << entry(false, m_currentAction.first, QStringLiteral("unknown"));
+    m_currentAction = NamedTime(action, QTime::currentTime());
+    m_lastProcessing = NamedTime();
+}
+
+void CPerformanceLogger::addUserAction(QString action, int time)
+{
+    m_reportEntries << entry(true, action, QString::number(time));
+}
+
+void CPerformanceLogger::saveReport(QString filePath)
+{
+    QFile file(filePath);
+    if (!openFresh(file))
+        return;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+           << "<PerfomanceTestingReport BuildNumber=\"" << kBuildNumber << "\">\n";
+    for (const QString& reportEntry : qAsConst(m_reportEntries))
+        stream << reportEntry << '\n';
+    stream << "</PerfomanceTestingReport>";
+}
+
+void CPerformanceLogger::setPicturePath(const QString& path)
+{
+    m_picturePath = path;
+}
+
+void CPerformanceLogger::setPictureSize(const QSize& size)
+{
+    m_pictureSize = size;
+}
+
+void CPerformanceLogger::startObjectLiveTime(const QString& name, const QObject* object)
+{
+    m_liveObjects.insert(object, NamedTime(name, QTime::currentTime()));
+}
+
+void CPerformanceLogger::markObjectLiveTime(const QObject* object, const QString& mark)
+{
+    const auto found = m_liveObjects.find(object);
+    ZYX_ASSERT(found != m_liveObjects.end());
+    if (found == m_liveObjects.end())
+        return;
+    found->first = found->first + mark + QLatin1Char('(')
+        + QString::number(found->second.msecsTo(QTime::currentTime())) + QLatin1Char(')');
+}
+
+void CPerformanceLogger::stopObjectLiveTime(const QObject* object)
+{
+    const auto found = m_liveObjects.find(object);
+    ZYX_ASSERT(found != m_liveObjects.end());
+    if (found == m_liveObjects.end())
+        return;
+    m_taskActivity << QStringLiteral("%1 live time: %2")
+                          .arg(found->first, QString::number(found->second.msecsTo(QTime::currentTime())));
+    m_liveObjects.erase(found);
+}
+
 void CPerformanceLogger::onProcessingStarted()
 {
+    m_lastProcessing = NamedTime();
 }
 
 void CPerformanceLogger::onProcessingFiniched()
 {
+    if (m_currentAction.first.isEmpty())
+        return;
+    m_actionTimer.start();
+    m_lastProcessing = NamedTime(m_currentAction.first, QTime::currentTime());
+}
+
+void CPerformanceLogger::onActionTimer()
+{
+    if (m_lastProcessing.first.isNull())
+        return;
+    ZYX_ASSERT(m_lastProcessing.first == m_currentAction.first);
+    m_reportEntries << entry(true, m_currentAction.first,
+                             QString::number(m_currentAction.second.msecsTo(m_lastProcessing.second)));
+    m_lastProcessing = NamedTime();
+    m_currentAction = NamedTime();
 }
 
 } // namespace ZYX_zox2

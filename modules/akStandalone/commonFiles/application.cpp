@@ -5,6 +5,7 @@
 #include "cafModulesManager.h"
 #include "CProcessEngine.h"
 #include "correctionModuleHost.h"
+#include "crashReporter.h"
 #include "mainWindow.h"
 #include "mixpanelStatisticHandler.h"
 

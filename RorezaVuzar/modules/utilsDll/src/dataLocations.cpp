@@ -1,5 +1,7 @@
 #include "utilsDll/dataLocations.h"
 
+#include "utilsDll/sharedConstants.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -63,6 +65,23 @@ QString picturesLocation()
 QString getZyxDataDir()
 {
     return dataHomeLocation() + QStringLiteral("/Zyx Labs/zox2/");
+}
+
+QString getSamplePicturesLocation()
+{
+    QString pictures = picturesLocation();
+    if (pictures.isEmpty())
+        return QString();
+    if (!pictures.endsWith(QLatin1Char('/')))
+        pictures += QLatin1Char('/');
+    return pictures + QStringLiteral("Zyx Orthix 2 Samples/");
+}
+
+QString recallFilePath()
+{
+    const QString folder = documentsLocation() + QLatin1Char('/') + g_appStorageDir + QStringLiteral("/recall");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/recall.bin");
 }
 
 } // namespace ZYX_zox2

@@ -17,8 +17,19 @@ QString stateHomeLocation();
 QString documentsLocation();
 // The user's pictures folder (ZOX2_HOME/Pictures when that is set).
 QString picturesLocation();
+// The anonymous, persistent identifier of this user: a UUID text without braces (36 characters),
+// kept in "Zyx Labs/ZyxUserID" of the data home and made on the first call that finds none.
+QString getUserID();
+// Folder of Qt's plug-ins to add to the library paths: none on this platform (empty).
+QString getQtZorozorDir(bool);
 
 // The product's data folder, with a trailing separator: Data.plist and the logger library lie in it.
 QString getZyxDataDir();
+// The folder of the sample pictures offered on a first start, with a trailing separator: "Zyx Orthix 2
+// Samples" in the pictures folder; empty when there is no pictures folder.
+QString getSamplePicturesLocation();
+// The snapshot file of the main window, "recall.bin" in a "recall" folder of the product's folder in the
+// documents; the folder is made when missing, the file is neither made nor checked.
+QString recallFilePath();
 
 } // namespace ZYX_zox2

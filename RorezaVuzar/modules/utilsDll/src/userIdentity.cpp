@@ -1,0 +1,42 @@
+// The user identifier and the Qt plug-in folder, declared with the other data locations.
+
+#include "utilsDll/dataLocations.h"
+
+#include "utilsDll/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace ZYX_zox2 {
+
+QString getUserID()
+{
+    const QString path = dataHomeLocation() + QStringLiteral("/Zyx Labs/ZyxUserID");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(42);
+        const int zero = bytes.indexOf('\0');
+        const QUuid stored(QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)));
+        if (!stored.isNull())
+            return stored.toString(QUuid::WithoutBraces);
+        file.close();
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(id.toLatin1());
+    else
+        ZYX_LOG('D', QStringLiteral("Error during writing user ID to file ") + file.fileName() + QStringLiteral(" : ")
+                         + file.errorString());
+    return id;
+}
+
+QString getQtZorozorDir(bool)
+{
+    ZYX_TRACE();
+    return QString();
+}
+
+} // namespace ZYX_zox2

@@ -1,0 +1,285 @@
+// User identity, data locations, installed components and the file and archive helpers.
+
+#include <utilsDll/dataLocations.h>
+#include <utilsDll/fileManagement.h>
+#include <utilsDll/installedComponents.h>
+#include <utilsDll/settings.h>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using namespace ZYX_zox2;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+struct ArchiveEntry
+{
+    QString name;
+    QByteArray data;
+    bool symbolicLink = false;
+};
+
+// Writes the entries as they are, names included: the hostile archives are made this way.
+bool writeArchive(const QString& path, const QList<ArchiveEntry>& entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const ArchiveEntry& entry : entries) {
+        QuaZipNewInfo info(entry.name);
+        // Unix mode in the high half of the external attributes: a link, or a plain readable file.
+        info.externalAttr = (entry.symbolicLink ? 0120777u : 0100644u) << 16;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, info))
+            return false;
+        file.write(entry.data);
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+const QString kUuid = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
+
+} // namespace
+
+Q_DECLARE_METATYPE(ArchiveEntry)
+
+class TestFileServices : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString userIdPath() const { return dataHomeLocation() + QStringLiteral("/Zyx Labs/ZyxUserID"); }
+
+private slots:
+    void userIdentityIsMadeOnceAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("with braces and a line end") << ("{" + kUuid.toLatin1() + "}\n") << true;
+        QTest::newRow("plain") << kUuid.toLatin1() << true;
+        QTest::newRow("null identifier") << QByteArray("00000000-0000-0000-0000-000000000000") << false;
+        QTest::newRow("not an identifier") << QByteArray("hello") << false;
+    }
+
+    void userIdentityIsMadeOnceAndKept()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, kept);
+        QFile::remove(userIdPath());
+        if (!stored.isEmpty())
+            QVERIFY(writeFile(userIdPath(), stored));
+        const QString id = getUserID();
+        QCOMPARE(id.size(), 36);
+        QVERIFY(!QUuid(id).isNull());
+        QCOMPARE(getUserID(), id);
+        if (kept) {
+            QCOMPARE(id, kUuid);
+            QCOMPARE(readFile(userIdPath()), stored);
+        } else {
+            QCOMPARE(readFile(userIdPath()), id.toLatin1());
+        }
+    }
+
+    void sharedFoldersLieBelowTheUsersFolders()
+    {
+        QCOMPARE(getSamplePicturesLocation(), picturesLocation() + QStringLiteral("/Zyx Orthix 2 Samples/"));
+        const QString recall = recallFilePath();
+        QCOMPARE(recall, documentsLocation() + QStringLiteral("/Zyx Orthix 2/recall/recall.bin"));
+        QVERIFY(QFileInfo(QFileInfo(recall).absolutePath()).isDir());
+        QVERIFY(!QFile::exists(recall));
+        QCOMPARE(getQtZorozorDir(true), QString());
+    }
+
+    void installedComponentsAreReadFromTheStore()
+    {
+        QFile::remove(CSettings::dataFilePath());
+        SInstalledComponents none;
+        GetInstalledComponents(none);
+        QVERIFY(none.lightroomInstalledVerList.isEmpty() && none.apertureInstalledVersion.isEmpty());
+        QVERIFY(!none.ps_CS3_32 && !none.ps_CS4_32 && !none.ps_CC2015_64 && !none.pse_12);
+
+        setSettingsValue(QStringLiteral("ZYXLRINSTALLEDVERLIST"), QStringLiteral("4.4;5.7"));
+        setSettingsValue(QStringLiteral("ZYXAPERTUREINSTALLEDVERSION"), QStringLiteral("3.6"));
+        setSettingsValue(QStringLiteral("ZYXCS432FOR64INSTALLED"), QStringLiteral("1"));
+        setSettingsValue(QStringLiteral("ZYXCS564INSTALLED"), 1);
+        setSettingsValue(QStringLiteral("ZYXCC64INSTALLED"), QStringLiteral("true"));
+        setSettingsValue(QStringLiteral("ZYXCC201464INSTALLED"), 2);
+        setSettingsValue(QStringLiteral("ZYXEL1132INSTALLED"), QStringLiteral("1"));
+        SInstalledComponents found;
+        GetInstalledComponents(found);
+        QCOMPARE(found.lightroomInstalledVerList, QStringLiteral("4.4;5.7"));
+        QCOMPARE(found.apertureInstalledVersion, QStringLiteral("3.6"));
+        QVERIFY(found.ps_CS4_32 && found.ps_CS5_64 && found.pse_11);
+        QVERIFY(!found.ps_CC_64 && !found.ps_CC2014_64 && !found.ps_CS4_64 && !found.pse_10);
+    }
+
+    void fileNamesAreValidatedAndCompared_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asName");
+        QTest::addColumn<bool>("asPath");
+        QTest::newRow("folder and name") << "photos/facade.jpg" << false << true;
+        QTest::newRow("plain name") << "facade.jpg" << true << true;
+        QTest::newRow("parent step") << "../facade.jpg" << false << false;
+        QTest::newRow("colon") << "a:b.jpg" << false << true;
+        QTest::newRow("wildcard") << "a*.jpg" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("256 characters") << QString(256, QLatin1Char('a')) << true << true;
+        QTest::newRow("257 characters") << QString(257, QLatin1Char('a')) << false << false;
+    }
+
+    void fileNamesAreValidatedAndCompared()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, asName);
+        QFETCH(bool, asPath);
+        QCOMPARE(validateFileName(name, false), asName);
+        QCOMPARE(validateFileName(name, true), asPath);
+    }
+
+    void fileNamesCompareWithoutLetterCase()
+    {
+        QVERIFY(compareFileNames(QStringLiteral("Facade.JPG"), QStringLiteral("facade.jpg")));
+        const QFileInfo a(QStringLiteral("/photos/Facade.tif.xmp"));
+        const QFileInfo b(QStringLiteral("/other/facade.jpg"));
+        QVERIFY(isEqualFileOrDirNames(a, b, FileManagement::CompareBaseName));
+        QVERIFY(!isEqualFileOrDirNames(a, b, FileManagement::CompareFileName));
+        QVERIFY(isEqualFileOrDirNames(QFileInfo(QStringLiteral("/a/./B")), QFileInfo(QStringLiteral("/A/b")),
+                                      FileManagement::CompareFullPath));
+    }
+
+    void folderContentIsRemovedAndFoldersStay()
+    {
+        QTemporaryDir root;
+        const QString tree = root.filePath(QStringLiteral("tree"));
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("/a_empty")));
+        QVERIFY(writeFile(tree + QStringLiteral("/b/one.txt"), "1"));
+        QVERIFY(writeFile(tree + QStringLiteral("/b/c/.hidden"), "2"));
+        QVERIFY(writeFile(tree + QStringLiteral("/z.txt"), "3"));
+        QVERIFY(removeDirectoryContent(QDir(tree)));
+        QVERIFY(filesBelow(tree).isEmpty());
+        QVERIFY(QFileInfo(tree + QStringLiteral("/b/c")).isDir());
+        QVERIFY(QFileInfo(tree + QStringLiteral("/a_empty")).isDir());
+        // Nothing left to delete, and nothing there at all.
+        QVERIFY(!removeDirectoryContent(QDir(tree + QStringLiteral("/a_empty"))));
+        QVERIFY(!removeDirectoryContent(QDir(root.filePath(QStringLiteral("missing")))));
+    }
+
+    void filesMoveToTheTrash()
+    {
+        const QString home = homeLocation();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+        const QString path = home + QStringLiteral("/trash-me.txt");
+        QVERIFY(writeFile(path, "bytes"));
+        QCOMPARE(moveFileToTrash(path), 0);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(QFile::exists(home + QStringLiteral("/.local/share/Trash/files/trash-me.txt")));
+        QCOMPARE(moveFileToTrash(home + QStringLiteral("/no-such-folder/file.txt")), 1);
+        QCOMPARE(moveFileToTrash(home + QStringLiteral("/no-such-file.txt")), 2);
+    }
+
+    void goodArchiveRoundTrips()
+    {
+        QTemporaryDir root;
+        QVERIFY(writeFile(root.filePath(QStringLiteral("in/facade.jpg")), "jpeg bytes"));
+        QVERIFY(writeFile(root.filePath(QStringLiteral("in/notes.txt")), "notes"));
+        const QString archive = root.filePath(QStringLiteral("pack.zip"));
+        QVERIFY(CompressFiles({root.filePath(QStringLiteral("in/facade.jpg")), root.filePath(QStringLiteral("in/notes.txt"))},
+                              archive));
+        const QString out = root.filePath(QStringLiteral("out/new"));
+        QVERIFY(DecompressFiles(archive, out));
+        QCOMPARE(filesBelow(out), (QStringList{"facade.jpg", "notes.txt"}));
+        QCOMPARE(readFile(out + QStringLiteral("/facade.jpg")), QByteArray("jpeg bytes"));
+
+        // Folder entries count as extracted; the plain-symbol form reports every entry.
+        const QString nested = root.filePath(QStringLiteral("nested.zip"));
+        QVERIFY(writeArchive(nested, {{"sub/", {}}, {"sub/deeper/a.txt", "a"}}));
+        std::wstring archivePath = nested.toStdWString();
+        std::wstring folder = root.filePath(QStringLiteral("plain")).toStdWString();
+        QVERIFY(::DecompressFiles(archivePath, folder));
+        QCOMPARE(readFile(root.filePath(QStringLiteral("plain/sub/deeper/a.txt"))), QByteArray("a"));
+
+        const QString empty = root.filePath(QStringLiteral("empty.zip"));
+        QVERIFY(writeArchive(empty, {}));
+        archivePath = empty.toStdWString();
+        QVERIFY(!::DecompressFiles(archivePath, folder));
+        archivePath = root.filePath(QStringLiteral("missing.zip")).toStdWString();
+        QVERIFY(!::DecompressFiles(archivePath, folder));
+    }
+
+    void hostileArchivesAreRefusedWhole_data()
+    {
+        QTest::addColumn<QList<ArchiveEntry>>("entries");
+        QTest::addColumn<bool>("linkInTarget");
+        const ArchiveEntry good{"good.txt", "fine"};
+        QTest::newRow("parent step") << QList<ArchiveEntry>{good, {"../outside.txt", "x"}} << false;
+        QTest::newRow("parent step deeper down") << QList<ArchiveEntry>{{"a/../../outside.txt", "x"}, good} << false;
+        QTest::newRow("backslash parent step") << QList<ArchiveEntry>{{"..\\outside.txt", "x"}} << false;
+        QTest::newRow("absolute name") << QList<ArchiveEntry>{{"/tmp/zyx-outside.txt", "x"}} << false;
+        QTest::newRow("drive name") << QList<ArchiveEntry>{{"C:/outside.txt", "x"}} << false;
+        QTest::newRow("symbolic link and a file through it")
+            << QList<ArchiveEntry>{{"link", "..", true}, {"link/outside.txt", "x"}} << false;
+        QTest::newRow("link already in the target folder") << QList<ArchiveEntry>{{"link/outside.txt", "x"}} << true;
+    }
+
+    void hostileArchivesAreRefusedWhole()
+    {
+        QFETCH(QList<ArchiveEntry>, entries);
+        QFETCH(bool, linkInTarget);
+        QTemporaryDir root;
+        const QString archive = root.filePath(QStringLiteral("hostile.zip"));
+        QVERIFY(writeArchive(archive, entries));
+        const QString target = root.filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(target));
+        if (linkInTarget)
+            QVERIFY(QFile::link(root.path(), target + QStringLiteral("/link")));
+        QVERIFY(!DecompressFiles(archive, target));
+        std::wstring archivePath = archive.toStdWString();
+        std::wstring folder = target.toStdWString();
+        QVERIFY(!::DecompressFiles(archivePath, folder));
+        QCOMPARE(filesBelow(root.path()), QStringList{"hostile.zip"});
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/zyx-outside.txt")));
+    }
+};
+
+
+QObject* createFileServicesTest()
+{
+    return new TestFileServices;
+}
+
+#include "tst_fileServices.moc"
