@@ -281,8 +281,7 @@ void CMainWindow::setupActions()
     connect(m_ui.actionToolBarSaveAs, &QAction::triggered, m_ui.actionSave_As, &QAction::trigger);
     connect(m_ui.actionViewSingle, &QAction::triggered, this, &CMainWindow::onViewSingleManually);
     connect(m_ui.actionViewDouble, &QAction::triggered, this, &CMainWindow::onViewDoubleManually);
-    connect(m_ui.actionFastPreview, &QAction::triggered, CHandTool::instance(), &CHandTool::onFastPreview);
-    connect(m_ui.actionHandTool, &QAction::triggered, CHandTool::instance(), &CHandTool::onHandTool);
+    // The hand tool connects its two actions itself (CHandTool::setActions).
     connect(m_ui.actionCrop, &QAction::triggered, this, &CMainWindow::onCropTool);
     connect(m_ui.pushButtonHelp, &QPushButton::clicked, m_ui.actionOnline_User_Guide, &QAction::trigger);
     connect(m_ui.pushButtonPreferences, &QPushButton::clicked, m_ui.action_Preferences, &QAction::trigger);

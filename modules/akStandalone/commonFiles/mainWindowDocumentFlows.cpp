@@ -80,6 +80,7 @@ bool CMainWindow::doSaveImageToPS()
 
 void CMainWindow::doResetBeforeOpen()
 {
+    m_initialProcessingDone = false;
     m_initialImageSize = QSize(-1, -1);
     m_resultImageSize = QSize(-1, -1);
     updateImageSizeLabels();
@@ -176,6 +177,12 @@ void CMainWindow::onFinishImageProcessing()
 {
     // The first processing of an opened image has finished: the hand tool may move the views.
     CHandTool::instance()->setDisabled(false);
+    if (!m_initialProcessingDone) {
+        // The first preview of the opened image starts the undo history.
+        m_initialProcessingDone = true;
+        CUndoController::instance()->resetUndoStack();
+        CUndoController::instance()->createUndoCommand();
+    }
     if (IProcessEngine* processEngine = engine())
         setPictureChanged(processEngine->isPictureChanged());
 }
