@@ -279,6 +279,43 @@
     </message>
 </context>
 <context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Palette lösen</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>Palette anheften</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Palette lösen</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG-Optionen</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF-Optionen</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -481,20 +518,88 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>Fehlersuche</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>Absturz auslösen</translation>
-    </message>
-    <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>Press &quot;%1&quot; to toggle</source>
+        <translation>„%1“ drücken zum Umschalten</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>Alle Korrekturen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>Letzte Korrektur abrufen</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Schnappschuss aufnehmen</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Raster einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>Raster ausblenden</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>Freistellwerkzeug aktivieren</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>Alle Korrekturen werden zurückgesetzt. Möchten Sie das Bild drehen?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>Bild nach links gedreht</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>Bild nach rechts gedreht</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>Zur Einzelansicht wechseln</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>Zur Doppelansicht wechseln</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>Normale Anzeige</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>Bedienelemente an&amp;zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>Bedienelemente aus&amp;blenden</translation>
     </message>
 </context>
 <context>
@@ -513,10 +618,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>Die gewählte Sprache wird beim nächsten Programmstart übernommen.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Verarbeitung läuft</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>Das gewählte Bild wurde nicht gefunden. Bitte prüfen Sie, ob die Datei verschoben wurde und ob das Laufwerk angeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Andere Datei öffnen</translation>
     </message>
 </context>
 <context>
@@ -556,6 +682,236 @@
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Aktuelles Zyx Optical Modul löschen</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG-Qualität:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF-Qualität:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>konvertiert und komprimiert</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>konvertiert</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Application name</source>
+        <translation>Anwendungsname</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>Korrigiertes und ursprüngliches Bild hintereinander anzeigen</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>Korrigiertes und ursprüngliches Bild nebeneinander anzeigen</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>Standardzoom</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Auf 100 % zoomen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>An Bildschirm anpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Vollbild</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>Bedienelemente aus&amp;blenden</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>Bedienelemente ausblenden</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>L&amp;upe ausblenden</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>&amp;Online-Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>&amp;Erste Schritte...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>Nach &amp;Updates suchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>&amp;Website besuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Freistellen</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>Schnellvorschau</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>Zeigerwerkzeug</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Handwerkzeug</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Handwerkzeug</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Raster einblenden</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>Raster ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>Letzte Bilder</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>Schnappschuss aufnehmen</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>Schnappschuss wiederherstellen</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Anzeige</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Korrektur</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
     </message>
 </context>
 <context>
@@ -652,6 +1008,61 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>mm</source>
         <translation>mm</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -762,6 +1173,17 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Display only tools actions</source>
         <translation>Nur Werkzeugaktionen anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,43 @@
     </message>
 </context>
 <context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Unpin palette</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>Pin palette</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Unpin palette</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG Options</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF Options</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -481,20 +518,88 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>Debug</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>Make Crash</translation>
-    </message>
-    <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Sorry, file could not be opened</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Exit</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Preferences</translation>
+    </message>
+    <message>
+        <source>Press "%1" to toggle</source>
+        <translation>Press "%1" to toggle</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>Reset all corrections</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>Recall last correction</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Take snapshot</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Show Grid overlay</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>Hide Grid overlay</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>Activate crop tool</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>All your corrections will be reset. Do you want to rotate image?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>Image is rotated to Left</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>Image is rotated to Right</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>Switch to Single view</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>Switch to Double view</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>Standard Display</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>&amp;Show Controls</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Hide Controls</translation>
     </message>
 </context>
 <context>
@@ -513,10 +618,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>The selected language will be taken into account after the next application start.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Open other file</translation>
     </message>
 </context>
 <context>
@@ -556,6 +682,236 @@
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Delete current Zyx Optical Module</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG quality:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF quality:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>converted and compressed</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>converted</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Application name</source>
+        <translation>Application name</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>Display corrected and initial image one behind the other</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>Display corrected and initial image side by side</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>Zoom Default</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Zoom to 100%</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>Fit to screen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Preferences</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Full Screen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Hide Controls</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>Hide controls</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>H&amp;ide Loupe</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>&amp;Online user guide</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>&amp;Getting started...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>&amp;Check for updates...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>&amp;Visit web site</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Exit</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>Fast Preview</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>Pointer tool</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand Tool</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Hand tool</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Show Grid overlay</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>Toggle Grid overlay</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>Recent images</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Rotate Left</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Rotate Right</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>Take Snapshot</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>Restore Snapshot</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>He&amp;lp</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>F&amp;ile</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Display</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>toolBar</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>Visualization</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Error opening custom css file</translation>
     </message>
 </context>
 <context>
@@ -652,6 +1008,61 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>mm</source>
         <translation>mm</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Overlay grid size</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Natural Intensity</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Display image size / Unit</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Automatically check for updates every 24h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Check now</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>I agree to participate anonymously in the </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Product Improvement Program</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Send crash reports</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>About Zyx Product</translation>
     </message>
 </context>
 <context>
@@ -762,6 +1173,17 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Display only tools actions</source>
         <translation>Display only tools actions</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

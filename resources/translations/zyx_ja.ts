@@ -279,6 +279,43 @@
     </message>
 </context>
 <context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>パレットの固定を解除</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>パレットを固定</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>パレットの固定を解除</translation>
+    </message>
+</context>
+<context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG オプション</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF オプション</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -481,20 +518,88 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>デバッグ</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>クラッシュを発生させる</translation>
-    </message>
-    <message>
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>環境設定(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Press &quot;%1&quot; to toggle</source>
+        <translation>「%1」で切り替え</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>すべての補正をリセット</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>前回の補正を呼び出す</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>スナップショットを撮る</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>グリッドを表示</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>グリッドを隠す</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>切り抜きツールを有効にする</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>すべての補正がリセットされます。画像を回転しますか?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>画像を左に回転</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>画像を右に回転</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>シングル表示に切り替え</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>ダブル表示に切り替え</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>標準表示</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>フルスクリーン</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>コントロールを表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>コントロールを隠す(&amp;H)</translation>
     </message>
 </context>
 <context>
@@ -513,10 +618,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>選択した言語は、次回アプリケーションを起動したときに反映されます。</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>選択した画像が見つかりません。ファイルが移動されていないこと、ディスクが接続されていることを確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>ほかのファイルを開く</translation>
     </message>
 </context>
 <context>
@@ -556,6 +682,236 @@
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>現在の Zyx Optical モジュールを削除</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG 画質:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF 画質:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>変換して圧縮</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>変換のみ</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>変換なし</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Application name</source>
+        <translation>アプリケーション名</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>補正後と元の画像を重ねて表示</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>補正後と元の画像を並べて表示</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>標準ズーム</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>100% に拡大</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>画面に合わせる</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>名前を付けて保存(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>環境設定(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>フルスクリーン(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>コントロールを隠す(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>コントロールを隠す</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>ルーペを隠す(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>オンラインユーザーガイド(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>はじめに(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>アップデートを確認(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>ウェブサイトを訪問(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>切り抜き</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>高速プレビュー</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>ポインターツール</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>グリッドを表示</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>グリッドの切り替え</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>最近使った画像</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>左に回転</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>右に回転</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>スナップショットを撮る</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>スナップショットを復元</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>ヘルプ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>ファイル(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>表示(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>ツールバー</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>補正</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>スタイルシート ファイルを開けませんでした</translation>
     </message>
 </context>
 <context>
@@ -652,6 +1008,61 @@
     <message>
         <source>mm</source>
         <translation>mm</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -762,6 +1173,17 @@
     <message>
         <source>Display only tools actions</source>
         <translation>ツールの操作のみ表示</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>

@@ -81,6 +81,7 @@ public:
     QVariantMap& pluginWindowState() { return m_pluginWindowState; }
     MixpanelStatisticHandler* statisticHandler() const { return m_statisticHandler; }
     const CBaseCorrectionGlobalData* correctionGlobalData() const { return &m_correctionGlobalData; }
+    CBaseCorrectionGlobalData* correctionGlobalData() { return &m_correctionGlobalData; }
 
     // Engine start and stop, once per process.
     static void initializeEngine();
