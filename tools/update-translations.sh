@@ -10,7 +10,7 @@ cd "$here"
 catalogues=(resources/translations/zyx_en.ts resources/translations/zyx_de.ts
             resources/translations/zyx_fr.ts resources/translations/zyx_ja.ts)
 # Every folder that holds program sources; tests and generated files stay out.
-sources=(RorezaVuzar modules platform)
+sources=(RorezaVuzar modules platform installer zorozor)
 
 if [[ "${1:-}" != "--check" ]]; then
   for ts in "${catalogues[@]}"; do

@@ -118,7 +118,8 @@ int main(int argc, char** argv)
     window.setCentralWidget(page);
     window.resize(1100, 780);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "a window did not appear\n");
     QTest::qWait(1500);
     // Hover the first thumbnail, so the highlight shows.
     QTest::mouseMove(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     bool ok = save(&window, out + QStringLiteral("start-screen.png"));
 
     recent->popup(window.mapToGlobal(QPoint(40, 60)));
-    QTest::qWaitForWindowExposed(recent);
+    if (!QTest::qWaitForWindowExposed(recent))
+        std::fprintf(stderr, "a window did not appear\n");
     QTest::qWait(200);
     ok = save(recent, out + QStringLiteral("recent-menu.png")) && ok;
     recent->hide();
@@ -134,7 +136,8 @@ int main(int argc, char** argv)
     CPreferencesDlg preferences(&window);
     ZYX_zox2::setCustomStyleSheet(&preferences, false, QString());
     preferences.show();
-    QTest::qWaitForWindowExposed(&preferences);
+    if (!QTest::qWaitForWindowExposed(&preferences))
+        std::fprintf(stderr, "a window did not appear\n");
     QTest::qWait(300);
     ok = save(&preferences, out + QStringLiteral("preferences.png")) && ok;
     preferences.hide();
@@ -144,7 +147,8 @@ int main(int argc, char** argv)
         ZYX_zox2::setCustomStyleSheet(&options, false, QString());
         options.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(which[0] == 'j' ? 0 : 1);
         options.show();
-        QTest::qWaitForWindowExposed(&options);
+        if (!QTest::qWaitForWindowExposed(&options))
+            std::fprintf(stderr, "a window did not appear\n");
         QTest::qWait(200);
         ok = save(&options, out + QStringLiteral("save-options-%1.png").arg(QLatin1String(which))) && ok;
     }

@@ -92,10 +92,13 @@ public:
         label_2 = new QLabel(fileSaveDialogPage_2);
         label_2->setObjectName(QStringLiteral("label_2"));
         horizontalLayout_2->addWidget(label_2);
-        horizontalLayout_2->addItem(new QSpacerItem(50, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        // The list grows into the room beside its label, so its longest row reads whole in every language.
+        horizontalLayout_2->addItem(new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         tiffComboBox = new QComboBox(fileSaveDialogPage_2);
         tiffComboBox->setObjectName(QStringLiteral("tiffComboBox"));
-        tiffComboBox->setFixedSize(147, 23);
+        tiffComboBox->setMinimumWidth(147);
+        tiffComboBox->setFixedHeight(23);
+        tiffComboBox->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
         tiffComboBox->addItem(QString());
         tiffComboBox->addItem(QString());
         tiffComboBox->addItem(QString());

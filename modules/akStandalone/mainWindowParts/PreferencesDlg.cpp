@@ -4,6 +4,7 @@
 #include "applicationCrashWatcher.h"
 #include "baseApplication.h"
 #include "baseDialogs/AboutDlg.h"
+#include "checkForUpdateManager.h"
 #include "baseDialogs/messageBox.h"
 #include "languageSupport/languageManager.h"
 #include "utilsDll/interfaceHelpers.h"
@@ -38,25 +39,22 @@ const char* const g_hoveredStatisticsBoxSheet =
     "QCheckBox::indicator:checked:pressed{image: url(:/icons/checkBox/checkbox_check_pressed.png);}"
     "QCheckBox::indicator:checked:disabled{image: url(:/icons/checkBox/checkbox_check_disabled.png);}";
 
-// The automatic-check choice in the update check's own settings group; stands in for the update
-// manager's control where none is given.
-class CStoredUpdateCheck : public IUpdateCheckControl
+// The dialog's own update manager, as the dialog sees it.
+class CManagerUpdateCheck : public IUpdateCheckControl
 {
 public:
-    bool isAutoCheck() const override
+    explicit CManagerUpdateCheck(QObject* dialog)
+        : manager(new CCheckForUpdateManager(dialog))
     {
-        ZYX_zox2::CSettings settings;
-        settings.beginGroup(QStringLiteral("CheckForUpdate"));
-        return settings.value(QStringLiteral("isAutoCheck"), true).toBool();
     }
-    void setAutoCheck(bool autoCheck) override
-    {
-        ZYX_zox2::CSettings settings;
-        settings.beginGroup(QStringLiteral("CheckForUpdate"));
-        settings.setValue(QStringLiteral("isAutoCheck"), autoCheck);
-    }
-    void onForceCheckForUpdate() override {}
-    void onCancelCheckForUpdate() override {}
+    bool isAutoCheck() const override { return CCheckForUpdateManager::isAutoCheck(); }
+    void setAutoCheck(bool autoCheck) override { CCheckForUpdateManager::setAutoCheck(autoCheck); }
+    void onForceCheckForUpdate() override { manager->onForceCheckForUpdate(); }
+    void onCancelCheckForUpdate() override { manager->onCancelCheckForUpdate(); }
+
+private:
+    // A child of the dialog.
+    CCheckForUpdateManager* manager;
 };
 
 // The crash reporter stays on only while both the stored consent and the box allow it.
@@ -84,7 +82,7 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent, IUpdateCheckControl* updateChe
     , updateCheck(updateCheck_)
 {
     if (!updateCheck) {
-        ownUpdateCheck.reset(new CStoredUpdateCheck);
+        ownUpdateCheck.reset(new CManagerUpdateCheck(this));
         updateCheck = ownUpdateCheck.get();
     }
     build();

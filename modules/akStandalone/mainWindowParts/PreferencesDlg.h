@@ -21,7 +21,8 @@ public:
     // The parent is the main window; after Save the dialog asks it to repaint the view backgrounds
     // through its slot setBackgroundColor(int) when it has one.
     explicit CPreferencesDlg(QWidget* parent);
-    // The same with the update check given (tests give a double); the dialog does not own it.
+    // The same with the update check given instead of the dialog's own update manager (tests give a
+    // double); the dialog does not own it.
     CPreferencesDlg(QWidget* parent, IUpdateCheckControl* updateCheck);
     ~CPreferencesDlg() override;
 

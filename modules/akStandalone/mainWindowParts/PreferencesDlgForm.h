@@ -189,30 +189,30 @@ public:
 
     void retranslateUi(QDialog* dialog)
     {
-        dialog->setWindowTitle(tr("Preferences"));
-        languageLabel->setText(tr("Language:"));
-        label_3->setText(tr("Background color"));
-        label_2->setText(tr("Overlay grid size"));
-        label->setText(tr("pixels"));
-        label_4->setText(tr("Natural Intensity"));
-        checkBoxShowImageSize->setText(tr("Display image size / Unit"));
-        autoCheckForUpdate->setText(tr("Automatically check for updates every 24h"));
-        checkForUpdate->setText(tr("Check now"));
+        dialog->setWindowTitle(QCoreApplication::translate("preferencesDlg", "Preferences"));
+        languageLabel->setText(QCoreApplication::translate("preferencesDlg", "Language:"));
+        label_3->setText(QCoreApplication::translate("preferencesDlg", "Background color"));
+        label_2->setText(QCoreApplication::translate("preferencesDlg", "Overlay grid size"));
+        label->setText(QCoreApplication::translate("preferencesDlg", "pixels"));
+        label_4->setText(QCoreApplication::translate("preferencesDlg", "Natural Intensity"));
+        checkBoxShowImageSize->setText(QCoreApplication::translate("preferencesDlg", "Display image size / Unit"));
+        autoCheckForUpdate->setText(
+            QCoreApplication::translate("preferencesDlg", "Automatically check for updates every 24h"));
+        checkForUpdate->setText(QCoreApplication::translate("preferencesDlg", "Check now"));
         sendStatisticsCheckbox->setText(QString());
+        const QString sentence = QCoreApplication::translate("preferencesDlg", "I agree to participate anonymously in the ");
+        const QString link = QCoreApplication::translate("preferencesDlg", "Product Improvement Program");
         sendStatisticsLabel->setText(
             QStringLiteral("<p>%1<a href=\"%3\"><span style=\"text-decoration: underline; color:#d2d2d2;\">%2</span></a></p>")
-                .arg(tr("I agree to participate anonymously in the "), tr("Product Improvement Program"),
-                     improvementPage()));
-        sendCrashLogCheckbox->setText(tr("Send crash reports"));
-        aboutButton->setText(tr("About Zyx Product"));
+                .arg(sentence, link, improvementPage()));
+        sendCrashLogCheckbox->setText(QCoreApplication::translate("preferencesDlg", "Send crash reports"));
+        aboutButton->setText(QCoreApplication::translate("preferencesDlg", "About Zyx Product"));
     }
 
     // The page behind the sentence's link.
     static QString improvementPage();
 
 private:
-    static QString tr(const char* text) { return QCoreApplication::translate("preferencesDlg", text); }
-
     template <class T>
     static T* named(QWidget* parent, const char* name)
     {

@@ -159,7 +159,7 @@ private slots:
         lupdate.start(QStringLiteral(ZYX_LUPDATE),
                       {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                        QStringLiteral("-extensions"), QStringLiteral("cpp,h,ui"), QStringLiteral("RorezaVuzar"),
-                       QStringLiteral("modules"), QStringLiteral("platform"), QStringLiteral("-ts"), scanned});
+                       QStringLiteral("modules"), QStringLiteral("platform"), QStringLiteral("installer"), QStringLiteral("zorozor"), QStringLiteral("-ts"), scanned});
         QVERIFY(lupdate.waitForFinished(60000));
         QCOMPARE(lupdate.exitCode(), 0);
         const auto texts = readCatalogue(scanned);

@@ -15,8 +15,11 @@ namespace ZYX_zox2 {
 
 namespace {
 
-// The file's bytes as 8-bit text up to the first zero byte; a null string when it does not open.
-QString readSheet(const QString& path)
+const char* const g_logoSizes[] = {"16", "32", "48", "96", "128", "256", "512", "1024"};
+
+} // namespace
+
+QString readStyleSheetFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -26,23 +29,19 @@ QString readSheet(const QString& path)
     return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
 }
 
-const char* const g_logoSizes[] = {"16", "32", "48", "96", "128", "256", "512", "1024"};
-
-} // namespace
-
 void setCustomStyleSheet(QWidget* widget, bool appendCurrent, const QString& path)
 {
     ZYX_ASSERT_X(widget);
     if (!widget)
         return;
     const QString firstPath = path.isEmpty() ? QStringLiteral(":/qss/custom.qss") : path;
-    QString first = readSheet(firstPath);
+    QString first = readStyleSheetFile(firstPath);
     ZYX_ASSERT(!first.isNull());
-    QString platform = readSheet(QStringLiteral(":/qss/mac.qss"));
+    QString platform = readStyleSheetFile(QStringLiteral(":/qss/mac.qss"));
     ZYX_ASSERT(!platform.isNull());
     if (appendCurrent)
         platform += widget->styleSheet();
-    const QString language = readSheet(QStringLiteral(":/qss/extra-mac-%1.qss")
+    const QString language = readStyleSheetFile(QStringLiteral(":/qss/extra-mac-%1.qss")
                                            .arg(CLanguageManager::instance()->currentLanguageAbbrv()));
     widget->setStyleSheet(first + platform + language);
 }

@@ -7,13 +7,15 @@ QObject* createDelayedCallTest();
 QObject* createCompletionWaiterTest();
 QObject* createScriptingTest();
 QObject* createSharedWidgetsTest();
+QObject* createInterfaceHelpersTest();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failures = 0;
     // The shared widgets come last: their final case leaves an automation script loaded.
-    for (auto create : {createUtilsDllTest, createDelayedCallTest, createCompletionWaiterTest, createScriptingTest,
+    for (auto create : {createUtilsDllTest, createInterfaceHelpersTest, createDelayedCallTest, createCompletionWaiterTest,
+                        createScriptingTest,
                         createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);

@@ -4,8 +4,8 @@
 #include "PreferencesDlg.h"
 #include "StyleSheetReload.h"
 #include "UpdateCheckControl.h"
+#include "checkForUpdateManager.h"
 #include "languageSupport/languageManager.h"
-#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 
@@ -265,6 +265,19 @@ private slots:
         QCOMPARE(updates.cancelled, 1);
     }
 
+    void preferencesKeepTheUpdateManagersChoice()
+    {
+        CCheckForUpdateManager::setAutoCheck(false);
+        CPreferencesDlg dialog(nullptr);
+        auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("autoCheckForUpdate"));
+        QVERIFY(!box->isChecked());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clickBox(box);
+        clickButton(&dialog, QStringLiteral("Save"));
+        QVERIFY(CCheckForUpdateManager::isAutoCheck());
+    }
+
     void doubleClickOnASliderRestoresItsDefault()
     {
         ZYX_zox2::CSettings().setValue(QStringLiteral("natural.intensity"), 20);
@@ -341,20 +354,6 @@ private slots:
         QCOMPARE(window.styleSheet(), QStringLiteral("/* en */QLabel { color: blue; }QMenu { color: green; }"));
         // The source tree's own sheets are found where the build recorded them.
         QVERIFY(QFile::exists(ZYX_zox2::styleSheetSourceFolder() + QStringLiteral("custom.qss")));
-    }
-
-    void productStyleSheetIsAssembled()
-    {
-        QWidget widget;
-        widget.setStyleSheet(QStringLiteral("/* own */"));
-        ZYX_zox2::setCustomStyleSheet(&widget, true, QString());
-        const QString sheet = widget.styleSheet();
-        QVERIFY(sheet.contains(QStringLiteral("QMenuBar")));
-        QVERIFY(sheet.indexOf(QStringLiteral("/* own */")) > sheet.indexOf(QStringLiteral("font-family")));
-        ZYX_zox2::setCustomStyleSheet(&widget, false, QString());
-        QVERIFY(!widget.styleSheet().contains(QStringLiteral("/* own */")));
-        QVERIFY(ZYX_zox2::loadAppLogoIcon());
-        QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
     }
 
     // Last: the script stays loaded for the rest of the run.

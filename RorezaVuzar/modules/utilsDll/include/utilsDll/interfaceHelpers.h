@@ -16,6 +16,10 @@ namespace ZYX_zox2 {
 // when such a resource exists.
 void setCustomStyleSheet(QWidget* widget, bool appendCurrent = false, const QString& path = QString());
 
+// A style-sheet file's bytes as 8-bit text up to the first zero byte; a null string when the file
+// cannot be read.
+QString readStyleSheetFile(const QString& path);
+
 // Makes the logo in all its sizes the application's window icon; false (and nothing set) when no
 // size could be loaded.
 bool loadAppLogoIcon();

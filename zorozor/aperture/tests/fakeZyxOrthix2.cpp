@@ -1,0 +1,31 @@
+// Stands in for the program in the photo-library plug-in's tests: logs its arguments (one run per
+// line), waits a little if asked, and writes the next exit code of ZYX_FAKE_APP_CODES into the
+// file that --exit-code-file names.
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QThread>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    QFile log(qEnvironmentVariable("ZYX_FAKE_APP_LOG"));
+    int run = 0;
+    if (log.open(QIODevice::ReadOnly))
+        run = log.readAll().count('\n');
+    log.close();
+    if (log.open(QIODevice::Append))
+        log.write(arguments.join(QLatin1Char(' ')).toUtf8() + '\n');
+    log.close();
+    QThread::msleep(qEnvironmentVariableIntValue("ZYX_FAKE_APP_DELAY_MS"));
+    const QStringList codes = qEnvironmentVariable("ZYX_FAKE_APP_CODES").split(QLatin1Char(','));
+    const int index = arguments.indexOf(QStringLiteral("--exit-code-file"));
+    const QString code = codes.value(run);
+    if (index >= 0 && index + 1 < arguments.size() && code != QLatin1String("none")) {
+        QFile file(arguments.at(index + 1));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(code.toLatin1());
+    }
+    return 0;
+}

@@ -1,0 +1,261 @@
+// The photo-library plug-in in a test host: single and batch edit sessions with a stand-in for
+// the program, the progress window driven by real clicks, and the argument hand-over.
+#include "ZyxAperturePluginzox2.h"
+#include "elapsedTimeText.h"
+
+#include <ZyxPhotoLibraryHost/DistributedNotificationCenter.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// The host's side: selected versions with an editable file each; records how the session ends.
+class TestPhotoLibrary : public ApertureAPIManager, public ApertureEditManager
+{
+public:
+    explicit TestPhotoLibrary(const QString& folder, int versions) : m_folder(folder)
+    {
+        for (int i = 1; i <= versions; ++i)
+            m_versions << QStringLiteral("version-%1").arg(i);
+    }
+    void* apiForProtocol(const QString& protocol) override
+    {
+        return protocol == QLatin1String("ApertureEditManager") ? static_cast<ApertureEditManager*>(this) : nullptr;
+    }
+    QStringList selectedVersionIds() override { return m_versions; }
+    QList<QVariantMap> editableVersionsOfVersions(const QStringList& ids, bool stack) override
+    {
+        QList<QVariantMap> editable;
+        if (stack)
+            for (const QString& id : ids)
+                editable << QVariantMap{{QStringLiteral(kExportKeyUniqueID), id + QStringLiteral("-edit")}};
+        return editable;
+    }
+    QString pathOfEditableFileForVersion(const QString& id) override { return m_folder + QLatin1Char('/') + id + QStringLiteral(".tif"); }
+    void endEditSession() override { ended = QStringLiteral("end"); }
+    void cancelEditSession() override { ended = QStringLiteral("cancel"); }
+
+    QString ended;
+
+private:
+    QString m_folder;
+    QStringList m_versions;
+};
+
+// Clicks OK on every message box that comes up and keeps their texts.
+class MessageBoxAnswerer : public QObject
+{
+public:
+    QStringList texts;
+    MessageBoxAnswerer()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text() + box->informativeText();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_aperturePlugin : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_log;
+
+    QStringList runs() const
+    {
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init()
+    {
+        m_log = m_dir.filePath(QStringLiteral("runs.log"));
+        QFile::remove(m_log);
+        qputenv("ZYX_ORTHIX2_PROGRAM", ZYX_FAKE_PROGRAM);
+        qputenv("ZYX_FAKE_APP_LOG", m_log.toUtf8());
+        qputenv("ZYX_FAKE_APP_DELAY_MS", "0");
+    }
+
+    void theLibraryGivesThePlugIn()
+    {
+        QLibrary library(QStringLiteral(ZYX_APERTURE_PLUGIN));
+        auto factory = reinterpret_cast<ApertureEditPlugInFactory>(library.resolve(ZYX_APERTURE_PLUGIN_FACTORY));
+        QVERIFY(factory);
+        TestPhotoLibrary host(m_dir.path(), 1);
+        ApertureEditPlugIn* plugIn = factory(&host);
+        QVERIFY(plugIn);
+        delete plugIn;
+        struct NoEditing : ApertureAPIManager {
+            void* apiForProtocol(const QString&) override { return nullptr; }
+        } noEditing;
+        QVERIFY(!factory(&noEditing));
+    }
+
+    void singleImage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("saved") << "0" << "end";
+        QTest::newRow("left without saving") << "3" << "cancel";
+        QTest::newRow("refused") << "-1" << "cancel";
+        QTest::newRow("no exit code") << "none" << "cancel";
+    }
+    void singleImage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, ended);
+        qputenv("ZYX_FAKE_APP_CODES", code.toUtf8());
+        TestPhotoLibrary host(m_dir.path(), 1);
+        ZyxAperturePluginzox2 plugIn(&host);
+        plugIn.beginEditSession();
+        QCOMPARE(plugIn.editWindow()->objectName(), QStringLiteral("singleUI"));
+        QTRY_COMPARE(host.ended, ended);
+        QCOMPARE(runs(), QStringList{QStringLiteral("--plugin-name aperture --exit-code-file %1 --process-image %2/version-1-edit.tif")
+                                         .arg(plugIn.exitCodeFilePath(), m_dir.path())});
+        QVERIFY(!QFile::exists(plugIn.exitCodeFilePath()));
+    }
+
+    // Three versions: the preset run, then one run per image; a failed image is counted and the
+    // batch goes on.
+    void batchOfThree()
+    {
+        qputenv("ZYX_FAKE_APP_CODES", "1,0,2,0");
+        MessageBoxAnswerer answers;
+        TestPhotoLibrary host(m_dir.path(), 3);
+        ZyxAperturePluginzox2 plugIn(&host);
+        plugIn.beginEditSession();
+        auto* progress = plugIn.editWindow()->findChild<QProgressBar*>(QStringLiteral("progressIndicator"));
+        QVERIFY(progress);
+        QCOMPARE(progress->maximum(), 4);
+        QCOMPARE(progress->value(), 1);
+        QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("topLabel"))->text(), QStringLiteral("Selecting preset..."));
+        QSignalSpy values(progress, &QProgressBar::valueChanged);
+        QTRY_COMPARE(host.ended, QStringLiteral("end"));
+        QList<int> seen;
+        for (const auto& v : values)
+            seen << v.at(0).toInt();
+        QCOMPARE(seen, (QList<int>{2, 3, 4}));
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("2 image(s) were successfully processed\n1 image(s) could not be processed.")});
+        const QStringList r = runs();
+        QCOMPARE(r.size(), 4);
+        QVERIFY(r.at(0).contains(QStringLiteral("--batch-mode=true --session {")));
+        QVERIFY(r.at(0).endsWith(QStringLiteral("--select-preset=true")));
+        QVERIFY(r.at(2).endsWith(QStringLiteral("--process-image %1/version-2-edit.tif").arg(m_dir.path())));
+        QVERIFY(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("bottomLabel"))->text().endsWith(QStringLiteral(" elapsed")));
+    }
+
+    // Cancel during the second image: the third is not started and the session is ended.
+    void batchCancelled()
+    {
+        qputenv("ZYX_FAKE_APP_CODES", "1,0,0,0");
+        qputenv("ZYX_FAKE_APP_DELAY_MS", "400");
+        MessageBoxAnswerer answers;
+        TestPhotoLibrary host(m_dir.path(), 3);
+        ZyxAperturePluginzox2 plugIn(&host);
+        plugIn.beginEditSession();
+        plugIn.editWindow()->show();
+        auto* cancel = plugIn.editWindow()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        QTRY_COMPARE(runs().size(), 3);  // the second image is being processed
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(cancel->text(), QStringLiteral("Cancelling..."));
+        QVERIFY(!cancel->isEnabled());
+        QTRY_COMPARE(host.ended, QStringLiteral("end"));
+        QCOMPARE(runs().size(), 3);
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("2 image(s) were successfully processed")});
+    }
+
+    // The program refuses batches: the preset run's -1 ends the batch with the summary, cancelled.
+    void presetRefused()
+    {
+        qputenv("ZYX_FAKE_APP_CODES", "-1");
+        MessageBoxAnswerer answers;
+        TestPhotoLibrary host(m_dir.path(), 2);
+        ZyxAperturePluginzox2 plugIn(&host);
+        plugIn.beginEditSession();
+        QTRY_COMPARE(host.ended, QStringLiteral("cancel"));
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("0 image(s) were successfully processed")});
+        QCOMPARE(runs().size(), 1);
+    }
+
+    void launchFailure()
+    {
+        qputenv("ZYX_ORTHIX2_PROGRAM", QFile::encodeName(m_dir.filePath(QStringLiteral("no-such-program"))));
+        MessageBoxAnswerer answers;
+        TestPhotoLibrary host(m_dir.path(), 1);
+        ZyxAperturePluginzox2 plugIn(&host);
+        plugIn.beginEditSession();
+        QCOMPARE(host.ended, QStringLiteral("cancel"));
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts.first().startsWith(QStringLiteral("Error launching application: ")));
+    }
+
+    // A program started without arguments asks for them; each launch answers once, and only with a
+    // file name of its own folder.
+    void argumentHandOver()
+    {
+        qputenv("ZYX_FAKE_APP_CODES", "0");
+        qputenv("ZYX_FAKE_APP_DELAY_MS", "1500");
+        TestPhotoLibrary host(m_dir.path(), 1);
+        ZyxAperturePluginzox2 plugIn(&host);
+        DistributedNotificationCenter replies;
+        QVERIFY(replies.observe(QStringLiteral("CMD_LINE_ARGSzox2")));
+        QSignalSpy answered(&replies, &DistributedNotificationCenter::notified);
+        plugIn.beginEditSession();
+        QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("../escape")));
+        QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("{1234}")));
+        QTRY_COMPARE(answered.size(), 1);
+        const QString file = answered.first().at(1).toString();
+        QVERIFY(file.endsWith(QStringLiteral("/{1234}")));
+        QFile arguments(file);
+        QVERIFY(arguments.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(arguments.readAll()),
+                 QStringLiteral("--plugin-name\naperture\n--exit-code-file\n%1\n--process-image\n%2/version-1-edit.tif\n")
+                     .arg(plugIn.exitCodeFilePath(), m_dir.path()));
+        QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("{5678}")));
+        QTest::qWait(200);
+        QCOMPARE(answered.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host.ended, QStringLiteral("end"), 5000);
+    }
+
+    void elapsedTime_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << qint64(0) << "0 seconds elapsed";
+        QTest::newRow("a minute") << qint64(60) << "1 minutes elapsed";
+        QTest::newRow("mixed") << qint64(3725) << "1 hours 2 minutes 5 seconds elapsed";
+        QTest::newRow("long") << qint64(216000) << "60 hours elapsed";
+    }
+    void elapsedTime()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(elapsedTimeText(seconds), text);
+    }
+};
+
+QTEST_MAIN(tst_aperturePlugin)
+#include "tst_aperturePlugin.moc"

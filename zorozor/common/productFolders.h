@@ -1,0 +1,11 @@
+#pragma once
+// The product's folders as the program's shared library finds them, for plug-ins that run without
+// Qt inside a host program: ZOX2_HOME stands for the home folder when it is set.
+#include <string>
+
+namespace ProductFolders {
+// "<data home>/Zyx Labs/zox2/", ending with "/".
+std::string data();
+// The user's documents folder, without a trailing "/"; empty when there is no home folder.
+std::string documents();
+} // namespace ProductFolders
