@@ -5,6 +5,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 find_package(spdlog REQUIRED)
 find_package(QuaZip-Qt5 1.1 REQUIRED)
+find_package(KDSoap 1.9 REQUIRED)                     # SOAP for the web services
 
 # Debian's split OpenCV packages ship no CMake config: gather the three modules we use.
 find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)

@@ -99,16 +99,31 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Open File</source>
-        <translation>Datei öffnen</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>Das Bild wurde geändert. Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Bild öffnen</translation>
     </message>
     <message>
         <source>Save File As</source>
         <translation>Datei speichern unter</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>Das Bild wurde geändert. Möchten Sie die Änderungen speichern?</translation>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Fehler bei der Suche nach Updates: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Sie verwenden die neueste Version von %1.</translation>
     </message>
 </context>
 <context>
@@ -344,6 +359,25 @@
     </message>
 </context>
 <context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG-Optionen</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF-Optionen</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -550,6 +584,10 @@
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>&amp;Beenden</translation>
     </message>
@@ -602,10 +640,6 @@
         <translation>Bild nach rechts gedreht</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Die Datei konnte leider nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>Switch to Single view</source>
         <translation>Zur Einzelansicht wechseln</translation>
     </message>
@@ -646,10 +680,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>Die gewählte Sprache wird beim nächsten Programmstart übernommen.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Verarbeitung läuft</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>Das gewählte Bild wurde nicht gefunden. Bitte prüfen Sie, ob die Datei verschoben wurde und ob das Laufwerk angeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Andere Datei öffnen</translation>
     </message>
 </context>
 <context>
@@ -685,10 +740,52 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Neues Update verfügbar</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>EIN NEUES UPDATE IST VERFÜGBAR</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Aktuelles Zyx Optical Modul löschen</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG-Qualität:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF-Qualität:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>konvertiert und komprimiert</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>konvertiert</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>unverändert</translation>
     </message>
 </context>
 <context>
@@ -899,6 +996,14 @@
     <message>
         <source>Visualization</source>
         <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +1349,72 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Display only tools actions</source>
         <translation>Nur Werkzeugaktionen anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Rastergröße</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Stärke von „Natürlich“</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Bildgröße / Einheit anzeigen</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Alle 24 Stunden automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>Ich nehme anonym teil am </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Programm zur Produktverbesserung</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Absturzberichte senden</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>Über Zyx Product</translation>
     </message>
 </context>
 <context>

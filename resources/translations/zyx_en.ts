@@ -99,16 +99,31 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Open File</source>
-        <translation>Open File</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>The picture has been modified. Do you want to save changes?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Open Image</translation>
     </message>
     <message>
         <source>Save File As</source>
         <translation>Save File As</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>The picture has been modified. Do you want to save changes?</translation>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Check for update error: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>You are using the latest version of %1.</translation>
     </message>
 </context>
 <context>
@@ -344,6 +359,25 @@
     </message>
 </context>
 <context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG Options</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF Options</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -550,6 +584,10 @@
         <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Sorry, file could not be opened</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>&amp;Exit</translation>
     </message>
@@ -602,10 +640,6 @@
         <translation>Image is rotated to Right</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Sorry, file could not be opened</translation>
-    </message>
-    <message>
         <source>Switch to Single view</source>
         <translation>Switch to Single view</translation>
     </message>
@@ -646,10 +680,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>The selected language will be taken into account after the next application start.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Open other file</translation>
     </message>
 </context>
 <context>
@@ -685,10 +740,52 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>New update available</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>A NEW UPDATE IS AVAILABLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Delete current Zyx Optical Module</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG quality:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF quality:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>converted and compressed</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>converted</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
     </message>
 </context>
 <context>
@@ -900,6 +997,14 @@
         <source>Visualization</source>
         <translation>Visualization</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Error opening custom css file</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1070,7 +1175,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>singleLabel</source>
-        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
+        <translation>singleLabel</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1244,6 +1349,72 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Display only tools actions</source>
         <translation>Display only tools actions</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Overlay grid size</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Natural Intensity</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Display image size / Unit</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Automatically check for updates every 24h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Check now</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>I agree to participate anonymously in the </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Product Improvement Program</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Send crash reports</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>About Zyx Product</translation>
     </message>
 </context>
 <context>

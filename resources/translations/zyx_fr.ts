@@ -99,16 +99,31 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Open File</source>
-        <translation>Ouvrir un fichier</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>L'image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Ouvrir une image</translation>
     </message>
     <message>
         <source>Save File As</source>
         <translation>Enregistrer le fichier sous</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>L'image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop s'est arrêté de manière inattendue. Voulez-vous enregistrer l'image dans un fichier ?</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Erreur lors de la recherche de mises à jour : %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Vous utilisez la dernière version de %1.</translation>
     </message>
 </context>
 <context>
@@ -344,6 +359,25 @@
     </message>
 </context>
 <context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>Options JPEG</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>Options TIFF</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -550,6 +584,10 @@
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Désolé, le fichier n'a pas pu être ouvert.</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>&amp;Quitter</translation>
     </message>
@@ -602,10 +640,6 @@
         <translation>Image pivotée vers la droite</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n'a pas pu être ouvert</translation>
-    </message>
-    <message>
         <source>Switch to Single view</source>
         <translation>Passer à la vue simple</translation>
     </message>
@@ -646,10 +680,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>La langue choisie sera prise en compte au prochain démarrage de l'application.</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>Traitement en cours</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>L'image sélectionnée est introuvable. Vérifiez que le fichier n'a pas été déplacé et que le disque est bien connecté.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>Ouvrir un autre fichier</translation>
     </message>
 </context>
 <context>
@@ -685,10 +740,52 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Nouvelle mise à jour disponible</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>UNE NOUVELLE MISE À JOUR EST DISPONIBLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Me le rappeler plus tard</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>Supprimer le module Zyx Optical actuel</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>Qualité JPEG :</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>Qualité TIFF :</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>converti et compressé</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>converti</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>tel quel</translation>
     </message>
 </context>
 <context>
@@ -899,6 +996,14 @@
     <message>
         <source>Visualization</source>
         <translation>Visualisation</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Erreur à l'ouverture de la feuille de style</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +1349,72 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>Display only tools actions</source>
         <translation>N’afficher que les actions des outils</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>Taille de la grille</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>Intensité « Naturel »</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>Afficher la taille de l'image / l'unité</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>Rechercher automatiquement les mises à jour toutes les 24 h</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>J'accepte de participer anonymement au </translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>Programme d'amélioration du produit</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>Envoyer les rapports de plantage</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>À propos de Zyx Product</translation>
     </message>
 </context>
 <context>

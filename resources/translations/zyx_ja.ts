@@ -99,16 +99,31 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Open File</source>
-        <translation>ファイルを開く</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>画像は変更されています。変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>画像を開く</translation>
     </message>
     <message>
         <source>Save File As</source>
         <translation>名前を付けて保存</translation>
     </message>
     <message>
-        <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>画像が変更されています。変更を保存しますか?</translation>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が異常終了しました。画像をファイルに保存しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>アップデートの確認中にエラーが発生しました: %1</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>%1 は最新バージョンです。</translation>
     </message>
 </context>
 <context>
@@ -344,6 +359,25 @@
     </message>
 </context>
 <context>
+    <name>CFileSaveDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG オプション</translation>
+    </message>
+    <message>
+        <source>TIFF Options</source>
+        <translation>TIFF オプション</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -550,6 +584,10 @@
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
     <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>終了(&amp;E)</translation>
     </message>
@@ -602,10 +640,6 @@
         <translation>画像を右に回転</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>申し訳ありません。ファイルを開けませんでした</translation>
-    </message>
-    <message>
         <source>Switch to Single view</source>
         <translation>シングル表示に切り替え</translation>
     </message>
@@ -646,10 +680,31 @@
     </message>
 </context>
 <context>
+    <name>CPreferencesDlg</name>
+    <message>
+        <source>The selected language will be taken into account after the next application start.</source>
+        <translation>選択した言語は、次回アプリケーションを起動したときに反映されます。</translation>
+    </message>
+</context>
+<context>
     <name>CProgressDrawer</name>
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFiles</name>
+    <message>
+        <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
+        <translation>選択した画像が見つかりません。ファイルが移動されていないこと、ディスクが接続されていることを確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentFilesDelegate</name>
+    <message>
+        <source>Open other file</source>
+        <translation>ほかのファイルを開く</translation>
     </message>
 </context>
 <context>
@@ -685,10 +740,52 @@
     </message>
 </context>
 <context>
+    <name>CheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>新しいアップデートがあります</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>新しいアップデートが利用可能です</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>後で通知</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+</context>
+<context>
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
         <translation>現在の Zyx Optical モジュールを削除</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaveDialog</name>
+    <message>
+        <source>JPEG quality:</source>
+        <translation>JPEG 画質:</translation>
+    </message>
+    <message>
+        <source>TIFF quality:</source>
+        <translation>TIFF 画質:</translation>
+    </message>
+    <message>
+        <source>converted and compressed</source>
+        <translation>変換して圧縮</translation>
+    </message>
+    <message>
+        <source>converted</source>
+        <translation>変換のみ</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>変換なし</translation>
     </message>
 </context>
 <context>
@@ -899,6 +996,14 @@
     <message>
         <source>Visualization</source>
         <translation>表示</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>スタイルシート ファイルを開けませんでした</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +1349,72 @@
     <message>
         <source>Display only tools actions</source>
         <translation>ツールの操作のみ表示</translation>
+    </message>
+</context>
+<context>
+    <name>preferences</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>preferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>言語:</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Overlay grid size</source>
+        <translation>グリッドのサイズ</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>Natural Intensity</source>
+        <translation>「自然」の強さ</translation>
+    </message>
+    <message>
+        <source>Display image size / Unit</source>
+        <translation>画像サイズと単位を表示</translation>
+    </message>
+    <message>
+        <source>Automatically check for updates every 24h</source>
+        <translation>24 時間ごとにアップデートを自動確認</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>今すぐ確認</translation>
+    </message>
+    <message>
+        <source>I agree to participate anonymously in the </source>
+        <translation>次のプログラムに匿名で参加することに同意します：</translation>
+    </message>
+    <message>
+        <source>Product Improvement Program</source>
+        <translation>製品改善プログラム</translation>
+    </message>
+    <message>
+        <source>Send crash reports</source>
+        <translation>クラッシュレポートを送信</translation>
+    </message>
+    <message>
+        <source>About Zyx Product</source>
+        <translation>Zyx Product について</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,5 @@
+// The main window's base: opening and closing an image, the close decision and the debounced switch of
+// the controls. Saving is in baseMainWindowSaving.cpp, drag and drop in baseMainWindowDragDrop.cpp.
 #include "baseMainWindow.h"
 
 #include "CGlobalStrings.h"
@@ -6,31 +8,22 @@
 
 #include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/nativeWindow.h"
+#include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QMimeData>
 
-CFilteredURLs::CFilteredURLs(const QList<QUrl>& urls)
-{
-    auto* application = qobject_cast<CBaseApplication*>(QCoreApplication::instance());
-    for (const QUrl& url : urls) {
-        const QString path = QDir::toNativeSeparators(url.toLocalFile());
-        if (application && application->isSupportedImageFileType(path))
-            append(path);
-    }
-    m_isImage = m_isChecked = !isEmpty();
-}
+namespace {
 
-bool CFilteredURLs::isImage() const
-{
-    return m_isImage;
-}
+const QString g_recentFolderKey = QStringLiteral("mw.recentFolder");
+
+} // namespace
 
 CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     : IMainWindowInterface(parent)
@@ -40,9 +33,35 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     m_controlsTimer.setInterval(500);
     m_controlsTimer.setSingleShot(true);
     connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
+    m_lastUsedPictureDir =
+        ZYX_zox2::CSettings().value(g_recentFolderKey, ZYX_zox2::getSamplePicturesLocation()).toString();
+    ZYX_zox2::setCustomStyleSheet(this, false, QString());
 }
 
-CBaseMainWindow::~CBaseMainWindow() = default;
+CBaseMainWindow::~CBaseMainWindow()
+{
+    ZYX_zox2::CSettings().setValue(g_recentFolderKey, m_lastUsedPictureDir);
+}
+
+bool CBaseMainWindow::isStandalone() const
+{
+    return m_application && m_application->applicationMode() == IApplicationInterface::eStandaloneMode;
+}
+
+bool CBaseMainWindow::isPhotoLibraryMode() const
+{
+    if (!m_application)
+        return false;
+    const IApplicationInterface::EApplicationMode mode = m_application->applicationMode();
+    return mode == IApplicationInterface::eLightroomMode || mode == IApplicationInterface::eApertureMode;
+}
+
+int CBaseMainWindow::askToSaveModifiedPicture()
+{
+    return ZYX_zox2::CMessageBox::saveDiscardCancelMessage(
+        this, g_appTitle, tr("The picture has been modified. Do you want to save changes?"), QMessageBox::Save,
+        ZYX_zox2::CMessageBox::DiscardCancelSave);
+}
 
 bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
@@ -52,7 +71,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
         return false;
     m_openedFilePath = path;
     m_targetFilePath = targetPath;
-    ZYX_LOG('D', QStringLiteral("Opened image file size: %1").arg(QFileInfo(path).size()));
+    ZYX_LOG('D', QStringLiteral("Opened image file size: ") + QString::number(QFileInfo(path).size()));
     changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
     setupControlsState(true);
     return true;
@@ -75,87 +94,67 @@ bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
     return doOpenFilesInBatchMode(files);
 }
 
-void CBaseMainWindow::setControlsEnabled(bool force, bool enable)
-{
-    m_controlsForce = m_controlsForce || force;
-    m_controlsCounter += enable ? 1 : -1;
-    if (m_controlsCounter < 0) {
-        doSetControlsEnabled(m_controlsForce, false);
-        return;
-    }
-    m_controlsTimer.start();
-}
-
-void CBaseMainWindow::onControlsEnabledTimer()
-{
-    doSetControlsEnabled(m_controlsForce, m_controlsCounter >= 0);
-    m_controlsForce = false;
-}
-
-CWindowState CBaseMainWindow::getWindowState() const
-{
-    return doGetWindowState();
-}
-
-void CBaseMainWindow::enableCloseButton(bool enable)
-{
-    MacOSSetClosingWindowEnabled(long(winId()), enable);
-}
-
-bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
-{
-    ZYX_TRACE();
-    if (isPictureChanged()) {
-        const int answer = saveImageBeforeClosing();
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Save && !saveOpenedFile())
-            return false;
-    }
-    if (path.isEmpty()) {
-        path = ZYX_zox2::CNativeDialogs::getInstance()->getOpenFileName(
-            this, tr("Open File"), m_lastUsedPictureDir, g_globalStrings->openFileFilter());
-        if (path.isEmpty())
-            return false;
-        m_lastUsedPictureDir = QFileInfo(path).absolutePath();
-    }
-    return openFile(path, QString());
-}
-
 bool CBaseMainWindow::saveOldAndOpenNewFile()
 {
     return saveOldAndOpenNewFile(QString());
 }
 
-bool CBaseMainWindow::saveOpenedFile()
+bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
 {
     ZYX_TRACE();
-    const QString path = m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath;
-    if (path.isEmpty() || !doSaveFile(path, -1))
+    // In the host modes the host decides which image is open.
+    if (!isStandalone())
         return false;
-    setPictureChanged(false);
-    return true;
+    if (isPictureChanged()) {
+        const int answer = askToSaveModifiedPicture();
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Save) {
+            ZYX_LOG('D', QStringLiteral("msgBox.clickedButton() == saveButton"));
+            if (!saveOpenedFileAs(-1))
+                return false;
+        }
+    }
+    ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
+    if (path.isEmpty()) {
+        path = QDir::toNativeSeparators(ZYX_zox2::CNativeDialogs::getInstance()->getOpenFileName(
+            this, tr("Open Image"), m_lastUsedPictureDir, g_globalStrings ? g_globalStrings->openFileFilter() : QString()));
+    }
+    ZYX_LOG('D', QStringLiteral("filePath == ") + path);
+    if (path.isEmpty()) {
+        activateWindow();
+        return false;
+    }
+    if (m_application->isSupportedImageFileType(path) && IProcessEngine::isFileSupported(path)) {
+        m_lastUsedPictureDir = QFileInfo(path).dir().path();
+        ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
+        const bool result = openFile(path, QString());
+        activateWindow();
+        return result;
+    }
+    ZYX_LOG('D', QStringLiteral("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());"));
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
+                                   QMessageBox::NoButton);
+    return false;
 }
 
-void CBaseMainWindow::saveOpenedFileAsSlot()
-{
-    saveOpenedFileAs(-1);
-}
-
-bool CBaseMainWindow::saveOpenedFileAs(int format)
+void CBaseMainWindow::closeOpenedFile()
 {
     ZYX_TRACE();
-    const QString path = ZYX_zox2::CNativeDialogs::getInstance()->getSaveFileName(
-        this, tr("Save File As"), m_openedFilePath, g_globalStrings->saveFileFilter());
-    if (path.isEmpty() || !doSaveFile(path, format))
-        return false;
-    setPictureChanged(false);
-    return true;
-}
-
-bool CBaseMainWindow::saveOpenedFileAs()
-{
-    return saveOpenedFileAs(-1);
+    if (m_application && m_application->isPluginMode())
+        return;
+    if (isPictureChanged()) {
+        const int answer = askToSaveModifiedPicture();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Save) {
+            ZYX_LOG('D', QStringLiteral("msgBox.clickedButton() == saveButton"));
+            if (!saveOpenedFileAs(-1))
+                return;
+        }
+    }
+    doResetBeforeOpen();
+    showStartPage();
 }
 
 void CBaseMainWindow::closeApp()
@@ -165,78 +164,82 @@ void CBaseMainWindow::closeApp()
 
 int CBaseMainWindow::saveImageBeforeClosing()
 {
-    return ZYX_zox2::CMessageBox::saveDiscardCancelMessage(
-        this, g_appTitle, tr("The picture has been modified. Do you want to save changes?"), QMessageBox::Save,
-        ZYX_zox2::CMessageBox::DiscardCancelSave);
-}
-
-void CBaseMainWindow::closeOpenedFile()
-{
     ZYX_TRACE();
-    if (!m_application || m_application->isPluginMode())
-        return;
-    if (isPictureChanged()) {
-        const int answer = saveImageBeforeClosing();
+    IProcessEngine* engine = getProcessEngine();
+    if (!engine || !engine->isPictureLoaded() || !engine->isPictureChanged() || !isPictureChanged())
+        return QMessageBox::Discard;
+    if (m_application->isSaveDialogAllowed()) {
+        const int answer = askToSaveModifiedPicture();
+        if (answer == QMessageBox::Discard) {
+            setImageSaved(false);
+            return QMessageBox::Discard;
+        }
         if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::Save && !saveOpenedFile())
-            return;
+            return QMessageBox::Cancel;
+        if (answer != QMessageBox::Save) {
+            ZYX_ASSERT(false);
+            return QMessageBox::Discard;
+        }
     }
-    doResetBeforeOpen();
-    m_openedFilePath.clear();
-    showStartPage();
+    switch (m_application->applicationMode()) {
+    case IApplicationInterface::eStandaloneMode:
+        return saveOpenedFileAs(-1) ? QMessageBox::Save : QMessageBox::Cancel;
+    case IApplicationInterface::eLightroomMode:
+    case IApplicationInterface::eApertureMode: {
+        const QString path = m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath;
+        if (path.isEmpty()) {
+            ZYX_ASSERT(false);
+            return QMessageBox::Save;
+        }
+        setImageSaved(doSaveFile(path, -1));
+        return QMessageBox::Save;
+    }
+    case IApplicationInterface::ePhotoshopMode:
+        return saveImageBeforeClosingInImageEditor();
+    default:
+        ZYX_ASSERT(false);
+        return QMessageBox::Discard;
+    }
 }
 
 void CBaseMainWindow::closeEvent(QCloseEvent* event)
 {
-    if (isPictureChanged()) {
-        const int answer = saveImageBeforeClosing();
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveOpenedFile())) {
-            event->ignore();
-            return;
-        }
+    ZYX_TRACE();
+    if (saveImageBeforeClosing() == QMessageBox::Cancel) {
+        event->ignore();
+        return;
     }
     saveSettings();
     event->accept();
 }
 
-namespace {
-// One local image file is welcome in Standalone; anything else is refused at once.
-void acceptSingleImage(CBaseApplication* application, QDragMoveEvent* event)
+void CBaseMainWindow::setControlsEnabled(bool force, bool enable)
 {
-    if (!application || application->isPluginMode() || !event->mimeData()->hasUrls())
-        return;
-    const CFilteredURLs urls(event->mimeData()->urls());
-    if (event->mimeData()->urls().size() == 1 && !urls.isEmpty() && urls.isImage())
-        event->acceptProposedAction();
-}
-} // namespace
-
-void CBaseMainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    acceptSingleImage(m_application, event);
-}
-
-void CBaseMainWindow::dragMoveEvent(QDragMoveEvent* event)
-{
-    acceptSingleImage(m_application, event);
-}
-
-void CBaseMainWindow::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    event->accept();
-}
-
-void CBaseMainWindow::dropEvent(QDropEvent* event)
-{
-    if (!m_application || m_application->isPluginMode() || !event->mimeData()->hasUrls())
-        return;
-    const CFilteredURLs urls(event->mimeData()->urls());
-    if (event->mimeData()->urls().size() != 1 || urls.isEmpty()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
-                                       QMessageBox::NoButton);
+    m_controlsForce = m_controlsForce || force;
+    m_controlsCounter += enable ? 1 : -1;
+    if (m_controlsCounter >= 0) {
+        m_controlsTimer.stop();
+        m_controlsTimer.start();
         return;
     }
-    if (saveOldAndOpenNewFile(urls.first()))
-        event->acceptProposedAction();
+    doSetControlsEnabled(m_controlsForce, false);
+}
+
+void CBaseMainWindow::onControlsEnabledTimer()
+{
+    const bool force = m_controlsForce;
+    m_controlsForce = false;
+    doSetControlsEnabled(force, m_controlsCounter >= 0);
+}
+
+CWindowState CBaseMainWindow::getWindowState() const
+{
+    return doGetWindowState();
+}
+
+void CBaseMainWindow::enableCloseButton(bool enable)
+{
+    // The desktop's form: while disabled the window refuses the desktop's close requests. Switching the
+    // title-bar button itself would re-create the native window each time a preview is processed.
+    MacOSSetClosingWindowEnabled(long(winId()), enable);
 }

@@ -81,7 +81,7 @@ public slots:
     bool saveOpenedFileAs(int format);
     bool saveOpenedFileAs();
     void closeApp();
-    // The modified-picture question: Save, Cancel, or anything else for Discard.
+    // Asked when the window closes: Save (saved or handed back), Discard or Cancel.
     int saveImageBeforeClosing();
     void closeOpenedFile();
 
@@ -94,6 +94,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+    // The modified-picture question: Save, Cancel, or anything else for Discard.
+    int askToSaveModifiedPicture();
+    // The image-editor branch of the close question: hands the result back while the host listens.
+    int saveImageBeforeClosingInImageEditor();
+    bool isStandalone() const;
+    bool isPhotoLibraryMode() const;
 
     CBaseApplication* m_application;
     QString m_openedFilePath;

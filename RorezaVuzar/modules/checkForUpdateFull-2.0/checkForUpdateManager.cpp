@@ -1,0 +1,181 @@
+#include "checkForUpdateManager.h"
+
+#include "checkForUpdateDialog.h"
+#include "checkForUpdatesService.h"
+
+#include "baseDialogs/messageBox.h"
+#include "languageSupport/languageManager.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+const QString kGroup = QStringLiteral("CheckForUpdate");
+const QString kAutoCheckKey = QStringLiteral("isAutoCheck");
+const QString kLastCheckKey = QStringLiteral("lastCheckDate");
+
+void writeLastCheckDate(const QDateTime& when)
+{
+    ZYX_zox2::CSettings settings;
+    settings.beginGroup(kGroup);
+    settings.setValue(kLastCheckKey, when);
+}
+
+// Only web addresses go to the browser: an answer naming a local file or another program's scheme
+// is not followed.
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+} // namespace
+
+CCheckForUpdateManager::CCheckForUpdateManager(QObject* parent)
+    : QObject(parent)
+    , m_parentWidget(qobject_cast<QWidget*>(parent))
+{
+    qRegisterMetaType<SCheckForUpdateData>();
+    connect(&m_transport, &CSoapHttpTransport::responseReady, this, &CCheckForUpdateManager::responseSuccess);
+    connect(this, &CCheckForUpdateManager::checkForUpdateRequestCompleted, this,
+            &CCheckForUpdateManager::onCheckForUpdateRequestCompleted, Qt::DirectConnection);
+}
+
+bool CCheckForUpdateManager::isAutoCheck()
+{
+    ZYX_zox2::CSettings settings;
+    settings.beginGroup(kGroup);
+    return settings.value(kAutoCheckKey, true).toBool();
+}
+
+void CCheckForUpdateManager::setAutoCheck(bool autoCheck)
+{
+    ZYX_zox2::CSettings settings;
+    settings.beginGroup(kGroup);
+    settings.setValue(kAutoCheckKey, autoCheck);
+}
+
+QString CCheckForUpdateManager::requestLocale()
+{
+    const QString abbreviation = ZYX_zox2::CLanguageManager::instance()->currentLanguageAbbrv();
+    if (abbreviation.isEmpty())
+        return QStringLiteral("en");
+    return abbreviation == QLatin1String("ja") ? QStringLiteral("jp") : abbreviation;
+}
+
+QString CCheckForUpdateManager::productName()
+{
+    return g_appTitle;
+}
+
+QString CCheckForUpdateManager::platformName()
+{
+    return QStringLiteral("Linux");
+}
+
+QString CCheckForUpdateManager::productVersion()
+{
+    return g_appVersion;
+}
+
+void CCheckForUpdateManager::onCheckForUpdate()
+{
+    checkForUpdate(false);
+}
+
+void CCheckForUpdateManager::onForceCheckForUpdate()
+{
+    checkForUpdate(true);
+}
+
+void CCheckForUpdateManager::onCancelCheckForUpdate()
+{
+    m_transport.abort();
+}
+
+void CCheckForUpdateManager::checkForUpdate(bool force)
+{
+    m_showResult = force;
+    bool autoCheck = true;
+    QDateTime last;
+    {
+        ZYX_zox2::CSettings settings;
+        settings.beginGroup(kGroup);
+        autoCheck = settings.value(kAutoCheckKey, true).toBool();
+        last = settings.value(kLastCheckKey).toDateTime();
+    }
+    if (force || last.isNull()) {
+        last = QDateTime::currentDateTime().addDays(-1);
+        writeLastCheckDate(last);
+    }
+    // Every supported system is recent enough: only the user's choice gates an automatic check.
+    if (!force && !autoCheck)
+        return;
+    if (QDateTime::currentDateTime() < last.addDays(1))
+        return;
+    sendCheckForUpdateRequest();
+}
+
+void CCheckForUpdateManager::sendCheckForUpdateRequest()
+{
+    CheckForUpdatesService::submit(m_transport,
+                                   CheckForUpdatesService::findUpdateWithNotes(requestLocale(), productName(),
+                                                                               platformName(), productVersion()));
+}
+
+void CCheckForUpdateManager::responseSuccess()
+{
+    if (m_transport.wasCancelled())
+        return;
+    const CSoapResponse& response = m_transport.getResponse();
+    SCheckForUpdateData data;
+    if (response.isFault()) {
+        data.errorString = response.faultString();
+        ZYX_LOG('D', QStringLiteral("Error: %1").arg(data.errorString));
+    } else {
+        QString resultName = QStringLiteral("FindUpdateWithNotesResult");
+        if (!response.hasValue(resultName)) {
+            resultName = QStringLiteral("FindUpdateResult");
+            ZYX_ASSERT(response.hasValue(resultName));
+        }
+        data.result = response.valueText(resultName);
+        if (data.result == QLatin1String(CheckForUpdatesService::kResultNoError)) {
+            m_showResult = true;
+            data.newVersion = response.valueText(QStringLiteral("newVersion"));
+            data.downloadURL = response.valueText(QStringLiteral("downloadURL"));
+            const QString notes = response.valueText(QStringLiteral("releaseNotesB64"));
+            if (!notes.isEmpty())
+                data.releaseNotes = QString::fromUtf8(QByteArray::fromBase64(notes.toLatin1()));
+        } else {
+            ZYX_ASSERT(data.result == QLatin1String(CheckForUpdatesService::kResultNoUpdate));
+        }
+    }
+    emit checkForUpdateRequestCompleted(data);
+}
+
+void CCheckForUpdateManager::onCheckForUpdateRequestCompleted(SCheckForUpdateData data)
+{
+    writeLastCheckDate(QDateTime::currentDateTime());
+    if (!m_showResult)
+        return;
+    emit checkForUpdateStopAnimation();
+    // A reply without a usable web address has nothing the user could download.
+    const QUrl downloadUrl(data.downloadURL);
+    if (!data.newVersion.isEmpty() && !data.downloadURL.isEmpty() && isWebAddress(downloadUrl)) {
+        CCheckForUpdateDialog dialog(m_parentWidget, data.releaseNotes, data.newVersion);
+        if (dialog.exec() == QDialog::Accepted)
+            QDesktopServices::openUrl(downloadUrl);
+    } else if (!data.errorString.isEmpty()) {
+        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, tr("Check for update error: %1").arg(data.errorString),
+                                        QMessageBox::Ok, QMessageBox::NoButton);
+    } else {
+        ZYX_zox2::CMessageBox::information(m_parentWidget, g_appTitle,
+                                           tr("You are using the latest version of %1.").arg(g_appTitle),
+                                           QMessageBox::Ok, QMessageBox::NoButton);
+    }
+}

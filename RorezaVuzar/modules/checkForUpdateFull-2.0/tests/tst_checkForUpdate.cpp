@@ -1,0 +1,375 @@
+// The update check against a real SOAP server on 127.0.0.1: what is sent, what the user sees for
+// each kind of answer, the once-a-day rule and the update dialog driven by key and mouse events.
+
+#include "checkForUpdateDialog.h"
+#include "checkForUpdateManager.h"
+#include "checkForUpdatesService.h"
+#include "localHttpServer.h"
+
+#include "baseDialogs/messageBox.h"
+#include "languageSupport/languageManager.h"
+#include "utilsDll/settings.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDomDocument>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url, const QString& notes)
+{
+    return CLocalHttpServer::soapEnvelope(
+        "<FindUpdateWithNotesResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
+        "<FindUpdateWithNotesResult>" + result + "</FindUpdateWithNotesResult>"
+        "<newVersion>" + version.toUtf8() + "</newVersion>"
+        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
+        "<releaseNotesB64>" + notes.toUtf8().toBase64() + "</releaseNotesB64>"
+        "</FindUpdateWithNotesResponse>");
+}
+
+// Text of the argument elements of the request's method element, by name.
+QMap<QString, QString> requestArguments(const QByteArray& body, QString* methodName)
+{
+    QDomDocument document;
+    document.setContent(body, true);
+    const QDomElement method = document.documentElement().firstChildElement().firstChildElement();
+    *methodName = method.namespaceURI() + QLatin1Char('#') + method.localName();
+    QMap<QString, QString> arguments;
+    QStringList order;
+    for (QDomElement e = method.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        arguments.insert(e.localName(), e.text());
+        order << e.localName() + (e.namespaceURI().isEmpty() ? QString() : QStringLiteral("(ns)"));
+    }
+    arguments.insert(QStringLiteral("#order"), order.join(QLatin1Char(',')));
+    return arguments;
+}
+
+// What came up while the check ran: the update dialog or a message box, with its text. The window
+// is closed with a real key press (Escape or Return) or a click on "Update".
+struct SSeenWindow
+{
+    QString kind; // "dialog", "critical", "information" or empty
+    QString text;
+};
+
+class CWindowWatcher : public QObject
+{
+public:
+    enum EAnswer { ePressEscape, eClickUpdate, eClickRemindLater };
+    explicit CWindowWatcher(EAnswer answer)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &CWindowWatcher::poll);
+        m_timer.start(20);
+    }
+    SSeenWindow seen;
+
+private:
+    void poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* dialog = qobject_cast<CCheckForUpdateDialog*>(w)) {
+                seen = {QStringLiteral("dialog"), dialog->ui.description->toPlainText()};
+                if (m_answer == eClickUpdate)
+                    QTest::mouseClick(dialog->ui.pbUpdate, Qt::LeftButton);
+                else if (m_answer == eClickRemindLater)
+                    QTest::mouseClick(dialog->ui.pbRemindMeLater, Qt::LeftButton);
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                seen = {box->icon() == QMessageBox::Critical ? QStringLiteral("critical") : QStringLiteral("information"),
+                        box->text()};
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+        }
+    }
+    QTimer m_timer;
+    EAnswer m_answer;
+};
+
+class CUrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+class TestCheckForUpdate : public QObject
+{
+    Q_OBJECT
+
+private:
+    CLocalHttpServer m_server;
+    CUrlCatcher m_urls;
+    QWidget m_window;
+
+    void resetSettings()
+    {
+        ZYX_zox2::CSettings settings;
+        settings.remove(QStringLiteral("CheckForUpdate"));
+        settings.setValue(QStringLiteral("CheckForUpdate/ServiceAddress"), m_server.baseAddress());
+        m_server.clearRequests();
+        m_urls.opened.clear();
+    }
+    static QDateTime lastCheckDate()
+    {
+        ZYX_zox2::CSettings settings;
+        return settings.value(QStringLiteral("CheckForUpdate/lastCheckDate")).toDateTime();
+    }
+    // Runs one check and waits until it has completed (or, with expectRequest false, a while).
+    SSeenWindow runCheck(bool force, CWindowWatcher::EAnswer answer = CWindowWatcher::ePressEscape)
+    {
+        CCheckForUpdateManager manager(&m_window);
+        CWindowWatcher watcher(answer);
+        QSignalSpy completed(&manager, &CCheckForUpdateManager::checkForUpdateRequestCompleted);
+        force ? manager.onForceCheckForUpdate() : manager.onCheckForUpdate();
+        if (!completed.wait(10000))
+            QTest::qWait(200);
+        QTest::qWait(100);
+        return watcher.seen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        ZYX_zox2::CLanguageManager::instance()->loadLanguages();
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+        m_window.resize(400, 300);
+        m_window.show();
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // A forced check per interface language: the request names the language (Japanese as "jp"),
+    // and the release notes in that language reach the dialog intact.
+    void newVersionWithNotesPerLanguage_data()
+    {
+        QTest::addColumn<uint>("languageNumber");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("English") << 1033u << "en" << "Faster previews.\nNew lens profiles.";
+        QTest::newRow("German") << 1031u << "de" << QString::fromUtf8("Schnellere Vorschau.\nNeue Objektivprofile für Weitwinkel.");
+        QTest::newRow("French") << 1036u << "fr" << QString::fromUtf8("Aperçus plus rapides.\nNouveaux profils d’objectifs.");
+        QTest::newRow("Japanese") << 1041u << "jp" << QString::fromUtf8("プレビューが速くなりました。\n新しいレンズプロファイル。");
+    }
+    void newVersionWithNotesPerLanguage()
+    {
+        QFETCH(uint, languageNumber);
+        QFETCH(QString, locale);
+        QFETCH(QString, notes);
+        resetSettings();
+        ZYX_zox2::CLanguageManager::instance()->setCurrentLanguageNumber(languageNumber);
+        m_server.setHandler([&](const SHttpRequest&) {
+            SHttpReply reply;
+            reply.body = findUpdateAnswer("NoError", QStringLiteral("2.6.0"), QStringLiteral("https://example.org/zox2.tar.gz"), notes);
+            return reply;
+        });
+        const SSeenWindow seen = runCheck(true, CWindowWatcher::eClickUpdate);
+        QCOMPARE(seen.kind, QStringLiteral("dialog"));
+        QCOMPARE(seen.text, notes);
+        QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/zox2.tar.gz"))});
+
+        QCOMPARE(m_server.requests().size(), 1);
+        const SHttpRequest& request = m_server.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.target, QByteArray("/CheckForUpdates/WSCheckForUpdates.asmx"));
+        QCOMPARE(request.headers.value("soapaction"),
+                 QByteArray("\"http://updates.zyxlabs.com/CheckForUpdates/FindUpdateWithNotes\""));
+        QString method;
+        const QMap<QString, QString> arguments = requestArguments(request.body, &method);
+        QCOMPARE(method, QStringLiteral("http://updates.zyxlabs.com/CheckForUpdates#FindUpdateWithNotes"));
+        QCOMPARE(arguments.value("#order"), QStringLiteral("locale,product,platform,version"));
+        QCOMPARE(arguments.value("locale"), locale);
+        QCOMPARE(arguments.value("product"), QStringLiteral("Zyx Orthix 2"));
+        QCOMPARE(arguments.value("platform"), QStringLiteral("Linux"));
+        QCOMPARE(arguments.value("version"), QStringLiteral("2.5.74.0"));
+        ZYX_zox2::CLanguageManager::instance()->setCurrentLanguageNumber(1033);
+    }
+
+    // What a forced and an automatic check show for each kind of answer; every completed check,
+    // a failed one included, records its time so the daily rule goes on.
+    void answers_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 no update, 1 fault, 2 garbage, 3 server down, 4 no answer, 5 unsafe URL, 6 empty notes
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("seenKind");
+        QTest::addColumn<QString>("seenText");
+        const QString latest = QStringLiteral("You are using the latest version of Zyx Orthix 2.");
+        QTest::newRow("no update, forced") << 0 << true << "information" << latest;
+        QTest::newRow("no update, automatic") << 0 << false << "" << "";
+        QTest::newRow("fault, forced") << 1 << true << "critical" << "Check for update error: Service is closed for maintenance";
+        QTest::newRow("fault, automatic") << 1 << false << "" << "";
+        QTest::newRow("garbage, forced") << 2 << true << "critical" << "Check for update error: ";
+        QTest::newRow("server down, forced") << 3 << true << "critical" << "Check for update error: Connection refused";
+        QTest::newRow("server down, automatic") << 3 << false << "" << "";
+        QTest::newRow("no answer, forced") << 4 << true << "critical" << "Check for update error: ";
+        QTest::newRow("download address not on the web") << 5 << true << "information" << latest;
+        QTest::newRow("new version, automatic, empty notes") << 6 << false << "dialog" << "";
+    }
+    void answers()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, force);
+        QFETCH(QString, seenKind);
+        QFETCH(QString, seenText);
+        resetSettings();
+        m_server.setHandler([kind](const SHttpRequest&) {
+            SHttpReply reply;
+            if (kind == 0)
+                reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
+            else if (kind == 1)
+                reply = CLocalHttpServer::soapFault(QStringLiteral("Service is closed for maintenance"));
+            else if (kind == 2)
+                reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<<garbage";
+            else if (kind == 4)
+                reply.silent = true;
+            else if (kind == 5)
+                reply.body = findUpdateAnswer("NoError", QStringLiteral("9.0"), QStringLiteral("file:///etc/passwd"), QStringLiteral("x"));
+            else
+                reply.body = findUpdateAnswer("NoError", QStringLiteral("2.6.0"), QStringLiteral("https://example.org/z"), QString());
+            return reply;
+        });
+        if (kind == 3) {
+            // A port nobody listens on.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            ZYX_zox2::CSettings().setValue(QStringLiteral("CheckForUpdate/ServiceAddress"),
+                                           QStringLiteral("http://127.0.0.1:%1").arg(port));
+        }
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        SSeenWindow seen;
+        if (kind == 4) {
+            // A server that never answers: the transport gives up with a fault (a short time-out
+            // stands in for the long one of real use).
+            CSoapHttpTransport transport;
+            transport.setTimeout(300);
+            QSignalSpy ready(&transport, &CSoapHttpTransport::responseReady);
+            CheckForUpdatesService::submit(transport, CheckForUpdatesService::findUpdate("p", "Linux", "1"));
+            QVERIFY(ready.wait(5000));
+            QVERIFY(transport.getResponse().isFault());
+            QVERIFY(!transport.getResponse().faultString().isEmpty());
+            return;
+        }
+        seen = runCheck(force);
+        QCOMPARE(seen.kind, seenKind);
+        if (seenText.endsWith(QLatin1String(": ")))
+            QVERIFY2(seen.text.startsWith(seenText) && seen.text.size() > seenText.size(), qPrintable(seen.text));
+        else
+            QCOMPARE(seen.text, seenText);
+        QVERIFY(lastCheckDate() >= before);
+        QVERIFY(m_urls.opened.isEmpty());
+    }
+
+    // The once-a-day rule and the user's choice.
+    void dailyRule()
+    {
+        m_server.setHandler([](const SHttpRequest&) {
+            SHttpReply reply;
+            reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
+            return reply;
+        });
+        // First automatic check: sends at once.
+        resetSettings();
+        runCheck(false);
+        QCOMPARE(m_server.requests().size(), 1);
+        // Minutes later: nothing.
+        runCheck(false);
+        QCOMPARE(m_server.requests().size(), 1);
+        // A forced check always sends.
+        runCheck(true, CWindowWatcher::ePressEscape);
+        QCOMPARE(m_server.requests().size(), 2);
+        // A day after the last check: sends again.
+        ZYX_zox2::CSettings().setValue(QStringLiteral("CheckForUpdate/lastCheckDate"),
+                                       QDateTime::currentDateTime().addDays(-1).addSecs(-5));
+        runCheck(false);
+        QCOMPARE(m_server.requests().size(), 3);
+        // Turned off: automatic checks never send, forced ones do.
+        CCheckForUpdateManager::setAutoCheck(false);
+        QVERIFY(!CCheckForUpdateManager::isAutoCheck());
+        ZYX_zox2::CSettings().remove(QStringLiteral("CheckForUpdate/lastCheckDate"));
+        runCheck(false);
+        QCOMPARE(m_server.requests().size(), 3);
+        runCheck(true);
+        QCOMPARE(m_server.requests().size(), 4);
+    }
+
+    // A cancelled check shows nothing and records nothing; the transport is free for the next one.
+    void cancel()
+    {
+        resetSettings();
+        m_server.setHandler([](const SHttpRequest&) {
+            SHttpReply reply;
+            reply.silent = true;
+            return reply;
+        });
+        CCheckForUpdateManager manager(&m_window);
+        QSignalSpy completed(&manager, &CCheckForUpdateManager::checkForUpdateRequestCompleted);
+        manager.onForceCheckForUpdate();
+        QVERIFY(m_server.waitForRequests(1));
+        const QDateTime written = lastCheckDate();
+        manager.onCancelCheckForUpdate();
+        QTest::qWait(200);
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(lastCheckDate(), written);
+
+        m_server.setHandler([](const SHttpRequest&) {
+            SHttpReply reply;
+            reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
+            return reply;
+        });
+        CWindowWatcher watcher(CWindowWatcher::ePressEscape);
+        manager.onForceCheckForUpdate();
+        QVERIFY(completed.wait(5000));
+        QTest::qWait(100);
+        QCOMPARE(watcher.seen.kind, QStringLiteral("information"));
+    }
+
+    // The dialog: fixed size, texts, rich notes, focus on "Update"; "Remind me later" and the close
+    // box reject.
+    void dialog()
+    {
+        CCheckForUpdateDialog dialog(&m_window, QStringLiteral("<b>Bold</b> and <a href=\"https://example.org\">a link</a>"),
+                                     QStringLiteral("2.6"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(550, 340));
+        QCOMPARE(dialog.objectName(), QStringLiteral("CheckForUpdateDialog"));
+        QCOMPARE(dialog.ui.topLabel->text(), QStringLiteral("A NEW UPDATE IS AVAILABLE"));
+        QCOMPARE(dialog.ui.description->toPlainText(), QStringLiteral("Bold and a link"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.ui.pbUpdate));
+        QTest::mouseClick(dialog.ui.pbRemindMeLater, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        dialog.show();
+        dialog.close();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestCheckForUpdate)
+#include "tst_checkForUpdate.moc"
