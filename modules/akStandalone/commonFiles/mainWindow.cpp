@@ -5,12 +5,15 @@
 #include "BeforeAfterView.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
+#include "checkForUpdateManager.h"
 #include "CropCorrection.h"
 #include "DistortionCorrection.h"
 #include "HandTool.h"
 #include "HorizonCorrection.h"
 #include "IProcessEngine.h"
 #include "KeystoningCorrection.h"
+#include "RecentFiles.h"
+#include "RecentFilesWidget.h"
 #include "ShadowPage.h"
 #include "ZoomComboBox.h"
 #include "ZoomController.h"
@@ -19,13 +22,13 @@
 #include "dockWidget.h"
 #include "loupeWidget.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -40,13 +43,6 @@ namespace {
 
 // The form of Ctrl+Meta+F that reads Command+Control+F on the Mac.
 const QKeySequence fullScreenShortcut(Qt::CTRL | Qt::META | Qt::Key_F);
-
-// " (" + the action's shortcut + ")" after its tool tip.
-void appendShortcutTip(QAction* action)
-{
-    action->setToolTip(action->toolTip() + QStringLiteral(" (")
-                       + action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
-}
 
 // The zoom panels belong to the zoom controller, which outlives the window: they sit in holders of the
 // window's own, since a tool bar's widget action deletes the widget it carries.
@@ -70,9 +66,12 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     m_pluginMode = application && application->isPluginMode();
     m_ui.setupUi(this);
     initSettingsDockButtons();
-    // The recent-files menu and its start-page list come with their own module (initRecentFiles).
+    m_recentFiles = new CRecentFiles(this, this);
+    m_ui.recentFilesWidget->setProvider(m_recentFiles);
+    connect(m_ui.recentFilesWidget, &CRecentFilesWidget::openOtherFile, this,
+            qOverload<>(&CBaseMainWindow::saveOldAndOpenNewFile));
     m_ui.bottomToolBar->hide();
-    // The update check is created by its own module; until then the command has nothing to ask.
+    m_updateManager = new CCheckForUpdateManager(this);
     MacOSSetFullscreenCapable(long(winId()), this);
     MacOSSetBehaviorForExpose(long(winId()));
     m_ui.horizontalLayout->insertSpacing(1, 10);
@@ -158,7 +157,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     initViewToolBar();
     m_ui.settingsWidget->addCorrectionModules(host->correctionModules(), host);
     initDockWidgets();
-    applyStyleSheet();
+    ZYX_zox2::setCustomStyleSheet(this, false, QString());
     onShowImageSizePropertyIsChanged();
     if (processEngine)
         connect(processEngine->getQObject(), SIGNAL(trasformOutParamsSignalWasSent()), undo, SLOT(onUpdateLastCommand()));
@@ -179,15 +178,6 @@ CMainWindow::~CMainWindow()
     CZoomController::instance()->comboWidget()->setParent(nullptr);
     CZoomController::instance()->sliderWidget()->setParent(nullptr);
     CHandTool::instance()->disconnect(this);
-}
-
-void CMainWindow::applyStyleSheet()
-{
-    // The palettes' module buttons are drawn by their rules; the application's whole sheet comes with
-    // the interface helpers.
-    QFile rules(QStringLiteral(":/qss/corrections.qss"));
-    if (rules.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(rules.readAll()));
 }
 
 IProcessEngine* CMainWindow::engine() const
@@ -225,9 +215,9 @@ void CMainWindow::setupActions()
 
     for (QAction* action : {m_ui.actionFit, m_ui.actionZoom_Default, m_ui.actionFastPreview, m_ui.actionHandTool,
                             m_ui.actionGridOverlay, m_ui.actionRotate_Left, m_ui.actionRotate_Right})
-        appendShortcutTip(action);
+        ZYX_zox2::appendShortcutToActionToolTip(*action);
     m_ui.actionToggleGridOverlay->setToolTip(m_ui.actionGridOverlay->toolTip());
-    appendShortcutTip(m_ui.actionCrop);
+    ZYX_zox2::appendShortcutToActionToolTip(*m_ui.actionCrop);
     m_ui.actionViewSingle->setToolTip(
         m_ui.actionViewSingle->toolTip() + QStringLiteral(" (")
         + tr("Press \"%1\" to toggle").arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText))
@@ -273,10 +263,8 @@ void CMainWindow::setupActions()
     connect(m_ui.actionOnline_User_Guide, &QAction::triggered, this, &CMainWindow::onOnlineUserGuide);
     connect(m_ui.actionGetting_started, &QAction::triggered, this, &CMainWindow::onGettingStarted);
     connect(m_ui.actionVisit_web_site, &QAction::triggered, this, &CMainWindow::onVisitWebSite);
-    connect(m_ui.actionCheck_for_updates, &QAction::triggered, this, [this] {
-        if (m_updateManager)
-            QMetaObject::invokeMethod(m_updateManager.get(), "onForceCheckForUpdate");
-    });
+    connect(m_ui.actionCheck_for_updates, &QAction::triggered, m_updateManager,
+            &CCheckForUpdateManager::onForceCheckForUpdate);
     connect(m_ui.actionToolBarOpen, &QAction::triggered, m_ui.action_Open, &QAction::trigger);
     connect(m_ui.actionToolBarSaveAs, &QAction::triggered, m_ui.actionSave_As, &QAction::trigger);
     connect(m_ui.actionViewSingle, &QAction::triggered, this, &CMainWindow::onViewSingleManually);
@@ -388,8 +376,9 @@ void CMainWindow::initRecentFiles()
         m_ui.actionRecent_images->setVisible(false);
         return;
     }
-    // The recent-files menu comes with its own module; until it is there the entry has no list.
-    m_ui.actionRecent_images->setEnabled(m_recentFiles != nullptr);
+    connect(m_recentFiles, &CRecentFiles::openFile, this, &CMainWindow::onRecentFileClick);
+    m_recentFiles->setMenuAction(m_ui.actionRecent_images);
+    m_ui.actionRecent_images->setMenu(m_recentFiles);
 }
 
 void CMainWindow::initViewToolBar()

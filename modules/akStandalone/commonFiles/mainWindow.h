@@ -36,6 +36,8 @@ class CAboutDlg;
 class CBaseGraphicsScene;
 class CBaseGraphicsView;
 class CBeforeAfterView;
+class CCheckForUpdateManager;
+class CRecentFiles;
 class CDockWidget;
 class IProcessEngine;
 class QKeyEvent;
@@ -194,7 +196,6 @@ private:
     void initDockWidgets();
     void setupDockWidgetsWidth();
     void initScripting();
-    void applyStyleSheet();
 
     // Views and screen modes.
     void updateImageSizeLabels();
@@ -234,10 +235,10 @@ private:
     QToolButton* m_snapshotButton = nullptr;
     QString m_recallButtonToolTip;
 
-    // The recent-files menu (a QMenu that also provides the start page's list) and the update check,
-    // each reached through its object's signals and slots.
-    QObject* m_recentFiles = nullptr;
-    std::shared_ptr<QObject> m_updateManager;
+    // The recent-files menu, which also provides the start page's list, and the update check; both
+    // children of the window.
+    CRecentFiles* m_recentFiles = nullptr;
+    CCheckForUpdateManager* m_updateManager = nullptr;
 
     // Screen modes.
     QToolButton* m_fullScreenButton = nullptr;

@@ -5,6 +5,8 @@
 #include "BeforeAfterView.h"
 #include "CUndoController.h"
 #include "HandTool.h"
+#include "PreferencesDlg.h"
+#include "checkForUpdateManager.h"
 #include "ShadowPage.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
@@ -37,10 +39,7 @@ void CMainWindow::showEvent(QShowEvent* event)
     if (!m_firstShow)
         return;
     ZYX_zox2::CScripting::getInstance()->startScript();
-    if (m_updateManager) {
-        QObject* manager = m_updateManager.get();
-        QTimer::singleShot(2000, manager, [manager] { QMetaObject::invokeMethod(manager, "onCheckForUpdate"); });
-    }
+    QTimer::singleShot(2000, m_updateManager, &CCheckForUpdateManager::onCheckForUpdate);
     m_firstShowTime = QTime::currentTime();
     m_firstShow = false;
     loadSettings();
@@ -115,7 +114,11 @@ void CMainWindow::onPreferences()
 {
     QObject* source = sender();
     const bool wasBlocked = source ? source->blockSignals(true) : false;
-    // The preferences dialog comes with its own module; the views and size strips re-read the settings.
+    {
+        CPreferencesDlg dialog(this);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.exec();
+    }
     if (source)
         source->blockSignals(wasBlocked);
     m_ui.graphicsViewDAfter->reloadGridOverlayParams();

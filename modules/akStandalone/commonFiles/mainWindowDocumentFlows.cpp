@@ -10,6 +10,7 @@
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
 #include "HandTool.h"
+#include "RecentFiles.h"
 #include "IProcessEngine.h"
 #include "ZoomController.h"
 #include "baseApplication.h"
@@ -53,6 +54,8 @@ bool CMainWindow::doOpenFile(const QString& path)
         onViewSingle();
     processEngine->processLoResInitialImage();
     processEngine->processLoResResultImage();
+    if (!m_pluginMode)
+        m_recentFiles->addRecentFile(path);
     return true;
 }
 

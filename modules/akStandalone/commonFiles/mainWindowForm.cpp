@@ -4,6 +4,7 @@
 #include "BeforeAfterView.h"
 #include "CScrollArea.h"
 #include "CSettingsWidget.h"
+#include "RecentFilesWidget.h"
 #include "ShadowPage.h"
 #include "dockWidget.h"
 #include "loupeWidget.h"
@@ -224,11 +225,11 @@ void Ui_MainWindow::setupUi(QMainWindow* window)
     horizontalLayout_6->addWidget(widgetGVAfter);
     stackedWidget->addWidget(page_4);
 
-    recentFilesPage = named(new QWidget(stackedWidget), "recentFilesPage");
+    recentFilesPage = named(new RecentFilesBackgroundWidget(stackedWidget), "recentFilesPage");
     verticalLayout_8 = named(new QVBoxLayout(recentFilesPage), "verticalLayout_8");
     verticalLayout_8->setSpacing(6);
     verticalLayout_8->setContentsMargins(150, 116, 150, 112);
-    recentFilesWidget = named(new QTableView(recentFilesPage), "recentFilesWidget");
+    recentFilesWidget = named(new CRecentFilesWidget(recentFilesPage), "recentFilesWidget");
     recentFilesWidget->setMouseTracking(true);
     recentFilesWidget->setFrameShape(QFrame::NoFrame);
     recentFilesWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

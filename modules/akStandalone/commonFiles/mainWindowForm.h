@@ -9,6 +9,8 @@ class CBaseGraphicsView;
 class CBeforeAfterView;
 class CDockWidget;
 class CLoupeWidget;
+class CRecentFilesWidget;
+class RecentFilesBackgroundWidget;
 class CScrollArea;
 class CSettingsWidget;
 class CShadowPage;
@@ -24,7 +26,6 @@ class QPushButton;
 class QScrollArea;
 class QSpacerItem;
 class QStackedWidget;
-class QTableView;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -100,9 +101,9 @@ public:
     QSpacerItem* horizontalSpacer_8;
     QLabel* labelDAfterSize;
     // The start page and its list of recent files.
-    QWidget* recentFilesPage;
+    RecentFilesBackgroundWidget* recentFilesPage;
     QVBoxLayout* verticalLayout_8;
-    QTableView* recentFilesWidget;
+    CRecentFilesWidget* recentFilesWidget;
     QWidget* correctionToolPane;
     QGridLayout* gridLayout_3;
     QWidget* settingsWidgetWithButton;

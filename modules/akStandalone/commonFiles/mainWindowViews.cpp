@@ -9,6 +9,7 @@
 #include "correctionModuleHost.h"
 #include "dockWidget.h"
 #include "CScrollArea.h"
+#include "RecentFilesWidget.h"
 #include "loupeWidget.h"
 
 #include "utilsDll/imageSizeText.h"

@@ -3,6 +3,8 @@
 
 #include "BaseGraphicsScene.h"
 #include "BeforeAfterView.h"
+#include "PreferencesDlg.h"
+#include "RecentFilesWidget.h"
 #include "ShadowPage.h"
 #include "CProcessEngine.h"
 #include "ZoomController.h"
@@ -256,6 +258,7 @@ void tst_MainWindow::commandsDoTheirJob()
     CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
     QSignalSpy zoom(CZoomController::instance(), &CZoomController::zoomChanged);
     bool aboutSeen = false;
+    bool preferencesSeen = false;
     const auto resultIsPortrait = [this] {
         const QRectF rect = m_window->resultScene()->sceneRect();
         return rect.height() > rect.width();
@@ -309,12 +312,14 @@ void tst_MainWindow::commandsDoTheirJob()
         {"preferences by Ctrl+, re-read the size strips",
          [&] {
              ZYX_zox2::CSettings().setValue(QStringLiteral("showImageSize"), false);
+             closeNextDialog<CPreferencesDlg>(&preferencesSeen);
              pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+,")));
          },
-         [&] { return ui.widgetSingleSize->isHidden() && ui.widgetDAfterSize->isHidden(); }},
+         [&] { return preferencesSeen && ui.widgetSingleSize->isHidden() && ui.widgetDAfterSize->isHidden(); }},
         {"preferences from the Edit menu",
          [&] {
              ZYX_zox2::CSettings().setValue(QStringLiteral("showImageSize"), true);
+             closeNextDialog<CPreferencesDlg>(&preferencesSeen);
              clickMenuEntry(ui.menu_Edit, ui.action_Preferences);
          },
          [&] { return ui.widgetSingleSize->isVisible() && !ui.labelSingleSize->text().isEmpty(); }},
@@ -330,6 +335,9 @@ void tst_MainWindow::commandsDoTheirJob()
              clickMenuEntry(ui.menu_Help, ui.actionAbout);
          },
          [&] { return aboutSeen; }},
+        {"recent images lists the photograph", [] {},
+         [&] { return ui.actionRecent_images->isEnabled() && ui.actionRecent_images->menu()
+                   && !ui.actionRecent_images->menu()->actions().isEmpty(); }},
         {"close by Ctrl+W", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+W"))); },
          [&] { return ui.stackedWidget->currentWidget() == ui.recentFilesPage && !ui.actionViewSingle->isEnabled()
                    && !ui.action_Close->isEnabled() && ui.labelSingleSize->text().isEmpty(); }},
