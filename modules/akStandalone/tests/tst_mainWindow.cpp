@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QProcess>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -120,6 +122,8 @@ private slots:
     void commandsDoTheirJob();
     void fullScreenAndBackRestoreTheLayout();
     void docksPinAndFloat();
+    void dockFloatsOnlyWhereItFits_data();
+    void dockFloatsOnlyWhereItFits();
     void layoutSurvivesRestart();
     void savedLayout();
     void restoredLayout();
@@ -407,6 +411,41 @@ void tst_MainWindow::docksPinAndFloat()
     QVERIFY(ui.settingsWidgetWithButton->isVisible());
     QCOMPARE(pin->toolTip(), CDockWidget::tr("Unpin palette") + QStringLiteral("  "));
     QCOMPARE(m_window->dockWidgetArea(loupe), Qt::RightDockWidgetArea);
+}
+
+// A saved floating place is used only while it lies on a screen, 24 pixels or more above its bottom.
+void tst_MainWindow::dockFloatsOnlyWhereItFits_data()
+{
+    QTest::addColumn<int>("aboveBottom");
+    QTest::addColumn<bool>("offScreen");
+    QTest::addColumn<bool>("floats");
+    QTest::newRow("24 pixels above the bottom") << 24 << false << true;
+    QTest::newRow("23 pixels above the bottom") << 23 << false << false;
+    QTest::newRow("on no screen") << 300 << true << false;
+}
+
+void tst_MainWindow::dockFloatsOnlyWhereItFits()
+{
+    QFETCH(int, aboveBottom);
+    QFETCH(bool, offScreen);
+    QFETCH(bool, floats);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint place(offScreen ? screen.right() + 500 : screen.left() + 100, screen.bottom() - aboveBottom);
+    QMainWindow host;
+    auto* dock = new CDockWidget(&host);
+    dock->setObjectName(QStringLiteral("testDock"));
+    host.addDockWidget(Qt::RightDockWidgetArea, dock);
+    ZYX_zox2::CSettings().setValue(QStringLiteral("app_floatingtestDock"), true);
+    ZYX_zox2::CSettings().setValue(QStringLiteral("app_postestDock"), place);
+    dock->loadState();
+    // (Where it then stands is the move rule's: at least 69 pixels of it above the screens' bottom.)
+    QCOMPARE(dock->isFloating(), floats);
+
+    // A docked palette writes only that it is docked, and keeps its last floating place.
+    dock->setFloating(false);
+    dock->saveState();
+    QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_floatingtestDock")).toBool(), false);
+    QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_postestDock")).toPoint(), place);
 }
 
 // Two runs over one settings file: each phase is a run of this program of its own.
