@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>Die Moduldatenbank kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>Das Bild nennt die Kamera nicht, mit der es aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>Das Bild nennt sein Objektiv nicht, und die Kamera %1 hat kein fest eingebautes Objektiv.</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>Die Moduldatenbank enthält keine Kalibrierung des Objektivs %1.</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>Das Objektiv %1 ist bei %2 mm nicht kalibriert.</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>Die Module für das Objektiv %1 passen nicht zu dieser Art von Datei.</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -73,6 +100,10 @@
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Die Parameter dieses Filters sind veraltet oder beschädigt. Bitte zeichnen Sie sie neu auf und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -113,6 +144,60 @@
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>Eine aktualisierte Version des folgenden Zyx Optical Module ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Mehr über Zyx Optical Modules erfahren</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Aktuelle Version verwenden</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won't be applied)</source>
+        <translation>Keines davon (die Korrektur wird nicht angewendet)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Das Modul kann nicht auf Ihrem Datenträger gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>Der Download ist fehlgeschlagen, weil die Datei nicht auf den Datenträger geschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>Der Download ist wegen eines Problems mit der Netzwerkverbindung fehlgeschlagen. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>Die heruntergeladene Datei ist kein vollständiges Zyx Optical Module. Bitte versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installiert</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>Wird installiert</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>Wird aktualisiert</translation>
     </message>
 </context>
 <context>
@@ -378,6 +463,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Originalbild laden</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -588,6 +688,10 @@
         <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
     </message>
     <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>&amp;Beenden</translation>
     </message>
@@ -740,6 +844,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Auswahl des Zyx Optical Module</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WELCHES ZYX OPTICAL MODULE PASST ZU DIESEM BILD?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Mehr über Zyx Optical Modules erfahren&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -789,6 +912,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Originalbild öffnen</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX MUSS DIE ORIGINALBILDDATEI ÖFFNEN</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Warum ist das nötig?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>Um optische Verzeichnungen zu korrigieren, benötigt Zyx Orthix sehr genaue Angaben zu den Aufnahmeparametern. Diese Angaben stehen in den EXIF-Daten der Datei, die Ihre Kamera erzeugt hat, fehlen aber im aktuellen Bild – vermutlich, weil das Foto in einer anderen Software bearbeitet wurde.
+
+Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur diese Daten aus.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -801,6 +955,14 @@
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
+    </message>
     <message>
         <source>Application name</source>
         <translation>Anwendungsname</translation>
@@ -997,13 +1159,17 @@
         <source>Visualization</source>
         <translation>Darstellung</translation>
     </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
     <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>Error opening custom css file</source>
-        <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>Sie arbeiten gerade mit %1.
+
+Um zu Photoshop zurückzukehren, klicken Sie im Fenster von %2 auf „Speichern“ oder „Abbrechen“.</translation>
     </message>
 </context>
 <context>
@@ -1101,6 +1267,20 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+"File-&gt;Automate" menu.</source>
+        <translation>Bitte starten Sie das Plug-in über das Menü
+„Datei &gt; Automatisieren“.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1142,6 +1322,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>64 bit</source>
         <translation>64 Bit</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Objektiv-Kalibrierdaten: die lensfun-Datenbank, lizenziert unter %1.</translation>
     </message>
 </context>
 <context>

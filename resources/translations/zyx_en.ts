@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>The module database cannot be read.</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>The image does not name the camera that took it.</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>The image does not name its lens, and the camera %1 is not one with a built-in lens.</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>The module database has no calibration of the lens %1.</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>The lens %1 is not calibrated at %2 mm.</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>The modules for the lens %1 do not fit this kind of file.</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -48,8 +75,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -59,19 +86,23 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Warning</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</translation>
     </message>
 </context>
 <context>
@@ -116,6 +147,60 @@
     </message>
 </context>
 <context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>An updated version of the following Zyx Optical Module is available.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Learn more about Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Use current version</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won't be applied)</source>
+        <translation>None of the above (correction won't be applied)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Caf module can not be saved on your disk. Please check if you have free space.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>The download failed because the file cannot be written on disk.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>The download failed because of a network connection issue. Please try again.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>The downloaded file is not a complete Zyx Optical Module. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>To be installed</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>To be updated</translation>
+    </message>
+</context>
+<context>
     <name>CCheckForUpdateManager</name>
     <message>
         <source>Check for update error: %1</source>
@@ -137,8 +222,8 @@
         <translation>%1 quit unexpectedly.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
-        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</translation>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -149,8 +234,8 @@
         <translation>Show Report</translation>
     </message>
     <message>
-        <source>Don&apos;t Send</source>
-        <translation>Don&apos;t Send</translation>
+        <source>Don't Send</source>
+        <translation>Don't Send</translation>
     </message>
     <message>
         <source>Send Report</source>
@@ -378,6 +463,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Load original image</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>File does not contain any valid EXIF data</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -527,8 +627,8 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -580,12 +680,16 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
         <translation>Sorry, file could not be opened</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -600,8 +704,8 @@
         <translation>&amp;Preferences</translation>
     </message>
     <message>
-        <source>Press &quot;%1&quot; to toggle</source>
-        <translation>Press &quot;%1&quot; to toggle</translation>
+        <source>Press "%1" to toggle</source>
+        <translation>Press "%1" to toggle</translation>
     </message>
     <message>
         <source>Reset all corrections</source>
@@ -740,6 +844,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Zyx Optical Module selection</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -789,6 +912,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Open original image</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Why do I need to do that?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -801,6 +955,14 @@
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Error opening custom css file</translation>
+    </message>
     <message>
         <source>Application name</source>
         <translation>Application name</translation>
@@ -997,13 +1159,17 @@
         <source>Visualization</source>
         <translation>Visualization</translation>
     </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
     <message>
-        <source>Warning</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Error opening custom css file</source>
-        <translation>Error opening custom css file</translation>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.</translation>
     </message>
 </context>
 <context>
@@ -1058,8 +1224,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
-        <translation>Can&apos;t create file with name %1. Try to use another name.</translation>
+        <source>Can't create file with name %1. Try to use another name.</source>
+        <translation>Can't create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -1101,6 +1267,20 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>File does not contain any valid EXIF data</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+"File-&gt;Automate" menu.</source>
+        <translation>Please launch the plug-in from
+"File-&gt;Automate" menu.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1121,8 +1301,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
-        <translation>Don&apos;t save</translation>
+        <source>Don't save</source>
+        <translation>Don't save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -1142,6 +1322,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>64 bit</source>
         <translation>64 bit</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Lens calibration data: the lensfun database, licensed under %1.</translation>
     </message>
 </context>
 <context>
@@ -1175,7 +1359,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>singleLabel</source>
-        <translation>singleLabel</translation>
+        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1310,11 +1494,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

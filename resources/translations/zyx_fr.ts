@@ -27,6 +27,33 @@
     </message>
 </context>
 <context>
+    <name>CAFModulesManager</name>
+    <message>
+        <source>The module database cannot be read.</source>
+        <translation>La base de données des modules est illisible.</translation>
+    </message>
+    <message>
+        <source>The image does not name the camera that took it.</source>
+        <translation>L’image n’indique pas l’appareil qui l’a prise.</translation>
+    </message>
+    <message>
+        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
+        <translation>L’image n’indique pas son objectif, et l’appareil %1 n’a pas d’objectif intégré.</translation>
+    </message>
+    <message>
+        <source>The module database has no calibration of the lens %1.</source>
+        <translation>La base de données des modules ne contient aucun étalonnage de l’objectif %1.</translation>
+    </message>
+    <message>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>L’objectif %1 n’est pas étalonné à %2 mm.</translation>
+    </message>
+    <message>
+        <source>The modules for the lens %1 do not fit this kind of file.</source>
+        <translation>Les modules de l’objectif %1 ne conviennent pas à ce type de fichier.</translation>
+    </message>
+</context>
+<context>
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
@@ -73,6 +100,10 @@
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Les paramètres de ce filtre sont périmés ou endommagés. Veuillez les enregistrer à nouveau et réessayer.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -112,7 +143,61 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop s'est arrêté de manière inattendue. Voulez-vous enregistrer l'image dans un fichier ?</translation>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+    </message>
+</context>
+<context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>Une version mise à jour du module Zyx Optical Module suivant est disponible.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>En savoir plus sur les Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Utiliser la version actuelle</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won't be applied)</source>
+        <translation>Aucun de ceux-ci (la correction ne sera pas appliquée)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Impossible d’enregistrer le module sur votre disque. Vérifiez qu’il reste suffisamment d’espace libre.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>Le téléchargement a échoué, car le fichier ne peut pas être écrit sur le disque.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>Le téléchargement a échoué en raison d’un problème de connexion réseau. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>Le fichier téléchargé n’est pas un Zyx Optical Module complet. Veuillez réessayer.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installé</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>À installer</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>À mettre à jour</translation>
     </message>
 </context>
 <context>
@@ -378,6 +463,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Charger l’image originale</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -588,6 +688,10 @@
         <translation>Désolé, le fichier n'a pas pu être ouvert.</translation>
     </message>
     <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>&amp;Quitter</translation>
     </message>
@@ -740,6 +844,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Choix du Zyx Optical Module</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>QUEL ZYX OPTICAL MODULE CORRESPOND À CETTE IMAGE ?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;En savoir plus sur les Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -789,6 +912,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Ouvrir l’image originale</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX DOIT OUVRIR LE FICHIER DE L’IMAGE ORIGINALE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Pourquoi dois-je le faire ?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>Pour corriger la distorsion optique, Zyx Orthix a besoin d’informations très précises sur les paramètres de prise de vue. Ces informations figurent dans les données EXIF du fichier créé par votre appareil photo, mais elles sont absentes de l’image actuelle, sans doute parce que la photo a été modifiée dans un autre logiciel.
+
+Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera d’en lire ces données.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -801,6 +955,14 @@
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Error opening custom css file</source>
+        <translation>Erreur à l'ouverture de la feuille de style</translation>
+    </message>
     <message>
         <source>Application name</source>
         <translation>Nom de l'application</translation>
@@ -997,13 +1159,17 @@
         <source>Visualization</source>
         <translation>Visualisation</translation>
     </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
     <message>
-        <source>Warning</source>
-        <translation>Avertissement</translation>
-    </message>
-    <message>
-        <source>Error opening custom css file</source>
-        <translation>Erreur à l'ouverture de la feuille de style</translation>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>Vous utilisez actuellement %1.
+
+Pour revenir à Photoshop, cliquez sur le bouton « Enregistrer » ou « Annuler » dans la fenêtre de %2.</translation>
     </message>
 </context>
 <context>
@@ -1101,6 +1267,20 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>mm</source>
         <translation>mm</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+"File-&gt;Automate" menu.</source>
+        <translation>Veuillez lancer le module externe depuis le menu
+« Fichier &gt; Automatisation ».</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1142,6 +1322,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>64 bit</source>
         <translation>64 bits</translation>
+    </message>
+    <message>
+        <source>Lens calibration data: the lensfun database, licensed under %1.</source>
+        <translation>Données d’étalonnage des objectifs : la base de données lensfun, sous licence %1.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/pluginDataStructure.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -22,7 +23,6 @@
 namespace {
 
 const QString g_lastSaveDirKey = QStringLiteral("ZyxLastSaveDir");
-const QString g_imageEditorServer = QStringLiteral("ZyxPhotoShop");
 const int g_imageEditorWaitMs = 30000;
 
 bool isExistingFolder(const QString& path)
@@ -110,7 +110,7 @@ int CBaseMainWindow::saveImageBeforeClosingInImageEditor()
 {
     ZYX_TRACE();
     QLocalSocket socket;
-    socket.connectToServer(g_imageEditorServer, QIODevice::ReadWrite);
+    socket.connectToServer(ZYX_zox2::exchangeServerName(), QIODevice::ReadWrite);
     if (socket.waitForConnected(g_imageEditorWaitMs)) {
         setImageSaved(doSaveImageToPS());
         socket.disconnectFromServer();

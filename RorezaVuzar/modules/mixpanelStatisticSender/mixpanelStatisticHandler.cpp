@@ -1,18 +1,231 @@
 #include "mixpanelStatisticHandler.h"
 
+#include "CEKeyNames.h"
+#include "CEutils.h"
+#include "baseApplication.h"
+#include "cafModulesManager.h"
+#include "hardwareCollector.h"
+#include "IProcessEngine.h"
+#include "CEutils.h" // SingleThreadSingleton
+
+#include "utilsDll/CDelayedCall.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace {
+
+// The analytics project of the product.
+const char* const kProjectToken = "3f9c2a7d51e84b06a2c4e8f17d93b5c0";
+
+const char* key(CEKey::Index index)
+{
+    return g_ceKeyNames[index];
+}
+
+bool present(const Zyx::Dictionary& dict, const char* name)
+{
+    return dict.GetValueForKey(name).IsValid();
+}
+
+bool flag(const Zyx::Dictionary& dict, const char* name)
+{
+    const Zyx::Value value = dict.GetValueForKey(name);
+    return value.IsValid() && value.AsBool();
+}
+
+QString text(const Zyx::Dictionary& dict, const char* name)
+{
+    return QString::fromLocal8Bit(dict.GetValueForKey(name).AsCStr());
+}
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 MixpanelStatisticHandler::MixpanelStatisticHandler(QObject* parent)
     : QObject(parent)
 {
+    HardwareCollector::instance()->start();
+}
+
+void MixpanelStatisticHandler::ensureSender()
+{
+    if (!m_sender)
+        m_sender = new CMixpanelStatisticSender(m_application ? m_application->hostApplicationName() : QString(),
+                                                QLatin1String(kProjectToken), this);
 }
 
 void MixpanelStatisticHandler::sendSessionStartedStatistics()
 {
-    ZYX_LOG('D', QStringLiteral("Analytics: Session Started"));
+    if (!m_application)
+        return;
+    if (!ZYX_zox2::isStatisticSent())
+        return;
+    if (!HardwareCollector::instance()->isFinished()) {
+        MultiThreadSingleton<ZYX_zox2::CDelayedCall>::instance()->invoke(500, this, "sendSessionStartedStatistics", true);
+        return;
+    }
+    if (m_sessionStartedSent)
+        return;
+    ensureSender();
+    m_sender->send(QStringLiteral("Session Started"), sessionStartedProperties(), false);
+    const QString previous = m_application->previousCrashFlagState();
+    qDebug() << "finished" << previous;
+    QString reason;
+    if (previous == g_appStarted)
+        reason = QStringLiteral("Hangout");
+    else if (previous == g_appCrashed)
+        reason = QStringLiteral("Crashed");
+    if (!reason.isEmpty())
+        m_sender->send(QStringLiteral("Abnormal termination"), {{QStringLiteral("Reason"), reason}}, false);
+    m_sessionStartedSent = true;
 }
 
-void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& path)
+StatisticProperties MixpanelStatisticHandler::sessionStartedProperties() const
 {
-    ZYX_LOG('D', QStringLiteral("Analytics: Image saved ") + path);
+    StatisticProperties list;
+    if (m_application) {
+        const double seconds = m_application->startDateTime().msecsTo(QDateTime::currentDateTime()) / 1000.0;
+        list << qMakePair(QStringLiteral("Startup time"), QString::number(seconds, 'f', 1));
+    }
+    list << qMakePair(QStringLiteral("Method"), launchMethod());
+    const QString hostVersion = hostApplicationVersion();
+    if (!hostVersion.isEmpty())
+        list << qMakePair(QStringLiteral("Host app version"), hostVersion);
+    const ComputerData data = HardwareCollector::instance()->computerData();
+    list << qMakePair(QStringLiteral("CPU model"), data.cpuModel);
+    list << qMakePair(QStringLiteral("CPU speed"), QString::number(double(data.cpuSpeed), 'f', 1));
+    list << qMakePair(QStringLiteral("CPU architecture"), QStringLiteral("64-bit"));
+    list << qMakePair(QStringLiteral("CPU count"), QString::number(data.cpuCount));
+    list << qMakePair(QStringLiteral("Memory size"), QString::number(double(data.memorySize), 'f', 1));
+    list << qMakePair(QStringLiteral("Display count"), QString::number(data.displays.size()));
+    for (int n = 1; n <= qMin(2, data.displays.size()); ++n) {
+        const HardwareDisplayInfo& display = data.displays.at(n - 1);
+        list << qMakePair(QStringLiteral("Display%1 model").arg(n), display.model);
+        list << qMakePair(QStringLiteral("Display%1 width").arg(n), QString::number(display.width));
+        list << qMakePair(QStringLiteral("Display%1 height").arg(n), QString::number(display.height));
+    }
+    return list;
+}
+
+QString MixpanelStatisticHandler::launchMethod() const
+{
+    ZYX_ASSERT_X_RETURN_VALUE(m_application, QString());
+    if (m_application->applicationMode() == IApplicationInterface::eStandaloneMode)
+        return m_application->isStartedWithFiles() ? QStringLiteral("Open with") : QStringLiteral("Direct launch");
+    return QStringLiteral("Plugin");
+}
+
+QString MixpanelStatisticHandler::hostApplicationVersion() const
+{
+    if (!m_application)
+        return QString();
+    switch (m_application->applicationMode()) {
+    case IApplicationInterface::eStandaloneMode:
+        return QString();
+    case IApplicationInterface::ePhotoshopMode:
+    case IApplicationInterface::eLightroomMode:
+    case IApplicationInterface::eApertureMode:
+        // The hosts' versions are not known on this platform: none of them runs here.
+        return QString();
+    default:
+        ZYX_ASSERT_X_RETURN_VALUE(false, QString());
+    }
+}
+
+bool MixpanelStatisticHandler::isKeystoningChangedBySliderOnly(const Zyx::Dictionary& d)
+{
+    return present(d, key(CEKey::KeystoningChangedBySlider)) && !present(d, key(CEKey::KeystoningChangedByTool));
+}
+
+bool MixpanelStatisticHandler::isHorizonChangedBySliderOnly(const Zyx::Dictionary& d)
+{
+    return present(d, key(CEKey::HorizonChangedBySlider)) && !present(d, key(CEKey::HorizonChangedByTool));
+}
+
+QString MixpanelStatisticHandler::distortionCorrection(const Zyx::Dictionary& d, bool withExifFile)
+{
+    if (!flag(d, key(CEKey::DistortionActive)))
+        return QStringLiteral("None");
+    const char* typeKey = key(CEKey::DistortionType);
+    if (present(d, typeKey) && sameText(text(d, typeKey), "Auto"))
+        return withExifFile ? QStringLiteral("Auto with EXIF import") : QStringLiteral("Auto");
+    if (present(d, typeKey) && !text(d, typeKey).isEmpty())
+        return QStringLiteral("Manual");
+    return QStringLiteral("None");
+}
+
+QString MixpanelStatisticHandler::deformationCorrection(const Zyx::Dictionary& d)
+{
+    const char* typeKey = key(CEKey::AnamorphosisType);
+    if (flag(d, key(CEKey::AnamorphosisActive)) && present(d, typeKey) && !text(d, typeKey).isEmpty())
+        return text(d, typeKey);
+    return QStringLiteral("None");
+}
+
+QString MixpanelStatisticHandler::perspectiveCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s)
+{
+    const bool active = flag(d, key(CEKey::KeystoningActive)) && present(d, key(CEKey::KeystoningMode));
+    const QString mode = text(d, key(CEKey::KeystoningMode));
+    const Zyx::ValueArray points = d.GetValueForKey(key(CEKey::KeystoningPoints)).AsValueArray();
+    const bool defaultParallel = points == defaultParallelKeystoningPoints();
+    const bool defaultRectangle = points == defaultRectangleKeystoningPoints();
+    const bool defaultFourLines = points == defaultFourLinesKeystoningPoints();
+    bool untouched = !sameText(mode, "Parallel") && !sameText(mode, "Rectangle") && !sameText(mode, "FourLines");
+    for (const char* name : {"KeystoningBlendingIntensity", "KeystoningKeepCenter", key(CEKey::KeystoningUpDown),
+                             key(CEKey::KeystoningLeftRight), "KeystoningScale", "KeystoningHVRatio",
+                             key(CEKey::KeystoningPoints)})
+        untouched = untouched && !present(s, name);
+    if (!active || untouched)
+        return QStringLiteral("None");
+    if (isKeystoningChangedBySliderOnly(d))
+        return QStringLiteral("Manual");
+    if (sameText(mode, "Parallel") && !defaultParallel)
+        return QStringLiteral("Parallel");
+    if (sameText(mode, "Rectangle") && !defaultRectangle && !defaultParallel)
+        return QStringLiteral("Rectangle");
+    if (sameText(mode, "FourLines") && !defaultFourLines)
+        return QStringLiteral("8 points");
+    return QStringLiteral("Manual");
+}
+
+QString MixpanelStatisticHandler::horizonCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s)
+{
+    const bool active = flag(d, key(CEKey::KeystoningActive)) && present(d, key(CEKey::KeystoningMode));
+    if (!active || !present(d, key(CEKey::KeystoningHorizon)) || !present(s, key(CEKey::KeystoningHorizon)))
+        return QStringLiteral("None");
+    return isHorizonChangedBySliderOnly(d) ? QStringLiteral("Manual") : QStringLiteral("Tool");
+}
+
+void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& format)
+{
+    if (!ZYX_zox2::isStatisticSent())
+        return;
+    ensureSender();
+    StatisticProperties list;
+    if (m_processEngine) {
+        list << qMakePair(QStringLiteral("Input format"), m_processEngine->inputFormat());
+        list << qMakePair(QStringLiteral("Input megapixels"), m_processEngine->inputMegapixels());
+        list << qMakePair(QStringLiteral("Body maker"), m_processEngine->bodyMaker());
+        list << qMakePair(QStringLiteral("Body model"), m_processEngine->bodyModel());
+        list << qMakePair(QStringLiteral("Lens"), m_processEngine->lens());
+        const Zyx::Dictionary d = m_processEngine->getLastTransformInParams();
+        const Zyx::Dictionary s = removeDefaultPropertiesFromDictionary(d);
+        list << qMakePair(QStringLiteral("Distortion correction"),
+                          distortionCorrection(d, !m_processEngine->getExifFileName().isEmpty()));
+        list << qMakePair(QStringLiteral("Deformation correction"), deformationCorrection(d));
+        list << qMakePair(QStringLiteral("Perspective correction"), perspectiveCorrection(d, s));
+        list << qMakePair(QStringLiteral("Horizon correction"), horizonCorrection(d, s));
+    }
+    list << qMakePair(QStringLiteral("Output format"), format);
+    list << qMakePair(QStringLiteral("CAF ID"),
+                      CAFModulesManager::instance() ? CAFModulesManager::instance()->arbitraryModuleName() : QString());
+    m_sender->send(QStringLiteral("Image saved"), list, true);
 }

@@ -1,5 +1,12 @@
 #pragma once
-// The analytics handler. Sending events is still to come: the slots only log what they would send.
+// Decides when analytics events go out and what each says: "Session Started" (and "Abnormal
+// termination" after a run that did not end cleanly) at the first show of the main window, and
+// "Image saved" after every save. Nothing is sent while the user has not agreed to usage statistics
+// (the preference "ZyxSendStat").
+
+#include "mixpanelStatisticSender.h"
+
+#include <ZyxFramework/Value.h>
 
 #include <QObject>
 #include <QString>
@@ -18,7 +25,24 @@ public:
     CBaseApplication* m_application = nullptr;
     IProcessEngine* m_processEngine = nullptr;
 
+    // The correction facts of an engine dictionary (D) and the same without its default values (S).
+    static QString distortionCorrection(const Zyx::Dictionary& d, bool withExifFile);
+    static QString deformationCorrection(const Zyx::Dictionary& d);
+    static QString perspectiveCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s);
+    static QString horizonCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s);
+
 public slots:
+    void sendImageSavedStatistics(const QString& format);
     void sendSessionStartedStatistics();
-    void sendImageSavedStatistics(const QString& path);
+
+private:
+    void ensureSender();
+    StatisticProperties sessionStartedProperties() const;
+    QString launchMethod() const;
+    QString hostApplicationVersion() const;
+    static bool isKeystoningChangedBySliderOnly(const Zyx::Dictionary& d);
+    static bool isHorizonChangedBySliderOnly(const Zyx::Dictionary& d);
+
+    CMixpanelStatisticSender* m_sender = nullptr;
+    bool m_sessionStartedSent = false;
 };

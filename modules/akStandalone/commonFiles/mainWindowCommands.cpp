@@ -129,17 +129,17 @@ void CMainWindow::onPreferences()
 
 void CMainWindow::onOnlineUserGuide()
 {
-    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::support, true)));
+    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true)));
 }
 
 void CMainWindow::onGettingStarted()
 {
-    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::academy, true)));
+    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true)));
 }
 
 void CMainWindow::onVisitWebSite()
 {
-    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::zyx_home, true)));
+    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true)));
 }
 
 void CMainWindow::onToggleGridOverlay()

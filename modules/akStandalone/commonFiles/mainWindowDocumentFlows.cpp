@@ -59,11 +59,6 @@ bool CMainWindow::doOpenFile(const QString& path)
     return true;
 }
 
-bool CMainWindow::doOpenImage(ZyxImagePtr, const CWindowState&)
-{
-    return false;
-}
-
 bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
 {
     ZYX_zox2::CMessageBox::warning(this, g_appTitle,
@@ -72,11 +67,6 @@ bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
 }
 
 bool CMainWindow::doSaveFile(const QString&, int)
-{
-    return false;
-}
-
-bool CMainWindow::doSaveImageToPS()
 {
     return false;
 }

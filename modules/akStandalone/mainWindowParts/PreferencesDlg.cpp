@@ -2,6 +2,7 @@
 
 #include "UpdateCheckControl.h"
 #include "applicationCrashWatcher.h"
+#include "crashReporter.h"
 #include "baseApplication.h"
 #include "baseDialogs/AboutDlg.h"
 #include "checkForUpdateManager.h"
@@ -69,7 +70,7 @@ void applyCrashReportChoice(bool enabled)
 
 QString Ui_preferencesDlg::improvementPage()
 {
-    return ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::improvement_program, true);
+    return ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkImprovementProgram, true);
 }
 
 CPreferencesDlg::CPreferencesDlg(QWidget* parent)

@@ -328,11 +328,11 @@ void tst_MainWindow::commandsDoTheirJob()
          },
          [&] { return ui.widgetSingleSize->isVisible() && !ui.labelSingleSize->text().isEmpty(); }},
         {"online user guide by Ctrl+?", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+?"))); },
-         [&] { return m_urls.urls.value(0) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::support, true)); }},
+         [&] { return m_urls.urls.value(0) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true)); }},
         {"getting started from the Help menu", [&] { clickMenuEntry(ui.menu_Help, ui.actionGetting_started); },
-         [&] { return m_urls.urls.value(1) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::academy, true)); }},
+         [&] { return m_urls.urls.value(1) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true)); }},
         {"web site from the Help menu", [&] { clickMenuEntry(ui.menu_Help, ui.actionVisit_web_site); },
-         [&] { return m_urls.urls.value(2) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::zyx_home, true)); }},
+         [&] { return m_urls.urls.value(2) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true)); }},
         {"about from the Help menu",
          [&] {
              closeNextDialog<ZYX_zox2::CAboutDlg>(&aboutSeen);

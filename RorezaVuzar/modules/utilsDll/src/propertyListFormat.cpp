@@ -1,5 +1,8 @@
 #include "propertyListFormat.h"
 
+#include "utilsDll/propertyList.h"
+
+#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
@@ -96,9 +99,25 @@ bool parseReal(const QString& text, double& value)
 class CPropertyListReader
 {
 public:
-    explicit CPropertyListReader(QIODevice& device)
+    // Plain strings are taken as they stand; the settings store's strings carry its own markers.
+    explicit CPropertyListReader(QIODevice& device, bool plainStrings = false)
         : m_xml(&device)
+        , m_plainStrings(plainStrings)
     {
+    }
+
+    // Any one value under the plist element.
+    bool readAny(QVariant& value, QString* error)
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("plist")) {
+            if (error)
+                *error = m_xml.hasError() ? m_xml.errorString() : QStringLiteral("no plist element");
+            return false;
+        }
+        const bool ok = m_xml.readNextStartElement() && readValue(value, 0);
+        if (!ok && error)
+            *error = m_xml.hasError() ? m_xml.errorString() : QStringLiteral("unreadable value");
+        return ok;
     }
 
     bool read(QSettings::SettingsMap& map)
@@ -130,8 +149,13 @@ private:
         if (depth > kMaxDepth)
             return false;
         const QStringRef name = m_xml.name();
-        if (name == QLatin1String("string"))
+        if (name == QLatin1String("string")) {
+            if (m_plainStrings) {
+                value = m_xml.readElementText();
+                return !m_xml.hasError();
+            }
             return decodeString(m_xml.readElementText(), value) && !m_xml.hasError();
+        }
         if (name == QLatin1String("integer"))
             return readInteger(value);
         if (name == QLatin1String("real")) {
@@ -208,6 +232,7 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    bool m_plainStrings = false;
 };
 
 class CPropertyListWriter
@@ -220,14 +245,16 @@ public:
         m_xml.setAutoFormattingIndent(-1);
     }
 
-    bool write(const QSettings::SettingsMap& map)
+    bool write(const QSettings::SettingsMap& map) { return write(QVariant(map)); }
+
+    bool write(const QVariant& top)
     {
         m_xml.writeStartDocument();
         m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
         m_xml.writeStartElement(QStringLiteral("plist"));
         m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-        writeDict(map);
+        writeValue(top);
         m_xml.writeEndElement();
         m_xml.writeEndDocument();
         return !m_xml.hasError();
@@ -348,6 +375,23 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
 bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map)
 {
     return CPropertyListWriter(device).write(map);
+}
+
+bool parsePropertyList(const QByteArray& bytes, QVariant& value, QString* error)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    value = QVariant();
+    return CPropertyListReader(buffer, true).readAny(value, error);
+}
+
+QByteArray propertyListText(const QVariant& value)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CPropertyListWriter(buffer).write(value);
+    return buffer.data();
 }
 
 } // namespace ZYX_zox2

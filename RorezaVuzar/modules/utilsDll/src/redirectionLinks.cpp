@@ -1,5 +1,7 @@
 #include "utilsDll/redirectionLinks.h"
 
+#include "utilsDll/settings.h"
+
 #include <QLocale>
 
 namespace ZYX_zox2 {
@@ -10,10 +12,16 @@ QString CRedirectionLinks::get(zyxLinkType type, bool localized)
                                         "shop",     "patents",             "help",    "modules"};
     QString country = QStringLiteral("intl");
     const QLocale locale;
-    if (type != zyx_home && localized && locale.language() != QLocale::English)
+    if (type != LinkHome && localized && locale.language() != QLocale::English)
         country = locale.name().section(QLatin1Char('_'), -1).toLower();
-    const QString page = type >= zyx_home && type <= modules ? QLatin1String(pages[type]) : QString();
-    return QStringLiteral("https://www.zyxlabs.com/%1/redirect/rq/%2").arg(country, page);
+    QString base = getSettingsValue(QStringLiteral("RedirectLinks/BaseAddress")).toString().trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("https://www.zyxlabs.com");
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const int index = static_cast<int>(type);
+    const QString page = index >= LinkHome && index <= LinkModules ? QLatin1String(pages[index]) : QString();
+    return base + QStringLiteral("/%1/redirect/%2/").arg(country, QStringLiteral("rq")) + page;
 }
 
 } // namespace ZYX_zox2

@@ -1,6 +1,7 @@
 #pragma once
 // Addresses of the maker's web pages, reached through redirect addresses on the maker's web host:
-// "https://<host>/<country>/redirect/rq/<page word>".
+// "<address>/<country>/redirect/rq/<page word>". The address is the setting
+// "RedirectLinks/BaseAddress" (scheme and host), by default our web host over HTTPS.
 
 #include <QString>
 
@@ -9,10 +10,20 @@ namespace ZYX_zox2 {
 class CRedirectionLinks
 {
 public:
-    enum zyxLinkType { zyx_home = 0, improvement_program, support, academy, shop, patents, help, modules };
+    enum zyxLinkType {
+        LinkHome = 0,
+        LinkImprovementProgram = 1,
+        LinkSupport = 2,
+        LinkAcademy = 3,
+        LinkShop = 4,
+        LinkPatents = 5,
+        LinkHelp = 6,
+        LinkModules = 7,
+    };
 
-    // The country part is "intl" for the home page, when not localised, or for an English locale;
-    // otherwise the country of the default locale.
+    // The country part is "intl" for the home page, when not localised, or for an English default
+    // locale; otherwise the last "_" part of the default locale's name, in lower case. A kind outside
+    // the table gets no page word.
     static QString get(zyxLinkType type, bool localized);
 };
 

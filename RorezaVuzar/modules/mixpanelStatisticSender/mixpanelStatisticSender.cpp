@@ -1,0 +1,110 @@
+#include "mixpanelStatisticSender.h"
+
+#include "hardwareCollector.h"
+#include "jsonWriter.h"
+
+#include "languageSupport/languageManager.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+const char* const kBuiltInAddress = "https://analytics.zyxlabs.com";
+const char* const kAddressKey = "Analytics/BaseAddress";
+} // namespace
+
+CMixpanelStatisticSender::CMixpanelStatisticSender(const QString& instance, const QString& token, QObject* parent)
+    : QObject(parent)
+    , m_token(token)
+    , m_userId(ZYX_zox2::getUserID())
+    , m_url(trackAddress())
+    , m_instance(instance)
+{
+}
+
+QString CMixpanelStatisticSender::trackAddress()
+{
+    QString base = ZYX_zox2::getSettingsValue(QLatin1String(kAddressKey)).toString().trimmed();
+    if (base.isEmpty())
+        base = QLatin1String(kBuiltInAddress);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/track/?data=");
+}
+
+QString CMixpanelStatisticSender::lastExternalIPv4(const QList<QHostAddress>& addresses)
+{
+    QString ip;
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || address == QHostAddress(QHostAddress::LocalHost))
+            continue;
+        ip = address.toString();
+    }
+    return ip;
+}
+
+void CMixpanelStatisticSender::send(const QString& eventName, const StatisticProperties& properties, bool waitForReply)
+{
+    if (!ZYX_zox2::isStatisticSent())
+        return;
+    ZyxJsonObject propertiesObject;
+    addDefaultProperties(propertiesObject);
+    addSuperProperties(propertiesObject);
+    addProperties(propertiesObject, properties);
+    ZyxJsonObject event;
+    event.insert(QStringLiteral("event"), ZyxJsonValue(eventName));
+    event.insert(QStringLiteral("properties"), ZyxJsonValue(&propertiesObject));
+    const QByteArray json = ZyxJsonDocument(&event).toJson();
+
+    auto* manager = new QNetworkAccessManager(this);
+    QNetworkRequest request(QUrl(m_url + QString::fromLatin1(json.toBase64())));
+    request.setTransferTimeout(kReplyTimeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    // The manager and its reply go once the reply is done; nothing reads it.
+    connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+    if (waitForReply) {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void CMixpanelStatisticSender::addDefaultProperties(ZyxJsonObject& properties)
+{
+    properties.insert(QStringLiteral("token"), ZyxJsonValue(m_token));
+    properties.insert(QStringLiteral("distinct_id"), ZyxJsonValue(m_userId));
+    properties.insert(QStringLiteral("time"), ZyxJsonValue(QDateTime::currentMSecsSinceEpoch()));
+    const QString ip = lastExternalIPv4(QNetworkInterface::allAddresses());
+    if (!ip.isEmpty())
+        properties.insert(QStringLiteral("ip"), ZyxJsonValue(ip));
+}
+
+void CMixpanelStatisticSender::addSuperProperties(ZyxJsonObject& properties)
+{
+    if (!HardwareCollector::instance()->isFinished()) {
+        ZYX_zox2::logAssertion("ASSERT_X_RETURN", __FILE__, __LINE__);
+        return;
+    }
+    const ComputerData data = HardwareCollector::instance()->computerData();
+    properties.insert(QStringLiteral("Build Number"), ZyxJsonValue(qint64(74)));
+    properties.insert(QStringLiteral("Product Language"), ZyxJsonValue(ZYX_zox2::CLanguageManager::instance()->settingsAbbrv()));
+    properties.insert(QStringLiteral("Product Version"), ZyxJsonValue(QStringLiteral("%1.%2.%3").arg(2).arg(5).arg(11)));
+    properties.insert(QStringLiteral("Platform"), ZyxJsonValue(data.platform));
+    properties.insert(QStringLiteral("OS version"), ZyxJsonValue(data.osVersion));
+    properties.insert(QStringLiteral("Instance"), ZyxJsonValue(m_instance));
+    properties.insert(QStringLiteral("Zyx User ID"), ZyxJsonValue(m_userId));
+}
+
+void CMixpanelStatisticSender::addProperties(ZyxJsonObject& properties, const StatisticProperties& list)
+{
+    for (const auto& pair : list)
+        properties.insert(pair.first, ZyxJsonValue(pair.second));
+}

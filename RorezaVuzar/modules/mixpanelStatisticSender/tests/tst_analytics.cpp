@@ -1,0 +1,160 @@
+// Analytics against a real HTTP server on 127.0.0.1: the exact request of an event (JSON text and
+// Base64), the user's consent, the address property and the correction facts of "Image saved".
+
+#include "CEKeyNames.h"
+#include "CEutils.h"
+#include "hardwareCollector.h"
+#include "localHttpServer.h"
+#include "mixpanelStatisticHandler.h"
+#include "mixpanelStatisticSender.h"
+
+#include "languageSupport/languageManager.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/settings.h"
+
+#include <QNetworkInterface>
+#include <QtTest>
+
+class tst_Analytics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exactRequest();
+    void nothingWithoutConsent();
+    void addressProperty();
+    void imageSavedWithoutEngine();
+    void correctionFacts();
+
+private:
+    CLocalHttpServer m_server;
+};
+
+void tst_Analytics::initTestCase()
+{
+    QVERIFY(m_server.start());
+    ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server.baseAddress() + QLatin1Char('/'));
+    ZYX_zox2::setStatisticSent(true);
+    // The inventory the super properties read (a fake one when the inventory test ran first).
+    HardwareCollector::instance()->start();
+}
+
+void tst_Analytics::exactRequest()
+{
+    m_server.clearRequests();
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("0123456789abcdef0123456789abcdef"), nullptr);
+    // An event property named "time" replaces the clock, which makes the whole text known.
+    sender.send(QStringLiteral("Image saved"),
+                {{QStringLiteral("time"), QStringLiteral("1700000000000")},
+                 {QStringLiteral("Lens"), QString::fromUtf8("24.0-70.0 mm f/2.8")},
+                 {QStringLiteral("Output format"), QStringLiteral("JPG")}},
+                true);
+    // A waiting send returns only after the reply: the request is already in.
+    QCOMPARE(m_server.requests().size(), 1);
+
+    const ComputerData data = HardwareCollector::instance()->computerData();
+    const QString userId = ZYX_zox2::getUserID();
+    const QString ip = CMixpanelStatisticSender::lastExternalIPv4(QNetworkInterface::allAddresses());
+    const QString expected =
+        QStringLiteral("{\"event\":\"Image saved\",\"properties\":{\"Build Number\":\"74\",\"Instance\":\"Standalone\","
+                       "\"Lens\":\"24.0-70.0 mm f/2.8\",\"OS version\":\"%1\",\"Output format\":\"JPG\","
+                       "\"Platform\":\"%2\",\"Product Language\":\"%3\",\"Product Version\":\"2.5.11\","
+                       "\"Zyx User ID\":\"%4\",\"distinct_id\":\"%4\",%5\"time\":\"1700000000000\","
+                       "\"token\":\"0123456789abcdef0123456789abcdef\"}}")
+            .arg(data.osVersion, data.platform, ZYX_zox2::CLanguageManager::instance()->settingsAbbrv(), userId,
+                 ip.isEmpty() ? QString() : QStringLiteral("\"ip\":\"%1\",").arg(ip));
+    const SHttpRequest& request = m_server.requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.target, "/track/?data=" + expected.toUtf8().toBase64());
+    QVERIFY(request.body.isEmpty());
+}
+
+void tst_Analytics::nothingWithoutConsent()
+{
+    m_server.clearRequests();
+    ZYX_zox2::setStatisticSent(false);
+    MixpanelStatisticHandler handler(nullptr);
+    handler.sendImageSavedStatistics(QStringLiteral("JPG"));
+    handler.sendSessionStartedStatistics();
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
+    sender.send(QStringLiteral("Session Started"), {}, false);
+    QVERIFY(!m_server.waitForRequests(1, 500));
+    ZYX_zox2::setStatisticSent(true);
+}
+
+void tst_Analytics::addressProperty()
+{
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    const QHostAddress v6(QStringLiteral("fe80::1"));
+    QCOMPARE(CMixpanelStatisticSender::lastExternalIPv4({loopback, v6, QHostAddress(QStringLiteral("::1"))}), QString());
+    QCOMPARE(CMixpanelStatisticSender::lastExternalIPv4(
+                 {QHostAddress(QStringLiteral("192.168.1.5")), loopback, QHostAddress(QStringLiteral("10.0.0.7")), v6}),
+             QStringLiteral("10.0.0.7"));
+}
+
+void tst_Analytics::imageSavedWithoutEngine()
+{
+    // Without a process engine the event carries only the output format and the module.
+    m_server.clearRequests();
+    MixpanelStatisticHandler handler(nullptr);
+    handler.sendImageSavedStatistics(QStringLiteral("TIFF"));
+    QCOMPARE(m_server.requests().size(), 1);
+    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().target.mid(int(strlen("/track/?data="))));
+    QVERIFY2(json.startsWith("{\"event\":\"Image saved\",\"properties\":{\"Build Number\":\"74\",\"CAF ID\":\"\","), json);
+    QVERIFY(json.contains("\"Output format\":\"TIFF\""));
+    QVERIFY(!json.contains("Input format"));
+}
+
+void tst_Analytics::correctionFacts()
+{
+    using H = MixpanelStatisticHandler;
+    Zyx::Dictionary d;
+    QCOMPARE(H::distortionCorrection(d, false), QStringLiteral("None"));
+    d.SetValueForKey(g_ceKeyNames[CEKey::DistortionActive], Zyx::Value(true));
+    d.SetValueForKey(g_ceKeyNames[CEKey::DistortionType], Zyx::Value("auto"));
+    QCOMPARE(H::distortionCorrection(d, false), QStringLiteral("Auto"));
+    QCOMPARE(H::distortionCorrection(d, true), QStringLiteral("Auto with EXIF import"));
+    d.SetValueForKey(g_ceKeyNames[CEKey::DistortionType], Zyx::Value("Barrel"));
+    QCOMPARE(H::distortionCorrection(d, true), QStringLiteral("Manual"));
+
+    d.SetValueForKey(g_ceKeyNames[CEKey::AnamorphosisActive], Zyx::Value(true));
+    d.SetValueForKey(g_ceKeyNames[CEKey::AnamorphosisType], Zyx::Value("Spherical"));
+    QCOMPARE(H::deformationCorrection(d), QStringLiteral("Spherical"));
+
+    // Perspective: mode, points and who changed them.
+    struct Case
+    {
+        const char* mode;
+        Zyx::ValueArray points;
+        bool byTool;
+        const char* expected;
+    };
+    const Zyx::ValueArray moved{Zyx::Value(0.1), Zyx::Value(0.2), Zyx::Value(0.3), Zyx::Value(0.4)};
+    const Case cases[] = {
+        {"Rectangle", defaultParallelKeystoningPoints(), true, "Manual"},
+        {"Parallel", defaultParallelKeystoningPoints(), true, "Manual"},
+        {"Parallel", moved, true, "Parallel"},
+        {"Rectangle", moved, true, "Rectangle"},
+        {"FourLines", moved, true, "8 points"},
+        {"Parallel", moved, false, "Manual"},
+    };
+    for (const Case& c : cases) {
+        Zyx::Dictionary k;
+        k.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
+        k.SetValueForKey(g_ceKeyNames[CEKey::KeystoningMode], Zyx::Value(c.mode));
+        k.SetValueForKey(g_ceKeyNames[CEKey::KeystoningPoints], Zyx::Value(c.points));
+        k.SetValueForKey(g_ceKeyNames[c.byTool ? CEKey::KeystoningChangedByTool : CEKey::KeystoningChangedBySlider],
+                         Zyx::Value(true));
+        QCOMPARE(H::perspectiveCorrection(k, removeDefaultPropertiesFromDictionary(k)), QString::fromLatin1(c.expected));
+    }
+    Zyx::Dictionary off;
+    QCOMPARE(H::perspectiveCorrection(off, off), QStringLiteral("None"));
+    QCOMPARE(H::horizonCorrection(off, off), QStringLiteral("None"));
+}
+
+QObject* createAnalyticsTest()
+{
+    return new tst_Analytics;
+}
+
+#include "tst_analytics.moc"
