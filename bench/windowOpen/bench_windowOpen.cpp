@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the main window lacks its Open command or its view\n");
         return 1;
     }
+    // The start shows the window maximised; the figures are for a 1600 x 1000 window on any screen.
+    window->showNormal();
     window->resize(1600, 1000);
     if (!QTest::qWaitForWindowExposed(window))
         std::fprintf(stderr, "the window was not exposed\n");
@@ -218,7 +221,7 @@ int main(int argc, char** argv)
     double decode = 0, exif = 0;
     frameworkSteps(path, runs, &decode, &exif);
     const double openMedian = median(opening);
-    std::printf("\nmedians of %d runs, %d cores available, view %d x %d\n", runs, QThread::idealThreadCount(),
+    std::printf("\nmedians of %d runs, %d worker threads, view %d x %d\n", runs, QThreadPool::globalInstance()->maxThreadCount(),
                 view->viewport()->width(), view->viewport()->height());
     std::printf("confirmed -> first preview painted : %7.1f ms (goal < 500)\n", median(toPreview));
     std::printf("    open in the engine             : %7.1f ms\n", openMedian);
