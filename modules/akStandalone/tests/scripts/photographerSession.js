@@ -27,10 +27,10 @@ scripting.resendSignal.connect(function(dialog) {
     dialog.accept();
 });
 
-// Waits, as a user does, until the engine has finished the work the last step started and the window
-// has given its controls back (half a second after the last piece of work).
+// Waits, as a user does, until the engine has finished the work the last step started (it starts 200 ms
+// after a change) and the window has given its controls back (half a second after the last piece of work).
 function settle() {
-    scripting.wait(200);
+    scripting.wait(400);
     waitFor(function() {
         return !processEngine.isProcessingActive() && scripting.isItemEnabled(mainWindow, "settingsWidget");
     }, 30000, "the engine and the controls");
