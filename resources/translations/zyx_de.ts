@@ -767,6 +767,30 @@
         <source>&amp;Hide Controls</source>
         <translation>Bedienelemente aus&amp;blenden</translation>
     </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>Die Datei konnte nicht gespeichert werden. Bitte prüfen Sie, ob Sie die nötigen Berechtigungen haben.</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>Das Ergebnis konnte nicht an die Bildbearbeitung zurückgegeben werden.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>Die Perspektivkorrektur kann mit der aktuellen Lage der Ankerpunkte nicht angewendet werden</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Einstellungen werden gespeichert</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>Einstellungen werden wiederhergestellt</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -767,6 +767,30 @@
         <source>&amp;Hide Controls</source>
         <translation>&amp;Hide Controls</translation>
     </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>The file could not be saved. Please check that you have the required permissions.</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>The result could not be handed back to the image editor.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>Perspective correction cannot be applied from current anchor points location</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Recording settings</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>Recalling settings</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

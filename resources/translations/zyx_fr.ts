@@ -767,6 +767,30 @@
         <source>&amp;Hide Controls</source>
         <translation>&amp;Masquer les commandes</translation>
     </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>Le fichier n&apos;a pas pu être enregistré. Vérifiez que vous disposez des autorisations nécessaires.</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>Le résultat n&apos;a pas pu être renvoyé à l&apos;éditeur d&apos;images.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n&apos;est probablement pas le fichier image d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d&apos;ancrage</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Enregistrement des réglages</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>Rappel des réglages</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -767,6 +767,30 @@
         <source>&amp;Hide Controls</source>
         <translation>コントロールを隠す(&amp;H)</translation>
     </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>ファイルを保存できませんでした。必要なアクセス権があるか確認してください。</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>結果を画像編集アプリケーションに戻せませんでした。</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix はこのファイルに必要な EXIF データを見つけられません。元の画像ファイルではない可能性があります。</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>現在のアンカーポイントの位置では遠近補正を適用できません</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>設定を記録しています</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>設定を呼び出しています</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -205,6 +205,12 @@ private:
     void adjustFullScreenButtonPos();
     void adjustShowOrHideSettingsButtonAndActionsState();
 
+    // Document flows and snapshots.
+    // After the controls come back: the commands that need an image, a change or a snapshot file.
+    void applyDocumentActionStates();
+    // The recall button and command: enabled while a snapshot file exists, its time in the tool tip.
+    void updateRecallControls();
+
     // Commands.
     bool doImageRotation(bool right);
     void restoreHandTool();
