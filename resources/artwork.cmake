@@ -2,6 +2,7 @@
 # under ":/icons/". Each helper adds one PNG; zyx_write_icons_qrc() lists them all.
 set(ZYX_ARTWORK_SOURCE ${CMAKE_CURRENT_LIST_DIR}/artwork)
 set(ZYX_ARTWORK_OUT ${CMAKE_CURRENT_BINARY_DIR}/icons)
+set_property(GLOBAL PROPERTY ZYX_ARTWORK_OUT_DIR ${ZYX_ARTWORK_OUT})
 set_property(GLOBAL PROPERTY ZYX_ICON_ENTRIES "")
 
 function(zyx_artwork_png alias)

@@ -385,8 +385,11 @@ bool CDistortionSettings::prepareCafWarningMessage()
     }
     const QStringList ids = manager()->matchingModuleIds();
     if (ids.isEmpty() || !manager()->isCalibrationModuleAvailable()) {
-        setInfoMessage(tr("No Zyx Optical module is available to correct this image."), tr("OK"),
-                       QStringLiteral("choose"));
+        // Say why, so that the user knows whether another file or lens would do.
+        const QString reason = manager()->noMatchReason();
+        setInfoMessage(tr("No Zyx Optical module is available to correct this image.")
+                           + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason),
+                       tr("OK"), QStringLiteral("choose"));
         ui.autoDistortion->setEnabled(false);
         manager()->setNoModuleMessageShown();
         return true;

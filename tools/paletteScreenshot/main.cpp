@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     undo->addSerializable(host);
 
     CSettingsWidget column;
-    column.setStyleSheet(readSheet(QStringLiteral(ZYX_PREVIEW_SHEET)) + readSheet(QStringLiteral(":/qss/corrections.qss")));
+    column.setStyleSheet(readSheet(QStringLiteral(ZYX_PREVIEW_SHEET)) + readSheet(QStringLiteral(":/qss/custom.qss")));
     column.addCorrectionModules(host->correctionModules(), host);
     column.resize(300, 900);
     column.show();

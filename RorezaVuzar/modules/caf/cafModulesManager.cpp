@@ -2,15 +2,29 @@
 
 #include "CUndoController.h"
 #include "IProcessEngine.h"
-#include "cafModulesFolder.h"
+#include "applicationInterface.h"
+#include "baseApplication.h"
+#include "cafModulesManagerData.h"
+#include "cafOriginalExif.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/scripting.h"
+#include "utilsDll/settings.h"
 
 #include <ZyxCorrectionEngine/CalibrationModule.h>
+#include <ZyxCorrectionEngine/Engine.h>
 
+#include <QDataStream>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QVariantMap>
 
 namespace {
+
+const char kRequestToReplaceDb[] = "CafRequestToReplaceDb";
+const char kExifFileNameKey[] = "image_exifFileName";
+const char kLoadedCIdKey[] = "image_currentLoadedCId";
 
 CAFModulesManager*& currentManager()
 {
@@ -18,23 +32,110 @@ CAFModulesManager*& currentManager()
     return manager;
 }
 
+CAFModulesManager::ModulesDialogRunner& modulesDialogRunner()
+{
+    static CAFModulesManager::ModulesDialogRunner runner;
+    return runner;
+}
+
+CAFModulesManager::OriginalFileDialogRunner& originalFileDialogRunner()
+{
+    static CAFModulesManager::OriginalFileDialogRunner runner;
+    return runner;
+}
+
 } // namespace
 
-bool CAFModulesManager::initialize()
+IApplicationInterface::EApplicationMode cafApplicationMode()
 {
-    ZYX_TRACE();
-    instance();
-    return true;
+    const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
+    ZYX_ASSERT(application);
+    if (!application)
+        return IApplicationInterface::eUndefinedMode;
+    try {
+        return application->applicationMode();
+    } catch (const char*) {
+        return IApplicationInterface::eUndefinedMode;
+    }
+}
+
+namespace {
+
+bool ensureModulesFolder()
+{
+    return QDir().mkpath(cafModulesFolder());
+}
+
+} // namespace
+
+// The built-in files are compiled into the application's static library: registered on first use.
+static void registerBuiltInFiles()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(caf);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+bool installDefaultDatabase()
+{
+    registerBuiltInFiles();
+    return ensureModulesFolder()
+        && QFile::copy(QStringLiteral(":/caf/") + cafDatabaseFileName(), cafDatabaseFilePath());
+}
+
+bool installBuiltInModules()
+{
+    registerBuiltInFiles();
+    if (!ensureModulesFolder())
+        return false;
+    bool ok = true;
+    for (const char* name : {"C15515a_000.caf", "C1576a_000.caf"}) {
+        const QString file = QString::fromLatin1(name);
+        ok = QFile::copy(QStringLiteral(":/caf/") + file, cafModulesFolder() + file) && ok;
+    }
+    return ok;
+}
+
+bool replaceRequested()
+{
+    return ZYX_zox2::getSettingsValue(QLatin1String(kRequestToReplaceDb)).toString() == QLatin1String("true");
+}
+
+// The texts of a module of the database.
+CalibrationModuleInfo moduleTexts(const Zyx::CalibrationModuleDatabase& database, const std::string& identifier)
+{
+    CalibrationModuleInfo info;
+    if (identifier.empty())
+        return info;
+    Zyx::Dictionary texts;
+    database.GetModuleInfo(identifier, &texts);
+    auto text = [&texts](const char* key) { return QString::fromUtf8(texts.GetValueForKey(key).AsCStr()); };
+    info.camera = text(Zyx::kModuleBodyBrand) + QLatin1Char(' ') + text(Zyx::kModuleBodyName);
+    info.lens = text(Zyx::kModuleLensName);
+    return info;
+}
+
+} // namespace
+
+CAFModulesManager::Data::~Data()
+{
+    Zyx::Object::Release(loadedModule);
 }
 
 CAFModulesManager::CAFModulesManager()
 {
     CUndoController::instance()->addSerializable(this);
+    // Automation scripts manage the module files through the manager.
+    ZYX_zox2::CScripting::getInstance()->makeObjectScriptable(QStringLiteral("cafManager"), this);
 }
 
-void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString& text)
+CAFModulesManager::~CAFModulesManager()
 {
-    restore(state, text);
+    delete d;
 }
 
 CAFModulesManager* CAFModulesManager::instance()
@@ -50,51 +151,381 @@ void CAFModulesManager::setInstance(CAFModulesManager* manager)
     currentManager() = manager;
 }
 
+void CAFModulesManager::setModulesDialogRunner(ModulesDialogRunner runner)
+{
+    modulesDialogRunner() = std::move(runner);
+}
+
+void CAFModulesManager::setOriginalFileDialogRunner(OriginalFileDialogRunner runner)
+{
+    originalFileDialogRunner() = std::move(runner);
+}
+
+bool CAFModulesManager::initialize()
+{
+    ZYX_TRACE();
+    CAFModulesManager* manager = instance();
+    delete manager->d;
+    manager->d = new Data;
+    Data* d = manager->d;
+    connect(&d->loader, &CalibrationModuleLoader::loaded, manager, &CAFModulesManager::onCalibrationModuleLoaded);
+
+    if (!QFile::exists(cafDatabaseFilePath()) && !installDefaultDatabase()) {
+        ZYX_LOG('E', QStringLiteral("The module database cannot be installed in ") + cafModulesFolder());
+        return false;
+    }
+    installBuiltInModules();
+    if (replaceRequested())
+        replaceDatabase();
+
+    const std::string path = QFile::encodeName(cafDatabaseFilePath()).toStdString();
+    d->cafList.LoadDB(path);
+    if (!d->moduleDatabase.Load(path)) {
+        // The file stays as it is: a later update or the user may still mend it.
+        ZYX_LOG('E', QStringLiteral("The module database cannot be read: ") + cafDatabaseFilePath());
+        return false;
+    }
+    d->loader.setCafList(&d->cafList);
+    manager->checkDatabaseVersion();
+    return true;
+}
+
 bool CAFModulesManager::release()
 {
     ZYX_TRACE();
-    instance()->reset();
+    CAFModulesManager* manager = instance();
+    if (manager->d) {
+        manager->d->cafList.UnloadDB();
+        manager->deleteData();
+    }
     return true;
+}
+
+bool CAFModulesManager::unloadDatabase()
+{
+    if (d)
+        d->cafList.UnloadDB();
+    return true;
+}
+
+void CAFModulesManager::deleteData()
+{
+    delete d;
+    d = nullptr;
+}
+
+QString CAFModulesManager::databaseVersion() const
+{
+    return d ? QString::fromStdString(d->cafList.GetVersion()) : QString();
+}
+
+void CAFModulesManager::onImageOpened(const ZyxImagePtr& image)
+{
+    ZYX_TRACE();
+    reopenImage(image);
+}
+
+void CAFModulesManager::reopenImage(const ZyxImagePtr& image)
+{
+    reset();
+    if (!d)
+        return;
+    d->imageOpened = true;
+    if (!image)
+        return;
+    d->image = image;
+    updateModuleAvailability();
+}
+
+void CAFModulesManager::forgetModule()
+{
+    d->loader.blockSignals(true);
+    d->loader.reset();
+    d->loader.blockSignals(false);
+    Zyx::Object::Release(d->loadedModule);
+    d->loadedModule = nullptr;
+    d->noModuleMessageShown = false;
+    d->arbitraryName.clear();
 }
 
 void CAFModulesManager::reset()
 {
-    m_calibrationModule = nullptr;
-    m_noModuleMessageShown = false;
+    if (!d)
+        return;
+    forgetModule();
+    d->moduleAvailable = false;
+    d->imageOpened = false;
+    d->image.reset();
+    d->matchingIdsCache.clear();
+    if (replaceRequested()) {
+        release();
+        replaceDatabase();
+        initialize();
+    }
 }
 
-CalibrationModuleInfo CAFModulesManager::calibrationModuleInfo(Zyx::CalibrationModule* module) const
+void CAFModulesManager::updateModuleAvailability()
 {
-    CalibrationModuleInfo info;
+    if (!d || !d->image) {
+        ::ZYX_zox2::logAssertion("ASSERT_X_RETURN", __FILE__, __LINE__);
+        return;
+    }
+    d->moduleAvailable = !matchingModules().isEmpty()
+        && Zyx::Engine::IsImageSupported(QFile::encodeName(d->image->exifFileName()).toStdString())
+            != Zyx::Engine::kImageNotSupported;
+}
+
+bool CAFModulesManager::isImageOpened() const
+{
+    return d && d->imageOpened;
+}
+
+ZyxImagePtr CAFModulesManager::openedImage() const
+{
+    return d ? d->image : ZyxImagePtr();
+}
+
+Zyx::CalibrationModule* CAFModulesManager::calibrationModule() const
+{
+    return d ? d->loadedModule : nullptr;
+}
+
+bool CAFModulesManager::isCalibrationModuleAvailable() const
+{
+    return d && d->moduleAvailable;
+}
+
+QString CAFModulesManager::arbitraryModuleName() const
+{
+    return d ? d->arbitraryName : QString();
+}
+
+void CAFModulesManager::setNoModuleMessageShown()
+{
+    if (d)
+        d->noModuleMessageShown = true;
+}
+
+bool CAFModulesManager::isNoModuleMessageShown() const
+{
+    return d && d->noModuleMessageShown;
+}
+
+QStringList CAFModulesManager::matchingModules() const
+{
+    QStringList names;
+    if (!d || !d->image)
+        return names;
+    std::vector<std::string> identifiers;
+    d->cafList.GetMatchingModules(*d->image->exif(), identifiers);
+    for (const std::string& identifier : identifiers)
+        names.append(QString::fromStdString(identifier));
+    return names;
+}
+
+QStringList CAFModulesManager::matchingModuleIds() const
+{
+    if (!d)
+        return QStringList();
+    if (!d->matchingIdsCache.isEmpty())
+        return d->matchingIdsCache;
+    const QStringList names = matchingModules();
+    for (const QString& name : names)
+        d->matchingIdsCache.append(
+            QString::fromUtf8(d->cafList.GetModuleInfo(name.toStdString()).GetValueForKey("cid").AsCStr()));
+    d->matchingIdsCache.removeDuplicates();
+    return d->matchingIdsCache;
+}
+
+QString CAFModulesManager::noMatchReason() const
+{
+    if (!d || !d->image)
+        return QString();
+    const Zyx::MatchReport report = d->cafList.ExplainMatch(*d->image->exif());
+    const QString camera = QString::fromStdString(report.camera);
+    const QString lens = QString::fromStdString(report.lens);
+    switch (report.failure) {
+    case Zyx::MatchFailure::None:
+        return QString();
+    case Zyx::MatchFailure::NoDatabase:
+        return tr("The module database cannot be read.");
+    case Zyx::MatchFailure::NoCamera:
+        return tr("The image does not name the camera that took it.");
+    case Zyx::MatchFailure::UnnamedLens:
+        return tr("The image does not name its lens, and the camera %1 is not one with a built-in lens.").arg(camera);
+    case Zyx::MatchFailure::UnknownLens:
+        return tr("The module database has no calibration of the lens %1.").arg(lens);
+    case Zyx::MatchFailure::FocalOutOfRange:
+        return tr("The lens %1 is not calibrated at %2 mm.").arg(lens, QString::number(report.focal));
+    case Zyx::MatchFailure::FileKind:
+        return tr("The modules for the lens %1 do not fit this kind of file.").arg(lens);
+    }
+    return QString();
+}
+
+void CAFModulesManager::loadArbitraryModule(const QString& name)
+{
+    ZYX_TRACE();
+    if (!d || !d->image || name.isEmpty())
+        return;
+    if (!isSafeModuleFileName(name)) {
+        ZYX_LOG('W', QStringLiteral("Refused to load a module of the name ") + name);
+        return;
+    }
+    if (m_processEngine)
+        m_processEngine->lockImageProcessing();
+    d->loader.load(d->image, name);
+    if (m_processEngine)
+        m_processEngine->unLockImageProcessing();
+    if (d->loadedModule) {
+        d->arbitraryName = name;
+        emit arbitraryAvailableCalibrationModuleLoaded(true);
+    }
+}
+
+void CAFModulesManager::loadNamedModule(const QString& name)
+{
+    if (!d || !isSafeModuleFileName(name))
+        return;
+    if (m_processEngine)
+        m_processEngine->lockImageProcessing();
+    d->loader.load(d->image, name);
+    if (m_processEngine)
+        m_processEngine->unLockImageProcessing();
+}
+
+void CAFModulesManager::onCalibrationModuleLoaded(Zyx::CalibrationModule* module)
+{
+    if (!d) {
+        Zyx::Object::Release(module);
+        return;
+    }
+    if (module != d->loadedModule)
+        Zyx::Object::Release(d->loadedModule);
+    d->loadedModule = module;
     if (!module)
-        return info;
-    info.camera = QStringList{QString::fromStdString(module->GetCameraMaker()),
-                              QString::fromStdString(module->GetCameraModel())}
-                      .join(QLatin1Char(' '))
-                      .trimmed();
-    info.lens = QString::fromStdString(module->GetLensModel());
-    return info;
+        d->moduleAvailable = false;
 }
 
 void CAFModulesManager::unloadCalibrationModule()
 {
-    if (!m_calibrationModule)
+    if (!m_processEngine || !d)
         return;
-    // A worker task may be inside the correction engine with this module's profile: wait for it.
-    if (m_processEngine)
-        m_processEngine->lockImageProcessing();
-    m_calibrationModule = nullptr;
-    if (m_processEngine) {
-        m_processEngine->removeCalibrationProfile();
-        m_processEngine->unLockImageProcessing();
-    }
+    m_processEngine->lockImageProcessing();
+    m_processEngine->removeCalibrationProfile();
+    forgetModule();
+    m_processEngine->unLockImageProcessing();
 }
 
-bool CAFModulesManager::removeModuleFile(const QString& name)
+CalibrationModuleInfo CAFModulesManager::calibrationModuleInfo(Zyx::CalibrationModule* module) const
 {
-    if (name.isEmpty())
-        return false;
-    const QString path = cafModulesFolder() + name + QStringLiteral(".caf");
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return QFile::remove(path);
+    if (!module || !d)
+        return CalibrationModuleInfo();
+    const std::string moduleId = module->GetModuleID();
+    unsigned number = 0;
+    std::string identifier = moduleId;
+    if (Zyx::CAFList::ParseCAFId(moduleId.c_str(), &number, nullptr, nullptr)) {
+        const QString digits = QString::number(number);
+        for (const QString& name : matchingModules()) {
+            if (name.contains(digits)) {
+                identifier = Zyx::CAFList::NormalizeCAFId(name.toStdString());
+                break;
+            }
+        }
+    }
+    CalibrationModuleInfo info = moduleTexts(d->moduleDatabase, identifier);
+    // A lens module fits any body: the camera is the one the image names.
+    if (info.camera.trimmed().isEmpty() && d->image) {
+        const Zyx::Exif& exif = *d->image->exif();
+        info.camera = QString::fromStdString(exif.GetValue(Zyx::Exif::kMetaDataModelKey).AsString()).trimmed();
+    }
+    return info;
+}
+
+QString CAFModulesManager::moduleDescription(const QString& name) const
+{
+    if (!d || name.isEmpty())
+        return QString();
+    const std::string identifier = Zyx::CAFList::NormalizeCAFId(name.toStdString());
+    if (identifier.empty())
+        return QString();
+    Zyx::Dictionary texts;
+    d->moduleDatabase.GetModuleInfo(identifier, &texts);
+    return QString::fromUtf8(texts.GetValueForKey(Zyx::kModuleDescription).AsCStr());
+}
+
+int CAFModulesManager::runModulesDialog(const QStringList& ids, QString* chosenName, QWidget* parent)
+{
+    const ModulesDialogRunner& runner = modulesDialogRunner();
+    return runner ? runner(ids, chosenName, parent) : int(QDialog::Rejected);
+}
+
+int CAFModulesManager::runOriginalFileDialogFor(const ZyxImagePtr& image, QWidget* parent)
+{
+    const OriginalFileDialogRunner& runner = originalFileDialogRunner();
+    return runner && image ? runner(image, parent) : int(QDialog::Rejected);
+}
+
+int CAFModulesManager::runOriginalFileDialog(QWidget* parent)
+{
+    return runOriginalFileDialogFor(openedImage(), parent);
+}
+
+int CAFModulesManager::showCalibrationModulesDialog()
+{
+    ZYX_TRACE();
+    if (!d || !d->image)
+        return 0;
+    QString chosen;
+    const QStringList ids = matchingModuleIds();
+    const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
+    ZYX_ASSERT(application);
+    const int result = runModulesDialog(ids, &chosen, application ? application->mainWindow() : nullptr);
+    if (!chosen.isEmpty())
+        loadArbitraryModule(latestModuleName(chosen, installedModuleNames()));
+    return result;
+}
+
+QByteArray CAFModulesManager::doSerialize()
+{
+    if (!d || !d->image)
+        return QByteArray();
+    QVariantMap state;
+    state.insert(QLatin1String(kExifFileNameKey), d->image->exifFileName());
+    state.insert(QLatin1String(kLoadedCIdKey), d->arbitraryName);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << state;
+    return bytes;
+}
+
+bool CAFModulesManager::isEqual(const QByteArray& first, const QByteArray& second)
+{
+    return first == second;
+}
+
+void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString&)
+{
+    ZYX_TRACE();
+    // Without an image there is nothing the state could be applied to.
+    if (!d || !d->image)
+        return;
+    QVariantMap map;
+    QDataStream in(state);
+    in >> map;
+    const ZyxImagePtr image = d->image;
+    const QString exifFile = map.value(QLatin1String(kExifFileNameKey)).toString();
+    if (!exifFile.isEmpty()) {
+        // The image's own file needs no second copy of its EXIF data.
+        if (exifFile != image->exifFileName())
+            image->loadExifFromFile(exifFile);
+        reopenImage(image);
+    } else if (cafApplicationMode() != IApplicationInterface::ePhotoshopMode && image->clearExternalExif()) {
+        reopenImage(image);
+    }
+    const QString name = map.value(QLatin1String(kLoadedCIdKey)).toString();
+    if (!name.isEmpty())
+        loadArbitraryModule(name);
+    else
+        unloadCalibrationModule();
 }

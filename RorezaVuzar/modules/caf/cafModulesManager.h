@@ -1,15 +1,19 @@
 #pragma once
-// The calibration-module manager. Until the module database exists it holds no modules: nothing
-// matches an image, nothing is loaded, and the module dialog has nothing to offer. The operations the
-// palettes use are virtual so that another manager (the database-backed one, or a test's) can take
-// the place of this one as the process-wide instance.
+// The calibration-module manager: the process-wide owner of the module database, the module files and
+// the module loaded for the open image. The operations the palettes use are virtual so that a test's
+// manager can take the place of this one as the process-wide instance.
 
 #include "SerializableLockImpl.h"
+#include "cafModulesFolder.h"
+#include "zyximageproxy.h"
 
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class IProcessEngine;
+class QWidget;
 namespace Zyx {
 class CalibrationModule;
 }
@@ -21,63 +25,133 @@ struct CalibrationModuleInfo
     QString lens;
 };
 
-// Its state (the calibration module chosen for the image) takes part in undo and in the application
-// state; it registers itself with the undo controller when it is created.
+// Its state (the EXIF source and the module chosen for the image) takes part in undo and in the
+// application state; it registers itself with the undo controller when it is created.
 class CAFModulesManager : public QObject, public SerializableLockImpl
 {
     Q_OBJECT
     Q_INTERFACES(ISerializableInterface SerializableLockImpl)
 public:
-    // Creates the manager and sets up the module database; false when the database cannot be set up.
+    struct Data;
+
+    // Runs a dialog modally and returns its result (QDialog::DialogCode). The selection dialog gets the
+    // matching module ids and writes the chosen name; the original-file dialog loads the EXIF data of
+    // the file the user picks into the image.
+    using ModulesDialogRunner = std::function<int(const QStringList& ids, QString* chosenName, QWidget* parent)>;
+    using OriginalFileDialogRunner = std::function<int(const ZyxImagePtr& image, QWidget* parent)>;
+
+    // Creates the data, installs the built-in database and modules when missing, loads the database.
+    // False when the modules folder, the database copy or the database load fails (no module matches).
     static bool initialize();
     static CAFModulesManager* instance();
-    // Unloads the module database; called once at shut-down. Returns true.
+    // Unloads the module database and deletes the data. Returns true.
     static bool release();
+    // The dialogs are built on top of the manager: they register how they are run.
+    static void setModulesDialogRunner(ModulesDialogRunner runner);
+    static void setOriginalFileDialogRunner(OriginalFileDialogRunner runner);
+    // Runs the registered original-file dialog for the image; rejected when none is registered.
+    static int runOriginalFileDialogFor(const ZyxImagePtr& image, QWidget* parent);
+
+    ~CAFModulesManager() override;
 
     void setProcessEngine(IProcessEngine* engine) { m_processEngine = engine; }
     IProcessEngine* processEngine() const { return m_processEngine; }
-    // Forgets the current image and the loaded calibration module.
+
+    // The process engine reports every opened image (null when the open failed) and resets before.
+    virtual void onImageOpened(const ZyxImagePtr& image);
+    // Forgets image, module and caches; puts a downloaded database in place when one waits.
     virtual void reset();
+    void updateModuleAvailability();
+    bool isImageOpened() const;
+    ZyxImagePtr openedImage() const;
+
     // The calibration module loaded for the opened image, or null.
-    virtual Zyx::CalibrationModule* calibrationModule() const { return m_calibrationModule; }
+    virtual Zyx::CalibrationModule* calibrationModule() const;
     virtual CalibrationModuleInfo calibrationModuleInfo(Zyx::CalibrationModule* module) const;
+    QString moduleDescription(const QString& name) const;
     // The file base name of the module loaded on the user's choice; empty when none.
-    virtual QString arbitraryModuleName() const { return QString(); }
+    virtual QString arbitraryModuleName() const;
     // True when modules match the open image and the engine supports it.
-    virtual bool isCalibrationModuleAvailable() const { return false; }
-    virtual QStringList matchingModuleIds() const { return QStringList(); }
-    // True when the open image's EXIF data come from the camera, not from our own software. Without
-    // modules to match, no original file is ever needed.
-    virtual bool hasOriginalExif() const { return true; }
-    // True at once with original EXIF data; otherwise asks for the original file (none here: false).
-    virtual bool requestOriginalImageExif() { return hasOriginalExif(); }
-    virtual void discardExternalExif() {}
-    // Runs the module dialog for the matching modules and loads the chosen one; the dialog's result,
-    // 0 when cancelled, without an image or without modules to choose from.
-    Q_INVOKABLE virtual int showCalibrationModulesDialog() { return 0; }
+    virtual bool isCalibrationModuleAvailable() const;
+    // Identifiers (module names) of the modules matching the open image, in the database's order.
+    QStringList matchingModules() const;
+    // Their calibration ids, each once, cached until the next reset.
+    virtual QStringList matchingModuleIds() const;
+    // Why no module fits the open image, for the user; empty when modules fit or no image is open.
+    virtual QString noMatchReason() const;
+
+    // EXIF data of the camera-original file.
+    // True when the EXIF data in force come from the camera, not from our own software.
+    virtual bool hasOriginalExif() const;
+    // True at once with original EXIF data; otherwise asks for the original file until one with
+    // usable EXIF data and a matching module is chosen (true) or the user cancels (false).
+    virtual bool requestOriginalImageExif();
+    // Drops EXIF data taken from another file and recomputes the availability.
+    virtual void discardExternalExif();
+
+    // Loads the named module (a module file's base name) for the open image.
+    void loadArbitraryModule(const QString& name);
+    void loadNamedModule(const QString& name);
     virtual void unloadCalibrationModule();
-    // Deletes the module file (name + ".caf" in the modules folder); true on success.
-    virtual bool removeModuleFile(const QString& name);
     // Remembers for the current image that the message about no usable module was shown.
-    virtual void setNoModuleMessageShown() { m_noModuleMessageShown = true; }
-    bool isNoModuleMessageShown() const { return m_noModuleMessageShown; }
+    virtual void setNoModuleMessageShown();
+    virtual bool isNoModuleMessageShown() const;
+
+    // Module files.
+    // Deletes the module file (name + ".caf" in the modules folder); true when it existed and went.
+    virtual bool removeModuleFile(const QString& name);
+    // True when the installed module of this number must be updated.
+    bool isModuleOutOfDate(const QString& name) const;
+    Q_INVOKABLE bool removeCafModules();
+    Q_INVOKABLE bool addCafModule(const QString& path, const QString& newName);
+    Q_INVOKABLE bool addCafModules(const QString& folder);
+
+    // The database.
+    bool unloadDatabase();
+    void deleteData();
+    QString databaseVersion() const;
+    // Checks for a newer database at most once a day.
+    void checkDatabaseVersion();
+    // Puts the downloaded temporary database in place of the module database.
+    static void replaceDatabase();
 
     void deserialize(const QByteArray& state, bool processImage, const QString& text) override;
-    bool isEqual(const QByteArray& first, const QByteArray& second) override { return first == second; }
+    bool isEqual(const QByteArray& first, const QByteArray& second) override;
     QString id() override { return QStringLiteral("CAFModulesManager_ID"); }
 
+    // The private data, for the parts of the manager built in other units (the database update).
+    Data* data() const { return d; }
+
 signals:
+    void detectedNewCafListVersion(const QString& installedVersion, const QString& newVersion);
     // A module chosen by the user (in the dialog, or again from a restored state) has been loaded.
     void arbitraryAvailableCalibrationModuleLoaded(bool loaded);
 
+public slots:
+    // Runs the module dialog for the matching modules and loads the chosen one; the dialog's result,
+    // 0 without an image or when cancelled.
+    virtual int showCalibrationModulesDialog();
+
+private slots:
+    void onDownloadManagerFinished(const QString& id);
+    void onCalibrationModuleLoaded(Zyx::CalibrationModule* module);
+    void onCheckNewCafDbVersionFinished();
+
 protected:
     CAFModulesManager();
+    QByteArray doSerialize() override;
     // Makes the given manager the process-wide instance (it is kept until exit).
     static void setInstance(CAFModulesManager* manager);
-    void setCalibrationModule(Zyx::CalibrationModule* module) { m_calibrationModule = module; }
+    // The dialogs, run through the registered runners (rejected when none is registered).
+    virtual int runModulesDialog(const QStringList& ids, QString* chosenName, QWidget* parent);
+    virtual int runOriginalFileDialog(QWidget* parent);
 
 private:
+    // Forgets the image and opens it again: availability recomputed, module and caches dropped.
+    void reopenImage(const ZyxImagePtr& image);
+    // Releases the loaded module and forgets the user's choice and the no-module message.
+    void forgetModule();
+
     IProcessEngine* m_processEngine = nullptr;
-    Zyx::CalibrationModule* m_calibrationModule = nullptr;
-    bool m_noModuleMessageShown = false;
+    Data* d = nullptr;
 };

@@ -1,11 +1,16 @@
 #include "cafOriginalExif.h"
 
+#include "baseDialogs/messageBox.h"
+#include "cafModulesManagerData.h"
+
 #include "utilsDll/logger.h"
 
 #include <ZyxFramework/CameraBody.h>
 #include <ZyxFramework/Exif.h>
 #include <ZyxFramework/Image.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 
@@ -107,4 +112,47 @@ bool loadExifFromOriginalFile(const ZyxImagePtr& image, const QString& path)
     }
     ZYX_LOG('D', QStringLiteral("EXIF data taken from the camera file ") + found.first());
     return true;
+}
+
+bool CAFModulesManager::hasOriginalExif() const
+{
+    const ZyxImagePtr image = openedImage();
+    if (!image) {
+        ZYX_ASSERT_X(false);
+        return false;
+    }
+    return Zyx::CameraBody::IsOriginalFromCamera(*image->exif()) && !isProcessedByZyxSoftware(image);
+}
+
+bool CAFModulesManager::requestOriginalImageExif()
+{
+    ZYX_TRACE();
+    bool ok = hasOriginalExif();
+    while (!ok) {
+        if (runOriginalFileDialog(QApplication::activeWindow()) != QDialog::Accepted)
+            break;
+        if (hasOriginalExif()) {
+            if (matchingModules().isEmpty()) {
+                ok = false;
+            } else {
+                updateModuleAvailability();
+                ok = isCalibrationModuleAvailable();
+            }
+            if (ok)
+                break;
+        }
+        discardExternalExif();
+        ZYX_zox2::CMessageBox::warning(QApplication::activeWindow(), QObject::tr("Warning"),
+                                       QObject::tr("File does not contain any valid EXIF data"), QMessageBox::Ok);
+    }
+    return ok;
+}
+
+void CAFModulesManager::discardExternalExif()
+{
+    if (cafApplicationMode() == IApplicationInterface::ePhotoshopMode)
+        return;
+    const ZyxImagePtr image = openedImage();
+    if (image && image->clearExternalExif())
+        reopenImage(image);
 }

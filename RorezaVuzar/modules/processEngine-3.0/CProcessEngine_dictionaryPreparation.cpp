@@ -1,5 +1,6 @@
 // What a dictionary needs before the correction engine sees it.
 #include "CEutils.h"
+#include "cafModulesManager.h"
 #include "CProcessEngine.h"
 #include "utilsDll/logger.h"
 
@@ -53,7 +54,12 @@ void CProcessEngine::adjustCurrentDictionary()
         d.SetValueForKey("DistortionKeepRatio", Zyx::Value(false));
 
     // The automatic profile comes from the calibration module the calibration-module manager has loaded;
-    // without that manager there is no module, and the correction engine keeps the profile it has.
+    // without one the correction engine keeps the profile it has.
+    if (readsTrue("DistortionActive") && std::string(d.GetValueForKey("DistortionType").AsCStr()) == "Auto" && m_agent) {
+        Zyx::CalibrationModule* module = CAFModulesManager::instance()->calibrationModule();
+        if (module && m_openedImage)
+            m_agent->SetProfileWithImageInfo(module, *m_openedImage->exif(), 1, Zyx::ImageOrientation::kNone);
+    }
 }
 
 Zyx::Dictionary CProcessEngine::prepareDictionary(const Zyx::Dictionary& dictionary, QSize* outputSize)

@@ -104,6 +104,7 @@ bool CProcessEngine::openFile(const QString& path)
                 || isProcessedByZyxSoftware(m_openedImage)))
             loadExifFromOriginalFile(m_openedImage, path);
         logImageLoaded("Image loaded. Size: ", image);
+        CAFModulesManager::instance()->onImageOpened(m_openedImage);
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -149,6 +150,7 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
         checkChannelCount(image->getImage());
         result = true;
     }
+    CAFModulesManager::instance()->onImageOpened(result ? image : ZyxImagePtr());
     emit fileOpenCompleated(result);
     return result;
 }

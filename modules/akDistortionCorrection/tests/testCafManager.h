@@ -55,9 +55,17 @@ public:
         return true;
     }
 
+    void reset() override
+    {
+        noModuleMessageShown = false;
+        CAFModulesManager::reset();
+    }
+    void setNoModuleMessageShown() override { noModuleMessageShown = true; }
+    bool isNoModuleMessageShown() const override { return noModuleMessageShown; }
+
     void resetAnswers()
     {
-        loaded = chosenByUser = available = dialogAccepts = false;
+        loaded = chosenByUser = available = dialogAccepts = noModuleMessageShown = false;
         originalExif = true;
         ids.clear();
         calls.clear();
@@ -68,6 +76,7 @@ public:
     bool available = false;
     bool originalExif = true;
     bool dialogAccepts = false;
+    bool noModuleMessageShown = false;
     QStringList ids;
     QStringList calls;
 

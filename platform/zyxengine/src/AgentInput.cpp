@@ -1,5 +1,9 @@
 #include "AgentInput.h"
 
+#include <ZyxFramework/CameraBody.h>
+
+#include <algorithm>
+
 namespace Zyx {
 
 AgentInput::~AgentInput()
@@ -32,12 +36,15 @@ CalibrationModule* AgentInput::profile() const
     return m_profile;
 }
 
-bool AgentInput::profileDistortion(CalibrationModule::Distortion* distortion, bool* diagonal) const
+bool AgentInput::profileDistortion(CalibrationModule::Distortion* distortion, double* normRadius) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_profile) return false;
     const Exif& e = m_profileExif ? *m_profileExif : exif;
-    *diagonal = m_profile->IsNormalizedToDiagonal();
+    const int longSide = std::max(pixels.cols, pixels.rows), shortSide = std::min(pixels.cols, pixels.rows);
+    double crop = 0;
+    CameraBody::GetCropFactor(e, longSide, shortSide, &crop);
+    *normRadius = m_profile->NormalizationRadius(pixels.cols, pixels.rows, crop);
     return m_profile->GetDistortionForFocalLength(e.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble(), distortion);
 }
 

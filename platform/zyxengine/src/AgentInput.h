@@ -30,7 +30,9 @@ struct AgentInput {
     // profileVersion so that targets prepare their corrections again.
     void setProfile(CalibrationModule* module, const Exif* exif);
     CalibrationModule* profile() const;
-    bool profileDistortion(CalibrationModule::Distortion* distortion, bool* diagonal) const;
+    // The profile's calibration at the image's focal length and the radius (pixels of the input) its
+    // models' radius 1 stands for.
+    bool profileDistortion(CalibrationModule::Distortion* distortion, double* normRadius) const;
     std::atomic<int> profileVersion{0};
 
 private:

@@ -58,6 +58,9 @@ bool CalibrationModule::Load()
         m_height = int(readNumber(camera["height"]));
         m_lensMaker = readText(lens["maker"]);
         m_lensModel = readText(lens["model"]);
+        m_cropFactor = std::max(0.0, readNumber(lens["cropFactor"]));
+        m_aspectRatio = std::max(0.0, readNumber(lens["aspectRatio"]));
+        if (m_aspectRatio > 0 && m_aspectRatio < 1) m_aspectRatio = 1 / m_aspectRatio;
         m_diagonal = readText(root["normalization"]) == "diagonal";
         m_distortions.clear();
         const cv::FileNode list = root["distortion"];
@@ -107,6 +110,20 @@ bool CalibrationModule::GetDistortionForFocalLength(double focal, Distortion* ou
     r.c = lo.c + t * (hi.c - lo.c);
     *out = r;
     return true;
+}
+
+double CalibrationModule::NormalizationRadius(int width, int height, double imageCropFactor) const
+{
+    const double w = std::max(1, width), h = std::max(1, height);
+    const double diagonal = std::hypot(w, h);
+    if (m_diagonal) return 0.5 * diagonal;
+    if (!(m_cropFactor > 0) || !(imageCropFactor > 0)) return 0.5 * std::min(w, h);
+    // Half the calibration sensor's shorter side in millimetres, and the image's pixels per millimetre.
+    const double aspect = m_aspectRatio > 0 ? m_aspectRatio : 1.5;
+    const double fullFrameDiagonal = std::hypot(36.0, 24.0);
+    const double halfShortMm = 0.5 * fullFrameDiagonal / m_cropFactor / std::sqrt(1.0 + aspect * aspect);
+    const double pixelsPerMm = diagonal / (fullFrameDiagonal / imageCropFactor);
+    return halfShortMm * pixelsPerMm;
 }
 
 bool CalibrationModule::ValidateImageWithSizeTolerance(const Exif& exif, int longSide, int shortSide, int tolerance) const

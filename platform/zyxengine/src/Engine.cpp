@@ -111,7 +111,9 @@ int Engine::IsImageSupported(const std::string& path)
         return v.IsValid() && v.AsCStr() && *v.AsCStr();
     };
     const bool camera = known(Exif::kMetaDataMakerKey) && known(Exif::kMetaDataModelKey);
-    const bool lens = known(Exif::kMetaDataLensModelKey) || exif.GetValue(Exif::kMetaDataZyxLensInfoKey).IsValid();
+    // A camera with a built-in lens names no lens: its focal length says enough.
+    const bool lens = known(Exif::kMetaDataLensModelKey) || exif.GetValue(Exif::kMetaDataZyxLensInfoKey).IsValid()
+        || exif.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble() > 0;
     return camera && lens ? kImageSupported : kImageNotSupported;
 }
 

@@ -68,7 +68,6 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
 {
     RenderSettings r;
     Geometry::CorrectionSettings& s = r.geometry;
-    const cv::Size size = input.pixels.size();
     s.focal = focalPixels(d, input);
     s.keepEntireImage = flag(d, kDistortionAnamorphosisKeepEntireImage, false);
     s.keepRatio = flag(d, kDistortionKeepRatio, false);
@@ -83,15 +82,14 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
         else if (type == "Fisheye") s.lens.type = Geometry::LensSettings::Fisheye;
         else if (automatic) {
             CalibrationModule::Distortion c;
-            bool diagonal = false;
-            if (input.profileDistortion(&c, &diagonal)) {
+            double normRadius = 0;
+            if (input.profileDistortion(&c, &normRadius)) {
                 s.lens.type = Geometry::LensSettings::Calibrated;
                 Geometry::LensModel& m = s.lens.model;
                 m.kind = c.model == "poly3" ? Geometry::LensModel::Poly3
                        : c.model == "poly5" ? Geometry::LensModel::Poly5 : Geometry::LensModel::PTLens;
                 m.k1 = c.k1; m.k2 = c.k2; m.a = c.a; m.b = c.b; m.c = c.c;
-                s.lens.normRadius = diagonal ? 0.5 * std::hypot(double(size.width), double(size.height))
-                                             : 0.5 * std::min(size.width, size.height);
+                s.lens.normRadius = normRadius;
             }
         }
     }

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 
+#include "LensName.h"
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
@@ -15,14 +17,7 @@ namespace {
 
 std::string lowerTrimmed(const std::string& s)
 {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && (std::isspace(static_cast<unsigned char>(s[e - 1])) || s[e - 1] == '\0'))
-        --e;
-    std::string out = s.substr(b, e - b);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
+    return LensName::simplified(s);
 }
 
 std::string columnText(sqlite3_stmt* st, int i)
@@ -54,12 +49,32 @@ sqlite3* openReadOnly(const std::string& path)
 struct ModuleRow {
     std::string name, cid, maker, model, identifier, lens;
     double fmin = 0, fmax = 0, amin = 0, amax = 0;
-    bool rawOnly = false, rgbOnly = false;
+    bool hasBody = false, rawOnly = false, rgbOnly = false;
+    long long bodyId = 0;
+    LensNameKey key;
 };
+
+struct BodyRow {
+    long long id = 0;
+    std::string maker, model, identifier;
+};
+
+std::vector<BodyRow> readBodies(sqlite3* db)
+{
+    std::vector<BodyRow> rows;
+    sqlite3_stmt* st = nullptr;
+    if (db && sqlite3_prepare_v2(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
+                                     "LEFT JOIN Maker ON Body.maker = Maker.id", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3)});
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
 
 const char kModuleQuery[] =
     "SELECT Module.name, Module.cid, Maker.name, Body.model, Body.identifier, Module.lens_name, Module.fmin, "
-    "Module.fmax, Module.amin, Module.amax, Module.raw_only, Module.rgb_only FROM Module "
+    "Module.fmax, Module.amin, Module.amax, Module.raw_only, Module.rgb_only, Body.id FROM Module "
     "LEFT JOIN Body ON Module.body = Body.id LEFT JOIN Maker ON Body.maker = Maker.id ORDER BY Module.name";
 
 std::vector<ModuleRow> readModules(sqlite3* db)
@@ -84,50 +99,167 @@ std::vector<ModuleRow> readModules(sqlite3* db)
         r.amax = sqlite3_column_double(st, 9);
         r.rawOnly = sqlite3_column_int(st, 10) != 0;
         r.rgbOnly = sqlite3_column_int(st, 11) != 0;
+        r.hasBody = sqlite3_column_type(st, 12) != SQLITE_NULL;
+        r.bodyId = sqlite3_column_int64(st, 12);
+        r.key = ParseLensName(r.lens);
         rows.push_back(r);
     }
     sqlite3_finalize(st);
     return rows;
 }
 
-bool sameMaker(const std::string& exifMake, const std::string& maker)
+// The bodies the EXIF data name: by the model as cameras write it (the identifier), else by the display
+// name, which for some cameras is another camera's EXIF model.
+std::vector<long long> bodiesOf(const std::vector<BodyRow>& bodies, const std::string& make, const std::string& model)
 {
-    const std::string a = lowerTrimmed(exifMake), b = lowerTrimmed(maker);
-    if (a.empty() || b.empty())
-        return false;
-    // "NIKON CORPORATION" and "Nikon", "Canon" and "Canon Inc."
-    return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
+    std::vector<long long> ids;
+    for (bool byDisplayName : {false, true}) {
+        for (const BodyRow& b : bodies) {
+            if (LensName::sameMaker(make, b.maker)
+                && LensName::sameModel(model, make, byDisplayName ? b.model : b.identifier, b.maker))
+                ids.push_back(b.id);
+        }
+        if (!ids.empty())
+            break;
+    }
+    return ids;
 }
 
-bool sameModel(const std::string& exifModel, const std::string& exifMake, const ModuleRow& row)
+bool focalFits(const ModuleRow& r, double focal)
 {
-    std::string m = lowerTrimmed(exifModel);
-    if (m.empty())
-        return false;
-    for (const std::string& candidate : {row.model, row.identifier}) {
-        const std::string c = lowerTrimmed(candidate);
-        if (c.empty())
-            continue;
-        if (m == c)
-            return true;
-        // "Canon EOS 5D" against "EOS 5D": drop a leading maker name on either side.
-        for (const std::string& maker : {lowerTrimmed(row.maker), lowerTrimmed(exifMake)}) {
-            if (maker.empty())
-                continue;
-            auto strip = [&](const std::string& s) {
-                return s.compare(0, maker.size(), maker) == 0 ? lowerTrimmed(s.substr(maker.size())) : s;
-            };
-            if (strip(m) == strip(c))
-                return true;
-        }
+    return !(focal > 0) || !(r.fmax > 0) || (focal >= r.fmin - 0.5 && focal <= r.fmax + 0.5);
+}
+
+bool kindFits(const ModuleRow& r, bool raw)
+{
+    return !((r.rawOnly && !raw) || (r.rgbOnly && raw));
+}
+
+bool near(double a, double b, double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+// How well a module's lens fits the lens the image names or describes: 0 not at all, higher is better.
+double lensScore(const LensNameKey& image, const ModuleRow& r)
+{
+    const LensNameKey& lens = r.key;
+    const bool focalKnown = image.fmin > 0 && lens.fmin > 0;
+    if (focalKnown && !(near(image.fmin, lens.fmin, 0.5) && near(image.fmax, lens.fmax, 0.5)))
+        return 0;
+    if (image.amin > 0 && lens.amin > 0
+        && !(near(image.amin, lens.amin, 0.06) && (image.amax == image.amin || near(image.amax, lens.amax, 0.06))))
+        return 0;
+    std::vector<std::string> common;
+    std::set_intersection(image.words.begin(), image.words.end(), lens.words.begin(), lens.words.end(),
+                          std::back_inserter(common));
+    const size_t unionSize = image.words.size() + lens.words.size() - common.size();
+    const double jaccard = unionSize ? double(common.size()) / double(unionSize) : 1.0;
+    const bool contained = common.size() == image.words.size() || common.size() == lens.words.size();
+    if (!focalKnown)
+        return (!image.words.empty() && image.words == lens.words) ? 2.0 : 0.0;
+    if (!contained && jaccard < 0.5)
+        return 0;
+    // Equal words first, then the nearer spelling; a containment beats a loose overlap.
+    return 1.0 + jaccard + (contained ? 1.0 : 0.0);
+}
+
+// The lens description of the image: its name, else focal range and apertures from the lens data.
+LensNameKey imageLens(const Exif& exif, std::string* name)
+{
+    const std::string text = exif.GetValue(Exif::kMetaDataZyxLensNameKey).AsString();
+    *name = LensName::simplified(text).empty() ? std::string() : text;
+    if (!name->empty())
+        return ParseLensName(*name);
+    LensNameKey key;
+    const ValueArray info = exif.GetValue(Exif::kMetaDataZyxLensInfoKey).AsValueArray();
+    if (info.Count() == 4) {
+        key.fmin = info.GetValueAtIndex(0).AsDouble();
+        key.fmax = info.GetValueAtIndex(1).AsDouble();
+        key.amin = info.GetValueAtIndex(2).AsDouble();
+        key.amax = info.GetValueAtIndex(3).AsDouble();
     }
-    return false;
+    return key;
+}
+
+struct MatchResult {
+    std::vector<std::string> names;
+    MatchReport report;
+};
+
+MatchResult match(const std::vector<ModuleRow>& rows, const std::vector<BodyRow>& bodies, bool loaded,
+                  const Exif& exif)
+{
+    MatchResult result;
+    MatchReport& report = result.report;
+    const std::string make = exif.GetValue(Exif::kMetaDataMakerKey).AsString();
+    const std::string model = exif.GetValue(Exif::kMetaDataModelKey).AsString();
+    report.camera = LensName::simplified(model).empty() ? std::string() : model;
+    report.focal = exif.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble();
+    if (!(report.focal > 0))
+        report.focal = 0;
+    const bool raw = ZYXExif_IsRaw(exif.GetRecord());
+    const LensNameKey lens = imageLens(exif, &report.lens);
+    if (!loaded) {
+        report.failure = MatchFailure::NoDatabase;
+        return result;
+    }
+    // Modules of the camera body itself (a built-in lens): the body says which lens it is.
+    const std::vector<long long> bodyIds = bodiesOf(bodies, make, model);
+    bool bodyKnown = false;
+    for (const ModuleRow& r : rows) {
+        if (!r.hasBody || std::find(bodyIds.begin(), bodyIds.end(), r.bodyId) == bodyIds.end())
+            continue;
+        bodyKnown = true;
+        if (focalFits(r, report.focal) && kindFits(r, raw))
+            result.names.push_back(r.name);
+    }
+    if (!result.names.empty())
+        return result;
+    const bool described = lens.fmin > 0;
+    if (report.lens.empty() && !described) {
+        report.failure = report.camera.empty() ? MatchFailure::NoCamera
+                       : bodyKnown            ? MatchFailure::FocalOutOfRange
+                                              : MatchFailure::UnnamedLens;
+        return result;
+    }
+    // Lens modules by name, or by description for a lens the camera's maker made.
+    double best = 0;
+    bool lensKnown = false, focalOk = false;
+    for (const ModuleRow& r : rows) {
+        if (r.hasBody || r.lens.empty())
+            continue;
+        if (report.lens.empty()
+            && std::none_of(r.key.allWords.begin(), r.key.allWords.end(),
+                            [&make](const std::string& w) { return LensName::sameMaker(make, w); }))
+            continue;
+        const double score = lensScore(lens, r);
+        if (score <= 0)
+            continue;
+        lensKnown = true;
+        if (!focalFits(r, report.focal))
+            continue;
+        focalOk = true;
+        if (!kindFits(r, raw) || score < best)
+            continue;
+        if (score > best)
+            result.names.clear();
+        best = score;
+        result.names.push_back(r.name);
+    }
+    if (result.names.empty())
+        report.failure = !lensKnown ? (report.lens.empty() ? MatchFailure::UnnamedLens : MatchFailure::UnknownLens)
+                       : !focalOk  ? MatchFailure::FocalOutOfRange
+                                   : MatchFailure::FileKind;
+    return result;
 }
 
 } // namespace
 
 struct CAFList::Impl {
     sqlite3* db = nullptr;
+    std::vector<ModuleRow> rows; // read once when the database is loaded
+    std::vector<BodyRow> bodies;
     ~Impl()
     {
         if (db)
@@ -147,6 +279,8 @@ bool CAFList::LoadDB(const std::string& databasePath)
 {
     UnloadDB();
     m_impl->db = openReadOnly(databasePath);
+    m_impl->rows = readModules(m_impl->db);
+    m_impl->bodies = readBodies(m_impl->db);
     return m_impl->db != nullptr;
 }
 
@@ -155,6 +289,8 @@ void CAFList::UnloadDB()
     if (m_impl->db)
         sqlite3_close(m_impl->db);
     m_impl->db = nullptr;
+    m_impl->rows.clear();
+    m_impl->bodies.clear();
 }
 
 bool CAFList::IsLoaded() const
@@ -178,28 +314,20 @@ std::string CAFList::GetVersion() const
 
 bool CAFList::GetMatchingModules(const Exif& exif, std::vector<std::string>& identifiers) const
 {
-    identifiers.clear();
-    const std::string make = exif.GetValue(Exif::kMetaDataMakerKey).AsString();
-    const std::string model = exif.GetValue(Exif::kMetaDataModelKey).AsString();
-    const double focal = exif.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble();
-    const bool raw = ZYXExif_IsRaw(exif.GetRecord());
-    for (const ModuleRow& r : readModules(m_impl->db)) {
-        if (!sameMaker(make, r.maker) || !sameModel(model, make, r))
-            continue;
-        if (focal > 0 && r.fmax > 0 && (focal < r.fmin - 0.5 || focal > r.fmax + 0.5))
-            continue;
-        if ((r.rawOnly && !raw) || (r.rgbOnly && raw))
-            continue;
-        identifiers.push_back(r.name);
-    }
+    identifiers = match(m_impl->rows, m_impl->bodies, m_impl->db != nullptr, exif).names;
     return !identifiers.empty();
+}
+
+MatchReport CAFList::ExplainMatch(const Exif& exif) const
+{
+    return match(m_impl->rows, m_impl->bodies, m_impl->db != nullptr, exif).report;
 }
 
 Dictionary CAFList::GetModuleInfo(const std::string& identifier) const
 {
     Dictionary info;
     const std::string wanted = NormalizeCAFId(identifier);
-    for (const ModuleRow& r : readModules(m_impl->db)) {
+    for (const ModuleRow& r : m_impl->rows) {
         if (r.name != identifier && (wanted.empty() || NormalizeCAFId(r.name) != wanted))
             continue;
         info.SetValueForKey("cid", Value(r.cid));
@@ -223,7 +351,7 @@ bool CAFList::IsProfileOutOfDate(const std::string& identifier) const
     const std::string normalized = NormalizeCAFId(identifier);
     if (!ParseCAFId(normalized.c_str(), &number, letters, &version))
         return false;
-    for (const ModuleRow& r : readModules(m_impl->db)) {
+    for (const ModuleRow& r : m_impl->rows) {
         unsigned n = 0, v = 0;
         char l[16] = {0};
         if (ParseCAFId(NormalizeCAFId(r.name).c_str(), &n, l, &v) && n == number && std::strcmp(l, letters) == 0 &&
@@ -324,9 +452,9 @@ bool CalibrationModuleDatabase::GetModuleInfo(const std::string& normalizedIdent
         info->SetValueForKey(kModuleBodyBrand, Value(e.brand));
         info->SetValueForKey(kModuleBodyName, Value(e.body));
         info->SetValueForKey(kModuleLensName, Value(e.lens));
-        std::string description = e.brand + " " + e.body;
-        if (!e.lens.empty())
-            description += " with " + e.lens;
+        // A lens's module names no body: the lens alone describes it.
+        const std::string camera = LensName::simplified(e.brand + e.body).empty() ? std::string() : e.brand + " " + e.body;
+        std::string description = camera.empty() ? e.lens : e.lens.empty() ? camera : camera + " with " + e.lens;
         if (e.fmax > 0) {
             char range[64];
             if (std::fabs(e.fmax - e.fmin) < 0.05)

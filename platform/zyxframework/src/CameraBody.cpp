@@ -92,4 +92,21 @@ bool CameraBody::GetFieldOfView(const Exif& exif, int longSide, int shortSide, c
     return true;
 }
 
+bool CameraBody::GetCropFactor(const Exif& exif, int longSide, int shortSide, double* cropFactor)
+{
+    if (!cropFactor || longSide <= 0 || shortSide <= 0)
+        return false;
+    const double focal = exif.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble();
+    const int focal35 = exif.GetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey).AsInt();
+    double crop = 0, width = 0;
+    if (focal35 > 0 && focal > 0)
+        crop = focal35 / focal;
+    else if (sensorWidthFromFocalPlane(exif, longSide, &width))
+        crop = std::hypot(36.0, 24.0) / (width * std::hypot(double(longSide), double(shortSide)) / longSide);
+    if (!(crop > 0) || !std::isfinite(crop))
+        return false;
+    *cropFactor = crop;
+    return true;
+}
+
 } // namespace Zyx

@@ -376,10 +376,51 @@ bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& op
     }
 }
 
+namespace {
+
+// The lens as the camera names it: the EXIF lens model, else the lens the maker note's lens number
+// stands for (exiv2 knows the makers' tables); empty when neither says.
+Value lensName(const Exif::Impl& d)
+{
+    const auto model = d.exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel"));
+    if (model != d.exif.end() && !trimmed(model->toString()).empty())
+        return Value(trimmed(model->toString()));
+    const auto xmp = d.xmp.findKey(Exiv2::XmpKey("Xmp.aux.Lens"));
+    if (xmp != d.xmp.end() && !trimmed(xmp->toString()).empty())
+        return Value(trimmed(xmp->toString()));
+    for (const char* key : {"Exif.CanonCs.LensType", "Exif.NikonLd3.LensIDNumber", "Exif.NikonLd2.LensIDNumber",
+                            "Exif.NikonLd1.LensIDNumber", "Exif.Pentax.LensType", "Exif.PentaxDng.LensType",
+                            "Exif.Sony1.LensID", "Exif.Sony2.LensID", "Exif.Minolta.LensID",
+                            "Exif.OlympusEq.LensType", "Exif.Panasonic.LensType", "Exif.Samsung2.LensType"}) {
+        try {
+            const auto it = d.exif.findKey(Exiv2::ExifKey(key));
+            if (it == d.exif.end())
+                continue;
+            std::string text = trimmed(it->print(&d.exif));
+            // Several lenses share some numbers: the first is the maker's own.
+            const size_t alternative = text.find(" *OR* ");
+            if (alternative != std::string::npos)
+                text.resize(alternative);
+            const bool named = !text.empty() && text[0] != '(' && text.find("Unknown") == std::string::npos
+                && text.find("n/a") == std::string::npos
+                && text.find_first_not_of("0123456789 ") != std::string::npos;
+            if (named)
+                return Value(text);
+        } catch (const std::exception&) {
+            // A key this exiv2 does not know.
+        }
+    }
+    return Value();
+}
+
+} // namespace
+
 Value Exif::GetValue(const std::string& key) const
 {
     const Impl& d = *m_impl;
     try {
+        if (key == kMetaDataZyxLensNameKey)
+            return lensName(d);
         if (key == kMetaDataZyxLensInfoKey) {
             for (const char* k : {"Exif.Photo.LensSpecification", "Exif.Nikon3.Lens"}) {
                 const auto it = d.exif.findKey(Exiv2::ExifKey(k));

@@ -47,8 +47,13 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     m_ui->aboutLabel->setText(version);
     m_ui->lbVisitZyxHomePage->setText(m_ui->lbVisitZyxHomePage->text().replace(
         QLatin1String("%1"), CRedirectionLinks::get(CRedirectionLinks::LinkHome, true)));
+    // The built-in lens calibrations come from the lensfun database, whose licence asks for its name.
     m_ui->lbVisitZyxPatentsPage->setText(
-        m_ui->lbVisitZyxPatentsPage->text().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix")));
+        m_ui->lbVisitZyxPatentsPage->text().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix")).toHtmlEscaped()
+        + QStringLiteral("<br>")
+        + tr("Lens calibration data: the lensfun database, licensed under %1.")
+              .arg(QStringLiteral("<a style=\"color:#747474\" href=\"https://creativecommons.org/licenses/by-sa/3.0/\">"
+                                  "CC BY-SA 3.0</a>")));
     setWindowTitle(windowTitle().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix 2")));
     setStyleSheet(QLatin1String(g_aboutStyle));
     m_ui->label_3->setStyleSheet(QLatin1String(g_lightFont));

@@ -1,4 +1,6 @@
 // Finding the camera's own file beside an exported copy and taking its EXIF data.
+#include "tst_caf.h"
+
 #include "cafOriginalExif.h"
 
 #include "zyxsamplegen/sampleImages.h"
@@ -6,44 +8,10 @@
 #include <ZyxFramework/Exif.h>
 #include <ZyxFramework/Image.h>
 
-#include <exiv2/exiv2.hpp>
 #include <opencv2/core.hpp>
 
-#include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-// The sample writer signs its files as our software; a camera signs with its firmware.
-bool signAs(const QString& path, const char* software)
-{
-    try {
-        auto image = Exiv2::ImageFactory::open(path.toStdString());
-        image->readMetadata();
-        image->exifData()["Exif.Image.Software"] = std::string(software);
-        image->writeMetadata();
-        return true;
-    } catch (const Exiv2::Error&) {
-        return false;
-    }
-}
-
-} // namespace
-
-class tst_CafOriginalExif : public QObject
-{
-    Q_OBJECT
-private slots:
-    void candidatesFollowTheExportedName_data();
-    void candidatesFollowTheExportedName();
-    void exportedCopyTakesCameraExif_data();
-    void exportedCopyTakesCameraExif();
-
-private:
-    QTemporaryDir m_dir;
-};
-
-void tst_CafOriginalExif::candidatesFollowTheExportedName_data()
+void TestCaf::candidatesFollowTheExportedName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("first");
@@ -53,7 +21,7 @@ void tst_CafOriginalExif::candidatesFollowTheExportedName_data()
     QTest::newRow("no dot") << "/a/IMG-0042" << QString();
 }
 
-void tst_CafOriginalExif::candidatesFollowTheExportedName()
+void TestCaf::candidatesFollowTheExportedName()
 {
     QFETCH(QString, path);
     QFETCH(QString, first);
@@ -67,7 +35,7 @@ void tst_CafOriginalExif::candidatesFollowTheExportedName()
     QVERIFY(candidates.contains(first.left(first.lastIndexOf('.')) + ".JPG"));
 }
 
-void tst_CafOriginalExif::exportedCopyTakesCameraExif_data()
+void TestCaf::exportedCopyTakesCameraExif_data()
 {
     QTest::addColumn<QString>("copyName");
     QTest::addColumn<QString>("originalName");
@@ -84,7 +52,7 @@ void tst_CafOriginalExif::exportedCopyTakesCameraExif_data()
     QTest::newRow("written by our software") << "f-Edit.jpg" << "f.JPG" << sameTime << "Zyx Orthix 2" << false;
 }
 
-void tst_CafOriginalExif::exportedCopyTakesCameraExif()
+void TestCaf::exportedCopyTakesCameraExif()
 {
     QFETCH(QString, copyName);
     QFETCH(QString, originalName);
@@ -96,16 +64,16 @@ void tst_CafOriginalExif::exportedCopyTakesCameraExif()
     // The exporting program kept the capture time but not the camera's make.
     zyxsamplegen::ExifFields copyFields;
     copyFields.make.clear();
-    const QString copy = m_dir.filePath(copyName);
+    const QString copy = m_files.filePath(copyName);
     QVERIFY2(zyxsamplegen::writeJpegWithExif(copy.toStdString(), pixels, copyFields, 90, &error), error.c_str());
-    QVERIFY(signAs(copy, "Photo Export 3.1"));
-    const QString original = m_dir.filePath(originalName);
+    QVERIFY(signExif(copy, "Exif.Image.Software", "Photo Export 3.1"));
+    const QString original = m_files.filePath(originalName);
     if (!originalName.isEmpty()) {
         zyxsamplegen::ExifFields cameraFields;
         cameraFields.dateTimeOriginal = originalTaken.toStdString();
         QVERIFY2(zyxsamplegen::writeJpegWithExif(original.toStdString(), pixels, cameraFields, 90, &error),
                  error.c_str());
-        QVERIFY(signAs(original, originalSoftware.toLatin1().constData()));
+        QVERIFY(signExif(original, "Exif.Image.Software", originalSoftware.toStdString()));
     }
 
     Zyx::ImageStatus status;
@@ -123,5 +91,3 @@ void tst_CafOriginalExif::exportedCopyTakesCameraExif()
         QCOMPARE(image->exifFileName(), original);
 }
 
-QTEST_MAIN(tst_CafOriginalExif)
-#include "tst_cafOriginalExif.moc"

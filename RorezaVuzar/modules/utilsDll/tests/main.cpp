@@ -9,14 +9,15 @@ QObject* createScriptingTest();
 QObject* createSharedWidgetsTest();
 QObject* createFileServicesTest();
 QObject* createWebLinksAndVersionsTest();
+QObject* createInterfaceHelpersTest();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failures = 0;
     // The shared widgets come last: their final case leaves an automation script loaded.
-    for (auto create : {createUtilsDllTest, createFileServicesTest, createWebLinksAndVersionsTest, createDelayedCallTest,
-                        createCompletionWaiterTest, createScriptingTest,
+    for (auto create : {createUtilsDllTest, createFileServicesTest, createWebLinksAndVersionsTest, createInterfaceHelpersTest,
+                        createDelayedCallTest, createCompletionWaiterTest, createScriptingTest,
                         createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);

@@ -4,7 +4,7 @@
 //
 //   { "format": "zyx-calibration-module", "version": 1, "id": "C15515a_000",
 //     "camera": { "maker": "Canon", "model": "Canon EOS 5D Mark III", "width": 5760, "height": 3840 },
-//     "lens": { "maker": "Canon", "model": "EF24-105mm f/4L IS USM" },
+//     "lens": { "maker": "Canon", "model": "EF24-105mm f/4L IS USM", "cropFactor": 1.0, "aspectRatio": 1.5 },
 //     "normalization": "shortSide",
 //     "distortion": [ { "focal": 24, "model": "ptlens", "a": 0.01, "b": -0.03, "c": 0.0 },
 //                     { "focal": 50, "model": "poly3", "k1": -0.005 },
@@ -15,6 +15,8 @@
 //   poly3  rd = ru (1 - k1 + k1 ru^2)
 //   poly5  rd = ru (1 + k1 ru^2 + k2 ru^4)
 //   ptlens rd = ru (a ru^3 + b ru^2 + c ru + 1 - a - b - c)
+// A lens's "cropFactor" and "aspectRatio" describe the sensor it was calibrated on: the radius 1 is
+// then half the shorter side of that sensor, whatever the camera of the image (see NormalizationRadius).
 
 #include <string>
 #include <vector>
@@ -49,6 +51,13 @@ public:
     int GetSensorWidth() const { return m_width; }
     int GetSensorHeight() const { return m_height; }
     bool IsNormalizedToDiagonal() const { return m_diagonal; }
+    // The calibration sensor's crop factor and aspect ratio (long over short side); 0 when not given.
+    double GetCalibrationCropFactor() const { return m_cropFactor; }
+    double GetCalibrationAspectRatio() const { return m_aspectRatio; }
+    // The radius, in pixels of an image of width x height, that the models' radius 1 stands for. With
+    // the calibration sensor known and the image's crop factor given (> 0), the same physical radius on
+    // both sensors; otherwise half the image's shorter side (or half its diagonal).
+    double NormalizationRadius(int width, int height, double imageCropFactor) const;
     const std::vector<Distortion>& GetDistortions() const { return m_distortions; }
 
     // The calibration at a focal length (mm): interpolated between the nearest calibrated focal lengths
@@ -65,6 +74,7 @@ private:
     std::string m_id, m_cameraMaker, m_cameraModel, m_lensMaker, m_lensModel;
     int m_width = 0, m_height = 0;
     bool m_diagonal = false;
+    double m_cropFactor = 0, m_aspectRatio = 0;
     std::vector<Distortion> m_distortions;
 };
 

@@ -88,7 +88,7 @@ public:
     // Names of the registered corrections, in registration order.
     static std::vector<std::string> RegisteredCorrections();
     // kImageSupported (0) for a file whose metadata names the camera (maker and model) and the lens (lens
-    // model or its focal and aperture range tag), kImageNotSupported (9) else. RAW files count as their
+    // model or its focal and aperture range tag) or at least the focal length, kImageNotSupported (9) else. RAW files count as their
     // metadata does, although the loaders do not decode their pixels.
     static int IsImageSupported(const std::string& path);
 };

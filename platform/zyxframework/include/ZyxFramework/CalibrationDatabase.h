@@ -7,11 +7,19 @@
 //   Body(id, maker, model, identifier)        maker -> Maker.id
 //   Module(id, cid, body, name, fmin, fmax, amin, amax, lens_id, lens_name, bridge, raw_only, rgb_only)
 // Module.name is the module identifier and file base name, "C" number letters "_" version
-// ("C15515a_000"); Module.cid names the calibration that versions of one module share.
-// A module fits an image when its body's maker and model match the EXIF maker and model (letter case and
-// surrounding spaces ignored; the model may repeat the maker's name), the EXIF focal length (when known)
-// lies in [fmin, fmax] (when the module gives a range), raw_only modules fit RAW files only and rgb_only
-// modules fit non-RAW files only. Modules come in the order of their names.
+// ("C15515a_000"); Module.cid names the calibration that versions of one module share. A module with a
+// body fits that camera body only (a camera with a built-in lens, or a module made for one body); a
+// module without a body is a lens's and fits any camera. lens_name is the lens as makers spell it,
+// fmin/fmax its focal range and amin/amax its widest apertures (at fmin and fmax), raw_only modules fit
+// RAW files only and rgb_only modules fit non-RAW files only. bridge marks a camera with a built-in lens.
+//
+// Matching: the EXIF maker and model find the body (maker names such as "NIKON CORPORATION" and
+// "Nikon" are one maker; letter case, repeated spaces and a model that repeats the maker's name do
+// not matter). Modules of that body fit when the EXIF focal length lies in their range. Otherwise the
+// EXIF lens name is compared with the lenses' names by focal range, aperture and the remaining words
+// ("f/3.5", "F3.5" and "1:3.5" are one aperture; "EF24-105mm" and "EF 24-105 mm" one name). A lens
+// not named but described by its focal range and apertures fits lenses of the camera's maker with
+// that description. Modules come in the order of their names.
 
 #include <memory>
 #include <string>
@@ -21,6 +29,33 @@
 #include "Value.h"
 
 namespace Zyx {
+
+// Why no module fits an image.
+enum class MatchFailure {
+    None,            // modules fit
+    NoDatabase,      // no database is loaded
+    NoCamera,        // the EXIF data name neither a camera nor a lens
+    UnnamedLens,     // the camera has no module of its own and the lens is neither named nor described
+    UnknownLens,     // no lens of the database is the one named
+    FocalOutOfRange, // the lens is known, but not at the image's focal length
+    FileKind,        // the lens's modules are for RAW files only, or for non-RAW files only
+};
+
+struct MatchReport {
+    MatchFailure failure = MatchFailure::None;
+    std::string camera; // EXIF maker and model as the image gives them
+    std::string lens;   // EXIF lens name
+    double focal = 0;   // EXIF focal length, mm (0 when unknown)
+};
+
+// A lens name taken apart for comparison: focal range and apertures (0 when the name gives none) and
+// the other words, in lower case, without the makers' names.
+struct LensNameKey {
+    double fmin = 0, fmax = 0, amin = 0, amax = 0;
+    std::vector<std::string> words;    // sorted, unique
+    std::vector<std::string> allWords; // the same with the makers' names
+};
+LensNameKey ParseLensName(const std::string& name);
 
 // Keys of CalibrationModuleDatabase::GetModuleInfo.
 inline constexpr char kModuleBodyBrand[] = "BodyBrand";
@@ -46,6 +81,8 @@ public:
     std::string GetVersion() const;
     // Identifiers of the modules that fit the image; false when none fits or no database is open.
     bool GetMatchingModules(const Exif& exif, std::vector<std::string>& identifiers) const;
+    // Why no module fits (MatchFailure::None when modules fit), with the EXIF texts for the message.
+    MatchReport ExplainMatch(const Exif& exif) const;
     // "cid", "name", "maker", "model", "lens", "fmin", "fmax", "amin", "amax" of a module; empty when unknown.
     Dictionary GetModuleInfo(const std::string& identifier) const;
     // True when the database lists a later version of the module than identifier's.
@@ -74,7 +111,8 @@ public:
     // Reads the module texts of the database at path; false when it cannot be read.
     bool Load(const std::string& databasePath);
     // Texts of a module (by name or cid): kModuleBodyBrand, kModuleBodyName, kModuleLensName,
-    // kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm"). False when unknown.
+    // kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm", or "<lens>, <fmin>-<fmax> mm" for a
+    // lens's module). False when unknown.
     bool GetModuleInfo(const std::string& normalizedIdentifier, Dictionary* info) const;
 
 private:

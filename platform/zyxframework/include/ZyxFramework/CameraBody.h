@@ -23,6 +23,10 @@ public:
     // False (fieldOfView untouched) when the EXIF holds no usable focal length or the sizes are 0.
     static bool GetFieldOfView(const Exif& exif, int longSide, int shortSide, const CalibrationModule* module,
                                float* fieldOfView);
+    // The crop factor of the image: the 43.27 mm diagonal of a 36 x 24 mm frame over the diagonal of the
+    // sensor area the image shows, from the 35 mm equivalent and the focal length, else from the
+    // focal-plane resolution. False (cropFactor untouched) when the EXIF data do not tell.
+    static bool GetCropFactor(const Exif& exif, int longSide, int shortSide, double* cropFactor);
 };
 
 } // namespace Zyx

@@ -53,6 +53,8 @@ public:
     // Array of four doubles: shortest and longest focal length (mm), apertures at both (f-number; 0 when
     // unknown). From the EXIF LensSpecification tag, else the Nikon or Canon maker note.
     static constexpr const char* kMetaDataZyxLensInfoKey = "ZyxLensInfo";
+    // Text, read only: the lens model, else the lens the maker note's lens number stands for.
+    static constexpr const char* kMetaDataZyxLensNameKey = "ZyxLensName";
     static constexpr const char* kMetaDataImageWidthKey = "PixelXDimension";  // int, from the EXIF data
     static constexpr const char* kMetaDataImageHeightKey = "PixelYDimension"; // int
 

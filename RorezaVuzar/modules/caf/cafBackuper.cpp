@@ -1,0 +1,54 @@
+#include "cafBackuper.h"
+
+#include "cafModulesFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool removeFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return QFile::remove(path);
+}
+
+} // namespace
+
+CCafBackuper::CCafBackuper(QObject* parent, const QString& filePath)
+    : QObject(parent), m_filePath(filePath), m_existed(QFileInfo(filePath).isFile())
+{
+    if (!m_existed)
+        return;
+    // The copy lives in the user's private folder, not beside the module files others may read.
+    const QString folder = cafBackupFolder();
+    if (folder.isEmpty())
+        return;
+    const QString backup = folder + QFileInfo(filePath).fileName() + QStringLiteral("backUp");
+    removeFile(backup);
+    if (QFile::copy(filePath, backup))
+        m_backupPath = backup;
+}
+
+CCafBackuper::~CCafBackuper()
+{
+    if (m_restore) {
+        // Only a complete copy may replace what is there: a file that existed but could not be copied
+        // stays as it is.
+        const bool haveBackup = !m_backupPath.isEmpty() && QFileInfo(m_backupPath).isFile();
+        if (haveBackup || !m_existed)
+            removeFile(m_filePath);
+        if (haveBackup)
+            QFile::copy(m_backupPath, m_filePath);
+    }
+    removeFile(m_backupPath);
+}
+
+CCafDeleter::CCafDeleter(QObject* parent, const QString& filePath) : QObject(parent), m_filePath(filePath) {}
+
+CCafDeleter::~CCafDeleter()
+{
+    removeFile(m_filePath);
+}

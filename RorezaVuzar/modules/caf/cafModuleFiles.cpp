@@ -1,0 +1,74 @@
+// Adding, removing and age-testing the module files of the modules folder.
+#include "cafModulesManager.h"
+#include "cafModulesManagerData.h"
+
+#include "utilsDll/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Module files copied from the resources are read-only: make one removable by its owner first.
+bool removeFile(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return QFile::remove(path);
+}
+
+bool copyIntoModulesFolder(const QString& source, const QString& name)
+{
+    if (!isSafeModuleFileName(name)) {
+        ZYX_LOG('W', QStringLiteral("Refused a module file name: ") + name);
+        return false;
+    }
+    return QDir().mkpath(cafModulesFolder()) && QFile::copy(source, cafModulesFolder() + name);
+}
+
+} // namespace
+
+bool CAFModulesManager::removeCafModules()
+{
+    bool ok = true;
+    for (const QString& name : moduleFileNames())
+        ok = removeFile(cafModulesFolder() + name) && ok;
+    return ok;
+}
+
+bool CAFModulesManager::addCafModule(const QString& path, const QString& newName)
+{
+    return copyIntoModulesFolder(path, newName);
+}
+
+bool CAFModulesManager::addCafModules(const QString& folder)
+{
+    bool ok = true;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QStringList{QStringLiteral("*.caf")}))
+        ok = copyIntoModulesFolder(folder + QDir::separator() + name, name) && ok;
+    return ok;
+}
+
+bool CAFModulesManager::removeModuleFile(const QString& name)
+{
+    if (!isSafeModuleFileName(name + QStringLiteral(".caf")))
+        return false;
+    const QString path = cafModulesFolder() + name + QStringLiteral(".caf");
+    if (!QFileInfo(path).isFile())
+        return false;
+    return removeFile(path);
+}
+
+bool CAFModulesManager::isModuleOutOfDate(const QString& name) const
+{
+    if (name.isEmpty()) {
+        ZYX_ASSERT_X(false);
+        return false;
+    }
+    for (const QString& file : moduleFileNames()) {
+        if (file.startsWith(name))
+            return d && d->cafList.IsProfileOutOfDate(name.toStdString());
+    }
+    return !latestModuleName(name, installedModuleNames()).isEmpty();
+}

@@ -1,0 +1,36 @@
+#include "tst_caf.h"
+
+#include "cafModulesFolder.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <QDir>
+#include <QtTest>
+
+bool signExif(const QString& path, const char* key, const std::string& value)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        image->exifData()[key] = value;
+        image->writeMetadata();
+        return true;
+    } catch (const Exiv2::Error&) {
+        return false;
+    }
+}
+
+QString builtInDatabasePath()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/caf/CAFList100.db");
+}
+
+void TestCaf::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    // The test's home outlives a run: start without modules.
+    QDir(cafModulesFolder()).removeRecursively();
+    QVERIFY(QFile::exists(builtInDatabasePath()));
+}
+
+QTEST_MAIN(TestCaf)

@@ -1,0 +1,44 @@
+#pragma once
+// The calibration modules: matching the built-in database, the module files, the manager over a
+// damaged database, and the camera's own file beside an exported copy.
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <string>
+
+class TestCaf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void candidatesFollowTheExportedName_data();
+    void candidatesFollowTheExportedName();
+    void exportedCopyTakesCameraExif_data();
+    void exportedCopyTakesCameraExif();
+
+    void matchingFindsTheLens_data();
+    void matchingFindsTheLens();
+    void makerNoteNamesTheLens();
+    void latestModuleName_data();
+    void latestModuleName();
+
+    void firstStartInstallsTheBuiltInFiles();
+    void moduleFilesAddAndRemove_data();
+    void moduleFilesAddAndRemove();
+    void backupPutsTheOldFileBack_data();
+    void backupPutsTheOldFileBack();
+    void outdatedModulesAreRecognised_data();
+    void outdatedModulesAreRecognised();
+    void damagedDatabaseLosesNothing_data();
+    void damagedDatabaseLosesNothing();
+
+private:
+    QTemporaryDir m_files;
+};
+
+// Sets one EXIF tag of a file ("Exif.Image.Software") with exiv2; false when the file cannot be written.
+bool signExif(const QString& path, const char* key, const std::string& value);
+// The built-in module database of the build.
+QString builtInDatabasePath();

@@ -1,0 +1,155 @@
+// Finding the lens users have in the built-in database, however the camera spells it.
+#include "tst_caf.h"
+
+#include "cafModulesFolder.h"
+
+#include <ZyxFramework/CalibrationDatabase.h>
+#include <ZyxFramework/Exif.h>
+
+#include "zyxsamplegen/sampleImages.h"
+
+#include <ZyxFramework/Image.h>
+
+#include <exiv2/exiv2.hpp>
+#include <opencv2/core.hpp>
+
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(Zyx::MatchFailure)
+
+void TestCaf::matchingFindsTheLens_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("lens");
+    QTest::addColumn<double>("focal");
+    QTest::addColumn<QString>("lensRange"); // "fmin fmax amin amax" of the lens data, or empty
+    QTest::addColumn<QString>("expected");  // a lens the matches hold, or empty
+    QTest::addColumn<Zyx::MatchFailure>("failure");
+    using F = Zyx::MatchFailure;
+    QTest::newRow("maker in capitals, lens without maker")
+        << "NIKON CORPORATION" << "NIKON D7000" << "AF-S DX Zoom-Nikkor 18-55mm f/3.5-5.6G ED" << 24.0 << ""
+        << "Nikon AF-S DX Zoom-Nikkor 18-55mm f/3.5-5.6G ED" << F::None;
+    QTest::newRow("lens name run together") << "Canon" << "Canon EOS 5D Mark III" << "EF24-105mm f/4L IS USM" << 50.0
+                                            << "" << "Canon EF 24-105mm f/4L IS USM" << F::None;
+    QTest::newRow("extra spaces, F4 for f/4") << "  Canon  " << "Canon  EOS 5D Mark III"
+                                              << "EF 24-105 mm  F4L IS USM" << 70.0 << ""
+                                              << "Canon EF 24-105mm f/4L IS USM" << F::None;
+    QTest::newRow("II for MkII") << "Canon" << "Canon EOS 600D" << "EF50mm f/1.8 II" << 50.0 << ""
+                                 << "Canon EF 50mm f/1.8 MkII" << F::None;
+    QTest::newRow("short lens name of a zoom") << "OLYMPUS IMAGING CORP." << "E-M5" << "OLYMPUS M.12-50mm F3.5-6.3"
+                                               << 30.0 << "" << "Olympus M.Zuiko Digital ED 12-50mm f/3.5-6.3 EZ"
+                                               << F::None;
+    QTest::newRow("unnamed zoom by its range") << "NIKON CORPORATION" << "NIKON D7000" << "" << 35.0
+                                               << "18 55 3.5 5.6" << "Nikon AF-S DX Zoom-Nikkor 18-55mm f/3.5-5.6G ED"
+                                               << F::None;
+    QTest::newRow("built-in lens by body and focal length") << "Canon" << "Canon PowerShot G12" << "" << 10.0 << ""
+                                                            << "Canon PowerShot G12 & compatibles (Standard)" << F::None;
+    QTest::newRow("unnamed lens on a body for many lenses") << "Canon" << "Canon EOS 5D Mark III" << "" << 50.0 << ""
+                                                             << "" << F::UnnamedLens;
+    QTest::newRow("lens nobody calibrated") << "Canon" << "Canon EOS 5D Mark III" << "Zyx Imaginary 13mm f/0.9" << 13.0
+                                            << "" << "" << F::UnknownLens;
+    QTest::newRow("zoom beyond its range") << "Canon" << "Canon EOS 5D Mark III" << "EF24-105mm f/4L IS USM" << 200.0
+                                           << "" << "" << F::FocalOutOfRange;
+    QTest::newRow("no camera, no lens") << "" << "" << "" << 0.0 << "" << "" << F::NoCamera;
+}
+
+void TestCaf::matchingFindsTheLens()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    QFETCH(QString, lens);
+    QFETCH(double, focal);
+    QFETCH(QString, lensRange);
+    QFETCH(QString, expected);
+    QFETCH(Zyx::MatchFailure, failure);
+    Zyx::CAFList list;
+    QVERIFY(list.LoadDB(QFile::encodeName(builtInDatabasePath()).toStdString()));
+    Zyx::Exif exif;
+    if (!make.isEmpty())
+        exif.SetValue(Zyx::Exif::kMetaDataMakerKey, Zyx::Value(make.toStdString()));
+    if (!model.isEmpty())
+        exif.SetValue(Zyx::Exif::kMetaDataModelKey, Zyx::Value(model.toStdString()));
+    if (!lens.isEmpty())
+        exif.SetValue(Zyx::Exif::kMetaDataLensModelKey, Zyx::Value(lens.toStdString()));
+    if (focal > 0)
+        exif.SetValue(Zyx::Exif::kMetaDataFocalLengthKey, Zyx::Value(focal));
+    if (!lensRange.isEmpty()) {
+        Zyx::ValueArray range;
+        for (const QString& number : lensRange.split(' '))
+            range.Append(Zyx::Value(number.toDouble()));
+        QVERIFY(exif.SetValue(Zyx::Exif::kMetaDataZyxLensInfoKey, Zyx::Value(range)));
+    }
+    std::vector<std::string> ids;
+    list.GetMatchingModules(exif, ids);
+    QStringList lenses;
+    for (const std::string& id : ids)
+        lenses << QString::fromStdString(list.GetModuleInfo(id).GetValueForKey("lens").AsString());
+    const Zyx::MatchReport report = list.ExplainMatch(exif);
+    QCOMPARE(report.failure, failure);
+    if (expected.isEmpty())
+        QVERIFY2(lenses.isEmpty(), qPrintable(lenses.join(", ")));
+    else
+        QVERIFY2(lenses.contains(expected), qPrintable(lenses.join(", ")));
+    if (failure == Zyx::MatchFailure::UnknownLens)
+        QCOMPARE(QString::fromStdString(report.lens), lens);
+}
+
+void TestCaf::makerNoteNamesTheLens()
+{
+    // Cameras that write no lens model still give the lens's number in their maker note.
+    const QString photo = m_files.filePath("maker-note.jpg");
+    std::string error;
+    QVERIFY(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(90, 90, 90)),
+                                            zyxsamplegen::ExifFields(), 90, &error));
+    try {
+        auto image = Exiv2::ImageFactory::open(photo.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        exif["Exif.Image.Make"] = std::string("Canon");
+        exif["Exif.Image.Model"] = std::string("Canon EOS 5D Mark III");
+        exif["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
+        exif["Exif.CanonCs.LensType"] = uint16_t(237);
+        image->writeMetadata();
+    } catch (const Exiv2::Error& e) {
+        QFAIL(e.what());
+    }
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
+        Zyx::LoadInfoImage(photo.toStdString(), Zyx::kFileFormatUnknown, options, &status));
+    QVERIFY(image);
+    QCOMPARE(QString::fromStdString(image->GetExif()->GetValue(Zyx::Exif::kMetaDataZyxLensNameKey).AsString()),
+             QString("Canon EF 24-105mm f/4L IS USM"));
+    Zyx::CAFList list;
+    QVERIFY(list.LoadDB(QFile::encodeName(builtInDatabasePath()).toStdString()));
+    std::vector<std::string> ids;
+    QVERIFY(list.GetMatchingModules(*image->GetExif(), ids));
+    QCOMPARE(ids, std::vector<std::string>{"C15515a_000"});
+}
+
+void TestCaf::latestModuleName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("latest");
+    QTest::newRow("higher version") << "C100a_001" << QStringList{"C100a_000", "C100a_002", "C200a_005"} << "C100a_002";
+    QTest::newRow("version beats earlier letters") << "C100a_001" << QStringList{"C100b_001", "C100a_002"}
+                                                   << "C100a_002";
+    QTest::newRow("later letters") << "C100a_001" << QStringList{"C100a_002", "C100b_001"} << "C100b_001";
+    QTest::newRow("other numbers only") << "C100a_001" << QStringList{"C200a_005"} << "";
+    QTest::newRow("no identifier") << "../C100a_001" << QStringList{"C100a_000"} << "";
+}
+
+void TestCaf::latestModuleName()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, names);
+    QFETCH(QString, latest);
+    QCOMPARE(::latestModuleName(name, names), latest);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The start screen's 3 x 3 table: up to 8 thumbnails of the recent images, most recent first, and a
+// ninth cell (bottom right) that stands for opening another file. Thumbnails are loaded one per turn
+// of the event loop, decoded directly at about 30 % of the screen size; an entry whose picture cannot
+// be read is dropped from the list.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class IRecentFilesProviderInterface;
+
+class CRecentFilesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct SVignette
+    {
+        QString path;
+        QPixmap pixmap;
+    };
+    enum EItemType { RecentFileItem = 0, OpenOtherFileItem = 1 };
+    Q_ENUM(EItemType)
+    // The role that carries a cell's path.
+    static const int PathRole = Qt::UserRole + 1;
+
+    CRecentFilesModel(IRecentFilesProviderInterface* provider, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    QSize thumbnailLimit() const { return maxThumbnailSize; }
+
+public slots:
+    // Starts again from the provider's current list.
+    void reloadData();
+
+private slots:
+    void onModelReset();
+    void loadCurrentVignette();
+
+private:
+    QPixmap loadThumbnail(const QString& path, bool* ok) const;
+
+    IRecentFilesProviderInterface* provider = nullptr;
+    const QStringList* files = nullptr;
+    QList<SVignette> vignettes;
+    int currentIndex = -1;
+    QSize maxThumbnailSize;
+};
+
+Q_DECLARE_METATYPE(CRecentFilesModel::EItemType)

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers every window of the product uses for its look: the product style sheet, the
+// application icon and fonts, dialog placement and shortcut hints in tool tips.
+
+#include <QString>
+
+class QAction;
+class QDialog;
+class QWidget;
+
+namespace ZYX_zox2 {
+
+// Sets the product style sheet on the widget: the first file (":/qss/custom.qss" when the path is
+// empty), then the platform additions ":/qss/mac.qss", then (when appendCurrent is true) the widget's
+// own former sheet, then the additions of the current language ":/qss/extra-mac-<abbreviation>.qss"
+// when such a resource exists.
+void setCustomStyleSheet(QWidget* widget, bool appendCurrent = false, const QString& path = QString());
+
+// A style-sheet file's bytes as 8-bit text up to the first zero byte; a null string when the file
+// cannot be read.
+QString readStyleSheetFile(const QString& path);
+
+// Makes the logo in all its sizes the application's window icon; false (and nothing set) when no
+// size could be loaded.
+bool loadAppLogoIcon();
+
+// Registers the product's bundled fonts with the application.
+void loadFonts();
+
+// Moves the dialog so that its centre lies on the centre of the screen of its parent (or of the dialog
+// itself without a parent). The size stays.
+void centerDialogOnDesktop(QDialog* dialog);
+
+// Appends " (<shortcut>)" to the action's tool tip, the shortcut in the platform's own notation.
+void appendShortcutToActionToolTip(QAction& action);
+
+// Shows or hides the close button in the title bar of the top-level window with this native handle.
+void enableWindowCloseButton(long windowId, bool enable);
+
+} // namespace ZYX_zox2

@@ -1,0 +1,19 @@
+# What `cmake --install` puts on a Linux desktop: the program with its libraries, the desktop entry and
+# the application icon in the hicolor theme (rendered from the icon's drawing by the artwork pipeline).
+include(GNUInstallDirs)
+set(ZYX_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/ZyxOrthix2)
+set_target_properties(ZyxOrthix2 PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZYX_INSTALL_LIBDIR}")
+set_target_properties(UtilsDllzox2 PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS ZyxOrthix2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The logger library is loaded at run time from beside the shared library.
+install(TARGETS UtilsDllzox2 LoggerDllzox2 LIBRARY DESTINATION ${ZYX_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/zyxorthix2.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The same PNGs the windows use as their icon, at the sizes the icon theme keeps.
+get_property(zyx_artwork_out GLOBAL PROPERTY ZYX_ARTWORK_OUT_DIR)
+foreach(size 16 32 48 128 256 512)
+  install(FILES ${zyx_artwork_out}/app_icon/logo_${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zyxorthix2.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/resources/artwork/app-icon.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME zyxorthix2.svg)

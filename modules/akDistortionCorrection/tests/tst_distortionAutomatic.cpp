@@ -1,0 +1,236 @@
+// The automatic distortion correction over the real calibration-module manager and the built-in
+// database: a photograph whose EXIF data name a calibrated camera and lens is corrected by that lens's
+// model, at its focal length, exactly as the model's formula says.
+
+#include "CSettingsWidget.h"
+#include "DistortionCorrection.h"
+#include "DistortionSettings.h"
+#include "cafModulesManager.h"
+#include "moduleTestSupport.h"
+#include "paletteTestSupport.h"
+#include "testCorrectionModule.h"
+#include "testSupport.h"
+
+#include "utilsDll/settings.h"
+
+#include <ZyxCorrectionEngine/CalibrationModule.h>
+#include <zyxsamplegen/sampleImages.h>
+
+#include <exiv2/exiv2.hpp>
+#include <opencv2/core.hpp>
+
+#include <QDialog>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// The camera's EXIF data, as exiv2 writes them into the sample picture.
+bool writeCameraExif(const QString& path, const QString& make, const QString& model, const QString& lens,
+                     double focal, int focal35)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        exif["Exif.Image.Make"] = make.toStdString();
+        exif["Exif.Image.Model"] = model.toStdString();
+        exif["Exif.Image.Software"] = std::string("Firmware 1.2.3");
+        exif["Exif.Photo.LensModel"] = lens.toStdString();
+        exif["Exif.Photo.FocalLength"] = Exiv2::URational(int(std::lround(focal * 10)), 10);
+        exif["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(focal35);
+        image->writeMetadata();
+        return true;
+    } catch (const Exiv2::Error&) {
+        return false;
+    }
+}
+
+// The lens's ptlens model at a focal length, read from its module file and interpolated linearly
+// between the calibrated focal lengths around it.
+bool modelAt(const QString& moduleFile, double focal, double* a, double* b, double* c)
+{
+    Zyx::CalibrationModule module(QFile::encodeName(moduleFile).toStdString());
+    if (!module.Load())
+        return false;
+    const auto& list = module.GetDistortions();
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        const auto &lo = list[i], &hi = list[i + 1];
+        if (focal < lo.focal || focal > hi.focal || lo.model != "ptlens" || hi.model != "ptlens")
+            continue;
+        const double t = (focal - lo.focal) / (hi.focal - lo.focal);
+        *a = lo.a + t * (hi.a - lo.a);
+        *b = lo.b + t * (hi.b - lo.b);
+        *c = lo.c + t * (hi.c - lo.c);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestDistortionAutomatic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ZYX_zox2::CSettings().clear();
+        QDir(cafModulesFolder()).removeRecursively();
+        QVERIFY(CAFModulesManager::initialize());
+        CAFModulesManager::instance()->setProcessEngine(engine());
+        // The selection dialog chooses the installed module of the first id.
+        CAFModulesManager::setModulesDialogRunner([this](const QStringList& ids, QString* chosen, QWidget*) {
+            m_offered = ids;
+            for (const QString& name : installedModuleNames())
+                if (!ids.isEmpty() && name.startsWith(ids.first() + '_'))
+                    *chosen = name;
+            return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        host()->initialize(&m_before, &m_after);
+        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
+        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CTestCorrectionModule("Crop", 5, nullptr)));
+        m_column.reset(new CSettingsWidget);
+        m_column->addCorrectionModules(host()->correctionModules(), host());
+        m_column->resize(300, 900);
+        m_column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));
+        m_palette = child<CDistortionSettings>(m_column.data(), "DistortionSettings");
+        // Registers the engine and the host with the undo controller.
+        QVERIFY(openTestPicture(m_folder.path()));
+    }
+
+    void lensModelCorrectsTheImage_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<double>("focal");
+        QTest::addColumn<int>("focal35");
+        QTest::addColumn<double>("normRadius"); // pixels for the model's radius 1
+        // Half the shorter side on the full-frame sensor the lens was calibrated on; an APS-C body
+        // shows the inner part of that circle, so the same radius covers more of its pixels.
+        QTest::newRow("calibrated focal length") << "Canon EOS 5D Mark III" << 50.0 << 50 << 1000.0;
+        QTest::newRow("between two calibrations") << "Canon EOS 5D Mark III" << 40.0 << 40 << 1000.0;
+        QTest::newRow("smaller sensor") << "Canon EOS 600D" << 40.0 << 64 << 1600.0;
+    }
+
+    void lensModelCorrectsTheImage()
+    {
+        QFETCH(QString, model);
+        QFETCH(double, focal);
+        QFETCH(int, focal35);
+        QFETCH(double, normRadius);
+        const cv::Size size(3000, 2000);
+        openPhotograph(size, model, focal, focal35);
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        QVERIFY(manager->isCalibrationModuleAvailable());
+        QCOMPARE(manager->matchingModuleIds(), QStringList{"C15515a"});
+        QVERIFY(manager->hasOriginalExif());
+
+        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QVERIFY(automatic->isChecked());
+        QCOMPARE(m_offered, QStringList{"C15515a"});
+        QVERIFY(manager->calibrationModule());
+        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
+        QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
+        QCOMPARE(child<QLabel>(m_palette, "lbLensInfo")->toolTip().trimmed().isEmpty()
+                     ? child<QLabel>(m_palette, "lbLensInfo")->text()
+                     : child<QLabel>(m_palette, "lbLensInfo")->toolTip().trimmed(),
+                 QString("Canon EF 24-105mm f/4L IS USM"));
+        QVERIFY(waitForIdle(*engine()));
+
+        // The engine's map from the corrected picture back to the photograph is the model's formula.
+        double a = 0, b = 0, c = 0;
+        QVERIFY(modelAt(cafModulesFolder() + "C15515a_000.caf", focal, &a, &b, &c));
+        const QPointF inputCentre(size.width / 2.0, size.height / 2.0);
+        const QPointF outputCentre = engine()->mapPoint(inputCentre, PointMappingMode::InputToResult);
+        QVector<QPointF> points;
+        for (double x : {-1400.0, -700.0, 0.0, 350.0, 1300.0})
+            for (double y : {-900.0, -300.0, 0.0, 450.0, 950.0})
+                points.append(outputCentre + QPointF(x, y));
+        const QVector<QPointF> sources = engine()->mapPoints(points, PointMappingMode::ResultToInput);
+        QCOMPARE(sources.size(), points.size());
+        double worst = 0;
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF u = points[i] - outputCentre;
+            const double p = std::hypot(u.x(), u.y()) / normRadius;
+            const double scale = a * p * p * p + b * p * p + c * p + 1.0 - a - b - c;
+            const QPointF expected = inputCentre + u * scale;
+            worst = std::max(worst, std::hypot(sources[i].x() - expected.x(), sources[i].y() - expected.y()));
+        }
+        QVERIFY2(worst <= 0.05, qPrintable(QString::number(worst)));
+        // The correction moves the corners: the test would not tell a missing one.
+        const QPointF corner = points.first() - outputCentre;
+        QVERIFY(std::hypot(corner.x(), corner.y()) * std::abs(a + b + c) > 1.0);
+
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        manager->unloadCalibrationModule();
+    }
+
+    // The panel's delete button removes the chosen module's file; undo brings file and correction back.
+    void deleteButtonRemovesTheModule()
+    {
+        openPhotograph(cv::Size(1500, 1000), "Canon EOS 5D Mark III", 50.0, 50);
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QVERIFY(manager->calibrationModule());
+        const QString file = cafModulesFolder() + "C15515a_000.caf";
+        const QByteArray bytes = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        auto* remove = child<QPushButton>(m_column.data(), "additionalHeaderControl");
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!manager->calibrationModule());
+        QVERIFY(manager->arbitraryModuleName().isEmpty());
+        QVERIFY(!automatic->isChecked());
+        QCOMPARE(engineEntry("DistortionType"), QString());
+
+        undo()->undo();
+        QFile restored(file);
+        QVERIFY(restored.open(QIODevice::ReadOnly));
+        QCOMPARE(restored.readAll(), bytes);
+        QVERIFY(manager->calibrationModule());
+        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
+        QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
+        QVERIFY(automatic->isChecked());
+    }
+
+private:
+    // A photograph of the size whose EXIF data name the camera and the lens, opened as the window does.
+    void openPhotograph(const cv::Size& size, const QString& model, double focal, int focal35)
+    {
+        const QString photo = QDir(m_folder.path()).filePath(QString("lens-%1.jpg").arg(++m_photos));
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(size, CV_8UC3, cv::Scalar(120, 140, 160)),
+                                                 zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
+        QVERIFY(writeCameraExif(photo, "Canon", model, "EF24-105mm f/4L IS USM", focal, focal35));
+        host()->resetBeforeImageOpen();
+        QVERIFY(openAsMainWindowDoes(*engine(), photo));
+        QVERIFY(waitForIdle(*engine()));
+        emit host()->correctionOrModuleStateIsChanged();
+        undo()->resetUndoStack();
+        undo()->createUndoCommand("Image is opened");
+    }
+
+    int m_photos = 0;
+    QTemporaryDir m_folder;
+    QGraphicsScene m_before;
+    QGraphicsScene m_after;
+    QScopedPointer<CSettingsWidget> m_column;
+    CDistortionSettings* m_palette = nullptr;
+    QStringList m_offered;
+};
+
+ZYX_MODULE_TEST_MAIN(TestDistortionAutomatic)
+#include "tst_distortionAutomatic.moc"
