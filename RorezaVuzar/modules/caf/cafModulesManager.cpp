@@ -193,8 +193,10 @@ bool CAFModulesManager::initialize()
 bool CAFModulesManager::release()
 {
     ZYX_TRACE();
-    CAFModulesManager* manager = instance();
-    if (manager->d) {
+    // A start that ended before the manager was made has nothing to release, and making it now,
+    // after the application object is gone, would fail.
+    CAFModulesManager* manager = currentManager();
+    if (manager && manager->d) {
         manager->d->cafList.UnloadDB();
         manager->deleteData();
     }
