@@ -10,6 +10,7 @@
 
 #include "utilsDll/CDelayedCall.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/runningApplication.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -131,10 +132,12 @@ QString MixpanelStatisticHandler::hostApplicationVersion() const
     case IApplicationInterface::eStandaloneMode:
         return QString();
     case IApplicationInterface::ePhotoshopMode:
-    case IApplicationInterface::eLightroomMode:
-    case IApplicationInterface::eApertureMode:
-        // The hosts' versions are not known on this platform: none of them runs here.
+        // The image editor's version reaches us through the exchange record, which does not carry it yet.
         return QString();
+    case IApplicationInterface::eLightroomMode:
+        return UtilsDll::binaryFileVersionByProcessName("CFBundleVersion", "Lightroom").toString();
+    case IApplicationInterface::eApertureMode:
+        return UtilsDll::binaryFileVersionByProcessName("CFBundleVersion", "Aperture").toString();
     default:
         ZYX_ASSERT_X_RETURN_VALUE(false, QString());
     }
