@@ -100,6 +100,10 @@
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Die Parameter dieses Filters sind veraltet oder beschädigt. Bitte zeichnen Sie sie neu auf und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -126,8 +130,74 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>Das Bild wurde geändert. Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Bild öffnen</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Datei speichern unter</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>Eine aktualisierte Version des folgenden Zyx Optical Module ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Mehr über Zyx Optical Modules erfahren</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Aktuelle Version verwenden</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>Keines davon (die Korrektur wird nicht angewendet)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Das Modul kann nicht auf Ihrem Datenträger gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>Der Download ist fehlgeschlagen, weil die Datei nicht auf den Datenträger geschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>Der Download ist wegen eines Problems mit der Netzwerkverbindung fehlgeschlagen. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>Die heruntergeladene Datei ist kein vollständiges Zyx Optical Module. Bitte versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installiert</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>Wird installiert</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>Wird aktualisiert</translation>
     </message>
 </context>
 <context>
@@ -375,6 +445,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Originalbild laden</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -588,6 +673,14 @@
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -665,6 +758,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Auswahl des Zyx Optical Module</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WELCHES ZYX OPTICAL MODULE PASST ZU DIESEM BILD?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Mehr über Zyx Optical Modules erfahren&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -714,6 +826,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Originalbild öffnen</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX MUSS DIE ORIGINALBILDDATEI ÖFFNEN</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Warum ist das nötig?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>Um optische Verzeichnungen zu korrigieren, benötigt Zyx Orthix sehr genaue Angaben zu den Aufnahmeparametern. Diese Angaben stehen in den EXIF-Daten der Datei, die Ihre Kamera erzeugt hat, fehlen aber im aktuellen Bild – vermutlich, weil das Foto in einer anderen Software bearbeitet wurde.
+
+Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur diese Daten aus.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -733,6 +876,18 @@
     <message>
         <source>Error opening custom css file</source>
         <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>Sie arbeiten gerade mit %1.
+
+Um zu Photoshop zurückzukehren, klicken Sie im Fenster von %2 auf „Speichern“ oder „Abbrechen“.</translation>
     </message>
 </context>
 <context>
@@ -837,6 +992,12 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>File does not contain any valid EXIF data</source>
         <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>Bitte starten Sie das Plug-in über das Menü
+„Datei &gt; Automatisieren“.</translation>
     </message>
 </context>
 <context>

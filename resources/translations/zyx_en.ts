@@ -100,6 +100,10 @@
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -126,8 +130,74 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Sorry, file could not be opened</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>The picture has been modified. Do you want to save changes?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Open Image</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Save File As</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+    </message>
+</context>
+<context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>An updated version of the following Zyx Optical Module is available.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Learn more about Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Use current version</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>None of the above (correction won&apos;t be applied)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Caf module can not be saved on your disk. Please check if you have free space.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>The download failed because the file cannot be written on disk.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>The download failed because of a network connection issue. Please try again.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>The downloaded file is not a complete Zyx Optical Module. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>To be installed</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>To be updated</translation>
     </message>
 </context>
 <context>
@@ -375,6 +445,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Load original image</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>File does not contain any valid EXIF data</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -588,6 +673,14 @@
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
     </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Sorry, file could not be opened</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -665,6 +758,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Zyx Optical Module selection</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -714,6 +826,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Open original image</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Why do I need to do that?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -733,6 +876,18 @@
     <message>
         <source>Error opening custom css file</source>
         <translation>Error opening custom css file</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.</translation>
     </message>
 </context>
 <context>
@@ -837,6 +992,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>File does not contain any valid EXIF data</source>
         <translation>File does not contain any valid EXIF data</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</translation>
     </message>
 </context>
 <context>

@@ -100,6 +100,10 @@
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>Les paramètres de ce filtre sont périmés ou endommagés. Veuillez les enregistrer à nouveau et réessayer.</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -126,8 +130,74 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>L&apos;image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Ouvrir une image</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>Enregistrer le fichier sous</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+    </message>
+</context>
+<context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>Une version mise à jour du module Zyx Optical Module suivant est disponible.</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>En savoir plus sur les Zyx Optical Modules</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>Utiliser la version actuelle</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>Aucun de ceux-ci (la correction ne sera pas appliquée)</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>Impossible d’enregistrer le module sur votre disque. Vérifiez qu’il reste suffisamment d’espace libre.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>Le téléchargement a échoué, car le fichier ne peut pas être écrit sur le disque.</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>Le téléchargement a échoué en raison d’un problème de connexion réseau. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>Le fichier téléchargé n’est pas un Zyx Optical Module complet. Veuillez réessayer.</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installé</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>À installer</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>À mettre à jour</translation>
     </message>
 </context>
 <context>
@@ -375,6 +445,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>Charger l’image originale</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -588,6 +673,14 @@
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>Désolé, le fichier n&apos;a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -665,6 +758,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Choix du Zyx Optical Module</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>QUEL ZYX OPTICAL MODULE CORRESPOND À CETTE IMAGE ?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;En savoir plus sur les Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -714,6 +826,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>Ouvrir l’image originale</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX DOIT OUVRIR LE FICHIER DE L’IMAGE ORIGINALE</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>Pourquoi dois-je le faire ?</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>Pour corriger la distorsion optique, Zyx Orthix a besoin d’informations très précises sur les paramètres de prise de vue. Ces informations figurent dans les données EXIF du fichier créé par votre appareil photo, mais elles sont absentes de l’image actuelle, sans doute parce que la photo a été modifiée dans un autre logiciel.
+
+Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera d’en lire ces données.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -733,6 +876,18 @@
     <message>
         <source>Error opening custom css file</source>
         <translation>Erreur à l&apos;ouverture de la feuille de style</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>Vous utilisez actuellement %1.
+
+Pour revenir à Photoshop, cliquez sur le bouton « Enregistrer » ou « Annuler » dans la fenêtre de %2.</translation>
     </message>
 </context>
 <context>
@@ -837,6 +992,12 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>File does not contain any valid EXIF data</source>
         <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>Veuillez lancer le module externe depuis le menu
+« Fichier &gt; Automatisation ».</translation>
     </message>
 </context>
 <context>

@@ -100,6 +100,10 @@
         <source>Warning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
+        <translation>このフィルターのパラメーターは古いか破損しています。もう一度記録してからやり直してください。</translation>
+    </message>
 </context>
 <context>
     <name>CBaseCorrectionToolPane</name>
@@ -126,8 +130,74 @@
 <context>
     <name>CBaseMainWindow</name>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+        <source>The picture has been modified. Do you want to save changes?</source>
+        <translation>画像は変更されています。変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>画像を開く</translation>
+    </message>
+    <message>
+        <source>Save File As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>CCafDialog</name>
+    <message>
+        <source>An updated version of the following Zyx Optical Module is available.</source>
+        <translation>次の Zyx Optical Module の新しいバージョンがあります。</translation>
+    </message>
+    <message>
+        <source>Learn more about Zyx Optical Modules</source>
+        <translation>Zyx Optical Module について詳しく見る</translation>
+    </message>
+    <message>
+        <source>Use current version</source>
+        <translation>現在のバージョンを使う</translation>
+    </message>
+    <message>
+        <source>None of the above (correction won&apos;t be applied)</source>
+        <translation>該当なし（補正は適用されません）</translation>
+    </message>
+    <message>
+        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
+        <translation>モジュールをディスクに保存できません。空き容量が十分にあるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>The download failed because the file cannot be written on disk.</source>
+        <translation>ファイルをディスクに書き込めないため、ダウンロードに失敗しました。</translation>
+    </message>
+    <message>
+        <source>The download failed because of a network connection issue. Please try again.</source>
+        <translation>ネットワーク接続の問題により、ダウンロードに失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
+        <translation>ダウンロードしたファイルは完全な Zyx Optical Module ではありません。もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>CCafItem</name>
+    <message>
+        <source>Installed</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message>
+        <source>To be installed</source>
+        <translation>インストールが必要</translation>
+    </message>
+    <message>
+        <source>To be updated</source>
+        <translation>アップデートが必要</translation>
     </message>
 </context>
 <context>
@@ -375,6 +445,21 @@
     </message>
 </context>
 <context>
+    <name>CFileSelectionForExifDialog</name>
+    <message>
+        <source>Load original image</source>
+        <translation>元の画像を読み込む</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>File does not contain any valid EXIF data</source>
+        <translation>このファイルには有効な EXIF データがありません</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
@@ -588,6 +673,14 @@
         <source>Sorry but this application doesn&apos;t support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
+    <message>
+        <source>Sorry, file could not be opened</source>
+        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -665,6 +758,25 @@
     </message>
 </context>
 <context>
+    <name>CafDialog</name>
+    <message>
+        <source>Zyx Optical Module selection</source>
+        <translation>Zyx Optical Module の選択</translation>
+    </message>
+    <message>
+        <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
+        <translation>この画像に対応する ZYX OPTICAL MODULE はどれですか？</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Zyx Optical Module について詳しく見る&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CheckForUpdateDialog</name>
     <message>
         <source>New update available</source>
@@ -714,6 +826,37 @@
     </message>
 </context>
 <context>
+    <name>FileSelectionForExifDialog</name>
+    <message>
+        <source>Open original image</source>
+        <translation>元の画像を開く</translation>
+    </message>
+    <message>
+        <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
+        <translation>ZYX ORTHIX は元の画像ファイルを開く必要があります</translation>
+    </message>
+    <message>
+        <source>Why do I need to do that?</source>
+        <translation>なぜ必要なのですか？</translation>
+    </message>
+    <message>
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+
+The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+        <translation>光学的な歪みを補正するには、撮影時の条件についての正確な情報が必要です。この情報はカメラで撮影したファイルの EXIF データに含まれていますが、現在の画像にはありません。別のソフトウェアで写真を編集したことが原因と考えられます。
+
+ここで指定するファイルは変更されません。Zyx Orthix はこのデータを読み取るだけです。</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
@@ -733,6 +876,18 @@
     <message>
         <source>Error opening custom css file</source>
         <translation>スタイルシート ファイルを開けませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoshopDialog</name>
+    <message>
+        <source>You are currently using %1.
+
+To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
+</source>
+        <translation>現在 %1 を使用しています。
+
+Photoshop に戻るには、%2 のウィンドウで「保存」または「キャンセル」ボタンを押してください。</translation>
     </message>
 </context>
 <context>
@@ -837,6 +992,12 @@
     <message>
         <source>File does not contain any valid EXIF data</source>
         <translation>ファイルに有効な EXIF データがありません</translation>
+    </message>
+    <message>
+        <source>Please launch the plug-in from
+&quot;File-&gt;Automate&quot; menu.</source>
+        <translation>プラグインは
+「ファイル &gt; 自動処理」メニューから起動してください。</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,10 @@
 
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
+#include "calibrationDialogs.h"
 #include "mixpanelStatisticHandler.h"
 #include "processExit.h"
+#include "runningInstance.h"
 
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
@@ -18,6 +20,7 @@ const QString kExitCodeFile = QStringLiteral("exit-code-file");
 const QString kPluginName = QStringLiteral("plugin-name");
 const QString kResultXmlPath = QStringLiteral("app-result-xml-file-path");
 const QString kProcessImage = QStringLiteral("process-image");
+constexpr int kForwardedArgumentsWaitMs = 500;
 } // namespace
 
 CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCrashWatcher* crashWatcherHolder)
@@ -27,6 +30,9 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     ZYX_ASSERT(QCoreApplication::instance());
     // FileOpen events already queued become file arguments.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A host that started the program without arguments answers its announcement on the session bus,
+    // which takes a round trip between the processes.
+    waitForForwardedArguments(kForwardedArgumentsWaitMs);
 
     QStringList arguments = commandLineArguments();
     if (!m_openedFiles.isEmpty())
@@ -46,12 +52,17 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
 
     if (parameters[kTerminateApp] == QLatin1String("true"))
         return eInitTerminate;
+    // A plain start with image files while the program runs: the running program opens them.
+    if (parameters.value(kPluginName).isEmpty() && !freeArguments.isEmpty() && parameters.value(QStringLiteral("script")).isEmpty()
+        && CRunningInstance::handOver(freeArguments))
+        return eInitQuitStatus0;
     m_exitCodeFilePath = parameters[kExitCodeFile];
 
     m_statisticHandler = new MixpanelStatisticHandler(this);
     m_statisticHandler->m_application = this;
 
     initializeEngine();
+    registerCalibrationDialogs();
     CAFModulesManager::initialize();
     IProcessEngine* engine = processEngine();
     CAFModulesManager::instance()->setProcessEngine(engine);
@@ -75,7 +86,11 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
         m_startedWithFiles = true;
     setApplicationMode(eStandaloneMode);
     createCrashWatcher(crashWatcherHolder);
-    return initializeStandalone(freeArguments);
+    const AppInitCode code = initializeStandalone(freeArguments);
+    // Later starts with image files hand them to this program (automated runs keep to themselves).
+    if ((code == eInitReady || code == eInitImageOpened) && parameters.value(QStringLiteral("script")).isEmpty())
+        CRunningInstance::listen(this);
+    return code;
 }
 
 bool CBaseApplication::parseCmdParams(StringsMap& values, const QStringList& arguments, QStringList& freeArguments)

@@ -2,6 +2,8 @@
 
 #include "CGlobalStrings.h"
 #include "CustomWindowsStyle.h"
+#include "PSHelper.h"
+#include "mixpanelStatisticHandler.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/logger.h"
@@ -110,15 +112,30 @@ QStringList CBaseApplication::commandLineArguments() const
 int CBaseApplication::run()
 {
     ZYX_TRACE();
-    if (applicationMode() == ePhotoshopMode) {
-        // The image received from the image editor comes with the image-editor start; without it
-        // there is nothing to hand back.
-        return -1;
+    const bool imageEditor = applicationMode() == ePhotoshopMode;
+    if (imageEditor) {
+        // Without the received image there is nothing to work on and nothing to hand back.
+        if (!m_pluginImage)
+            return ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED;
+        if (!m_pluginData.pluginData().isEmpty() && processEngine() && !m_mainWindow) {
+            ZYX_ASSERT(!m_pluginData.showUI());
+            g_imageSaved = false;
+        }
     }
-    QApplication::exec();
-    m_pluginData.setExitCode(0);
+    if (!imageEditor || m_pluginData.showUI()) {
+        QApplication::exec();
+        m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS);
+    }
     if (!g_imageSaved)
-        m_pluginData.setExitCode(3);
+        m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_CANCELED);
+    if (imageEditor && m_pluginData.exitCode() == ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS) {
+        if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginData))
+            m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED);
+        if (m_pluginData.exitCode() != ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED && !m_pluginData.serializeMap())
+            m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED);
+        if (m_pluginData.exitCode() == ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS && m_statisticHandler)
+            m_statisticHandler->sendImageSavedStatistics(QStringLiteral("Buffer"));
+    }
     return m_pluginData.exitCode();
 }
 

@@ -5,6 +5,10 @@
 #include "CBaseCorrectionGlobalData.h"
 #include "applicationInterface.h"
 #include "commandLine.h"
+#include "windowStateStream.h"
+
+#include "ProcessEngineTypes.h"
+#include "zyximageproxy.h"
 
 #include "utilsDll/applicationParametersHandler.h"
 #include "utilsDll/pluginDataStructure.h"
@@ -82,6 +86,17 @@ public:
     MixpanelStatisticHandler* statisticHandler() const { return m_statisticHandler; }
     const CBaseCorrectionGlobalData* correctionGlobalData() const { return &m_correctionGlobalData; }
 
+    // The image editor's exchange, application side. pluginData and setPluginData carry the window
+    // state's bytes (Base64 in the record) and do nothing outside the image-editor mode.
+    ZyxImagePtr loadPluginImage();
+    QByteArray pluginData() const;
+    void setPluginData(const QByteArray& data);
+    // The full-size result that run copies into the record.
+    void setResultPixelData(const PixelDataPtr& pixels);
+    PixelDataPtr resultPixelData() const;
+    // Called with every image made from the record.
+    virtual void onPluginImageLoaded(ZyxImagePtr image) = 0;
+
     // Engine start and stop, once per process.
     static void initializeEngine();
     static void releaseEngine();
@@ -99,6 +114,8 @@ protected:
     CBaseCorrectionGlobalData m_correctionGlobalData;
     bool m_noSaveDialog = false;
     ZYX_zox2::PluginDataStructure m_pluginData;
+    ZyxImagePtr m_pluginImage;
+    PixelDataPtr m_resultPixelData;
     MixpanelStatisticHandler* m_statisticHandler = nullptr;
     QString m_previousCrashFlagState;
     QString m_resultXmlFilePath;

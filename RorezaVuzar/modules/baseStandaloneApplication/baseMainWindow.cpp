@@ -1,78 +1,90 @@
+// The main window's base: opening and closing an image, the close decision and the debounced switch of
+// the controls. Saving is in baseMainWindowSaving.cpp, drag and drop in baseMainWindowDragDrop.cpp.
 #include "baseMainWindow.h"
 
-#include "CEutils.h"
 #include "CGlobalStrings.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
 
+#include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
-#include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QScrollArea>
+
+namespace {
+
+const QString g_recentFolderKey = QStringLiteral("mw.recentFolder");
+
+} // namespace
 
 CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
-    : QMainWindow(parent)
+    : IMainWindowInterface(parent)
     , m_application(application)
-    , m_scrollArea(new QScrollArea(this))
-    , m_picture(new QLabel(m_scrollArea))
 {
     ZYX_TRACE();
-    setWindowTitle(g_appTitle);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_scrollArea->setWidget(m_picture);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setAlignment(Qt::AlignCenter);
-    setCentralWidget(m_scrollArea);
-    resize(1200, 800);
+    m_controlsTimer.setInterval(500);
+    m_controlsTimer.setSingleShot(true);
+    connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
+    m_lastUsedPictureDir =
+        ZYX_zox2::CSettings().value(g_recentFolderKey, ZYX_zox2::getSamplePicturesLocation()).toString();
+    ZYX_zox2::setCustomStyleSheet(this, false, QString());
 }
 
-CBaseMainWindow::~CBaseMainWindow() = default;
+CBaseMainWindow::~CBaseMainWindow()
+{
+    ZYX_zox2::CSettings().setValue(g_recentFolderKey, m_lastUsedPictureDir);
+}
 
-bool CBaseMainWindow::openFile(const QString& path, const QString& secondPath)
+bool CBaseMainWindow::isStandalone() const
+{
+    return m_application && m_application->applicationMode() == IApplicationInterface::eStandaloneMode;
+}
+
+bool CBaseMainWindow::isPhotoLibraryMode() const
+{
+    if (!m_application)
+        return false;
+    const IApplicationInterface::EApplicationMode mode = m_application->applicationMode();
+    return mode == IApplicationInterface::eLightroomMode || mode == IApplicationInterface::eApertureMode;
+}
+
+int CBaseMainWindow::askToSaveModifiedPicture()
+{
+    return ZYX_zox2::CMessageBox::saveDiscardCancelMessage(
+        this, g_appTitle, tr("The picture has been modified. Do you want to save changes?"), QMessageBox::Save,
+        ZYX_zox2::CMessageBox::DiscardCancelSave);
+}
+
+bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
-    m_secondPath = secondPath;
-    if (path.isEmpty()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
-        ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
+    doResetBeforeOpen();
+    if (!doOpenFile(path))
         return false;
-    }
-    IProcessEngine* engine = m_application ? m_application->processEngine() : nullptr;
-    if (!engine || !IProcessEngine::isFileSupported(path)) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
-        ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
-        return false;
-    }
-    QObject* engineObject = engine->getQObject();
-    engine->resetBeforeOpen();
-    // Made before the request: the engine answers from inside openFile.
-    ZYX_zox2::COperationCompletionWaiterWithResult waiter(engineObject, SIGNAL(fileOpenCompleated(bool)), nullptr);
-    engine->openFile(path);
-    waiter.startWaiting();
-    if (!waiter.isOperationSuccess()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
-        return false;
-    }
     m_openedFilePath = path;
-    connect(engineObject, SIGNAL(loResResultImageProcessed(PixelDataPtr, QSize)), this,
-            SLOT(onResultPreview(PixelDataPtr, QSize)), Qt::UniqueConnection);
-    engine->processLoResInitialImage();
-    engine->processLoResResultImage();
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + g_appTitle);
+    m_targetFilePath = targetPath;
+    ZYX_LOG('D', QStringLiteral("Opened image file size: ") + QString::number(QFileInfo(path).size()));
+    changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
     setupControlsState(true);
     return true;
 }
 
-void CBaseMainWindow::onResultPreview(PixelDataPtr pixels, QSize)
+bool CBaseMainWindow::openImage(ZyxImagePtr image, const CWindowState& state)
 {
-    // The buffer belongs to the engine's task: keep a copy.
-    const QImage preview = pixelDataToQImage(pixels).copy();
-    const QSize fit = preview.size().scaled(size() * 0.9, Qt::KeepAspectRatio).boundedTo(preview.size());
-    m_picture->setPixmap(QPixmap::fromImage(preview.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ZYX_TRACE();
+    doResetBeforeOpen();
+    if (!doOpenImage(image, state))
+        return false;
+    changeCaption(g_appTitle);
+    setupControlsState(true);
+    return true;
 }
 
 bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
@@ -81,6 +93,152 @@ bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
     return doOpenFilesInBatchMode(files);
 }
 
-void CBaseMainWindow::setupControlsState(bool)
+bool CBaseMainWindow::saveOldAndOpenNewFile()
 {
+    return saveOldAndOpenNewFile(QString());
+}
+
+bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
+{
+    ZYX_TRACE();
+    // In the host modes the host decides which image is open.
+    if (!isStandalone())
+        return false;
+    if (isPictureChanged()) {
+        const int answer = askToSaveModifiedPicture();
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Save) {
+            ZYX_LOG('D', QStringLiteral("msgBox.clickedButton() == saveButton"));
+            if (!saveOpenedFileAs(-1))
+                return false;
+        }
+    }
+    ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
+    if (path.isEmpty()) {
+        path = QDir::toNativeSeparators(ZYX_zox2::CNativeDialogs::getInstance()->getOpenFileName(
+            this, tr("Open Image"), m_lastUsedPictureDir, g_globalStrings ? g_globalStrings->openFileFilter() : QString()));
+    }
+    ZYX_LOG('D', QStringLiteral("filePath == ") + path);
+    if (path.isEmpty()) {
+        activateWindow();
+        return false;
+    }
+    if (m_application->isSupportedImageFileType(path) && IProcessEngine::isFileSupported(path)) {
+        m_lastUsedPictureDir = QFileInfo(path).dir().path();
+        ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
+        const bool result = openFile(path, QString());
+        activateWindow();
+        return result;
+    }
+    ZYX_LOG('D', QStringLiteral("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());"));
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
+                                   QMessageBox::NoButton);
+    return false;
+}
+
+void CBaseMainWindow::closeOpenedFile()
+{
+    ZYX_TRACE();
+    if (m_application && m_application->isPluginMode())
+        return;
+    if (isPictureChanged()) {
+        const int answer = askToSaveModifiedPicture();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Save) {
+            ZYX_LOG('D', QStringLiteral("msgBox.clickedButton() == saveButton"));
+            if (!saveOpenedFileAs(-1))
+                return;
+        }
+    }
+    doResetBeforeOpen();
+    showStartPage();
+}
+
+void CBaseMainWindow::closeApp()
+{
+    close();
+}
+
+int CBaseMainWindow::saveImageBeforeClosing()
+{
+    ZYX_TRACE();
+    IProcessEngine* engine = getProcessEngine();
+    if (!engine || !engine->isPictureLoaded() || !engine->isPictureChanged() || !isPictureChanged())
+        return QMessageBox::Discard;
+    if (m_application->isSaveDialogAllowed()) {
+        const int answer = askToSaveModifiedPicture();
+        if (answer == QMessageBox::Discard) {
+            setImageSaved(false);
+            return QMessageBox::Discard;
+        }
+        if (answer == QMessageBox::Cancel)
+            return QMessageBox::Cancel;
+        if (answer != QMessageBox::Save) {
+            ZYX_ASSERT(false);
+            return QMessageBox::Discard;
+        }
+    }
+    switch (m_application->applicationMode()) {
+    case IApplicationInterface::eStandaloneMode:
+        return saveOpenedFileAs(-1) ? QMessageBox::Save : QMessageBox::Cancel;
+    case IApplicationInterface::eLightroomMode:
+    case IApplicationInterface::eApertureMode: {
+        const QString path = m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath;
+        if (path.isEmpty()) {
+            ZYX_ASSERT(false);
+            return QMessageBox::Save;
+        }
+        setImageSaved(doSaveFile(path, -1));
+        return QMessageBox::Save;
+    }
+    case IApplicationInterface::ePhotoshopMode:
+        return saveImageBeforeClosingInImageEditor();
+    default:
+        ZYX_ASSERT(false);
+        return QMessageBox::Discard;
+    }
+}
+
+void CBaseMainWindow::closeEvent(QCloseEvent* event)
+{
+    ZYX_TRACE();
+    if (saveImageBeforeClosing() == QMessageBox::Cancel) {
+        event->ignore();
+        return;
+    }
+    saveSettings();
+    event->accept();
+}
+
+void CBaseMainWindow::setControlsEnabled(bool force, bool enable)
+{
+    m_controlsForce = m_controlsForce || force;
+    m_controlsCounter += enable ? 1 : -1;
+    if (m_controlsCounter >= 0) {
+        m_controlsTimer.stop();
+        m_controlsTimer.start();
+        return;
+    }
+    doSetControlsEnabled(m_controlsForce, false);
+}
+
+void CBaseMainWindow::onControlsEnabledTimer()
+{
+    const bool force = m_controlsForce;
+    m_controlsForce = false;
+    doSetControlsEnabled(force, m_controlsCounter >= 0);
+}
+
+CWindowState CBaseMainWindow::getWindowState() const
+{
+    return doGetWindowState();
+}
+
+void CBaseMainWindow::enableCloseButton(bool)
+{
+    // On the Linux desktops the close button can only be switched by changing the window's flags, which
+    // re-creates the native window: done for every preview the views process, the window would flash.
+    // The close request itself goes through the close question as always.
 }

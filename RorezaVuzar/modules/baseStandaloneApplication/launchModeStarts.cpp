@@ -1,5 +1,5 @@
-// The starts of the launch modes, as far as they stand: they open the named image in the main
-// window. The image editor's hand-over and the photo-library batch requests are still to come.
+// The starts of the standalone and photo-library launch modes: they open the named image in the main
+// window. The image editor's start is in imageEditorMode.cpp.
 
 #include "baseApplication.h"
 #include "CGlobalStrings.h"
@@ -41,13 +41,6 @@ CBaseApplication::AppInitCode CBaseApplication::initializeStandalone(const QStri
     }
     window->showMaximized();
     return window->openFilesInBatchMode(supported) ? eInitImageOpened : eInitFailed;
-}
-
-CBaseApplication::AppInitCode CBaseApplication::initializePS(const StringsMap&)
-{
-    ZYX_TRACE();
-    ZYX_LOG('D', QStringLiteral("The image-editor mode is not available in this build"));
-    return eInitFailed;
 }
 
 CBaseApplication::AppInitCode CBaseApplication::initializeLR(const StringsMap& parameters, QStringList& files)

@@ -1,11 +1,37 @@
-// The daily check for a newer module database and its replacement. Until the check is built the
-// installed database stays as it is.
+// When a newer module database downloaded by the daily check is put in place: at once when no image is
+// open, otherwise before the next image is opened or at the next start.
 #include "cafModulesManager.h"
+#include "cafModulesManagerData.h"
 
-void CAFModulesManager::checkDatabaseVersion() {}
+#include "utilsDll/settings.h"
 
-void CAFModulesManager::onCheckNewCafDbVersionFinished() {}
+void CAFModulesManager::checkDatabaseVersion()
+{
+    if (d)
+        d->databaseCheck.checkIfDue(databaseVersion());
+}
 
-void CAFModulesManager::replaceDatabase() {}
+void CAFModulesManager::replaceDatabase()
+{
+    replaceDatabaseFile(cafTemporaryDatabaseFilePath(), cafDatabaseFilePath());
+}
 
-void CAFModulesManager::onDownloadManagerFinished(const QString&) {}
+void CAFModulesManager::onDownloadManagerFinished(const QString&)
+{
+    // Replacing rebuilds the data, the download manager that reports this included: not from inside
+    // its signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!d)
+                return;
+            if (d->image) {
+                ZYX_zox2::setSettingsValue(QLatin1String(g_cafReplaceRequestKey), QStringLiteral("true"));
+                return;
+            }
+            release();
+            replaceDatabase();
+            initialize();
+        },
+        Qt::QueuedConnection);
+}

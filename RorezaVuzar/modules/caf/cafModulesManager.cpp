@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kRequestToReplaceDb[] = "CafRequestToReplaceDb";
 const char kExifFileNameKey[] = "image_exifFileName";
 const char kLoadedCIdKey[] = "image_currentLoadedCId";
 
@@ -102,7 +101,7 @@ bool installBuiltInModules()
 
 bool replaceRequested()
 {
-    return ZYX_zox2::getSettingsValue(QLatin1String(kRequestToReplaceDb)).toString() == QLatin1String("true");
+    return ZYX_zox2::getSettingsValue(QLatin1String(g_cafReplaceRequestKey)).toString() == QLatin1String("true");
 }
 
 // The texts of a module of the database.
@@ -169,6 +168,10 @@ bool CAFModulesManager::initialize()
     manager->d = new Data;
     Data* d = manager->d;
     connect(&d->loader, &CalibrationModuleLoader::loaded, manager, &CAFModulesManager::onCalibrationModuleLoaded);
+    connect(&d->databaseCheck, &CCafDatabaseCheck::newVersionDetected, manager,
+            &CAFModulesManager::detectedNewCafListVersion);
+    connect(&d->databaseCheck, &CCafDatabaseCheck::databaseDownloaded, manager,
+            &CAFModulesManager::onDownloadManagerFinished);
 
     if (!QFile::exists(cafDatabaseFilePath()) && !installDefaultDatabase()) {
         ZYX_LOG('E', QStringLiteral("The module database cannot be installed in ") + cafModulesFolder());

@@ -135,7 +135,6 @@ public slots:
 private slots:
     void onDownloadManagerFinished(const QString& id);
     void onCalibrationModuleLoaded(Zyx::CalibrationModule* module);
-    void onCheckNewCafDbVersionFinished();
 
 protected:
     CAFModulesManager();

@@ -2,6 +2,7 @@
 // The calibration-module manager's private data, shared by the units that make up the manager.
 
 #include "applicationInterface.h"
+#include "cafDatabaseCheck.h"
 #include "cafModulesManager.h"
 #include "calibrationModuleLoader.h"
 
@@ -16,7 +17,7 @@ struct CAFModulesManager::Data
     bool moduleAvailable = false;
     bool imageOpened = false;
     ZyxImagePtr image;
-    QString databaseDownloadId;
+    CCafDatabaseCheck databaseCheck; // the daily check and the download of a newer database
     QStringList matchingIdsCache;
     bool noModuleMessageShown = false;
     QString arbitraryName;

@@ -127,8 +127,14 @@ void writeReport(int signal, const siginfo_t* info)
     writeNumber(fd, unsigned(signal), 10);
     writeText(fd, " ");
     writeText(fd, signalName(signal));
-    writeText(fd, "\nFault address: 0x");
-    writeNumber(fd, info ? reinterpret_cast<uintptr_t>(info->si_addr) : 0, 16);
+    if (info && info->si_code <= 0) {
+        // Sent by kill() or raise(): there is no faulting address, only a sender.
+        writeText(fd, "\nSent by process: ");
+        writeNumber(fd, unsigned(info->si_pid), 10);
+    } else {
+        writeText(fd, "\nFault address: 0x");
+        writeNumber(fd, info ? reinterpret_cast<uintptr_t>(info->si_addr) : 0, 16);
+    }
     writeText(fd, "\nProcess: ");
     writeNumber(fd, unsigned(::getpid()), 10);
     writeText(fd, "\nTime: ");

@@ -17,6 +17,7 @@ public:
     AppInitCode initLRwithMultipleSelection(const QStringList& files) override;
     AppInitCode initLRwithPresetSelection(const QString& session) override;
     AppInitCode initLRinBatchMode(const QStringList& files, const QString& session) override;
+    void onPluginImageLoaded(ZyxImagePtr) override {}
     QWidget* createMainWindow() override;
     void handleParameters(const StringsMap& parameters) override;
 

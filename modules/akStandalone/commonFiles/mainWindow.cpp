@@ -8,7 +8,10 @@
 
 #include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
+#include "CGlobalStrings.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QMenuBar>
@@ -58,9 +61,40 @@ void CMainWindow::showEvent(QShowEvent* event)
     }
 }
 
+bool CMainWindow::doOpenFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
+        ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
+        return false;
+    }
+    IProcessEngine* engine = getProcessEngine();
+    if (!engine || !IProcessEngine::isFileSupported(path)) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
+        ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
+        return false;
+    }
+    ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine->getQObject(), SIGNAL(fileOpenCompleated(bool)), nullptr);
+    engine->openFile(path);
+    waiter.startWaiting();
+    if (!waiter.isOperationSuccess()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+        return false;
+    }
+    engine->processLoResInitialImage();
+    engine->processLoResResultImage();
+    return true;
+}
+
 bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
 {
     ZYX_zox2::CMessageBox::warning(this, g_appTitle,
                                    tr("Sorry but this application doesn't support opening multiply images"));
     return true;
+}
+
+void CMainWindow::doResetBeforeOpen()
+{
+    if (IProcessEngine* engine = getProcessEngine())
+        engine->resetBeforeOpen();
 }

@@ -33,4 +33,11 @@ void TestCaf::initTestCase()
     QVERIFY(QFile::exists(builtInDatabasePath()));
 }
 
-QTEST_MAIN(TestCaf)
+int runCafDatabaseCheckTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestCaf test;
+    return QTest::qExec(&test, argc, argv) + runCafDatabaseCheckTests(argc, argv);
+}

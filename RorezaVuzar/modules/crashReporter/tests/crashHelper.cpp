@@ -1,9 +1,11 @@
 // A small program that starts like the application (crash watcher first, then the launch mode's
 // flag) and then ends the way the test asks:
-//   crashHelper <segv|bus|ill|fpe|abort|terminate|clean> <launch mode>
+//   crashHelper <segv|bus|ill|fpe|abort|terminate|scripted-segv|clean> <launch mode>
+// "scripted-segv" first switches the crash reporter off, as a scripted run does.
 // It prints the previous run's flag as "previous: <state>".
 
 #include "applicationCrashWatcher.h"
+#include "crashReporter.h"
 
 #include "utilsDll/crashCounters.h"
 #include "utilsDll/settings.h"
@@ -22,10 +24,15 @@ volatile int g_zero = 0;
 volatile int g_dividend = 7;
 int* volatile g_nowhere = nullptr;
 
-void endAs(const QString& how, const QString& key)
+// Real faults for the crash handler: the undefined-behaviour sanitizer must not stop them first.
+__attribute__((no_sanitize("undefined"))) void endAs(const QString& how, const QString& key)
 {
     if (how == QLatin1String("segv"))
         *g_nowhere = 1;
+    else if (how == QLatin1String("scripted-segv")) {
+        disableCrashReporter();
+        *g_nowhere = 1;
+    }
     else if (how == QLatin1String("fpe"))
         std::printf("%d\n", g_dividend / g_zero);
     else if (how == QLatin1String("ill"))

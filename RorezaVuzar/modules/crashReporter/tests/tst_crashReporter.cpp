@@ -3,6 +3,7 @@
 // dialog sends the report to a local server only after the user clicks "Send Report".
 
 #include "applicationCrashWatcher.h"
+#include "crashReporter.h"
 #include "crashSenderDialog.h"
 
 #include "utilsDll/crashCounters.h"
@@ -120,6 +121,17 @@ private:
     HelperRun runHelper(const QString& how, const QString& mode)
     {
         QProcess process;
+        // The helper's faults are for our handler: the sanitizers' own handlers of the fatal signals
+        // stay out of the way (in an ordinary build these options mean nothing).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString noDeadlySignals =
+            QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0");
+        for (const char* variable : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+            const QString name = QLatin1String(variable);
+            const QString options = environment.value(name);
+            environment.insert(name, options.isEmpty() ? noDeadlySignals : options + QLatin1Char(':') + noDeadlySignals);
+        }
+        process.setProcessEnvironment(environment);
         process.start(m_programFolder.filePath(QStringLiteral("crashHelper")), {how, mode});
         HelperRun run;
         if (!process.waitForFinished(60000))
@@ -200,6 +212,27 @@ private slots:
         QCOMPARE(storedValue(QStringLiteral("crashCounter_PS")).toInt(), 1);
         QCOMPARE(storedValue(QStringLiteral("appPSCrashFlag")).toString(), QStringLiteral("finished"));
         QTRY_COMPARE(lineCount(senderRuns()), 2);
+
+        const QString text = m_programFolder.filePath(QStringLiteral("report.txt"));
+        QVERIFY(convertCrashReportToText(QFile::encodeName(waitingCrashReports().first()), QFile::encodeName(text)));
+        QCOMPARE(readFile(text), report);
+        QVERIFY(!convertCrashReportToText(QFile::encodeName(senderRuns()), QFile::encodeName(text + "2")));
+    }
+
+    void scriptedRunKeepsItsReportAndStartsNoSender()
+    {
+        const HelperRun crashed = runHelper(QStringLiteral("scripted-segv"), QStringLiteral("AP"));
+        QCOMPARE(crashed.exitCode, SIGSEGV);
+        CrashReportInfo info;
+        QVERIFY(readCrashReportInfo(pendingCrashReportPath(), &info));
+        QVERIFY(!info.sendEnabled);
+
+        const HelperRun next = runHelper(QStringLiteral("clean"), QStringLiteral("AP"));
+        QCOMPARE(next.output, QByteArray("previous: started\n"));
+        QVERIFY(QFile::exists(pendingCrashReportPath()));
+        QVERIFY(waitingCrashReports().isEmpty());
+        QVERIFY(!storedValue(QStringLiteral("crashCounter_AP")).isValid());
+        QVERIFY(!QFile::exists(senderRuns()));
     }
 
     void withoutConsentNoReporterIsInstalledAndFlagsStillTell()

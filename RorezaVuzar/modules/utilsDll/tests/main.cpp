@@ -10,6 +10,8 @@ QObject* createSharedWidgetsTest();
 QObject* createFileServicesTest();
 QObject* createWebLinksAndVersionsTest();
 QObject* createInterfaceHelpersTest();
+QObject* createExchangeRecordTest();
+QObject* createForwardedArgumentsTest();
 
 int main(int argc, char** argv)
 {
@@ -17,7 +19,8 @@ int main(int argc, char** argv)
     int failures = 0;
     // The shared widgets come last: their final case leaves an automation script loaded.
     for (auto create : {createUtilsDllTest, createFileServicesTest, createWebLinksAndVersionsTest, createInterfaceHelpersTest,
-                        createDelayedCallTest, createCompletionWaiterTest, createScriptingTest,
+                        createDelayedCallTest, createCompletionWaiterTest, createScriptingTest, createExchangeRecordTest,
+                        createForwardedArgumentsTest,
                         createSharedWidgetsTest}) {
         QScopedPointer<QObject> test(create());
         failures += QTest::qExec(test.data(), argc, argv);

@@ -1,51 +1,138 @@
 #pragma once
-// The exchange record between the image editor's plug-in side and the application: a key/value map.
-// The map and pixel files of the exchange are still to come; in every launch mode the record
-// carries the exit code that the application's run returns.
+// The exchange record between the image editor's plug-in side and the application.
+//
+// A record is a key/value map written to a map file P (a QDataStream of QMap<QString, QVariant> in
+// Qt 4.8's stream format, nothing else in the file) plus a raw pixel file P-image: interleaved RGB,
+// three samples of "depth" bits per pixel, rows packed, no header. The plug-in side writes both,
+// starts the application with P and waits; the application renames P-image to P-image-tmp, maps it
+// and works on it in place, and, when the image was saved for the host, writes the result into a new
+// P-image and rewrites P with exit code 0. Every other outcome leaves P as the plug-in side wrote it
+// (exit code 3).
+//
+// Both sides check every size before they map or allocate: a pixel file is used only when its size is
+// exactly "pictureSize" and "pictureSize" is exactly width x height x 3 x depth / 8 for a width and
+// height above 0 and a depth of 8 or 16; anything else is refused and nothing is mapped.
 
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <string>
+
 namespace ZYX_zox2 {
+
+// The application's exit codes as the record carries them.
+enum {
+    ZYX_QTAPP_EXIT_CODE_SUCCESS = 0,
+    ZYX_QTAPP_EXIT_CODE_CANCELED = 3,
+    ZYX_QTAPP_EXIT_CODE_FAILED = -1,
+};
+
+extern const char* const HOST_APP_NAME;
+extern const char* const HOST_APP_VERSION;
+
+// The local server the plug-in side keeps while it waits for the application: "ZyxPhotoShop" in the
+// user's runtime folder ($XDG_RUNTIME_DIR), as a full path usable by QLocalServer and QLocalSocket.
+QString exchangeServerName();
+
+// The pixel-file size of a picture, or -1 when the geometry is not one a record can carry (width or
+// height not above 0, depth other than 8 or 16, or a size beyond what a 32-bit size field can express).
+qint64 exchangePictureSize(qint64 width, qint64 height, qint64 depth);
+
+// The largest map file either side reads; a bigger file is refused before it is read.
+constexpr qint64 kMaxExchangeMapFileSize = 256 * 1024 * 1024;
 
 class PhotoshopDataStructure
 {
 public:
-    PhotoshopDataStructure() = default;
-    explicit PhotoshopDataStructure(const QString& fileName);
+    PhotoshopDataStructure();
+    explicit PhotoshopDataStructure(const QString& path);
     virtual ~PhotoshopDataStructure();
 
-    void setExitCode(int code);
-    // -1 (with an assertion line) when no exit code was set.
-    int exitCode() const;
-    void setShowUI(bool show);
-    // False (with an assertion line) when not set.
-    bool showUI() const;
-    void setPluginData(const QByteArray& data);
-    QByteArray pluginData() const;
-    void setHostAppName(const QString& name);
-    QString hostAppName() const;
-
-    QString fileName() const { return m_fileName; }
-
+    virtual void setFilePath(const QString& path);
     virtual bool serializeMap() = 0;
     virtual bool deserializeMap() = 0;
+    // The buffer is neither copied nor owned: it must stay valid until serializeMap has written it.
+    virtual void setInputPicture(char* data, qint64 size, int width, int height, int depth);
+    virtual char* inputPicture();
+    // Makes, sizes and maps P-image for a result of this size at the record's depth; null when the
+    // size is not one a record can carry or the file cannot be made or mapped.
+    virtual char* createOutputPicture(int width, int height);
+    virtual qint64 pictureSize() const;
+    virtual int pictureHeight() const;
+    virtual int pictureWidth() const;
+    virtual int pictureDepth() const;
+    virtual void setPluginData(const char* data, uint size);
+    virtual void setPluginData(const QByteArray& data);
+    virtual QByteArray pluginData() const;
+    virtual int exitCode() const;
+    virtual void setExitCode(int code);
+    virtual void setExif(const QString& text);
+    virtual QString exif();
+    virtual void setIccProfile(char* data, int size);
+    virtual QByteArray iccProfile();
+    virtual void setShowUI(bool show);
+    virtual bool showUI();
+    virtual void setImageFileName(const std::string& name);
+    virtual QString imageFileName() const;
+
+    void setHostAppName(const QString& name);
+    QString hostAppName() const;
+    void setHostAppVersion(const QString& version);
+    QString hostAppVersion() const;
+
+    QString fileName() const { return m_fileName; }
+    // The record's keys and values, as they would be written.
+    const QMap<QString, QVariant>& map() const { return m_map; }
 
 protected:
+    // Reads the map from P into m_map (replacing it); false when P cannot be opened, is larger than
+    // kMaxExchangeMapFileSize or reports a read error. A short or damaged map comes back empty.
+    bool readMapFile(bool* fileError);
+    // Whether the picture keys describe exactly `size` bytes of pixels.
+    bool pictureKeysMatch(qint64 size) const;
+    // Maps `file` (already named) whole as the picture the keys describe; null when it does not open,
+    // its size or the keys disagree, or it cannot be mapped.
+    char* mapPictureFile(QFile& file);
+
+    char* m_pInputPicture = nullptr;
+    char* m_pOutputPicture = nullptr;
     QMap<QString, QVariant> m_map;
     QString m_fileName;
+    QFile m_inputPictureFile;
+    QFile m_outputPictureFile;
+    QFile m_settingsFile;
 };
 
-// The application's side of the record.
+// The plug-in side: writes the record before the application runs and reads the result after it.
+class PSDataStructure : public PhotoshopDataStructure
+{
+public:
+    PSDataStructure();
+    explicit PSDataStructure(const QString& path);
+    ~PSDataStructure() override;
+
+    // Removes P and P-image and empties the map.
+    void clear();
+    bool serializeMap() override;
+    // Reads P; on exit code 0 maps P-image, where the result pixels then are. A pixel file that does
+    // not match the result's keys is refused: "pictureSize" 0, exit code -1, false.
+    bool deserializeMap() override;
+};
+
+// The application side: reads the picture, hands back the result, and at its end checks that the
+// plug-in side still waits before it cleans up.
 class PluginDataStructure : public PhotoshopDataStructure
 {
 public:
-    PluginDataStructure() = default;
-    explicit PluginDataStructure(const QString& fileName);
+    PluginDataStructure();
+    explicit PluginDataStructure(const QString& path);
     ~PluginDataStructure() override;
 
+    // Removes the input and output pixel files; P and the map stay.
+    void clear();
     bool serializeMap() override;
     bool deserializeMap() override;
 };

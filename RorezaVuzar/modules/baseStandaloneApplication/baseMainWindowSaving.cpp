@@ -1,0 +1,128 @@
+// The main window's base: the Save and Save As commands and the hand-back of the result to the image
+// editor when the window closes.
+#include "baseMainWindow.h"
+
+#include "CGlobalStrings.h"
+#include "baseApplication.h"
+
+#include "baseDialogs/NativeDialogs.h"
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/pluginDataStructure.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <ZyxFramework/Image.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+
+namespace {
+
+const QString g_lastSaveDirKey = QStringLiteral("ZyxLastSaveDir");
+const int g_imageEditorWaitMs = 30000;
+
+bool isExistingFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+bool CBaseMainWindow::saveOpenedFile()
+{
+    ZYX_TRACE();
+    if (m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
+        const bool ok = doSaveImageToPS();
+        setPictureChanged(false);
+        setImageSaved(ok);
+        close();
+        return ok;
+    }
+    const QString path = m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath;
+    ZYX_ASSERT(!path.isEmpty());
+    const bool ok = doSaveFile(path, -1);
+    if (ok) {
+        setImageSaved(true);
+        setPictureChanged(false);
+        if (isPhotoLibraryMode())
+            close();
+    }
+    return ok;
+}
+
+void CBaseMainWindow::saveOpenedFileAsSlot()
+{
+    ZYX_TRACE();
+    // The dialog opens once the menu has closed and pending work has been handled.
+    QCoreApplication::processEvents();
+    QTimer::singleShot(700, this, SLOT(saveOpenedFileAs()));
+}
+
+bool CBaseMainWindow::saveOpenedFileAs()
+{
+    return saveOpenedFileAs(-1);
+}
+
+bool CBaseMainWindow::saveOpenedFileAs(int format)
+{
+    ZYX_TRACE();
+    if (isPhotoLibraryMode())
+        return false;
+    const QString extension =
+        Zyx::GetFileFormat(m_openedFilePath.toUtf8().toStdString()) == 1 ? QStringLiteral(".tif") : QStringLiteral(".jpg");
+
+    QString folder = ZYX_zox2::CSettings().value(g_lastSaveDirKey, QString()).toString();
+    if (!isExistingFolder(folder))
+        folder = QFileInfo(m_openedFilePath).dir().path();
+    if (!isExistingFolder(folder))
+        folder = ZYX_zox2::picturesLocation();
+    if (!isExistingFolder(folder))
+        folder = QCoreApplication::applicationDirPath();
+
+    const QString name = m_openedFilePath.isEmpty()
+        ? QStringLiteral("Untitled")
+        : QFileInfo(m_openedFilePath).baseName() + g_globalStrings->savedFileNameSuffix() + extension;
+    const QString proposed = QDir::toNativeSeparators(QDir::cleanPath(folder + QDir::separator() + name));
+
+    QString selectedFilter;
+    if (CGlobalStrings::tiffFileTypes().contains(extension))
+        selectedFilter = g_globalStrings->tiffFileFilter();
+    else if (CGlobalStrings::jpegFileTypes().contains(extension))
+        selectedFilter = g_globalStrings->jpegFileFilter();
+
+    const QString answer = ZYX_zox2::CNativeDialogs::getInstance()->getSaveFileName(
+        this, tr("Save File As"), proposed, g_globalStrings->saveFileFilter(), &selectedFilter);
+    if (answer.isEmpty())
+        return false;
+    if (!doSaveFile(answer, format))
+        return false;
+    ZYX_zox2::CSettings().setValue(g_lastSaveDirKey, QFileInfo(answer).absoluteDir().absolutePath());
+    setImageSaved(true);
+    setPictureChanged(false);
+    return true;
+}
+
+int CBaseMainWindow::saveImageBeforeClosingInImageEditor()
+{
+    ZYX_TRACE();
+    QLocalSocket socket;
+    socket.connectToServer(ZYX_zox2::exchangeServerName(), QIODevice::ReadWrite);
+    if (socket.waitForConnected(g_imageEditorWaitMs)) {
+        setImageSaved(doSaveImageToPS());
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(g_imageEditorWaitMs);
+        return QMessageBox::Save;
+    }
+    // The image editor has gone: offer to keep the result in a file instead.
+    const int answer = ZYX_zox2::CMessageBox::yesNoMessage(
+        this, g_appTitle, tr("Photoshop has been crashed. Would you like to save image to the file?"), QMessageBox::No);
+    if (answer == QMessageBox::Yes && !saveOpenedFileAs(-1))
+        return QMessageBox::Cancel;
+    setImageSaved(false);
+    return QMessageBox::Save;
+}

@@ -1,0 +1,396 @@
+// The program as a host program's filter, started as a child process: this test stands in for the
+// image editor's plug-in side (exchange record, local server) and for the photo-library plug-in
+// (arguments, exit-code file, result XML), and drives the program with automation scripts.
+
+#include "utilsDll/applicationParametersHandler.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/pluginDataStructure.h"
+#include "utilsDll/settings.h"
+
+#include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSaveFile>
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ZYX_zox2;
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/bin/ZyxOrthix2");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A smooth picture, so that an unchanged correction hands back what it got.
+QByteArray gradient(int width, int height, int depth)
+{
+    const int channels = 3;
+    QByteArray bytes(int(exchangePictureSize(width, height, depth)), Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int values[channels] = {x * 255 / width, y * 255 / height, 128};
+            for (int c = 0; c < channels; ++c) {
+                const int index = (y * width + x) * channels + c;
+                if (depth == 8)
+                    bytes[index] = char(values[c]);
+                else
+                    reinterpret_cast<quint16*>(bytes.data())[index] = quint16(values[c] * 257);
+            }
+        }
+    }
+    return bytes;
+}
+
+// Largest difference of two pictures in samples of the depth.
+int largestDifference(const QByteArray& a, const QByteArray& b, int depth)
+{
+    int largest = 0;
+    const int samples = a.size() / (depth / 8);
+    for (int i = 0; i < samples; ++i) {
+        const int va = depth == 8 ? quint8(a[i]) : reinterpret_cast<const quint16*>(a.constData())[i];
+        const int vb = depth == 8 ? quint8(b[i]) : reinterpret_cast<const quint16*>(b.constData())[i];
+        largest = qMax(largest, qAbs(va - vb));
+    }
+    return largest;
+}
+
+QByteArray readLog()
+{
+    QFile file(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Logging on, with the logger library in the data folder.
+bool prepareLogging()
+{
+    ZYX_zox2::setLoggerEnabled(true);
+    const QString target = ZYX_zox2::getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so");
+    QDir().mkpath(ZYX_zox2::getZyxDataDir());
+    return QFileInfo::exists(target)
+        || QFile::copy(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/lib/libLoggerDllzox2.so"), target);
+}
+
+// The name under which a standalone program of this test's data folder answers second starts.
+QString runningProgramName()
+{
+    const QByteArray folder = QFileInfo(ZYX_zox2::getZyxDataDir()).absoluteFilePath().toUtf8();
+    return QStringLiteral("com.zyxlabs.zox2.Program.d")
+        + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+} // namespace
+
+class tst_HostModes : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
+
+    QString writeScript(const QString& name, const QString& body)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(body.toUtf8());
+        return path;
+    }
+
+    // Runs the program to its end; its exit status, or -1000 when it did not end normally.
+    int runProgram(const QStringList& arguments, int timeoutMs = 90000)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), arguments);
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return -1000;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? qint8(process.exitCode()) : -1000;
+    }
+
+    // The image editor's side of one run: writes the record, listens, runs the program with the
+    // script and reads the record back into `host`.
+    int runImageEditor(PSDataStructure& host, QByteArray& picture, int width, int height, int depth,
+                       const QString& script)
+    {
+        picture = gradient(width, height, depth);
+        host.clear();
+        host.setInputPicture(picture.data(), picture.size(), width, height, depth);
+        host.setImageFileName(std::string());
+        host.setShowUI(true);
+        host.setHostAppName(QStringLiteral("Adobe Photoshop CC 2015"));
+        host.setHostAppVersion(QStringLiteral("16.0.0"));
+        host.setExitCode(ZYX_QTAPP_EXIT_CODE_CANCELED);
+        if (!host.serializeMap())
+            return -2000;
+        QLocalServer server;
+        QLocalServer::removeServer(exchangeServerName());
+        if (!server.listen(exchangeServerName()))
+            return -3000;
+        return runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"), QStringLiteral("--process-image"),
+                           host.fileName(), QStringLiteral("--script"), script});
+    }
+
+    // The photo-library host's answer to the announcement of a program started without arguments.
+    QStringList m_pendingArguments;
+    QString m_argumentFile;
+
+    QString writeJpeg(const QString& name)
+    {
+        QImage image(160, 120, QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x, y, 100));
+        const QString path = m_dir.filePath(name);
+        return image.save(path, "JPG") ? path : QString();
+    }
+
+    QString readText(const QString& path) { return QString::fromUtf8(fileBytes(path)); }
+
+public slots:
+    void onAnnouncement(const QString& uuid)
+    {
+        if (m_pendingArguments.isEmpty())
+            return;
+        m_argumentFile = m_runtime.filePath(uuid);
+        QSaveFile file(m_argumentFile);
+        file.open(QIODevice::WriteOnly);
+        file.write((m_pendingArguments.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        file.commit();
+        m_pendingArguments.clear();
+        QDBusMessage answer = QDBusMessage::createSignal(QLatin1String(ZYX_zox2::g_notificationPath),
+                                                         QLatin1String(ZYX_zox2::g_notificationInterface),
+                                                         QStringLiteral("CMD_LINE_ARGSzox2"));
+        answer << m_argumentFile;
+        QDBusConnection::sessionBus().send(answer);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(prepareLogging());
+        // The hand-shake's server lives in a runtime folder of this test.
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
+
+    void imageEditorGetsTheCorrectedPicture_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("8-bit") << 8;
+        QTest::newRow("16-bit") << 16;
+    }
+    void imageEditorGetsTheCorrectedPicture()
+    {
+        QFETCH(int, depth);
+        const QString script = writeScript(QStringLiteral("handBack.js"), QStringLiteral(R"(
+function start() {
+    scripting.wait(500);
+    mainWindow.saveOpenedFile();
+}
+scripting.startTest.connect(start);
+)"));
+        const QString path = m_dir.filePath(QUuid::createUuid().toString());
+        PSDataStructure host(path);
+        QByteArray picture;
+        const int width = 120, height = 90;
+        QCOMPARE(runImageEditor(host, picture, width, height, depth, script), 0);
+        QVERIFY(host.deserializeMap());
+        QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_SUCCESS));
+        QCOMPARE(host.pictureWidth(), width);
+        QCOMPARE(host.pictureHeight(), height);
+        QCOMPARE(host.pictureSize(), qint64(picture.size()));
+        const QByteArray result(host.inputPicture(), int(host.pictureSize()));
+        QVERIFY2(largestDifference(result, picture, depth) <= (depth == 8 ? 3 : 3 * 257),
+                 qPrintable(QString::number(largestDifference(result, picture, depth))));
+        // The window state went back for the next run.
+        QVERIFY(!host.pluginData().isEmpty());
+        // Hand-shake closed: the program's own pixel file is gone, the result waits for the host.
+        QVERIFY(!QFile::exists(path + QStringLiteral("-image-tmp")));
+        host.clear();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-image")));
+    }
+
+    void cancellingLeavesTheHostPictureUntouched()
+    {
+        const QString script = writeScript(QStringLiteral("cancel.js"), QStringLiteral(R"(
+function start() {
+    scripting.wait(300);
+    mainWindow.close();
+}
+scripting.startTest.connect(start);
+)"));
+        const QString path = m_dir.filePath(QUuid::createUuid().toString());
+        PSDataStructure host(path);
+        QByteArray picture;
+        QCOMPARE(runImageEditor(host, picture, 64, 48, 8, script), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
+        QVERIFY(host.deserializeMap());
+        QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-image")));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-image-tmp")));
+        QCOMPARE(picture, gradient(64, 48, 8));
+    }
+
+    void damagedRecordEndsTheProgramWithoutTouchingIt()
+    {
+        // The record promises twice the pixels its file holds: the program refuses it and exits -1.
+        const QString path = m_dir.filePath(QUuid::createUuid().toString());
+        {
+            QFile map(path);
+            QVERIFY(map.open(QIODevice::WriteOnly));
+            QDataStream stream(&map);
+            stream.setVersion(QDataStream::Qt_4_8);
+            stream << QVariantMap{{QStringLiteral("width"), 128}, {QStringLiteral("height"), 64},
+                                  {QStringLiteral("depth"), 8}, {QStringLiteral("pictureSize"), 64 * 64 * 3},
+                                  {QStringLiteral("exitCode"), 3}, {QStringLiteral("showUI"), true}};
+        }
+        const QByteArray pixels = gradient(64, 64, 8);
+        {
+            QFile image(path + QStringLiteral("-image"));
+            QVERIFY(image.open(QIODevice::WriteOnly));
+            image.write(pixels);
+        }
+        const QByteArray before = fileBytes(path);
+        QLocalServer server;
+        QLocalServer::removeServer(exchangeServerName());
+        QVERIFY(server.listen(exchangeServerName()));
+        QCOMPARE(runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"),
+                             QStringLiteral("--process-image"), path}),
+                 -1);
+        QCOMPARE(fileBytes(path), before);
+        PSDataStructure host(path);
+        QVERIFY(host.deserializeMap());
+        QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
+    }
+
+    void photoLibraryRunGetsItsArgumentsFromTheHost()
+    {
+        // Started without arguments, the program asks on the session bus and the host answers with
+        // the photo-library run's arguments in a file.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.isConnected());
+        QVERIFY(bus.connect(QString(), QLatin1String(ZYX_zox2::g_notificationPath),
+                            QLatin1String(ZYX_zox2::g_notificationInterface),
+                            QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), this, SLOT(onAnnouncement(QString))));
+        const QString image = writeJpeg(QStringLiteral("library.jpg"));
+        const QString exitCodeFile = m_dir.filePath(QStringLiteral("zox2-exit-code-for-aperture"));
+        const QString resultXml = m_dir.filePath(QStringLiteral("result.xml"));
+        const QString script = writeScript(QStringLiteral("close.js"), QStringLiteral(R"(
+function start() {
+    scripting.wait(300);
+    mainWindow.close();
+}
+scripting.startTest.connect(start);
+)"));
+        m_pendingArguments = QStringList{QStringLiteral("--plugin-name"), QStringLiteral("aperture"),
+                                         QStringLiteral("--exit-code-file"), exitCodeFile,
+                                         QStringLiteral("--app-result-xml-file-path"), resultXml,
+                                         QStringLiteral("--process-image"), image, QStringLiteral("--script"), script};
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForStarted());
+        // The announcement is answered from this test's event loop while the program waits.
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+        bus.disconnect(QString(), QLatin1String(ZYX_zox2::g_notificationPath),
+                       QLatin1String(ZYX_zox2::g_notificationInterface),
+                       QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), this, SLOT(onAnnouncement(QString)));
+        QVERIFY(m_pendingArguments.isEmpty());
+        QVERIFY(!QFile::exists(m_argumentFile)); // read and deleted
+        // Opened, closed without saving: nothing for the host.
+        QCOMPARE(qint8(process.exitCode()), qint8(3));
+        QCOMPARE(readText(exitCodeFile), QStringLiteral("3"));
+        QVERIFY(readText(resultXml).contains(QStringLiteral("<exitCode>3</exitCode>")));
+    }
+
+    void photoLibraryRequestsForMoreThanOneImageAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("request");
+        QTest::newRow("preset selection") << QStringList{QStringLiteral("--batch-mode=true"), QStringLiteral("--session"),
+                                                         QStringLiteral("S1"), QStringLiteral("--select-preset=true")};
+        QTest::newRow("batch in capitals") << QStringList{QStringLiteral("--batch-mode=TRUE"), QStringLiteral("--session"),
+                                                          QStringLiteral("S1"), QStringLiteral("--process-image"),
+                                                          QStringLiteral("library.jpg")};
+        QTest::newRow("two images") << QStringList{QStringLiteral("library.jpg"), QStringLiteral("library.jpg")};
+        QTest::newRow("no image") << QStringList();
+        QTest::newRow("image that is not there") << QStringList{QStringLiteral("--process-image"), QStringLiteral("gone.jpg")};
+    }
+    void photoLibraryRequestsForMoreThanOneImageAreRefused()
+    {
+        QFETCH(QStringList, request);
+        QVERIFY(!writeJpeg(QStringLiteral("library.jpg")).isEmpty());
+        const QString exitCodeFile = m_dir.filePath(QStringLiteral("refused-exit-code"));
+        const QString resultXml = m_dir.filePath(QStringLiteral("refused.xml"));
+        QFile::remove(exitCodeFile);
+        QFile::remove(resultXml);
+        for (QString& argument : request) {
+            if (argument.endsWith(QLatin1String(".jpg")))
+                argument = m_dir.filePath(argument);
+        }
+        QCOMPARE(runProgram(QStringList{QStringLiteral("--plugin-name"), QStringLiteral("lightroom"),
+                                        QStringLiteral("--exit-code-file"), exitCodeFile,
+                                        QStringLiteral("--app-result-xml-file-path"), resultXml}
+                            + request),
+                 -1);
+        QCOMPARE(readText(exitCodeFile), QStringLiteral("-1"));
+        QVERIFY(readText(resultXml).contains(QStringLiteral("<exitCode>-1</exitCode>")));
+    }
+
+    void secondStartHandsItsImageToTheRunningProgram()
+    {
+        const QString first = writeJpeg(QStringLiteral("first.jpg"));
+        const QString second = writeJpeg(QStringLiteral("second.jpg"));
+        QProcess running;
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program(), {first});
+        QVERIFY(running.waitForStarted());
+        QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+        QTRY_VERIFY_WITH_TIMEOUT(names->isServiceRegistered(runningProgramName()), 60000);
+        // The second start ends at once with status 0; the running program opens its image.
+        QCOMPARE(runProgram(QStringList{second}, 30000), 0);
+        const QByteArray marker = "Second start hands over " + second.toUtf8();
+        // The open after the hand-over, not the first one.
+        auto openedAfterHandOver = [&marker] {
+            const QByteArray log = readLog();
+            const int at = log.indexOf(marker);
+            return at >= 0 && log.indexOf("Opened image file size", at) > at;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!openedAfterHandOver() && clock.elapsed() < 30000)
+            QTest::qWait(100);
+        const bool opened = openedAfterHandOver();
+        const bool stillRunning = running.state() == QProcess::Running;
+        running.kill();
+        running.waitForFinished();
+        QVERIFY2(opened, readLog().right(1500).constData());
+        QVERIFY(stillRunning);
+    }
+};
+
+QTEST_MAIN(tst_HostModes)
+#include "tst_hostModes.moc"

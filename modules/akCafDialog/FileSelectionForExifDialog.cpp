@@ -1,0 +1,93 @@
+#include "FileSelectionForExifDialog.h"
+
+#include "CGlobalStrings.h"
+
+#include "baseDialogs/NativeDialogs.h"
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/dataLocations.h"
+#include "utilsDll/settings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char* const kOriginalFileFolderKey = "defaultOpenedDirForExifOriginalFile";
+const int kCollapsedHeight = 162;
+const int kExpandedHeight = 315;
+
+} // namespace
+
+CFileSelectionForExifDialog::CFileSelectionForExifDialog(const ZyxImagePtr& image, QWidget* parent)
+    : CBaseDialog(parent, Qt::WindowSystemMenuHint)
+    , m_image(image)
+{
+    ui.setupUi(this);
+    ui.bottomLayout->setDirection(QBoxLayout::RightToLeft);
+    ui.explanationWidget->hide();
+    connect(ui.showExplanatoryCheckBox, &QCheckBox::clicked, this, &CFileSelectionForExifDialog::onShowExplanatoryCheckBox);
+    connect(ui.openPushButton, &QPushButton::clicked, this, &CFileSelectionForExifDialog::onLoadExifData);
+    connect(ui.cancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedHeight(ui.showExplanatoryCheckBox->isChecked() ? kExpandedHeight : kCollapsedHeight);
+    ui.openPushButton->setFocus();
+}
+
+void CFileSelectionForExifDialog::clickOnShowExplanatoryCheckBox()
+{
+    ui.showExplanatoryCheckBox->click();
+}
+
+bool CFileSelectionForExifDialog::isExplanatoryTextVisible() const
+{
+    return ui.explanationWidget->isVisible();
+}
+
+void CFileSelectionForExifDialog::openFile(const QString& fileName)
+{
+    m_presetFileName = fileName;
+    ui.openPushButton->click();
+}
+
+void CFileSelectionForExifDialog::clickOnCancel()
+{
+    ui.cancelPushButton->click();
+}
+
+void CFileSelectionForExifDialog::onShowExplanatoryCheckBox(bool checked)
+{
+    ui.explanationWidget->setVisible(checked);
+    setFixedHeight(checked ? kExpandedHeight : kCollapsedHeight);
+}
+
+QString CFileSelectionForExifDialog::startFolder() const
+{
+    const QVariant remembered = ZYX_zox2::getSettingsValue(QLatin1String(kOriginalFileFolderKey));
+    if (remembered.isValid() && !remembered.toString().isEmpty())
+        return remembered.toString();
+    const QString exifFile = m_image ? m_image->exifFileName() : QString();
+    return exifFile.isEmpty() ? ZYX_zox2::picturesLocation() : QFileInfo(exifFile).absolutePath();
+}
+
+void CFileSelectionForExifDialog::onLoadExifData()
+{
+    QString file = m_presetFileName;
+    if (file.isEmpty()) {
+        const QString filter = g_globalStrings ? g_globalStrings->openFileWithRawFilter()
+                                               : CGlobalStrings().openFileWithRawFilter();
+        file = ZYX_zox2::CNativeDialogs::getInstance()->getOpenFileName(
+            this, tr("Load original image"), startFolder(), filter, nullptr, {});
+    }
+    if (file.isEmpty()) {
+        m_fileLoaded = false;
+        reject();
+        return;
+    }
+    ZYX_zox2::setSettingsValue(QLatin1String(kOriginalFileFolderKey), QFileInfo(file).absolutePath());
+    const bool loaded = m_image && m_image->loadExifFromFile(file);
+    if (!loaded && m_presetFileName.isEmpty())
+        ZYX_zox2::CMessageBox::warning(this, tr("Error"), tr("File does not contain any valid EXIF data"));
+    m_fileLoaded = loaded;
+    if (loaded)
+        accept();
+    else
+        reject();
+}

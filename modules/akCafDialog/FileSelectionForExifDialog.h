@@ -1,0 +1,41 @@
+#pragma once
+// Asks the user for the camera-original file of the open image when the image has lost its shooting
+// data: the EXIF data of the chosen file become the image's external EXIF data, and the dialog closes
+// accepted when that worked. The chosen file is only read.
+
+#include "FileSelectionForExifDialogForm.h"
+#include "zyximageproxy.h"
+
+#include "baseDialogs/BaseDialog.h"
+
+class CFileSelectionForExifDialog : public ZYX_zox2::CBaseDialog
+{
+    Q_OBJECT
+public:
+    CFileSelectionForExifDialog(const ZyxImagePtr& image, QWidget* parent = nullptr);
+
+public slots:
+    // For automation scripts, which find the dialog as "FileSelectionForExifDialog".
+    void clickOnShowExplanatoryCheckBox();
+    bool isExplanatoryTextVisible() const;
+    // Opens the given file as if the user had chosen it, without a file dialog or an error box.
+    void openFile(const QString& fileName);
+    void clickOnCancel();
+    bool isFileLoadedSuccessfully() const { return m_fileLoaded; }
+    bool isDialogVisible() const { return isVisible(); }
+
+protected:
+    bool canUseInAATSignalService() const override { return true; }
+
+private slots:
+    void onLoadExifData();
+    void onShowExplanatoryCheckBox(bool checked);
+
+private:
+    QString startFolder() const;
+
+    Ui_FileSelectionForExifDialog ui;
+    ZyxImagePtr m_image;
+    QString m_presetFileName;
+    bool m_fileLoaded = false;
+};

@@ -1,0 +1,73 @@
+// The main window's side of the image editor's exchange: opening the picture the image editor sent,
+// and handing the result back to it.
+
+#include "mainWindow.h"
+
+#include "IProcessEngine.h"
+#include "baseApplication.h"
+
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/pluginDataStructure.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QBuffer>
+#include <QLocalSocket>
+
+namespace {
+constexpr int kImageEditorWaitMs = 30000;
+} // namespace
+
+bool CMainWindow::doOpenImage(ZyxImagePtr image, const CWindowState& state)
+{
+    ZYX_TRACE();
+    IProcessEngine* engine = getProcessEngine();
+    bool opened = false;
+    if (image && engine) {
+        setControlsEnabled(true, false);
+        doSetWindowState(state);
+        ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine->getQObject(), SIGNAL(fileOpenCompleated(bool)),
+                                                              nullptr);
+        engine->openImage(image);
+        waiter.startWaiting();
+        opened = waiter.isOperationSuccess();
+        if (opened) {
+            engine->processLoResInitialImage();
+            engine->processLoResResultImage();
+        }
+        setControlsEnabled(true, true);
+        activateWindow();
+    }
+    if (!opened)
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+    return opened;
+}
+
+bool CMainWindow::doSaveImageToPS()
+{
+    ZYX_TRACE();
+    QLocalSocket socket;
+    socket.connectToServer(ZYX_zox2::exchangeServerName(), QIODevice::ReadWrite);
+    if (!socket.waitForConnected(kImageEditorWaitMs)) {
+        // The image editor has gone: offer to keep the result in a file instead.
+        if (ZYX_zox2::CMessageBox::yesNoMessage(this, g_appTitle,
+                                                tr("Photoshop has been crashed. Would you like to save image to the file?"),
+                                                QMessageBox::No)
+            == QMessageBox::Yes)
+            saveOpenedFileAs(-1);
+        return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kImageEditorWaitMs);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    writeVariantMap(getWindowState(), &buffer);
+    CBaseApplication* app = application();
+    app->setPluginData(buffer.data());
+    IProcessEngine* engine = getProcessEngine();
+    app->setResultPixelData(engine->processOpenedImageForPS());
+    engine->setCurrentDictionaryAsSaveDictionary();
+    return true;
+}
