@@ -198,7 +198,8 @@ bool CAFModulesManager::initialize()
 bool CAFModulesManager::release()
 {
     ZYX_TRACE();
-    // A run that ends before the manager was made (e.g. --terminate-app) has nothing to release.
+    // A start that ended before the manager was made has nothing to release, and making it now,
+    // after the application object is gone, would fail.
     CAFModulesManager* manager = currentManager();
     if (manager && manager->d) {
         manager->d->cafList.UnloadDB();

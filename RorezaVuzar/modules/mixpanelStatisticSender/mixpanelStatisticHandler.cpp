@@ -2,6 +2,7 @@
 
 #include "CEKeyNames.h"
 #include "CEutils.h"
+#include "CEutilsImageTexts.h"
 #include "baseApplication.h"
 #include "cafModulesManager.h"
 #include "hardwareCollector.h"
@@ -10,11 +11,16 @@
 
 #include "utilsDll/CDelayedCall.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/pluginDataStructure.h"
+#include "utilsDll/runningApplication.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <ZyxFramework/Image.h>
+
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
 
 namespace {
 
@@ -131,10 +137,12 @@ QString MixpanelStatisticHandler::hostApplicationVersion() const
     case IApplicationInterface::eStandaloneMode:
         return QString();
     case IApplicationInterface::ePhotoshopMode:
+        // Written into the exchange record by the image editor's plug-in.
+        return m_application->pluginDataStructure()->hostAppVersion();
     case IApplicationInterface::eLightroomMode:
+        return UtilsDll::binaryFileVersionByProcessName("CFBundleVersion", "Lightroom").toString();
     case IApplicationInterface::eApertureMode:
-        // The hosts' versions are not known on this platform: none of them runs here.
-        return QString();
+        return UtilsDll::binaryFileVersionByProcessName("CFBundleVersion", "Aperture").toString();
     default:
         ZYX_ASSERT_X_RETURN_VALUE(false, QString());
     }
@@ -211,11 +219,15 @@ void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& format)
     ensureSender();
     StatisticProperties list;
     if (m_processEngine) {
-        list << qMakePair(QStringLiteral("Input format"), m_processEngine->inputFormat());
-        list << qMakePair(QStringLiteral("Input megapixels"), m_processEngine->inputMegapixels());
-        list << qMakePair(QStringLiteral("Body maker"), m_processEngine->bodyMaker());
-        list << qMakePair(QStringLiteral("Body model"), m_processEngine->bodyModel());
-        list << qMakePair(QStringLiteral("Lens"), m_processEngine->lens());
+        if (m_application && m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
+            list << imageEditorImageFacts(*m_application->pluginDataStructure(), format);
+        } else {
+            list << qMakePair(QStringLiteral("Input format"), m_processEngine->inputFormat());
+            list << qMakePair(QStringLiteral("Input megapixels"), m_processEngine->inputMegapixels());
+            list << qMakePair(QStringLiteral("Body maker"), m_processEngine->bodyMaker());
+            list << qMakePair(QStringLiteral("Body model"), m_processEngine->bodyModel());
+            list << qMakePair(QStringLiteral("Lens"), m_processEngine->lens());
+        }
         const Zyx::Dictionary d = m_processEngine->getLastTransformInParams();
         const Zyx::Dictionary s = removeDefaultPropertiesFromDictionary(d);
         list << qMakePair(QStringLiteral("Distortion correction"),
@@ -228,4 +240,40 @@ void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& format)
     list << qMakePair(QStringLiteral("CAF ID"),
                       CAFModulesManager::instance() ? CAFModulesManager::instance()->arbitraryModuleName() : QString());
     m_sender->send(QStringLiteral("Image saved"), list, true);
+}
+
+StatisticProperties MixpanelStatisticHandler::imageEditorImageFacts(const ZYX_zox2::PhotoshopDataStructure& record,
+                                                                    const QString& format)
+{
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    // The file name in the system's 8-bit file-name encoding.
+    Zyx::Image* info = Zyx::LoadInfoImage(QFile::encodeName(record.imageFileName()).toStdString(), -1, options, &status);
+    StatisticProperties list;
+    list << qMakePair(QStringLiteral("Input format"), format);
+    list << qMakePair(QStringLiteral("Input megapixels"), megapixelsString(record.pictureWidth(), record.pictureHeight()));
+    list << qMakePair(QStringLiteral("Body maker"), bodyMakerFromExif(info));
+    list << qMakePair(QStringLiteral("Body model"), bodyModelFromExif(info));
+    list << qMakePair(QStringLiteral("Lens"), lensFromExif(info));
+    if (info)
+        info->Release();
+    return list;
+}
+
+void MixpanelStatisticHandler::sendNewModuleInstalledStatistics(DownloadedModuleData data)
+{
+    if (data.method != DownloadedModuleData::AutoDownload && data.method != DownloadedModuleData::WithAmbiguity)
+        return;
+    if (!ZYX_zox2::isStatisticSent())
+        return;
+    ensureSender();
+    const StatisticProperties list{{QStringLiteral("CAF ID"), data.cafId},
+                                   {QStringLiteral("Body maker"), data.bodyMaker},
+                                   {QStringLiteral("Body model"), data.bodyModel},
+                                   {QStringLiteral("Lens"), data.lens},
+                                   {QStringLiteral("Method"), DownloadedModuleData::methodToString(data.method)}};
+    m_sender->send(QStringLiteral("New module installed"), list, true);
 }

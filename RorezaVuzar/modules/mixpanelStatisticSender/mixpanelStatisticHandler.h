@@ -1,9 +1,10 @@
 #pragma once
 // Decides when analytics events go out and what each says: "Session Started" (and "Abnormal
-// termination" after a run that did not end cleanly) at the first show of the main window, and
-// "Image saved" after every save. Nothing is sent while the user has not agreed to usage statistics
-// (the preference "ZyxSendStat").
+// termination" after a run that did not end cleanly) at the first show of the main window,
+// "Image saved" after every save, and "New module installed" for a downloaded calibration module.
+// Nothing is sent while the user has not agreed to usage statistics (the preference "ZyxSendStat").
 
+#include "DownloadedModuleData.h"
 #include "mixpanelStatisticSender.h"
 
 #include <ZyxFramework/Value.h>
@@ -13,6 +14,10 @@
 
 class CBaseApplication;
 class IProcessEngine;
+
+namespace ZYX_zox2 {
+class PhotoshopDataStructure;
+}
 
 class MixpanelStatisticHandler : public QObject
 {
@@ -30,10 +35,15 @@ public:
     static QString deformationCorrection(const Zyx::Dictionary& d);
     static QString perspectiveCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s);
     static QString horizonCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s);
+    // The image facts of an image-editor run: the picture size from the exchange record, the camera
+    // and lens from the EXIF data of the file it names (empty when that cannot be read).
+    static StatisticProperties imageEditorImageFacts(const ZYX_zox2::PhotoshopDataStructure& record,
+                                                     const QString& format);
 
 public slots:
     void sendImageSavedStatistics(const QString& format);
     void sendSessionStartedStatistics();
+    void sendNewModuleInstalledStatistics(DownloadedModuleData data);
 
 private:
     void ensureSender();

@@ -28,14 +28,11 @@ const QStringList& launchKeys()
     return keys;
 }
 
-QString processedCounterKey(int launchMode)
+// "statistic.<mode>_<what>_count": modes 2, 3 and 4 are the hosts, any other number the application.
+QString counterKey(int launchMode, const char* what)
 {
-    switch (launchMode) {
-    case 2: return QStringLiteral("statistic.ps_image_count");
-    case 3: return QStringLiteral("statistic.lr_image_count");
-    case 4: return QStringLiteral("statistic.aperture_image_count");
-    default: return QStringLiteral("statistic.single_image_count");
-    }
+    const char* mode = launchMode == 2 ? "ps" : launchMode == 3 ? "lr" : launchMode == 4 ? "aperture" : "single";
+    return QStringLiteral("statistic.%1_%2_count").arg(QLatin1String(mode), QLatin1String(what));
 }
 
 void incrementCounter(const QString& key)
@@ -300,12 +297,7 @@ int CStatisticSender::readCounter(QSettings& settings, const QString& key)
 
 QString CStatisticSender::launchCounterKey(int launchMode)
 {
-    switch (launchMode) {
-    case 2: return QStringLiteral("statistic.ps_launch_count");
-    case 3: return QStringLiteral("statistic.lr_launch_count");
-    case 4: return QStringLiteral("statistic.aperture_launch_count");
-    default: return QStringLiteral("statistic.single_launch_count");
-    }
+    return counterKey(launchMode, "launch");
 }
 
 int CStatisticSender::launchCount(int launchMode)
@@ -346,7 +338,7 @@ void CStatisticSender::incrementLaunchCount(int launchMode)
 
 void CStatisticSender::incrementProcessedCount(int launchMode)
 {
-    incrementCounter(processedCounterKey(launchMode));
+    incrementCounter(counterKey(launchMode, "image"));
 }
 
 void CStatisticSender::resetCounters()

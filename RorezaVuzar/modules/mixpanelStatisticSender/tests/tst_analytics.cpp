@@ -1,5 +1,6 @@
 // Analytics against a real HTTP server on 127.0.0.1: the exact request of an event (JSON text and
-// Base64), the user's consent, the address property and the correction facts of "Image saved".
+// Base64), the user's consent, the address property, the correction facts of "Image saved", the image
+// facts of an image-editor run and "New module installed".
 
 #include "CEKeyNames.h"
 #include "CEutils.h"
@@ -10,9 +11,15 @@
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/pluginDataStructure.h"
 #include "utilsDll/settings.h"
+#include "zyxsamplegen/sampleImages.h"
+
+#include <opencv2/core.hpp>
 
 #include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_Analytics : public QObject
@@ -25,6 +32,8 @@ private slots:
     void addressProperty();
     void imageSavedWithoutEngine();
     void correctionFacts();
+    void imageEditorImageFacts();
+    void newModuleInstalled();
 
 private:
     CLocalHttpServer m_server;
@@ -76,6 +85,9 @@ void tst_Analytics::nothingWithoutConsent()
     MixpanelStatisticHandler handler(nullptr);
     handler.sendImageSavedStatistics(QStringLiteral("JPG"));
     handler.sendSessionStartedStatistics();
+    DownloadedModuleData module;
+    module.method = DownloadedModuleData::AutoDownload;
+    handler.sendNewModuleInstalledStatistics(module);
     CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
     sender.send(QStringLiteral("Session Started"), {}, false);
     QVERIFY(!m_server.waitForRequests(1, 500));
@@ -150,6 +162,109 @@ void tst_Analytics::correctionFacts()
     Zyx::Dictionary off;
     QCOMPARE(H::perspectiveCorrection(off, off), QStringLiteral("None"));
     QCOMPARE(H::horizonCorrection(off, off), QStringLiteral("None"));
+}
+
+void tst_Analytics::imageEditorImageFacts()
+{
+    // The record names the host's file and carries the picture; the camera comes from the file.
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("host image.jpg"));
+    zyxsamplegen::ExifFields exif;
+    exif.make = "Zyx Labs";
+    exif.model = "Sample Camera 24";
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(jpeg.toStdString(), cv::Mat(30, 40, CV_8UC3, cv::Scalar(40, 90, 160)),
+                                             exif, 90, &error),
+             error.c_str());
+    const QString recordPath = dir.filePath(QStringLiteral("record"));
+
+    struct Case
+    {
+        QString imageFile;
+        const char* maker;
+        const char* model;
+    };
+    const Case cases[] = {
+        {jpeg, "Zyx Labs", "Sample Camera 24"},
+        {dir.filePath(QStringLiteral("gone.jpg")), "", ""}, // nothing readable: empty texts
+    };
+    for (const Case& c : cases) {
+        QByteArray picture(600 * 500 * 3, '\x40');
+        ZYX_zox2::PSDataStructure host(recordPath);
+        host.clear();
+        host.setInputPicture(picture.data(), picture.size(), 600, 500, 8);
+        host.setImageFileName(c.imageFile.toStdString());
+        host.setHostAppVersion(QStringLiteral("16.0.0"));
+        QVERIFY(host.serializeMap());
+        ZYX_zox2::PluginDataStructure record(recordPath);
+        QVERIFY(record.deserializeMap());
+
+        const StatisticProperties facts = MixpanelStatisticHandler::imageEditorImageFacts(record, QStringLiteral("Buffer"));
+        const StatisticProperties expected{{QStringLiteral("Input format"), QStringLiteral("Buffer")},
+                                           {QStringLiteral("Input megapixels"), QStringLiteral("0.3")},
+                                           {QStringLiteral("Body maker"), QString::fromLatin1(c.maker)},
+                                           {QStringLiteral("Body model"), QString::fromLatin1(c.model)},
+                                           {QStringLiteral("Lens"), QString()}};
+        QCOMPARE(facts.size(), expected.size());
+        for (int i = 0; i < facts.size(); ++i) {
+            QCOMPARE(facts.at(i).first, expected.at(i).first);
+            QCOMPARE(facts.at(i).second.toUtf8(), expected.at(i).second.toUtf8());
+        }
+        QCOMPARE(record.hostAppVersion(), QStringLiteral("16.0.0"));
+        record.clear();
+    }
+}
+
+void tst_Analytics::newModuleInstalled()
+{
+    struct Case
+    {
+        DownloadedModuleData::DownloadingMethod method;
+        const char* methodText; // null: nothing is sent
+    };
+    const Case cases[] = {
+        {DownloadedModuleData::AutoDownload, "Auto download"},
+        {DownloadedModuleData::WithAmbiguity, "With ambiguity"},
+        {DownloadedModuleData::Unknown, nullptr},
+        {DownloadedModuleData::Upgrade, nullptr},
+    };
+    const ComputerData data = HardwareCollector::instance()->computerData();
+    const QString userId = ZYX_zox2::getUserID();
+    const QString ip = CMixpanelStatisticSender::lastExternalIPv4(QNetworkInterface::allAddresses());
+    for (const Case& c : cases) {
+        m_server.clearRequests();
+        MixpanelStatisticHandler handler(nullptr);
+        DownloadedModuleData module;
+        module.cafId = QStringLiteral("ZyxLabs_SampleCamera24_24-70");
+        module.bodyMaker = QStringLiteral("Zyx Labs");
+        module.bodyModel = QStringLiteral("Sample Camera 24");
+        module.lens = QString::fromUtf8("24.0-70.0 mm f/2.8");
+        module.method = c.method;
+        handler.sendNewModuleInstalledStatistics(module);
+        if (!c.methodText) {
+            QVERIFY(!m_server.waitForRequests(1, 300));
+            continue;
+        }
+        // The event waits for the reply: the request is already in.
+        QCOMPARE(m_server.requests().size(), 1);
+        const QByteArray json =
+            QByteArray::fromBase64(m_server.requests().first().target.mid(int(strlen("/track/?data="))));
+        // The clock is the one part of the text not known in advance.
+        const QString time = QRegularExpression(QStringLiteral("\"time\":\"(\\d+)\",")).match(QString::fromUtf8(json)).captured(1);
+        QVERIFY2(!time.isEmpty(), json);
+        const QString expected =
+            QStringLiteral("{\"event\":\"New module installed\",\"properties\":{\"Body maker\":\"Zyx Labs\","
+                           "\"Body model\":\"Sample Camera 24\",\"Build Number\":\"74\","
+                           "\"CAF ID\":\"ZyxLabs_SampleCamera24_24-70\",\"Instance\":\"\","
+                           "\"Lens\":\"24.0-70.0 mm f/2.8\",\"Method\":\"%1\",\"OS version\":\"%2\","
+                           "\"Platform\":\"%3\",\"Product Language\":\"%4\",\"Product Version\":\"2.5.11\","
+                           "\"Zyx User ID\":\"%5\",\"distinct_id\":\"%5\",%6\"time\":\"%7\","
+                           "\"token\":\"3f9c2a7d51e84b06a2c4e8f17d93b5c0\"}}")
+                .arg(QLatin1String(c.methodText), data.osVersion, data.platform,
+                     ZYX_zox2::CLanguageManager::instance()->settingsAbbrv(), userId,
+                     ip.isEmpty() ? QString() : QStringLiteral("\"ip\":\"%1\",").arg(ip), time);
+        QCOMPARE(json, expected.toUtf8());
+    }
 }
 
 QObject* createAnalyticsTest()

@@ -19,6 +19,15 @@ public:
         LinkPatents = 5,
         LinkHelp = 6,
         LinkModules = 7,
+        // The same kinds under the names the first callers use.
+        zyx_home = LinkHome,
+        improvement_program = LinkImprovementProgram,
+        support = LinkSupport,
+        academy = LinkAcademy,
+        shop = LinkShop,
+        patents = LinkPatents,
+        help = LinkHelp,
+        modules = LinkModules,
     };
 
     // The country part is "intl" for the home page, when not localised, or for an English default
