@@ -139,6 +139,8 @@ SPErr executeAutomationWithSuspendHistory(void*)
         table->deleteICCProfileData(*application);
         table->deleteImageData(*application);
         table->setCanFilterStart(false);
+        // The replay was the object's last use: it would outlive the library's unloading.
+        table->deletePhotoshopPluginApplication();
         return error;
     });
     table->setAutomationStarted(false);
