@@ -24,10 +24,10 @@ std::string g_calls;
 std::string g_texts[3];
 // A replay played without the automation plug-in (as some tests do) leaves the object behind: it
 // goes with the library.
-struct FreedAtUnload
+__attribute__((destructor)) void freeAtUnload()
 {
-    ~FreedAtUnload() { delete g_application; }
-} g_freedAtUnload;
+    delete g_application;
+}
 } // namespace
 
 // Test controls.
