@@ -75,7 +75,7 @@
         <translation>Stärke</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie mit dem Regler „Stärke“ die Proportionen des Bildes genauer wieder her.</translation>
     </message>
     <message>
@@ -86,14 +86,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
@@ -161,7 +161,7 @@
         <translation>Aktuelle Version verwenden</translation>
     </message>
     <message>
-        <source>None of the above (correction won&apos;t be applied)</source>
+        <source>None of the above (correction won't be applied)</source>
         <translation>Keines davon (die Korrektur wird nicht angewendet)</translation>
     </message>
     <message>
@@ -222,7 +222,7 @@
         <translation>%1 wurde unerwartet beendet.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
         <translation>Ein Bericht über den Absturz wurde erstellt. Wenn Sie ihn an Zyx Labs senden, helfen Sie uns, den Fehler zu finden und zu beheben. Der Bericht beschreibt den Zustand des Programms beim Absturz; er enthält keines Ihrer Bilder. Es wird nichts gesendet, solange Sie nicht auf „Bericht senden“ klicken.</translation>
     </message>
     <message>
@@ -234,7 +234,7 @@
         <translation>Bericht anzeigen</translation>
     </message>
     <message>
-        <source>Don&apos;t Send</source>
+        <source>Don't Send</source>
         <translation>Nicht senden</translation>
     </message>
     <message>
@@ -426,6 +426,24 @@
     </message>
 </context>
 <context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Palette lösen</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>Palette anheften</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Palette lösen</translation>
+    </message>
+</context>
+<context>
     <name>CFileSaveDialog</name>
     <message>
         <source>Cancel</source>
@@ -609,7 +627,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis“ genauer wieder her.</translation>
     </message>
     <message>
@@ -662,15 +680,7 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>Fehlersuche</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>Absturz auslösen</translation>
-    </message>
-    <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
@@ -680,6 +690,106 @@
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>Press "%1" to toggle</source>
+        <translation>„%1“ drücken zum Umschalten</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>Alle Korrekturen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>Letzte Korrektur abrufen</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Schnappschuss aufnehmen</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Raster einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>Raster ausblenden</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>Freistellwerkzeug aktivieren</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>Alle Korrekturen werden zurückgesetzt. Möchten Sie das Bild drehen?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>Bild nach links gedreht</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>Bild nach rechts gedreht</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>Zur Einzelansicht wechseln</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>Zur Doppelansicht wechseln</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>Normale Anzeige</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>Bedienelemente an&amp;zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>Bedienelemente aus&amp;blenden</translation>
+    </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>Die Datei konnte nicht gespeichert werden. Bitte prüfen Sie, ob Sie die nötigen Berechtigungen haben.</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>Das Ergebnis konnte nicht an die Bildbearbeitung zurückgegeben werden.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>Die Perspektivkorrektur kann mit der aktuellen Lage der Ankerpunkte nicht angewendet werden</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Einstellungen werden gespeichert</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>Einstellungen werden wiederhergestellt</translation>
     </message>
 </context>
 <context>
@@ -772,8 +882,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Mehr über Zyx Optical Modules erfahren&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Mehr über Zyx Optical Modules erfahren&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -877,6 +987,202 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <source>Error opening custom css file</source>
         <translation>Fehler beim Öffnen der Stylesheet-Datei</translation>
     </message>
+    <message>
+        <source>Application name</source>
+        <translation>Anwendungsname</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>Korrigiertes und ursprüngliches Bild hintereinander anzeigen</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>Korrigiertes und ursprüngliches Bild nebeneinander anzeigen</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>Standardzoom</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Auf 100 % zoomen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>An Bildschirm anpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Vollbild</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>Bedienelemente aus&amp;blenden</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>Bedienelemente ausblenden</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>L&amp;upe ausblenden</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>&amp;Online-Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>&amp;Erste Schritte...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>Nach &amp;Updates suchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>&amp;Website besuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Freistellen</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>Schnellvorschau</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>Zeigerwerkzeug</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Handwerkzeug</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Handwerkzeug</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Raster einblenden</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>Raster ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>Letzte Bilder</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>Schnappschuss aufnehmen</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>Schnappschuss wiederherstellen</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Anzeige</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Korrektur</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>Darstellung</translation>
+    </message>
 </context>
 <context>
     <name>PhotoshopDialog</name>
@@ -942,7 +1248,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Diese Dateitypen werden leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <source>Can't create file with name %1. Try to use another name.</source>
         <translation>Die Datei „%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
     <message>
@@ -995,7 +1301,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Please launch the plug-in from
-&quot;File-&gt;Automate&quot; menu.</source>
+"File-&gt;Automate" menu.</source>
         <translation>Bitte starten Sie das Plug-in über das Menü
 „Datei &gt; Automatisieren“.</translation>
     </message>
@@ -1019,7 +1325,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Ja</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
+        <source>Don't save</source>
         <translation>Nicht speichern</translation>
     </message>
     <message>
@@ -1212,11 +1518,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

@@ -75,8 +75,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -86,15 +86,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -161,8 +161,8 @@
         <translation>Use current version</translation>
     </message>
     <message>
-        <source>None of the above (correction won&apos;t be applied)</source>
-        <translation>None of the above (correction won&apos;t be applied)</translation>
+        <source>None of the above (correction won't be applied)</source>
+        <translation>None of the above (correction won't be applied)</translation>
     </message>
     <message>
         <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
@@ -222,8 +222,8 @@
         <translation>%1 quit unexpectedly.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
-        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</translation>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -234,8 +234,8 @@
         <translation>Show Report</translation>
     </message>
     <message>
-        <source>Don&apos;t Send</source>
-        <translation>Don&apos;t Send</translation>
+        <source>Don't Send</source>
+        <translation>Don't Send</translation>
     </message>
     <message>
         <source>Send Report</source>
@@ -426,6 +426,24 @@
     </message>
 </context>
 <context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Unpin palette</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>Pin palette</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Unpin palette</translation>
+    </message>
+</context>
+<context>
     <name>CFileSaveDialog</name>
     <message>
         <source>Cancel</source>
@@ -609,8 +627,8 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -662,16 +680,8 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>Debug</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>Make Crash</translation>
-    </message>
-    <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
-        <translation>Sorry but this application doesn&apos;t support opening multiply images</translation>
+        <source>Sorry but this application doesn't support opening multiply images</source>
+        <translation>Sorry but this application doesn't support opening multiply images</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
@@ -680,6 +690,106 @@
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Exit</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Preferences</translation>
+    </message>
+    <message>
+        <source>Press "%1" to toggle</source>
+        <translation>Press "%1" to toggle</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>Reset all corrections</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>Recall last correction</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Take snapshot</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Show Grid overlay</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>Hide Grid overlay</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>Activate crop tool</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>All your corrections will be reset. Do you want to rotate image?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>Image is rotated to Left</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>Image is rotated to Right</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>Switch to Single view</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>Switch to Double view</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>Standard Display</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>&amp;Show Controls</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Hide Controls</translation>
+    </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>The file could not be saved. Please check that you have the required permissions.</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>The result could not be handed back to the image editor.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>Perspective correction cannot be applied from current anchor points location</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Recording settings</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>Recalling settings</translation>
     </message>
 </context>
 <context>
@@ -772,8 +882,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -877,6 +987,202 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <source>Error opening custom css file</source>
         <translation>Error opening custom css file</translation>
     </message>
+    <message>
+        <source>Application name</source>
+        <translation>Application name</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>Display corrected and initial image one behind the other</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>Display corrected and initial image side by side</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>Zoom Default</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Zoom to 100%</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>Fit to screen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Preferences</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Full Screen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Hide Controls</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>Hide controls</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>H&amp;ide Loupe</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>&amp;Online user guide</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>&amp;Getting started...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>&amp;Check for updates...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>&amp;Visit web site</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Exit</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>Fast Preview</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>Pointer tool</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand Tool</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Hand tool</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Show Grid overlay</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>Toggle Grid overlay</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>Recent images</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Rotate Left</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Rotate Right</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>Take Snapshot</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>Restore Snapshot</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>He&amp;lp</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>F&amp;ile</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Display</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>toolBar</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>Visualization</translation>
+    </message>
 </context>
 <context>
     <name>PhotoshopDialog</name>
@@ -942,8 +1248,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
-        <translation>Can&apos;t create file with name %1. Try to use another name.</translation>
+        <source>Can't create file with name %1. Try to use another name.</source>
+        <translation>Can't create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -995,9 +1301,9 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>Please launch the plug-in from
-&quot;File-&gt;Automate&quot; menu.</source>
+"File-&gt;Automate" menu.</source>
         <translation>Please launch the plug-in from
-&quot;File-&gt;Automate&quot; menu.</translation>
+"File-&gt;Automate" menu.</translation>
     </message>
 </context>
 <context>
@@ -1019,8 +1325,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
-        <translation>Don&apos;t save</translation>
+        <source>Don't save</source>
+        <translation>Don't save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -1212,11 +1518,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

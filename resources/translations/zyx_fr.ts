@@ -75,8 +75,8 @@
         <translation>Intensité</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image n&apos;ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l&apos;image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image n'ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l'image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -86,14 +86,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
@@ -131,7 +131,7 @@
     <name>CBaseMainWindow</name>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>L&apos;image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+        <translation>L'image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
     </message>
     <message>
         <source>Open Image</source>
@@ -161,7 +161,7 @@
         <translation>Utiliser la version actuelle</translation>
     </message>
     <message>
-        <source>None of the above (correction won&apos;t be applied)</source>
+        <source>None of the above (correction won't be applied)</source>
         <translation>Aucun de ceux-ci (la correction ne sera pas appliquée)</translation>
     </message>
     <message>
@@ -222,7 +222,7 @@
         <translation>%1 s’est fermé de manière inattendue.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
         <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
     </message>
     <message>
@@ -234,7 +234,7 @@
         <translation>Afficher le rapport</translation>
     </message>
     <message>
-        <source>Don&apos;t Send</source>
+        <source>Don't Send</source>
         <translation>Ne pas envoyer</translation>
     </message>
     <message>
@@ -354,19 +354,19 @@
     </message>
     <message>
         <source>Original image file</source>
-        <translation>Fichier image d&apos;origine</translation>
+        <translation>Fichier image d'origine</translation>
     </message>
     <message>
         <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
-        <translation>La correction automatique de la distorsion a besoin d&apos;informations du fichier image d&apos;origine avant de pouvoir être appliquée.</translation>
+        <translation>La correction automatique de la distorsion a besoin d'informations du fichier image d'origine avant de pouvoir être appliquée.</translation>
     </message>
     <message>
         <source>Open original image</source>
-        <translation>Ouvrir l&apos;image d&apos;origine</translation>
+        <translation>Ouvrir l'image d'origine</translation>
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>Aucun module Zyx Optical n&apos;est disponible pour corriger cette image.</translation>
+        <translation>Aucun module Zyx Optical n'est disponible pour corriger cette image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -398,7 +398,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatique avec un module d&apos;étalonnage Zyx</translation>
+        <translation>Automatique avec un module d'étalonnage Zyx</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -423,6 +423,24 @@
     <message>
         <source>FishEye</source>
         <translation>Fisheye</translation>
+    </message>
+</context>
+<context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Détacher la palette</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>Épingler la palette</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>Détacher la palette</translation>
     </message>
 </context>
 <context>
@@ -609,7 +627,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
     </message>
     <message>
@@ -662,24 +680,116 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>Débogage</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>Provoquer un plantage</translation>
-    </message>
-    <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n&apos;a pas pu être ouvert.</translation>
+        <translation>Désolé, le fichier n'a pas pu être ouvert.</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Préférences</translation>
+    </message>
+    <message>
+        <source>Press "%1" to toggle</source>
+        <translation>Appuyez sur « %1 » pour basculer</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>Réinitialiser toutes les corrections</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>Rappeler la dernière correction</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Prendre un instantané</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Afficher la grille</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>Masquer la grille</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>Activer l'outil de recadrage</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l'image ?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>Image pivotée vers la gauche</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>Image pivotée vers la droite</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>Passer à la vue simple</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>Passer à la vue double</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>Affichage standard</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Plein écran</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>&amp;Afficher les commandes</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Masquer les commandes</translation>
+    </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>Le fichier n&apos;a pas pu être enregistré. Vérifiez que vous disposez des autorisations nécessaires.</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>Le résultat n&apos;a pas pu être renvoyé à l&apos;éditeur d&apos;images.</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n&apos;est probablement pas le fichier image d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d&apos;ancrage</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Enregistrement des réglages</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>Rappel des réglages</translation>
     </message>
 </context>
 <context>
@@ -701,7 +811,7 @@
     <name>CPreferencesDlg</name>
     <message>
         <source>The selected language will be taken into account after the next application start.</source>
-        <translation>La langue choisie sera prise en compte au prochain démarrage de l&apos;application.</translation>
+        <translation>La langue choisie sera prise en compte au prochain démarrage de l'application.</translation>
     </message>
 </context>
 <context>
@@ -715,7 +825,7 @@
     <name>CRecentFiles</name>
     <message>
         <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
-        <translation>L&apos;image sélectionnée est introuvable. Vérifiez que le fichier n&apos;a pas été déplacé et que le disque est bien connecté.</translation>
+        <translation>L'image sélectionnée est introuvable. Vérifiez que le fichier n'a pas été déplacé et que le disque est bien connecté.</translation>
     </message>
 </context>
 <context>
@@ -772,8 +882,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;En savoir plus sur les Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;En savoir plus sur les Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -875,7 +985,203 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Error opening custom css file</source>
-        <translation>Erreur à l&apos;ouverture de la feuille de style</translation>
+        <translation>Erreur à l'ouverture de la feuille de style</translation>
+    </message>
+    <message>
+        <source>Application name</source>
+        <translation>Nom de l'application</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>Afficher l'image corrigée et l'image initiale l'une derrière l'autre</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>Afficher l'image corrigée et l'image initiale côte à côte</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>Zoom par défaut</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Zoom à 100 %</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>Ajuster à l'écran</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Préférences</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Plein écran</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>&amp;Masquer les commandes</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>Masquer les commandes</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>Masquer la &amp;loupe</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>&amp;Guide de l'utilisateur en ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>&amp;Prise en main...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>&amp;Rechercher des mises à jour...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>&amp;Visiter le site web</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recadrer</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>Aperçu rapide</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>Outil pointeur</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>Afficher la grille</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>Afficher/masquer la grille</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>Images récentes</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Pivoter à gauche</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Pivoter à droite</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>Prendre un instantané</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>Restaurer l'instantané</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Édition</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Barre d'outils</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>Visualisation</translation>
     </message>
 </context>
 <context>
@@ -942,7 +1248,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Désolé, ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <source>Can't create file with name %1. Try to use another name.</source>
         <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
     </message>
     <message>
@@ -995,7 +1301,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Please launch the plug-in from
-&quot;File-&gt;Automate&quot; menu.</source>
+"File-&gt;Automate" menu.</source>
         <translation>Veuillez lancer le module externe depuis le menu
 « Fichier &gt; Automatisation ».</translation>
     </message>
@@ -1019,7 +1325,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Oui</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
+        <source>Don't save</source>
         <translation>Ne pas enregistrer</translation>
     </message>
     <message>
@@ -1212,11 +1518,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1292,7 +1598,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>Afficher la taille de l&apos;image / l&apos;unité</translation>
+        <translation>Afficher la taille de l'image / l'unité</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
@@ -1304,11 +1610,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>I agree to participate anonymously in the </source>
-        <translation>J&apos;accepte de participer anonymement au </translation>
+        <translation>J'accepte de participer anonymement au </translation>
     </message>
     <message>
         <source>Product Improvement Program</source>
-        <translation>Programme d&apos;amélioration du produit</translation>
+        <translation>Programme d'amélioration du produit</translation>
     </message>
     <message>
         <source>Send crash reports</source>

@@ -75,7 +75,7 @@
         <translation>強度</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Intensity&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
         <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「強度」スライダーで画像の比率をより正確に復元してください。</translation>
     </message>
     <message>
@@ -86,14 +86,14 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
     <message>
@@ -161,7 +161,7 @@
         <translation>現在のバージョンを使う</translation>
     </message>
     <message>
-        <source>None of the above (correction won&apos;t be applied)</source>
+        <source>None of the above (correction won't be applied)</source>
         <translation>該当なし（補正は適用されません）</translation>
     </message>
     <message>
@@ -222,7 +222,7 @@
         <translation>%1 が予期せず終了しました。</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click &quot;Send Report&quot;.</source>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
         <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「レポートを送信」をクリックしない限り、何も送信されません。</translation>
     </message>
     <message>
@@ -234,7 +234,7 @@
         <translation>レポートを表示</translation>
     </message>
     <message>
-        <source>Don&apos;t Send</source>
+        <source>Don't Send</source>
         <translation>送信しない</translation>
     </message>
     <message>
@@ -426,6 +426,24 @@
     </message>
 </context>
 <context>
+    <name>CDockTitle</name>
+    <message>
+        <source>Unpin palette</source>
+        <translation>パレットの固定を解除</translation>
+    </message>
+</context>
+<context>
+    <name>CDockWidget</name>
+    <message>
+        <source>Pin palette</source>
+        <translation>パレットを固定</translation>
+    </message>
+    <message>
+        <source>Unpin palette</source>
+        <translation>パレットの固定を解除</translation>
+    </message>
+</context>
+<context>
     <name>CFileSaveDialog</name>
     <message>
         <source>Cancel</source>
@@ -609,7 +627,7 @@
         <translation>15</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the &quot;Ratio&quot; slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「比率」スライダーで画像の縦横比をより正確に戻してください。</translation>
     </message>
     <message>
@@ -662,15 +680,7 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Debug</source>
-        <translation>デバッグ</translation>
-    </message>
-    <message>
-        <source>Make Crash</source>
-        <translation>クラッシュを発生させる</translation>
-    </message>
-    <message>
-        <source>Sorry but this application doesn&apos;t support opening multiply images</source>
+        <source>Sorry but this application doesn't support opening multiply images</source>
         <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
     </message>
     <message>
@@ -680,6 +690,106 @@
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>環境設定(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Press "%1" to toggle</source>
+        <translation>「%1」で切り替え</translation>
+    </message>
+    <message>
+        <source>Reset all corrections</source>
+        <translation>すべての補正をリセット</translation>
+    </message>
+    <message>
+        <source>Recall last correction</source>
+        <translation>前回の補正を呼び出す</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>スナップショットを撮る</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>グリッドを表示</translation>
+    </message>
+    <message>
+        <source>Hide Grid overlay</source>
+        <translation>グリッドを隠す</translation>
+    </message>
+    <message>
+        <source>Activate crop tool</source>
+        <translation>切り抜きツールを有効にする</translation>
+    </message>
+    <message>
+        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <translation>すべての補正がリセットされます。画像を回転しますか?</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Left</source>
+        <translation>画像を左に回転</translation>
+    </message>
+    <message>
+        <source>Image is rotated to Right</source>
+        <translation>画像を右に回転</translation>
+    </message>
+    <message>
+        <source>Switch to Single view</source>
+        <translation>シングル表示に切り替え</translation>
+    </message>
+    <message>
+        <source>Switch to Double view</source>
+        <translation>ダブル表示に切り替え</translation>
+    </message>
+    <message>
+        <source>Standard Display</source>
+        <translation>標準表示</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>フルスクリーン</translation>
+    </message>
+    <message>
+        <source>&amp;Show Controls</source>
+        <translation>コントロールを表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>コントロールを隠す(&amp;H)</translation>
+    </message>
+    <message>
+        <source>The file could not be saved. Please check that you have the required permissions.</source>
+        <translation>ファイルを保存できませんでした。必要なアクセス権があるか確認してください。</translation>
+    </message>
+    <message>
+        <source>The result could not be handed back to the image editor.</source>
+        <translation>結果を画像編集アプリケーションに戻せませんでした。</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix はこのファイルに必要な EXIF データを見つけられません。元の画像ファイルではない可能性があります。</translation>
+    </message>
+    <message>
+        <source>Perspective correction cannot be applied from current anchor points location</source>
+        <translation>現在のアンカーポイントの位置では遠近補正を適用できません</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>設定を記録しています</translation>
+    </message>
+    <message>
+        <source>Recalling settings</source>
+        <translation>設定を呼び出しています</translation>
     </message>
 </context>
 <context>
@@ -772,8 +882,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;#&quot;&gt;&lt;span style=&quot;font-size:9pt; text-decoration: underline; color:#88acd5;&quot;&gt;Zyx Optical Module について詳しく見る&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Learn more about Zyx Optical Modules&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;a href="#"&gt;&lt;span style="font-size:9pt; text-decoration: underline; color:#88acd5;"&gt;Zyx Optical Module について詳しく見る&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -877,6 +987,202 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <source>Error opening custom css file</source>
         <translation>スタイルシート ファイルを開けませんでした</translation>
     </message>
+    <message>
+        <source>Application name</source>
+        <translation>アプリケーション名</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image one behind the other</source>
+        <translation>補正後と元の画像を重ねて表示</translation>
+    </message>
+    <message>
+        <source>Display corrected and initial image side by side</source>
+        <translation>補正後と元の画像を並べて表示</translation>
+    </message>
+    <message>
+        <source>Zoom Default</source>
+        <translation>標準ズーム</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>100% に拡大</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>Fit to screen</source>
+        <translation>画面に合わせる</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>名前を付けて保存(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>環境設定(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>フルスクリーン(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Controls</source>
+        <translation>コントロールを隠す(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Hide controls</source>
+        <translation>コントロールを隠す</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Loupe</source>
+        <translation>ルーペを隠す(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Online user guide</source>
+        <translation>オンラインユーザーガイド(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Getting started...</source>
+        <translation>はじめに(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>&amp;Check for updates...</source>
+        <translation>アップデートを確認(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit web site</source>
+        <translation>ウェブサイトを訪問(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>切り抜き</translation>
+    </message>
+    <message>
+        <source>Fast Preview</source>
+        <translation>高速プレビュー</translation>
+    </message>
+    <message>
+        <source>Pointer tool</source>
+        <translation>ポインターツール</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Show Grid overlay</source>
+        <translation>グリッドを表示</translation>
+    </message>
+    <message>
+        <source>Toggle Grid overlay</source>
+        <translation>グリッドの切り替え</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Recent images</source>
+        <translation>最近使った画像</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>左に回転</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>右に回転</translation>
+    </message>
+    <message>
+        <source>Take Snapshot</source>
+        <translation>スナップショットを撮る</translation>
+    </message>
+    <message>
+        <source>Restore Snapshot</source>
+        <translation>スナップショットを復元</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>ヘルプ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>F&amp;ile</source>
+        <translation>ファイル(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>表示(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>ツールバー</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>補正</translation>
+    </message>
+    <message>
+        <source>Visualization</source>
+        <translation>表示</translation>
+    </message>
 </context>
 <context>
     <name>PhotoshopDialog</name>
@@ -942,7 +1248,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <translation>申し訳ありませんが、これらのファイル形式には対応していません。もう一度お試しください。</translation>
     </message>
     <message>
-        <source>Can&apos;t create file with name %1. Try to use another name.</source>
+        <source>Can't create file with name %1. Try to use another name.</source>
         <translation>「%1」という名前のファイルを作成できません。別の名前を指定してください。</translation>
     </message>
     <message>
@@ -995,7 +1301,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Please launch the plug-in from
-&quot;File-&gt;Automate&quot; menu.</source>
+"File-&gt;Automate" menu.</source>
         <translation>プラグインは
 「ファイル &gt; 自動処理」メニューから起動してください。</translation>
     </message>
@@ -1019,7 +1325,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <translation>はい</translation>
     </message>
     <message>
-        <source>Don&apos;t save</source>
+        <source>Don't save</source>
         <translation>保存しない</translation>
     </message>
     <message>
@@ -1212,11 +1518,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>www.zyxlabs.com</source>
-        <translation>&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href="%1"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com&lt;/span&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href=&quot;https://www.zyxlabs.com/intl/redirect/rq/patents&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#747474;&quot;&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

@@ -13,6 +13,7 @@
 #include "moduleDownload.h"
 #include "testHttpServer.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/settings.h"
 
 #include <QApplication>
@@ -86,6 +87,9 @@ int main(int argc, char** argv)
     CCafDialog dialog({QStringLiteral("C1001a_000"), QStringLiteral("C1002a_001"), QStringLiteral("C1003a_000"),
                        QStringLiteral("C1004b_000"), QStringLiteral("C1005a_000")},
                       &chosen);
+    // The product's look, as the dialog has it over the main window.
+    ZYX_zox2::loadFonts();
+    ZYX_zox2::setCustomStyleSheet(&dialog);
     dialog.move(60, 60);
     QTimer::singleShot(600, &dialog, [&dialog, &out] {
         shoot(&dialog, out.filePath(QStringLiteral("cafDialog.png")));

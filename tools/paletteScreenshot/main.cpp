@@ -1,6 +1,8 @@
 // Opens a photograph, shows the settings column with the distortion, volume-deformation and horizon
 // panels and saves a picture of each palette in its typical states, and of the horizon tool pane.
 //   paletteScreenshot PHOTO OUT_FOLDER
+// The distortion palette is shown twice: over the photograph (whose camera has no module: the palette
+// says why) and over a copy whose EXIF data name a calibrated camera and lens (automatic correction on).
 
 #include "AnamorphosisCorrection.h"
 #include "CProcessEngine.h"
@@ -10,10 +12,14 @@
 #include "DistortionCorrection.h"
 #include "HorizonCorrection.h"
 #include "application.h"
+#include "cafModulesManager.h"
 #include "correctionModuleHost.h"
 #include "testSupport.h"
 
+#include <exiv2/exiv2.hpp>
+
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -46,6 +52,30 @@ void click(QWidget* parent, const char* name)
         std::fprintf(stderr, "no %s\n", name);
 }
 
+// A copy of the photograph as a Canon EOS 5D Mark III with its 24-105 mm zoom at 35 mm would write it.
+QString calibratedCopy(const QString& photo, const QString& folder)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("calibrated-copy.jpg"));
+    QFile::remove(copy);
+    if (!QFile::copy(photo, copy))
+        return QString();
+    try {
+        auto image = Exiv2::ImageFactory::open(copy.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        exif["Exif.Image.Make"] = std::string("Canon");
+        exif["Exif.Image.Model"] = std::string("Canon EOS 5D Mark III");
+        exif["Exif.Image.Software"] = std::string("Firmware 1.2.3");
+        exif["Exif.Photo.LensModel"] = std::string("EF24-105mm f/4L IS USM");
+        exif["Exif.Photo.FocalLength"] = Exiv2::URational(35, 1);
+        exif["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(35);
+        image->writeMetadata();
+    } catch (const Exiv2::Error&) {
+        return QString();
+    }
+    return copy;
+}
+
 bool save(QWidget* widget, const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name);
@@ -65,6 +95,15 @@ int main(int argc, char** argv)
     }
     CBaseApplication::initializeEngine();
     auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
+    CAFModulesManager::initialize();
+    CAFModulesManager::instance()->setProcessEngine(engine);
+    // No selection dialog here: the installed module of the first match is chosen.
+    CAFModulesManager::setModulesDialogRunner([](const QStringList& ids, QString* chosen, QWidget*) {
+        for (const QString& name : installedModuleNames())
+            if (!ids.isEmpty() && name.startsWith(ids.first() + QLatin1Char('_')))
+                *chosen = name;
+        return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    });
     CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
     QGraphicsScene before, after;
     host->initialize(&before, &after);
@@ -124,6 +163,16 @@ int main(int argc, char** argv)
         ok = ok && save(pane.data(), folder, QStringLiteral("horizon-tool-pane.png"));
     }
     ok = ok && save(&column, folder, QStringLiteral("settings-column.png"));
+
+    const QString copy = calibratedCopy(QString::fromLocal8Bit(argv[1]), folder);
+    host->resetBeforeImageOpen();
+    ok = ok && !copy.isEmpty() && openAsMainWindowDoes(*engine, copy);
+    settle(engine);
+    emit host->correctionOrModuleStateIsChanged();
+    settle(engine);
+    click(distortion, "autoDistortion");
+    settle(engine);
+    ok = ok && save(distortion, folder, QStringLiteral("distortion-automatic.png"));
     CBaseApplication::releaseEngine();
     return ok ? 0 : 1;
 }

@@ -30,7 +30,9 @@ public:
     CViewTestWindow(CProcessEngine* engine, ICorrectionModuleHost* host);
     ~CViewTestWindow() override;
 
+    int availableDockHeight() override { return height(); }
     void setClosingEnabled(bool enabled) override { m_closingEnabled = enabled; }
+    bool isNotInCropCorrection() override { return true; }
     QList<IViewInterface*> previewViews() override;
     bool isHandToolActive() override;
 

@@ -85,6 +85,7 @@ public:
     QVariantMap& pluginWindowState() { return m_pluginWindowState; }
     MixpanelStatisticHandler* statisticHandler() const { return m_statisticHandler; }
     const CBaseCorrectionGlobalData* correctionGlobalData() const { return &m_correctionGlobalData; }
+    CBaseCorrectionGlobalData* correctionGlobalData() { return &m_correctionGlobalData; }
 
     // The image editor's exchange, application side. pluginData and setPluginData carry the window
     // state's bytes (Base64 in the record) and do nothing outside the image-editor mode.

@@ -11,6 +11,7 @@
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/nativeWindow.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -236,9 +237,9 @@ CWindowState CBaseMainWindow::getWindowState() const
     return doGetWindowState();
 }
 
-void CBaseMainWindow::enableCloseButton(bool)
+void CBaseMainWindow::enableCloseButton(bool enable)
 {
-    // On the Linux desktops the close button can only be switched by changing the window's flags, which
-    // re-creates the native window: done for every preview the views process, the window would flash.
-    // The close request itself goes through the close question as always.
+    // The desktop's form: while disabled the window refuses the desktop's close requests. Switching the
+    // title-bar button itself would re-create the native window each time a preview is processed.
+    MacOSSetClosingWindowEnabled(long(winId()), enable);
 }

@@ -1,29 +1,25 @@
 #pragma once
-// The main window's base: the decisions and messages of opening, saving and closing an image, the
-// question whether to save a modified picture, drag and drop of image files, and a debounced switch of
-// the window's controls. The work itself (loading into the process engine, resetting the views, writing
-// the file) is done by the concrete window through the pure virtual operations below.
+// The main window's base: the flows that do not depend on the window's layout (opening, closing,
+// saving, the modified-picture question, drag and drop, the debounced switch of the controls). The
+// work itself is done by the pure virtual operations that the concrete window implements.
 
 #include "IMainWindowInterface.h"
-#include "ProcessEngineTypes.h"
 #include "SerializableUiImpl.h"
-#include "zyximageproxy.h"
 
-#include "utilsDll/CExcludeUserInpuEventLoop.h"
+#include "zyximageproxy.h"
 
 #include <QMap>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 
 class CBaseApplication;
-class QUrl;
 
-// The window and correction state handed over with an image from the image editor and back with the
-// result.
-typedef QMap<QString, QVariant> CWindowState;
+// The window state handed over with an image from the image editor and handed back with the result.
+using CWindowState = QMap<QString, QVariant>;
 
-// The local paths of dropped URLs that the application accepts as image files.
+// The local paths of dropped URLs that the application takes as image files.
 class CFilteredURLs : public QStringList
 {
 public:
@@ -44,26 +40,38 @@ public:
     CBaseMainWindow(CBaseApplication* application, QWidget* parent);
     ~CBaseMainWindow() override;
 
-    // Resets the window and opens the image file; false when it could not be opened (the window has
-    // said why). targetPath, when not empty, is where the save flows write instead.
-    bool openFile(const QString& path, const QString& targetPath);
-    // Opens an image handed over by the image editor, with the window state that came with it.
-    bool openImage(ZyxImagePtr image, const CWindowState& state);
+    // Opens the image file; false (after a message) when it cannot be read. A non-empty targetPath is
+    // where the save flows write instead of the opened file.
+    virtual bool openFile(const QString& path, const QString& targetPath);
+    // Shows an image handed over by the image editor, with the editor's window state.
+    virtual bool openImage(ZyxImagePtr image, const CWindowState& state);
     bool openFilesInBatchMode(const QStringList& files);
-    // Requests of work that needs the controls off (enable false) or done (enable true). Disabling acts
-    // at once while requests are outstanding; enabling comes 500 ms after the last one, so bursts of
-    // short work do not make the controls flicker.
+    // Debounced: requests are counted and applied 500 ms after the last one (a disable that makes the
+    // count negative at once).
     void setControlsEnabled(bool force, bool enable);
     CWindowState getWindowState() const;
-    // Enables or disables the close button of the native window.
+    // The window's close button, together with the Exit command's state.
     void enableCloseButton(bool enable);
 
     QString openedFilePath() const { return m_openedFilePath; }
     CBaseApplication* application() const { return m_application; }
 
+    // Operations of the concrete window.
     virtual void setupControlsState(bool enable) = 0;
+    virtual void doSetControlsEnabled(bool force, bool enable) = 0;
+    virtual void doResetBeforeOpen() = 0;
+    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
+    virtual bool doOpenFile(const QString& path) = 0;
+    virtual bool doOpenImage(ZyxImagePtr image, const CWindowState& state) = 0;
+    virtual void showStartPage() = 0;
+    virtual bool doSaveImageToPS() = 0;
+    virtual bool doSaveFile(const QString& path, int format) = 0;
     virtual void setPictureChanged(bool changed) = 0;
     virtual bool isPictureChanged() const = 0;
+    virtual void changeCaption(const QString& caption) = 0;
+    virtual CWindowState doGetWindowState() const = 0;
+    virtual void doSetWindowState(const CWindowState& state) = 0;
+    virtual void saveSettings() = 0;
 
 public slots:
     bool saveOldAndOpenNewFile(QString path);
@@ -73,6 +81,7 @@ public slots:
     bool saveOpenedFileAs(int format);
     bool saveOpenedFileAs();
     void closeApp();
+    // Asked when the window closes: Save (saved or handed back), Discard or Cancel.
     int saveImageBeforeClosing();
     void closeOpenedFile();
 
@@ -85,19 +94,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-
-    virtual void doSetControlsEnabled(bool force, bool enable) = 0;
-    virtual void doResetBeforeOpen() = 0;
-    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
-    virtual bool doOpenFile(const QString& path) = 0;
-    virtual bool doOpenImage(ZyxImagePtr image, const CWindowState& state) = 0;
-    virtual void showStartPage() = 0;
-    virtual bool doSaveImageToPS() = 0;
-    virtual bool doSaveFile(const QString& path, int format) = 0;
-    virtual void changeCaption(const QString& caption) = 0;
-    virtual CWindowState doGetWindowState() const = 0;
-    virtual void doSetWindowState(const CWindowState& state) = 0;
-    virtual void saveSettings() = 0;
 
     // The modified-picture question: Save, Cancel, or anything else for Discard.
     int askToSaveModifiedPicture();

@@ -62,7 +62,9 @@ QString latestModuleName(const QString& name, const QStringList& names)
 {
     unsigned number = 0, version = 0;
     char letters[16] = {0};
-    if (!Zyx::CAFList::ParseCAFId(name.toLatin1().constData(), &number, letters, &version))
+    // A module number without its version ("C15515a") stands for every version of it.
+    if (!Zyx::CAFList::ParseCAFId(name.toLatin1().constData(), &number, letters, &version)
+        && !Zyx::CAFList::ParseCAFId((name + QStringLiteral("_000")).toLatin1().constData(), &number, letters, &version))
         return QString();
     QString best;
     for (const QString& entry : names) {

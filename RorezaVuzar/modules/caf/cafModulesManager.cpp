@@ -128,8 +128,6 @@ CAFModulesManager::Data::~Data()
 CAFModulesManager::CAFModulesManager()
 {
     CUndoController::instance()->addSerializable(this);
-    // Automation scripts manage the module files through the manager.
-    ZYX_zox2::CScripting::getInstance()->makeObjectScriptable(QStringLiteral("cafManager"), this);
 }
 
 CAFModulesManager::~CAFModulesManager()
@@ -164,6 +162,10 @@ bool CAFModulesManager::initialize()
 {
     ZYX_TRACE();
     CAFModulesManager* manager = instance();
+    // Automation scripts manage the module files through the manager (the script engine needs the
+    // application object, which exists from the start-up on).
+    if (QCoreApplication::instance())
+        ZYX_zox2::CScripting::getInstance()->makeObjectScriptable(QStringLiteral("cafManager"), manager);
     delete manager->d;
     manager->d = new Data;
     Data* d = manager->d;
@@ -370,17 +372,8 @@ QString CAFModulesManager::noMatchReason() const
 void CAFModulesManager::loadArbitraryModule(const QString& name)
 {
     ZYX_TRACE();
-    if (!d || !d->image || name.isEmpty())
+    if (!d || !d->image || name.isEmpty() || !loadModuleFile(name))
         return;
-    if (!isSafeModuleFileName(name)) {
-        ZYX_LOG('W', QStringLiteral("Refused to load a module of the name ") + name);
-        return;
-    }
-    if (m_processEngine)
-        m_processEngine->lockImageProcessing();
-    d->loader.load(d->image, name);
-    if (m_processEngine)
-        m_processEngine->unLockImageProcessing();
     if (d->loadedModule) {
         d->arbitraryName = name;
         emit arbitraryAvailableCalibrationModuleLoaded(true);
@@ -389,13 +382,23 @@ void CAFModulesManager::loadArbitraryModule(const QString& name)
 
 void CAFModulesManager::loadNamedModule(const QString& name)
 {
-    if (!d || !isSafeModuleFileName(name))
-        return;
+    if (d)
+        loadModuleFile(name);
+}
+
+bool CAFModulesManager::loadModuleFile(const QString& name)
+{
+    // The name comes from a dialog or a saved state and becomes part of a path.
+    if (!isSafeModuleFileName(name)) {
+        ZYX_LOG('W', QStringLiteral("Refused to load a module of the name ") + name);
+        return false;
+    }
     if (m_processEngine)
         m_processEngine->lockImageProcessing();
     d->loader.load(d->image, name);
     if (m_processEngine)
         m_processEngine->unLockImageProcessing();
+    return true;
 }
 
 void CAFModulesManager::onCalibrationModuleLoaded(Zyx::CalibrationModule* module)

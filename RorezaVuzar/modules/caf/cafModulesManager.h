@@ -150,6 +150,9 @@ private:
     void reopenImage(const ZyxImagePtr& image);
     // Releases the loaded module and forgets the user's choice and the no-module message.
     void forgetModule();
+    // Loads the module file of the name under the engine's lock; false, loading nothing, for a name
+    // that is no plain file name.
+    bool loadModuleFile(const QString& name);
 
     IProcessEngine* m_processEngine = nullptr;
     Data* d = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui_PhotoshopDialog.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QEventLoop>
@@ -18,6 +19,7 @@ CPhotoshopDialog::CPhotoshopDialog(QWidget* parent)
     setWindowModality(Qt::WindowModal);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowTitle(g_appTitle);
+    setCustomStyleSheet(this, false, QString());
 }
 
 CPhotoshopDialog::~CPhotoshopDialog() = default;

@@ -6,6 +6,7 @@
 #include "baseDialogs/AboutDlg.h"
 #include "languageSupport/languageManager.h"
 #include "utilsDll/errStrings.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/pluginDataStructure.h"
 #include "utilsDll/sharedConstants.h"
@@ -278,13 +279,17 @@ SPErr CPhotoshopPluginApplication::showAbout()
 {
     try {
         std::unique_ptr<QApplication> application = makeApplication(g_aboutArgument);
+        ZYX_zox2::loadFonts();
         ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
         ZYX_zox2::g_errStrings.Retranslate();
         ZYX_zox2::CAboutDlg about(nullptr);
-        QIcon icon;
-        for (int size : {16, 32, 48, 96, 128, 256, 512, 1024})
-            icon.addFile(QStringLiteral(":/icons/app_icon/logo_%1.png").arg(size));
-        about.setWindowIcon(icon);
+        if (!ZYX_zox2::loadAppLogoIcon()) {
+            QIcon icon;
+            for (int size : {16, 32, 48, 96, 128, 256, 512, 1024})
+                icon.addFile(QStringLiteral(":/icons/app_icon/logo_%1.png").arg(size));
+            about.setWindowIcon(icon);
+        }
+        ZYX_zox2::setCustomStyleSheet(&about, false, QString());
         about.myExec();
     } catch (...) {
         return userCanceledErr;

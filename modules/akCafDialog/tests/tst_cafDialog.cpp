@@ -209,6 +209,9 @@ void TestCafDialog::modeFollowsInstalledModules_data()
     QTest::newRow("older version installed") << QStringList{"C300a_000"} << QStringList{"C300a_001"} << 1;
     QTest::newRow("one not installed") << QStringList{} << QStringList{"C200a_000"} << 0;
     QTest::newRow("two installed") << QStringList{"C100a_000", "C200a_000"} << QStringList{"C100a_000", "C200a_000"} << 0;
+    // The manager offers module numbers: a number whose version is installed counts as installed.
+    QTest::newRow("number installed") << QStringList{"C100a_000"} << QStringList{"C100a"} << 2;
+    QTest::newRow("number not installed") << QStringList{"C100a_000"} << QStringList{"C200a"} << 0;
 }
 
 void TestCafDialog::modeFollowsInstalledModules()
@@ -225,7 +228,10 @@ void TestCafDialog::modeFollowsInstalledModules()
     QString chosen;
     CCafDialog dialog(candidates, &chosen);
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(chosen, QString("C100a_000"));
+    // The installed module, by the name it was offered under (the manager loads a number's newest version).
+    QVERIFY(chosen == QString("C100a_000") || chosen == QString("C100a"));
+    QCOMPARE(latestModuleName(chosen, installedModuleNames()),
+             QString("C100a_000"));
     QVERIFY(!dialog.isVisible());
 }
 

@@ -138,6 +138,9 @@ private slots:
         QCOMPARE(m_offered, QStringList{"C15515a"});
         QVERIFY(manager->calibrationModule());
         QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
+        // A name that would leave the modules folder loads nothing and takes no module's place.
+        manager->loadArbitraryModule("../Modules/C15515a_000");
+        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
         QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
         QCOMPARE(child<QLabel>(m_palette, "lbLensInfo")->toolTip().trimmed().isEmpty()
                      ? child<QLabel>(m_palette, "lbLensInfo")->text()

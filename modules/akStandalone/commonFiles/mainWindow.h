@@ -1,54 +1,267 @@
 #pragma once
-// The application's main window.
+// The application's main window: the views of the opened image (single, or before and after side by
+// side, or the start page), the correction palettes and the loupe in two docks, menus and tool bars,
+// full screen, and the document flows of its base.
+//
+// The class is spread over files by concern:
+//   mainWindow.cpp              construction and the wiring of every action
+//   mainWindowForm.*            the form: every action, menu, tool bar, dock, page and widget
+//   mainWindowViews.cpp         view switching, size labels, screen modes, docks
+//   mainWindowState.cpp         UI state for undo, layout settings
+//   mainWindowCommands.cpp      events and the commands that are not open or save
+//   mainWindowDocumentFlows.cpp opening, saving, the controls switch, the image editor's hand-back
+//   mainWindowSnapshots.cpp     snapshot, reset-all, undo and redo commands
+//   mainWindowScriptSlots.cpp   what automation scripts reach, and the view and scene handlers
 
 #include "baseMainWindow.h"
+#include "mainWindowForm.h"
 
-class CMainWindow : public CBaseMainWindow
+#include "ICorrectionModuleInterface.h"
+
+#include "utilsDll/nativeWindow.h"
+
+#include <QByteArray>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QScriptValue>
+#include <QSize>
+#include <QTime>
+
+#include <memory>
+
+namespace ZYX_zox2 {
+class CAboutDlg;
+}
+class CBaseGraphicsScene;
+class CBaseGraphicsView;
+class CBeforeAfterView;
+class CCheckForUpdateManager;
+class CRecentFiles;
+class CDockWidget;
+class IProcessEngine;
+class QKeyEvent;
+class QMouseEvent;
+class QShortcut;
+class QToolButton;
+
+class CMainWindow : public CBaseMainWindow, public CWindowFullScreenModeSwitchHandler_Abstract
 {
     Q_OBJECT
 
 public:
     CMainWindow(CBaseApplication* application, QWidget* parent);
+    ~CMainWindow() override;
 
-    // Adds the "Make Crash" menu action (diagnostics of the crash reporting).
-    void addMakeCrashAction();
+    // IMainWindowInterface
+    int availableDockHeight() override;
+    void setClosingEnabled(bool enabled) override;
+    bool isNotInCropCorrection() override;
+    QList<IViewInterface*> previewViews() override;
+    bool isHandToolActive() override;
 
-public slots:
-    // A script moved a slider: one undo step named after it.
-    void scriptSliderUndoHelper(const QString& name);
-
-signals:
-    void firstTimeShowed();
-    void imageSaved(const QString& path);
-
-public:
-    void setupControlsState(bool) override {}
-    void setPictureChanged(bool changed) override { m_pictureChanged = changed; }
-    bool isPictureChanged() const override { return m_pictureChanged; }
-    void setClosingEnabled(bool) override {}
-    QList<IViewInterface*> previewViews() override { return {}; }
-    bool isHandToolActive() override { return false; }
-    QByteArray serializeUiState() override { return QByteArray(); }
-    void deserializeUiState(const QByteArray&) override {}
+    // The window's own UI state for undo steps: the view page and the focus widget.
+    QByteArray serializeUiState() override;
+    void deserializeUiState(const QByteArray& state) override;
     QWidget* widget() override { return this; }
+    QString id() override;
+    // Restores the widget tree's state, then lets the settings column lay out again.
+    void restoreUiState(const QByteArray& bytes, bool flag);
 
-protected:
-    void doSetControlsEnabled(bool, bool) override {}
+    // Operations the base's flows call.
+    void setupControlsState(bool enable) override;
+    void doSetControlsEnabled(bool force, bool enable) override;
     void doResetBeforeOpen() override;
+    bool doOpenFilesInBatchMode(const QStringList& files) override;
     bool doOpenFile(const QString& path) override;
     bool doOpenImage(ZyxImagePtr image, const CWindowState& state) override;
-    void showStartPage() override {}
+    void showStartPage() override;
     bool doSaveImageToPS() override;
-    bool doSaveFile(const QString&, int) override { return false; }
-    void changeCaption(const QString& caption) override { setWindowTitle(caption); }
-    CWindowState doGetWindowState() const override { return CWindowState(); }
-    void doSetWindowState(const CWindowState&) override {}
-    void saveSettings() override {}
+    bool doSaveFile(const QString& path, int format) override;
+    void setPictureChanged(bool changed) override;
+    bool isPictureChanged() const override;
+    void changeCaption(const QString& caption) override;
+    CWindowState doGetWindowState() const override;
+    void doSetWindowState(const CWindowState& state) override;
+    void saveSettings() override;
+
+    // Layout settings, read on the first show.
+    void loadSettings();
+    // Menus and commands of the launch mode: the plug-in modes open and save through their host.
+    void setupAppModeUI();
+    // The "Make Crash" command, for trying crash reporting.
+    void addMakeCrashAction();
+
+    bool isSingleMode() const;
+    QList<CDockWidget*> getAllDocks() const;
+    QList<QWidget*> getNonFloatingDocks() const;
+    QList<QWidget*> getVisibleDocks() const;
+
+    const Ui_MainWindow& form() const { return m_ui; }
+    CBaseGraphicsScene* initialScene() const { return m_initialScene; }
+    CBaseGraphicsScene* resultScene() const { return m_resultScene; }
+
+signals:
+    void keyPressedSignal(QKeyEvent* event);
+    void keyReleasedSignal(QKeyEvent* event);
+    void resizeSignal();
+    void toolStateIsChanged(bool isAnyToolActive);
+    void updateCropSizeLabelUnits();
+    void firstTimeShowed();
+    void imageSaved(QString format);
+
+public slots:
+    // View switches without an undo step (open flow, undo).
+    void onViewSingle();
+    void onViewDouble();
+    void showHideDockWidget(bool show);
+    void onRotateLeft();
+    void onRotateRight();
+    bool isSaveEnabled();
+    // The preferences changed the preview background: re-read it.
+    void setBackgroundColor(int grey);
+
+    // The desktop switched the window into or out of full screen.
+    void onFullScreenMode() override;
+    void onNormalScreenMode() override;
+
+    // Snapshot and reset-all commands.
+    void onTakeSnapshot();
+    void onRestoreSnapshot();
+    void onResetAll();
+
+    // For automation scripts.
+    int getAppStartupTime();
+    bool movePoint(QString name, int x, int y);
+    bool movePointNormalized(QString name, QString sourceImagePath, float x, float y);
+    QScriptValue getPointPosition(QString name);
+    void scriptSliderUndoHelper(const QString& sliderName);
+
+protected:
     void showEvent(QShowEvent* event) override;
-    // Several files at once are not supported: says so and goes on with the empty window.
-    bool doOpenFilesInBatchMode(const QStringList& files) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // Engine processing.
+    void onStartImageProcessing();
+    void onFinishImageProcessing();
+    void onImageProcessingError(int errorCode);
+    void onInitialImageSizeChanged(const QSize& size);
+    void onCEParamsChanged();
+    void onCorrectionOrModuleStateIsChanged();
+
+    // Views and scenes.
+    void onAfterSceneRectChanged(const QRectF& rect);
+    void onMousePressInView(QMouseEvent* event, IViewInterface* view);
+    void onMouseReleaseInView(QMouseEvent* event, IViewInterface* view);
+    void onAfterViewIsSwithedToThisScene();
+    void onAfterViewIsSwithedToOtherScene();
+    void onViewSingleManually();
+    void onViewDoubleManually();
+    void onShowImageSizePropertyIsChanged();
+
+    // Commands.
+    void onUndo();
+    void onRedo();
+    void onPreferences();
+    void onChangeScreenMode();
+    void onScreenModeChanged();
+    void onExitFullScreenModeShortcut();
+    void onShowOrHideDockWidget();
+    void onPinUnpinDockWidget();
+    void onDockTopLevelChanged();
+    void onOnlineUserGuide();
+    void onGettingStarted();
+    void onVisitWebSite();
+    void onToggleGridOverlay();
+    void onCropTool();
+    void onRecentFileClick(QString filePath);
+    void on_actionAbout_triggered();
+    void onAboutDlgClosed();
+    void onMakeCrash();
 
 private:
-    bool m_shownOnce = false;
+    IProcessEngine* engine() const;
+
+    // Construction steps.
+    void setupActions();
+    void initSettingsDockButtons();
+    void initFullScreenButton();
+    void loadViewBackground();
+    void initGraphicsViews();
+    void initLoupe();
+    void initRecentFiles();
+    void initViewToolBar();
+    void initDockWidgets();
+    void setupDockWidgetsWidth();
+    void initScripting();
+
+    // Views and screen modes.
+    void updateImageSizeLabels();
+    void layoutPairHalf(QWidget* page, QWidget* view, QWidget* sizeStrip, bool showSize);
+    bool isInFullScreen() const;
+    void updateFullScreenActionText();
+    void adjustFullScreenButtonPos();
+    void adjustShowOrHideSettingsButtonAndActionsState();
+
+    // Document flows and snapshots.
+    // After the controls come back: the commands that need an image, a change or a snapshot file.
+    void applyDocumentActionStates();
+    // The recall button and command: enabled while a snapshot file exists, its time in the tool tip.
+    void updateRecallControls();
+
+    // Commands.
+    bool doImageRotation(bool right);
+    void restoreHandTool();
+
+    Ui_MainWindow m_ui;
+    // The launch mode, fixed before the window is made.
+    bool m_pluginMode = false;
+
+    // Document state.
     bool m_pictureChanged = false;
+    QString m_currentToolPaneId;
+    QSize m_initialImageSize{-1, -1};
+    QSize m_resultImageSize{-1, -1};
+    bool m_otherScene = false;
+    bool m_toolActive = false;
+    bool m_initialProcessingDone = false;
+    bool m_openErrorShown = false;
+    bool m_snapshotTaken = false;
+
+    // Scenes and views.
+    CBaseGraphicsScene* m_resultScene = nullptr;
+    CBaseGraphicsScene* m_initialScene = nullptr;
+    QList<IViewInterface*> m_previewViews;
+    CBeforeAfterView* m_currentView = nullptr;
+
+    // Settings dock title buttons.
+    QToolButton* m_recallButton = nullptr;
+    QToolButton* m_snapshotButton = nullptr;
+    QString m_recallButtonToolTip;
+
+    // The recent-files menu, which also provides the start page's list, and the update check; both
+    // children of the window.
+    CRecentFiles* m_recentFiles = nullptr;
+    CCheckForUpdateManager* m_updateManager = nullptr;
+
+    // Screen modes.
+    QToolButton* m_fullScreenButton = nullptr;
+    QIcon m_enterFullScreenIcon;
+    QIcon m_leaveFullScreenIcon;
+    QByteArray m_normalGeometry;
+    bool m_wasMaximized = false;
+    QShortcut* m_escapeShortcut = nullptr;
+
+    // Events and commands.
+    bool m_firstShow = true;
+    QTime m_firstShowTime;
+    QPointer<ZYX_zox2::CAboutDlg> m_aboutDlg;
+    bool m_viewPressed = false;
+    bool m_spaceHand = false;
+    int m_handToolRestoreState = 2;
+    static bool s_gridOverlay;
+
+    QList<ICorrectionModuleInterfacePtr> m_modules;
 };

@@ -1,5 +1,4 @@
-// The main window's side of the image editor's exchange: opening the picture the image editor sent,
-// and handing the result back to it.
+// The main window's side of the image editor's exchange: handing the result back to it.
 
 #include "mainWindow.h"
 
@@ -18,31 +17,6 @@
 namespace {
 constexpr int kImageEditorWaitMs = 30000;
 } // namespace
-
-bool CMainWindow::doOpenImage(ZyxImagePtr image, const CWindowState& state)
-{
-    ZYX_TRACE();
-    IProcessEngine* engine = getProcessEngine();
-    bool opened = false;
-    if (image && engine) {
-        setControlsEnabled(true, false);
-        doSetWindowState(state);
-        ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine->getQObject(), SIGNAL(fileOpenCompleated(bool)),
-                                                              nullptr);
-        engine->openImage(image);
-        waiter.startWaiting();
-        opened = waiter.isOperationSuccess();
-        if (opened) {
-            engine->processLoResInitialImage();
-            engine->processLoResResultImage();
-        }
-        setControlsEnabled(true, true);
-        activateWindow();
-    }
-    if (!opened)
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
-    return opened;
-}
 
 bool CMainWindow::doSaveImageToPS()
 {

@@ -6,6 +6,7 @@
 #include "baseApplication.h"
 #include "baseDialogs/AboutDlg.h"
 #include "checkForUpdateManager.h"
+#include "crashReporter.h"
 #include "baseDialogs/messageBox.h"
 #include "languageSupport/languageManager.h"
 #include "utilsDll/interfaceHelpers.h"

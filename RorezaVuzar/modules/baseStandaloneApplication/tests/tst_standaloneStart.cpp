@@ -176,7 +176,13 @@ CApplication* application()
 // The application's engine with the photograph open, registered through the main window.
 CProcessEngine* openedEngine(const QString& path)
 {
-    static QWidget* window = application()->createMainWindow();
+    // The window is made for Standalone, as a start without arguments makes it.
+    static QWidget* window = [] {
+        application()->setApplicationMode(CApplication::eStandaloneMode);
+        QWidget* made = application()->createMainWindow();
+        application()->setApplicationMode(CApplication::eUndefinedMode);
+        return made;
+    }();
     Q_UNUSED(window);
     auto* engine = static_cast<CProcessEngine*>(application()->processEngine());
     engine->resetBeforeOpen();

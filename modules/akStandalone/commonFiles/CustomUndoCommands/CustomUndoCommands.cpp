@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -82,10 +81,10 @@ CCafDeleteUndoCommand::CCafDeleteUndoCommand(const QString& text, const QString&
     // The name is a file's base name; one that reaches outside the modules folder touches no file.
     const bool plainName = !moduleName.isEmpty() && QFileInfo(moduleName).fileName() == moduleName
         && moduleName != QLatin1String("..") && !moduleName.contains(QLatin1Char('\\'));
-    const QString backupPath = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QDir::separator()
-        + moduleName + QStringLiteral(".caf");
+    // The copy waits in the user's private folder, not in the shared temporary folder.
+    const QString backupPath = cafBackupFolder() + moduleName + QStringLiteral(".caf");
     const QString modulePath = cafModulesFolder() + moduleName + QStringLiteral(".caf");
-    if (plainName) {
+    if (plainName && !cafBackupFolder().isEmpty()) {
         QFile::remove(backupPath);
         if (QFile::copy(modulePath, backupPath)) {
             m_backupPath = backupPath;

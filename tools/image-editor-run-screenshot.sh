@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Screenshot of the image-editor plug-in's wait dialog (the Qt side library) while the program runs;
+# Screenshot of the wait dialog in a whole run: our test editor runs the filter plug-in, the Qt side
+# library shows its dialog while the program runs;
 # a stand-in for the program grabs the screen and ends without a result. Taken under Xvfb.
-#   tools/image-editor-screenshot.sh [OUTDIR]   (default: build/screenshots)
+#   tools/image-editor-run-screenshot.sh [OUTDIR]   (default: build/screenshots)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZYX_BUILD_DIR:-$here/build}
@@ -17,5 +18,5 @@ cp "$(find "$build" -name libPhotoshopPlugin-qtzox2.so -print -quit)" "$scratch/
 cp "$build/bin/zyximageeditorshot" "$scratch/bin/ZyxOrthix2"
 ZYX_ORTHIX2_PLUGIN_LIBRARY="$scratch/lib/libPhotoshopPlugin-qtzox2.so" ZOX2_HOME="$scratch/home" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$scratch/bin/ZyxOrthix2" --shot-host \
-  "$(find "$build" -name 'ps-filter*.so' -print -quit)" "$out/image-editor-wait.png"
-echo "Screenshot in $out: image-editor-wait.png"
+  "$(find "$build" -name 'ps-filter*.so' -print -quit)" "$out/image-editor-run.png"
+echo "Screenshot in $out: image-editor-run.png"

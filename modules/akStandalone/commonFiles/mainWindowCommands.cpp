@@ -1,0 +1,278 @@
+// The main window's events and the commands that are not open or save.
+
+#include "mainWindow.h"
+
+#include "BeforeAfterView.h"
+#include "CUndoController.h"
+#include "HandTool.h"
+#include "PreferencesDlg.h"
+#include "checkForUpdateManager.h"
+#include "ShadowPage.h"
+#include "IProcessEngine.h"
+#include "baseApplication.h"
+#include "correctionModuleHost.h"
+#include "correctionModuleIds.h"
+#include "userActivities.h"
+
+#include "baseDialogs/AboutDlg.h"
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/redirectionLinks.h"
+#include "utilsDll/scripting.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include <csignal>
+
+void CMainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_firstShow)
+        return;
+    ZYX_zox2::CScripting::getInstance()->startScript();
+    QTimer::singleShot(2000, m_updateManager, &CCheckForUpdateManager::onCheckForUpdate);
+    m_firstShowTime = QTime::currentTime();
+    m_firstShow = false;
+    loadSettings();
+    emit firstTimeShowed();
+}
+
+void CMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (ZYX_zox2::isLoggerEnabled())
+        ZYX_LOG('D', QStringLiteral("New main window size: %1, %2").arg(event->size().width()).arg(event->size().height()));
+    if (m_fullScreenButton)
+        adjustFullScreenButtonPos();
+    emit resizeSignal();
+    emit updateCropSizeLabelUnits();
+}
+
+bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_ui.settingsExpandCollapseButton && type == QEvent::MouseButtonRelease
+        && QApplication::activeWindow() == this) {
+        onPinUnpinDockWidget();
+        return false;
+    }
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && QApplication::activeWindow() == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && (!m_viewPressed || m_spaceHand)) {
+            CHandTool* hand = CHandTool::instance();
+            hand->onSpacebarEvent(key);
+            m_spaceHand = hand->isHandToolActive();
+            return true;
+        }
+        if (m_currentView) {
+            if (type == QEvent::KeyPress)
+                m_currentView->handleKeyPress(key);
+            else
+                m_currentView->handleKeyRelease(key);
+        }
+        return false;
+    }
+    if (type == QEvent::Resize && (watched == m_ui.widgetGVBefore || watched == m_ui.widgetGVAfter)) {
+        const bool show = ZYX_zox2::CSettings().value(QStringLiteral("showImageSize"), true).toBool();
+        if (watched == m_ui.widgetGVBefore)
+            layoutPairHalf(m_ui.widgetGVBefore, m_ui.graphicsViewDBefore, m_ui.widgetDBeforeSize, show);
+        else
+            layoutPairHalf(m_ui.widgetGVAfter, m_ui.graphicsViewDAfter, m_ui.widgetDAfterSize, show);
+    }
+    return false;
+}
+
+void CMainWindow::on_actionAbout_triggered()
+{
+    if (m_aboutDlg) {
+        m_aboutDlg->show();
+        m_aboutDlg->activateWindow();
+        m_aboutDlg->raise();
+        return;
+    }
+    m_aboutDlg = new ZYX_zox2::CAboutDlg(this);
+    m_aboutDlg->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_aboutDlg, &QDialog::finished, this, &CMainWindow::onAboutDlgClosed);
+    m_aboutDlg->myExec();
+}
+
+void CMainWindow::onAboutDlgClosed()
+{
+    m_aboutDlg = nullptr;
+}
+
+void CMainWindow::onPreferences()
+{
+    QObject* source = sender();
+    const bool wasBlocked = source ? source->blockSignals(true) : false;
+    {
+        CPreferencesDlg dialog(this);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.exec();
+    }
+    if (source)
+        source->blockSignals(wasBlocked);
+    m_ui.graphicsViewDAfter->reloadGridOverlayParams();
+    m_ui.graphicsViewDBefore->reloadGridOverlayParams();
+    m_ui.graphicsViewSingle->reloadGridOverlayParams();
+    onShowImageSizePropertyIsChanged();
+}
+
+void CMainWindow::onOnlineUserGuide()
+{
+    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true)));
+}
+
+void CMainWindow::onGettingStarted()
+{
+    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true)));
+}
+
+void CMainWindow::onVisitWebSite()
+{
+    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true)));
+}
+
+void CMainWindow::onToggleGridOverlay()
+{
+    const bool wasOn = s_gridOverlay;
+    s_gridOverlay = !s_gridOverlay;
+    m_ui.actionGridOverlay->setText(wasOn ? tr("Show Grid overlay") : tr("Hide Grid overlay"));
+}
+
+void CMainWindow::onCropTool()
+{
+    IProcessEngine* processEngine = engine();
+    if (!processEngine || !processEngine->isPictureLoaded())
+        return;
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    const QString activity = host->currentCorrectionId() == g_cropCorrectionId ? g_userActivityCorrectionApplyed
+                                                                              : g_userActivitySpecificCorrectionActivated;
+    host->processActionAndNotify(g_cropCorrectionId, activity, QString());
+    CUndoController::instance()->createUndoCommand(tr("Activate crop tool"));
+}
+
+void CMainWindow::onRecentFileClick(QString filePath)
+{
+    saveOldAndOpenNewFile(filePath);
+}
+
+bool CMainWindow::doImageRotation(bool right)
+{
+    IProcessEngine* processEngine = engine();
+    if (!processEngine || !processEngine->isPictureLoaded() || processEngine->isProcessingActive())
+        return false;
+    if (processEngine->isAnyCorrectionApplyed(true)
+        && !ZYX_zox2::CMessageBox::rotateQuestion(
+            this, g_appTitle, tr("All your corrections will be reset. Do you want to rotate image?")))
+        return false;
+    CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAndCloseAllTools, QString());
+    processEngine->rotateImageFromCurrentState(right ? RotationDirections::Right : RotationDirections::Left);
+    return true;
+}
+
+void CMainWindow::onRotateLeft()
+{
+    if (doImageRotation(false))
+        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Left"));
+}
+
+void CMainWindow::onRotateRight()
+{
+    if (doImageRotation(true))
+        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Right"));
+}
+
+void CMainWindow::onCorrectionOrModuleStateIsChanged()
+{
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    const QString id = host->currentCorrectionId();
+    if (id == g_emptyCorrectionId) {
+        m_currentToolPaneId = id;
+        auxDeleteAllNestedWidgets(m_ui.correctionToolPane);
+        m_ui.correctionToolPane->hide();
+        m_ui.action_Save->setEnabled(isPictureChanged());
+        m_ui.saveButton->setEnabled(isPictureChanged());
+        m_ui.actionSave_As->setEnabled(true);
+        m_ui.actionToolBarSaveAs->setEnabled(true);
+        m_toolActive = false;
+        if (m_snapshotButton)
+            m_snapshotButton->setEnabled(isPictureChanged());
+        m_ui.actionTake_Snapshot->setEnabled(isPictureChanged());
+        m_ui.actionRotate_Left->setEnabled(true);
+        m_ui.actionRotate_Right->setEnabled(true);
+        restoreHandTool();
+    } else {
+        m_toolActive = true;
+        if (m_snapshotButton)
+            m_snapshotButton->setEnabled(true);
+        m_ui.actionTake_Snapshot->setEnabled(true);
+        ICorrectionModuleInterfacePtr module = host->module(id);
+        if (id == m_currentToolPaneId) {
+            if (module)
+                module->updateToolPane(m_ui.correctionToolPane->layout());
+        } else {
+            auxDeleteAllNestedWidgets(m_ui.correctionToolPane);
+            m_currentToolPaneId = id;
+            if (module) {
+                if (QWidget* pane = module->createToolPaneWidget(this))
+                    m_ui.correctionToolPane->layout()->addWidget(pane);
+            }
+            m_ui.correctionToolPane->show();
+            for (QAction* action : {m_ui.action_Save, m_ui.actionSave_As, m_ui.actionToolBarSaveAs,
+                                    m_ui.actionRotate_Left, m_ui.actionRotate_Right})
+                action->setEnabled(false);
+            m_ui.saveButton->setEnabled(false);
+            if (id == g_keystoningCorrectionId || id == g_horizonCorrectionId || id == g_cropCorrectionId) {
+                CHandTool* hand = CHandTool::instance();
+                if (hand->isHandToolActive()) {
+                    m_handToolRestoreState = 0;
+                    hand->onFastPreview();
+                } else {
+                    m_handToolRestoreState = 1;
+                }
+            } else {
+                restoreHandTool();
+            }
+        }
+    }
+    emit toolStateIsChanged(id != g_emptyCorrectionId);
+}
+
+void CMainWindow::restoreHandTool()
+{
+    if (m_handToolRestoreState == 1)
+        CHandTool::instance()->onFastPreview();
+    else if (m_handToolRestoreState == 0)
+        CHandTool::instance()->onHandTool();
+    m_handToolRestoreState = 2;
+}
+
+bool CMainWindow::isSaveEnabled()
+{
+    return m_ui.saveButton->isEnabled();
+}
+
+void CMainWindow::addMakeCrashAction()
+{
+    m_ui.actionMake_Crash->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(m_ui.actionMake_Crash, &QAction::triggered, this, &CMainWindow::onMakeCrash);
+    addAction(m_ui.actionMake_Crash);
+    m_ui.menu_Help->insertAction(m_ui.actionAbout, m_ui.actionMake_Crash);
+    m_ui.menu_Help->insertSeparator(m_ui.actionAbout);
+}
+
+void CMainWindow::onMakeCrash()
+{
+    // An abnormal end as a crash gives one, so that crash watching and its report can be tried.
+    std::raise(SIGSEGV);
+}

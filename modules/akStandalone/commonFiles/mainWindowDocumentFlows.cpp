@@ -1,0 +1,328 @@
+// The main window's document flows: opening a file or an image from the image editor, saving, the
+// image editor's hand-back, resetting before a new image, the picture's modified state, the controls
+// switch and the engine's processing signals.
+
+#include "mainWindow.h"
+
+#include "BaseGraphicsScene.h"
+#include "BaseGraphicsView.h"
+#include "CEutilsImageTexts.h"
+#include "CGlobalStrings.h"
+#include "CSettingsWidget.h"
+#include "CUndoController.h"
+#include "FileSaveDialog.h"
+#include "HandTool.h"
+#include "IProcessEngine.h"
+#include "RecentFiles.h"
+#include "ZoomController.h"
+#include "baseApplication.h"
+#include "correctionModuleHost.h"
+#include "loupeWidget.h"
+
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+bool isJpegPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool CMainWindow::doOpenFile(const QString& path)
+{
+    ZYX_TRACE();
+    if (path.isEmpty()) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
+        ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
+        return false;
+    }
+    setControlsEnabled(true, false);
+    bool result = false;
+    IProcessEngine* processEngine = engine();
+    if (!processEngine || !IProcessEngine::isFileSupported(path)) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
+        ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
+    } else {
+        // Made before the request: the engine may answer from inside openFile.
+        ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileOpenCompleated(bool)),
+                                                              nullptr);
+        processEngine->openFile(path);
+        waiter.startWaiting();
+        if (waiter.isOperationSuccess()) {
+            if (m_ui.actionViewDouble->isChecked())
+                onViewDouble();
+            else
+                onViewSingle();
+            if (m_initialImageSize.width() < 1 || m_initialImageSize.height() < 1)
+                m_initialImageSize = processEngine->getOriginalImageSize();
+            processEngine->processLoResInitialImage();
+            processEngine->processLoResResultImage();
+            if (!m_application->isPluginMode()) {
+                if (auto* recentFiles = qobject_cast<CRecentFiles*>(m_recentFiles))
+                    recentFiles->addRecentFile(path);
+            }
+            result = true;
+        } else {
+            ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+        }
+    }
+    setControlsEnabled(true, true);
+    return result;
+}
+
+bool CMainWindow::doOpenImage(ZyxImagePtr image, const CWindowState& state)
+{
+    ZYX_TRACE();
+    IProcessEngine* processEngine = engine();
+    if (image && processEngine) {
+        setControlsEnabled(true, false);
+        doSetWindowState(state);
+        ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileOpenCompleated(bool)),
+                                                              nullptr);
+        processEngine->openImage(image);
+        waiter.startWaiting();
+        const bool ok = waiter.isOperationSuccess();
+        if (ok) {
+            CUndoController::instance()->createUndoCommand(QStringLiteral("Image is opened"));
+            if (!m_initialImageSize.isValid())
+                m_initialImageSize = processEngine->getOriginalImageSize();
+            processEngine->processLoResInitialImage();
+            processEngine->processLoResResultImage();
+        }
+        setControlsEnabled(true, true);
+        activateWindow();
+        if (ok)
+            return true;
+    }
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+    return false;
+}
+
+bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
+{
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                   tr("Sorry but this application doesn't support opening multiply images"));
+    return true;
+}
+
+bool CMainWindow::doSaveFile(const QString& path, int format)
+{
+    ZYX_TRACE();
+    IProcessEngine* processEngine = engine();
+    // Without an image the engine would never answer the save.
+    if (!path.isEmpty() && processEngine && processEngine->isPictureLoaded()) {
+        int quality = 100;
+        bool tiffCompress = false;
+        bool tiffConvert = false;
+        Zyx::FileFormat fileFormat = -1;
+        if (m_application->applicationMode() == IApplicationInterface::eStandaloneMode) {
+            if (isJpegPath(path)) {
+                if (!CFileSaveDialog::getJpegOptions(this, path, &quality))
+                    return false;
+                fileFormat = 0;
+            } else {
+                if (!CFileSaveDialog::getTiffOptions(this, path, isHighBitDepthImageFile(m_openedFilePath),
+                                                     &tiffCompress, &tiffConvert, format))
+                    return false;
+                fileFormat = 1;
+            }
+        }
+        ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileSaveCompleated(bool)),
+                                                              nullptr);
+        processEngine->saveOpenedFile(path, quality, tiffCompress, tiffConvert, fileFormat);
+        waiter.startWaiting();
+        if (waiter.isOperationSuccess()) {
+            emit imageSaved(isJpegPath(path) ? QStringLiteral("JPG") : QStringLiteral("TIFF"));
+            return true;
+        }
+    }
+    ZYX_zox2::CMessageBox::warning(
+        this, g_appTitle, tr("The file could not be saved. Please check that you have the required permissions."));
+    return false;
+}
+
+void CMainWindow::doResetBeforeOpen()
+{
+    ZYX_TRACE();
+    m_initialImageSize = QSize(-1, -1);
+    m_resultImageSize = QSize(-1, -1);
+    m_otherScene = false;
+    for (QLabel* label : {m_ui.labelDAfterSize, m_ui.labelDBeforeSize, m_ui.labelSingleSize})
+        label->clear();
+    m_initialProcessingDone = false;
+    m_openErrorShown = false;
+    setPictureChanged(false);
+    m_ui.action_Close->setEnabled(false);
+    for (IViewInterface* view : m_previewViews)
+        static_cast<CBaseGraphicsView*>(view)->doResetBeforeOpen();
+    m_ui.loupeWidget->resetBeforeOpen();
+    m_initialScene->doResetBeforeOpen();
+    m_resultScene->doResetBeforeOpen();
+    CZoomController::instance()->onFit();
+    CZoomController::instance()->resetDoubleClickZoom();
+    if (IProcessEngine* processEngine = engine())
+        processEngine->resetBeforeOpen();
+    CCorrectionModuleHost::instance()->resetBeforeImageOpen();
+    m_currentToolPaneId.clear();
+    CUndoController::instance()->resetUndoStack();
+    onCorrectionOrModuleStateIsChanged();
+    CHandTool::instance()->setDisabled(true);
+    setWindowTitle(g_appTitle);
+    setupControlsState(false);
+}
+
+void CMainWindow::doSetControlsEnabled(bool force, bool enable)
+{
+    if (force || enable) {
+        CHandTool::instance()->setDisabled(!enable);
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_ui.settingsWidget, m_ui.stackedWidget, m_ui.menuBar,
+                                                               m_ui.toolBar})
+            widget->setEnabled(enable);
+        // Undo and redo follow the undo stack, the recent images their list.
+        for (QAction* action : actions()) {
+            if (action != m_ui.actionUndo && action != m_ui.actionRedo && action != m_ui.actionRecent_images)
+                action->setEnabled(enable);
+        }
+        // The commands that need an image, a change or a snapshot come back only where they apply.
+        if (enable)
+            applyDocumentActionStates();
+    }
+    menuBar()->setEnabled(enable);
+    if (enable) {
+        activateWindow();
+        QWidget* focus = QApplication::focusWidget();
+        (focus ? focus : this)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMainWindow::applyDocumentActionStates()
+{
+    IProcessEngine* processEngine = engine();
+    setupControlsState(processEngine && processEngine->isPictureLoaded());
+    setPictureChanged(m_pictureChanged);
+    updateRecallControls();
+}
+
+void CMainWindow::setupControlsState(bool enable)
+{
+    for (QAction* action : {m_ui.actionSave_As, m_ui.action_Close, m_ui.actionToolBarSaveAs, m_ui.actionRotate_Left,
+                            m_ui.actionRotate_Right, m_ui.actionTake_Snapshot, m_ui.actionRestore_Snapshot})
+        action->setEnabled(enable);
+    for (QToolButton* button : {m_snapshotButton, m_recallButton}) {
+        if (button)
+            button->setEnabled(enable);
+    }
+}
+
+void CMainWindow::setPictureChanged(bool changed)
+{
+    m_pictureChanged = changed;
+    const bool savingAllowed =
+        changed && CCorrectionModuleHost::instance()->currentCorrectionId() == g_emptyCorrectionId;
+    m_ui.action_Save->setEnabled(savingAllowed);
+    m_ui.saveButton->setEnabled(savingAllowed);
+    if (m_snapshotButton)
+        m_snapshotButton->setEnabled(savingAllowed || m_toolActive);
+    m_ui.actionTake_Snapshot->setEnabled(savingAllowed || m_toolActive);
+}
+
+bool CMainWindow::isPictureChanged() const
+{
+    return m_pictureChanged;
+}
+
+void CMainWindow::changeCaption(const QString& caption)
+{
+    const IApplicationInterface::EApplicationMode mode = m_application->applicationMode();
+    if (mode == IApplicationInterface::ePhotoshopMode || mode == IApplicationInterface::eApertureMode)
+        setWindowTitle(g_appTitle);
+    else
+        setWindowTitle(caption);
+}
+
+void CMainWindow::setClosingEnabled(bool enable)
+{
+    m_ui.action_Exit->setEnabled(enable);
+    enableCloseButton(enable);
+}
+
+bool CMainWindow::isNotInCropCorrection()
+{
+    return CCorrectionModuleHost::instance()->currentCorrectionId() != QLatin1String("Crop");
+}
+
+QList<IViewInterface*> CMainWindow::previewViews()
+{
+    return m_previewViews;
+}
+
+bool CMainWindow::isHandToolActive()
+{
+    return CHandTool::instance()->isHandToolActive();
+}
+
+CWindowState CMainWindow::doGetWindowState() const
+{
+    return CWindowState();
+}
+
+void CMainWindow::doSetWindowState(const CWindowState&)
+{
+}
+
+void CMainWindow::onStartImageProcessing()
+{
+    setControlsEnabled(false, false);
+}
+
+void CMainWindow::onFinishImageProcessing()
+{
+    setControlsEnabled(false, true);
+    IProcessEngine* processEngine = engine();
+    setPictureChanged(processEngine && processEngine->isPictureChanged());
+    if (m_initialProcessingDone)
+        return;
+    updateRecallControls();
+    if (!m_initialScene->isPreviewEmpty()) {
+        m_ui.settingsWidget->setEnabled(true);
+        CHandTool::instance()->setDisabled(false);
+        m_initialProcessingDone = true;
+        CUndoController::instance()->resetUndoStack();
+        CUndoController::instance()->createUndoCommand();
+        setFocus(Qt::OtherFocusReason);
+        m_ui.loupeWidget->showSceneCenter();
+    }
+}
+
+void CMainWindow::onImageProcessingError(int)
+{
+    if (!m_initialProcessingDone) {
+        if (m_openErrorShown)
+            return;
+        m_openErrorShown = true;
+        ZYX_zox2::CMessageBox::critical(this, g_appTitle, tr("Sorry, file could not be opened"));
+        closeOpenedFile();
+        return;
+    }
+    CUndoController* undo = CUndoController::instance().get();
+    if (undo->undoStack()->undoText() == QLatin1String("Activate auto distortion correction"))
+        ZYX_zox2::CMessageBox::critical(this, g_appTitle,
+                                        tr("Zyx Orthix cannot find the EXIF data it needs in this file. It is "
+                                           "probably not the original image file."));
+    else
+        ZYX_zox2::CMessageBox::critical(this, g_appTitle,
+                                        tr("Perspective correction cannot be applied from current anchor points "
+                                           "location"));
+    undo->removeLastStep();
+}

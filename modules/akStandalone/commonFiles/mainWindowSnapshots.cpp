@@ -1,0 +1,107 @@
+// The main window's snapshot, reset-all, undo and redo commands, and the engine's parameter changes.
+// A snapshot is the whole application state in one file; it outlives the image and the run it was taken
+// in, so it can be recalled on another image.
+
+#include "mainWindow.h"
+
+#include "BeforeAfterView.h"
+#include "CUndoController.h"
+#include "IProcessEngine.h"
+#include "ProgressDrawer.h"
+#include "applicationInterface.h"
+#include "correctionModuleHost.h"
+#include "correctionModuleIds.h"
+#include "snapshotFile.h"
+#include "userActivities.h"
+
+#include "utilsDll/dataLocations.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QToolButton>
+
+namespace {
+
+QString recallToolTip(const QString& base, const QDateTime& taken)
+{
+    return QStringLiteral("<html><head/><body><p>%1</p><p>%2</p></body></html>").arg(base, taken.toString(Qt::TextDate));
+}
+
+IApplicationInterface* applicationObject()
+{
+    return dynamic_cast<IApplicationInterface*>(QCoreApplication::instance());
+}
+
+} // namespace
+
+void CMainWindow::updateRecallControls()
+{
+    const QFileInfo file(ZYX_zox2::recallFilePath());
+    IProcessEngine* processEngine = engine();
+    const bool available = file.exists() && processEngine && processEngine->isPictureLoaded();
+    m_ui.actionRestore_Snapshot->setEnabled(available);
+    if (!m_recallButton)
+        return;
+    m_recallButton->setEnabled(available);
+    m_recallButton->setToolTip(file.exists() ? recallToolTip(m_recallButtonToolTip, file.birthTime().isValid()
+                                                                                      ? file.birthTime()
+                                                                                      : file.lastModified())
+                                             : m_recallButtonToolTip);
+}
+
+void CMainWindow::onTakeSnapshot()
+{
+    IProcessEngine* processEngine = engine();
+    IApplicationInterface* application = applicationObject();
+    if (!processEngine || !processEngine->isPictureLoaded() || !application)
+        return;
+    // A snapshot that cannot be written leaves the earlier one and the recall controls as they were.
+    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), application->saveApplicationState()))
+        return;
+    m_ui.actionRestore_Snapshot->setEnabled(true);
+    if (m_recallButton) {
+        m_recallButton->setEnabled(true);
+        m_recallButton->setToolTip(recallToolTip(m_recallButtonToolTip, QDateTime::currentDateTime()));
+    }
+    CProgressMessage::instance()->showMessage(tr("Recording settings"), 1500);
+}
+
+void CMainWindow::onRestoreSnapshot()
+{
+    QByteArray state;
+    IApplicationInterface* application = applicationObject();
+    if (!application || !readSnapshotFile(ZYX_zox2::recallFilePath(), &state)) {
+        m_ui.actionRestore_Snapshot->setEnabled(false);
+        if (m_recallButton) {
+            m_recallButton->setEnabled(false);
+            m_recallButton->setToolTip(m_recallButtonToolTip);
+        }
+        return;
+    }
+    CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
+    application->restoreApplicationState(state);
+    CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));
+    repaint();
+}
+
+void CMainWindow::onResetAll()
+{
+    CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAll, QString());
+    CUndoController::instance()->createUndoCommand(QStringLiteral("Reset All"));
+}
+
+void CMainWindow::onUndo()
+{
+    CUndoController::instance()->undo();
+}
+
+void CMainWindow::onRedo()
+{
+    CUndoController::instance()->redo();
+}
+
+void CMainWindow::onCEParamsChanged()
+{
+    CBeforeAfterView* view = m_currentView == m_ui.graphicsViewSingle ? m_ui.graphicsViewSingle : m_ui.graphicsViewDAfter;
+    view->updateHiResRegion(true);
+}

@@ -1,0 +1,511 @@
+// The main window driven as a user drives it: menus, tool-bar buttons and shortcuts on the real form,
+// with the sample façade opened through the Open command.
+
+#include "BaseGraphicsScene.h"
+#include "BeforeAfterView.h"
+#include "PreferencesDlg.h"
+#include "RecentFilesWidget.h"
+#include "ShadowPage.h"
+#include "CProcessEngine.h"
+#include "ZoomController.h"
+#include "application.h"
+#include "correctionModuleHost.h"
+#include "dockWidget.h"
+#include "mainWindow.h"
+#include "viewTestWindow.h"
+
+#include "baseDialogs/AboutDlg.h"
+#include "utilsDll/redirectionLinks.h"
+#include "utilsDll/settings.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+CApplication* application()
+{
+    return static_cast<CApplication*>(QCoreApplication::instance());
+}
+
+// The shown dialog of the class, if any.
+template <class Dialog> Dialog* shownDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Answers the next file dialog with the path (an empty path cancels it).
+void answerNextFileDialog(const QString& path)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+        auto* dialog = shownDialog<QFileDialog>();
+        if (!dialog)
+            return;
+        timer->deleteLater();
+        if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            // Typed and confirmed as a user does.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    });
+    timer->start(20);
+}
+
+// Closes the next modal dialog of the given class, noting that it came.
+template <class Dialog> void closeNextDialog(bool* seen)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen] {
+        auto* dialog = shownDialog<Dialog>();
+        if (!dialog)
+            return;
+        *seen = true;
+        timer->deleteLater();
+        dialog->close();
+    });
+    timer->start(20);
+}
+
+// The key route of QTest reaches the window's shortcuts only from its focus widget.
+void pressKeys(QWidget* window, const QKeySequence& keys)
+{
+    QApplication::setActiveWindow(window);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, Qt::Key(keys[0] & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(keys[0] & Qt::KeyboardModifierMask));
+}
+
+} // namespace
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startStateFollowsTheForm_data();
+    void startStateFollowsTheForm();
+    void commandsDoTheirJob();
+    void fullScreenAndBackRestoreTheLayout();
+    void docksPinAndFloat();
+    void dockFloatsOnlyWhereItFits_data();
+    void dockFloatsOnlyWhereItFits();
+    void layoutSurvivesRestart();
+    void savedLayout();
+    void restoredLayout();
+    void cleanupTestCase();
+
+private:
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QToolButton* barButton(QAction* action) const
+    {
+        return qobject_cast<QToolButton*>(m_window->form().toolBar->widgetForAction(action));
+    }
+    void clickMenuEntry(QMenu* menu, QAction* entry);
+    void clickBarButton(QAction* action);
+    void openSample();
+    void settle();
+    CProcessEngine* engine() const { return static_cast<CProcessEngine*>(application()->processEngine()); }
+
+    QTemporaryDir m_dir;
+    QString m_photo;
+    CMainWindow* m_window = nullptr;
+    UrlCatcher m_urls;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_photo = m_dir.filePath(QStringLiteral("facade.jpg"));
+    QVERIFY(writeViewTestPhotograph(m_photo, 1600, 1200));
+    m_window = qobject_cast<CMainWindow*>(application()->createMainWindow());
+    QVERIFY(m_window);
+    m_window->resize(1400, 950);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QApplication::setActiveWindow(m_window);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+}
+
+void tst_MainWindow::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    delete m_window;
+}
+
+void tst_MainWindow::settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(waitForEngineIdle(engine()));
+        QTest::qWait(50);
+    }
+}
+
+void tst_MainWindow::clickMenuEntry(QMenu* menu, QAction* entry)
+{
+    QMenuBar* bar = m_window->form().menuBar;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY2(menu->actions().contains(entry), qPrintable(entry->objectName()));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void tst_MainWindow::clickBarButton(QAction* action)
+{
+    QToolButton* button = barButton(action);
+    QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void tst_MainWindow::openSample()
+{
+    answerNextFileDialog(m_photo);
+    clickBarButton(m_window->form().actionToolBarOpen);
+    QTRY_VERIFY(m_window->windowTitle().contains(QStringLiteral("facade.jpg")));
+    settle();
+}
+
+// Where every command of the form sits and whether it is on before an image is open.
+void tst_MainWindow::startStateFollowsTheForm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("enabled");
+    const QList<std::tuple<const char*, const char*, bool>> rows{
+        {"action_Open", "menu_File", true},           {"actionRecent_images", "menu_File", false},
+        {"action_Save", "menu_File", false},          {"actionSave_As", "menu_File", false},
+        {"action_Close", "menu_File", false},         {"action_Exit", "menu_File", true},
+        {"actionUndo", "menu_Edit", false},           {"actionRedo", "menu_Edit", false},
+        {"actionTake_Snapshot", "menu_Edit", false},  {"actionRestore_Snapshot", "menu_Edit", false},
+        {"actionRotate_Left", "menu_Edit", false},    {"actionRotate_Right", "menu_Edit", false},
+        {"action_Preferences", "menu_Edit", true},    {"actionFull_Screen", "menu_Display", true},
+        {"actionHide_Controls", "menu_Display", true}, {"actionGridOverlay", "menu_Display", true},
+        {"actionOnline_User_Guide", "menu_Help", true}, {"actionGetting_started", "menu_Help", true},
+        {"actionVisit_web_site", "menu_Help", true},  {"actionCheck_for_updates", "menu_Help", true},
+        {"actionAbout", "menu_Help", true},           {"actionToolBarOpen", "toolBar", true},
+        {"actionToolBarSaveAs", "toolBar", false},    {"actionViewSingle", "toolBar", false},
+        {"actionViewDouble", "toolBar", false},       {"actionFit", "toolBar", true},
+        {"actionZoom_Default", "toolBar", true},      {"actionToggleGridOverlay", "toolBar", true},
+        {"actionFastPreview", "toolBar", true},       {"actionHandTool", "toolBar", true},
+        {"actionCrop", "window", true},               {"actionSpliter", "nowhere", true},
+        {"actionHide_Loupe", "nowhere", true},        {"actionBottomHelp", "nowhere", true},
+        {"actionBottomPreferences", "nowhere", true}, {"actionBottomSave", "nowhere", true},
+        {"actionBottomCancel", "nowhere", true},      {"actionMake_Crash", "nowhere", true}};
+    for (const auto& row : rows)
+        QTest::newRow(std::get<0>(row)) << std::get<0>(row) << std::get<1>(row) << std::get<2>(row);
+}
+
+void tst_MainWindow::startStateFollowsTheForm()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, place);
+    QFETCH(bool, enabled);
+    QCOMPARE(m_window->form().stackedWidget->currentWidget(), m_window->form().recentFilesPage);
+    QAction* command = m_window->findChild<QAction*>(name);
+    QVERIFY(command);
+    QCOMPARE(command->isEnabled(), enabled);
+    const auto menus = m_window->findChildren<QMenu*>();
+    bool inSomeMenu = false;
+    for (QMenu* menu : menus)
+        inSomeMenu = inSomeMenu || menu->actions().contains(command);
+    const bool onBar = barButton(command) != nullptr;
+    if (place == QLatin1String("toolBar")) {
+        QVERIFY(onBar);
+    } else if (place == QLatin1String("nowhere")) {
+        QVERIFY(!inSomeMenu && !onBar && !m_window->actions().contains(command));
+    } else if (place == QLatin1String("window")) {
+        QVERIFY(m_window->actions().contains(command));
+    } else {
+        QVERIFY(m_window->findChild<QMenu*>(place)->actions().contains(command));
+    }
+}
+
+// Each command through the way a user reaches it, and what it changes.
+void tst_MainWindow::commandsDoTheirJob()
+{
+    const Ui_MainWindow& ui = m_window->form();
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    QSignalSpy zoom(CZoomController::instance(), &CZoomController::zoomChanged);
+    bool aboutSeen = false;
+    bool preferencesSeen = false;
+    const auto resultIsPortrait = [this] {
+        const QRectF rect = m_window->resultScene()->sceneRect();
+        return rect.height() > rect.width();
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const std::vector<Row> rows{
+        {"open through the tool bar", [this] { openSample(); },
+         [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.action_Close->isEnabled()
+                   && ui.actionViewDouble->isEnabled(); }},
+        {"double view on the tool bar", [&] { clickBarButton(ui.actionViewDouble); },
+         [&] { return ui.stackedWidget->currentWidget() == ui.page_4 && ui.actionUndo->isEnabled(); }},
+        {"undo by Ctrl+Z", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z"))); },
+         [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.actionRedo->isEnabled(); }},
+        {"redo by Ctrl+Shift+Y", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y"))); },
+         [&] { return ui.stackedWidget->currentWidget() == ui.page_4; }},
+        {"single view on the tool bar", [&] { clickBarButton(ui.actionViewSingle); },
+         [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.actionViewSingle->isChecked(); }},
+        {"zoom to 100% on the tool bar", [&] { clickBarButton(ui.actionZoom_Default); },
+         [&] { return !zoom.isEmpty() && zoom.last().first().toInt() == 100; }},
+        {"fit on the tool bar", [&] { clickBarButton(ui.actionFit); },
+         [&] { return !zoom.isEmpty() && zoom.last().first().toInt() < 100; }},
+        {"grid overlay by G", [&] { pressKeys(m_window, QKeySequence(Qt::Key_G)); },
+         [&] { return ui.actionToggleGridOverlay->isChecked() && ui.graphicsViewSingle->isGridOverlayShown()
+                   && ui.actionGridOverlay->text() == CMainWindow::tr("Hide Grid overlay"); }},
+        {"grid overlay off on the tool bar", [&] { clickBarButton(ui.actionToggleGridOverlay); },
+         [&] { return !ui.graphicsViewSingle->isGridOverlayShown(); }},
+        {"hand tool by H", [&] { pressKeys(m_window, QKeySequence(Qt::Key_H)); },
+         [&] { return m_window->isHandToolActive() && ui.actionHandTool->isChecked(); }},
+        {"pointer on the tool bar", [&] { clickBarButton(ui.actionFastPreview); },
+         [&] { return !m_window->isHandToolActive() && ui.actionFastPreview->isChecked(); }},
+        {"crop tool by C", [&] { pressKeys(m_window, QKeySequence(Qt::Key_C)); },
+         [&] { return host->currentCorrectionId() == QLatin1String("Crop") && ui.correctionToolPane->isVisible()
+                   && !ui.actionSave_As->isEnabled(); }},
+        {"crop applied by C again", [&] { pressKeys(m_window, QKeySequence(Qt::Key_C)); },
+         [&] { return host->currentCorrectionId() == QLatin1String("Empty_Correction_ID")
+                   && !ui.correctionToolPane->isVisible() && ui.actionSave_As->isEnabled(); }},
+        {"rotate right on the tool bar", [&] { clickBarButton(ui.actionRotate_Right); },
+         [&] { return resultIsPortrait(); }},
+        {"rotate left from the Edit menu", [&] { clickMenuEntry(ui.menu_Edit, ui.actionRotate_Left); },
+         [&] { return !resultIsPortrait(); }},
+        {"hide controls by P", [&] { pressKeys(m_window, QKeySequence(Qt::Key_P)); },
+         [&] { return ui.dockWidgetSettings->isHidden() && ui.dockWidgetLoupe->isHidden()
+                   && ui.actionHide_Controls->text() == CMainWindow::tr("&Show Controls"); }},
+        {"show controls from the Display menu", [&] { clickMenuEntry(ui.menu_Display, ui.actionHide_Controls); },
+         [&] { return ui.dockWidgetSettings->isVisible() && ui.dockWidgetLoupe->isVisible()
+                   && ui.actionHide_Controls->text() == CMainWindow::tr("&Hide Controls"); }},
+        {"preferences by Ctrl+, re-read the size strips",
+         [&] {
+             ZYX_zox2::CSettings().setValue(QStringLiteral("showImageSize"), false);
+             closeNextDialog<CPreferencesDlg>(&preferencesSeen);
+             pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+,")));
+         },
+         [&] { return preferencesSeen && ui.widgetSingleSize->isHidden() && ui.widgetDAfterSize->isHidden(); }},
+        {"preferences from the Edit menu",
+         [&] {
+             ZYX_zox2::CSettings().setValue(QStringLiteral("showImageSize"), true);
+             closeNextDialog<CPreferencesDlg>(&preferencesSeen);
+             clickMenuEntry(ui.menu_Edit, ui.action_Preferences);
+         },
+         [&] { return ui.widgetSingleSize->isVisible() && !ui.labelSingleSize->text().isEmpty(); }},
+        {"online user guide by Ctrl+?", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+?"))); },
+         [&] { return m_urls.urls.value(0) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true)); }},
+        {"getting started from the Help menu", [&] { clickMenuEntry(ui.menu_Help, ui.actionGetting_started); },
+         [&] { return m_urls.urls.value(1) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true)); }},
+        {"web site from the Help menu", [&] { clickMenuEntry(ui.menu_Help, ui.actionVisit_web_site); },
+         [&] { return m_urls.urls.value(2) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true)); }},
+        {"about from the Help menu",
+         [&] {
+             closeNextDialog<ZYX_zox2::CAboutDlg>(&aboutSeen);
+             clickMenuEntry(ui.menu_Help, ui.actionAbout);
+         },
+         [&] { return aboutSeen; }},
+        {"recent images lists the photograph", [] {},
+         [&] { return ui.actionRecent_images->isEnabled() && ui.actionRecent_images->menu()
+                   && !ui.actionRecent_images->menu()->actions().isEmpty(); }},
+        {"close by Ctrl+W", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+W"))); },
+         [&] { return ui.stackedWidget->currentWidget() == ui.recentFilesPage && !ui.actionViewSingle->isEnabled()
+                   && !ui.action_Close->isEnabled() && ui.labelSingleSize->text().isEmpty(); }},
+        {"open from the File menu",
+         [&] {
+             answerNextFileDialog(m_photo);
+             clickMenuEntry(ui.menu_File, ui.action_Open);
+         },
+         [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.action_Close->isEnabled(); }},
+    };
+    for (const Row& row : rows) {
+        row.act();
+        if (QTest::currentTestFailed())
+            QFAIL(row.name);
+        settle();
+        QTRY_VERIFY2_WITH_TIMEOUT(row.done(), row.name, 10000);
+    }
+}
+
+void tst_MainWindow::fullScreenAndBackRestoreTheLayout()
+{
+    const Ui_MainWindow& ui = m_window->form();
+    const QRect normal = m_window->geometry();
+    const QRect settingsDock = ui.dockWidgetSettings->geometry();
+    clickMenuEntry(ui.menu_Display, ui.actionFull_Screen);
+    QTRY_VERIFY(m_window->isFullScreen());
+    QTRY_VERIFY(!ui.menuBar->isVisible());
+    QTRY_VERIFY(ui.actionFull_Screen->text().startsWith(QStringLiteral("&") + CMainWindow::tr("Standard Display")));
+    QVERIFY(ui.dockWidgetSettings->isVisible() && ui.dockWidgetLoupe->isVisible());
+    // The loupe sits right under the settings column.
+    QTRY_COMPARE(ui.dockWidgetLoupe->x(), ui.dockWidgetSettings->x());
+
+    pressKeys(m_window, QKeySequence(Qt::Key_Escape));
+    QTRY_VERIFY(!m_window->isFullScreen());
+    QTRY_VERIFY(ui.menuBar->isVisible());
+    QTRY_COMPARE(m_window->geometry(), normal);
+    QTRY_COMPARE(ui.dockWidgetSettings->geometry(), settingsDock);
+    QVERIFY(ui.actionFull_Screen->text().startsWith(QStringLiteral("&") + CMainWindow::tr("Full Screen")));
+
+    // Escape outside full screen changes nothing.
+    pressKeys(m_window, QKeySequence(Qt::Key_Escape));
+    QTest::qWait(50);
+    QVERIFY(!m_window->isFullScreen());
+}
+
+void tst_MainWindow::docksPinAndFloat()
+{
+    const Ui_MainWindow& ui = m_window->form();
+    CDockWidget* loupe = ui.dockWidgetLoupe;
+    QToolButton* pin = loupe->title()->floatButton();
+    QTest::mouseClick(pin, Qt::LeftButton);
+    QTRY_VERIFY(loupe->isFloating());
+    QCOMPARE(pin->toolTip(), CDockWidget::tr("Pin palette") + QStringLiteral("  "));
+    QVERIFY(pin->styleSheet().contains(QStringLiteral("unpined.png")));
+    // The settings dock may now take the loupe's room.
+    QVERIFY(ui.settingsWidgetWithButton->isVisible());
+
+    CDockWidget* settings = ui.dockWidgetSettings;
+    QTest::mouseClick(settings->title()->floatButton(), Qt::LeftButton);
+    QTRY_VERIFY(settings->isFloating());
+    // With no dock docked, the strip with the expand button goes.
+    QTRY_VERIFY(!ui.settingsWidgetWithButton->isVisible());
+
+    QTest::mouseClick(settings->title()->floatButton(), Qt::LeftButton);
+    QTest::mouseClick(pin, Qt::LeftButton);
+    QTRY_VERIFY(!loupe->isFloating() && !settings->isFloating());
+    QVERIFY(ui.settingsWidgetWithButton->isVisible());
+    QCOMPARE(pin->toolTip(), CDockWidget::tr("Unpin palette") + QStringLiteral("  "));
+    QCOMPARE(m_window->dockWidgetArea(loupe), Qt::RightDockWidgetArea);
+}
+
+// A saved floating place is used only while it lies on a screen, 24 pixels or more above its bottom.
+void tst_MainWindow::dockFloatsOnlyWhereItFits_data()
+{
+    QTest::addColumn<int>("aboveBottom");
+    QTest::addColumn<bool>("offScreen");
+    QTest::addColumn<bool>("floats");
+    QTest::newRow("24 pixels above the bottom") << 24 << false << true;
+    QTest::newRow("23 pixels above the bottom") << 23 << false << false;
+    QTest::newRow("on no screen") << 300 << true << false;
+}
+
+void tst_MainWindow::dockFloatsOnlyWhereItFits()
+{
+    QFETCH(int, aboveBottom);
+    QFETCH(bool, offScreen);
+    QFETCH(bool, floats);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint place(offScreen ? screen.right() + 500 : screen.left() + 100, screen.bottom() - aboveBottom);
+    QMainWindow host;
+    auto* dock = new CDockWidget(&host);
+    dock->setObjectName(QStringLiteral("testDock"));
+    host.addDockWidget(Qt::RightDockWidgetArea, dock);
+    ZYX_zox2::CSettings().setValue(QStringLiteral("app_floatingtestDock"), true);
+    ZYX_zox2::CSettings().setValue(QStringLiteral("app_postestDock"), place);
+    dock->loadState();
+    // (Where it then stands is the move rule's: at least 69 pixels of it above the screens' bottom.)
+    QCOMPARE(dock->isFloating(), floats);
+
+    // A docked palette writes only that it is docked, and keeps its last floating place.
+    dock->setFloating(false);
+    dock->saveState();
+    QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_floatingtestDock")).toBool(), false);
+    QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_postestDock")).toPoint(), place);
+}
+
+// Two runs over one settings file: each phase is a run of this program of its own.
+void tst_MainWindow::layoutSurvivesRestart()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    for (const char* phase : {"savedLayout", "restoredLayout"}) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZOX2_HOME"), home.path());
+        environment.insert(QStringLiteral("ZYX_LAYOUT_PHASE"), QStringLiteral("1"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(phase)});
+        QVERIFY(run.waitForFinished(120000));
+        QVERIFY2(run.exitCode() == 0, run.readAll().constData());
+    }
+}
+
+void tst_MainWindow::savedLayout()
+{
+    if (qEnvironmentVariableIsEmpty("ZYX_LAYOUT_PHASE"))
+        QSKIP("a phase of layoutSurvivesRestart");
+    const Ui_MainWindow& ui = m_window->form();
+    // The loupe floats where the user dragged it, the settings column is hidden by the strip's button.
+    QTest::mouseClick(ui.dockWidgetLoupe->title()->floatButton(), Qt::LeftButton);
+    QTRY_VERIFY(ui.dockWidgetLoupe->isFloating());
+    ui.dockWidgetLoupe->move(300, 200);
+    QTest::mouseClick(ui.settingsExpandCollapseButton, Qt::LeftButton);
+    QTRY_VERIFY(ui.dockWidgetSettings->isHidden());
+    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Q")));
+    QTRY_VERIFY(!m_window->isVisible());
+}
+
+void tst_MainWindow::restoredLayout()
+{
+    if (qEnvironmentVariableIsEmpty("ZYX_LAYOUT_PHASE"))
+        QSKIP("a phase of layoutSurvivesRestart");
+    const Ui_MainWindow& ui = m_window->form();
+    QVERIFY(ui.dockWidgetLoupe->isFloating());
+    QCOMPARE(ui.dockWidgetLoupe->pos(), QPoint(300, 200));
+    QVERIFY(ui.dockWidgetLoupe->isVisible());
+    QVERIFY(ui.dockWidgetSettings->isHidden());
+    QCOMPARE(ui.actionHide_Controls->text(), CMainWindow::tr("&Show Controls"));
+    QVERIFY(ui.settingsExpandCollapseButton->styleSheet().contains(QStringLiteral("show-arrow.png")));
+}
+
+int main(int argc, char** argv)
+{
+    CApplication app(argc, argv);
+    app.setApplicationMode(CApplication::eStandaloneMode);
+    CBaseApplication::initializeEngine();
+    int status = 0;
+    {
+        tst_MainWindow test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    CBaseApplication::releaseEngine();
+    return status;
+}
+
+#include "tst_mainWindow.moc"

@@ -1,0 +1,240 @@
+// A photographer's session, run by the automation script scripts/photographerSession.js against the
+// built program: the script opens the sample photograph and corrects, compares, snapshots, undoes and
+// saves it through the window; this test prepares the photograph, runs the program and checks the
+// saved files (size and shape, straight verticals, camera EXIF fields and colour profile kept).
+
+#include <zyxsamplegen/facadeGeometry.h>
+#include <zyxsamplegen/sampleImages.h>
+
+#include <exiv2/exiv2.hpp>
+#include <lcms2.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QString binaryDir()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR");
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A colour profile of our own, so that a kept profile cannot be a default one.
+QByteArray testProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsMLU* description = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(description, "en", "US", "Zyx session test profile");
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, description);
+    cmsMLUfree(description);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QString profileDescription(const QByteArray& icc)
+{
+    cmsHPROFILE profile = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    if (!profile)
+        return QString();
+    char text[256] = {};
+    cmsGetProfileInfoASCII(profile, cmsInfoDescription, "en", "US", text, sizeof text);
+    cmsCloseProfile(profile);
+    return QString::fromLatin1(text);
+}
+
+// The sample photograph as a 16-bit TIFF with the camera's EXIF fields and a colour profile.
+bool writeSessionPhotograph(const QString& path, QString* error)
+{
+    const zyxsamplegen::FacadeOptions options;
+    const cv::Mat photograph = zyxsamplegen::applyRadialDistortion(
+        zyxsamplegen::applyKeystone(zyxsamplegen::renderFacade(options), zyxsamplegen::kSampleKeystoneTopScale),
+        zyxsamplegen::kSampleBarrel);
+    cv::Mat deep;
+    photograph.convertTo(deep, CV_16UC3, 257.0);
+    if (!cv::imwrite(path.toStdString(), deep)) {
+        *error = QStringLiteral("cannot write the TIFF");
+        return false;
+    }
+    try {
+        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        file->readMetadata();
+        Exiv2::ExifData& data = file->exifData();
+        const zyxsamplegen::ExifFields exif;
+        data["Exif.Image.Make"] = exif.make;
+        data["Exif.Image.Model"] = exif.model;
+        data["Exif.Photo.DateTimeOriginal"] = exif.dateTimeOriginal;
+        data["Exif.Photo.FocalLength"] = Exiv2::URational(uint32_t(std::lround(exif.focalLength * 10)), 10);
+        data["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(exif.focalLengthIn35mmFilm);
+        const QByteArray icc = testProfile();
+        Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(icc.constData()), long(icc.size()));
+        file->setIccProfile(profile);
+        file->writeMetadata();
+    } catch (const Exiv2::AnyError& e) {
+        *error = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
+}
+
+struct SavedMetadata
+{
+    QString make;
+    QString model;
+    QString profile;
+};
+
+SavedMetadata readMetadata(const QString& path)
+{
+    SavedMetadata result;
+    try {
+        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        file->readMetadata();
+        const Exiv2::ExifData& data = file->exifData();
+        const auto make = data.findKey(Exiv2::ExifKey("Exif.Image.Make"));
+        const auto model = data.findKey(Exiv2::ExifKey("Exif.Image.Model"));
+        if (make != data.end())
+            result.make = QString::fromStdString(make->toString());
+        if (model != data.end())
+            result.model = QString::fromStdString(model->toString());
+        if (file->iccProfileDefined()) {
+            const Exiv2::DataBuf* icc = file->iccProfile();
+            result.profile = profileDescription(QByteArray(reinterpret_cast<const char*>(icc->pData_), int(icc->size_)));
+        }
+    } catch (const Exiv2::AnyError&) {
+    }
+    return result;
+}
+
+// The lean of the longest near-vertical edges of the picture, in degrees from the vertical: the
+// building's two sides and the window frames. Empty when no long vertical edge is found.
+QVector<double> verticalEdgeLeans(const cv::Mat& gray)
+{
+    cv::Mat edges;
+    cv::Canny(gray, edges, 60, 160);
+    std::vector<cv::Vec4i> segments;
+    cv::HoughLinesP(edges, segments, 1, CV_PI / 1440, 80, gray.rows * 0.3, 6);
+    QVector<double> leans;
+    for (const cv::Vec4i& s : segments) {
+        const double dx = s[2] - s[0];
+        const double dy = s[3] - s[1];
+        const double lean = std::atan2(std::fabs(dx), std::fabs(dy)) * 180.0 / CV_PI;
+        if (lean < 15.0)
+            leans.append(lean);
+    }
+    return leans;
+}
+
+// A line for the script's top: var name = value;
+QByteArray scriptVariable(const char* name, const QString& value)
+{
+    return QByteArray("var ") + name + " = " + value.toUtf8() + ";\n";
+}
+
+QString fractionPair(const cv::Point2d& point)
+{
+    const zyxsamplegen::FacadeOptions options;
+    return QStringLiteral("[%1, %2]").arg(point.x / options.width, 0, 'f', 6).arg(point.y / options.height, 0, 'f', 6);
+}
+
+} // namespace
+
+class TestPhotographerSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sessionCorrectsAndSavesThePhotograph()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString error;
+        const QString photograph = dir.filePath(QStringLiteral("facade.tif"));
+        QVERIFY2(writeSessionPhotograph(photograph, &error), qPrintable(error));
+
+        // Where the building's corners lie in the photograph, as fractions of its size, for the
+        // rectangle tool; and a level line of the façade for the horizon tool.
+        const zyxsamplegen::FacadeOptions options;
+        const cv::Rect building = zyxsamplegen::facadeBuildingRect(options);
+        const double top = building.y + 40, bottom = building.y + building.height - 10;
+        const double left = building.x, right = building.x + building.width;
+        auto at = [](double x, double y) { return fractionPair(zyxsamplegen::samplePhotographPoint({x, y})); };
+        QByteArray script = scriptVariable("testDir", QStringLiteral("\"%1\"").arg(dir.path()))
+            + scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
+            + scriptVariable("corners", QStringLiteral("{ LeftTop: %1, LeftBottom: %2, RightTop: %3, RightBottom: %4 }")
+                                            .arg(at(left, top), at(left, bottom), at(right, top), at(right, bottom)))
+            + scriptVariable("groundLine", QStringLiteral("[%1, %2]")
+                                               .arg(at(left + 60, building.y + building.height),
+                                                    at(right - 60, building.y + building.height)));
+        script += readFile(qEnvironmentVariable("ZYX_TEST_SOURCE_DIR")
+                           + QStringLiteral("/modules/akStandalone/tests/scripts/photographerSession.js"));
+        const QString scriptPath = dir.filePath(QStringLiteral("photographerSession.js"));
+        {
+            QFile file(scriptPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script);
+        }
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
+        QVERIFY(program.waitForFinished(240000));
+        const QByteArray report = readFile(dir.filePath(QStringLiteral("photographerSessionReport.txt")));
+        qInfo("%s", report.constData());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+
+        const QString jpeg = dir.filePath(QStringLiteral("facade_corrected.jpg"));
+        const QString tiff = dir.filePath(QStringLiteral("facade_corrected.tif"));
+        const cv::Mat jpegPixels = cv::imread(jpeg.toStdString(), cv::IMREAD_UNCHANGED);
+        const cv::Mat tiffPixels = cv::imread(tiff.toStdString(), cv::IMREAD_UNCHANGED | cv::IMREAD_ANYDEPTH);
+        QVERIFY(!jpegPixels.empty());
+        QVERIFY(!tiffPixels.empty());
+        QCOMPARE(tiffPixels.depth(), CV_16U);
+        QCOMPARE(jpegPixels.depth(), CV_8U);
+        QCOMPARE(jpegPixels.size(), tiffPixels.size());
+        if (qEnvironmentVariableIsSet("ZYX_KEEP_SESSION")) {
+            dir.setAutoRemove(false);
+            qInfo("kept in %s", qPrintable(dir.path()));
+            cv::Mat preview;
+            cv::resize(jpegPixels, preview, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
+            cv::imwrite(dir.filePath(QStringLiteral("preview.png")).toStdString(), preview);
+        }
+        // Cropped to 3:2 and still most of the photograph.
+        QVERIFY2(std::fabs(double(jpegPixels.cols) / jpegPixels.rows - 1.5) < 0.01,
+                 qPrintable(QStringLiteral("%1 x %2").arg(jpegPixels.cols).arg(jpegPixels.rows)));
+        QVERIFY(jpegPixels.cols >= options.width / 2);
+
+        cv::Mat gray;
+        cv::cvtColor(jpegPixels, gray, cv::COLOR_BGR2GRAY);
+        const QVector<double> leans = verticalEdgeLeans(gray);
+        QVERIFY2(leans.size() >= 2, "no long vertical edges in the saved picture");
+        for (double lean : leans)
+            QVERIFY2(lean <= 0.6, qPrintable(QStringLiteral("a vertical edge leans %1 degrees").arg(lean)));
+
+        for (const QString& saved : {jpeg, tiff}) {
+            const SavedMetadata metadata = readMetadata(saved);
+            QCOMPARE(metadata.make, QStringLiteral("Zyx Labs"));
+            QCOMPARE(metadata.model, QStringLiteral("Sample Camera 24"));
+            QCOMPARE(metadata.profile, QStringLiteral("Zyx session test profile"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPhotographerSession)
+#include "tst_photographerSession.moc"
