@@ -24,13 +24,18 @@ std::wstring widen(const std::string& text)
     }
     return wide;
 }
+// The logger closes when the plug-in is unloaded or the host ends, whichever comes first: an atexit
+// handler may be left pointing into a plug-in the host has already unloaded.
+__attribute__((destructor)) void closeLoggerAtUnload()
+{
+    atExitPhotoshopLogger();
+}
 } // namespace
 
 PhotoshopLogger* PhotoshopLogger::getPhotoshopLogger(const std::string& kind)
 {
     if (!g_pPhotoshopLogger && isPhotoshopLoggerEnabled()) {
         g_pPhotoshopLogger = new PhotoshopLogger(kind);
-        std::atexit(atExitPhotoshopLogger);
     }
     return g_pPhotoshopLogger;
 }

@@ -79,8 +79,11 @@ SPErr AutoPluginMain(const char* caller, const char* selector, void* message)
             return kSPNoError;
         }
         if (sSPBasic->IsEqual(caller, kPSPhotoshopCaller)) {
-            if (ZyxPSAutomationPluginParam* table = getZyxPSAutomationPluginParam())
+            if (ZyxPSAutomationPluginParam* table = getZyxPSAutomationPluginParam()) {
                 table->logDebugStr("sSPBasic->IsEqual(caller, kPSPhotoshopCaller)");
+                // Loaded for the one line: held, it would outlive the plug-in.
+                deleteZyxPSAutomationPluginParam();
+            }
         }
         return kSPNoError;
     });
@@ -139,6 +142,8 @@ SPErr executeAutomationWithSuspendHistory(void*)
         table->deleteICCProfileData(*application);
         table->deleteImageData(*application);
         table->setCanFilterStart(false);
+        // The replay was the object's last use: it would outlive the library's unloading.
+        table->deletePhotoshopPluginApplication();
         return error;
     });
     table->setAutomationStarted(false);

@@ -14,6 +14,7 @@ bool bindTable(void* handle, ZyxPSAutomationPluginParam& table, std::string& err
         return QtSideLibrary::bind(handle, name, reinterpret_cast<void**>(&slot), error);
     };
     return bind("deleteICCProfileData", table.deleteICCProfileData) && bind("deleteImageData", table.deleteImageData)
+           && bind("deletePhotoshopPluginApplication", table.deletePhotoshopPluginApplication)
            && bind("doAbout", table.doAbout)
            && bind("getPhotoshopPluginApplication", table.getPhotoshopPluginApplication)
            && bind("getSize", table.getSize) && bind("setAutomationStarted", table.setAutomationStarted)

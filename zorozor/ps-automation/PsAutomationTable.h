@@ -11,6 +11,7 @@ struct ZyxPSAutomationPluginParam
     int (*doAbout)();
     void (*deleteICCProfileData)(CPhotoshopPluginApplication&);
     void (*deleteImageData)(CPhotoshopPluginApplication&);
+    void (*deletePhotoshopPluginApplication)();
     void (*setAutomationStarted)(bool);
     void (*setCanFilterStart)(bool);
     void (*logDebugStr)(const std::string&);

@@ -177,8 +177,11 @@ int16_t userRun(ZyxPSFilterPluginParam* table, FilterRecord* record)
         throw PluginFailure{kFbar};
     table->logDebugStr("CPhotoshopPluginApplication created in filter plug-in for starting Standalone app");
     const int32_t result = table->doStart(application);
-    if (result != noErr)
+    if (result != noErr) {
+        // Nothing waits for a replay: the object goes before the library is unloaded.
+        table->deletePhotoshopPluginApplication();
         throw PluginFailure{result};
+    }
     return noErr;  // the library stays loaded: the result waits there for the replay
 }
 

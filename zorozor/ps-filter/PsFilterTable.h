@@ -15,6 +15,7 @@ struct ZyxPSFilterPluginParam
     int32_t (*doStart)(CPhotoshopPluginApplication*);
     const char* (*getImageData)(CPhotoshopPluginApplication&, int&);
     void (*deleteImageData)(CPhotoshopPluginApplication&);
+    void (*deletePhotoshopPluginApplication)();
     void (*showWarningMessageBox)();
     bool (*isAutomationStarted)();
     bool (*canFilterStart)();

@@ -21,6 +21,13 @@ CPhotoshopPluginApplication* g_application = nullptr;
 bool g_automation = false, g_canStart = false;
 int g_resultWidth = 0, g_resultHeight = 0, g_startResult = 0;
 std::string g_calls;
+std::string g_texts[3];
+// A replay played without the automation plug-in (as some tests do) leaves the object behind: it
+// goes with the library.
+__attribute__((destructor)) void freeAtUnload()
+{
+    delete g_application;
+}
 } // namespace
 
 // Test controls.
@@ -39,11 +46,10 @@ FAKE_EXPORT const CPhotoshopPluginApplication* fakeApplication()
 {
     return g_application;
 }
+// The texts the last object was made with (it is gone once the run has ended).
 FAKE_EXPORT const char* fakeApplicationText(int which)
 {
-    if (!g_application)
-        return "";
-    return which == 0 ? g_application->xmp.c_str() : which == 1 ? g_application->path.c_str() : g_application->version.c_str();
+    return g_texts[which < 0 || which > 2 ? 0 : which].c_str();
 }
 FAKE_EXPORT int fakeApplicationIccSize()
 {
@@ -87,6 +93,9 @@ FAKE_EXPORT CPhotoshopPluginApplication* createPhotoshopPluginApplication(int wi
     g_application->xmp = xmp;
     g_application->path = imageFileName;
     g_application->version = hostVersion;
+    g_texts[0] = xmp;
+    g_texts[1] = imageFileName;
+    g_texts[2] = hostVersion;
     g_calls += "create;";
     return g_application;
 }

@@ -138,10 +138,10 @@ private slots:
         } else {
             QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0x5A; }));
         }
-        // Both flags are down again and the result's buffers are freed.
+        // Both flags are down again and the plug-in object is gone.
         QVERIFY(!qtSide.fn<bool()>("isAutomationStarted")());
         QVERIFY(!qtSide.fn<bool()>("canFilterStart")());
-        QCOMPARE(qtSide.fn<int()>("fakeApplicationIccSize")(), 0);
+        QCOMPARE(qtSide.fn<int()>("fakeApplicationIccSize")(), -1);
         QCOMPARE(editor->stopAutomation(), kSPNoError);
     }
 
@@ -157,6 +157,7 @@ private slots:
         QVERIFY(editor->document.pixels == original);
         QCOMPARE(editor->history, std::vector<std::string>{"Open"});
         QVERIFY(editor->playedEvents.empty());
+        QCOMPARE(qtSide.fn<int()>("fakeApplicationIccSize")(), -1);
         QCOMPARE(editor->stopAutomation(), kSPNoError);
     }
 
