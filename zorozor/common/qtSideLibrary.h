@@ -23,6 +23,22 @@ struct PluginFailure
     int code;
 };
 
+#include <ZyxImageEditorHost/PluginInterface.h>
+
+// A host suite, acquired through the basic suite the first time a call needs it and kept in slot
+// until the call releases it; a missing basic suite or suite raises the given failure code.
+template <class Suite>
+const Suite* acquireSuite(SPBasicSuite* basic, const char* name, int32_t version, const Suite*& slot, int failure)
+{
+    if (!slot) {
+        const void* suite = nullptr;
+        if (!basic || basic->AcquireSuite(name, version, &suite) != kSPNoError || !suite)
+            throw PluginFailure{failure};
+        slot = static_cast<const Suite*>(suite);
+    }
+    return slot;
+}
+
 #include "PhotoshopLogger.h"
 
 // What a plug-in's binder writes to its log.

@@ -7,8 +7,6 @@ const char* const kFilterEventStringID = "com.zyx-labs.zox2.standalone.filter.ps
 
 namespace {
 
-constexpr int kFbar = 0x66626172;
-
 struct
 {
     const PSActionControlProcs* control = nullptr;
@@ -20,13 +18,7 @@ struct
 template <class Suite>
 const Suite* acquire(const char* name, int32_t version, const Suite*& slot)
 {
-    if (!slot) {
-        const void* suite = nullptr;
-        if (!sSPBasic || sSPBasic->AcquireSuite(name, version, &suite) != kSPNoError || !suite)
-            throw PluginFailure{kSPBadParameterError};
-        slot = static_cast<const Suite*>(suite);
-    }
-    return slot;
+    return acquireSuite(sSPBasic, name, version, slot, kSPBadParameterError);
 }
 
 // Plays one event silently and frees what the play handed back and the descriptor built for it.

@@ -29,13 +29,7 @@ struct Suites
 template <class Suite>
 const Suite* acquire(const char* name, int32_t version, const Suite*& slot)
 {
-    if (!slot) {
-        const void* suite = nullptr;
-        if (!sSPBasic || sSPBasic->AcquireSuite(name, version, &suite) != kSPNoError || !suite)
-            throw PluginFailure{kFbar};
-        slot = static_cast<const Suite*>(suite);
-    }
-    return slot;
+    return acquireSuite(sSPBasic, name, version, slot, kFbar);
 }
 
 void releaseSuites()
