@@ -35,7 +35,9 @@ bool waitForEngineIdle(CProcessEngine* engine, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!engine->hasTasksForProcessing())
+        // Without an image the engine keeps what it is asked for but runs nothing until the next open,
+        // which drops it: a closed window is idle once no pool job runs.
+        if (!engine->hasTasksForProcessing() || (!engine->isPictureLoaded() && !engine->isProcessingActive()))
             return true;
         QThread::msleep(5);
     }

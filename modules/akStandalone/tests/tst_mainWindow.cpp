@@ -178,6 +178,8 @@ void tst_MainWindow::settle()
 void tst_MainWindow::clickMenuEntry(QMenu* menu, QAction* entry)
 {
     QMenuBar* bar = m_window->form().menuBar;
+    // The bar stays greyed until the controls come back after the last piece of work; a user waits for it.
+    QTRY_VERIFY(bar->isEnabled());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     QTRY_VERIFY(menu->isVisible());
     QVERIFY2(menu->actions().contains(entry), qPrintable(entry->objectName()));
