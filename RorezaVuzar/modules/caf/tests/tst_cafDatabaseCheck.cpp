@@ -291,9 +291,13 @@ void TestCafDatabaseCheck::managerPutsDownloadInPlace()
     QTRY_COMPARE(detected.size(), 1); // the check ran at start-up
     QCOMPARE(detected.first(), (QVariantList{"10.0.0.1", "10.0.0.2"}));
     QTRY_COMPARE(m_server->requests().size(), 2); // and fetched the file
+    const bool waits = !damaged && when != "at once";
+    // The replacement follows the download's own signal by a queued call: wait for it, however busy
+    // the machine.
+    if (!damaged && !waits)
+        QTRY_COMPARE(databaseFileVersion(cafDatabaseFilePath()), QString("10.0.0.2"));
     QTest::qWait(200);
 
-    const bool waits = !damaged && when != "at once";
     QCOMPARE(ZYX_zox2::getSettingsValue(g_cafReplaceRequestKey).toString(), waits ? QString("true") : QString());
     QCOMPARE(QFile::exists(cafTemporaryDatabaseFilePath()), waits);
     QCOMPARE(databaseFileVersion(cafDatabaseFilePath()), QString(!damaged && !waits ? "10.0.0.2" : "10.0.0.1"));
