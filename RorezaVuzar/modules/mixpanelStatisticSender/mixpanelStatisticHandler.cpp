@@ -83,7 +83,6 @@ void MixpanelStatisticHandler::sendSessionStartedStatistics()
     ensureSender();
     m_sender->send(QStringLiteral("Session Started"), sessionStartedProperties(), false);
     const QString previous = m_application->previousCrashFlagState();
-    qDebug() << "finished" << previous;
     QString reason;
     if (previous == g_appStarted)
         reason = QStringLiteral("Hangout");
