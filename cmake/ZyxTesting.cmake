@@ -5,10 +5,7 @@
 set(ZYX_TSAN_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp")
 # LeakSanitizer's suppressions (Qt's own leaks), for the tests and for the build steps that run our programs.
 set(ZYX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
-# Whole stacks, so that a leak made on one of Qt's own threads is matched by its library's name.
-if(ZYX_SANITIZE)
-  string(APPEND ZYX_LSAN_OPTIONS ";ASAN_OPTIONS=fast_unwind_on_malloc=0")
-endif()
+
 
 function(zyx_add_qtest)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -25,5 +22,9 @@ function(zyx_add_qtest)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOX2_HOME=${home};QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
   if(ZYX_TSAN)
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
+  endif()
+  # Whole stacks, so that a leak made on one of Qt's own threads is matched by its library's name.
+  if(ZYX_SANITIZE)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
   endif()
 endfunction()
