@@ -32,6 +32,30 @@ SPErr playSilently(DescriptorEventID event, PIActionDescriptor descriptor)
     return error;
 }
 
+
+// Plays the event when everything before went well; otherwise frees the descriptor built so far.
+SPErr playUnlessFailed(SPErr error, DescriptorEventID event, PIActionDescriptor descriptor)
+{
+    if (error == kSPNoError)
+        return playSilently(event, descriptor);
+    if (descriptor)
+        AutomationSuites::descriptor()->Free(descriptor);
+    return error;
+}
+
+// A new descriptor holding a width and a height in pixels.
+SPErr makeSizeDescriptor(int width, int height, PIActionDescriptor* descriptor)
+{
+    const PSActionDescriptorProcs* d = AutomationSuites::descriptor();
+    const DescriptorUnitID pixels = ZYX_FOURCC('#', 'P', 'x', 'l');
+    SPErr error = d->Make(descriptor);
+    if (error == kSPNoError)
+        error = d->PutUnitFloat(*descriptor, ZYX_FOURCC('W', 'd', 't', 'h'), pixels, width);
+    if (error == kSPNoError)
+        error = d->PutUnitFloat(*descriptor, ZYX_FOURCC('H', 'g', 'h', 't'), pixels, height);
+    return error;
+}
+
 } // namespace
 
 namespace AutomationSuites {
@@ -77,23 +101,14 @@ SPErr playFilter(uint32_t value)
     DescriptorTypeID event = 0;
     if (error == kSPNoError)
         error = AutomationSuites::control()->StringIDToTypeID(kFilterEventStringID, &event);
-    if (error == kSPNoError)
-        return playSilently(event, descriptor);
-    if (descriptor)
-        AutomationSuites::descriptor()->Free(descriptor);
-    return error;
+    return playUnlessFailed(error, event, descriptor);
 }
 
 SPErr PlayeventSetImageSize(int width, int height)
 {
     const PSActionDescriptorProcs* d = AutomationSuites::descriptor();
     PIActionDescriptor descriptor = nullptr;
-    SPErr error = d->Make(&descriptor);
-    const DescriptorUnitID pixels = ZYX_FOURCC('#', 'P', 'x', 'l');
-    if (error == kSPNoError)
-        error = d->PutUnitFloat(descriptor, ZYX_FOURCC('W', 'd', 't', 'h'), pixels, width);
-    if (error == kSPNoError)
-        error = d->PutUnitFloat(descriptor, ZYX_FOURCC('H', 'g', 'h', 't'), pixels, height);
+    SPErr error = makeSizeDescriptor(width, height, &descriptor);
     DescriptorKeyID scaleStyles = 0;
     if (error == kSPNoError)
         error = AutomationSuites::control()->StringIDToTypeID("scaleStyles", &scaleStyles);
@@ -104,11 +119,7 @@ SPErr PlayeventSetImageSize(int width, int height)
     if (error == kSPNoError)
         error = d->PutEnumerated(descriptor, ZYX_FOURCC('I', 'n', 't', 'r'), ZYX_FOURCC('I', 'n', 't', 'p'),
                                  ZYX_FOURCC('B', 'l', 'n', 'r'));
-    if (error == kSPNoError)
-        return playSilently(ZYX_FOURCC('I', 'm', 'g', 'S'), descriptor);
-    if (descriptor)
-        d->Free(descriptor);
-    return error;
+    return playUnlessFailed(error, ZYX_FOURCC('I', 'm', 'g', 'S'), descriptor);
 }
 
 SPErr PlayeventDeleteLastHistoryItem()
@@ -125,23 +136,14 @@ SPErr PlayeventDeleteLastHistoryItem()
         error = AutomationSuites::descriptor()->PutReference(descriptor, ZYX_FOURCC('n', 'u', 'l', 'l'), reference);
     if (reference)
         r->Free(reference);
-    if (error == kSPNoError)
-        return playSilently(ZYX_FOURCC('D', 'l', 't', ' '), descriptor);
-    if (descriptor)
-        AutomationSuites::descriptor()->Free(descriptor);
-    return error;
+    return playUnlessFailed(error, ZYX_FOURCC('D', 'l', 't', ' '), descriptor);
 }
 
 SPErr PlayeventSetCanvasSize(int width, int height)
 {
     const PSActionDescriptorProcs* d = AutomationSuites::descriptor();
     PIActionDescriptor descriptor = nullptr;
-    SPErr error = d->Make(&descriptor);
-    const DescriptorUnitID pixels = ZYX_FOURCC('#', 'P', 'x', 'l');
-    if (error == kSPNoError)
-        error = d->PutUnitFloat(descriptor, ZYX_FOURCC('W', 'd', 't', 'h'), pixels, width);
-    if (error == kSPNoError)
-        error = d->PutUnitFloat(descriptor, ZYX_FOURCC('H', 'g', 'h', 't'), pixels, height);
+    SPErr error = makeSizeDescriptor(width, height, &descriptor);
     if (error == kSPNoError)
         error = d->PutEnumerated(descriptor, ZYX_FOURCC('H', 'r', 'z', 'n'), ZYX_FOURCC('H', 'r', 'z', 'L'),
                                  ZYX_FOURCC('H', 'r', 'z', 'C'));
@@ -151,9 +153,5 @@ SPErr PlayeventSetCanvasSize(int width, int height)
     if (error == kSPNoError)
         error = d->PutEnumerated(descriptor, ZYX_FOURCC('c', 'n', 'v', 'E'), ZYX_FOURCC('c', 'n', 'v', 'E'),
                                  ZYX_FOURCC('B', 'c', 'k', 'C'));
-    if (error == kSPNoError)
-        return playSilently(ZYX_FOURCC('C', 'n', 'v', 'S'), descriptor);
-    if (descriptor)
-        d->Free(descriptor);
-    return error;
+    return playUnlessFailed(error, ZYX_FOURCC('C', 'n', 'v', 'S'), descriptor);
 }
