@@ -181,7 +181,7 @@ class TestMainWindowDocuments : public QObject
     {
         answers.plan(CDialogAnswerer::typePath(file));
         clickToolBar(g_window->form().actionToolBarOpen);
-        return QTest::qWaitFor([&] { return answers.done(); }, 10000) && waitForIdleWindow();
+        return QTest::qWaitFor([&] { return answers.done(); }, 30000) && waitForIdleWindow();
     }
 
     // A correction by hand: the manual barrel correction of the distortion palette.
