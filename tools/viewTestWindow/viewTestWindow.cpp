@@ -66,10 +66,8 @@ CViewTestWindow::CViewTestWindow(CProcessEngine* engine, ICorrectionModuleHost* 
                                  "#loupeWidget { background: #424242; }"));
     m_handAction.setCheckable(true);
     m_fastPreviewAction.setCheckable(true);
-    m_resultScene = new CBaseGraphicsScene(false, this);
-    m_initialScene = new CBaseGraphicsScene(true, this);
-    m_resultScene->connectToEngine(engine);
-    m_initialScene->connectToEngine(engine);
+    m_resultScene = new CBaseGraphicsScene(false, this, engine);
+    m_initialScene = new CBaseGraphicsScene(true, this, engine);
 
     m_pages = new QStackedWidget(this);
     m_singlePage = pageWith(m_pages, 10);

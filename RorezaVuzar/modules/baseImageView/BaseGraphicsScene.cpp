@@ -18,13 +18,13 @@ bool hasPixels(const PixelDataPtr& pixels)
 }
 } // namespace
 
-CBaseGraphicsScene::CBaseGraphicsScene(bool isInitial, QObject* parent)
+CBaseGraphicsScene::CBaseGraphicsScene(bool isInitial, QObject* parent, IProcessEngine* engine)
     : ISceneInterface(parent)
     , m_isInitial(isInitial)
 {
     ZYX_TRACE();
     m_shadowPixmaps = previewShadowPixmaps();
-    connectToEngine(getProcessEngine());
+    connectToEngine(engine ? engine : getProcessEngine());
 }
 
 void CBaseGraphicsScene::connectToEngine(IProcessEngine* engine)

@@ -17,12 +17,11 @@ class CBaseGraphicsScene : public ISceneInterface
 {
     Q_OBJECT
 public:
-    explicit CBaseGraphicsScene(bool isInitial, QObject* parent = nullptr);
+    // The scene puts the engine's previews, tiles and size changes of its image on screen by itself: it
+    // connects to the given engine, or without one to the application's engine, once and for good.
+    explicit CBaseGraphicsScene(bool isInitial, QObject* parent = nullptr, IProcessEngine* engine = nullptr);
 
     bool isInitial() const { return m_isInitial; }
-    // Connects the engine's previews, tiles and size changes of this scene's image; the constructor does
-    // it for the application's engine.
-    void connectToEngine(IProcessEngine* engine);
     // Empties the scene before a new image; the scene rectangle becomes automatic again.
     void doResetBeforeOpen();
 
@@ -49,6 +48,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void connectToEngine(IProcessEngine* engine);
     QGraphicsPixmapItem* addPixels(const PixelDataPtr& pixels, qreal z);
 
     QGraphicsPixmapItem* m_lowResItem = nullptr;

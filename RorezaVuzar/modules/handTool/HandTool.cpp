@@ -57,6 +57,8 @@ void CHandTool::addView(IViewInterface* view)
     m_views[view] = QPointF(0, 0);
     CPositionController::instance()->addView(view);
     QObject* source = view->getView();
+    // The tool outlives the window: a view that goes is forgotten at once.
+    connect(source, &QObject::destroyed, this, [this, view] { forgetView(view); });
     connect(source, SIGNAL(mouseMoveSignal(QMouseEvent*, IViewInterface*)), this,
             SLOT(onMouseMoveEvent(QMouseEvent*, IViewInterface*)));
     connect(source, SIGNAL(mousePressSignal(QMouseEvent*, IViewInterface*)), this,
@@ -66,6 +68,14 @@ void CHandTool::addView(IViewInterface* view)
     connect(source, SIGNAL(mouseDoubleClickSignal(QMouseEvent*, IViewInterface*)), this,
             SLOT(onMouseDoubleClickEvent(QMouseEvent*, IViewInterface*)));
     connect(CZoomController::instance(), &CZoomController::zoomChanged, this, &CHandTool::onZoomChanged);
+}
+
+void CHandTool::forgetView(IViewInterface* view)
+{
+    m_views.remove(view);
+    // A pending re-application of the positions was meant for the window the view belonged to.
+    m_positionTimer->stop();
+    CPositionController::instance()->removeView(view);
 }
 
 void CHandTool::setPreviewViewsCursor()

@@ -23,7 +23,9 @@ public:
 
     void setProcessEngine(IProcessEngine* engine) { m_processEngine = engine; }
     void setActions(QAction* handToolAction, QAction* fastPreviewAction);
+    // Registers the view until it is destroyed.
     void addView(IViewInterface* view);
+    bool hasView(IViewInterface* view) const { return m_views.contains(view); }
     bool isHandToolActive() const { return m_isActive; }
     void setDisabled(bool disabled) { m_isDisabled = disabled; }
     void setPreviewViewsCursor();
@@ -46,6 +48,7 @@ private slots:
     void onZoomChanged();
 
 private:
+    void forgetView(IViewInterface* view);
     void setSceneSwitchingDisabled(bool disabled);
     void blockViews(bool block);
     QPointF centerPointOf(IViewInterface* view, bool initial);

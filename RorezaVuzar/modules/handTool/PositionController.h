@@ -15,6 +15,9 @@ public:
 
     // Stores (0.5, 0.5): centred.
     void addView(IViewInterface* view);
+    // Called when the view is destroyed.
+    void removeView(IViewInterface* view) { m_positions.remove(view); }
+    bool hasView(IViewInterface* view) const { return m_positions.contains(view); }
     void setViewPosition(IViewInterface* view, double x, double y);
     // A view without a stored position is added with (0, 0).
     QPointF viewPosition(IViewInterface* view);

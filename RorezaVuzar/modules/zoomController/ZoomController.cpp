@@ -100,6 +100,8 @@ void CZoomController::addView(IViewInterface* view, FitToZoomPriority priority)
 {
     m_views[view] = priority;
     QObject* source = view->getView();
+    // The controller outlives the window: a view that goes is forgotten at once.
+    connect(source, &QObject::destroyed, this, [this, view] { forgetView(view); });
     connect(source, SIGNAL(fitToViewZoomIsChanged(IViewInterface*)), this,
             SLOT(onFitToViewZoomIsChanged(IViewInterface*)));
     connect(source, SIGNAL(viewActivityChanged(IViewInterface*)), this, SLOT(onViewActivityChanged(IViewInterface*)));
@@ -110,6 +112,14 @@ void CZoomController::addView(IViewInterface* view, FitToZoomPriority priority)
             SLOT(onUpdateCenters(IViewInterface*, QSizeF&, QPointF&, QPointF&, bool)));
     connect(source, SIGNAL(mouseDoubleClickSignal(QMouseEvent*, IViewInterface*)), this,
             SLOT(onMouseDoubleClickEvent(QMouseEvent*, IViewInterface*)));
+}
+
+void CZoomController::forgetView(IViewInterface* view)
+{
+    m_views.remove(view);
+    // A double-click zoom still pending was meant for the window the view belonged to.
+    m_doubleClickTimer.stop();
+    CPositionController::instance()->removeView(view);
 }
 
 QList<int> CZoomController::zoomSteps() const

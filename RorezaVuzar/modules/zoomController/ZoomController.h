@@ -34,7 +34,9 @@ public:
     int toggleZoom() const { return m_toggleZoom; }
 
     void setProcessEngine(IProcessEngine* engine) { m_processEngine = engine; }
+    // Registers the view until it is destroyed.
     void addView(IViewInterface* view, FitToZoomPriority priority);
+    bool hasView(IViewInterface* view) const { return m_views.contains(view); }
     QWidget* sliderWidget() const { return m_sliderPanel; }
     QWidget* comboWidget() const { return m_comboPanel; }
     CZoomComboBox* zoomComboBox() const { return m_combo; }
@@ -72,6 +74,7 @@ private:
     // Stores every view's position for the image point at the centre of view.
     void storeCentersOf(IViewInterface* view);
     void checkView(IViewInterface* view) const;
+    void forgetView(IViewInterface* view);
 
     IProcessEngine* m_processEngine = nullptr;
     QMap<IViewInterface*, FitToZoomPriority> m_views;

@@ -88,10 +88,6 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     connect(m_resultScene, &QGraphicsScene::sceneRectChanged, this, &CMainWindow::onAfterSceneRectChanged);
     m_initialScene = new CBaseGraphicsScene(true, this);
     IProcessEngine* processEngine = engine();
-    if (processEngine) {
-        m_resultScene->connectToEngine(processEngine);
-        m_initialScene->connectToEngine(processEngine);
-    }
     loadViewBackground();
     initGraphicsViews();
 

@@ -7,6 +7,8 @@
 #include "RecentFilesWidget.h"
 #include "ShadowPage.h"
 #include "CProcessEngine.h"
+#include "HandTool.h"
+#include "PositionController.h"
 #include "ZoomController.h"
 #include "application.h"
 #include "correctionModuleHost.h"
@@ -100,6 +102,35 @@ void pressKeys(QWidget* window, const QKeySequence& keys)
                     Qt::KeyboardModifiers(keys[0] & Qt::KeyboardModifierMask));
 }
 
+// How many connections reach the object's slot: Qt lists each incoming connection on a line of its own.
+int incomingConnections(QObject* object, const char* slot)
+{
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
+    object->dumpObjectInfo();
+    qInstallMessageHandler(previous);
+    int count = 0;
+    for (const QString& line : qAsConst(lines))
+        count += line.contains(QLatin1String("<--")) && line.contains(QLatin1String(slot)) ? 1 : 0;
+    return count;
+}
+
+// Runs one test function of this program in a process of its own, with a home of its own.
+void runPhase(const char* function, const char* phaseVariable, const QString& home)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZOX2_HOME"), home);
+    environment.insert(QString::fromLatin1(phaseVariable), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+    QVERIFY(run.waitForFinished(120000));
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
+}
+
 } // namespace
 
 class UrlCatcher : public QObject
@@ -124,9 +155,12 @@ private slots:
     void docksPinAndFloat();
     void dockFloatsOnlyWhereItFits_data();
     void dockFloatsOnlyWhereItFits();
+    void scenesHearTheEngineOnce();
     void layoutSurvivesRestart();
     void savedLayout();
     void restoredLayout();
+    void quitRightAfterADoubleClickEndsCleanly();
+    void quitRightAfterADoubleClick();
     void cleanupTestCase();
 
 private:
@@ -450,21 +484,26 @@ void tst_MainWindow::dockFloatsOnlyWhereItFits()
     QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_postestDock")).toPoint(), place);
 }
 
+// Each scene puts every preview, tile and size change of its image on screen once.
+void tst_MainWindow::scenesHearTheEngineOnce()
+{
+    const Ui_MainWindow& ui = m_window->form();
+    for (QGraphicsScene* scene : {ui.graphicsViewSingle->scene(), ui.graphicsViewDBefore->scene()}) {
+        for (const char* slot : {"onLoResImageProcessed", "onHiResImageProcessed", "changeSceneSize",
+                                 "onRemoveHiResRect"})
+            QVERIFY2(incomingConnections(scene, slot) == 1, slot);
+    }
+}
+
 // Two runs over one settings file: each phase is a run of this program of its own.
 void tst_MainWindow::layoutSurvivesRestart()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
     for (const char* phase : {"savedLayout", "restoredLayout"}) {
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZOX2_HOME"), home.path());
-        environment.insert(QStringLiteral("ZYX_LAYOUT_PHASE"), QStringLiteral("1"));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(phase)});
-        QVERIFY(run.waitForFinished(120000));
-        QVERIFY2(run.exitCode() == 0, run.readAll().constData());
+        runPhase(phase, "ZYX_LAYOUT_PHASE", home.path());
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -494,6 +533,42 @@ void tst_MainWindow::restoredLayout()
     QVERIFY(ui.dockWidgetSettings->isHidden());
     QCOMPARE(ui.actionHide_Controls->text(), CMainWindow::tr("&Show Controls"));
     QVERIFY(ui.settingsExpandCollapseButton->styleSheet().contains(QStringLiteral("show-arrow.png")));
+}
+
+// A double-click of the hand tool zooms 300 ms later and the hand tool re-applies the positions 500 ms
+// after a press: quitting before that must end the run, not crash it.
+void tst_MainWindow::quitRightAfterADoubleClickEndsCleanly()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    runPhase("quitRightAfterADoubleClick", "ZYX_QUIT_PHASE", home.path());
+}
+
+void tst_MainWindow::quitRightAfterADoubleClick()
+{
+    if (qEnvironmentVariableIsEmpty("ZYX_QUIT_PHASE"))
+        QSKIP("a phase of quitRightAfterADoubleClickEndsCleanly");
+    const Ui_MainWindow& ui = m_window->form();
+    openSample();
+    clickBarButton(ui.actionHandTool);
+    QVERIFY(m_window->isHandToolActive());
+    CZoomController* zoom = CZoomController::instance();
+    const int fit = zoom->currentZoom();
+    QWidget* viewport = ui.graphicsViewSingle->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+    QVERIFY(zoom->currentZoom() != fit);
+    const QList<IViewInterface*> views{ui.graphicsViewSingle, ui.graphicsViewDBefore, ui.graphicsViewDAfter};
+    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Q")));
+    QTRY_VERIFY(!m_window->isVisible());
+    delete m_window;
+    m_window = nullptr;
+    for (IViewInterface* view : views) {
+        QVERIFY(!zoom->hasView(view));
+        QVERIFY(!CHandTool::instance()->hasView(view));
+        QVERIFY(!CPositionController::instance()->hasView(view));
+    }
+    // Past both delays: nothing left may reach the deleted views.
+    QTest::qWait(600);
 }
 
 int main(int argc, char** argv)
