@@ -6,6 +6,7 @@
 #include "mixpanelStatisticHandler.h"
 
 #include "languageSupport/languageManager.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -29,6 +30,7 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     setOrganizationName(QStringLiteral("Zyx Labs"));
     setOrganizationDomain(QStringLiteral("zyxlabs.example"));
     setApplicationName(g_appTitle);
+    ZYX_zox2::loadAppLogoIcon();
     ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
     // After the language, so that the shared texts are in it.
     g_globalStrings = new CGlobalStrings;

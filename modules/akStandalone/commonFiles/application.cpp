@@ -10,6 +10,7 @@
 #include "mixpanelStatisticHandler.h"
 
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
@@ -22,6 +23,7 @@ CApplication::CApplication(int& argc, char** argv)
     : CBaseApplication(argc, argv)
 {
     ZYX_TRACE();
+    ZYX_zox2::loadFonts();
 }
 
 CApplication::~CApplication()

@@ -2,6 +2,7 @@
 
 #include "aboutDlgForm.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/redirectionLinks.h"
 
 #include <QEventLoop>
@@ -14,20 +15,6 @@ const int g_versionMajor = 2;
 const int g_versionMinor = 5;
 const int g_versionRevision = 11;
 const int g_buildNumber = 74;
-
-// The box's rules of the application style sheet.
-const char* const g_aboutStyle =
-    "#aboutDlg #label_1 { color: #747474; font-size: 11px; }\n"
-    "#aboutDlg #label_3 { color: white; font-size: 23px; }\n"
-    "#aboutDlg #verticalLabel { color: #4f779a; font-size: 8px; }\n"
-    "#aboutDlg #aboutLabel, #aboutDlg #lbVisitZyxHomePage { color: #747474; font-size: 10px; }\n"
-    "#aboutDlg #lbVisitZyxPatentsPage { color: #747474; font-size: 12px; }\n"
-    "#aboutDlg #buttonClose { color: #e5e5e5; border-image: url(:/icons/pushButtonBorder-about.png) 3 3 3 3 "
-    "stretch; border-width: 3px; }\n"
-    "#aboutDlg #buttonClose:hover, #aboutDlg #buttonClose:pressed { border-image: "
-    "url(:/icons/pushButtonHoverBorder-about.png) 3 3 3 3 stretch; }\n"
-    "#aboutDlg #buttonClose:focus { border-image: url(:/icons/pushButtonFocusBorder-about.png) 3 3 3 3 "
-    "stretch; }\n";
 
 // The form's "MavenProLight300" is not on Linux: the light cut of the desktop's sans stands in.
 const char* const g_lightFont = "font-family: \"Noto Sans\"; font-weight: 300;";
@@ -55,7 +42,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
               .arg(QStringLiteral("<a style=\"color:#747474\" href=\"https://creativecommons.org/licenses/by-sa/3.0/\">"
                                   "CC BY-SA 3.0</a>")));
     setWindowTitle(windowTitle().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix 2")));
-    setStyleSheet(QLatin1String(g_aboutStyle));
+    setCustomStyleSheet(this, false, QString());
     m_ui->label_3->setStyleSheet(QLatin1String(g_lightFont));
     m_ui->verticalLabel->setStyleSheet(QStringLiteral("background:black; ") + QLatin1String(g_lightFont));
     m_ui->verticalLabel->setLeftMargin(12);

@@ -1,5 +1,6 @@
 #include "baseDialogs/messageBox.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
 
@@ -119,6 +120,8 @@ QMessageBox::StandardButton CMessageBox::messageHelper(QWidget* parent, const QS
     box.setText(text);
     box.setWindowTitle(title);
     if (!parent) {
+        // No window of ours passes its look on to the box: it takes the application's sheets itself.
+        setCustomStyleSheet(&box, false, QString());
         const QIcon icon = productIcon();
         if (!icon.isNull())
             box.setWindowIcon(icon);

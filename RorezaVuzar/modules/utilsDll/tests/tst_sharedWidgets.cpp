@@ -11,6 +11,7 @@
 #include <utilsDll/PixmapViewer.h>
 #include <utilsDll/ProgressPainter.h>
 #include <utilsDll/VerticalLabel.h>
+#include <utilsDll/interfaceHelpers.h>
 #include <utilsDll/scripting.h>
 
 #include <QCheckBox>
@@ -400,20 +401,27 @@ private slots:
         CMessageBox::setShowWithoutDisplay(false);
     }
 
-    void standardBoxesCarryTheProductIconOnlyWithoutParent()
+    // A box on a window of ours takes its look from it; a box without one takes the application's
+    // style sheets and the product icon itself.
+    void standardBoxesTakeTheProductLookOnlyWithoutParent()
     {
         CMessageBox::setShowWithoutDisplay(true);
         QWidget window;
         window.show();
+        QWidget probe;
+        setCustomStyleSheet(&probe);
         for (QWidget* parent : {static_cast<QWidget*>(nullptr), &window}) {
             bool hasIcon = false;
-            whenBoxShows([&hasIcon](QMessageBox* box) {
+            QString sheet;
+            whenBoxShows([&hasIcon, &sheet](QMessageBox* box) {
                 hasIcon = box->windowIcon().cacheKey() != QApplication::windowIcon().cacheKey();
+                sheet = box->styleSheet();
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             });
             QCOMPARE(CMessageBox::warning(parent, QStringLiteral("Warning"), QStringLiteral("Disk is full")),
                      QMessageBox::Ok);
             QCOMPARE(hasIcon, parent == nullptr);
+            QCOMPARE(sheet, parent ? QString() : probe.styleSheet());
         }
         CMessageBox::setShowWithoutDisplay(false);
     }
@@ -468,6 +476,10 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Zyx Orthix 2 Plug-in Edition"));
         QCOMPARE(about.minimumSize(), QSize(540, 508));
         QCOMPARE(about.maximumSize(), QSize(540, 508));
+        // The application's sheets, with the platform and language additions, and nothing of its own.
+        QWidget probe;
+        setCustomStyleSheet(&probe);
+        QCOMPARE(about.styleSheet(), probe.styleSheet());
         // The Close button ends myExec.
         QTimer::singleShot(0, &about, [&about] {
             QTRY_VERIFY(about.isVisible());
