@@ -18,6 +18,7 @@
 #include "baseApplication.h"
 #include "correctionModuleHost.h"
 #include "loupeWidget.h"
+#include "performanceLogger.h"
 
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/COperationCompletionWaiter.h"
@@ -66,6 +67,11 @@ bool CMainWindow::doOpenFile(const QString& path)
                 onViewSingle();
             if (m_initialImageSize.width() < 1 || m_initialImageSize.height() < 1)
                 m_initialImageSize = processEngine->getOriginalImageSize();
+            // Every open names its picture in the performance report: the engine's size signal has
+            // usually set the size above already.
+            const auto performanceLogger = ZYX_zox2::CPerformanceLogger::instance();
+            performanceLogger->setPicturePath(path);
+            performanceLogger->setPictureSize(processEngine->getOriginalImageSize());
             processEngine->processLoResInitialImage();
             processEngine->processLoResResultImage();
             if (!m_application->isPluginMode()) {

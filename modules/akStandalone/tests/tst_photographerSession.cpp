@@ -198,6 +198,11 @@ private slots:
         qInfo("%s", report.constData());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        // The performance report names the opened picture.
+        const QByteArray performance = readFile(dir.filePath(QStringLiteral("performance.xml")));
+        const QString picture = QStringLiteral("<Picture width=\"%1\" Height=\"%2\">%3</Picture>")
+                                    .arg(options.width).arg(options.height).arg(photograph);
+        QVERIFY2(performance.contains(picture.toUtf8()), performance.constData());
 
         const QString jpeg = dir.filePath(QStringLiteral("facade_corrected.jpg"));
         const QString tiff = dir.filePath(QStringLiteral("facade_corrected.tif"));

@@ -135,6 +135,10 @@ function start() {
     saveAs(savedJpeg, -1);
     saveAs(savedTiff, 2);
     scripting.compare(scripting.isEqualImagesBySize(savedJpeg, savedTiff, 0), true);
+
+    // The session's timings, with the picture they were taken on.
+    performanceLogger.addUserAction("session", 1);
+    performanceLogger.saveReport(testDir + "/performance.xml");
 }
 
 scripting.startTest.connect(start);
