@@ -81,6 +81,8 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     setAcceptDrops(true);
     setWindowTitle(g_appTitle);
     m_ui.correctionToolPane->hide();
+    // No picture yet: the palettes wait for one.
+    m_ui.settingsWidget->setEnabled(false);
     initFullScreenButton();
     qApp->installEventFilter(this);
 

@@ -180,6 +180,8 @@ private slots:
     void on_actionAbout_triggered();
     void onAboutDlgClosed();
     void onMakeCrash();
+    // For developers: the style sheets read again from the source tree. Reached by name only.
+    void onUpdate_qss();
 
 private:
     IProcessEngine* engine() const;

@@ -192,9 +192,11 @@ void CMainWindow::doSetControlsEnabled(bool force, bool enable)
 {
     if (force || enable) {
         CHandTool::instance()->setDisabled(!enable);
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_ui.settingsWidget, m_ui.stackedWidget, m_ui.menuBar,
-                                                               m_ui.toolBar})
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_ui.stackedWidget, m_ui.menuBar, m_ui.toolBar})
             widget->setEnabled(enable);
+        // The palettes take input only while there is a picture to correct.
+        IProcessEngine* processEngine = engine();
+        m_ui.settingsWidget->setEnabled(enable && processEngine && processEngine->isPictureLoaded());
         // Undo and redo follow the undo stack, the recent images their list.
         for (QAction* action : actions()) {
             if (action != m_ui.actionUndo && action != m_ui.actionRedo && action != m_ui.actionRecent_images)

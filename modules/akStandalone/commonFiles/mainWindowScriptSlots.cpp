@@ -15,6 +15,7 @@
 #include "cafModulesManager.h"
 #include "correctionModuleHost.h"
 #include "performanceLogger.h"
+#include "StyleSheetReload.h"
 #include "scriptPoints.h"
 
 #include "baseDialogs/NativeDialogs.h"
@@ -93,6 +94,11 @@ QScriptValue CMainWindow::getPointPosition(QString name)
     point.setProperty(QStringLiteral("x"), item->pos().x());
     point.setProperty(QStringLiteral("y"), item->pos().y());
     return point;
+}
+
+void CMainWindow::onUpdate_qss()
+{
+    ZYX_zox2::reloadStyleSheetFromSourceTree(this);
 }
 
 void CMainWindow::onAfterSceneRectChanged(const QRectF& rect)

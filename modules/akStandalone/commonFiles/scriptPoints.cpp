@@ -48,15 +48,16 @@ QGraphicsItem* findScriptPoint(const QString& name, QGraphicsScene* initialScene
 
 bool moveScriptPoint(QGraphicsItem* item, const QPointF& point)
 {
-    if (auto* node = dynamic_cast<CRectangleNode*>(item)) {
+    const QPointF before = item ? item->pos() : QPointF();
+    if (auto* node = dynamic_cast<CRectangleNode*>(item))
         node->setPosFromScript(point);
-        return true;
-    }
-    if (auto* handle = dynamic_cast<CCropPoint*>(item)) {
+    else if (auto* handle = dynamic_cast<CCropPoint*>(item))
         handle->setPosFromScript(point);
-        return true;
-    }
-    return false;
+    else
+        return false;
+    // The item's own rules may keep it where it was (a scene without a picture, a handle at its limit):
+    // the script learns whether it moved, or already stood at the point.
+    return item->pos() != before || item->pos() == point;
 }
 
 bool fractionsToPixels(int width, int height, float x, float y, QPoint* pixels)

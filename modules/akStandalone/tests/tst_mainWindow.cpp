@@ -16,11 +16,14 @@
 #include "mainWindow.h"
 #include "viewTestWindow.h"
 
+#include "StyleSheetReload.h"
 #include "baseDialogs/AboutDlg.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/settings.h"
 
+#include <QAbstractSlider>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +153,12 @@ private slots:
     void initTestCase();
     void startStateFollowsTheForm_data();
     void startStateFollowsTheForm();
+    void palettesWaitForAPicture();
+    void productIconAndFonts();
     void commandsDoTheirJob();
+    void scriptMovesReportWhetherThePointMoved_data();
+    void scriptMovesReportWhetherThePointMoved();
+    void styleSheetsReloadByName();
     void fullScreenAndBackRestoreTheLayout();
     void docksPinAndFloat();
     void dockFloatsOnlyWhereItFits_data();
@@ -289,6 +297,28 @@ void tst_MainWindow::startStateFollowsTheForm()
     } else {
         QVERIFY(m_window->findChild<QMenu*>(place)->actions().contains(command));
     }
+}
+
+// Before a picture is open the palettes take no input.
+void tst_MainWindow::palettesWaitForAPicture()
+{
+    QAbstractSlider* slider = nullptr;
+    for (QAbstractSlider* candidate : m_window->form().settingsWidget->findChildren<QAbstractSlider*>())
+        slider = slider ? slider : (candidate->isVisible() ? candidate : nullptr);
+    QVERIFY(slider);
+    const int value = slider->value();
+    QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(slider->value(), value);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
+    QCOMPARE(slider->value(), value);
+}
+
+// The window list shows the product's icon; the large texts have their light faces.
+void tst_MainWindow::productIconAndFonts()
+{
+    const QList<QSize> sizes = m_window->windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    QVERIFY(!QFontDatabase::applicationFontFamilies(0).isEmpty());
 }
 
 // Each command through the way a user reaches it, and what it changes.
@@ -482,6 +512,47 @@ void tst_MainWindow::dockFloatsOnlyWhereItFits()
     dock->saveState();
     QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_floatingtestDock")).toBool(), false);
     QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_postestDock")).toPoint(), place);
+}
+
+// A script's move answers whether the point moved (or already stood there), in either view.
+void tst_MainWindow::scriptMovesReportWhetherThePointMoved_data()
+{
+    QTest::addColumn<bool>("doubleView");
+    QTest::newRow("single view") << false;
+    QTest::newRow("double view") << true;
+}
+
+void tst_MainWindow::scriptMovesReportWhetherThePointMoved()
+{
+    QFETCH(bool, doubleView);
+    const Ui_MainWindow& ui = m_window->form();
+    clickBarButton(doubleView ? ui.actionViewDouble : ui.actionViewSingle);
+    settle();
+    const auto positionOf = [this](const QString& name) {
+        const QScriptValue at = m_window->getPointPosition(name);
+        return at.isValid() ? QPointF(at.property(QStringLiteral("x")).toNumber(), at.property(QStringLiteral("y")).toNumber())
+                            : QPointF(-1, -1);
+    };
+    for (const QString name : {"BeforeKeystoningLeftTop", "AfterKeystoningLeftTop", "BeforeHorizonLeftTop"}) {
+        for (const QPoint& target : {QPoint(120, 90), QPoint(121, 90), QPoint(121, 90)}) {
+            const QPointF before = positionOf(name);
+            QVERIFY2(before != QPointF(-1, -1), qPrintable(name));
+            const bool moved = m_window->movePoint(name, target.x(), target.y());
+            const QPointF after = positionOf(name);
+            QVERIFY2(moved == (after != before || after == QPointF(target)), qPrintable(name));
+        }
+    }
+    settle();
+}
+
+// Developers re-read the style sheets from the source tree through the slot's name.
+void tst_MainWindow::styleSheetsReloadByName()
+{
+    const QString before = m_window->styleSheet();
+    QVERIFY(QMetaObject::invokeMethod(m_window, "onUpdate_qss"));
+    QVERIFY(m_window->styleSheet() != before);
+    QVERIFY(m_window->styleSheet().contains(QStringLiteral("QToolButton#takeSnapshot")));
+    m_window->setStyleSheet(before);
 }
 
 // Each scene puts every preview, tile and size change of its image on screen once.

@@ -120,6 +120,9 @@ bool ARModel::setData(const QModelIndex& index, const QVariant& value, int)
     ZYX_TRACE();
     if (!d->withCustom || !index.isValid() || !value.canConvert<QString>() || index.row() >= d->ratios.size())
         return false;
+    // Only a row the combo inserted first can take the text: without one there is no custom row yet.
+    if (d->firstCustomRow >= d->ratios.size())
+        return false;
     // The combo inserted the row at the first custom row; that is where the typed ratio goes.
     d->ratios[d->firstCustomRow] = parseCustomRatio(value.toString());
     const QModelIndex changed = this->index(d->firstCustomRow, 0);

@@ -177,6 +177,14 @@ private slots:
         QCOMPARE(plain.index(4, 0).data(Qt::UserRole + 1).toInt(), -1);
         QVERIFY(!plain.insertRows(9, 1));
         QVERIFY(!plain.setData(plain.index(0, 0), "7/5"));
+
+        // A text set before any custom row was inserted has no row to go to.
+        storeNames({});
+        ARModel empty(nullptr, cropPresets(), true, 5);
+        QCOMPARE(empty.rowCount(), 9 + 2);
+        QVERIFY(!empty.setData(empty.index(3, 0), "7/5"));
+        QCOMPARE(empty.rowCount(), 9 + 2);
+        QCOMPARE(empty.index(3, 0).data().toString(), model.index(3, 0).data().toString());
     }
 
     // An addition beyond the cap drops the custom row in position maxCustom.

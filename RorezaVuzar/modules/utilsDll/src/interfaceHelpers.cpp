@@ -2,6 +2,7 @@
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/nativeWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,15 +87,8 @@ void appendShortcutToActionToolTip(QAction& action)
 
 void enableWindowCloseButton(long windowId, bool enable)
 {
-    QWidget* window = QWidget::find(static_cast<WId>(windowId));
-    if (!window)
-        return;
-    window = window->window();
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowCloseButtonHint, enable);
-    // Changing a flag hides a shown window; bring it back as it was.
-    if (visible)
-        window->show();
+    // The close switch refuses the desktop's close requests; the window itself stays as it is.
+    MacOSSetClosingWindowEnabled(windowId, enable);
 }
 
 } // namespace ZYX_zox2

@@ -1,6 +1,7 @@
 // The product style sheet's assembly, the application icon, dialog centring and shortcut hints.
 
 #include <utilsDll/interfaceHelpers.h>
+#include <utilsDll/nativeWindow.h>
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,22 @@ private slots:
         const QRect screen = QApplication::desktop()->screenGeometry(&dialog);
         QCOMPARE(dialog.pos(), QPoint((screen.left() + screen.right()) / 2 - 200, (screen.top() + screen.bottom()) / 2 - 150));
         QCOMPARE(dialog.size(), QSize(401, 301));
+    }
+
+    // The close switch refuses the desktop's close requests and leaves the shown window alone.
+    void closeButtonSwitchKeepsTheWindow()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const long id = long(window.winId());
+        ZYX_zox2::enableWindowCloseButton(id, false);
+        QVERIFY(window.isVisible());
+        QCOMPARE(long(window.winId()), id);
+        QVERIFY(!MacOSIsClosingWindowEnabled(id));
+        ZYX_zox2::enableWindowCloseButton(id, true);
+        QVERIFY(MacOSIsClosingWindowEnabled(id));
+        QCOMPARE(long(window.winId()), id);
     }
 
     void shortcutIsAppendedToTheToolTip()
