@@ -6,7 +6,6 @@
 
 #include "utilsDll/logger.h"
 
-#include <QDebug>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 
@@ -293,10 +292,7 @@ void CCorrectionModuleHost::performActivity(const QString& moduleId, const QStri
         if (target)
             target->resetModule();
     } else if (userActivity == g_userActivityAdditionalControlTouched) {
-        const QString text = QStringLiteral("Touch additional control for module:%1, argument:%2\n").arg(moduleId, argument);
-        ZYX_LOG('D', text);
-        qDebug() << text;
-        qDebug() << "argument: " << argument << " type: " << userActivity << " moduleID: " << moduleId;
+        ZYX_LOG('D', QStringLiteral("Touch additional control for module:%1, argument:%2\n").arg(moduleId, argument));
         if (target)
             target->touchAdditionalControl(argument);
     } else if (userActivity == g_userActivityCorrectionReset) {
