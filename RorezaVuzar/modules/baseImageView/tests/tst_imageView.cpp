@@ -365,6 +365,54 @@ private slots:
         QVERIFY(settle());
     }
 
+    // The grid is drawn from the image's top-left corner every 50 viewport pixels; the caption box sits
+    // at the top centre.
+    void gridAndCaptionArePainted()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        QWidget* viewport = view->viewport();
+        const QPoint corner = view->mapFromScene(QPointF(0, 0));
+        QVERIFY(corner.x() > 0 && corner.y() >= 0);
+        const int y = viewport->height() / 2;
+        const QImage plain = viewport->grab().toImage();
+        view->showGridOverlay(true);
+        const QImage grid = viewport->grab().toImage();
+        view->showGridOverlay(false);
+        for (int k : {1, 2, 5}) {
+            QVERIFY(plain.pixel(corner.x() + 50 * k, y) != grid.pixel(corner.x() + 50 * k, y));
+            QCOMPARE(plain.pixel(corner.x() + 50 * k + 25, y), grid.pixel(corner.x() + 50 * k + 25, y));
+        }
+
+        view->setShowCaption(true);
+        const QImage captioned = viewport->grab().toImage();
+        view->setShowCaption(false);
+        const int boxLeft = int(viewport->width() * 0.5 - 62);
+        QCOMPARE(QColor(captioned.pixel(boxLeft + 3, 28)), QColor(30, 30, 30));
+        int lettering = 0;
+        for (int x = boxLeft + 2; x < boxLeft + 123; ++x)
+            lettering += qGray(captioned.pixel(x, 37)) > 150 ? 1 : 0;
+        QVERIFY(lettering > 0);
+        QCOMPARE(viewport->grab().toImage().pixel(boxLeft + 3, 28), plain.pixel(boxLeft + 3, 28));
+    }
+
+    // Each change between a tile being worth asking for and not is announced once: by zoom and by
+    // showing and hiding the view.
+    void tileAnnouncementsComeOncePerChange()
+    {
+        CBeforeAfterView* view = m_window->singleView();
+        QSignalSpy announced(view, &CBaseGraphicsView::enableProcessingVisibleRect);
+        for (int zoom : {100, 5, 4, 3, 100, 150})
+            view->setCurrentViewZoom(zoom);
+        m_window->showDouble();
+        m_window->showSingle();
+        QList<bool> states;
+        for (const QList<QVariant>& call : qAsConst(announced)) {
+            QCOMPARE(call.at(0).toBool(), false);
+            states << call.at(2).toBool();
+        }
+        QCOMPARE(states, (QList<bool>{false, true, false, true}));
+    }
+
     void overlayStoppedWithinItsDelayNeverShows()
     {
         CProgressDrawer* drawer = m_window->singleView()->progressDrawer();

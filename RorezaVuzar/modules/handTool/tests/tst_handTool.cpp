@@ -11,6 +11,8 @@
 #include "viewInput.h"
 #include "viewTestCase.h"
 
+#include <QScrollBar>
+
 
 class TestHandTool : public CViewTestCase
 {
@@ -110,17 +112,25 @@ private slots:
         QVERIFY(initialRequests.count() >= 1);
     }
 
+    // A disabled tool takes no press: no dragging cursor, and the views go on asking for their tiles
+    // while the button is down.
     void pressOnAnEmptyAreaWhileDisabledIsIgnored()
     {
         CBaseGraphicsView* result = m_window->resultView();
+        QWidget* viewport = result->viewport();
         m_window->handAction()->trigger();
         CHandTool::instance()->setDisabled(true);
-        const QPointF centre = result->mapToScene(centreOf(result));
+        const QImage dragging = QPixmap(QStringLiteral(":/icons/cursors/draging.png")).toImage();
         QSignalSpy requests(result, &CBaseGraphicsView::visibleRectChanged);
-        sendMouse(result->viewport(), QEvent::MouseButtonPress, centreOf(result), Qt::LeftButton, Qt::LeftButton);
-        sendMouse(result->viewport(), QEvent::MouseButtonRelease, centreOf(result), Qt::LeftButton, Qt::NoButton);
+        sendMouse(viewport, QEvent::MouseButtonPress, centreOf(result), Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(viewport->cursor().pixmap().toImage() != dragging);
+        QScrollBar* bar = result->horizontalScrollBar();
+        bar->setValue(bar->value() + 200);
+        QCOMPARE(requests.count(), 1);
+        sendMouse(viewport, QEvent::MouseButtonRelease, centreOf(result), Qt::LeftButton, Qt::NoButton);
         CHandTool::instance()->setDisabled(false);
-        ZYX_VERIFY_NEAR(result->mapToScene(centreOf(result)), centre, 0.01);
+        bar->setValue(bar->value() - 200);
+        QVERIFY(settle());
     }
 
     void focusedPointCentresEveryView()

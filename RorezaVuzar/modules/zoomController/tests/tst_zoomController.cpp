@@ -151,6 +151,43 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(zoom->currentZoom(), zoom->minZoom());
     }
+
+    // In hand mode a double-click at fit zooms to the toggle zoom around the clicked point; at any other
+    // zoom it goes back to fit and keeps that zoom as the next toggle. For a picture that fits at 100 %
+    // with 100 % as its toggle, the first double-click goes to 200 %.
+    void doubleClickTogglesTheZoom()
+    {
+        CZoomController* zoom = CZoomController::instance();
+        CBeforeAfterView* view = m_window->singleView();
+        QWidget* viewport = view->viewport();
+        m_window->handAction()->trigger();
+        zoom->resetDoubleClickZoom();
+        const int fit = zoom->fitZoom();
+        const int toggle = zoom->toggleZoom();
+        const QPoint at(view->width() / 3, view->height() / 3);
+        const QPointF under = view->mapToScene(at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QCOMPARE(zoom->currentZoom(), toggle);
+        QTRY_COMPARE(view->currentViewZoom(), toggle);
+        ZYX_VERIFY_NEAR(view->mapToScene(at), under, tolerance(view));
+
+        zoom->onZoomDefault();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(view->currentViewZoom(), fit);
+        QCOMPARE(zoom->toggleZoom(), 100);
+
+        // A larger view takes the whole picture at 100 %; the next picture's first double-click doubles.
+        const QSize small = m_window->size();
+        m_window->resize(small + QSize(3100, 2100) - view->size());
+        QTRY_COMPARE(zoom->fitZoom(), 100);
+        QTRY_COMPARE(view->currentViewZoom(), 100);
+        zoom->resetDoubleClickZoom();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(view->currentViewZoom(), 200);
+        m_window->fastPreviewAction()->trigger();
+        m_window->resize(small);
+        QTRY_COMPARE(zoom->fitZoom(), fit);
+    }
 };
 
 ZYX_VIEW_TEST_MAIN(TestZoomController)
