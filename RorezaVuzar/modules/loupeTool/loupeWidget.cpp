@@ -282,6 +282,8 @@ void CLoupeWidget::resetBeforeOpen()
     m_isToolActive = false;
     m_requestedRect = QRectF(0, 0, 0, 0);
     m_requestSceneRect = QRectF(0, 0, 0, 0);
+    // An answer still on its way shows the previous picture, whatever its rectangle.
+    m_latestSentRect = QRect();
     m_rememberedScene = nullptr;
     showShadow(false);
 }

@@ -111,6 +111,56 @@ private slots:
         QCOMPARE(requests.at(2).at(1).toRect().size(), asked.size());
         QVERIFY(waitForEngineIdle(m_engine));
     }
+
+    // "Display only tools actions": the pointer alone no longer moves the loupe; off again, it does.
+    void advancedModeFollowsOnlyToolActions()
+    {
+        CLoupeWidget* loupe = m_window->loupe();
+        CBaseGraphicsView* view = m_window->singleView();
+        QCheckBox* advanced = loupe->form().checkBoxAdvancedMode;
+        QWidget* loupeViewport = loupe->loupeView()->viewport();
+        const auto loupeCentre = [&] { return loupe->loupeView()->mapToScene(loupeViewport->rect().center()); };
+        pointAt(view, view->mapFromScene(QPointF(600, 500)));
+        ZYX_VERIFY_NEAR(loupeCentre(), QPointF(600, 500), 2.0);
+        QTest::mouseClick(advanced, Qt::LeftButton, Qt::NoModifier, QPoint(8, advanced->height() / 2));
+        QVERIFY(advanced->isChecked());
+        pointAt(view, view->mapFromScene(QPointF(1800, 1200)));
+        ZYX_VERIFY_NEAR(loupeCentre(), QPointF(600, 500), 2.0);
+        QTest::mouseClick(advanced, Qt::LeftButton, Qt::NoModifier, QPoint(8, advanced->height() / 2));
+        QVERIFY(!advanced->isChecked());
+        pointAt(view, view->mapFromScene(QPointF(1800, 1200)));
+        ZYX_VERIFY_NEAR(loupeCentre(), QPointF(1800, 1200), 2.0);
+        leave(view);
+        QVERIFY(waitForEngineIdle(m_engine));
+    }
+
+    // A new picture starts the loupe afresh: nothing shown, no zoom re-ask of the old place, and an
+    // answer for the previous picture that comes late is dropped even for the same rectangle.
+    void aNewPictureStartsTheLoupeAfresh()
+    {
+        CLoupeWidget* loupe = m_window->loupe();
+        CBaseGraphicsView* view = m_window->singleView();
+        QSignalSpy requests(loupe, &CLoupeWidget::processLoupeRect);
+        pointAt(view, view->mapFromScene(QPointF(900, 700)));
+        leave(view);
+        QCOMPARE(requests.count(), 1);
+        const QRect asked = requests.at(0).at(1).toRect();
+        const QString second = m_dir.filePath(QStringLiteral("second.jpg"));
+        QVERIFY(writeViewTestPhotograph(second, 2400, 1600));
+        QVERIFY(m_window->openImage(second));
+        QVERIFY(settle());
+        QVERIFY(loupe->loupeView()->cachedPixmap().isNull());
+        QVERIFY(loupe->loupeView()->overlayPixmap().isNull());
+        loupe->form().comboBox->setCurrentIndex(1);
+        loupe->form().comboBox->setCurrentIndex(0);
+        QCOMPARE(requests.count(), 1);
+        PixelDataPtr late(Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB,
+                                                 unsigned(asked.width()), unsigned(asked.height())),
+                          Zyx::ObjectReleaser());
+        emit m_engine->loupeResultImageProcessed(late, asked);
+        QVERIFY(loupe->loupeView()->cachedPixmap().isNull());
+        QVERIFY(loupe->loupeView()->overlayPixmap().isNull());
+    }
 };
 
 ZYX_VIEW_TEST_MAIN(TestLoupe)
