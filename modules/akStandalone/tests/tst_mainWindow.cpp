@@ -11,6 +11,7 @@
 #include "PositionController.h"
 #include "ZoomController.h"
 #include "application.h"
+#include "CUndoController.h"
 #include "correctionModuleHost.h"
 #include "dockWidget.h"
 #include "mainWindow.h"
@@ -156,6 +157,8 @@ private slots:
     void palettesWaitForAPicture();
     void productIconAndFonts();
     void commandsDoTheirJob();
+    void recallAndResetAllWithTheirUndo();
+    void processingErrorsBeforeAndAfterTheFirstPreview();
     void scriptMovesReportWhetherThePointMoved_data();
     void scriptMovesReportWhetherThePointMoved();
     void styleSheetsReloadByName();
@@ -512,6 +515,101 @@ void tst_MainWindow::dockFloatsOnlyWhereItFits()
     dock->saveState();
     QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_floatingtestDock")).toBool(), false);
     QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("app_postestDock")).toPoint(), place);
+}
+
+// A snapshot recalled and all corrections reset, each undone and redone by its keys.
+void tst_MainWindow::recallAndResetAllWithTheirUndo()
+{
+    const Ui_MainWindow& ui = m_window->form();
+    if (!engine()->isPictureLoaded())
+        openSample();
+    const auto clickDockButton = [this](const char* name) {
+        auto* button = m_window->findChild<QToolButton*>(QString::fromLatin1(name));
+        QVERIFY2(button && button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto correct = [this] {
+        // The barrel form of the manual distortion, its intensity raised by keys.
+        for (const char* name : {"manualDistortion", "toolButtonBarrel"}) {
+            auto* button = m_window->findChild<QToolButton*>(QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            if (!button->isChecked())
+                button->click();
+            settle();
+        }
+        auto* intensity = m_window->findChild<QAbstractSlider*>(QStringLiteral("manualDistorsionIntensity_Slider"));
+        QVERIFY(intensity);
+        QTest::keyClick(intensity, Qt::Key_PageUp);
+        QTest::keyClick(intensity, Qt::Key_PageUp);
+        settle();
+    };
+    clickBarButton(ui.actionViewSingle);
+    settle();
+    correct();
+    const QString snapshot = engine()->getAfterDictionary();
+    clickDockButton("takeSnapshot");
+    QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("recallLastCorrection"))->isEnabled());
+
+    clickDockButton("resetAllCorrections");
+    settle();
+    const QString reset = engine()->getAfterDictionary();
+    QVERIFY(reset != snapshot);
+    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z")));
+    settle();
+    QCOMPARE(engine()->getAfterDictionary(), snapshot);
+    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
+    settle();
+    QCOMPARE(engine()->getAfterDictionary(), reset);
+
+    clickDockButton("recallLastCorrection");
+    settle();
+    QCOMPARE(engine()->getAfterDictionary(), snapshot);
+    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z")));
+    settle();
+    QCOMPARE(engine()->getAfterDictionary(), reset);
+    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
+    settle();
+    QCOMPARE(engine()->getAfterDictionary(), snapshot);
+}
+
+// An engine error after the picture first showed drops the step that failed and keeps the picture; one
+// before the first preview closes the picture, once.
+void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
+{
+    const Ui_MainWindow& ui = m_window->form();
+    if (!engine()->isPictureLoaded())
+        openSample();
+    // Back to the picture as opened, so that the next open asks nothing.
+    QUndoStack* steps = CUndoController::instance()->undoStack();
+    while (steps->canUndo()) {
+        pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z")));
+        settle();
+    }
+    const QString opened = engine()->getAfterDictionary();
+    clickBarButton(ui.actionRotate_Right);
+    settle();
+    QVERIFY(engine()->getAfterDictionary() != opened);
+    const int count = steps->count();
+    emit engine()->processingError(1);
+    QCOMPARE(steps->count(), count - 1);
+    settle();
+    QCOMPARE(engine()->getAfterDictionary(), opened);
+    QVERIFY(engine()->isPictureLoaded());
+    QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
+
+    // The next picture's first processing fails: the error comes before its first preview.
+    QMetaObject::Connection failFirst = connect(engine(), &CProcessEngine::processingStarted, this, [this] {
+        emit engine()->processingError(1);
+        emit engine()->processingError(1);
+    });
+    answerNextFileDialog(m_photo);
+    clickBarButton(ui.actionToolBarOpen);
+    QTRY_COMPARE(ui.stackedWidget->currentWidget(), ui.recentFilesPage);
+    disconnect(failFirst);
+    settle();
+    QVERIFY(!engine()->isPictureLoaded());
+    openSample();
+    QVERIFY(engine()->isPictureLoaded());
 }
 
 // A script's move answers whether the point moved (or already stood there), in either view.
