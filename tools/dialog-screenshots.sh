@@ -11,4 +11,4 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --build "$build" --target zyxdialogshots
 ZOX2_HOME="$scratch" xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bin/zyxdialogshots" "$out" "$language"
-echo "Screenshots in $out: about.png message.png"
+echo "Screenshots in $out: about.png message.png warning.png"

@@ -1,7 +1,9 @@
-// Starts the program's main window on a photograph as the program does and saves three pictures of
-// the screen: the window with the photograph, the before/after pair with every correction palette
-// unfolded in the settings column, and full screen.
-//   mainWindowScreenshot PHOTO OUTDIR
+// Starts the program's main window on a photograph as the program does and saves pictures of the
+// screen: the window with the photograph, the settings dock's title bar, the before/after pair with
+// every correction palette unfolded in the settings column, and full screen; and the icon the window
+// carries. With "lightroom" the program runs for the photo-library application instead: the window and
+// its bottom bar.
+//   mainWindowScreenshot PHOTO OUTDIR [lightroom]
 
 #include "CProcessEngine.h"
 #include "application.h"
@@ -28,26 +30,38 @@ void settle(CProcessEngine* engine)
     }
 }
 
-bool shoot(const QString& path)
+bool shoot(const QString& path, const QRect& area = QRect(0, 0, -1, -1))
 {
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    const bool saved =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
+}
+
+// The widget's place on the screen.
+QRect screenArea(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR\n");
+    const bool photoLibrary = argc == 4 && QByteArray(argv[3]) == "lightroom";
+    if (argc != 3 && !photoLibrary) {
+        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR [lightroom]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
-    // The program sees only the photograph on its command line.
-    int programArgc = 2;
-    char* programArgv[] = {argv[0], argv[1], nullptr};
+    // The program sees only the photograph on its command line, after the host's name for a host run.
+    char pluginOption[] = "--plugin-name";
+    char pluginName[] = "lightroom";
+    char* standaloneArgv[] = {argv[0], argv[1], nullptr};
+    char* photoLibraryArgv[] = {argv[0], pluginOption, pluginName, argv[1], nullptr};
+    int programArgc = photoLibrary ? 4 : 2;
+    char** programArgv = photoLibrary ? photoLibraryArgv : standaloneArgv;
     CZoh25ApplicationCrashWatcher crashWatcherHolder;
     CApplication application(programArgc, programArgv);
     if (application.initialize(&crashWatcherHolder) != CBaseApplication::eInitImageOpened) {
@@ -59,7 +73,16 @@ int main(int argc, char** argv)
     // Without a window manager nothing maximises the window: it takes the screen itself.
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     settle(engine);
+    if (photoLibrary) {
+        bool ok = shoot(outDir + QStringLiteral("/photo-library-window.png"));
+        ok = shoot(outDir + QStringLiteral("/photo-library-bottom-bar.png"), screenArea(window->form().bottomWidget)) && ok;
+        return ok ? 0 : 1;
+    }
     bool ok = shoot(outDir + QStringLiteral("/main-window.png"));
+    ok = shoot(outDir + QStringLiteral("/settings-dock-title.png"),
+               screenArea(window->form().dockWidgetSettings).adjusted(0, 0, 0, -window->form().dockWidgetSettings->height() + 40))
+        && ok;
+    ok = window->windowIcon().pixmap(128).save(outDir + QStringLiteral("/window-icon.png")) && ok;
 
     window->form().actionViewDouble->trigger();
     settle(engine);

@@ -68,6 +68,20 @@ int main(int argc, char** argv)
         shoot(box, out.filePath(QStringLiteral("message.png")));
         box->close();
     });
+    // A warning with no window of ours below it.
+    QTimer::singleShot(500, [&out] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            g_saved = false;
+            return;
+        }
+        box->move(40, 40);
+        shoot(box, out.filePath(QStringLiteral("warning.png")));
+        box->close();
+    });
+    CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
+                         QCoreApplication::translate("CMainWindow", "Sorry, file could not be opened"));
+
     CMessageBox::saveDiscardCancelMessage(
         nullptr, QStringLiteral("Zyx Orthix 2"),
         QCoreApplication::translate("QObject", "The following file already exists:%1Do you want to overwrite it?")

@@ -2,12 +2,19 @@
 
 #include <utilsDll/interfaceHelpers.h>
 #include <utilsDll/nativeWindow.h>
+#include <utilsDll/windowActivation.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+#include <vector>
 #include <QtTest>
 
 class TestInterfaceHelpers : public QObject
@@ -50,20 +57,61 @@ private slots:
         QCOMPARE(dialog.size(), QSize(401, 301));
     }
 
-    // The close switch refuses the desktop's close requests and leaves the shown window alone.
-    void closeButtonSwitchKeepsTheWindow()
+    // The window helpers in their desktop form, each on a shown window, and none with an id that names
+    // no window of ours.
+    void windowHelpers()
     {
-        QWidget window;
+        struct Handler : CWindowFullScreenModeSwitchHandler_Abstract {
+            int on = 0, off = 0;
+            void onFullScreenMode() override { ++on; }
+            void onNormalScreenMode() override { ++off; }
+        } handler;
+        QMainWindow window;
+        QMenu* menu = window.menuBar()->addMenu(QStringLiteral("File"));
+        menu->addAction(QStringLiteral("Open"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const long id = long(window.winId());
-        ZYX_zox2::enableWindowCloseButton(id, false);
-        QVERIFY(window.isVisible());
-        QCOMPARE(long(window.winId()), id);
-        QVERIFY(!MacOSIsClosingWindowEnabled(id));
-        ZYX_zox2::enableWindowCloseButton(id, true);
-        QVERIFY(MacOSIsClosingWindowEnabled(id));
-        QCOMPARE(long(window.winId()), id);
+        bool ok = false;
+        struct Row {
+            const char* name;
+            std::function<void()> act;
+            std::function<bool()> done;
+        };
+        const std::vector<Row> rows{
+            {"a minimised window comes back", [&] { window.showMinimized(); MacOSDeminituarize(id); },
+             [&] { return window.isVisible() && !window.isMinimized(); }},
+            {"full screen and back, the handler told each time",
+             [&] { MacOSSetFullscreenCapable(id, &handler); MacOSToggleFullScreenMode(id); },
+             [&] { return MacOSIsFullScreenMode(id) && handler.on == 1; }},
+            {"back from full screen", [&] { MacOSToggleFullScreenMode(id); },
+             [&] { return !MacOSIsFullScreenMode(id) && handler.off == 1; }},
+            {"the screen the window is on", [&] { MacOSGetDisplayID(id, ok); }, [&] { return ok; }},
+            {"the close switch keeps the shown window",
+             [&] { ZYX_zox2::enableWindowCloseButton(id, false); },
+             [&] { return !MacOSIsClosingWindowEnabled(id) && window.isVisible() && long(window.winId()) == id; }},
+            {"and lets it close again", [&] { ZYX_zox2::enableWindowCloseButton(id, true); },
+             [&] { return MacOSIsClosingWindowEnabled(id) && window.isVisible(); }},
+            {"the menu bar switched off", [&] { WindowActivator::enableMenuBar(false); },
+             [&] { return !menu->menuAction()->isEnabled(); }},
+            {"and on", [&] { WindowActivator::enableMenuBar(true); }, [&] { return menu->menuAction()->isEnabled(); }},
+            {"an open menu closes when the application steps back",
+             [&] { menu->popup(QPoint(10, 10)); TopLevelWindowDeactivator::deactivateAllTopLevelWidgets(); },
+             [&] { return !menu->isVisible(); }},
+            {"an unknown id does nothing",
+             [&] {
+                 MacOSToggleFullScreenMode(0);
+                 MacOSSetClosingWindowEnabled(0, false);
+                 MacOSGetDisplayID(0, ok);
+             },
+             [&] { return !ok && !MacOSIsFullScreenMode(0) && !MacOSIsClosingWindowEnabled(0)
+                          && MacOSIsClosingWindowEnabled(id) && !MacOSIsFullScreenMode(id); }},
+        };
+        for (const Row& row : rows) {
+            row.act();
+            QTRY_VERIFY2(row.done(), row.name);
+        }
+        MacOSOnFullScreenModeSwitchHandlerDeleted();
     }
 
     void shortcutIsAppendedToTheToolTip()
