@@ -1,7 +1,8 @@
 // zyxdialogshots OUTDIR [LANGUAGE-NUMBER]
 // Starts in the given language (1033 English, 1031 German, 1036 French, 1041 Japanese; the number is
 // stored in the settings store, so run it with ZOX2_HOME pointing at a scratch folder), shows the
-// about box and a save question, and writes about.png and message.png taken from the screen.
+// about box, a warning without a parent and a save question, and writes about.png, warning.png and
+// message.png taken from the screen.
 
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/messageBox.h>
@@ -37,6 +38,21 @@ void shoot(QWidget* widget, const QString& path)
     }
 }
 
+// Takes the message box that the next call shows, then closes it.
+void shootNextBox(const QString& path)
+{
+    QTimer::singleShot(500, [path] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            g_saved = false;
+            return;
+        }
+        box->move(40, 40);
+        shoot(box, path);
+        box->close();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,30 +74,12 @@ int main(int argc, char** argv)
     });
     about.myExec();
 
-    QTimer::singleShot(500, [&out] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box) {
-            g_saved = false;
-            return;
-        }
-        box->move(40, 40);
-        shoot(box, out.filePath(QStringLiteral("message.png")));
-        box->close();
-    });
     // A warning with no window of ours below it.
-    QTimer::singleShot(500, [&out] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box) {
-            g_saved = false;
-            return;
-        }
-        box->move(40, 40);
-        shoot(box, out.filePath(QStringLiteral("warning.png")));
-        box->close();
-    });
+    shootNextBox(out.filePath(QStringLiteral("warning.png")));
     CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
                          QCoreApplication::translate("CMainWindow", "Sorry, file could not be opened"));
 
+    shootNextBox(out.filePath(QStringLiteral("message.png")));
     CMessageBox::saveDiscardCancelMessage(
         nullptr, QStringLiteral("Zyx Orthix 2"),
         QCoreApplication::translate("QObject", "The following file already exists:%1Do you want to overwrite it?")
