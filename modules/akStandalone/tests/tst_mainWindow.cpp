@@ -631,7 +631,8 @@ void tst_MainWindow::scriptMovesReportWhetherThePointMoved()
         return at.isValid() ? QPointF(at.property(QStringLiteral("x")).toNumber(), at.property(QStringLiteral("y")).toNumber())
                             : QPointF(-1, -1);
     };
-    for (const QString name : {"BeforeKeystoningLeftTop", "AfterKeystoningLeftTop", "BeforeHorizonLeftTop"}) {
+    for (const char* point : {"BeforeKeystoningLeftTop", "AfterKeystoningLeftTop", "BeforeHorizonLeftTop"}) {
+        const QString name = QString::fromLatin1(point);
         for (const QPoint& target : {QPoint(120, 90), QPoint(121, 90), QPoint(121, 90)}) {
             const QPointF before = positionOf(name);
             QVERIFY2(before != QPointF(-1, -1), qPrintable(name));
