@@ -3,12 +3,13 @@
 // the cursor and every other view follows so that all show the same image point at their centres.
 
 #include <QMap>
+#include <QAction>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 
 class IProcessEngine;
 class IViewInterface;
-class QAction;
 class QKeyEvent;
 class QMouseEvent;
 class QTimer;
@@ -55,8 +56,9 @@ private:
 
     IProcessEngine* m_processEngine = nullptr;
     QMap<IViewInterface*, QPointF> m_views;
-    QAction* m_handAction = nullptr;
-    QAction* m_fastPreviewAction = nullptr;
+    // The window's actions: they go with it.
+    QPointer<QAction> m_handAction;
+    QPointer<QAction> m_fastPreviewAction;
     bool m_isActive = false;
     bool m_isPressedOnItem = false;
     bool m_isDisabled = true;
