@@ -17,7 +17,6 @@
 #include "mainWindow.h"
 #include "viewTestWindow.h"
 
-#include "StyleSheetReload.h"
 #include "baseDialogs/AboutDlg.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/settings.h"
