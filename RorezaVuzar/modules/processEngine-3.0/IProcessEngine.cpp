@@ -2,7 +2,7 @@
 
 #include <ZyxFramework/Image.h>
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -538,6 +539,11 @@ private slots:
                           QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
                     == 0);
         }
+        // Unmounted however the case ends; the picture on it is closed by then.
+        const auto unmount = qScopeGuard([&] {
+            if (fullDisk)
+                umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        });
         const QString original = folder + QStringLiteral("/photo.jpg");
         QVERIFY(QFile::copy(m_photo, original));
         const QByteArray before = bytesOf(original);
@@ -586,8 +592,6 @@ private slots:
         QVERIFY(engine()->isPictureLoaded());
         discardPicture(answers);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (fullDisk)
-            QCOMPARE(umount2(QFile::encodeName(folder).constData(), MNT_DETACH), 0);
     }
 
     // After Save As the document is the saved file: a further Save writes there, never over the
