@@ -19,6 +19,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+// jpeglib.h needs FILE and size_t first.
+#include <cstdio>
 #include <jpeglib.h>
 
 #include <QAction>
@@ -35,8 +37,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <cstdio>
 #include <functional>
+#include <vector>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -344,8 +346,8 @@ class TestMainWindowDocuments : public QObject
     bool showsStartPage() const
     {
         const Ui_MainWindow& form = g_window->form();
-        return form.stackedWidget->currentWidget() == form.recentFilesPage && !form.actionViewSingle->isEnabled()
-            && !form.actionViewDouble->isEnabled();
+        return form.stackedWidget->currentWidget()->objectName() == QLatin1String("recentFilesPage")
+            && !form.actionViewSingle->isEnabled() && !form.actionViewDouble->isEnabled();
     }
 
     // A correction by hand: the manual barrel correction of the distortion palette.
