@@ -1305,6 +1305,42 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Please launch the plug-in from
 "File-&gt;Automate" menu.</translation>
     </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Grey and CMYK pictures are not supported.</source>
+        <translation>Grey and CMYK pictures are not supported.</translation>
+    </message>
+    <message>
+        <source>The picture is smaller than 32 pixels.</source>
+        <translation>The picture is smaller than 32 pixels.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>The file is damaged.</translation>
+    </message>
+    <message>
+        <source>There is no space left on the disk.</source>
+        <translation>There is no space left on the disk.</translation>
+    </message>
+    <message>
+        <source>Permission denied.</source>
+        <translation>Permission denied.</translation>
+    </message>
+    <message>
+        <source>The file is write-protected.</source>
+        <translation>The file is write-protected.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written.</source>
+        <translation>The folder cannot be written.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

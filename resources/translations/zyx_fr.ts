@@ -1305,6 +1305,42 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Veuillez lancer le module externe depuis le menu
 « Fichier &gt; Automatisation ».</translation>
     </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Le fichier n’existe pas.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Le fichier ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Grey and CMYK pictures are not supported.</source>
+        <translation>Les images en niveaux de gris et CMJN ne sont pas prises en charge.</translation>
+    </message>
+    <message>
+        <source>The picture is smaller than 32 pixels.</source>
+        <translation>L’image fait moins de 32 pixels.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>Le fichier est endommagé.</translation>
+    </message>
+    <message>
+        <source>There is no space left on the disk.</source>
+        <translation>Il n’y a plus d’espace libre sur le disque.</translation>
+    </message>
+    <message>
+        <source>Permission denied.</source>
+        <translation>Autorisation refusée.</translation>
+    </message>
+    <message>
+        <source>The file is write-protected.</source>
+        <translation>Le fichier est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written.</source>
+        <translation>Impossible d’écrire dans le dossier.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

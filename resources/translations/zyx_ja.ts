@@ -1305,6 +1305,42 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <translation>プラグインは
 「ファイル &gt; 自動処理」メニューから起動してください。</translation>
     </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>ファイルが存在しません。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Grey and CMYK pictures are not supported.</source>
+        <translation>グレースケールおよび CMYK の画像はサポートされていません。</translation>
+    </message>
+    <message>
+        <source>The picture is smaller than 32 pixels.</source>
+        <translation>画像が 32 ピクセルより小さいです。</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>There is no space left on the disk.</source>
+        <translation>ディスクの空き容量がありません。</translation>
+    </message>
+    <message>
+        <source>Permission denied.</source>
+        <translation>アクセスが拒否されました。</translation>
+    </message>
+    <message>
+        <source>The file is write-protected.</source>
+        <translation>ファイルは書き込み禁止です。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written.</source>
+        <translation>フォルダーに書き込めません。</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

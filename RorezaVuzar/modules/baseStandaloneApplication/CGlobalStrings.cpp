@@ -1,5 +1,7 @@
 #include "CGlobalStrings.h"
 
+#include "IProcessEngine.h"
+
 #include "utilsDll/sharedConstants.h"
 
 #include <QObject>
@@ -81,4 +83,41 @@ const QStringList& CGlobalStrings::jpegFileTypes()
 {
     static const QStringList exts{g_jpegExt1, g_jpegExt2};
     return exts;
+}
+
+QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
+{
+    QString reason;
+    switch (problem) {
+    case EFileProblem::None:
+        break;
+    case EFileProblem::Missing:
+        reason = QObject::tr("The file does not exist.");
+        break;
+    case EFileProblem::Unreadable:
+        reason = QObject::tr("The file cannot be read.");
+        break;
+    case EFileProblem::GreyOrCmyk:
+        reason = QObject::tr("Grey and CMYK pictures are not supported.");
+        break;
+    case EFileProblem::TooSmall:
+        reason = QObject::tr("The picture is smaller than 32 pixels.");
+        break;
+    case EFileProblem::Damaged:
+        reason = QObject::tr("The file is damaged.");
+        break;
+    case EFileProblem::NoSpace:
+        reason = QObject::tr("There is no space left on the disk.");
+        break;
+    case EFileProblem::PermissionDenied:
+        reason = QObject::tr("Permission denied.");
+        break;
+    case EFileProblem::WriteProtected:
+        reason = QObject::tr("The file is write-protected.");
+        break;
+    case EFileProblem::FolderNotWritable:
+        reason = QObject::tr("The folder cannot be written.");
+        break;
+    }
+    return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+enum class EFileProblem;
+
 // Translated file-dialog filters, file-type lists and user messages that several parts of the
 // application share. Built once after the application's language is loaded (g_globalStrings).
 class CGlobalStrings
@@ -30,6 +32,9 @@ public:
     const QString& fileExistsString() const { return m_fileExistsString; }
     const QString& exportAllPresetsString() const { return m_exportAllPresetsString; }
     const QString& cameraNotSupportedString() const { return m_cameraNotSupportedString; }
+
+    // The message followed by the reason why a file could not be opened or saved, when one is known.
+    static QString withReason(const QString& message, EFileProblem problem);
 
 private:
     QString m_saveFileFilter;

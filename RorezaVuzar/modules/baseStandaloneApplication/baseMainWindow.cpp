@@ -67,8 +67,11 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
     doResetBeforeOpen();
-    if (!doOpenFile(path))
+    if (!doOpenFile(path)) {
+        // The window was emptied for the new image: it shows the start page, not an empty view.
+        showStartPage();
         return false;
+    }
     m_openedFilePath = path;
     m_targetFilePath = targetPath;
     ZYX_LOG('D', QStringLiteral("Opened image file size: ") + QString::number(QFileInfo(path).size()));
@@ -125,7 +128,8 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
         activateWindow();
         return false;
     }
-    if (m_application->isSupportedImageFileType(path) && IProcessEngine::isFileSupported(path)) {
+    EFileProblem problem = EFileProblem::None;
+    if (m_application->isSupportedImageFileType(path) && IProcessEngine::isFileSupported(path, &problem)) {
         m_lastUsedPictureDir = QFileInfo(path).dir().path();
         ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
         const bool result = openFile(path, QString());
@@ -133,8 +137,9 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
         return result;
     }
     ZYX_LOG('D', QStringLiteral("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());"));
-    ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
-                                   QMessageBox::NoButton);
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                   CGlobalStrings::withReason(g_globalStrings->notSupportString(), problem),
+                                   QMessageBox::Ok, QMessageBox::NoButton);
     return false;
 }
 

@@ -72,6 +72,8 @@ public:
     virtual CWindowState doGetWindowState() const = 0;
     virtual void doSetWindowState(const CWindowState& state) = 0;
     virtual void saveSettings() = 0;
+    // A successful Save As made the saved file the document.
+    virtual void documentSavedAs(const QString& path) { Q_UNUSED(path) }
 
 public slots:
     bool saveOldAndOpenNewFile(QString path);

@@ -83,8 +83,9 @@ void CBaseMainWindow::dropEvent(QDropEvent* event)
         const int answer = askToSaveModifiedPicture();
         if (answer == QMessageBox::Cancel)
             return;
-        // A save that failed has said why; the corrections stay so nothing is lost.
-        if (answer == QMessageBox::Save && !saveOpenedFile())
+        // Saved as a new file, as the Open and Close flows do: the opened file is never written over
+        // unasked. A save that failed or was cancelled has said why; the corrections stay.
+        if (answer == QMessageBox::Save && !saveOpenedFileAs(-1))
             return;
     }
     if (openFile(path, QString()))

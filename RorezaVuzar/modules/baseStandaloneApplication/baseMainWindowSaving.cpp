@@ -9,6 +9,7 @@
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/nativeWindow.h"
 #include "utilsDll/pluginDataStructure.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -37,6 +38,10 @@ bool CBaseMainWindow::saveOpenedFile()
     ZYX_TRACE();
     if (m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
         const bool ok = doSaveImageToPS();
+        // The image editor has gone and the result went to no file either: the window and its
+        // corrections stay, so nothing is lost.
+        if (!ok && isPictureChanged())
+            return false;
         setPictureChanged(false);
         setImageSaved(ok);
         close();
@@ -94,13 +99,27 @@ bool CBaseMainWindow::saveOpenedFileAs(int format)
     else if (CGlobalStrings::jpegFileTypes().contains(extension))
         selectedFilter = g_globalStrings->jpegFileFilter();
 
-    const QString answer = ZYX_zox2::CNativeDialogs::getInstance()->getSaveFileName(
+    QString answer = ZYX_zox2::CNativeDialogs::getInstance()->getSaveFileName(
         this, tr("Save File As"), proposed, g_globalStrings->saveFileFilter(), &selectedFilter);
     if (answer.isEmpty())
         return false;
+    // The chosen file type decides the format of a name typed without one of ours: the file written
+    // is then what its name says it is.
+    const QString suffix = QLatin1Char('.') + QFileInfo(answer).suffix();
+    if (!CGlobalStrings::jpegFileTypes().contains(suffix, Qt::CaseInsensitive)
+        && !CGlobalStrings::tiffFileTypes().contains(suffix, Qt::CaseInsensitive)) {
+        const QStringList types = fileTypesOfFilter(selectedFilter);
+        answer += QLatin1Char('.') + (types.isEmpty() ? extension.mid(1) : types.first());
+    }
     if (!doSaveFile(answer, format))
         return false;
     ZYX_zox2::CSettings().setValue(g_lastSaveDirKey, QFileInfo(answer).absoluteDir().absolutePath());
+    // From now on the document is the file just written: Save, the caption and the recent images
+    // follow it, and the file it came from is never written over.
+    m_openedFilePath = answer;
+    m_targetFilePath.clear();
+    changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(answer).fileName());
+    documentSavedAs(answer);
     setImageSaved(true);
     setPictureChanged(false);
     return true;

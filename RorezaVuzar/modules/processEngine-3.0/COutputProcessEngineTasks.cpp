@@ -33,8 +33,11 @@ void onEngineThread(CProcessEngine& engine, Call call)
 } // namespace
 
 bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, const QString& path,
-                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation)
+                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation,
+                        EFileProblem* problem)
 {
+    if (problem)
+        *problem = EFileProblem::None;
     if (!pixels || !source)
         return false;
     const std::string filePath = path.toUtf8().toStdString();
@@ -63,8 +66,11 @@ bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, co
         Zyx::Object::Release(profile);
         Zyx::ImageStatus status;
         ok = image->Save(filePath, format, options, &status);
-        if (!ok)
+        if (!ok) {
             ZYX_LOG('D', QStringLiteral("Saving failed: ") + QString::fromStdString(status.GetMessage()));
+            if (problem)
+                *problem = saveProblem(path, status);
+        }
         image->Release();
     }
     exif->Release();
@@ -215,7 +221,7 @@ bool CSaveProcessEngineTask::writeFile(const PixelDataPtr& pixels)
         return false;
     // The source's own EXIF data, not EXIF data borrowed from a companion file.
     return saveCorrectedImage(pixels, m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression,
-                              true);
+                              true, &m_problem);
 }
 
 void CSaveProcessEngineTask::onFailed()
@@ -237,7 +243,10 @@ void CSaveProcessEngineTask::answer(bool ok, const PixelDataPtr& hostPixels)
     const bool toFile = m_saveToFile;
     const Zyx::Dictionary saved = m_savedParameters;
     const QVector<QPointF> points = m_savedPoints;
-    onEngineThread(engine, [&engine, ok, toFile, saved, points, hostPixels] {
+    const EFileProblem problem = ok ? EFileProblem::None : m_problem;
+    onEngineThread(engine, [&engine, ok, toFile, saved, points, hostPixels, problem] {
+        if (toFile)
+            engine.m_lastFileProblem = problem;
         if (!toFile) {
             engine.m_hostResultPixels = hostPixels;
         } else if (ok) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBaseProcessEngineTask.h"
+#include "IProcessEngine.h"
 #include "zyximageproxy.h"
 
 #include <ZyxFramework/Image.h>
@@ -95,6 +96,7 @@ private:
     int m_jpegQuality;
     int m_fileFormat;
     bool m_answered = false;
+    EFileProblem m_problem = EFileProblem::None;
     // Captured on the GUI thread when the task is handed to the pool.
     ZyxImagePtr m_image;
     Zyx::Dictionary m_savedParameters;
@@ -156,5 +158,7 @@ private:
 
 // Writes pixels as an image file with a copy of the source EXIF data (software key set; orientation
 // reset when asked) and the source's colour profile, through the framework's safe save.
+// *problem (when given) says why a write failed.
 bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, const QString& path,
-                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation);
+                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation,
+                        EFileProblem* problem = nullptr);

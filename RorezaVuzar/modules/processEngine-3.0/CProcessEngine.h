@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE bool isPictureLoaded() override;
     Q_INVOKABLE bool isProcessingActive() override;
     QObject* getQObject() override;
+    EFileProblem lastFileProblem() const override { return m_lastFileProblem; }
 
     // State capture.
     QByteArray serialize() override;
@@ -269,6 +270,7 @@ private:
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
     CPETaskManager* m_taskManager = nullptr;
+    EFileProblem m_lastFileProblem = EFileProblem::None;
     std::mutex m_imageProcessingMutex;
     QTimer m_processingTimer;
     QMap<QString, Zyx::Dictionary> m_snapshots;

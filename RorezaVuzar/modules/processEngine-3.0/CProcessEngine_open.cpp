@@ -81,13 +81,16 @@ bool CProcessEngine::openFile(const QString& path)
     Zyx::Image* image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
 
     bool result = false;
+    m_lastFileProblem = EFileProblem::None;
     if (!image) {
+        m_lastFileProblem = openProblem(status);
         ZYX_ASSERT(false);
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
                          .arg(status.GetCode() != 0 ? QString::fromStdString(status.GetMessage())
                                                     : QStringLiteral("Error not known to Zyx Framework")));
     } else if (image->GetWidth() < 32 || image->GetHeight() < 32) {
         Zyx::Object::Release(image);
+        m_lastFileProblem = EFileProblem::TooSmall;
         ZYX_LOG('D', QStringLiteral("Trying to open a file with the size less than 32 pixels"));
     } else {
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));

@@ -2,8 +2,21 @@
 
 #include <ZyxFramework/Image.h>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
 bool IProcessEngine::isFileSupported(const QString& path)
 {
+    return isFileSupported(path, nullptr);
+}
+
+bool IProcessEngine::isFileSupported(const QString& path, EFileProblem* problem)
+{
+    if (problem)
+        *problem = EFileProblem::None;
     static const char* const suffixes[] = {".jpg", ".jpeg", ".tif", ".tiff"};
     bool suffixKnown = false;
     for (const char* suffix : suffixes)
@@ -12,10 +25,54 @@ bool IProcessEngine::isFileSupported(const QString& path)
         return false;
     Zyx::ImageStatus status;
     Zyx::Image* info = Zyx::LoadInfoImage(path.toUtf8().toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status);
-    if (!info)
+    if (!info) {
+        if (problem)
+            *problem = openProblem(status);
         return false;
+    }
     // Grey and CMYK pictures cannot be corrected.
     const int pixelType = info->GetPixelFormat().GetPixelType();
     Zyx::Object::Release(info);
-    return pixelType != Zyx::kPixelTypeGray && pixelType != Zyx::kPixelTypeCMYK;
+    const bool supported = pixelType != Zyx::kPixelTypeGray && pixelType != Zyx::kPixelTypeCMYK;
+    if (!supported && problem)
+        *problem = EFileProblem::GreyOrCmyk;
+    return supported;
+}
+
+EFileProblem openProblem(const Zyx::ImageStatus& status)
+{
+    switch (status.GetCode()) {
+    case Zyx::kImageStatusFileNotFound:
+        return EFileProblem::Missing;
+    case Zyx::kImageStatusCannotRead:
+        return EFileProblem::Unreadable;
+    case Zyx::kImageStatusUnknownFormat:
+    case Zyx::kImageStatusCorrupt:
+        return EFileProblem::Damaged;
+    default:
+        return EFileProblem::None;
+    }
+}
+
+EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status)
+{
+    if (status.GetCode() != Zyx::kImageStatusCannotWrite)
+        return EFileProblem::None;
+    switch (status.GetSystemError()) {
+    case ENOSPC:
+    case EDQUOT:
+        return EFileProblem::NoSpace;
+    case EPERM:
+        return EFileProblem::WriteProtected;
+    case EROFS:
+        return EFileProblem::FolderNotWritable;
+    case EACCES: {
+        // The temporary copy is made in the file's folder: a folder the user may not write refuses it.
+        const QString folder = QFileInfo(path).absolutePath();
+        return ::access(QFile::encodeName(folder).constData(), W_OK) != 0 ? EFileProblem::FolderNotWritable
+                                                                          : EFileProblem::PermissionDenied;
+    }
+    default:
+        return EFileProblem::None;
+    }
 }

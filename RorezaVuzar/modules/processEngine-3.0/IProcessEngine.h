@@ -6,6 +6,7 @@
 
 #include <ZyxFramework/Value.h>
 #include <ZyxFramework/Exif.h>
+#include <ZyxFramework/Status.h>
 
 #include <QPointF>
 #include <QRect>
@@ -16,9 +17,30 @@
 
 class QObject;
 
+// Why a file could not be opened or saved, as far as it is known.
+enum class EFileProblem {
+    None,
+    // Opening.
+    Missing,
+    Unreadable,
+    GreyOrCmyk,
+    TooSmall,
+    Damaged,
+    // Saving.
+    NoSpace,
+    PermissionDenied,
+    WriteProtected,
+    FolderNotWritable,
+};
+
 // The process engine as every other part of the application sees it: it keeps the opened image and the
 // correction parameters, turns requests into tasks run on a worker thread and answers with the signals of
 // the object getQObject() returns. Every operation is called on the GUI thread.
+// What the framework's status of a failed load or save says about the file, when it says anything the
+// user can act on.
+EFileProblem openProblem(const Zyx::ImageStatus& status);
+EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status);
+
 class IProcessEngine : public ISerializableInterface
 {
 public:
@@ -26,6 +48,10 @@ public:
 
     // Whether a file can be opened: JPEG or TIFF by its suffix, with pixels the framework can work on.
     static bool isFileSupported(const QString& path);
+    // The same; when the file is refused for its content, *problem says why.
+    static bool isFileSupported(const QString& path, EFileProblem* problem);
+    // What kept the last open or file save from succeeding (None after a success or when unknown).
+    virtual EFileProblem lastFileProblem() const = 0;
 
     // Parameter changes: a value equal to the stored one changes nothing.
     virtual void onCEPropertyIntChanged(const QString& propertyName, int val) = 0;

@@ -84,6 +84,7 @@ public:
     CWindowState doGetWindowState() const override;
     void doSetWindowState(const CWindowState& state) override;
     void saveSettings() override;
+    void documentSavedAs(const QString& path) override;
 
     // Layout settings, read on the first show.
     void loadSettings();
@@ -210,6 +211,8 @@ private:
     // Document flows and snapshots.
     // After the controls come back: the commands that need an image, a change or a snapshot file.
     void applyDocumentActionStates();
+    // Save, Save As, Close and the rotations wait while a tool is open.
+    void lockCommandsForTool();
     // The recall button and command: enabled while a snapshot file exists, its time in the tool tip.
     void updateRecallControls();
 

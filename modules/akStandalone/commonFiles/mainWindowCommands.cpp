@@ -202,8 +202,10 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         m_ui.correctionToolPane->hide();
         m_ui.action_Save->setEnabled(isPictureChanged());
         m_ui.saveButton->setEnabled(isPictureChanged());
+        const bool loaded = engine() && engine()->isPictureLoaded();
         m_ui.actionSave_As->setEnabled(true);
         m_ui.actionToolBarSaveAs->setEnabled(true);
+        m_ui.action_Close->setEnabled(loaded);
         m_toolActive = false;
         if (m_snapshotButton)
             m_snapshotButton->setEnabled(isPictureChanged());
@@ -228,10 +230,7 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
                     m_ui.correctionToolPane->layout()->addWidget(pane);
             }
             m_ui.correctionToolPane->show();
-            for (QAction* action : {m_ui.action_Save, m_ui.actionSave_As, m_ui.actionToolBarSaveAs,
-                                    m_ui.actionRotate_Left, m_ui.actionRotate_Right})
-                action->setEnabled(false);
-            m_ui.saveButton->setEnabled(false);
+            lockCommandsForTool();
             if (id == g_keystoningCorrectionId || id == g_horizonCorrectionId || id == g_cropCorrectionId) {
                 CHandTool* hand = CHandTool::instance();
                 if (hand->isHandToolActive()) {

@@ -51,8 +51,10 @@ bool CMainWindow::doOpenFile(const QString& path)
     setControlsEnabled(true, false);
     bool result = false;
     IProcessEngine* processEngine = engine();
-    if (!processEngine || !IProcessEngine::isFileSupported(path)) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());
+    EFileProblem problem = EFileProblem::None;
+    if (!processEngine || !IProcessEngine::isFileSupported(path, &problem)) {
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                       CGlobalStrings::withReason(g_globalStrings->notSupportString(), problem));
         ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
     } else {
         // Made before the request: the engine may answer from inside openFile.
@@ -80,7 +82,9 @@ bool CMainWindow::doOpenFile(const QString& path)
             }
             result = true;
         } else {
-            ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+            ZYX_zox2::CMessageBox::warning(
+                this, g_appTitle,
+                CGlobalStrings::withReason(tr("Sorry, file could not be opened"), processEngine->lastFileProblem()));
         }
     }
     setControlsEnabled(true, true);
@@ -154,7 +158,9 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
         }
     }
     ZYX_zox2::CMessageBox::warning(
-        this, g_appTitle, tr("The file could not be saved. Please check that you have the required permissions."));
+        this, g_appTitle,
+        CGlobalStrings::withReason(tr("The file could not be saved. Please check that you have the required permissions."),
+                                   processEngine ? processEngine->lastFileProblem() : EFileProblem::None));
     return false;
 }
 
@@ -217,9 +223,33 @@ void CMainWindow::doSetControlsEnabled(bool force, bool enable)
 void CMainWindow::applyDocumentActionStates()
 {
     IProcessEngine* processEngine = engine();
-    setupControlsState(processEngine && processEngine->isPictureLoaded());
+    const bool loaded = processEngine && processEngine->isPictureLoaded();
+    setupControlsState(loaded);
+    // The start page has no view to switch.
+    m_ui.actionViewSingle->setEnabled(loaded);
+    m_ui.actionViewDouble->setEnabled(loaded);
     setPictureChanged(m_pictureChanged);
     updateRecallControls();
+    // An open tool holds the commands it locks: they would work on a picture without the tool's
+    // pending change.
+    if (m_toolActive)
+        lockCommandsForTool();
+}
+
+void CMainWindow::lockCommandsForTool()
+{
+    for (QAction* action : {m_ui.action_Save, m_ui.actionSave_As, m_ui.actionToolBarSaveAs, m_ui.action_Close,
+                            m_ui.actionRotate_Left, m_ui.actionRotate_Right})
+        action->setEnabled(false);
+    m_ui.saveButton->setEnabled(false);
+}
+
+void CMainWindow::documentSavedAs(const QString& path)
+{
+    if (!m_application->isPluginMode()) {
+        if (auto* recentFiles = qobject_cast<CRecentFiles*>(m_recentFiles))
+            recentFiles->addRecentFile(path);
+    }
 }
 
 void CMainWindow::setupControlsState(bool enable)

@@ -38,12 +38,15 @@ void CMainWindow::updateRecallControls()
 {
     const QFileInfo file(ZYX_zox2::recallFilePath());
     IProcessEngine* processEngine = engine();
-    const bool available = file.exists() && processEngine && processEngine->isPictureLoaded();
+    QByteArray state;
+    // A file that holds no whole snapshot cannot be recalled.
+    const bool valid = file.exists() && readSnapshotFile(file.filePath(), &state);
+    const bool available = valid && processEngine && processEngine->isPictureLoaded();
     m_ui.actionRestore_Snapshot->setEnabled(available);
     if (!m_recallButton)
         return;
     m_recallButton->setEnabled(available);
-    m_recallButton->setToolTip(file.exists() ? recallToolTip(m_recallButtonToolTip, file.birthTime().isValid()
+    m_recallButton->setToolTip(valid ? recallToolTip(m_recallButtonToolTip, file.birthTime().isValid()
                                                                                       ? file.birthTime()
                                                                                       : file.lastModified())
                                              : m_recallButtonToolTip);

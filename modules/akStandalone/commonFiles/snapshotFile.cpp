@@ -20,6 +20,11 @@ bool readSnapshotFile(const QString& path, QByteArray* state)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDataStream in(&file);
-    in >> *state;
+    QByteArray read;
+    in >> read;
+    // A damaged or foreign file is no snapshot: it must hold one whole state and nothing after it.
+    if (in.status() != QDataStream::Ok || read.isEmpty() || !in.atEnd())
+        return false;
+    *state = read;
     return true;
 }

@@ -8,5 +8,5 @@
 // Replaces the file's content with the state; false when it cannot be written. The old snapshot stays
 // whole until the new one is completely written.
 bool writeSnapshotFile(const QString& path, const QByteArray& state);
-// The state in the file; false when the file cannot be opened.
+// The state in the file; false when the file cannot be opened or holds no whole snapshot.
 bool readSnapshotFile(const QString& path, QByteArray* state);

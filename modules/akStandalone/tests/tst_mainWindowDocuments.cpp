@@ -1,7 +1,8 @@
 // The main window's document flows as a user meets them: opening through the Open command and its
 // file dialog, a change, the question when the image is closed, Save As in JPEG and TIFF with the
-// options dialog, a save that fails and an image that cannot be opened. Everything is driven by key
-// presses and clicks on the real window and its dialogs.
+// options dialog, saves that fail and images that cannot be opened, a drop, a tool left open and a
+// damaged snapshot file. Everything is driven by key presses, clicks and drops on the real window and
+// its dialogs.
 
 #include "application.h"
 #include "applicationCrashWatcher.h"
@@ -9,24 +10,38 @@
 #include "CSettingsWidget.h"
 #include "mainWindow.h"
 
+#include "RecentFiles.h"
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/dataLocations.h"
 
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+// jpeglib.h needs FILE and size_t first.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <QAction>
+#include <QMimeData>
+#include <QStackedWidget>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
 #include <functional>
+#include <vector>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,11 +111,59 @@ public:
         };
     }
 
-    // The save-options dialog: OK.
-    static Answer acceptOptions()
+    // A message box's button named by its text (the Yes and No of the questions).
+    static Answer clickText(const QString& text)
+    {
+        return [text](QWidget* dialog) {
+            if (!qobject_cast<QMessageBox*>(dialog))
+                return false;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == text) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            }
+            return false;
+        };
+    }
+
+    // The file dialog's Cancel button.
+    static Answer cancelFiles()
     {
         return [](QWidget* dialog) {
+            auto* buttons = qobject_cast<QFileDialog*>(dialog)
+                ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                : nullptr;
+            QAbstractButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+            if (!cancel)
+                return false;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            return true;
+        };
+    }
+
+    // Whatever the file dialog proposes, then its Save button.
+    static Answer readProposal(QString* name)
+    {
+        return [name](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            auto* edit = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            auto* buttons = files ? files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+            if (!edit || !buttons)
+                return false;
+            *name = edit->text();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return true;
+        };
+    }
+
+    // The save-options dialog: OK. With a title, only the options dialog of that title.
+    static Answer acceptOptions(const QString& title = QString())
+    {
+        return [title](QWidget* dialog) {
             if (dialog->objectName() != QLatin1String("FileSaveDialog"))
+                return false;
+            if (!title.isEmpty() && dialog->windowTitle() != title)
                 return false;
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (button->text() == QLatin1String("Ok")) {
@@ -155,6 +218,61 @@ void closeImage()
     g_window->form().action_Close->trigger();
 }
 
+// The file's bytes; empty when it cannot be read.
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A CMYK JPEG, as print workflows write them.
+bool writeCmykJpeg(const QString& path)
+{
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = 64;
+    cinfo.image_height = 48;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(64 * 4, 128);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(out) == 0;
+}
+
+// Where the test runs as the superuser, the file permissions it sets would not hold for its own
+// process: while this lives, the process acts as an ordinary user.
+class CAsOrdinaryUser
+{
+public:
+    CAsOrdinaryUser()
+        : m_switched(geteuid() == 0 && seteuid(65534) == 0)
+    {
+    }
+    ~CAsOrdinaryUser()
+    {
+        if (m_switched && seteuid(0) != 0)
+            qFatal("cannot become the superuser again");
+    }
+    CAsOrdinaryUser(const CAsOrdinaryUser&) = delete;
+    CAsOrdinaryUser& operator=(const CAsOrdinaryUser&) = delete;
+
+private:
+    bool m_switched;
+};
+
 bool waitForIdleWindow()
 {
     // The engine starts a change's work 200 ms after it; the window gives its controls back half a
@@ -182,6 +300,54 @@ class TestMainWindowDocuments : public QObject
         answers.plan(CDialogAnswerer::typePath(file));
         clickToolBar(g_window->form().actionToolBarOpen);
         return QTest::qWaitFor([&] { return answers.done(); }, 30000) && waitForIdleWindow();
+    }
+
+    // A fresh folder for one case, open to the ordinary user the permission cases act as.
+    QString folderFor(const QString& name) const
+    {
+        const QString folder = path(name);
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        return folder;
+    }
+
+    // The Save command of the File menu, then the options dialog's OK (as the Save button would).
+    void saveThroughTheMenu(CDialogAnswerer& answers)
+    {
+        answers.plan(CDialogAnswerer::acceptOptions());
+        g_window->form().action_Save->trigger();
+    }
+
+    // Closes the picture without saving, so that the next case starts from the start page.
+    void discardPicture(CDialogAnswerer& answers)
+    {
+        if (g_window->isPictureChanged())
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        closeImage();
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(!engine()->isPictureLoaded());
+    }
+
+    // A file dragged from a file manager and dropped on the window.
+    void dropOnWindow(const QString& file)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint where = g_window->rect().center();
+        QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g_window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g_window, &drop);
+    }
+
+    bool showsStartPage() const
+    {
+        const Ui_MainWindow& form = g_window->form();
+        return form.stackedWidget->currentWidget()->objectName() == QLatin1String("recentFilesPage")
+            && !form.actionViewSingle->isEnabled() && !form.actionViewDouble->isEnabled();
     }
 
     // A correction by hand: the manual barrel correction of the distortion palette.
@@ -216,6 +382,9 @@ private slots:
                                                   zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
                                                   zyxsamplegen::ExifFields(), 90, &error),
                  error.c_str());
+        // The permission cases act as an ordinary user, who must reach the files.
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
         g_window = qobject_cast<CMainWindow*>(static_cast<CApplication*>(qApp)->mainWindow());
         QVERIFY(g_window);
@@ -259,6 +428,323 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
             QVERIFY(waitForIdleWindow());
             QVERIFY(!engine()->isPictureLoaded());
+        }
+    }
+
+    // An image that cannot be opened is refused with the reason, and the window shows either the
+    // picture it had or the start page, never an empty view.
+    void openingAFileThatCannotBeOpenedSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("keepsPicture");
+        const QString notSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
+        const QString notOpened = QStringLiteral("Sorry, file could not be opened");
+        QTest::newRow("truncated") << "truncated" << notOpened << "The file is damaged." << false;
+        QTest::newRow("text named .jpg") << "text" << notSupported << "The file is damaged." << true;
+        QTest::newRow("empty") << "empty" << notSupported << "The file is damaged." << true;
+        QTest::newRow("grey") << "grey" << notSupported << "Grey and CMYK pictures are not supported." << true;
+        QTest::newRow("CMYK") << "cmyk" << notSupported << "Grey and CMYK pictures are not supported." << true;
+        QTest::newRow("unreadable") << "unreadable" << notSupported << "The file cannot be read." << true;
+        // A file gone since the file manager listed it: dropped, as no dialog offers it.
+        QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << false;
+        QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << false;
+    }
+
+    void openingAFileThatCannotBeOpenedSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        QFETCH(bool, keepsPicture);
+        const QString folder = folderFor(QStringLiteral("open-") + kind);
+        const QString file = folder + QStringLiteral("/picture.jpg");
+        const QByteArray photo = bytesOf(m_photo);
+        const cv::Mat grey(120, 160, CV_8UC1, cv::Scalar(90));
+        if (kind == QLatin1String("truncated")) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(photo.left(photo.size() / 2));
+        } else if (kind == QLatin1String("text")) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Holiday notes: the facade faces north.\n");
+        } else if (kind == QLatin1String("empty")) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("grey")) {
+            QVERIFY(cv::imwrite(file.toStdString(), grey));
+        } else if (kind == QLatin1String("cmyk")) {
+            QVERIFY(writeCmykJpeg(file));
+        } else if (kind == QLatin1String("unreadable")) {
+            QVERIFY(QFile::copy(m_photo, file));
+            QVERIFY(QFile::setPermissions(file, QFile::Permissions()));
+        } else if (kind == QLatin1String("small")) {
+            cv::Mat small;
+            cv::resize(cv::imread(m_photo.toStdString()), small, cv::Size(20, 20));
+            QVERIFY(cv::imwrite(file.toStdString(), small));
+        }
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        if (kind == QLatin1String("missing")) {
+            dropOnWindow(file);
+        } else {
+            CAsOrdinaryUser user;
+            answers.plan(CDialogAnswerer::typePath(file));
+            clickToolBar(g_window->form().actionToolBarOpen);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return answers.done() && !answers.texts().isEmpty(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts().value(0), message + QStringLiteral("\n\n") + reason);
+        QCOMPARE(engine()->isPictureLoaded(), keepsPicture);
+        if (keepsPicture) {
+            QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
+            QVERIFY(g_window->form().actionViewSingle->isEnabled());
+            discardPicture(answers);
+        } else {
+            QVERIFY(showsStartPage());
+            QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2"));
+        }
+    }
+
+    // A save that cannot happen keeps the file on disk as it was, leaves no temporary file, keeps the
+    // change and says why; Save stays enabled and closing still asks.
+    void aSaveThatFailsLosesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        const QString notSaved =
+            QStringLiteral("The file could not be saved. Please check that you have the required permissions.\n\n");
+        QTest::newRow("read-only folder") << "readOnlyFolder" << notSaved + "The folder cannot be written.";
+        QTest::newRow("write-protected file") << "writeProtected" << notSaved + "The file is write-protected.";
+        QTest::newRow("full disk") << "fullDisk" << notSaved + "There is no space left on the disk.";
+        QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
+        // Last: before the mend this case closed the window.
+        QTest::newRow("image editor gone") << "editorGone"
+                                           << "Photoshop has been crashed. Would you like to save image to the file?";
+    }
+
+    void aSaveThatFailsLosesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        const QString folder = folderFor(QStringLiteral("save-") + failure);
+        const bool fullDisk = failure == QLatin1String("fullDisk");
+        if (fullDisk) {
+            if (geteuid() != 0)
+                QSKIP("a full disk is a small file system that only the superuser can mount here");
+            // Room for the photograph, not for a second, finer copy of it beside it.
+            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096;
+            QVERIFY(mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                          QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
+                    == 0);
+        }
+        // Unmounted however the case ends; the picture on it is closed by then.
+        const auto unmount = qScopeGuard([&] {
+            if (fullDisk)
+                umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        });
+        const QString original = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        const QByteArray before = bytesOf(original);
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+        if (failure == QLatin1String("readOnlyFolder")) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+            CAsOrdinaryUser user;
+            saveThroughTheMenu(answers);
+        } else if (failure == QLatin1String("writeProtected")) {
+            QVERIFY(QFile::setPermissions(original, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            saveThroughTheMenu(answers);
+        } else if (fullDisk) {
+            saveThroughTheMenu(answers);
+        } else if (failure == QLatin1String("saveAsCancelled")) {
+            answers.plan(CDialogAnswerer::cancelFiles());
+            clickToolBar(g_window->form().actionToolBarSaveAs);
+        } else {
+            // The image editor that started the window has gone: its Save offers a file instead, and that
+            // file dialog is cancelled.
+            auto* application = static_cast<CApplication*>(qApp);
+            application->setApplicationMode(CApplication::ePhotoshopMode);
+            answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+            answers.plan(CDialogAnswerer::cancelFiles());
+            g_window->form().action_Save->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 60000));
+            application->setApplicationMode(CApplication::eStandaloneMode);
+            QVERIFY(g_window->isVisible());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        if (!message.isEmpty())
+            QCOMPARE(answers.texts().value(0), message);
+        QCOMPARE(bytesOf(original), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.jpg")});
+        QVERIFY(g_window->isPictureChanged());
+        QVERIFY(g_window->form().action_Save->isEnabled());
+
+        answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+        closeImage();
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QCOMPARE(answers.texts().last(), QStringLiteral("The picture has been modified. Do you want to save changes?"));
+        QVERIFY(engine()->isPictureLoaded());
+        discardPicture(answers);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // After Save As the document is the saved file: a further Save writes there, never over the
+    // photograph it came from, and the caption and the recent images name it.
+    void saveAfterSaveAsWritesTheCopy()
+    {
+        const QString folder = folderFor(QStringLiteral("save-as-then-save"));
+        const QString original = folder + QStringLiteral("/original.jpg");
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        const QByteArray before = bytesOf(original);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+        answers.plan(CDialogAnswerer::typePath(copy));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        clickToolBar(g_window->form().actionToolBarSaveAs);
+        QVERIFY(QTest::qWaitFor([&] { return answers.done() && QFile::exists(copy); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        const QByteArray firstCopy = bytesOf(copy);
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - copy.jpg"));
+
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(bytesOf(original), before);
+        QVERIFY(bytesOf(copy) != firstCopy);
+        QVERIFY(!g_window->isPictureChanged());
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - copy.jpg"));
+        auto* recent = g_window->findChild<CRecentFiles*>();
+        QVERIFY(recent);
+        QCOMPARE(recent->recentFiles().value(0), copy);
+        discardPicture(answers);
+    }
+
+    // A picture dropped on a changed one, answered Save, saves the change as a new file and opens the
+    // dropped picture; the opened file stays as it was.
+    void dropOnAChangedPictureSavesAsNewFile()
+    {
+        const QString folder = folderFor(QStringLiteral("drop"));
+        const QString original = folder + QStringLiteral("/first.jpg");
+        const QString dropped = folder + QStringLiteral("/second.jpg");
+        const QString saved = folder + QStringLiteral("/first-corrected.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        QVERIFY(QFile::copy(m_photo, dropped));
+        const QByteArray before = bytesOf(original);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+
+        answers.plan(CDialogAnswerer::click(QMessageBox::Save));
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        dropOnWindow(dropped);
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(bytesOf(original), before);
+        QVERIFY(cv::imread(saved.toStdString()).cols > 0);
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - second.jpg"));
+        discardPicture(answers);
+    }
+
+    // While a tool is open, the commands that would work on a picture without the tool's pending
+    // change stay disabled, also after the controls come back from the engine's work.
+    void anOpenToolHoldsItsCommands()
+    {
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        changePicture();
+        const Ui_MainWindow& form = g_window->form();
+        QWidget* palette = g_window->findChild<QWidget*>(QStringLiteral("CCropSettings"));
+        QVERIFY(palette);
+        auto* cropTool = palette->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        QVERIFY(cropTool);
+        QTest::mouseClick(cropTool, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return form.correctionToolPane->isVisible(); }, 30000));
+        // Work of the engine while the tool is open: the controls come back after it.
+        changePicture();
+        QVERIFY(waitForIdleWindow());
+        for (QAction* action : {form.action_Save, form.actionSave_As, form.actionToolBarSaveAs, form.action_Close,
+                                form.actionRotate_Left, form.actionRotate_Right})
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(form.actionViewSingle->isEnabled());
+        // Ctrl+S does nothing: no options dialog, no question.
+        g_window->activateWindow();
+        QTest::keyClick(g_window, Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(100);
+        QVERIFY(answers.texts().isEmpty());
+        QVERIFY(g_window->isPictureChanged());
+
+        // Applying the tool gives the commands back.
+        QTest::mouseClick(cropTool, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !form.correctionToolPane->isVisible(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        for (QAction* action : {form.action_Save, form.actionSave_As, form.action_Close, form.actionRotate_Left})
+            QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        discardPicture(answers);
+    }
+
+    // Save As writes what the chosen file type says: a name typed without an extension gets the
+    // type's, and the proposal keeps the opened file's own extension.
+    void saveAsFollowsTheChosenFileType()
+    {
+        const QString folder = folderFor(QStringLiteral("save-as-type"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        changePicture();
+        answers.plan(CDialogAnswerer::typePath(folder + QStringLiteral("/holiday")));
+        answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
+        clickToolBar(g_window->form().actionToolBarSaveAs);
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("holiday.jpg")});
+        QVERIFY(bytesOf(folder + QStringLiteral("/holiday.jpg")).startsWith("\xFF\xD8"));
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - holiday.jpg"));
+        discardPicture(answers);
+
+        // A TIFF: the dialog proposes the name with the opened file's extension.
+        const QString scan = folder + QStringLiteral("/scan.tif");
+        QVERIFY(cv::imwrite(scan.toStdString(), cv::imread(m_photo.toStdString())));
+        QVERIFY(openThroughTheWindow(scan, answers));
+        changePicture();
+        QString proposal;
+        answers.plan(CDialogAnswerer::readProposal(&proposal));
+        clickToolBar(g_window->form().actionToolBarSaveAs);
+        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QCOMPARE(proposal, QStringLiteral("scan_ZyxPE.tif"));
+        discardPicture(answers);
+    }
+
+    // A recall file that holds no snapshot cannot be recalled.
+    void aDamagedSnapshotFileIsRefused()
+    {
+        const QString recall = ZYX_zox2::recallFilePath();
+        const QByteArray kept = bytesOf(recall);
+        const bool existed = QFile::exists(recall);
+        {
+            QFile garbage(recall);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write("\x00\x00\x10\x00 this is not a snapshot", 30);
+        }
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(!g_window->form().actionRestore_Snapshot->isEnabled());
+        discardPicture(answers);
+        QFile::remove(recall);
+        if (existed) {
+            QFile restored(recall);
+            QVERIFY(restored.open(QIODevice::WriteOnly));
+            restored.write(kept);
         }
     }
 };

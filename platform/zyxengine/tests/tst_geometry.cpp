@@ -350,6 +350,27 @@ private slots:
         QVERIFY2(lo > 10, qPrintable(QString::number(lo)));
     }
 
+    // Without a correction the automatic crop of a ratio takes the picture's whole width or height.
+    void automaticCropOfAnUncorrectedPictureLosesNoPixel_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("3:2") << 1.5 << QSize(1600, 1067);
+        QTest::newRow("1:1") << 1.0 << QSize(1200, 1200);
+        QTest::newRow("2:3") << 2.0 / 3.0 << QSize(800, 1200);
+        QTest::newRow("16:9") << 16.0 / 9.0 << QSize(1600, 900);
+    }
+    void automaticCropOfAnUncorrectedPictureLosesNoPixel()
+    {
+        QFETCH(double, ratio);
+        QFETCH(QSize, expected);
+        CorrectionSettings s;
+        s.crop.automatic = s.crop.active = true;
+        s.crop.ratio = ratio;
+        const Pipeline p(s, cv::Size(1600, 1200));
+        QCOMPARE(QSize(p.outputSize().width, p.outputSize().height), expected);
+    }
+
     void subImageMatchesWhole_data()
     {
         QTest::addColumn<int>("scale");

@@ -21,10 +21,10 @@ namespace Zyx {
 
 namespace {
 
-void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message)
+void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
 {
     if (status)
-        status->Set(code, message);
+        status->Set(code, message, systemError);
 }
 
 // Tags that describe the pixel layout of the file the metadata came from; the writer makes its own.
@@ -164,7 +164,7 @@ void syncFolder(const std::string& dir)
 }
 
 // A temporary file beside the target, renamed over it only when completely written.
-bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std::string* error)
+bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std::string* error, int* systemError)
 {
     // Saving over a symbolic link replaces the file it points to and keeps the link.
     std::string path = target;
@@ -178,6 +178,8 @@ bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !mayWrite(path, existing)) {
         *error = "the file is write-protected";
+        // Told apart from a folder that refuses the new file (EACCES, EROFS).
+        *systemError = EPERM;
         return false;
     }
     const size_t slash = path.find_last_of('/');
@@ -188,7 +190,8 @@ bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std
     tmpl.push_back('\0');
     const int fd = mkstemp(tmpl.data());
     if (fd < 0) {
-        *error = std::string("cannot create a file in the target folder: ") + std::strerror(errno);
+        *systemError = errno;
+        *error = std::string("cannot create a file in the target folder: ") + std::strerror(*systemError);
         return false;
     }
     tmp = tmpl.data();
@@ -204,12 +207,14 @@ bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std
     const bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     const int savedErrno = errno;
     if (::close(fd) != 0 || !ok) {
-        *error = std::string("cannot write the file: ") + std::strerror(ok ? errno : savedErrno);
+        *systemError = ok ? errno : savedErrno;
+        *error = std::string("cannot write the file: ") + std::strerror(*systemError);
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        *error = std::string("cannot replace the target: ") + std::strerror(errno);
+        *systemError = errno;
+        *error = std::string("cannot replace the target: ") + std::strerror(*systemError);
         ::unlink(tmp.c_str());
         return false;
     }
@@ -281,8 +286,9 @@ bool Image::Save(const std::string& path, FileFormat format, const Dictionary& o
         setStatus(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
         return false;
     }
-    if (!replaceFile(path, bytes, &error)) {
-        setStatus(status, kImageStatusCannotWrite, "The file " + path + " could not be written: " + error);
+    int systemError = 0;
+    if (!replaceFile(path, bytes, &error, &systemError)) {
+        setStatus(status, kImageStatusCannotWrite, "The file " + path + " could not be written: " + error, systemError);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "baseDialogs/NativeDialogs.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/nativeWindow.h"
 #include "utilsDll/scripting.h"
 
 #include <QFileInfo>
@@ -14,7 +15,20 @@ bool scripting()
     return CScripting::getInstance()->isScriptingMode();
 }
 
-// Takes the prepared answer, or ends the script when there is none.
+const QString g_cancelAnswer = QStringLiteral("cancel");
+
+bool isCancel(const QString& answer)
+{
+    return answer == g_cancelAnswer;
+}
+
+bool isCancel(const QStringList& answer)
+{
+    return answer.size() == 1 && answer.first() == g_cancelAnswer;
+}
+
+// Takes the prepared answer, or ends the script when there is none. The answer "cancel" is the dialog
+// closed without a choice.
 template <class T>
 T takeAnswer(T& answer)
 {
@@ -24,6 +38,8 @@ T takeAnswer(T& answer)
     }
     T result;
     result.swap(answer);
+    if (isCancel(result))
+        return T();
     return result;
 }
 
@@ -65,9 +81,11 @@ QString CNativeDialogs::getSaveFileName(QWidget* parent, const QString& caption,
 {
     if (scripting())
         return takeAnswer(m_saveFileName);
-    // The desktop's own save dialog: it starts in the folder, or proposes the path's file name in the
-    // folder before it, and writes the chosen file type back.
-    return QFileDialog::getSaveFileName(parent, caption, folderOrPath, filter, selectedFilter);
+    // The shared save panel: it starts in the folder, or proposes the path's file name in the folder
+    // before it, completes a name typed without an extension from the chosen file type, and writes
+    // that type back.
+    Q_UNUSED(parent)
+    return MacOSNativeSavePanel(caption, folderOrPath, filter, selectedFilter);
 }
 
 QString CNativeDialogs::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder,

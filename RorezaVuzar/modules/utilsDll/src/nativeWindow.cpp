@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -232,6 +233,18 @@ void MacOSRemoveNSApplicationNotificationResponder(const QWidget& widget)
     responders().erase(found);
 }
 
+QStringList fileTypesOfFilter(const QString& filter)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.\\w+"));
+    QStringList types;
+    for (auto match = extension.globalMatch(filter); match.hasNext();) {
+        const QString type = match.next().captured().mid(1);
+        if (!type.isEmpty())
+            types.append(type);
+    }
+    return types;
+}
+
 QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const QString& filter,
                              QString* selectedFilter)
 {
@@ -251,9 +264,18 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setNameFilters(filters);
+    // The chosen file type completes a name typed without an extension.
+    const auto allowType = [&dialog](const QString& chosen) {
+        dialog.setDefaultSuffix(fileTypesOfFilter(chosen).value(0));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, allowType);
     const int preselected = selectedFilter ? filters.indexOf(*selectedFilter) : -1;
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
         dialog.selectNameFilter(filters.value(qMax(preselected, 0)));
+        allowType(filters.value(qMax(preselected, 0)));
+    }
+    // After the type: choosing a type replaces the name's extension with the type's first one, and the
+    // proposed name keeps its own.
     if (!name.isEmpty())
         dialog.selectFile(name);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();

@@ -611,6 +611,19 @@ private slots:
                  (QStringList{"/tmp/a.jpg", "7", "/tmp/c.jpg"}));
         dialogs->setExistingDirectory(QStringLiteral("/tmp"));
         QCOMPARE(dialogs->getExistingDirectory(nullptr, QString(), QString()), QStringLiteral("/tmp"));
+
+        // A script cancels a dialog with the answer "cancel", as a user's Cancel does: nothing chosen, and the
+        // run goes on.
+        runner->makeObjectScriptable(QStringLiteral("nativeDialogs"), dialogs.get());
+        engine->evaluate(QStringLiteral("nativeDialogs.setSaveFileName('cancel');"
+                                        "nativeDialogs.setOpenFileName('cancel');"
+                                        "nativeDialogs.setOpenFileNames(['cancel']);"
+                                        "nativeDialogs.setExistingDirectory('cancel');"));
+        QVERIFY(!engine->hasUncaughtException());
+        QCOMPARE(dialogs->getSaveFileName(nullptr, QString(), QString(), QString()), QString());
+        QCOMPARE(dialogs->getOpenFileName(nullptr, QString(), QString(), QString()), QString());
+        QCOMPARE(dialogs->getOpenFileNames(nullptr, QString(), QString(), QString()), QStringList());
+        QCOMPARE(dialogs->getExistingDirectory(nullptr, QString(), QString()), QString());
     }
 };
 

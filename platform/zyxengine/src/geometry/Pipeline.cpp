@@ -164,8 +164,16 @@ namespace {
 cv::Rect2d findAutoCrop(const Pipeline& p, cv::Size frame3, double ratio, size_t throughPerspective)
 {
     const cv::Size input = p.inputSize();
-    if (throughPerspective == 0 && (ratio < 0 || std::abs(ratio - double(frame3.width) / frame3.height) < 1e-9))
-        return cv::Rect2d(0, 0, 1, 1);
+    if (throughPerspective == 0) {
+        if (ratio < 0 || std::abs(ratio - double(frame3.width) / frame3.height) < 1e-9)
+            return cv::Rect2d(0, 0, 1, 1);
+        // Nothing bends the picture: the largest rectangle of the ratio is centred and reaches two opposite
+        // edges. The search below keeps clear of the edge pixels and would lose one in each direction.
+        const double w = std::min(double(frame3.width), frame3.height * ratio);
+        const double h = w / ratio;
+        return cv::Rect2d((frame3.width - w) / 2 / frame3.width, (frame3.height - h) / 2 / frame3.height,
+                          w / frame3.width, h / frame3.height);
+    }
     auto inside = [&p, throughPerspective, input](const Point& q) {
         const Point s = p.inverseUpTo(throughPerspective, q);
         const double m = 0.5;  // keeps the automatic crop clear of the picture's edge pixels

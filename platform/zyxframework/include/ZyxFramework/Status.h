@@ -44,20 +44,26 @@ public:
     const std::string& GetMessage() const { return m_message; }
     bool IsOk() const { return static_cast<int>(m_code) == 0; }
 
-    void Set(Code code, const std::string& message)
+    void Set(Code code, const std::string& message, int systemError = 0)
     {
         m_code = code;
         m_message = message;
+        m_systemError = systemError;
     }
     void Clear()
     {
         m_code = Code();
         m_message.clear();
+        m_systemError = 0;
     }
+    // The system's error number (errno) behind the status, 0 when there was none. A save refused because
+    // the file itself is write-protected gives EPERM.
+    int GetSystemError() const { return m_systemError; }
 
 private:
     Code m_code = Code();
     std::string m_message;
+    int m_systemError = 0;
 };
 
 typedef StatusTemplate<ImageStatusCode> ImageStatus;

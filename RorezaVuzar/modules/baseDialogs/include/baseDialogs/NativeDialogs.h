@@ -1,7 +1,8 @@
 #pragma once
 // The single place that asks the user for files and folders. While an automation script runs, each
 // request returns the answer the script prepared through the object registered as "nativeDialogs"
-// and forgets it; a request without one fails the script.
+// and forgets it; a request without one fails the script. The prepared answer "cancel" (for the list:
+// a list holding only it) closes the dialog without a choice, as a user's Cancel does.
 
 #include <QFileDialog>
 #include <QObject>

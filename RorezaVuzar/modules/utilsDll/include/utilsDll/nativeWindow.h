@@ -7,6 +7,7 @@
 // widget of this process makes every function do nothing (and return false or 0).
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -55,7 +56,11 @@ void MacOSSetupNSApplicationNotificationResponder(const QWidget& widget);
 void MacOSRemoveNSApplicationNotificationResponder(const QWidget& widget);
 // A save dialog with a file-type choice. dir is a folder, or a folder and a file name to propose;
 // filter holds the file types separated by ";" (empty parts are skipped); *selectedFilter (when
-// given) preselects a type and receives the chosen one, also when the dialog is cancelled. Returns
-// the chosen path, empty when cancelled.
+// given) preselects a type and receives the chosen one, also when the dialog is cancelled. A name
+// typed without an extension gets the chosen type's first one. Returns the chosen path, empty when
+// cancelled.
 QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const QString& filter,
                              QString* selectedFilter);
+// The extensions, without their dots, that one file type of a filter names ("JPEG (*.jpg *.jpeg)"
+// gives jpg and jpeg), in their order.
+QStringList fileTypesOfFilter(const QString& filter);
