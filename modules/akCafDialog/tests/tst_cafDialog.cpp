@@ -174,6 +174,9 @@ void TestCafDialog::rowsShowInstallationStates()
     // A description on one line makes a low row, one that wraps a tall row.
     QCOMPARE(CCafItem(QString(), "Use current version", true).height(), 40);
     QCOMPARE(CCafItem(QString(), "Zyx Test Camera Mark II with Zyx Test Lens 24-70mm f/2.8, 24-70 mm", true).height(), 60);
+    // A description from the database is shown as it stands, markup and all.
+    const CCafItem marked(QString(), "<img src=\"file:///nonexistent/zero.png\"><b>Lens</b>", false);
+    QCOMPARE(marked.findChild<QLabel*>("cafNameLabel")->textFormat(), Qt::PlainText);
 }
 
 void TestCafDialog::rowSelection()

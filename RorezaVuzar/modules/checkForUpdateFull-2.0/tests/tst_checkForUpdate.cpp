@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -349,18 +351,26 @@ private slots:
         QCOMPARE(watcher.seen.kind, QStringLiteral("information"));
     }
 
-    // The dialog: fixed size, texts, rich notes, focus on "Update"; "Remind me later" and the close
+    // The dialog: fixed size, texts, the server's notes as plain text with their web addresses as links
+    // (markup in them is shown, never rendered), focus on "Update"; "Remind me later" and the close
     // box reject.
     void dialog()
     {
-        CCheckForUpdateDialog dialog(&m_window, QStringLiteral("<b>Bold</b> and <a href=\"https://example.org\">a link</a>"),
-                                     QStringLiteral("2.6"));
+        const QString notes = QStringLiteral("<b>Bold</b> <img src=\"file:///nonexistent/zero.png\">\n"
+                                             "See https://example.org/notes?a=1&b=2 \"or\" mail.");
+        CCheckForUpdateDialog dialog(&m_window, notes, QStringLiteral("2.6"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(550, 340));
         QCOMPARE(dialog.objectName(), QStringLiteral("CheckForUpdateDialog"));
         QCOMPARE(dialog.ui.topLabel->text(), QStringLiteral("A NEW UPDATE IS AVAILABLE"));
-        QCOMPARE(dialog.ui.description->toPlainText(), QStringLiteral("Bold and a link"));
+        QCOMPARE(dialog.ui.description->toPlainText(), notes);
+        QStringList links;
+        for (QTextBlock block = dialog.ui.description->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor())
+                    links << it.fragment().charFormat().anchorHref();
+        QCOMPARE(links, QStringList{QStringLiteral("https://example.org/notes?a=1&b=2")});
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.ui.pbUpdate));
         QTest::mouseClick(dialog.ui.pbRemindMeLater, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
