@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace Zyx {
 
@@ -38,12 +37,14 @@ CalibrationModule::CalibrationModule(const std::string& path) : m_path(path) {}
 bool CalibrationModule::Load()
 {
     m_loaded = false;
-    std::ifstream file(m_path, std::ios::binary);
+    std::ifstream file(m_path, std::ios::binary | std::ios::ate);
     if (!file) return false;
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    const std::string text = buffer.str();
-    if (text.empty() || text.size() > (1u << 22)) return false;
+    // The size first: a file past the bound is never read into memory.
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > kMaxFileBytes) return false;
+    file.seekg(0);
+    std::string text(size_t(size), '\0');
+    if (!file.read(&text[0], size)) return false;
     try {
         cv::FileStorage fs(text, cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
         if (!fs.isOpened()) return false;
