@@ -5,12 +5,14 @@
 #include "utilsDll/logger.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
@@ -147,8 +149,12 @@ bool CDowloadManager::cancel(const QString& id)
         return false;
     m_cancelledId = id;
     QNetworkReply* reply = it->reply;
-    // The abort reports the cancellation through onError and onFinished, which leave the entry to us.
+    // The abort reports the cancellation through onError and onFinished, which leave the entry to us;
+    // a reply that has finished (its data is being checked) reports nothing, so it is told here.
+    const bool finished = reply->isFinished();
     reply->abort();
+    if (finished)
+        emit error(id, Cancelled);
     releaseDownload(id, true);
     emit totalProgressChanged(totalPercent());
     m_cancelledId.clear();
@@ -165,7 +171,10 @@ bool CDowloadManager::cancelAll()
             continue;
         m_cancelledId = id;
         QNetworkReply* reply = it->reply;
+        const bool finished = reply->isFinished();
         reply->abort();
+        if (finished)
+            emit error(id, Cancelled);
         releaseDownload(id, false);
         m_cancelledId.clear();
     }
@@ -246,20 +255,13 @@ void CDowloadManager::refuse(const QString& id, DownloadError why)
     emit totalProgressChanged(totalPercent());
 }
 
-bool CDowloadManager::saveToFile(const QString& path, QTemporaryFile& part, const Verifier& verify, bool* rejected)
+bool CDowloadManager::saveToFile(const QString& path, QTemporaryFile& part)
 {
-    if (rejected)
-        *rejected = false;
     if (!part.flush()) {
         ZYX_LOG('E', QStringLiteral("Cannot write %1: %2").arg(part.fileName(), part.errorString()));
         return false;
     }
     part.close();
-    if (verify && !verify(part.fileName())) {
-        if (rejected)
-            *rejected = true;
-        return false;
-    }
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
     // rename(2) replaces the target in one step, so readers see the old file or the whole new one.
@@ -309,22 +311,47 @@ void CDowloadManager::onFinished(const QString& id)
         return;
     if (current->reply->error() == QNetworkReply::NoError && !takeData(id))
         return; // stopped, and reported by onError
-    const DowloadInfo info = *current;
+    const DowloadInfo info = m_downloads.value(id);
 
     if (info.reply->error() == QNetworkReply::NoError) {
         const QVariant announced = info.reply->header(QNetworkRequest::ContentLengthHeader);
-        bool rejected = false;
         // A connection closed early may end a reply without an error: the announced length tells.
         if (!isHttpStatusOk(info.reply) || (announced.isValid() && announced.toLongLong() != info.part->size()))
             emit error(id, NetworkError);
-        else if (saveToFile(info.fileName, *info.part, info.verifier, &rejected))
+        else if (!info.part->flush())
+            emit error(id, FileError);
+        else if (info.verifier) {
+            checkThenSave(id);
+            return; // the download stays pending until its check has ended
+        } else if (saveToFile(info.fileName, *info.part))
             emit downloaded(id);
         else
-            emit error(id, rejected ? DamagedData : FileError);
+            emit error(id, FileError);
     }
     if (id != m_cancelledId)
         releaseDownload(id, true);
     emit totalProgressChanged(totalPercent());
+}
+
+void CDowloadManager::checkThenSave(const QString& id)
+{
+    const DowloadInfo info = m_downloads.value(id);
+    // The check reads a file from outside (a database may hold much work): never on the GUI thread.
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, id, watcher] {
+        watcher->deleteLater();
+        const auto it = m_downloads.constFind(id);
+        if (it == m_downloads.constEnd())
+            return; // cancelled meanwhile
+        const bool accepted = watcher->result();
+        if (accepted && saveToFile(it->fileName, *it->part))
+            emit downloaded(id);
+        else
+            emit error(id, accepted ? FileError : DamagedData);
+        releaseDownload(id, true);
+        emit totalProgressChanged(totalPercent());
+    });
+    watcher->setFuture(QtConcurrent::run([verify = info.verifier, file = info.part->fileName()] { return verify(file); }));
 }
 
 void CDowloadManager::releaseDownload(const QString& id, bool erase)

@@ -33,7 +33,7 @@ public:
     };
     Q_ENUM(DownloadError)
 
-    // Says whether a complete downloaded file (not yet in place) is acceptable.
+    // Says whether a complete downloaded file (not yet in place) is acceptable; runs on a worker thread.
     using Verifier = std::function<bool(const QString& downloadedFile)>;
     // Free bytes for an unprivileged user on the file system of a folder; negative when unknown.
     using FreeSpaceQuery = std::function<qint64(const QString& folder)>;
@@ -79,10 +79,9 @@ public:
 
     // True when a file can be created at path (a folder there answers false). An existing file stays.
     static bool canCreateFile(const QString& path);
-    // Puts the complete data of a download, written to part, in place at path once verify accepts it;
-    // false, with path untouched, when it was not put there. rejected tells whether verify refused it.
-    static bool saveToFile(const QString& path, QTemporaryFile& part, const Verifier& verify = Verifier(),
-                           bool* rejected = nullptr);
+    // Puts the complete data of a download, written to part, in place at path; false, with path
+    // untouched, when it was not put there.
+    static bool saveToFile(const QString& path, QTemporaryFile& part);
 
     // The free-space query; an empty one brings back the file system's own.
     static void setFreeSpaceQuery(const FreeSpaceQuery& query);
@@ -107,6 +106,8 @@ private:
     // its bound or the disk would fill; false when it was stopped.
     bool takeData(const QString& id);
     void refuse(const QString& id, DownloadError why);
+    // Runs the download's check on a worker thread, then puts the file in place or reports.
+    void checkThenSave(const QString& id);
 
     QNetworkAccessManager* m_network;
     QMap<QString, DowloadInfo> m_downloads;
