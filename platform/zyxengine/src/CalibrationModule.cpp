@@ -30,6 +30,30 @@ std::string lowerTrimmed(const std::string& s)
 }
 
 bool knownModel(const std::string& m) { return m == "poly3" || m == "poly5" || m == "ptlens"; }
+
+// The radius the lens records for the corrected radius ru (both normalised).
+double recordedRadius(const CalibrationModule::Distortion& d, double ru)
+{
+    if (d.model == "poly3") return ru * (1.0 - d.k1 + d.k1 * ru * ru);
+    if (d.model == "poly5") return ru * (1.0 + d.k1 * ru * ru + d.k2 * ru * ru * ru * ru);
+    return ru * (d.a * ru * ru * ru + d.b * ru * ru + d.c * ru + 1.0 - d.a - d.b - d.c);
+}
+
+// A model the picture survives: within the normalisation circle it keeps radii in order and never
+// stretches one past twice or half its length. Modules come from outside; coefficients such as 1e300
+// would otherwise leave a black picture.
+bool usableModel(const CalibrationModule::Distortion& d)
+{
+    constexpr int kSteps = 256;
+    double previous = 0.0;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double ru = double(i) / kSteps;
+        const double rd = recordedRadius(d, ru);
+        if (!std::isfinite(rd) || !(rd > previous) || rd < 0.5 * ru || rd > 2.0 * ru) return false;
+        previous = rd;
+    }
+    return true;
+}
 } // namespace
 
 CalibrationModule::CalibrationModule(const std::string& path) : m_path(path) {}
@@ -75,7 +99,7 @@ bool CalibrationModule::Load()
                 c.a = readNumber(d["a"]);
                 c.b = readNumber(d["b"]);
                 c.c = readNumber(d["c"]);
-                if (!(c.focal > 0) || !knownModel(c.model)) return false;
+                if (!(c.focal > 0) || !knownModel(c.model) || !usableModel(c)) return false;
                 m_distortions.push_back(c);
             }
         }
