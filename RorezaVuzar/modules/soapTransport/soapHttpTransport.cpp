@@ -16,11 +16,6 @@ const QString kEncodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/enco
 const QString kXsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString kXsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
-QString trTransport(const char* text)
-{
-    return QCoreApplication::translate("CSoapHttpTransport", text);
-}
-
 // The XML Schema type a simple value is sent as; empty for none.
 QString schemaType(const QVariant& value)
 {
@@ -168,7 +163,8 @@ CSoapResponse CSoapResponse::fromXml(const QByteArray& xml, bool* ok)
     if (ok)
         *ok = !reader.hasError();
     if (reader.hasError())
-        return fault(trTransport("The server's answer is not a SOAP message: %1").arg(reader.errorString()));
+        return fault(QCoreApplication::translate("CSoapHttpTransport", "The server's answer is not a SOAP message: %1")
+                         .arg(reader.errorString()));
     return response;
 }
 
