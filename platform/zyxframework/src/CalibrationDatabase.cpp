@@ -93,7 +93,7 @@ std::vector<BodyRow> readBodies(sqlite3* db)
     std::vector<BodyRow> rows;
     sqlite3_stmt* st = nullptr;
     if (db && prepare(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
-                                     "LEFT JOIN Maker ON Body.maker = Maker.id", -1, &st, nullptr) == SQLITE_OK) {
+                          "LEFT JOIN Maker ON Body.maker = Maker.id", &st) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
             rows.push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3)});
     }
