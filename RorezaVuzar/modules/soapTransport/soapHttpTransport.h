@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,6 @@
 #include <QVariant>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // The message to send: a method element in its namespace with its argument elements in order.
 // Arguments have no namespace of their own.
