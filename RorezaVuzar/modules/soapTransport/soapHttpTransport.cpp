@@ -53,9 +53,9 @@ void writeValue(QXmlStreamWriter& writer, const KDSoapValue& value)
         const QString type = schemaType(value.value());
         if (!type.isEmpty())
             writer.writeAttribute(kXsiNs, QStringLiteral("type"), QStringLiteral("xsd:") + type);
-        const QString text = schemaText(value.value());
-        if (!text.isEmpty())
-            writer.writeCharacters(text);
+        // A value, even an empty text, is written out in full: <name></name>.
+        if (value.value().isValid())
+            writer.writeCharacters(schemaText(value.value()));
     }
     for (const KDSoapValue& child : children)
         writeValue(writer, child);
