@@ -11,6 +11,8 @@
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <ZyxCorrectionEngine/CalibrationModule.h>
+
 #include <QScrollBar>
 
 namespace {
@@ -225,7 +227,8 @@ void CCafDialog::processCheckedItem()
             const QString id = m_downloadManager->download(cafModuleDownloadUrl(name), moduleFilePath(name),
                                                            [name](const QString& file) {
                                                                return isCompleteModuleFile(file, name);
-                                                           });
+                                                           },
+                                                           Zyx::CalibrationModule::kMaxFileBytes);
             if (id.isEmpty()) {
                 ZYX_zox2::CMessageBox::critical(
                     this, g_appTitle,
@@ -274,6 +277,10 @@ void CCafDialog::onDownloadError(const QString&, CDowloadManager::DownloadError 
     case CDowloadManager::DamagedData:
         ZYX_zox2::CMessageBox::critical(
             this, title, tr("The downloaded file is not a complete Zyx Optical Module. Please try again."));
+        break;
+    case CDowloadManager::TooLarge:
+        ZYX_zox2::CMessageBox::critical(
+            this, title, tr("The download was stopped because the file is larger than a Zyx Optical Module can be."));
         break;
     case CDowloadManager::Cancelled:
         break;

@@ -25,6 +25,8 @@ CCafItem::CCafItem(const QString& moduleName, const QString& text, bool extra, Q
 {
     m_nameLabel->installEventFilter(this);
     m_nameLabel->setObjectName(QStringLiteral("cafNameLabel"));
+    // Module descriptions come from the downloaded database: shown as they are, never as markup.
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setFixedWidth(245);
     m_nameLabel->setWordWrap(true);
     connect(m_radioButton, &QRadioButton::toggled, this, &CCafItem::onButtonToggled);

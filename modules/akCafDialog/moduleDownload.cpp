@@ -21,7 +21,7 @@ bool isValidModuleName(const QString& name)
 QUrl cafModuleDownloadUrl(const QString& name)
 {
     QString server = ZYX_zox2::getSettingsValue(QLatin1String(g_cafModuleServerKey),
-                                                QStringLiteral("http://download.zyxlabs.com"))
+                                                QStringLiteral("https://download.zyxlabs.com"))
                          .toString();
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);

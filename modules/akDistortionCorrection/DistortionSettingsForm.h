@@ -192,6 +192,8 @@ private:
     {
         auto* label = new QLabel(parent);
         label->setObjectName(name);
+        // Camera, lens and file names come from the image and the module: shown as they stand.
+        label->setTextFormat(Qt::PlainText);
         return label;
     }
 };

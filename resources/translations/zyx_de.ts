@@ -184,6 +184,10 @@
         <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
         <translation>Die heruntergeladene Datei ist kein vollständiges Zyx Optical Module. Bitte versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
+        <translation>Der Download wurde angehalten, weil die Datei größer ist, als ein Zyx Optical Module sein kann.</translation>
+    </message>
 </context>
 <context>
     <name>CCafItem</name>
@@ -833,6 +837,21 @@
     <message>
         <source>Open other file</source>
         <translation>Andere Datei öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>CSoapHttpTransport</name>
+    <message>
+        <source>The server's answer is not a SOAP message: %1</source>
+        <translation>Die Antwort des Servers ist keine SOAP-Nachricht: %1</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The server's answer is larger than %1 bytes and was refused.</source>
+        <translation>Die Antwort des Servers ist größer als %1 Byte und wurde abgelehnt.</translation>
     </message>
 </context>
 <context>

@@ -184,6 +184,10 @@
         <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
         <translation>The downloaded file is not a complete Zyx Optical Module. Please try again.</translation>
     </message>
+    <message>
+        <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
+        <translation>The download was stopped because the file is larger than a Zyx Optical Module can be.</translation>
+    </message>
 </context>
 <context>
     <name>CCafItem</name>
@@ -833,6 +837,21 @@
     <message>
         <source>Open other file</source>
         <translation>Open other file</translation>
+    </message>
+</context>
+<context>
+    <name>CSoapHttpTransport</name>
+    <message>
+        <source>The server's answer is not a SOAP message: %1</source>
+        <translation>The server's answer is not a SOAP message: %1</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>The server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>The server's answer is larger than %1 bytes and was refused.</source>
+        <translation>The server's answer is larger than %1 bytes and was refused.</translation>
     </message>
 </context>
 <context>

@@ -184,6 +184,10 @@
         <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
         <translation>Le fichier téléchargé n’est pas un Zyx Optical Module complet. Veuillez réessayer.</translation>
     </message>
+    <message>
+        <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
+        <translation>Le téléchargement a été interrompu, car le fichier est plus volumineux qu’un Zyx Optical Module ne peut l’être.</translation>
+    </message>
 </context>
 <context>
     <name>CCafItem</name>
@@ -833,6 +837,21 @@
     <message>
         <source>Open other file</source>
         <translation>Ouvrir un autre fichier</translation>
+    </message>
+</context>
+<context>
+    <name>CSoapHttpTransport</name>
+    <message>
+        <source>The server&apos;s answer is not a SOAP message: %1</source>
+        <translation>La réponse du serveur n’est pas un message SOAP : %1</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>Le serveur n’a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is larger than %1 bytes and was refused.</source>
+        <translation>La réponse du serveur dépasse %1 octets et a été refusée.</translation>
     </message>
 </context>
 <context>

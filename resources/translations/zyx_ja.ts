@@ -184,6 +184,10 @@
         <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
         <translation>ダウンロードしたファイルは完全な Zyx Optical Module ではありません。もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
+        <translation>ファイルが Zyx Optical Module としてあり得るサイズを超えているため、ダウンロードを中止しました。</translation>
+    </message>
 </context>
 <context>
     <name>CCafItem</name>
@@ -833,6 +837,21 @@
     <message>
         <source>Open other file</source>
         <translation>ほかのファイルを開く</translation>
+    </message>
+</context>
+<context>
+    <name>CSoapHttpTransport</name>
+    <message>
+        <source>The server's answer is not a SOAP message: %1</source>
+        <translation>サーバーの応答は SOAP メッセージではありません：%1</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>サーバーが時間内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>The server's answer is larger than %1 bytes and was refused.</source>
+        <translation>サーバーの応答が %1 バイトを超えたため、拒否しました。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@ struct CTestHttpServer::Connection
     QByteArray input;
     QByteArray pending; // body bytes still to send
     Response response;
+    QByteArray path;
     qint64 sent = 0;
 };
 
@@ -113,10 +114,13 @@ void CTestHttpServer::respond(QTcpSocket* socket, const Request& request)
     const QByteArray reason = response.status == 200 ? "OK" : response.status == 404 ? "Not Found" : "Status";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const qint64 length = response.repeatTo >= 0 ? response.repeatTo : response.body.size();
+    if (response.announceLength)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     connection->response = response;
+    connection->path = path;
     connection->pending = response.body;
     connection->sent = 0;
     scheduleNextChunk(socket, response.chunkDelayMs);
@@ -137,6 +141,10 @@ void CTestHttpServer::sendNextChunk(QTcpSocket* socket)
     if (!connection)
         return;
     const Response& response = connection->response;
+    if (response.repeatTo >= 0) {
+        sendRepeated(socket, connection);
+        return;
+    }
     qint64 size = response.chunkSize > 0 ? response.chunkSize : connection->pending.size();
     if (response.closeAfter >= 0)
         size = qMin(size, response.closeAfter - connection->sent);
@@ -145,6 +153,7 @@ void CTestHttpServer::sendNextChunk(QTcpSocket* socket)
     socket->write(connection->pending.left(int(size)));
     connection->pending.remove(0, int(size));
     connection->sent += size;
+    m_sent[connection->path] += size;
     if (response.closeAfter >= 0 && connection->sent >= response.closeAfter) {
         socket->flush();
         socket->disconnectFromHost();
@@ -156,5 +165,30 @@ void CTestHttpServer::sendNextChunk(QTcpSocket* socket)
     }
     if (response.stallAfter >= 0 && connection->sent >= response.stallAfter)
         return;
+    scheduleNextChunk(socket, response.chunkDelayMs);
+}
+
+void CTestHttpServer::sendRepeated(QTcpSocket* socket, Connection* connection)
+{
+    const Response& response = connection->response;
+    // Only as fast as the client reads: the server's own memory stays small whatever the size.
+    const qint64 chunk = response.chunkSize > 0 ? response.chunkSize : 256 * 1024;
+    if (socket->bytesToWrite() > 4 * chunk) {
+        scheduleNextChunk(socket, 1);
+        return;
+    }
+    const QByteArray unit = response.body.isEmpty() ? QByteArray("x") : response.body;
+    const qint64 size = qMin(chunk, response.repeatTo - connection->sent);
+    QByteArray data;
+    data.reserve(int(size));
+    for (qint64 at = connection->sent; data.size() < size; at += unit.size() - at % unit.size())
+        data += unit.mid(int(at % unit.size()), int(qMin<qint64>(unit.size() - at % unit.size(), size - data.size())));
+    socket->write(data);
+    connection->sent += size;
+    m_sent[connection->path] += size;
+    if (connection->sent >= response.repeatTo) {
+        socket->disconnectFromHost();
+        return;
+    }
     scheduleNextChunk(socket, response.chunkDelayMs);
 }

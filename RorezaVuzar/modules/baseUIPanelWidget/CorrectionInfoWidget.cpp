@@ -47,8 +47,9 @@ CorrectionInfoWidget::~CorrectionInfoWidget() = default;
 
 void CorrectionInfoWidget::setText(const QString& text)
 {
+    // The message may quote the image's own EXIF text (a lens name): never read as markup.
     if (d->text)
-        d->text->setText(text);
+        d->text->setPlainText(text);
 }
 
 void CorrectionInfoWidget::setLink(const QPixmap& icon, const QPixmap& hoverIcon, const QString& linkText)

@@ -5,12 +5,14 @@
 #include "utilsDll/logger.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
@@ -63,7 +65,7 @@ qint64 CDowloadManager::freeSpace(const QString& path)
     return freeSpaceQuery()(folderOf(path));
 }
 
-QString CDowloadManager::download(const QUrl& url, const QString& path, const Verifier& verify)
+QString CDowloadManager::download(const QUrl& url, const QString& path, const Verifier& verify, qint64 maxBytes)
 {
     QMutexLocker locker(&m_lock);
     // Addresses come from settings or from a server's answer: only web addresses are fetched.
@@ -73,6 +75,9 @@ QString CDowloadManager::download(const QUrl& url, const QString& path, const Ve
     if (path.isEmpty() || !canCreateFile(path))
         return QString();
     if (freeSpace(path) < minimalFreeSpace)
+        return QString();
+    auto part = std::make_shared<QTemporaryFile>(path + QStringLiteral(".part-XXXXXX"));
+    if (!part->open())
         return QString();
 
     QNetworkRequest request(url);
@@ -85,10 +90,13 @@ QString CDowloadManager::download(const QUrl& url, const QString& path, const Ve
         reply->deleteLater();
         return QString();
     }
+    // The reply holds little: its data goes to the file as it comes.
+    reply->setReadBufferSize(readChunk);
     auto* mapper = new CNetworkMapper(this);
     connect(reply, &QNetworkReply::errorOccurred, mapper, &CNetworkMapper::onError);
     connect(reply, &QNetworkReply::finished, mapper, &CNetworkMapper::onFinished);
     connect(reply, &QNetworkReply::downloadProgress, mapper, &CNetworkMapper::onDownloadProgress);
+    connect(reply, &QNetworkReply::readyRead, this, [this, id] { takeData(id); });
     connect(mapper, &CNetworkMapper::error, this, &CDowloadManager::onError);
     connect(mapper, &CNetworkMapper::finished, this, &CDowloadManager::onFinished);
     connect(mapper, &CNetworkMapper::downloadProgress, this, &CDowloadManager::onDownloadProgress);
@@ -99,6 +107,8 @@ QString CDowloadManager::download(const QUrl& url, const QString& path, const Ve
     info.mapper = mapper;
     info.fileName = path;
     info.verifier = verify;
+    info.maxBytes = maxBytes;
+    info.part = std::move(part);
     m_downloads.insert(id, info);
     return id;
 }
@@ -139,8 +149,12 @@ bool CDowloadManager::cancel(const QString& id)
         return false;
     m_cancelledId = id;
     QNetworkReply* reply = it->reply;
-    // The abort reports the cancellation through onError and onFinished, which leave the entry to us.
+    // The abort reports the cancellation through onError and onFinished, which leave the entry to us;
+    // a reply that has finished (its data is being checked) reports nothing, so it is told here.
+    const bool finished = reply->isFinished();
     reply->abort();
+    if (finished)
+        emit error(id, Cancelled);
     releaseDownload(id, true);
     emit totalProgressChanged(totalPercent());
     m_cancelledId.clear();
@@ -157,7 +171,10 @@ bool CDowloadManager::cancelAll()
             continue;
         m_cancelledId = id;
         QNetworkReply* reply = it->reply;
+        const bool finished = reply->isFinished();
         reply->abort();
+        if (finished)
+            emit error(id, Cancelled);
         releaseDownload(id, false);
         m_cancelledId.clear();
     }
@@ -182,37 +199,77 @@ bool CDowloadManager::canCreateFile(const QString& path)
     return probe.open();
 }
 
-bool CDowloadManager::saveToFile(const QString& path, QIODevice* reply, const Verifier& verify, bool* rejected)
+bool CDowloadManager::takeData(const QString& id)
 {
-    if (rejected)
-        *rejected = false;
-    const qint64 size = reply->bytesAvailable();
-    const qint64 available = freeSpace(path);
-    if (available < 0 || available - size < minimalFreeSpace)
+    const auto it = m_downloads.find(id);
+    if (it == m_downloads.end())
         return false;
+    QNetworkReply* reply = it->reply;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() > it->maxBytes) {
+        refuse(id, TooLarge);
+        return false;
+    }
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray data = reply->read(readChunk);
+        const qint64 written = it->part->size();
+        if (written + data.size() > it->maxBytes) {
+            refuse(id, TooLarge);
+            return false;
+        }
+        // What is still to come, as far as it is known, must leave 20 MiB free.
+        const qint64 coming = announced.isValid() ? qMax(announced.toLongLong() - written, qint64(data.size()))
+                                                  : qint64(data.size());
+        const qint64 available = freeSpace(it->fileName);
+        if (available < 0 || available - coming < minimalFreeSpace) {
+            refuse(id, FileError);
+            return false;
+        }
+        if (it->part->write(data) != data.size()) {
+            ZYX_LOG('E', QStringLiteral("Cannot write %1: %2").arg(it->part->fileName(), it->part->errorString()));
+            refuse(id, FileError);
+            return false;
+        }
+    }
+    return true;
+}
 
-    QTemporaryFile file(path + QStringLiteral(".part-XXXXXX"));
-    if (!file.open())
-        return false;
-    const QByteArray data = reply->readAll();
-    if (file.write(data) != data.size() || !file.flush()) {
-        ZYX_LOG('E', QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+void CDowloadManager::refuse(const QString& id, DownloadError why)
+{
+    const auto it = m_downloads.find(id);
+    if (it == m_downloads.end())
+        return;
+    if (why == TooLarge)
+        ZYX_LOG('E', QStringLiteral("Download of %1 stopped: more than %2 bytes")
+                         .arg(it->reply->url().toString(), QString::number(it->maxBytes)));
+    it->refused = true;
+    it->refusal = why;
+    if (!it->reply->isFinished()) {
+        // The abort reports through onError, which tells the refusal and lets the download go.
+        it->reply->abort();
+        return;
+    }
+    // A finished reply reports nothing more.
+    releaseDownload(id, true);
+    emit error(id, why);
+    emit totalProgressChanged(totalPercent());
+}
+
+bool CDowloadManager::saveToFile(const QString& path, QTemporaryFile& part)
+{
+    if (!part.flush()) {
+        ZYX_LOG('E', QStringLiteral("Cannot write %1: %2").arg(part.fileName(), part.errorString()));
         return false;
     }
-    file.close();
-    if (verify && !verify(file.fileName())) {
-        if (rejected)
-            *rejected = true;
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+    part.close();
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
     // rename(2) replaces the target in one step, so readers see the old file or the whole new one.
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         ZYX_LOG('E', QStringLiteral("Cannot move the download to %1").arg(path));
         return false;
     }
-    file.setAutoRemove(false);
+    part.setAutoRemove(false);
     return true;
 }
 
@@ -229,13 +286,16 @@ void CDowloadManager::onDownloadProgress(const QString& id, qint64 received, qin
 
 void CDowloadManager::onError(const QString& id, QNetworkReply::NetworkError code)
 {
-    if (!m_downloads.contains(id)) {
+    const auto it = m_downloads.constFind(id);
+    if (it == m_downloads.constEnd()) {
         ZYX_ASSERT(false);
         return;
     }
+    const DownloadError reported =
+        it->refused ? it->refusal : code == QNetworkReply::OperationCanceledError ? Cancelled : NetworkError;
     if (id != m_cancelledId)
         releaseDownload(id, true);
-    emit error(id, code == QNetworkReply::OperationCanceledError ? Cancelled : NetworkError);
+    emit error(id, reported);
     emit totalProgressChanged(totalPercent());
 }
 
@@ -249,23 +309,49 @@ void CDowloadManager::onFinished(const QString& id)
     const auto current = m_downloads.constFind(id);
     if (current == m_downloads.constEnd())
         return;
-    const DowloadInfo info = *current;
+    if (current->reply->error() == QNetworkReply::NoError && !takeData(id))
+        return; // stopped, and reported by onError
+    const DowloadInfo info = m_downloads.value(id);
 
     if (info.reply->error() == QNetworkReply::NoError) {
         const QVariant announced = info.reply->header(QNetworkRequest::ContentLengthHeader);
-        bool rejected = false;
         // A connection closed early may end a reply without an error: the announced length tells.
-        if (!isHttpStatusOk(info.reply)
-            || (announced.isValid() && announced.toLongLong() != info.reply->bytesAvailable()))
+        if (!isHttpStatusOk(info.reply) || (announced.isValid() && announced.toLongLong() != info.part->size()))
             emit error(id, NetworkError);
-        else if (saveToFile(info.fileName, info.reply, info.verifier, &rejected))
+        else if (!info.part->flush())
+            emit error(id, FileError);
+        else if (info.verifier) {
+            checkThenSave(id);
+            return; // the download stays pending until its check has ended
+        } else if (saveToFile(info.fileName, *info.part))
             emit downloaded(id);
         else
-            emit error(id, rejected ? DamagedData : FileError);
+            emit error(id, FileError);
     }
     if (id != m_cancelledId)
         releaseDownload(id, true);
     emit totalProgressChanged(totalPercent());
+}
+
+void CDowloadManager::checkThenSave(const QString& id)
+{
+    const DowloadInfo info = m_downloads.value(id);
+    // The check reads a file from outside (a database may hold much work): never on the GUI thread.
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, id, watcher] {
+        watcher->deleteLater();
+        const auto it = m_downloads.constFind(id);
+        if (it == m_downloads.constEnd())
+            return; // cancelled meanwhile
+        const bool accepted = watcher->result();
+        if (accepted && saveToFile(it->fileName, *it->part))
+            emit downloaded(id);
+        else
+            emit error(id, accepted ? FileError : DamagedData);
+        releaseDownload(id, true);
+        emit totalProgressChanged(totalPercent());
+    });
+    watcher->setFuture(QtConcurrent::run([verify = info.verifier, file = info.part->fileName()] { return verify(file); }));
 }
 
 void CDowloadManager::releaseDownload(const QString& id, bool erase)
@@ -275,6 +361,7 @@ void CDowloadManager::releaseDownload(const QString& id, bool erase)
         return;
     it->mapper->deleteLater();
     it->reply->deleteLater();
+    it->part.reset(); // an unfinished file goes at once
     if (erase)
         m_downloads.erase(it);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Downloads files by HTTP GET, one file per request, each known by an id (a QUuid in text form) that
-// every signal about it carries. The data of a download is held in memory until the reply has
-// finished; it then goes into a temporary file beside the target, is checked, and only a complete,
-// accepted file is renamed over the target. A failed, refused or cancelled download leaves the target
-// as it was. At least 20 MiB must stay free on the target's file system, before the request and after
-// the data is written.
+// every signal about it carries. The data of a download goes into a temporary file beside the target
+// as it comes in; a download that passes its bound in bytes is stopped at once. When the reply has
+// finished the file is checked, and only a complete, accepted file is renamed over the target. A
+// failed, refused or cancelled download leaves the target as it was. At least 20 MiB must stay free on
+// the target's file system, before the request and while the data is written.
 
 #include <QMap>
 #include <QMutex>
@@ -14,9 +14,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class CNetworkMapper;
 class QNetworkAccessManager;
+class QTemporaryFile;
 
 class CDowloadManager : public QObject
 {
@@ -27,10 +29,11 @@ public:
         NetworkError = 1, // the server or the connection failed, also part-way
         FileError = 2,    // the data was not written to the target
         DamagedData = 3,  // the check of the complete data refused it
+        TooLarge = 4,     // the data passed the download's bound and was stopped while it came in
     };
     Q_ENUM(DownloadError)
 
-    // Says whether a complete downloaded file (not yet in place) is acceptable.
+    // Says whether a complete downloaded file (not yet in place) is acceptable; runs on a worker thread.
     using Verifier = std::function<bool(const QString& downloadedFile)>;
     // Free bytes for an unprivileged user on the file system of a folder; negative when unknown.
     using FreeSpaceQuery = std::function<qint64(const QString& folder)>;
@@ -43,16 +46,27 @@ public:
         qint64 bytesTotal = 0;
         QString fileName;
         Verifier verifier;
+        qint64 maxBytes = 0;
+        std::shared_ptr<QTemporaryFile> part; // the data so far, beside the target
+        bool refused = false;                 // stopped by us: refusal says why
+        DownloadError refusal = FileError;
     };
 
     static constexpr qint64 minimalFreeSpace = 20 * 1024 * 1024;
+    // The bound of a download that names none: the largest file this program fetches, the module
+    // database.
+    static constexpr qint64 defaultMaxBytes = 64 * 1024 * 1024;
+    // The most a reply holds before its data goes to the file.
+    static constexpr qint64 readChunk = 1024 * 1024;
 
     explicit CDowloadManager(QObject* parent = nullptr);
     ~CDowloadManager() override;
 
     // Starts downloading an http or https address into path; the id, or empty when the download was
-    // not started (bad address or path, a target that cannot be created, too little free space).
-    QString download(const QUrl& url, const QString& path, const Verifier& verify = Verifier());
+    // not started (bad address or path, a target that cannot be created, too little free space). More
+    // than maxBytes of data, or an announced length above it, ends the download with TooLarge.
+    QString download(const QUrl& url, const QString& path, const Verifier& verify = Verifier(),
+                     qint64 maxBytes = defaultMaxBytes);
     // Percent of one download; -1 for an unknown id, 0 while its size is unknown.
     int progress(const QString& id);
     // Percent over all pending downloads.
@@ -65,11 +79,9 @@ public:
 
     // True when a file can be created at path (a folder there answers false). An existing file stays.
     static bool canCreateFile(const QString& path);
-    // Writes the whole data of a finished reply to path through a temporary file checked by verify;
-    // false, with path untouched and no temporary file left, when it was not written. rejected tells
-    // whether verify refused the data.
-    static bool saveToFile(const QString& path, QIODevice* reply, const Verifier& verify = Verifier(),
-                           bool* rejected = nullptr);
+    // Puts the complete data of a download, written to part, in place at path; false, with path
+    // untouched, when it was not put there.
+    static bool saveToFile(const QString& path, QTemporaryFile& part);
 
     // The free-space query; an empty one brings back the file system's own.
     static void setFreeSpaceQuery(const FreeSpaceQuery& query);
@@ -90,6 +102,12 @@ private:
     // Drops the reply and mapper of a download (later, by the event loop); erase removes its entry.
     void releaseDownload(const QString& id, bool erase);
     int totalPercent() const;
+    // Writes the data the reply holds to the download's file, or stops the download when it passes
+    // its bound or the disk would fill; false when it was stopped.
+    bool takeData(const QString& id);
+    void refuse(const QString& id, DownloadError why);
+    // Runs the download's check on a worker thread, then puts the file in place or reports.
+    void checkThenSave(const QString& id);
 
     QNetworkAccessManager* m_network;
     QMap<QString, DowloadInfo> m_downloads;

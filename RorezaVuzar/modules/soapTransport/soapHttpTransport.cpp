@@ -1,10 +1,68 @@
 #include "soapHttpTransport.h"
 
-#include <KDSoapClient/KDSoapClientInterface.h>
-#include <KDSoapClient/KDSoapPendingCall.h>
-#include <KDSoapClient/KDSoapPendingCallWatcher.h>
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
-#include <QTimer>
+namespace {
+
+const QString kEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString kEnvelope12Ns = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+const QString kEncodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+const QString kXsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+const QString kXsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+
+// The XML Schema type a simple value is sent as; empty for none.
+QString schemaType(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::QString: return QStringLiteral("string");
+    case QMetaType::Int: return QStringLiteral("int");
+    case QMetaType::UInt: return QStringLiteral("unsignedInt");
+    case QMetaType::LongLong: return QStringLiteral("long");
+    case QMetaType::ULongLong: return QStringLiteral("unsignedLong");
+    case QMetaType::Double: return QStringLiteral("double");
+    case QMetaType::Float: return QStringLiteral("float");
+    case QMetaType::Bool: return QStringLiteral("boolean");
+    default: return QString();
+    }
+}
+
+QString schemaText(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 9);
+    default: return value.toString();
+    }
+}
+
+void writeValue(QXmlStreamWriter& writer, const KDSoapValue& value)
+{
+    if (value.namespaceUri().isEmpty())
+        writer.writeStartElement(value.name());
+    else
+        writer.writeStartElement(value.namespaceUri(), value.name());
+    const KDSoapValueList& children = value.childValues();
+    if (children.isEmpty()) {
+        const QString type = schemaType(value.value());
+        if (!type.isEmpty())
+            writer.writeAttribute(kXsiNs, QStringLiteral("type"), QStringLiteral("xsd:") + type);
+        // A value, even an empty text, is written out in full: <name></name>.
+        if (value.value().isValid())
+            writer.writeCharacters(schemaText(value.value()));
+    }
+    for (const KDSoapValue& child : children)
+        writeValue(writer, child);
+    writer.writeEndElement();
+}
+
+} // namespace
 
 CSoapRequest::CSoapRequest(const QString& method, const QString& methodNamespace)
     : m_method(method)
@@ -22,39 +80,113 @@ void CSoapRequest::addArgument(const KDSoapValue& value)
     m_arguments.append(value);
 }
 
-CSoapResponse::CSoapResponse(const KDSoapMessage& message)
-    : m_message(message)
+QByteArray CSoapRequest::toXml() const
 {
+    QByteArray xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartDocument();
+    // Declared before the envelope, they are declared on it.
+    writer.writeNamespace(kEnvelopeNs, QStringLiteral("soap"));
+    writer.writeNamespace(kEncodingNs, QStringLiteral("soap-enc"));
+    writer.writeNamespace(kXsdNs, QStringLiteral("xsd"));
+    writer.writeNamespace(kXsiNs, QStringLiteral("xsi"));
+    writer.writeStartElement(kEnvelopeNs, QStringLiteral("Envelope"));
+    writer.writeStartElement(kEnvelopeNs, QStringLiteral("Body"));
+    writer.writeStartElement(m_namespace, m_method);
+    for (const KDSoapValue& argument : m_arguments)
+        writeValue(writer, argument);
+    writer.writeEndDocument();
+    return xml;
 }
 
-bool CSoapResponse::isFault() const
+CSoapResponse CSoapResponse::fault(const QString& faultString)
 {
-    return m_message.isFault();
+    CSoapResponse response;
+    response.m_fault = true;
+    response.m_values.insert(QStringLiteral("faultstring"), faultString);
+    return response;
+}
+
+CSoapResponse CSoapResponse::fromXml(const QByteArray& xml, bool* ok)
+{
+    // Envelope, Body, then the method element (or the fault) and its children: the first child of
+    // each name counts; headers and anything after the first body element are passed over.
+    CSoapResponse response;
+    bool found = false;
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    QString envelopeNs;
+    while (!reader.atEnd() && !reader.hasError()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            reader.raiseError(QStringLiteral("a document type declaration is not accepted"));
+            break;
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        const QString ns = reader.namespaceUri().toString();
+        const QStringRef name = reader.name();
+        if (depth == 1) {
+            if (name != QLatin1String("Envelope") || (ns != kEnvelopeNs && ns != kEnvelope12Ns)) {
+                reader.raiseError(QStringLiteral("no SOAP envelope"));
+                break;
+            }
+            envelopeNs = ns;
+        } else if (depth == 2) {
+            if (name != QLatin1String("Body") || ns != envelopeNs || found) {
+                reader.skipCurrentElement();
+                --depth;
+            }
+        } else if (depth == 3) {
+            if (found) {
+                reader.skipCurrentElement();
+                --depth;
+                continue;
+            }
+            found = true;
+            response.m_fault = name == QLatin1String("Fault") && ns == envelopeNs;
+        } else if (depth == 4) {
+            const QString child = name.toString();
+            const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (!response.m_values.contains(child))
+                response.m_values.insert(child, text);
+            --depth;
+        }
+    }
+    if (!reader.hasError() && !found)
+        reader.raiseError(QStringLiteral("no SOAP body"));
+    if (ok)
+        *ok = !reader.hasError();
+    if (reader.hasError())
+        return fault(QCoreApplication::translate("CSoapHttpTransport", "The server's answer is not a SOAP message: %1")
+                         .arg(reader.errorString()));
+    return response;
 }
 
 QString CSoapResponse::faultString() const
 {
-    return valueText(QStringLiteral("faultstring"));
-}
-
-bool CSoapResponse::hasValue(const QString& name) const
-{
-    return !m_message.childValues().child(name).isNull();
-}
-
-QString CSoapResponse::valueText(const QString& name) const
-{
-    return m_message.childValues().child(name).value().toString();
+    const QString text = m_values.value(QStringLiteral("faultstring"));
+    // SOAP 1.2 says it in Reason.
+    return text.isEmpty() ? m_values.value(QStringLiteral("Reason")).trimmed() : text;
 }
 
 CSoapHttpTransport::CSoapHttpTransport(QObject* parent)
     : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
 {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { finish(CSoapResponse::fault(tr("The server did not answer in time."))); });
 }
 
 CSoapHttpTransport::~CSoapHttpTransport()
 {
-    dropPending(true);
+    dropPending();
 }
 
 void CSoapHttpTransport::setHost(const QString& baseAddress)
@@ -76,14 +208,13 @@ void CSoapHttpTransport::submitRequest(const CSoapRequest& request, const QStrin
 {
     dropPending();
     m_cancelled = false;
-    // One client per request: dropping a request destroys its client, and with it its network reply.
-    m_client = std::make_shared<KDSoapClientInterface>(endPoint(m_baseAddress, path), request.methodNamespace());
-    m_client->setTimeout(m_timeoutMs);
-    KDSoapMessage message;
-    message.setUse(KDSoapMessage::EncodedUse);
-    message.childValues() = request.arguments();
-    m_watcher = new KDSoapPendingCallWatcher(m_client->asyncCall(request.method(), message, m_action), this);
-    connect(m_watcher, &KDSoapPendingCallWatcher::finished, this, &CSoapHttpTransport::onFinished);
+    QNetworkRequest post(QUrl(endPoint(m_baseAddress, path)));
+    post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml;charset=utf-8"));
+    post.setRawHeader("SoapAction", '"' + m_action.toUtf8() + '"');
+    m_reply = m_network->post(post, request.toXml());
+    connect(m_reply, &QNetworkReply::readyRead, this, &CSoapHttpTransport::takeAnswer);
+    connect(m_reply, &QNetworkReply::finished, this, &CSoapHttpTransport::onFinished);
+    m_timer.start(m_timeoutMs);
 }
 
 void CSoapHttpTransport::abort()
@@ -94,25 +225,54 @@ void CSoapHttpTransport::abort()
     m_cancelled = true;
 }
 
-void CSoapHttpTransport::dropPending(bool destroyNow)
+bool CSoapHttpTransport::takeAnswer()
 {
-    if (m_watcher) {
-        m_watcher->disconnect(this);
-        m_watcher->deleteLater();
-        m_watcher = nullptr;
+    if (!m_reply)
+        return false;
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool tooLarge = (announced.isValid() && announced.toLongLong() > m_maxAnswerBytes)
+                          || m_answer.size() + m_reply->bytesAvailable() > m_maxAnswerBytes;
+    if (tooLarge) {
+        finish(CSoapResponse::fault(tr("The server's answer is larger than %1 bytes and was refused.")
+                                        .arg(m_maxAnswerBytes)));
+        return false;
     }
-    std::shared_ptr<KDSoapClientInterface> retired = std::move(m_client);
-    if (retired && !destroyNow)
-        QTimer::singleShot(0, [retired]() {});
+    m_answer += m_reply->readAll();
+    return true;
 }
 
-void CSoapHttpTransport::onFinished(KDSoapPendingCallWatcher* watcher)
+void CSoapHttpTransport::onFinished()
 {
-    if (watcher != m_watcher)
+    if (!m_reply || !takeAnswer())
         return;
-    m_response = CSoapResponse(watcher->returnMessage());
-    m_watcher = nullptr;
-    watcher->deleteLater();
-    // The client stays until the next request: its reply may still be delivering this signal.
+    bool ok = false;
+    const CSoapResponse answer = CSoapResponse::fromXml(m_answer, &ok);
+    // An HTTP error may still carry a SOAP fault; without one the transport's own error says it.
+    if (!ok && m_reply->error() != QNetworkReply::NoError)
+        finish(CSoapResponse::fault(m_reply->errorString()));
+    else
+        finish(answer);
+}
+
+void CSoapHttpTransport::finish(const CSoapResponse& response)
+{
+    dropPending();
+    m_response = response;
     emit responseReady();
+}
+
+void CSoapHttpTransport::dropPending()
+{
+    m_timer.stop();
+    m_answer.clear();
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    reply->disconnect(this);
+    reply->abort();
+    // A receiver of responseReady may destroy this transport, and its network manager with it, while
+    // the reply is still delivering its own signal: the reply leaves the manager and goes later.
+    reply->setParent(nullptr);
+    reply->deleteLater();
 }

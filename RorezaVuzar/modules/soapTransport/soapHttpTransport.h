@@ -1,21 +1,23 @@
 #pragma once
-// SOAP 1.1 over HTTP for the maker's web services, on KDSoap. One request at a time: the transport
-// is given a base address and a SOAPAction, submits one message to a path and signals
-// responseReady() when the answer is in. Everything that goes wrong on the way (no connection, an
-// HTTP error, a time-out, an answer that is not SOAP) arrives as a fault whose fault string says
-// what happened, so callers handle one kind of failure.
+// SOAP 1.1 over HTTP for the maker's web services; arguments are KDSoap values. One request at a
+// time: the transport is given a base address and a SOAPAction, submits one message to a path and
+// signals responseReady() when the answer is in. Everything that goes wrong on the way (no
+// connection, an HTTP error, a time-out, an answer that is not SOAP or larger than its bound) arrives
+// as a fault whose fault string says what happened, so callers handle one kind of failure. An answer
+// is read as it comes and refused as soon as it passes its bound.
 
-#include <KDSoapClient/KDSoapMessage.h>
 #include <KDSoapClient/KDSoapValue.h>
 
+#include <QByteArray>
+#include <QHash>
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 
-#include <memory>
-
-class KDSoapClientInterface;
-class KDSoapPendingCallWatcher;
+class QNetworkAccessManager;
 
 // The message to send: a method element in its namespace with its argument elements in order.
 // Arguments have no namespace of their own.
@@ -32,6 +34,9 @@ public:
     void addArgument(const QString& name, const QVariant& value);
     void addArgument(const KDSoapValue& value);
 
+    // The SOAP 1.1 envelope of the request, encoded use.
+    QByteArray toXml() const;
+
 private:
     QString m_method;
     QString m_namespace;
@@ -43,17 +48,21 @@ class CSoapResponse
 {
 public:
     CSoapResponse() = default;
-    explicit CSoapResponse(const KDSoapMessage& message);
+    // A fault made on this side: a failed transport or a refused answer.
+    static CSoapResponse fault(const QString& faultString);
+    // Reads a SOAP answer; bytes that are not one become a fault saying why. ok tells which.
+    static CSoapResponse fromXml(const QByteArray& xml, bool* ok = nullptr);
 
-    bool isFault() const;
+    bool isFault() const { return m_fault; }
     QString faultString() const;
     // The method element's child of that name exists.
-    bool hasValue(const QString& name) const;
+    bool hasValue(const QString& name) const { return m_values.contains(name); }
     // Its text; empty when it does not exist.
-    QString valueText(const QString& name) const;
+    QString valueText(const QString& name) const { return m_values.value(name); }
 
 private:
-    KDSoapMessage m_message;
+    bool m_fault = false;
+    QHash<QString, QString> m_values; // the first child of each name
 };
 
 class CSoapHttpTransport : public QObject
@@ -62,6 +71,8 @@ class CSoapHttpTransport : public QObject
 public:
     // A request that has no answer after this long ends as a fault.
     static constexpr int kDefaultTimeoutMs = 30000;
+    // The largest answer read: the services answer a few short texts (release notes among them).
+    static constexpr qint64 kDefaultMaxAnswerBytes = 1024 * 1024;
 
     explicit CSoapHttpTransport(QObject* parent = nullptr);
     ~CSoapHttpTransport() override;
@@ -72,11 +83,12 @@ public:
     QString host() const { return m_baseAddress; }
     void setAction(const QString& soapAction) { m_action = soapAction; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
 
     // Sends the request to the path on the host; a request still pending is dropped first.
     void submitRequest(const CSoapRequest& request, const QString& path);
     // A request has been submitted and its answer is not in yet.
-    bool isPending() const { return m_watcher != nullptr; }
+    bool isPending() const { return m_reply != nullptr; }
     // Drops the pending request: responseReady() does not come for it and wasCancelled() turns true.
     void abort();
     bool wasCancelled() const { return m_cancelled; }
@@ -90,19 +102,23 @@ public:
 signals:
     void responseReady();
 
-private slots:
-    void onFinished(KDSoapPendingCallWatcher* watcher);
-
 private:
-    // Retires the pending request; its client is destroyed once control is back in the event loop,
-    // never inside one of its own signals. The destructor destroys it at once.
-    void dropPending(bool destroyNow = false);
+    // Takes what has come in; false when the answer passed its bound and was refused.
+    bool takeAnswer();
+    void onFinished();
+    // Ends the pending request with the response and tells the caller.
+    void finish(const CSoapResponse& response);
+    // Lets the pending reply go; it is deleted once control is back in the event loop.
+    void dropPending();
 
-    std::shared_ptr<KDSoapClientInterface> m_client;
-    KDSoapPendingCallWatcher* m_watcher = nullptr;
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_answer;
+    QTimer m_timer;
     CSoapResponse m_response;
     QString m_baseAddress;
     QString m_action;
     int m_timeoutMs = kDefaultTimeoutMs;
+    qint64 m_maxAnswerBytes = kDefaultMaxAnswerBytes;
     bool m_cancelled = false;
 };

@@ -92,6 +92,7 @@ private slots:
     void scriptSlots();
     void manyRowsScroll();
     void unsafeNamesAreNotOffered();
+    void moduleAddress();
 
 private:
     // The module database and the installed module files of a test.
@@ -174,6 +175,9 @@ void TestCafDialog::rowsShowInstallationStates()
     // A description on one line makes a low row, one that wraps a tall row.
     QCOMPARE(CCafItem(QString(), "Use current version", true).height(), 40);
     QCOMPARE(CCafItem(QString(), "Zyx Test Camera Mark II with Zyx Test Lens 24-70mm f/2.8, 24-70 mm", true).height(), 60);
+    // A description from the database is shown as it stands, markup and all.
+    const CCafItem marked(QString(), "<img src=\"file:///nonexistent/zero.png\"><b>Lens</b>", false);
+    QCOMPARE(marked.findChild<QLabel*>("cafNameLabel")->textFormat(), Qt::PlainText);
 }
 
 void TestCafDialog::rowSelection()
@@ -340,19 +344,25 @@ void TestCafDialog::downloadFailures_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<qint64>("freeBytes");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<qint64>("repeatTo"); // >= 0: the body sent over and over, no length announced
 
     const QByteArray module = cafTestModuleData("C200a_000") + QByteArray(20000, ' ');
     const qint64 plenty = qint64(1) << 40;
-    const QString network = "The download failed because of a network connection issue. Please try again.";
-    QTest::newRow("server dies part-way") << 200 << qint64(3000) << module << plenty << network;
-    QTest::newRow("module not on the server") << 404 << qint64(-1) << QByteArray("no") << plenty << network;
+    const QString network = "The download failed because of a network connection issue. Please try again." << qint64(-1);
+    QTest::newRow("server dies part-way") << 200 << qint64(3000) << module << plenty << network << qint64(-1);
+    QTest::newRow("module not on the server") << 404 << qint64(-1) << QByteArray("no") << plenty << network << qint64(-1);
     QTest::newRow("damaged data") << 200 << qint64(-1) << QByteArray("<html>maintenance</html>") << plenty
-                                  << "The downloaded file is not a complete Zyx Optical Module. Please try again.";
+                                  << "The downloaded file is not a complete Zyx Optical Module. Please try again." << qint64(-1);
     QTest::newRow("another module's file") << 200 << qint64(-1) << cafTestModuleData("C999a_000") << plenty
-                                           << "The downloaded file is not a complete Zyx Optical Module. Please try again.";
+                                           << "The downloaded file is not a complete Zyx Optical Module. Please try again." << qint64(-1);
     QTest::newRow("disk fills during the download")
         << 200 << qint64(-1) << module << CDowloadManager::minimalFreeSpace + 100
-        << "The download failed because the file cannot be written on disk.";
+        << "The download failed because the file cannot be written on disk." << qint64(-1);
+    // A hostile server that would send a gigabyte is stopped at a module's bound.
+    QTest::newRow("endless data") << 200 << qint64(-1) << module << plenty
+                                  << "The download was stopped because the file is larger than a Zyx Optical Module "
+                                     "can be."
+                                  << (qint64(1) << 30);
 }
 
 void TestCafDialog::downloadFailures()
@@ -362,6 +372,7 @@ void TestCafDialog::downloadFailures()
     QFETCH(QByteArray, body);
     QFETCH(qint64, freeBytes);
     QFETCH(QString, message);
+    QFETCH(qint64, repeatTo);
     installModules({}, {lens("C200a_000")});
     Response response;
     response.status = status;
@@ -369,6 +380,12 @@ void TestCafDialog::downloadFailures()
     response.chunkSize = 1000;
     response.chunkDelayMs = 5;
     response.closeAfter = closeAfter;
+    if (repeatTo >= 0) {
+        response.repeatTo = repeatTo;
+        response.announceLength = false;
+        response.chunkSize = 0;
+        response.chunkDelayMs = 0;
+    }
     m_server->setResponse("/Modules/C200a_000.caf", response);
     const FreeSpaceOverride space(freeBytes);
     MessageBoxAnswerer boxes;
@@ -554,6 +571,16 @@ void TestCafDialog::unsafeNamesAreNotOffered()
     QCOMPARE(dialog.cafID(0), QString("C200a_000"));
     QVERIFY(!isValidModuleName("C1a_000.caf"));
     QVERIFY(isValidModuleName("C15515a"));
+}
+
+// Modules come from the maker's server over HTTPS unless the settings name another server.
+void TestCafDialog::moduleAddress()
+{
+    const QVariant local = ZYX_zox2::getSettingsValue(g_cafModuleServerKey);
+    ZYX_zox2::CSettings().remove(g_cafModuleServerKey);
+    QCOMPARE(cafModuleDownloadUrl("C200a_000"), QUrl("https://download.zyxlabs.com/Modules/C200a_000.caf"));
+    ZYX_zox2::setSettingsValue(g_cafModuleServerKey, local);
+    QCOMPARE(cafModuleDownloadUrl("C200a_000"), QUrl(local.toString() + "/Modules/C200a_000.caf"));
 }
 
 int runCafDialogTests(int argc, char** argv)

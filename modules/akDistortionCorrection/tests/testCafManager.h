@@ -28,6 +28,7 @@ public:
     bool isCalibrationModuleAvailable() const override { return available; }
     QStringList matchingModuleIds() const override { return ids; }
     bool hasOriginalExif() const override { return originalExif; }
+    QString noMatchReason() const override { return reason; }
     bool requestOriginalImageExif() override
     {
         calls << "request original";
@@ -69,6 +70,7 @@ public:
         originalExif = true;
         ids.clear();
         calls.clear();
+        reason.clear();
     }
 
     bool loaded = false;
@@ -79,6 +81,7 @@ public:
     bool noModuleMessageShown = false;
     QStringList ids;
     QStringList calls;
+    QString reason; // why no module matches, as the image's EXIF text makes it
 
 private:
     mutable Zyx::CalibrationModule m_module{"C15515a_000.caf"};

@@ -158,22 +158,29 @@ private slots:
         QTest::addColumn<QString>("calls");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("reason"); // the manager's, quoting the EXIF lens name
         // Known at once for the image: the automatic tool is off and says why.
         QTest::newRow("no module") << true << QStringList() << false << ""
-                                   << "No Zyx Optical module is available to correct this image." << "OK";
+                                   << "No Zyx Optical module is available to correct this image." << "OK" << QString();
+        // The lens name is the photograph's own text: shown as it stands, never read as markup.
+        const QString hostileLens = QStringLiteral("The module database has no calibration of the lens "
+                                                   "<img src=\"file:///nonexistent/zero.png\"><b>Wide</b> &amp; X.");
+        QTest::newRow("no module, markup in the lens name")
+            << true << QStringList() << false << ""
+            << "No Zyx Optical module is available to correct this image. " + hostileLens << "OK" << hostileLens;
         QTest::newRow("not the camera's EXIF") << false << QStringList{"C1"} << false << "request original"
                                                << "The automated distortion correction needs information from the "
                                                   "original image file before it can be applied."
-                                               << "Open original image";
+                                               << "Open original image" << QString();
         QTest::newRow("one to download") << true << QStringList{"C1"} << false << "request original,dialog"
                                          << "A Zyx Optical Module must be downloaded for this image."
-                                         << "Download module";
+                                         << "Download module" << QString();
         QTest::newRow("several") << true << QStringList{"C1", "C2"} << false << "request original,dialog"
                                  << "Several possible Zyx Optical Modules are available to correct Distortion on "
                                     "this image."
-                                 << "Choose module";
+                                 << "Choose module" << QString();
         QTest::newRow("manual on before") << true << QStringList{"C1"} << true << "request original,dialog"
-                                          << QString() << QString();
+                                          << QString() << QString() << QString();
     }
 
     void automaticWithoutModule()
@@ -184,8 +191,10 @@ private slots:
         QFETCH(QString, calls);
         QFETCH(QString, message);
         QFETCH(QString, link);
+        QFETCH(QString, reason);
         Q_UNUSED(link); // the link's text is painted; the message names the situation
         m_manager->originalExif = originalExif;
+        m_manager->reason = reason;
         m_manager->ids = ids;
         m_manager->available = !ids.isEmpty();
         newImage();

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace Zyx {
 
@@ -31,6 +30,30 @@ std::string lowerTrimmed(const std::string& s)
 }
 
 bool knownModel(const std::string& m) { return m == "poly3" || m == "poly5" || m == "ptlens"; }
+
+// The radius the lens records for the corrected radius ru (both normalised).
+double recordedRadius(const CalibrationModule::Distortion& d, double ru)
+{
+    if (d.model == "poly3") return ru * (1.0 - d.k1 + d.k1 * ru * ru);
+    if (d.model == "poly5") return ru * (1.0 + d.k1 * ru * ru + d.k2 * ru * ru * ru * ru);
+    return ru * (d.a * ru * ru * ru + d.b * ru * ru + d.c * ru + 1.0 - d.a - d.b - d.c);
+}
+
+// A model the picture survives: within the normalisation circle it keeps radii in order and never
+// stretches one past twice or half its length. Modules come from outside; coefficients such as 1e300
+// would otherwise leave a black picture.
+bool usableModel(const CalibrationModule::Distortion& d)
+{
+    constexpr int kSteps = 256;
+    double previous = 0.0;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double ru = double(i) / kSteps;
+        const double rd = recordedRadius(d, ru);
+        if (!std::isfinite(rd) || !(rd > previous) || rd < 0.5 * ru || rd > 2.0 * ru) return false;
+        previous = rd;
+    }
+    return true;
+}
 } // namespace
 
 CalibrationModule::CalibrationModule(const std::string& path) : m_path(path) {}
@@ -38,12 +61,14 @@ CalibrationModule::CalibrationModule(const std::string& path) : m_path(path) {}
 bool CalibrationModule::Load()
 {
     m_loaded = false;
-    std::ifstream file(m_path, std::ios::binary);
+    std::ifstream file(m_path, std::ios::binary | std::ios::ate);
     if (!file) return false;
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    const std::string text = buffer.str();
-    if (text.empty() || text.size() > (1u << 22)) return false;
+    // The size first: a file past the bound is never read into memory.
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > kMaxFileBytes) return false;
+    file.seekg(0);
+    std::string text(size_t(size), '\0');
+    if (!file.read(&text[0], size)) return false;
     try {
         cv::FileStorage fs(text, cv::FileStorage::READ | cv::FileStorage::MEMORY | cv::FileStorage::FORMAT_JSON);
         if (!fs.isOpened()) return false;
@@ -74,7 +99,7 @@ bool CalibrationModule::Load()
                 c.a = readNumber(d["a"]);
                 c.b = readNumber(d["b"]);
                 c.c = readNumber(d["c"]);
-                if (!(c.focal > 0) || !knownModel(c.model)) return false;
+                if (!(c.focal > 0) || !knownModel(c.model) || !usableModel(c)) return false;
                 m_distortions.push_back(c);
             }
         }

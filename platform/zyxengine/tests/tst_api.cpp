@@ -392,16 +392,31 @@ private slots:
         QCOMPARE(w1, 600);
         module->Release();
 
-        // Broken files are refused.
-        for (const char* text : {"", "{ \"format\": \"zyx-calibration-module\" }", "not json at all {",
-                                 "{ \"format\": \"zyx-calibration-module\", \"id\": \"x\", \"distortion\": [ { \"focal\": 24, \"model\": \"cubic\" } ] }"}) {
+        // Broken files are refused, and so are models that would leave the picture unusable (radii
+        // out of order, or stretched past twice or half their length) and files past the bound.
+        const QByteArray head = "{ \"format\": \"zyx-calibration-module\", \"id\": \"x\", \"distortion\": [ { \"focal\": 24, ";
+        const QByteArray padded = head + "\"model\": \"poly3\", \"k1\": -0.02 } ] }" + QByteArray(4 << 20, ' ');
+        for (const QByteArray& text : {QByteArray(), QByteArray("{ \"format\": \"zyx-calibration-module\" }"),
+                                       QByteArray("not json at all {"), head + "\"model\": \"cubic\" } ] }",
+                                       head + "\"model\": \"poly3\", \"k1\": 1e300 } ] }",
+                                       head + "\"model\": \"poly5\", \"k1\": -1e300, \"k2\": 1e300 } ] }",
+                                       head + "\"model\": \"ptlens\", \"a\": 0, \"b\": 0, \"c\": 3 } ] }",
+                                       head + "\"model\": \"poly3\", \"k1\": -0.9 } ] }", padded}) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(text);
             f.close();
             CalibrationModule broken(path.toStdString());
-            QVERIFY(!broken.Load());
+            QVERIFY2(!broken.Load(), text.left(120).constData());
         }
+        // A strong but real barrel correction still loads.
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(head + "\"model\": \"ptlens\", \"a\": 0.02, \"b\": -0.3, \"c\": 0.1 } ] }");
+        }
+        CalibrationModule strong(path.toStdString());
+        QVERIFY(strong.Load());
         CalibrationModule absent(dir.filePath("absent.caf").toStdString());
         QVERIFY(!absent.Load());
     }

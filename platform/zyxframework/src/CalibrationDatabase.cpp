@@ -26,6 +26,26 @@ std::string columnText(sqlite3_stmt* st, int i)
     return t ? reinterpret_cast<const char*>(t) : std::string();
 }
 
+// The work one query may do before it is stopped: the module database's own queries need a small
+// part of it, a crafted file (an endless query hidden in the schema) cannot hold the program.
+constexpr int kProgressPeriod = 1000;          // virtual-machine steps between two calls
+constexpr long kMaxProgressCalls = 200000;     // 200 million steps
+thread_local long t_progressCalls = 0;
+
+int stopEndlessWork(void*)
+{
+    return ++t_progressCalls > kMaxProgressCalls ? 1 : 0;
+}
+
+// Every query goes through here: its budget starts afresh.
+int prepare(sqlite3* db, const char* sql, sqlite3_stmt** st)
+{
+    t_progressCalls = 0;
+    return sqlite3_prepare_v2(db, sql, -1, st, nullptr);
+}
+
+// Module databases come from a server: opened read-only with SQLite's defensive settings, no
+// schema-defined code (views, triggers) runs and none is accepted, and every query is bounded.
 sqlite3* openReadOnly(const std::string& path)
 {
     sqlite3* db = nullptr;
@@ -33,13 +53,22 @@ sqlite3* openReadOnly(const std::string& path)
         sqlite3_close(db);
         return nullptr;
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
+    sqlite3_progress_handler(db, kProgressPeriod, stopEndlessWork, nullptr);
     // A file that is no database fails at the first query: check now.
     sqlite3_stmt* st = nullptr;
-    const bool ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM Module", -1, &st, nullptr) == SQLITE_OK &&
-                    sqlite3_step(st) == SQLITE_ROW;
+    bool ok = prepare(db, "SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')", &st) == SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+    sqlite3_finalize(st);
+    st = nullptr;
+    ok = ok && prepare(db, "SELECT count(*) FROM Module", &st) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
     sqlite3_finalize(st);
     if (!ok) {
-        Log("CAFList", kLogLevelWarning, "%s is no module database", path.c_str());
+        Log("CAFList", kLogLevelWarning, "%s is no module database: %s", path.c_str(), sqlite3_errmsg(db));
         sqlite3_close(db);
         return nullptr;
     }
@@ -63,8 +92,8 @@ std::vector<BodyRow> readBodies(sqlite3* db)
 {
     std::vector<BodyRow> rows;
     sqlite3_stmt* st = nullptr;
-    if (db && sqlite3_prepare_v2(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
-                                     "LEFT JOIN Maker ON Body.maker = Maker.id", -1, &st, nullptr) == SQLITE_OK) {
+    if (db && prepare(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
+                          "LEFT JOIN Maker ON Body.maker = Maker.id", &st) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
             rows.push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3)});
     }
@@ -81,7 +110,7 @@ std::vector<ModuleRow> readModules(sqlite3* db)
 {
     std::vector<ModuleRow> rows;
     sqlite3_stmt* st = nullptr;
-    if (!db || sqlite3_prepare_v2(db, kModuleQuery, -1, &st, nullptr) != SQLITE_OK) {
+    if (!db || prepare(db, kModuleQuery, &st) != SQLITE_OK) {
         sqlite3_finalize(st);
         return rows;
     }
@@ -304,8 +333,7 @@ std::string CAFList::GetVersion() const
         return std::string();
     sqlite3_stmt* st = nullptr;
     std::string version;
-    if (sqlite3_prepare_v2(m_impl->db, "SELECT value FROM Metadata WHERE key = 'Version'", -1, &st, nullptr) ==
-            SQLITE_OK &&
+    if (prepare(m_impl->db, "SELECT value FROM Metadata WHERE key = 'Version'", &st) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         version = columnText(st, 0);
     sqlite3_finalize(st);

@@ -34,6 +34,42 @@ bool makeDatabase(const std::string& path)
 
 } // namespace
 
+// A downloaded database is outside input: schema-defined code (an endless query behind a view, a
+// trigger) is refused at once, and the good database still reads.
+void TestZyxFramework::hostileCalibrationDatabase_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("loads");
+    const QString endless = QStringLiteral("AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) ");
+    QTest::newRow("good") << QString() << true;
+    QTest::newRow("endless view as Metadata")
+        << "DROP TABLE Metadata; CREATE VIEW Metadata " + endless
+               + "SELECT 'Version' AS key, '99.0.0.0' AS value FROM r WHERE x < 0;"
+        << false;
+    QTest::newRow("endless view as Module")
+        << "DROP TABLE Module; CREATE VIEW Module " + endless + "SELECT x AS id FROM r WHERE x < 0;" << false;
+    QTest::newRow("trigger") << QStringLiteral("CREATE TRIGGER t AFTER INSERT ON Maker BEGIN SELECT 1; END;") << false;
+}
+
+void TestZyxFramework::hostileCalibrationDatabase()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, loads);
+    const std::string dbPath = path("hostile.db").toStdString();
+    QFile::remove(QString::fromStdString(dbPath));
+    QVERIFY(makeDatabase(dbPath));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, change.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    Zyx::CAFList list(std::string{});
+    QCOMPARE(list.LoadDB(dbPath), loads);
+    QCOMPARE(QString::fromStdString(list.GetVersion()), loads ? QString("10.0.0.1") : QString());
+    Zyx::CalibrationModuleDatabase texts;
+    QCOMPARE(texts.Load(dbPath), loads);
+}
+
 void TestZyxFramework::calibrationDatabase()
 {
     const std::string dbPath = path("CAFList100.db").toStdString();

@@ -52,6 +52,8 @@ private slots:
 
     // calibration_test.cpp
     void calibrationDatabase();
+    void hostileCalibrationDatabase_data();
+    void hostileCalibrationDatabase();
 
 private:
     QString path(const QString& name) const;

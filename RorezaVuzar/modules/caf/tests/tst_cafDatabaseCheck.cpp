@@ -14,8 +14,10 @@
 #include <ZyxFramework/Image.h>
 
 #include <opencv2/core.hpp>
+#include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QDomDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,10 +43,23 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A database of the version; "endless" stands for a newer one whose version hides behind an endless
+// query.
 QByteArray databaseBytes(const QString& version)
 {
     const QString path = QDir::temp().filePath("zyx-test-served.db");
-    writeCafTestDatabase(path, version, {{"C100a_001", "Zyx", "Test Camera", "Lens"}});
+    const bool endless = version == QLatin1String("endless");
+    writeCafTestDatabase(path, endless ? QStringLiteral("10.0.0.10") : version,
+                         {{"C100a_001", "Zyx", "Test Camera", "Lens"}});
+    if (endless) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db,
+                     "DROP TABLE Metadata; CREATE VIEW Metadata AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
+                     "SELECT x + 1 FROM r) SELECT 'Version' AS key, '10.0.0.10' AS value FROM r WHERE x < 0;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
     const QByteArray bytes = readFile(path);
     QFile::remove(path);
     return bytes;
@@ -182,6 +197,8 @@ void TestCafDatabaseCheck::answers_data()
     QTest::newRow("no address") << QByteArray("NoError") << "10.0.0.10" << false << "10.0.0.10" << true << false;
     QTest::newRow("damaged download") << QByteArray("NoError") << "10.0.0.10" << true << QString() << true << false;
     QTest::newRow("older database served") << QByteArray("NoError") << "10.0.0.10" << true << "10.0.0.2" << true << false;
+    QTest::newRow("endless query in the database") << QByteArray("NoError") << "10.0.0.10" << true << "endless" << true
+                                                   << false;
 }
 
 void TestCafDatabaseCheck::answers()
@@ -212,9 +229,10 @@ void TestCafDatabaseCheck::answers()
         QTest::qWait(300);
         QVERIFY(downloads.isEmpty());
     }
-    // Only a whole, newer database waits in the temporary file.
+    // Only a whole, newer database waits in the temporary file (the check of a download ends on a
+    // worker thread).
+    QTRY_COMPARE(QDir(cafModulesFolder()).entryList(QDir::Files | QDir::Hidden).size(), downloaded ? 1 : 0);
     QCOMPARE(QFile::exists(cafTemporaryDatabaseFilePath()), downloaded);
-    QCOMPARE(QDir(cafModulesFolder()).entryList(QDir::Files | QDir::Hidden).size(), downloaded ? 1 : 0);
 }
 
 void TestCafDatabaseCheck::replacement_data()

@@ -5,6 +5,7 @@
 #include "checkForUpdateManager.h"
 #include "checkForUpdatesService.h"
 #include "localHttpServer.h"
+#include "testHttpServer.h"
 
 #include "baseDialogs/messageBox.h"
 #include "languageSupport/languageManager.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -285,6 +288,53 @@ private slots:
         QVERIFY(m_urls.opened.isEmpty());
     }
 
+    // An answer larger than a SOAP answer can be is refused while it comes in, and the user is told;
+    // one just within the bound is read.
+    void answerBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<QString>("seenKind");
+        QTest::addColumn<QString>("seenText");
+        const qint64 bound = CSoapHttpTransport::kDefaultMaxAnswerBytes;
+        const QString refused = QStringLiteral("Check for update error: The server's answer is larger than %1 bytes "
+                                               "and was refused.").arg(bound);
+        QTest::newRow("2 GiB announced") << (qint64(2) << 30) << true << "critical" << refused;
+        QTest::newRow("2 GiB streamed without a length") << (qint64(2) << 30) << false << "critical" << refused;
+        QTest::newRow("one byte past the bound") << bound + 1 << false << "critical" << refused;
+        QTest::newRow("at the bound") << bound << true << "information"
+                                      << "You are using the latest version of Zyx Orthix 2.";
+    }
+    void answerBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(QString, seenKind);
+        QFETCH(QString, seenText);
+        resetSettings();
+        // A real answer padded with white space to the size, or, past twice the bound, white space
+        // without end.
+        const QByteArray answer = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
+        CTestHttpServer hostile;
+        QVERIFY(hostile.listen());
+        CTestHttpServer::Response response;
+        response.contentType = "text/xml; charset=utf-8";
+        response.body = size > 2 * CSoapHttpTransport::kDefaultMaxAnswerBytes
+                            ? QByteArray(4096, ' ')
+                            : answer + QByteArray(int(size - answer.size()), ' ');
+        response.repeatTo = size;
+        response.announceLength = announced;
+        hostile.setResponse("/CheckForUpdates/WSCheckForUpdates.asmx", response);
+        ZYX_zox2::CSettings().setValue(QStringLiteral("CheckForUpdate/ServiceAddress"), hostile.url(QString()).toString());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        const SSeenWindow seen = runCheck(true);
+        QCOMPARE(seen.kind, seenKind);
+        QCOMPARE(seen.text, seenText);
+        QVERIFY(lastCheckDate() >= before);
+        // Refused on the way: the server got to send only a little more than the bound.
+        QVERIFY(hostile.bytesSent("/CheckForUpdates/WSCheckForUpdates.asmx") < 64 * 1024 * 1024);
+    }
+
     // The once-a-day rule and the user's choice.
     void dailyRule()
     {
@@ -349,18 +399,26 @@ private slots:
         QCOMPARE(watcher.seen.kind, QStringLiteral("information"));
     }
 
-    // The dialog: fixed size, texts, rich notes, focus on "Update"; "Remind me later" and the close
+    // The dialog: fixed size, texts, the server's notes as plain text with their web addresses as links
+    // (markup in them is shown, never rendered), focus on "Update"; "Remind me later" and the close
     // box reject.
     void dialog()
     {
-        CCheckForUpdateDialog dialog(&m_window, QStringLiteral("<b>Bold</b> and <a href=\"https://example.org\">a link</a>"),
-                                     QStringLiteral("2.6"));
+        const QString notes = QStringLiteral("<b>Bold</b> <img src=\"file:///nonexistent/zero.png\">\n"
+                                             "See https://example.org/notes?a=1&b=2 \"or\" mail.");
+        CCheckForUpdateDialog dialog(&m_window, notes, QStringLiteral("2.6"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(550, 340));
         QCOMPARE(dialog.objectName(), QStringLiteral("CheckForUpdateDialog"));
         QCOMPARE(dialog.ui.topLabel->text(), QStringLiteral("A NEW UPDATE IS AVAILABLE"));
-        QCOMPARE(dialog.ui.description->toPlainText(), QStringLiteral("Bold and a link"));
+        QCOMPARE(dialog.ui.description->toPlainText(), notes);
+        QStringList links;
+        for (QTextBlock block = dialog.ui.description->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor())
+                    links << it.fragment().charFormat().anchorHref();
+        QCOMPARE(links, QStringList{QStringLiteral("https://example.org/notes?a=1&b=2")});
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.ui.pbUpdate));
         QTest::mouseClick(dialog.ui.pbRemindMeLater, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));

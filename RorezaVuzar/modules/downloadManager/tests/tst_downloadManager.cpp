@@ -7,6 +7,7 @@
 #include "testHttpServer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +55,8 @@ private slots:
     void serverFailureKeepsTarget();
     void tooLittleSpaceForData();
     void verifierRefusal();
+    void boundOfTheData_data();
+    void boundOfTheData();
     void cancelOne();
     void cancelAllPending();
 
@@ -251,6 +254,56 @@ void TestDownloadManager::verifierRefusal()
     QCOMPARE(failed.first(), (QVariantList{id, QVariant::fromValue(CDowloadManager::DamagedData)}));
     QCOMPARE(readFile(target), QByteArray("installed"));
     QCOMPARE(strayFiles({"a.caf"}), QStringList());
+}
+
+void TestDownloadManager::boundOfTheData_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<bool>("accepted");
+
+    // The bound of these downloads is 100000 bytes.
+    QTest::newRow("exactly the bound") << qint64(100000) << true << true;
+    QTest::newRow("exactly the bound, length not announced") << qint64(100000) << false << true;
+    QTest::newRow("one byte more") << qint64(100001) << true << false;
+    QTest::newRow("2 GiB announced") << (qint64(2) << 30) << true << false;
+    QTest::newRow("2 GiB streamed without a length") << (qint64(2) << 30) << false << false;
+}
+
+// A server that sends more than a download can hold is stopped while the data comes in: the target and
+// the disk keep what they had, and the error says why.
+void TestDownloadManager::boundOfTheData()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, announced);
+    QFETCH(bool, accepted);
+    Response hostile;
+    hostile.body = payload(4096);
+    hostile.repeatTo = size;
+    hostile.announceLength = announced;
+    m_server->setResponse("/a.caf", hostile);
+    const QString target = m_folder->filePath("a.caf");
+    writeFile(target, "installed");
+
+    CDowloadManager manager;
+    QSignalSpy done(&manager, &CDowloadManager::downloaded);
+    QSignalSpy failed(&manager, &CDowloadManager::error);
+    const QString id = manager.download(m_server->url("/a.caf"), target, CDowloadManager::Verifier(), 100000);
+    QVERIFY(!id.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), 60000);
+    QCOMPARE(manager.count(), 0);
+    if (accepted) {
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(QFileInfo(target).size(), size);
+        QCOMPARE(strayFiles({"a.caf"}), QStringList());
+        return;
+    }
+    QVERIFY(done.isEmpty());
+    QCOMPARE(failed.first(), (QVariantList{id, QVariant::fromValue(CDowloadManager::TooLarge)}));
+    QCOMPARE(readFile(target), QByteArray("installed"));
+    QCOMPARE(strayFiles({"a.caf"}), QStringList());
+    // Stopped on the way: the server got to send only a little more than the bound.
+    QVERIFY2(m_server->bytesSent("/a.caf") < 64 * 1024 * 1024, qPrintable(QString::number(m_server->bytesSent("/a.caf"))));
 }
 
 void TestDownloadManager::cancelOne()

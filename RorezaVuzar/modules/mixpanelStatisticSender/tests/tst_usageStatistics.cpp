@@ -4,6 +4,7 @@
 #include "hardwareCollector.h"
 #include "localHttpServer.h"
 #include "statisticSender.h"
+#include "testHttpServer.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/crashCounters.h"
@@ -20,6 +21,7 @@ private slots:
     void exactRequest();
     void consentAndDailyRule();
     void counters();
+    void answerBound();
 
 private:
     void resetGroup()
@@ -124,6 +126,29 @@ void tst_UsageStatistics::consentAndDailyRule()
                     .secsTo(QDateTime::currentDateTime())
                 < 60);
     QCOMPARE(ZYX_zox2::getSettingsValue(QStringLiteral("UsageStatistic/sendDisabledStat")).toBool(), true);
+}
+
+// An endless answer is refused on the way as a fault; the day is still recorded.
+void tst_UsageStatistics::answerBound()
+{
+    resetGroup();
+    CTestHttpServer server;
+    QVERIFY(server.listen());
+    CTestHttpServer::Response endless;
+    endless.contentType = "text/xml; charset=utf-8";
+    endless.body = QByteArray(4096, ' ');
+    endless.repeatTo = qint64(2) << 30;
+    endless.announceLength = false;
+    server.setResponse("/Information/WSStat.asmx", endless);
+    const QByteArray previous = qgetenv("ZYX_ORTHIX2_STATISTIC_URL");
+    qputenv("ZYX_ORTHIX2_STATISTIC_URL", server.hostAndPort().toUtf8());
+    CStatisticSender sender;
+    sender.sendStatistic();
+    QTRY_VERIFY_WITH_TIMEOUT(!ZYX_zox2::getSettingsValue(QStringLiteral("UsageStatistic/lastSendDate")).toString().isEmpty(),
+                             60000);
+    qputenv("ZYX_ORTHIX2_STATISTIC_URL", previous);
+    QCOMPARE(server.requestCount("/Information/WSStat.asmx"), 1);
+    QVERIFY(server.bytesSent("/Information/WSStat.asmx") < 64 * 1024 * 1024);
 }
 
 void tst_UsageStatistics::counters()

@@ -71,18 +71,35 @@ bool staysInside(const QDir& target, const QString& destination)
     return true;
 }
 
+// Bounds of an archive from outside: a small archive must not unpack into a flood of files or bytes.
+constexpr qint64 kMaxArchiveEntries = 10000;
+constexpr qint64 kMaxArchiveBytes = qint64(256) * 1024 * 1024; // unpacked, all entries together
+constexpr qint64 kMaxPackingRatio = 100;                       // unpacked bytes per packed byte
+
 bool isRefused(QuaZip& zip, const QDir& target)
 {
+    if (zip.getEntriesCount() > kMaxArchiveEntries)
+        return true;
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info) || info.isSymbolicLink()
             || entryDestination(target, info.name).isEmpty())
             return true;
+        const qint64 size = qint64(info.uncompressedSize);
+        total += size;
+        if (size < 0 || total > kMaxArchiveBytes || size > kMaxPackingRatio * qMax<qint64>(1, info.compressedSize))
+            return true;
     }
     return zip.getZipError() != UNZ_OK;
 }
 
-bool extractEntry(QuaZip& zip, const QDir& target)
+// What is left of the archive's bound while it is extracted: the sizes an archive declares may lie.
+struct ExtractionBudget {
+    qint64 bytesLeft = kMaxArchiveBytes;
+};
+
+bool extractEntry(QuaZip& zip, const QDir& target, ExtractionBudget& budget)
 {
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info))
@@ -106,14 +123,20 @@ bool extractEntry(QuaZip& zip, const QDir& target)
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    // Never more than the entry says it holds, nor than the archive's bound leaves.
+    qint64 entryLeft = qMin(qint64(info.uncompressedSize), budget.bytesLeft);
     char block[4096];
     while (!entry.atEnd()) {
         const qint64 read = entry.read(block, sizeof block);
-        if (read <= 0 || out.write(block, read) != read || entry.getZipError() != UNZ_OK) {
+        entryLeft -= read;
+        if (read <= 0 || entryLeft < 0 || out.write(block, read) != read || entry.getZipError() != UNZ_OK) {
             out.close();
             auxRemoveFile({destination});
+            if (entryLeft < 0)
+                budget.bytesLeft = 0;
             return false;
         }
+        budget.bytesLeft -= read;
     }
     out.close();
     entry.close();
@@ -134,8 +157,9 @@ bool extractArchive(const QString& archivePath, const QString& folder)
     if (zip.getEntriesCount() <= 0 || isRefused(zip, target))
         return false;
     bool all = true;
+    ExtractionBudget budget;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile())
-        all = extractEntry(zip, target) && all;
+        all = extractEntry(zip, target, budget) && all;
     return all && zip.getZipError() == UNZ_OK;
 }
 

@@ -254,6 +254,13 @@ private slots:
         QTest::newRow("symbolic link and a file through it")
             << QList<ArchiveEntry>{{"link", "..", true}, {"link/outside.txt", "x"}} << false;
         QTest::newRow("link already in the target folder") << QList<ArchiveEntry>{{"link/outside.txt", "x"}} << true;
+        // Bombs: a few kilobytes that would unpack to far more.
+        QTest::newRow("packed more than 100 to 1")
+            << QList<ArchiveEntry>{good, {"zeros.bin", QByteArray(8 << 20, '\0')}} << false;
+        QList<ArchiveEntry> many;
+        for (int i = 0; i <= 10000; ++i)
+            many << ArchiveEntry{QStringLiteral("f%1").arg(i), QByteArray()};
+        QTest::newRow("more than 10000 entries") << many << false;
     }
 
     void hostileArchivesAreRefusedWhole()

@@ -6,6 +6,7 @@
 #include <baseDialogs/BaseDialog.h>
 #include <baseDialogs/NativeDialogs.h>
 #include <baseDialogs/messageBox.h>
+#include <languageSupport/languageManager.h>
 #include <utilsDll/AnimatedLabel.h>
 #include <utilsDll/GuiUtils.h>
 #include <utilsDll/PixmapViewer.h>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace ZYX_zox2;
@@ -488,6 +491,36 @@ private slots:
         about.myExec();
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Rejected));
+    }
+
+    // The rights statement comes from each catalogue as our own rich text: the user reads it without
+    // markup, with one link to the patents page, in every language.
+    void aboutBoxPatentsStatementPerLanguage()
+    {
+        auto* languages = CLanguageManager::instance();
+        const unsigned before = languages->currentLanguageNumber();
+        for (unsigned number : {1031u, 1036u, 1041u, 1033u}) {
+            languages->setCurrentLanguageNumber(number);
+            languages->loadLanguageForApp();
+            CAboutDlg about;
+            const QString text = about.findChild<QLabel*>(QStringLiteral("lbVisitZyxPatentsPage"))->text();
+            QTextDocument shown;
+            shown.setHtml(text);
+            const QString plain = shown.toPlainText();
+            QVERIFY2(Qt::mightBeRichText(text), qPrintable(text));
+            QVERIFY2(!plain.contains(QLatin1Char('<')) && !plain.contains(QLatin1Char('>')), qPrintable(plain));
+            QVERIFY2(plain.contains(QLatin1String("Zyx Orthix")), qPrintable(plain));
+            QStringList patentLinks;
+            for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat format = it.fragment().charFormat();
+                    if (format.isAnchor() && format.anchorHref().contains(QLatin1String("patents")))
+                        patentLinks << format.anchorHref();
+                }
+            QCOMPARE(patentLinks, QStringList{QStringLiteral("https://www.zyxlabs.com/intl/redirect/rq/patents")});
+        }
+        languages->setCurrentLanguageNumber(before);
+        languages->loadLanguageForApp();
     }
 
     void fileAndFolderCommands()

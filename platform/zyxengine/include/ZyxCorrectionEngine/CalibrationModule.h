@@ -35,6 +35,9 @@ public:
         double a = 0.0, b = 0.0, c = 0.0;
     };
 
+    // The largest module file read: a module holds a few calibrations, never more.
+    static constexpr long long kMaxFileBytes = 1 << 22;
+
     explicit CalibrationModule(const std::string& path);
 
     // Reads the file; false for a missing, unreadable or malformed file.
