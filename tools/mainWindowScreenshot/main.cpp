@@ -1,12 +1,13 @@
 // Starts the program's main window on a photograph as the program does and saves three pictures of
 // the screen: the window with the photograph, the before/after pair with every correction palette
 // unfolded in the settings column, and full screen.
-//   mainWindowScreenshot PHOTO OUTDIR
+//   mainWindowScreenshot PHOTO OUTDIR [LANGUAGE-NUMBER]
 
 #include "CProcessEngine.h"
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "mainWindow.h"
+#include "utilsDll/settings.h"
 #include "viewTestWindow.h"
 
 #include <QAction>
@@ -39,12 +40,15 @@ bool shoot(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR [LANGUAGE-NUMBER]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
+    // The user's stored language, which the program reads as it starts.
+    if (argc == 4)
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), QString::fromLocal8Bit(argv[3]).toUInt());
     // The program sees only the photograph on its command line.
     int programArgc = 2;
     char* programArgv[] = {argv[0], argv[1], nullptr};
