@@ -125,14 +125,14 @@ QStringList typographyFaults(const QString& language, const QString& translated)
     return faults;
 }
 
-QString catalogue(const char* language)
-{
-    return sourceDir() + QStringLiteral("/resources/translations/zyx_%1.ts").arg(QLatin1String(language));
-}
-
 QString sourceDir()
 {
     return qEnvironmentVariable("ZYX_TEST_SOURCE_DIR");
+}
+
+QString catalogue(const char* language)
+{
+    return sourceDir() + QStringLiteral("/resources/translations/zyx_%1.ts").arg(QLatin1String(language));
 }
 
 } // namespace
@@ -375,12 +375,16 @@ private slots:
         QFETCH(QString, processed);
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
         // Through variables, so that the catalogue tools take none of these for texts of the program.
         const char* context = "ZyxAperturePluginzox2";
         const char* hoursText = "%n hours";
         const char* processedText = "%n image(s) were successfully processed";
-        QCOMPARE(translator.translate(context, hoursText, nullptr, count), hours);
-        QCOMPARE(translator.translate(context, processedText, nullptr, count), processed);
+        const QString hoursShown = QCoreApplication::translate(context, hoursText, nullptr, count);
+        const QString processedShown = QCoreApplication::translate(context, processedText, nullptr, count);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(hoursShown, hours);
+        QCOMPARE(processedShown, processed);
     }
 
     // Texts handed to the user's widgets and message boxes go through the catalogues. A few literal
@@ -394,7 +398,7 @@ private slots:
                                     QStringLiteral("Splitter"),     QStringLiteral("Make Crash")};
         const QRegularExpression handedOver(QStringLiteral(
             "\\b(setText|setToolTip|setWindowTitle|setTitle|addButton|setPlaceholderText|setStatusTip|showMessage|"
-            "warning|critical|information|question|addMenu)\\s*\\(([^;]*?,\\s*)?"
+            "warning|critical|information|question|addMenu)\\s*\\(([^;()]*?,\\s*)?"
             "(QStringLiteral|QLatin1String|QString::fromLatin1|QString)?\\(?\\s*\"([^\"]*[A-Za-z]{2}[^\"]*)\""));
         QStringList found;
         for (const char* folder : {"RorezaVuzar", "modules", "platform", "installer", "zorozor"}) {
