@@ -33,17 +33,22 @@ for path in args:
         for message in context.iter("message"):
             t = message.find("translation")
             source = message.findtext("source") or ""
-            unfinished = t is None or t.get("type") == "unfinished" or not (t.text or "").strip()
+            forms = t.findall("numerusform") if t is not None else []
+            text_missing = (any(not (f.text or "").strip() for f in forms) if forms
+                            else not (t is None or (t.text or "").strip()))
+            unfinished = t is None or t.get("type") == "unfinished" or text_missing
             if not unfinished:
                 continue
-            if english and not check:
+            # Counted texts need their forms written, in English too ("%n hour", "%n hours").
+            if english and not check and not forms:
                 # English: the source text is the translation.
                 t.text = source
                 t.attrib.pop("type", None)
                 changed = True
                 continue
             open_items.append(f"  [{name}] {source}")
-    if changed:
+    # Every catalogue is written back in one layout, so that a second run changes nothing.
+    if changed or not check:
         tree.write(path, encoding="utf-8", xml_declaration=True)
         # lupdate's own layout, so the next run changes nothing.
         text = open(path, encoding="utf-8").read().replace("<?xml version='1.0' encoding='utf-8'?>",

@@ -216,8 +216,8 @@ bool ZyxFindInstalledProgramsPane::leaveForward()
         const QByteArray bytes = data.toUtf8();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
             QMessageBox box;
-            box.setText(QStringLiteral("Failed to install. Please delete the following directory: %1").arg(folder));
-            box.addButton(QStringLiteral("Close"), QMessageBox::AcceptRole);
+            box.setText(tr("Failed to install. Please delete the following directory: %1").arg(folder));
+            box.addButton(tr("Close"), QMessageBox::AcceptRole);
             box.exec();
             return false;
         }

@@ -101,7 +101,7 @@ public:
 
     void retranslateUi(QWidget* palette)
     {
-        palette->setWindowTitle(QCoreApplication::translate("CCropSettings", "Form"));
+        palette->setWindowTitle(QStringLiteral("Form"));
         cropTool->setToolTip(QCoreApplication::translate("CCropSettings", "Crop (C)"));
         cropTool->setText(QString());
         label->setText(QCoreApplication::translate("CCropSettings", "Correction"));

@@ -78,7 +78,7 @@ public:
 
     void retranslateUi(QFrame* pane)
     {
-        pane->setWindowTitle(QCoreApplication::translate("CCropToolPane", "Form"));
+        pane->setWindowTitle(QStringLiteral("Form"));
         checkBoxShowGrid->setText(QCoreApplication::translate("CCropToolPane", "Show grid"));
         label->setText(QCoreApplication::translate("CCropToolPane", "Mask opacity"));
         resetButton->setText(QCoreApplication::translate("CCropToolPane", "Reset"));

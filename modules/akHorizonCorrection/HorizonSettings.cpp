@@ -66,7 +66,7 @@ void CHorizonSettings::buildForm()
     resize(271, 81);
     setMinimumSize(0, 0);
     setProperty("GUID", QStringLiteral("{9E3D2A90-051D-4364-AADF-E7E13B79FF5A}"));
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QStringLiteral("Form"));
     auto* column = new QVBoxLayout(this);
     column->setObjectName(QStringLiteral("verticalLayout_3"));
     column->setSpacing(0);

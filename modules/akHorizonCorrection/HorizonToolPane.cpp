@@ -44,7 +44,7 @@ void CHorizonToolPane::buildForm()
     setSizePolicy(policy);
     setMinimumHeight(39);
     setMaximumSize(QWIDGETSIZE_MAX, 39);
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QStringLiteral("Form"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));

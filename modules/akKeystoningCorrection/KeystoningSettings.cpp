@@ -129,7 +129,7 @@ void CKeystoningSettings::buildForm()
     setMinimumSize(0, 0);
     setStyleSheet(QString());
     setProperty("GUID", QStringLiteral("{29BF2760-C65B-4834-95DC-34C98D54025B}"));
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QStringLiteral("Form"));
     auto* column = new QVBoxLayout(this);
     column->setObjectName(QStringLiteral("verticalLayout_2"));
     column->setSpacing(0);
@@ -152,8 +152,8 @@ void CKeystoningSettings::buildForm()
     presets->setObjectName(QStringLiteral("horizontalLayout_2"));
     presets->setSpacing(0);
     presets->setContentsMargins(-1, 6, -1, -1);
-    m_fullButton = presetButton(this, "toolButtonFull", 77, tr("Full"), tr("14"));
-    m_naturalButton = presetButton(this, "toolButtonNatural", 76, tr("Natural"), tr("15"));
+    m_fullButton = presetButton(this, "toolButtonFull", 77, tr("Full"), QStringLiteral("14"));
+    m_naturalButton = presetButton(this, "toolButtonNatural", 76, tr("Natural"), QStringLiteral("15"));
     presets->addWidget(m_fullButton);
     presets->addWidget(m_naturalButton);
     presets->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

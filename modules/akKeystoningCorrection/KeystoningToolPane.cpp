@@ -86,7 +86,7 @@ void CKeystoningToolPane::buildForm()
     setMaximumSize(QWIDGETSIZE_MAX, 39);
     setFrameShape(QFrame::NoFrame);
     setFrameShadow(QFrame::Sunken);
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QStringLiteral("Form"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));

@@ -16,7 +16,7 @@ CSettingsWidget::CSettingsWidget(QWidget* parent, Qt::WindowFlags flags)
         setObjectName(QStringLiteral("settingsWidget"));
     resize(230, 52);
     setMinimumSize(0, 0);
-    setWindowTitle(QCoreApplication::translate("settingsWidget", "Form"));
+    setWindowTitle(QStringLiteral("Form"));
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(0);

@@ -150,7 +150,7 @@
     <name>CCafDialog</name>
     <message>
         <source>An updated version of the following Zyx Optical Module is available.</source>
-        <translation>Eine aktualisierte Version des folgenden Zyx Optical Module ist verfügbar.</translation>
+        <translation>Für das folgende Zyx Optical Module ist eine neuere Version verfügbar.</translation>
     </message>
     <message>
         <source>Learn more about Zyx Optical Modules</source>
@@ -197,11 +197,11 @@
     </message>
     <message>
         <source>To be installed</source>
-        <translation>Wird installiert</translation>
+        <translation>Nicht installiert</translation>
     </message>
     <message>
         <source>To be updated</source>
-        <translation>Wird aktualisiert</translation>
+        <translation>Update verfügbar</translation>
     </message>
 </context>
 <context>
@@ -292,10 +292,6 @@
         <translation>Korrekturart geändert</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
         <source>Crop (C)</source>
         <translation>Zuschneiden (C)</translation>
     </message>
@@ -322,10 +318,6 @@
 </context>
 <context>
     <name>CCropToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
     <message>
         <source>Show grid</source>
         <translation>Raster anzeigen</translation>
@@ -370,7 +362,7 @@
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>Für dieses Bild ist kein Zyx Optical Modul zur Korrektur verfügbar.</translation>
+        <translation>Für dieses Bild ist kein Zyx Optical Module zur Korrektur verfügbar.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -378,7 +370,7 @@
     </message>
     <message>
         <source>The Zyx Optical module for this image must be updated.</source>
-        <translation>Das Zyx Optical Modul für dieses Bild muss aktualisiert werden.</translation>
+        <translation>Das Zyx Optical Module für dieses Bild muss aktualisiert werden.</translation>
     </message>
     <message>
         <source>Update module</source>
@@ -386,7 +378,7 @@
     </message>
     <message>
         <source>A Zyx Optical Module must be downloaded for this image.</source>
-        <translation>Für dieses Bild muss ein Zyx Optical Modul heruntergeladen werden.</translation>
+        <translation>Für dieses Bild muss ein Zyx Optical Module heruntergeladen werden.</translation>
     </message>
     <message>
         <source>Download module</source>
@@ -394,7 +386,7 @@
     </message>
     <message>
         <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
-        <translation>Für die Korrektur der Verzeichnung dieses Bildes kommen mehrere Zyx Optical Module in Frage.</translation>
+        <translation>Für die Korrektur der Verzeichnung dieses Bildes kommen mehrere Zyx Optical Modules infrage.</translation>
     </message>
     <message>
         <source>Choose module</source>
@@ -518,10 +510,6 @@
         <translation>Drehung</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
         <source>Horizontal level</source>
         <translation>Horizontal ausrichten</translation>
     </message>
@@ -532,10 +520,6 @@
 </context>
 <context>
     <name>CHorizonToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>Linienfarbe</translation>
@@ -592,7 +576,7 @@
     </message>
     <message>
         <source>Intensity</source>
-        <translation>Intensität</translation>
+        <translation>Stärke</translation>
     </message>
     <message>
         <source>Natural</source>
@@ -601,10 +585,6 @@
     <message>
         <source>Full</source>
         <translation>Voll</translation>
-    </message>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
     </message>
     <message>
         <source>Force vertical parallel</source>
@@ -623,14 +603,6 @@
         <translation>8 Punkte</translation>
     </message>
     <message>
-        <source>14</source>
-        <translation>14</translation>
-    </message>
-    <message>
-        <source>15</source>
-        <translation>15</translation>
-    </message>
-    <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis“ genauer wieder her.</translation>
     </message>
@@ -641,10 +613,6 @@
 </context>
 <context>
     <name>CKeystoningToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>Linienfarbe</translation>
@@ -717,11 +685,11 @@
     </message>
     <message>
         <source>Recall last correction</source>
-        <translation>Letzte Korrektur abrufen</translation>
+        <translation>Letzte Korrektur wiederherstellen</translation>
     </message>
     <message>
         <source>Take snapshot</source>
-        <translation>Schnappschuss aufnehmen</translation>
+        <translation>Schnappschuss erstellen</translation>
     </message>
     <message>
         <source>Show Grid overlay</source>
@@ -733,7 +701,7 @@
     </message>
     <message>
         <source>Activate crop tool</source>
-        <translation>Freistellwerkzeug aktivieren</translation>
+        <translation>Zuschneidewerkzeug aktivieren</translation>
     </message>
     <message>
         <source>All your corrections will be reset. Do you want to rotate image?</source>
@@ -776,10 +744,6 @@
         <translation>Die Datei konnte nicht gespeichert werden. Bitte prüfen Sie, ob Sie die nötigen Berechtigungen haben.</translation>
     </message>
     <message>
-        <source>The result could not be handed back to the image editor.</source>
-        <translation>Das Ergebnis konnte nicht an die Bildbearbeitung zurückgegeben werden.</translation>
-    </message>
-    <message>
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
     </message>
@@ -789,11 +753,15 @@
     </message>
     <message>
         <source>Recording settings</source>
-        <translation>Einstellungen werden gespeichert</translation>
+        <translation>Einstellungen werden aufgezeichnet</translation>
     </message>
     <message>
         <source>Recalling settings</source>
         <translation>Einstellungen werden wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>File path is empty</source>
+        <translation>Es wurde kein Dateipfad angegeben.</translation>
     </message>
 </context>
 <context>
@@ -928,7 +896,7 @@
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
-        <translation>Aktuelles Zyx Optical Modul löschen</translation>
+        <translation>Aktuelles Zyx Optical Module löschen</translation>
     </message>
 </context>
 <context>
@@ -993,7 +961,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Continue</source>
-        <translation>Fortfahren</translation>
+        <translation>Weiter</translation>
     </message>
 </context>
 <context>
@@ -1036,11 +1004,11 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Fit to screen</source>
-        <translation>An Bildschirm anpassen</translation>
+        <translation>An Bildschirm einpassen</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
-        <translation>Ö&amp;ffnen...</translation>
+        <translation>Ö&amp;ffnen …</translation>
     </message>
     <message>
         <source>&amp;Save</source>
@@ -1048,7 +1016,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Save &amp;As...</source>
-        <translation>Speichern &amp;unter...</translation>
+        <translation>Speichern &amp;unter …</translation>
     </message>
     <message>
         <source>&amp;Preferences</source>
@@ -1076,11 +1044,11 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>&amp;Getting started...</source>
-        <translation>&amp;Erste Schritte...</translation>
+        <translation>&amp;Erste Schritte …</translation>
     </message>
     <message>
         <source>&amp;Check for updates...</source>
-        <translation>Nach &amp;Updates suchen...</translation>
+        <translation>Nach &amp;Updates suchen …</translation>
     </message>
     <message>
         <source>&amp;Visit web site</source>
@@ -1092,7 +1060,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Crop</source>
-        <translation>Freistellen</translation>
+        <translation>Zuschneiden</translation>
     </message>
     <message>
         <source>Fast Preview</source>
@@ -1156,7 +1124,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Recent images</source>
-        <translation>Letzte Bilder</translation>
+        <translation>Zuletzt geöffnete Bilder</translation>
     </message>
     <message>
         <source>Rotate Left</source>
@@ -1168,7 +1136,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Take Snapshot</source>
-        <translation>Schnappschuss aufnehmen</translation>
+        <translation>Schnappschuss erstellen</translation>
     </message>
     <message>
         <source>Restore Snapshot</source>
@@ -1189,10 +1157,6 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
-    </message>
-    <message>
-        <source>toolBar</source>
-        <translation>Werkzeugleiste</translation>
     </message>
     <message>
         <source>Correction</source>
@@ -1296,11 +1260,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>px</source>
-        <translation>px</translation>
+        <translation>Pixel</translation>
     </message>
     <message>
         <source>in</source>
-        <translation>Zoll</translation>
+        <translation>Inch</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1404,7 +1368,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Lens calibration data: the lensfun database, licensed under %1.</source>
-        <translation>Objektiv-Kalibrierdaten: die lensfun-Datenbank, lizenziert unter %1.</translation>
+        <translation>Kalibrierungsdaten für Objektive: die lensfun-Datenbank, lizenziert unter %1.</translation>
     </message>
 </context>
 <context>
@@ -1421,24 +1385,12 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>%1 hours</source>
-        <translation>%1 Stunden</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 Minuten</translation>
-    </message>
-    <message>
-        <source>%1 seconds</source>
-        <translation>%1 Sekunden</translation>
-    </message>
-    <message>
         <source>%1 elapsed</source>
-        <translation>%1 vergangen</translation>
+        <translation>Verstrichene Zeit: %1</translation>
     </message>
     <message>
         <source>singleLabel</source>
-        <translation>Das Bild ist in %1 geöffnet. Sichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
+        <translation>Das Bild ist in %1 geöffnet. Speichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1460,15 +1412,43 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>Cancelling...</source>
         <translation>Wird abgebrochen …</translation>
     </message>
-    <message>
-        <source>%1 image(s) were successfully processed</source>
-        <translation>%1 Bild(er) erfolgreich bearbeitet</translation>
-    </message>
-    <message>
-        <source>
-%1 image(s) could not be processed.</source>
+    <message numerus="yes">
+        <source>%n hours</source>
         <translation>
-%1 Bild(er) konnten nicht bearbeitet werden.</translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s) were successfully processed</source>
+        <translation>
+            <numerusform>%n Bild wurde erfolgreich bearbeitet</numerusform>
+            <numerusform>%n Bilder wurden erfolgreich bearbeitet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>
+%n image(s) could not be processed.</source>
+        <translation>
+            <numerusform>
+%n Bild konnte nicht bearbeitet werden.</numerusform>
+            <numerusform>
+%n Bilder konnten nicht bearbeitet werden.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1545,6 +1525,14 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>Select photoshop plugin destination folder</source>
         <translation>Zielordner für das Photoshop-Plug-in wählen</translation>
     </message>
+    <message>
+        <source>Failed to install. Please delete the following directory: %1</source>
+        <translation>Die Installation ist fehlgeschlagen. Bitte löschen Sie den folgenden Ordner: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>ZyxInstallerProgramListDataSource</name>
@@ -1593,10 +1581,6 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
 </context>
 <context>
     <name>loupeWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
     <message>
         <source>Loupe</source>
         <translation>Lupe</translation>
@@ -1661,15 +1645,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Check now</source>
-        <translation>Jetzt prüfen</translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation>Ich nehme anonym teil am </translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation>Programm zur Produktverbesserung</translation>
+        <translation>Jetzt suchen</translation>
     </message>
     <message>
         <source>Send crash reports</source>
@@ -1679,12 +1655,9 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>About Zyx Product</source>
         <translation>Über Zyx Product</translation>
     </message>
-</context>
-<context>
-    <name>settingsWidget</name>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
+        <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
+        <translation>Ich stimme der anonymen Teilnahme am &lt;a&gt;Programm zur Produktverbesserung&lt;/a&gt; zu.</translation>
     </message>
 </context>
 </TS>

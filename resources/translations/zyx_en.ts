@@ -292,10 +292,6 @@
         <translation>Correction type changed</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Crop (C)</source>
         <translation>Crop (C)</translation>
     </message>
@@ -322,10 +318,6 @@
 </context>
 <context>
     <name>CCropToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>Show grid</source>
         <translation>Show grid</translation>
@@ -518,10 +510,6 @@
         <translation>Rotation</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Horizontal level</source>
         <translation>Horizontal level</translation>
     </message>
@@ -532,10 +520,6 @@
 </context>
 <context>
     <name>CHorizonToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>Line Color</translation>
@@ -603,10 +587,6 @@
         <translation>Full</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Force vertical parallel</source>
         <translation>Force vertical parallel</translation>
     </message>
@@ -623,14 +603,6 @@
         <translation>8 points</translation>
     </message>
     <message>
-        <source>14</source>
-        <translation>14</translation>
-    </message>
-    <message>
-        <source>15</source>
-        <translation>15</translation>
-    </message>
-    <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
         <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
     </message>
@@ -641,10 +613,6 @@
 </context>
 <context>
     <name>CKeystoningToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>Line Color</translation>
@@ -776,10 +744,6 @@
         <translation>The file could not be saved. Please check that you have the required permissions.</translation>
     </message>
     <message>
-        <source>The result could not be handed back to the image editor.</source>
-        <translation>The result could not be handed back to the image editor.</translation>
-    </message>
-    <message>
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
     </message>
@@ -794,6 +758,10 @@
     <message>
         <source>Recalling settings</source>
         <translation>Recalling settings</translation>
+    </message>
+    <message>
+        <source>File path is empty</source>
+        <translation>File path is empty</translation>
     </message>
 </context>
 <context>
@@ -1191,10 +1159,6 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>toolBar</source>
-        <translation>toolBar</translation>
-    </message>
-    <message>
         <source>Correction</source>
         <translation>Correction</translation>
     </message>
@@ -1421,18 +1385,6 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>%1 hours</source>
-        <translation>%1 hours</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 minutes</translation>
-    </message>
-    <message>
-        <source>%1 seconds</source>
-        <translation>%1 seconds</translation>
-    </message>
-    <message>
         <source>%1 elapsed</source>
         <translation>%1 elapsed</translation>
     </message>
@@ -1460,15 +1412,43 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>Cancelling...</source>
         <translation>Cancelling...</translation>
     </message>
-    <message>
-        <source>%1 image(s) were successfully processed</source>
-        <translation>%1 image(s) were successfully processed</translation>
-    </message>
-    <message>
-        <source>
-%1 image(s) could not be processed.</source>
+    <message numerus="yes">
+        <source>%n hours</source>
         <translation>
-%1 image(s) could not be processed.</translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s) were successfully processed</source>
+        <translation>
+            <numerusform>%n image was successfully processed</numerusform>
+            <numerusform>%n images were successfully processed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>
+%n image(s) could not be processed.</source>
+        <translation>
+            <numerusform>
+%n image could not be processed.</numerusform>
+            <numerusform>
+%n images could not be processed.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1545,6 +1525,14 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>Select photoshop plugin destination folder</source>
         <translation>Select photoshop plugin destination folder</translation>
     </message>
+    <message>
+        <source>Failed to install. Please delete the following directory: %1</source>
+        <translation>Failed to install. Please delete the following directory: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>ZyxInstallerProgramListDataSource</name>
@@ -1593,10 +1581,6 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
 </context>
 <context>
     <name>loupeWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
     <message>
         <source>Loupe</source>
         <translation>Loupe</translation>
@@ -1664,14 +1648,6 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Check now</translation>
     </message>
     <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation>I agree to participate anonymously in the </translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation>Product Improvement Program</translation>
-    </message>
-    <message>
         <source>Send crash reports</source>
         <translation>Send crash reports</translation>
     </message>
@@ -1679,12 +1655,9 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>About Zyx Product</source>
         <translation>About Zyx Product</translation>
     </message>
-</context>
-<context>
-    <name>settingsWidget</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
+        <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
+        <translation>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,7 @@
     <name>AREdit</name>
     <message>
         <source>Enter ratio (W/H)</source>
-        <translation>Saisissez le rapport (L/H)</translation>
+        <translation>Saisissez les proportions (L/H)</translation>
     </message>
 </context>
 <context>
@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image n'ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l'image.</translation>
+        <translation>Les données EXIF de cette image n’ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l’image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -131,7 +131,7 @@
     <name>CBaseMainWindow</name>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>L'image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
+        <translation>L’image a été modifiée. Voulez-vous enregistrer les modifications ?</translation>
     </message>
     <message>
         <source>Open Image</source>
@@ -143,14 +143,14 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
 </context>
 <context>
     <name>CCafDialog</name>
     <message>
         <source>An updated version of the following Zyx Optical Module is available.</source>
-        <translation>Une version mise à jour du module Zyx Optical Module suivant est disponible.</translation>
+        <translation>Une version mise à jour du Zyx Optical Module suivant est disponible.</translation>
     </message>
     <message>
         <source>Learn more about Zyx Optical Modules</source>
@@ -208,7 +208,7 @@
     <name>CCheckForUpdateManager</name>
     <message>
         <source>Check for update error: %1</source>
-        <translation>Erreur lors de la recherche de mises à jour : %1</translation>
+        <translation>Erreur lors de la recherche de mises à jour : %1</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
@@ -227,11 +227,11 @@
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
+        <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
-        <translation>Que faisiez-vous au moment du plantage ? (facultatif)</translation>
+        <translation>Que faisiez-vous au moment du plantage ? (facultatif)</translation>
     </message>
     <message>
         <source>Show Report</source>
@@ -292,10 +292,6 @@
         <translation>Type de correction modifié</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
         <source>Crop (C)</source>
         <translation>Recadrer (C)</translation>
     </message>
@@ -322,10 +318,6 @@
 </context>
 <context>
     <name>CCropToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
     <message>
         <source>Show grid</source>
         <translation>Afficher la grille</translation>
@@ -358,19 +350,19 @@
     </message>
     <message>
         <source>Original image file</source>
-        <translation>Fichier image d'origine</translation>
+        <translation>Fichier image d’origine</translation>
     </message>
     <message>
         <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
-        <translation>La correction automatique de la distorsion a besoin d'informations du fichier image d'origine avant de pouvoir être appliquée.</translation>
+        <translation>La correction automatique de la distorsion a besoin d’informations du fichier image d’origine avant de pouvoir être appliquée.</translation>
     </message>
     <message>
         <source>Open original image</source>
-        <translation>Ouvrir l'image d'origine</translation>
+        <translation>Ouvrir l’image d’origine</translation>
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>Aucun module Zyx Optical n'est disponible pour corriger cette image.</translation>
+        <translation>Aucun Zyx Optical Module n’est disponible pour corriger cette image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -378,7 +370,7 @@
     </message>
     <message>
         <source>The Zyx Optical module for this image must be updated.</source>
-        <translation>Le module Zyx Optical de cette image doit être mis à jour.</translation>
+        <translation>Le Zyx Optical Module de cette image doit être mis à jour.</translation>
     </message>
     <message>
         <source>Update module</source>
@@ -386,7 +378,7 @@
     </message>
     <message>
         <source>A Zyx Optical Module must be downloaded for this image.</source>
-        <translation>Un module Zyx Optical doit être téléchargé pour cette image.</translation>
+        <translation>Un Zyx Optical Module doit être téléchargé pour cette image.</translation>
     </message>
     <message>
         <source>Download module</source>
@@ -394,7 +386,7 @@
     </message>
     <message>
         <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
-        <translation>Plusieurs modules Zyx Optical peuvent corriger la distorsion de cette image.</translation>
+        <translation>Plusieurs Zyx Optical Modules peuvent corriger la distorsion de cette image.</translation>
     </message>
     <message>
         <source>Choose module</source>
@@ -402,7 +394,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatique avec un module d'étalonnage Zyx</translation>
+        <translation>Automatique avec un module d’étalonnage Zyx</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -470,7 +462,7 @@
     <name>CFileSelectionForExifDialog</name>
     <message>
         <source>Load original image</source>
-        <translation>Charger l’image originale</translation>
+        <translation>Charger l’image d’origine</translation>
     </message>
     <message>
         <source>Error</source>
@@ -518,24 +510,16 @@
         <translation>Rotation</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
         <source>Horizontal level</source>
-        <translation>Niveau horizontal</translation>
+        <translation>Redresser à l’horizontale</translation>
     </message>
     <message>
         <source>Vertical level</source>
-        <translation>Niveau vertical</translation>
+        <translation>Redresser à la verticale</translation>
     </message>
 </context>
 <context>
     <name>CHorizonToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>Couleur de la ligne</translation>
@@ -603,10 +587,6 @@
         <translation>Complet</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
         <source>Force vertical parallel</source>
         <translation>Forcer les verticales parallèles</translation>
     </message>
@@ -623,16 +603,8 @@
         <translation>8 points</translation>
     </message>
     <message>
-        <source>14</source>
-        <translation>14</translation>
-    </message>
-    <message>
-        <source>15</source>
-        <translation>15</translation>
-    </message>
-    <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
+        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -641,10 +613,6 @@
 </context>
 <context>
     <name>CKeystoningToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>Couleur des lignes</translation>
@@ -689,11 +657,11 @@
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n'a pas pu être ouvert.</translation>
+        <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -709,7 +677,7 @@
     </message>
     <message>
         <source>Press "%1" to toggle</source>
-        <translation>Appuyez sur « %1 » pour basculer</translation>
+        <translation>Appuyez sur « %1 » pour basculer</translation>
     </message>
     <message>
         <source>Reset all corrections</source>
@@ -717,7 +685,7 @@
     </message>
     <message>
         <source>Recall last correction</source>
-        <translation>Rappeler la dernière correction</translation>
+        <translation>Restaurer la dernière correction</translation>
     </message>
     <message>
         <source>Take snapshot</source>
@@ -733,11 +701,11 @@
     </message>
     <message>
         <source>Activate crop tool</source>
-        <translation>Activer l'outil de recadrage</translation>
+        <translation>Activer l’outil de recadrage</translation>
     </message>
     <message>
         <source>All your corrections will be reset. Do you want to rotate image?</source>
-        <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l'image ?</translation>
+        <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l’image ?</translation>
     </message>
     <message>
         <source>Image is rotated to Left</source>
@@ -773,19 +741,15 @@
     </message>
     <message>
         <source>The file could not be saved. Please check that you have the required permissions.</source>
-        <translation>Le fichier n&apos;a pas pu être enregistré. Vérifiez que vous disposez des autorisations nécessaires.</translation>
-    </message>
-    <message>
-        <source>The result could not be handed back to the image editor.</source>
-        <translation>Le résultat n&apos;a pas pu être renvoyé à l&apos;éditeur d&apos;images.</translation>
+        <translation>Le fichier n’a pas pu être enregistré. Vérifiez que vous disposez des autorisations nécessaires.</translation>
     </message>
     <message>
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
-        <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n&apos;est probablement pas le fichier image d&apos;origine.</translation>
+        <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n’est probablement pas le fichier image d’origine.</translation>
     </message>
     <message>
         <source>Perspective correction cannot be applied from current anchor points location</source>
-        <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d&apos;ancrage</translation>
+        <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d’ancrage</translation>
     </message>
     <message>
         <source>Recording settings</source>
@@ -794,6 +758,10 @@
     <message>
         <source>Recalling settings</source>
         <translation>Rappel des réglages</translation>
+    </message>
+    <message>
+        <source>File path is empty</source>
+        <translation>Le chemin du fichier est vide.</translation>
     </message>
 </context>
 <context>
@@ -815,7 +783,7 @@
     <name>CPreferencesDlg</name>
     <message>
         <source>The selected language will be taken into account after the next application start.</source>
-        <translation>La langue choisie sera prise en compte au prochain démarrage de l'application.</translation>
+        <translation>La langue choisie sera prise en compte au prochain démarrage de l’application.</translation>
     </message>
 </context>
 <context>
@@ -829,7 +797,7 @@
     <name>CRecentFiles</name>
     <message>
         <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
-        <translation>L'image sélectionnée est introuvable. Vérifiez que le fichier n'a pas été déplacé et que le disque est bien connecté.</translation>
+        <translation>L’image sélectionnée est introuvable. Vérifiez que le fichier n’a pas été déplacé et que le disque est bien connecté.</translation>
     </message>
 </context>
 <context>
@@ -894,7 +862,7 @@
     </message>
     <message>
         <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
-        <translation>QUEL ZYX OPTICAL MODULE CORRESPOND À CETTE IMAGE ?</translation>
+        <translation>QUEL ZYX OPTICAL MODULE CORRESPOND À CETTE IMAGE ?</translation>
     </message>
     <message>
         <source>OK</source>
@@ -928,18 +896,18 @@
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
-        <translation>Supprimer le module Zyx Optical actuel</translation>
+        <translation>Supprimer le Zyx Optical Module actuel</translation>
     </message>
 </context>
 <context>
     <name>FileSaveDialog</name>
     <message>
         <source>JPEG quality:</source>
-        <translation>Qualité JPEG :</translation>
+        <translation>Qualité JPEG :</translation>
     </message>
     <message>
         <source>TIFF quality:</source>
-        <translation>Qualité TIFF :</translation>
+        <translation>Qualité TIFF :</translation>
     </message>
     <message>
         <source>converted and compressed</source>
@@ -958,15 +926,15 @@
     <name>FileSelectionForExifDialog</name>
     <message>
         <source>Open original image</source>
-        <translation>Ouvrir l’image originale</translation>
+        <translation>Ouvrir l’image d’origine</translation>
     </message>
     <message>
         <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
-        <translation>ZYX ORTHIX DOIT OUVRIR LE FICHIER DE L’IMAGE ORIGINALE</translation>
+        <translation>ZYX ORTHIX DOIT OUVRIR LE FICHIER IMAGE D’ORIGINE</translation>
     </message>
     <message>
         <source>Why do I need to do that?</source>
-        <translation>Pourquoi dois-je le faire ?</translation>
+        <translation>Pourquoi dois-je le faire ?</translation>
     </message>
     <message>
         <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
@@ -974,7 +942,7 @@
 The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
         <translation>Pour corriger la distorsion optique, Zyx Orthix a besoin d’informations très précises sur les paramètres de prise de vue. Ces informations figurent dans les données EXIF du fichier créé par votre appareil photo, mais elles sont absentes de l’image actuelle, sans doute parce que la photo a été modifiée dans un autre logiciel.
 
-Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera d’en lire ces données.</translation>
+Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera d’en lire ces données.</translation>
     </message>
     <message>
         <source>Open</source>
@@ -989,7 +957,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>
-        <translation>Revenir</translation>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -1004,11 +972,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Error opening custom css file</source>
-        <translation>Erreur à l'ouverture de la feuille de style</translation>
+        <translation>Erreur à l’ouverture de la feuille de style</translation>
     </message>
     <message>
         <source>Application name</source>
-        <translation>Nom de l'application</translation>
+        <translation>Nom de l’application</translation>
     </message>
     <message>
         <source>&amp;About</source>
@@ -1016,11 +984,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Display corrected and initial image one behind the other</source>
-        <translation>Afficher l'image corrigée et l'image initiale l'une derrière l'autre</translation>
+        <translation>Afficher l’image corrigée et l’image initiale l’une derrière l’autre</translation>
     </message>
     <message>
         <source>Display corrected and initial image side by side</source>
-        <translation>Afficher l'image corrigée et l'image initiale côte à côte</translation>
+        <translation>Afficher l’image corrigée et l’image initiale côte à côte</translation>
     </message>
     <message>
         <source>Zoom Default</source>
@@ -1028,7 +996,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Zoom to 100%</source>
-        <translation>Zoom à 100 %</translation>
+        <translation>Zoom à 100 %</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -1036,11 +1004,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Fit to screen</source>
-        <translation>Ajuster à l'écran</translation>
+        <translation>Ajuster à l’écran</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
-        <translation>&amp;Ouvrir...</translation>
+        <translation>&amp;Ouvrir…</translation>
     </message>
     <message>
         <source>&amp;Save</source>
@@ -1048,7 +1016,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Save &amp;As...</source>
-        <translation>Enregistrer &amp;sous...</translation>
+        <translation>Enregistrer &amp;sous…</translation>
     </message>
     <message>
         <source>&amp;Preferences</source>
@@ -1072,15 +1040,15 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>&amp;Online user guide</source>
-        <translation>&amp;Guide de l'utilisateur en ligne</translation>
+        <translation>&amp;Guide de l’utilisateur en ligne</translation>
     </message>
     <message>
         <source>&amp;Getting started...</source>
-        <translation>&amp;Prise en main...</translation>
+        <translation>Prise en &amp;main…</translation>
     </message>
     <message>
         <source>&amp;Check for updates...</source>
-        <translation>&amp;Rechercher des mises à jour...</translation>
+        <translation>&amp;Rechercher des mises à jour…</translation>
     </message>
     <message>
         <source>&amp;Visit web site</source>
@@ -1172,7 +1140,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     </message>
     <message>
         <source>Restore Snapshot</source>
-        <translation>Restaurer l'instantané</translation>
+        <translation>Restaurer l’instantané</translation>
     </message>
     <message>
         <source>He&amp;lp</source>
@@ -1189,10 +1157,6 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contente
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Édition</translation>
-    </message>
-    <message>
-        <source>toolBar</source>
-        <translation>Barre d'outils</translation>
     </message>
     <message>
         <source>Correction</source>
@@ -1212,7 +1176,7 @@ To return to Photoshop, press the “Save” or the “Cancel” button in the %
 </source>
         <translation>Vous utilisez actuellement %1.
 
-Pour revenir à Photoshop, cliquez sur le bouton « Enregistrer » ou « Annuler » dans la fenêtre de %2.</translation>
+Pour revenir à Photoshop, cliquez sur le bouton « Enregistrer » ou « Annuler » dans la fenêtre de %2.</translation>
     </message>
 </context>
 <context>
@@ -1268,11 +1232,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Can't create file with name %1. Try to use another name.</source>
-        <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
+        <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
-        <translation>Le fichier suivant existe déjà :%1Voulez-vous le remplacer ?</translation>
+        <translation>Le fichier suivant existe déjà :%1Voulez-vous le remplacer ?</translation>
     </message>
     <message>
         <source>Export all presets</source>
@@ -1292,7 +1256,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>B</source>
-        <translation>o</translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>px</source>
@@ -1300,7 +1264,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>in</source>
-        <translation>po</translation>
+        <translation>in</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1321,8 +1285,8 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>Please launch the plug-in from
 "File-&gt;Automate" menu.</source>
-        <translation>Veuillez lancer le module externe depuis le menu
-« Fichier &gt; Automatisation ».</translation>
+        <translation>Veuillez lancer le plug-in depuis le menu
+« Fichier &gt; Automatisation ».</translation>
     </message>
     <message>
         <source>The file does not exist.</source>
@@ -1404,7 +1368,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Lens calibration data: the lensfun database, licensed under %1.</source>
-        <translation>Données d’étalonnage des objectifs : la base de données lensfun, sous licence %1.</translation>
+        <translation>Données d’étalonnage des objectifs : la base de données lensfun, sous licence %1.</translation>
     </message>
 </context>
 <context>
@@ -1421,24 +1385,12 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Annuler</translation>
     </message>
     <message>
-        <source>%1 hours</source>
-        <translation>%1 heures</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 minutes</translation>
-    </message>
-    <message>
-        <source>%1 seconds</source>
-        <translation>%1 secondes</translation>
-    </message>
-    <message>
         <source>%1 elapsed</source>
-        <translation>%1 écoulées</translation>
+        <translation>Temps écoulé : %1</translation>
     </message>
     <message>
         <source>singleLabel</source>
-        <translation>L’image est ouverte dans %1. Une fois terminé, enregistrez-la ou annulez dans %2 pour revenir à la photothèque.</translation>
+        <translation>L’image est ouverte dans %1. Une fois la retouche terminée, enregistrez-la ou annulez-la dans %2 pour revenir à la photothèque.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1454,21 +1406,49 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Error launching application: %1</source>
-        <translation>Erreur au lancement de l’application : %1</translation>
+        <translation>Erreur au lancement de l’application : %1</translation>
     </message>
     <message>
         <source>Cancelling...</source>
         <translation>Annulation…</translation>
     </message>
-    <message>
-        <source>%1 image(s) were successfully processed</source>
-        <translation>%1 image(s) traitée(s) avec succès</translation>
-    </message>
-    <message>
-        <source>
-%1 image(s) could not be processed.</source>
+    <message numerus="yes">
+        <source>%n hours</source>
         <translation>
-%1 image(s) n’ont pas pu être traitée(s).</translation>
+            <numerusform>%n heure</numerusform>
+            <numerusform>%n heures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n seconde</numerusform>
+            <numerusform>%n secondes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s) were successfully processed</source>
+        <translation>
+            <numerusform>%n image traitée avec succès</numerusform>
+            <numerusform>%n images traitées avec succès</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>
+%n image(s) could not be processed.</source>
+        <translation>
+            <numerusform>
+%n image n’a pas pu être traitée.</numerusform>
+            <numerusform>
+%n images n’ont pas pu être traitées.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1463,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Photoshop plugin destination:</source>
-        <translation>Destination du plug-in Photoshop :</translation>
+        <translation>Destination du plug-in Photoshop :</translation>
     </message>
     <message>
         <source>standalone application</source>
@@ -1545,6 +1525,14 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>Select photoshop plugin destination folder</source>
         <translation>Sélectionnez le dossier de destination du plug-in Photoshop</translation>
     </message>
+    <message>
+        <source>Failed to install. Please delete the following directory: %1</source>
+        <translation>Échec de l’installation. Veuillez supprimer le dossier suivant : %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
 </context>
 <context>
     <name>ZyxInstallerProgramListDataSource</name>
@@ -1577,7 +1565,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1594,20 +1582,16 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
 <context>
     <name>loupeWidget</name>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
         <source>Loupe</source>
         <translation>Loupe</translation>
     </message>
     <message>
         <source>100%</source>
-        <translation>100 %</translation>
+        <translation>100 %</translation>
     </message>
     <message>
         <source>200%</source>
-        <translation>200 %</translation>
+        <translation>200 %</translation>
     </message>
     <message>
         <source>Display only tools actions</source>
@@ -1633,7 +1617,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation>Langue :</translation>
+        <translation>Langue :</translation>
     </message>
     <message>
         <source>Background color</source>
@@ -1649,27 +1633,19 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Natural Intensity</source>
-        <translation>Intensité « Naturel »</translation>
+        <translation>Intensité « Naturel »</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>Afficher la taille de l'image / l'unité</translation>
+        <translation>Afficher la taille de l’image / l’unité</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
-        <translation>Rechercher automatiquement les mises à jour toutes les 24 h</translation>
+        <translation>Rechercher automatiquement les mises à jour toutes les 24 h</translation>
     </message>
     <message>
         <source>Check now</source>
         <translation>Vérifier maintenant</translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation>J'accepte de participer anonymement au </translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation>Programme d'amélioration du produit</translation>
     </message>
     <message>
         <source>Send crash reports</source>
@@ -1679,12 +1655,9 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>About Zyx Product</source>
         <translation>À propos de Zyx Product</translation>
     </message>
-</context>
-<context>
-    <name>settingsWidget</name>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
+        <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
+        <translation>J’accepte de participer anonymement au &lt;a&gt;Programme d’amélioration du produit&lt;/a&gt;</translation>
     </message>
 </context>
 </TS>

@@ -5,14 +5,14 @@
     <name>AREdit</name>
     <message>
         <source>Enter ratio (W/H)</source>
-        <translation>縦横比を入力 (幅/高さ)</translation>
+        <translation>縦横比を入力（幅/高さ）</translation>
     </message>
 </context>
 <context>
     <name>ARModel</name>
     <message>
         <source>Add Custom...</source>
-        <translation>カスタムを追加...</translation>
+        <translation>カスタム比率を追加…</translation>
     </message>
 </context>
 <context>
@@ -42,11 +42,11 @@
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
-        <translation>モジュールデータベースにはレンズ %1 の補正データがありません。</translation>
+        <translation>モジュールデータベースにはレンズ %1 のキャリブレーションデータがありません。</translation>
     </message>
     <message>
         <source>The lens %1 is not calibrated at %2 mm.</source>
-        <translation>レンズ %1 は %2 mm では補正されていません。</translation>
+        <translation>レンズ %1 は %2 mm ではキャリブレーションされていません。</translation>
     </message>
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
@@ -131,7 +131,7 @@
     <name>CBaseMainWindow</name>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>画像は変更されています。変更を保存しますか?</translation>
+        <translation>画像は変更されています。変更を保存しますか？</translation>
     </message>
     <message>
         <source>Open Image</source>
@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか？</translation>
     </message>
 </context>
 <context>
@@ -208,7 +208,7 @@
     <name>CCheckForUpdateManager</name>
     <message>
         <source>Check for update error: %1</source>
-        <translation>アップデートの確認中にエラーが発生しました: %1</translation>
+        <translation>アップデートの確認中にエラーが発生しました：%1</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
@@ -292,12 +292,8 @@
         <translation>補正の種類を変更</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-    <message>
         <source>Crop (C)</source>
-        <translation>切り抜き (C)</translation>
+        <translation>切り抜き（C）</translation>
     </message>
     <message>
         <source>Correction</source>
@@ -322,10 +318,6 @@
 </context>
 <context>
     <name>CCropToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
     <message>
         <source>Show grid</source>
         <translation>グリッドを表示</translation>
@@ -370,7 +362,7 @@
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>この画像を補正できる Zyx Optical モジュールはありません。</translation>
+        <translation>この画像を補正できる Zyx Optical Module はありません。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -378,7 +370,7 @@
     </message>
     <message>
         <source>The Zyx Optical module for this image must be updated.</source>
-        <translation>この画像用の Zyx Optical モジュールを更新する必要があります。</translation>
+        <translation>この画像用の Zyx Optical Module を更新する必要があります。</translation>
     </message>
     <message>
         <source>Update module</source>
@@ -386,7 +378,7 @@
     </message>
     <message>
         <source>A Zyx Optical Module must be downloaded for this image.</source>
-        <translation>この画像用の Zyx Optical モジュールをダウンロードする必要があります。</translation>
+        <translation>この画像用の Zyx Optical Module をダウンロードする必要があります。</translation>
     </message>
     <message>
         <source>Download module</source>
@@ -394,7 +386,7 @@
     </message>
     <message>
         <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
-        <translation>この画像の歪曲を補正できる Zyx Optical モジュールが複数あります。</translation>
+        <translation>この画像の歪曲を補正できる Zyx Optical Module が複数あります。</translation>
     </message>
     <message>
         <source>Choose module</source>
@@ -518,10 +510,6 @@
         <translation>回転</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-    <message>
         <source>Horizontal level</source>
         <translation>水平を合わせる</translation>
     </message>
@@ -532,10 +520,6 @@
 </context>
 <context>
     <name>CHorizonToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>線の色</translation>
@@ -580,15 +564,15 @@
     <name>CKeystoningSettings</name>
     <message>
         <source>Up / Down</source>
-        <translation>上 / 下</translation>
+        <translation>上/下</translation>
     </message>
     <message>
         <source> Left / Right</source>
-        <translation> 左 / 右</translation>
+        <translation> 左/右</translation>
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>水平 / 垂直の比率</translation>
+        <translation>水平/垂直の比率</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -601,10 +585,6 @@
     <message>
         <source>Full</source>
         <translation>最大</translation>
-    </message>
-    <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
     </message>
     <message>
         <source>Force vertical parallel</source>
@@ -620,15 +600,7 @@
     </message>
     <message>
         <source>8 points</source>
-        <translation>8 点</translation>
-    </message>
-    <message>
-        <source>14</source>
-        <translation>14</translation>
-    </message>
-    <message>
-        <source>15</source>
-        <translation>15</translation>
+        <translation>8点</translation>
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
@@ -641,10 +613,6 @@
 </context>
 <context>
     <name>CKeystoningToolPane</name>
-    <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
     <message>
         <source>Line Color</source>
         <translation>線の色</translation>
@@ -693,7 +661,7 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか?</translation>
+        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか？</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -717,11 +685,11 @@
     </message>
     <message>
         <source>Recall last correction</source>
-        <translation>前回の補正を呼び出す</translation>
+        <translation>前回の補正を復元</translation>
     </message>
     <message>
         <source>Take snapshot</source>
-        <translation>スナップショットを撮る</translation>
+        <translation>スナップショットを作成</translation>
     </message>
     <message>
         <source>Show Grid overlay</source>
@@ -737,7 +705,7 @@
     </message>
     <message>
         <source>All your corrections will be reset. Do you want to rotate image?</source>
-        <translation>すべての補正がリセットされます。画像を回転しますか?</translation>
+        <translation>すべての補正がリセットされます。画像を回転しますか？</translation>
     </message>
     <message>
         <source>Image is rotated to Left</source>
@@ -776,10 +744,6 @@
         <translation>ファイルを保存できませんでした。必要なアクセス権があるか確認してください。</translation>
     </message>
     <message>
-        <source>The result could not be handed back to the image editor.</source>
-        <translation>結果を画像編集アプリケーションに戻せませんでした。</translation>
-    </message>
-    <message>
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix はこのファイルに必要な EXIF データを見つけられません。元の画像ファイルではない可能性があります。</translation>
     </message>
@@ -794,6 +758,10 @@
     <message>
         <source>Recalling settings</source>
         <translation>設定を呼び出しています</translation>
+    </message>
+    <message>
+        <source>File path is empty</source>
+        <translation>ファイルのパスが指定されていません。</translation>
     </message>
 </context>
 <context>
@@ -928,18 +896,18 @@
     <name>DistortionOutsideWidget</name>
     <message>
         <source>Delete current Zyx Optical Module</source>
-        <translation>現在の Zyx Optical モジュールを削除</translation>
+        <translation>現在の Zyx Optical Module を削除</translation>
     </message>
 </context>
 <context>
     <name>FileSaveDialog</name>
     <message>
         <source>JPEG quality:</source>
-        <translation>JPEG 画質:</translation>
+        <translation>JPEG 画質：</translation>
     </message>
     <message>
         <source>TIFF quality:</source>
-        <translation>TIFF 画質:</translation>
+        <translation>TIFF 画質：</translation>
     </message>
     <message>
         <source>converted and compressed</source>
@@ -1004,7 +972,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Error opening custom css file</source>
-        <translation>スタイルシート ファイルを開けませんでした</translation>
+        <translation>スタイルシートファイルを開けませんでした</translation>
     </message>
     <message>
         <source>Application name</source>
@@ -1028,7 +996,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Zoom to 100%</source>
-        <translation>100% に拡大</translation>
+        <translation>100%で表示</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -1040,7 +1008,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>&amp;Open...</source>
-        <translation>開く(&amp;O)...</translation>
+        <translation>開く(&amp;O)…</translation>
     </message>
     <message>
         <source>&amp;Save</source>
@@ -1048,7 +1016,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Save &amp;As...</source>
-        <translation>名前を付けて保存(&amp;A)...</translation>
+        <translation>名前を付けて保存(&amp;A)…</translation>
     </message>
     <message>
         <source>&amp;Preferences</source>
@@ -1076,11 +1044,11 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>&amp;Getting started...</source>
-        <translation>はじめに(&amp;G)...</translation>
+        <translation>はじめに(&amp;G)…</translation>
     </message>
     <message>
         <source>&amp;Check for updates...</source>
-        <translation>アップデートを確認(&amp;C)...</translation>
+        <translation>アップデートを確認(&amp;C)…</translation>
     </message>
     <message>
         <source>&amp;Visit web site</source>
@@ -1116,7 +1084,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Toggle Grid overlay</source>
-        <translation>グリッドの切り替え</translation>
+        <translation>グリッドの表示/非表示</translation>
     </message>
     <message>
         <source>Help</source>
@@ -1168,7 +1136,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Take Snapshot</source>
-        <translation>スナップショットを撮る</translation>
+        <translation>スナップショットを作成</translation>
     </message>
     <message>
         <source>Restore Snapshot</source>
@@ -1191,16 +1159,12 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>編集(&amp;E)</translation>
     </message>
     <message>
-        <source>toolBar</source>
-        <translation>ツールバー</translation>
-    </message>
-    <message>
         <source>Correction</source>
         <translation>補正</translation>
     </message>
     <message>
         <source>Visualization</source>
-        <translation>表示</translation>
+        <translation>ビジュアライゼーション</translation>
     </message>
 </context>
 <context>
@@ -1296,7 +1260,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>px</source>
-        <translation>px</translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>in</source>
@@ -1400,11 +1364,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>64 bit</source>
-        <translation>64 ビット</translation>
+        <translation>64ビット</translation>
     </message>
     <message>
         <source>Lens calibration data: the lensfun database, licensed under %1.</source>
-        <translation>レンズ補正データ: lensfun データベース（%1 ライセンス）。</translation>
+        <translation>レンズのキャリブレーションデータ：lensfun データベース（%1 ライセンス）。</translation>
     </message>
 </context>
 <context>
@@ -1421,20 +1385,8 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <translation>キャンセル</translation>
     </message>
     <message>
-        <source>%1 hours</source>
-        <translation>%1 時間</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 分</translation>
-    </message>
-    <message>
-        <source>%1 seconds</source>
-        <translation>%1 秒</translation>
-    </message>
-    <message>
         <source>%1 elapsed</source>
-        <translation>経過時間: %1</translation>
+        <translation>経過時間：%1</translation>
     </message>
     <message>
         <source>singleLabel</source>
@@ -1446,36 +1398,58 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Selecting preset...</source>
-        <translation>プリセットを選択しています...</translation>
+        <translation>プリセットを選択しています…</translation>
     </message>
     <message>
         <source>Processing image %1 out of %2...</source>
-        <translation>%2 枚中 %1 枚目の画像を処理しています...</translation>
+        <translation>%2枚中%1枚目の画像を処理しています…</translation>
     </message>
     <message>
         <source>Error launching application: %1</source>
-        <translation>アプリケーションの起動エラー: %1</translation>
+        <translation>アプリケーションの起動エラー：%1</translation>
     </message>
     <message>
         <source>Cancelling...</source>
-        <translation>キャンセルしています...</translation>
+        <translation>キャンセルしています…</translation>
     </message>
-    <message>
-        <source>%1 image(s) were successfully processed</source>
-        <translation>%1 枚の画像を処理しました</translation>
-    </message>
-    <message>
-        <source>
-%1 image(s) could not be processed.</source>
+    <message numerus="yes">
+        <source>%n hours</source>
         <translation>
-%1 枚の画像を処理できませんでした。</translation>
+            <numerusform>%n時間</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n分</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n秒</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s) were successfully processed</source>
+        <translation>
+            <numerusform>%n枚の画像を処理しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>
+%n image(s) could not be processed.</source>
+        <translation>
+            <numerusform>
+%n枚の画像を処理できませんでした。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>ZyxFindInstalledProgramsPane</name>
     <message>
         <source>Choose...</source>
-        <translation>選択...</translation>
+        <translation>選択…</translation>
     </message>
     <message>
         <source>Select components to install</source>
@@ -1483,7 +1457,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Photoshop plugin destination:</source>
-        <translation>Photoshop プラグインのインストール先:</translation>
+        <translation>Photoshop プラグインのインストール先：</translation>
     </message>
     <message>
         <source>standalone application</source>
@@ -1545,6 +1519,14 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <source>Select photoshop plugin destination folder</source>
         <translation>Photoshop プラグインのインストール先フォルダを選択</translation>
     </message>
+    <message>
+        <source>Failed to install. Please delete the following directory: %1</source>
+        <translation>インストールに失敗しました。次のフォルダを削除してください：%1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
 </context>
 <context>
     <name>ZyxInstallerProgramListDataSource</name>
@@ -1594,10 +1576,6 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
 <context>
     <name>loupeWidget</name>
     <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-    <message>
         <source>Loupe</source>
         <translation>ルーペ</translation>
     </message>
@@ -1633,7 +1611,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Language:</source>
-        <translation>言語:</translation>
+        <translation>言語：</translation>
     </message>
     <message>
         <source>Background color</source>
@@ -1649,7 +1627,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Natural Intensity</source>
-        <translation>「自然」の強さ</translation>
+        <translation>「自然」の強度</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
@@ -1657,19 +1635,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
-        <translation>24 時間ごとにアップデートを自動確認</translation>
+        <translation>24時間ごとにアップデートを自動確認</translation>
     </message>
     <message>
         <source>Check now</source>
         <translation>今すぐ確認</translation>
-    </message>
-    <message>
-        <source>I agree to participate anonymously in the </source>
-        <translation>次のプログラムに匿名で参加することに同意します：</translation>
-    </message>
-    <message>
-        <source>Product Improvement Program</source>
-        <translation>製品改善プログラム</translation>
     </message>
     <message>
         <source>Send crash reports</source>
@@ -1679,12 +1649,9 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <source>About Zyx Product</source>
         <translation>Zyx Product について</translation>
     </message>
-</context>
-<context>
-    <name>settingsWidget</name>
     <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
+        <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
+        <translation>匿名で&lt;a&gt;製品改善プログラム&lt;/a&gt;に参加することに同意します</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "moduleDownload.h"
 #include "testHttpServer.h"
 
+#include "languageSupport/languageManager.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/settings.h"
 
@@ -56,10 +57,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (app.arguments().size() < 2) {
-        std::fputs("usage: zyxcafdialogshot OUTDIR\n", stderr);
+        std::fputs("usage: zyxcafdialogshot OUTDIR [LANGUAGE-NUMBER]\n", stderr);
         return 2;
     }
     const QDir out(app.arguments().at(1));
+    // The language as the program chooses it at start: the stored number, then its catalogues.
+    if (app.arguments().size() > 2)
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), app.arguments().at(2).toUInt());
+    ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
 
     QDir().mkpath(cafModulesFolder());
     writeCafTestDatabase(cafDatabaseFilePath(), QStringLiteral("10.0.0.1"),

@@ -2,13 +2,14 @@
 // screen: the window with the photograph, the settings dock's title bar, the before/after pair with
 // every correction palette unfolded in the settings column, and full screen; and the icon the window
 // carries. With "lightroom" the program runs for the photo-library application instead: the window and
-// its bottom bar.
-//   mainWindowScreenshot PHOTO OUTDIR [lightroom]
+// its bottom bar. A language number sets the user's stored language first.
+//   mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
 
 #include "CProcessEngine.h"
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "mainWindow.h"
+#include "utilsDll/settings.h"
 #include "viewTestWindow.h"
 
 #include <QAction>
@@ -48,13 +49,24 @@ QRect screenArea(const QWidget* widget)
 
 int main(int argc, char** argv)
 {
-    const bool photoLibrary = argc == 4 && QByteArray(argv[3]) == "lightroom";
-    if (argc != 3 && !photoLibrary) {
-        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR [lightroom]\n");
+    bool photoLibrary = false;
+    QString language;
+    for (int i = 3; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "lightroom")
+            photoLibrary = true;
+        else
+            language = QString::fromLocal8Bit(argv[i]);
+    }
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
+");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
+    // The user's stored language, which the program reads as it starts.
+    if (!language.isEmpty())
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
     // The program sees only the photograph on its command line, after the host's name for a host run.
     char pluginOption[] = "--plugin-name";
     char pluginName[] = "lightroom";

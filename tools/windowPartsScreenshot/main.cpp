@@ -1,12 +1,14 @@
-// Takes the screenshots of the start screen (in a small host window with the product style sheet),
-// the recent-images menu, the preferences dialog and the save-options dialog.
+// Starts the program as a user does, without a picture, and takes the screenshots of its start screen,
+// the recent-images menu, the preferences dialog and the save-options dialog, in the language the
+// program itself would speak.
 //   windowPartsScreenshot OUTDIR [LANGUAGE-NUMBER]
 // Runs with ZOX2_HOME pointing at a scratch folder: sample pictures are drawn into its pictures folder.
 #include "FileSaveDialog.h"
 #include "PreferencesDlg.h"
-#include "RecentFiles.h"
 #include "RecentFilesWidget.h"
-#include "languageSupport/languageManager.h"
+#include "application.h"
+#include "applicationCrashWatcher.h"
+#include "mainWindow.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/settings.h"
@@ -14,15 +16,10 @@
 #include "zyxsamplegen/sampleImages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QHeaderView>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QTest>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <opencv2/imgproc.hpp>
 
@@ -63,77 +60,48 @@ bool save(QWidget* widget, const QString& path)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Zyx Orthix 2"));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: windowPartsScreenshot OUTDIR\n");
+        std::fprintf(stderr, "usage: windowPartsScreenshot OUTDIR [LANGUAGE-NUMBER]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    // The language is the user's stored choice, read by the program itself at start.
     if (argc > 2)
         ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), QString::fromLocal8Bit(argv[2]).toUInt());
-    ZYX_zox2::CLanguageManager::instance()->loadLanguages();
-    ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
-    ZYX_zox2::loadFonts();
-    ZYX_zox2::loadAppLogoIcon();
+    // The program sees no picture on its command line: it opens on its start screen.
+    int programArgc = 1;
+    char* programArgv[] = {argv[0], nullptr};
+    CZoh25ApplicationCrashWatcher crashWatcherHolder;
+    CApplication application(programArgc, programArgv);
     drawSamples(ZYX_zox2::getSamplePicturesLocation());
-
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("MainWindow"));
-    window.setWindowTitle(QStringLiteral("Zyx Orthix 2"));
-    ZYX_zox2::setCustomStyleSheet(&window, false, QString());
-    QMenu* file = window.menuBar()->addMenu(QStringLiteral("File"));
-    QAction* open = file->addAction(QStringLiteral("Open..."));
-    QAction* recentAction = file->addAction(QStringLiteral("Recent images"));
-    window.menuBar()->addMenu(QStringLiteral("Edit"));
-    window.menuBar()->addMenu(QStringLiteral("Display"));
-    window.menuBar()->addMenu(QStringLiteral("Help"));
-    QToolBar* bar = window.addToolBar(QStringLiteral("toolBar"));
-    bar->setObjectName(QStringLiteral("toolBar"));
-    bar->setFixedHeight(41);
-    bar->addAction(open);
-
-    auto* recent = new CRecentFiles(&window, &window);
-    recent->setMenuAction(recentAction);
-    recentAction->setMenu(recent);
-
-    auto* page = new RecentFilesBackgroundWidget(&window);
-    page->setObjectName(QStringLiteral("recentFilesPage"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setObjectName(QStringLiteral("verticalLayout_8"));
-    layout->setSpacing(6);
-    layout->setContentsMargins(150, 116, 150, 112);
-    auto* table = new CRecentFilesWidget(page);
-    table->setObjectName(QStringLiteral("recentFilesWidget"));
-    table->setMouseTracking(true);
-    table->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setShowGrid(false);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    layout->addWidget(table);
-    table->setProvider(recent);
-    window.setCentralWidget(page);
-    window.resize(1100, 780);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (application.initialize(&crashWatcherHolder) != CBaseApplication::eInitReady) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    auto* window = qobject_cast<CMainWindow*>(application.mainWindow());
+    window->setGeometry(0, 0, 1100, 780);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
         std::fprintf(stderr, "a window did not appear\n");
     QTest::qWait(1500);
     // Hover the first thumbnail, so the highlight shows.
-    QTest::mouseMove(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto* table = window->findChild<CRecentFilesWidget*>(QStringLiteral("recentFilesWidget"));
+    if (table)
+        QTest::mouseMove(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
     QTest::qWait(200);
-    bool ok = save(&window, out + QStringLiteral("start-screen.png"));
+    bool ok = save(window, out + QStringLiteral("start-screen.png"));
 
-    recent->popup(window.mapToGlobal(QPoint(40, 60)));
-    if (!QTest::qWaitForWindowExposed(recent))
-        std::fprintf(stderr, "a window did not appear\n");
-    QTest::qWait(200);
-    ok = save(recent, out + QStringLiteral("recent-menu.png")) && ok;
-    recent->hide();
+    QMenu* recent = window->form().actionRecent_images->menu();
+    if (recent) {
+        recent->popup(window->mapToGlobal(QPoint(40, 60)));
+        if (!QTest::qWaitForWindowExposed(recent))
+            std::fprintf(stderr, "a window did not appear\n");
+        QTest::qWait(200);
+        ok = save(recent, out + QStringLiteral("recent-menu.png")) && ok;
+        recent->hide();
+    }
 
-    CPreferencesDlg preferences(&window);
+    CPreferencesDlg preferences(window);
     ZYX_zox2::setCustomStyleSheet(&preferences, false, QString());
     preferences.show();
     if (!QTest::qWaitForWindowExposed(&preferences))
@@ -143,7 +111,7 @@ int main(int argc, char** argv)
     preferences.hide();
 
     for (const char* which : {"jpeg", "tiff"}) {
-        CFileSaveDialog options(&window);
+        CFileSaveDialog options(window);
         ZYX_zox2::setCustomStyleSheet(&options, false, QString());
         options.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->setCurrentIndex(which[0] == 'j' ? 0 : 1);
         options.show();

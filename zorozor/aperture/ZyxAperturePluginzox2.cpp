@@ -292,8 +292,8 @@ void ZyxAperturePluginzox2::cancel()
 
 void ZyxAperturePluginzox2::showLastMessage()
 {
-    QString text = tr("%1 image(s) were successfully processed").arg(_numOKProcessedFiles);
+    QString text = tr("%n image(s) were successfully processed", nullptr, int(_numOKProcessedFiles));
     if (_numBadlyProcessedFiles)
-        text += tr("\n%1 image(s) could not be processed.").arg(_numBadlyProcessedFiles);
+        text += tr("\n%n image(s) could not be processed.", nullptr, int(_numBadlyProcessedFiles));
     alert(text, QString());
 }

@@ -1,5 +1,5 @@
 #pragma once
 #include <QString>
 
-// "1 hours 2 minutes 5 seconds elapsed": only the parts that are not zero, "0 seconds" when all are.
+// "1 hour 2 minutes 5 seconds elapsed" (in English): only the parts that are not zero, "0 seconds" when all are.
 QString elapsedTimeText(qint64 seconds);

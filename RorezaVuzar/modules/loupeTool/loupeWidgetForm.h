@@ -106,7 +106,7 @@ public:
 
     void retranslateUi(QWidget* loupeWidget)
     {
-        loupeWidget->setWindowTitle(QCoreApplication::translate("loupeWidget", "Form"));
+        loupeWidget->setWindowTitle(QStringLiteral("Form"));
         label->setText(QCoreApplication::translate("loupeWidget", "Loupe"));
         comboBox->setItemText(0, QCoreApplication::translate("loupeWidget", "100%"));
         comboBox->setItemText(1, QCoreApplication::translate("loupeWidget", "200%"));

@@ -86,6 +86,9 @@ CSlider::CSlider(QWidget* parent)
 
     m_label = new QLabel(this);
     m_label->setObjectName("sliderLabel");
+    // A label longer than its room (some languages need twice the English width) wraps onto a
+    // second line instead of being cut; the slider then grows to hold it.
+    m_label->setWordWrap(true);
 
     m_bar = new QSlider(Qt::Horizontal, this);
     m_bar->setFixedSize(120, 14);
@@ -375,6 +378,17 @@ void CSlider::setStyleSheets(const QMap<ExStyleSheet, QString>& sheets)
 void CSlider::setLabelMaximumWidth(int width)
 {
     m_label->setMaximumWidth(width);
+}
+
+void CSlider::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_label->width() <= 0 || m_label->text().isEmpty())
+        return;
+    const int oneLine = 30;
+    const int height = qMax(oneLine, m_label->heightForWidth(m_label->width()) + oneLine - m_label->fontMetrics().height());
+    if (height != minimumHeight() || height != maximumHeight())
+        setFixedHeight(height);
 }
 
 QByteArray CSlider::serializeUiState()

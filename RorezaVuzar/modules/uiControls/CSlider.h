@@ -99,6 +99,9 @@ private slots:
     void onDown();
     void onUp();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString valueText(int position) const;
     int positionOf(int value) const;

@@ -44,7 +44,7 @@ bool CMainWindow::doOpenFile(const QString& path)
 {
     ZYX_TRACE();
     if (path.isEmpty()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"));
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("File path is empty"));
         ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
         return false;
     }

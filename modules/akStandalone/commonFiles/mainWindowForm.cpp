@@ -494,7 +494,7 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     menu_File->setTitle(QApplication::translate("MainWindow", "F&ile"));
     menu_Display->setTitle(QApplication::translate("MainWindow", "&Display"));
     menu_Edit->setTitle(QApplication::translate("MainWindow", "&Edit"));
-    toolBar->setWindowTitle(QApplication::translate("MainWindow", "toolBar"));
+    toolBar->setWindowTitle(QStringLiteral("toolBar"));
     dockWidgetSettings->setWindowTitle(QApplication::translate("MainWindow", "Correction"));
     dockWidgetLoupe->setWindowTitle(QApplication::translate("MainWindow", "Visualization"));
 }

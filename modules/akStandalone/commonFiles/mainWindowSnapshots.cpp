@@ -18,13 +18,18 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QToolButton>
 
 namespace {
 
 QString recallToolTip(const QString& base, const QDateTime& taken)
 {
-    return QStringLiteral("<html><head/><body><p>%1</p><p>%2</p></body></html>").arg(base, taken.toString(Qt::TextDate));
+    // In the language of the interface: the default locale is the one the language manager chose.
+    const QLocale locale;
+    const QString when = locale.toString(taken.date(), QLocale::LongFormat) + QLatin1Char(' ')
+        + locale.toString(taken.time(), QLocale::ShortFormat);
+    return QStringLiteral("<html><head/><body><p>%1</p><p>%2</p></body></html>").arg(base, when);
 }
 
 IApplicationInterface* applicationObject()

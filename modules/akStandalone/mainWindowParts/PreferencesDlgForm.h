@@ -200,11 +200,15 @@ public:
             QCoreApplication::translate("preferencesDlg", "Automatically check for updates every 24h"));
         checkForUpdate->setText(QCoreApplication::translate("preferencesDlg", "Check now"));
         sendStatisticsCheckbox->setText(QString());
-        const QString sentence = QCoreApplication::translate("preferencesDlg", "I agree to participate anonymously in the ");
-        const QString link = QCoreApplication::translate("preferencesDlg", "Product Improvement Program");
-        sendStatisticsLabel->setText(
-            QStringLiteral("<p>%1<a href=\"%3\"><span style=\"text-decoration: underline; color:#d2d2d2;\">%2</span></a></p>")
-                .arg(sentence, link, improvementPage()));
+        // One sentence with the link inside, so that each language places the link where its word
+        // order needs it; the link's target and look are added here, not by the translator.
+        QString sentence = QCoreApplication::translate(
+            "preferencesDlg", "I agree to participate anonymously in the <a>Product Improvement Program</a>");
+        sentence.replace(QLatin1String("<a>"),
+                         QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: underline; color:#d2d2d2;\">")
+                             .arg(improvementPage()))
+            .replace(QLatin1String("</a>"), QLatin1String("</span></a>"));
+        sendStatisticsLabel->setText(QStringLiteral("<p>%1</p>").arg(sentence));
         sendCrashLogCheckbox->setText(QCoreApplication::translate("preferencesDlg", "Send crash reports"));
         aboutButton->setText(QCoreApplication::translate("preferencesDlg", "About Zyx Product"));
     }

@@ -419,7 +419,19 @@ void tst_MainWindow::commandsDoTheirJob()
              clickMenuEntry(ui.menu_File, ui.action_Open);
          },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.action_Close->isEnabled(); }},
+        // The language manager makes the user's language the default locale at start.
+        {"snapshot from the Edit menu dates the recall in the user's language",
+         [&] {
+             QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+             clickMenuEntry(ui.menu_Edit, ui.actionTake_Snapshot);
+         },
+         [&] {
+             const auto* recall = m_window->findChild<QToolButton*>(QStringLiteral("recallLastCorrection"));
+             return recall && recall->isEnabled()
+                 && recall->toolTip().contains(QLocale().monthName(QDate::currentDate().month()));
+         }},
     };
+    const QLocale locale;
     for (const Row& row : rows) {
         row.act();
         if (QTest::currentTestFailed())
@@ -427,6 +439,7 @@ void tst_MainWindow::commandsDoTheirJob()
         settle();
         QTRY_VERIFY2_WITH_TIMEOUT(row.done(), row.name, 10000);
     }
+    QLocale::setDefault(locale);
 }
 
 void tst_MainWindow::fullScreenAndBackRestoreTheLayout()

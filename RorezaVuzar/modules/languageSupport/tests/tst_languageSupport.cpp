@@ -3,11 +3,13 @@
 #include <languageSupport/languageManager.h>
 #include <utilsDll/settings.h>
 
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -18,7 +20,11 @@ namespace {
 struct Entry
 {
     QString translation;
+    QStringList forms; // the counted forms of a text with %n
     bool finished = false;
+
+    // Every text the user may read: the counted forms, or the one translation.
+    QStringList texts() const { return forms.isEmpty() ? QStringList{translation} : forms; }
 };
 
 // (context, source) -> translation of a Qt Linguist catalogue.
@@ -41,8 +47,16 @@ QMap<QPair<QString, QString>, Entry> readCatalogue(const QString& path)
         } else if (xml.name() == QLatin1String("translation")) {
             Entry entry;
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            entry.translation = xml.readElementText();
-            entry.finished = type.isEmpty() && !entry.translation.trimmed().isEmpty();
+            while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("translation"))
+                   && !xml.atEnd()) {
+                if (xml.isCharacters())
+                    entry.translation += xml.text();
+                else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    entry.forms << xml.readElementText();
+            }
+            entry.finished = type.isEmpty();
+            for (const QString& text : entry.texts())
+                entry.finished = entry.finished && !text.trimmed().isEmpty();
             entries.insert({context, source}, entry);
         }
     }
@@ -52,15 +66,73 @@ QMap<QPair<QString, QString>, Entry> readCatalogue(const QString& path)
 QSet<QString> placeholders(const QString& text)
 {
     QSet<QString> found;
-    auto it = QRegularExpression(QStringLiteral("%[1-9]")).globalMatch(text);
+    auto it = QRegularExpression(QStringLiteral("%[1-9n]")).globalMatch(text);
     while (it.hasNext())
         found.insert(it.next().captured());
     return found;
 }
 
+// The mark-up tags of a text, in order ("<a>", "</a>", ...), without their attributes.
+QStringList tags(const QString& text)
+{
+    QStringList found;
+    auto it = QRegularExpression(QStringLiteral("<(/?[A-Za-z]+)[^>]*>")).globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured(1);
+    return found;
+}
+
+// The text a reader sees: mark-up tags removed.
+QString withoutTags(const QString& text)
+{
+    return QString(text).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+}
+
+// The accelerator letter of a menu text ("&Open" gives 'o'), or a null character when there is none.
+QChar accelerator(const QString& text)
+{
+    const auto match = QRegularExpression(QStringLiteral("&([^&\\s])")).match(QString(text).remove(QStringLiteral("&&")));
+    return match.hasMatch() ? match.captured(1).at(0).toLower() : QChar();
+}
+
+const QString kJapanese = QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]");
+
+// Typographic faults of one text in one language, each as a short description.
+QStringList typographyFaults(const QString& language, const QString& translated)
+{
+    const QString text = withoutTags(translated);
+    QStringList faults;
+    const auto fault = [&](const QString& pattern, const char* what) {
+        if (QRegularExpression(pattern).match(text).hasMatch())
+            faults << QLatin1String(what);
+    };
+    if (language != QLatin1String("en"))
+        fault(QStringLiteral("\\.\\.\\."), "three dots for an ellipsis");
+    if (language == QLatin1String("fr")) {
+        fault(QStringLiteral("'"), "straight apostrophe");
+        fault(QStringLiteral("[^\\x{a0}\\x{202f}][;?!]"), "no narrow non-breaking space before ; ? !");
+        fault(QStringLiteral("[^\\x{a0}\\x{202f}]:(\\s|$|%)"), "no non-breaking space before :");
+        fault(QStringLiteral("«[^\\x{a0}\\x{202f}]|[^\\x{a0}\\x{202f}]»"), "no non-breaking space inside « »");
+        fault(QStringLiteral("\\d %"), "breaking space before %");
+    } else if (language == QLatin1String("ja")) {
+        fault(QStringLiteral("%1[?!:;]|[?!:;]%1").arg(kJapanese), "half-width punctuation in Japanese text");
+        fault(QStringLiteral("%1 ?\\((?!&)|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese), "half-width parenthesis in Japanese text");
+        fault(QStringLiteral("%1 +%1").arg(kJapanese), "space between Japanese words");
+        fault(QStringLiteral("(^|[^%\\w ])\\d+ +%1").arg(kJapanese), "space between a number and its counter");
+    } else if (language == QLatin1String("de")) {
+        fault(QStringLiteral("\""), "straight quotation marks");
+    }
+    return faults;
+}
+
 QString sourceDir()
 {
     return qEnvironmentVariable("ZYX_TEST_SOURCE_DIR");
+}
+
+QString catalogue(const char* language)
+{
+    return sourceDir() + QStringLiteral("/resources/translations/zyx_%1.ts").arg(QLatin1String(language));
 }
 
 } // namespace
@@ -166,21 +238,187 @@ private slots:
         QVERIFY2(texts.size() > 30, "the sources hold the program's texts");
         QVERIFY(texts.contains({QStringLiteral("CLanguageManager"), QStringLiteral("language name")}));
         for (const char* language : {"en", "de", "fr", "ja"}) {
-            const QString path =
-                sourceDir() + QStringLiteral("/resources/translations/zyx_%1.ts").arg(QLatin1String(language));
-            const auto catalogue = readCatalogue(path);
+            const QString path = catalogue(language);
+            const auto entries = readCatalogue(path);
             QStringList missing;
             for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-                const auto entry = catalogue.constFind(it.key());
-                const QString where = QStringLiteral("[%1] %2").arg(it.key().first, it.key().second);
-                if (entry == catalogue.cend() || !entry->finished)
+                const auto entry = entries.constFind(it.key());
+                const QString& source = it.key().second;
+                const QString where = QStringLiteral("[%1] %2").arg(it.key().first, source);
+                if (entry == entries.cend() || !entry->finished) {
                     missing << where;
-                else if (!placeholders(entry->translation).contains(placeholders(it.key().second)))
-                    missing << where + QStringLiteral(" (placeholders)");
+                    continue;
+                }
+                for (const QString& text : entry->texts()) {
+                    if (!placeholders(text).contains(placeholders(source)))
+                        missing << where + QStringLiteral(" (placeholders)");
+                    // Mark-up the source carries (a link) stays; key-like sources may gain some.
+                    else if (!tags(source).isEmpty() && tags(text) != tags(source))
+                        missing << where + QStringLiteral(" (mark-up)");
+                }
             }
             QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 lacks (run tools/update-translations.sh):\n%2")
                                                         .arg(path, missing.join(QLatin1Char('\n')))));
         }
+    }
+
+    // Each language's typography, checked on every entry of its catalogue.
+    void typographyOfEveryEntry_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"de", "fr", "ja"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void typographyOfEveryEntry()
+    {
+        QFETCH(QString, language);
+        const auto entries = readCatalogue(catalogue(qPrintable(language)));
+        QVERIFY(!entries.isEmpty());
+        QStringList faults;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            for (const QString& text : it->texts())
+                for (const QString& fault : typographyFaults(language, text))
+                    faults << QStringLiteral("[%1] %2: %3 (%4)").arg(it.key().first, it.key().second, text, fault);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The checks themselves: each catches its fault and passes the sound text.
+    void typographyFaultsAreFound_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("faulty");
+        const QString nb(QChar(0xa0)), nnb(QChar(0x202f));
+        QTest::newRow("fr question") << "fr" << "Voulez-vous enregistrer ?" << true;
+        QTest::newRow("fr question, narrow space") << "fr" << QString("Voulez-vous enregistrer" + nnb + "?") << false;
+        QTest::newRow("fr colon") << "fr" << "Langue :" << true;
+        QTest::newRow("fr colon, no-break space") << "fr" << QString("Langue" + nb + ":") << false;
+        QTest::newRow("fr link keeps its colon") << "fr" << "<a href=\"https://x\">x</a>" << false;
+        QTest::newRow("fr quotes") << "fr" << QStringLiteral("« Naturel »") << true;
+        QTest::newRow("fr quotes, no-break") << "fr" << QString("«" + nb + "Naturel" + nb + "»") << false;
+        QTest::newRow("fr apostrophe") << "fr" << "l'image" << true;
+        QTest::newRow("fr typographic apostrophe") << "fr" << QStringLiteral("l’image") << false;
+        QTest::newRow("fr percent") << "fr" << "100 %" << true;
+        QTest::newRow("ja question") << "ja" << QStringLiteral("保存しますか?") << true;
+        QTest::newRow("ja colon") << "ja" << QStringLiteral("言語:") << true;
+        QTest::newRow("ja parentheses") << "ja" << QStringLiteral("切り抜き (C)") << true;
+        QTest::newRow("ja accelerator") << "ja" << QStringLiteral("開く(&O)…") << false;
+        QTest::newRow("ja space between words") << "ja" << QStringLiteral("スタイルシート ファイル") << true;
+        QTest::newRow("ja count") << "ja" << QStringLiteral("8 点") << true;
+        QTest::newRow("ja name beside words") << "ja" << QStringLiteral("Zyx Orthix 2 を終了します。") << false;
+        QTest::newRow("ja three dots") << "ja" << QStringLiteral("選択...") << true;
+        QTest::newRow("de three dots") << "de" << QStringLiteral("Ö&ffnen...") << true;
+        QTest::newRow("de ellipsis") << "de" << QStringLiteral("Ö&ffnen …") << false;
+        QTest::newRow("de straight quotes") << "de" << "Regler \"Stärke\"" << true;
+    }
+
+    void typographyFaultsAreFound()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(bool, faulty);
+        QCOMPARE(!typographyFaults(language, text).isEmpty(), faulty);
+    }
+
+    // Within one menu no two items share an accelerator, and an item that has one keeps one.
+    void noAcceleratorClashWithinAMenu()
+    {
+        const QList<QPair<const char*, QStringList>> menus{
+            {"menu bar", {"F&ile", "&Edit", "&Display", "He&lp"}},
+            {"File", {"&Open...", "&Save", "Save &As...", "&Close", "&Exit"}},
+            {"Display", {"&Full Screen", "&Hide Controls"}},
+            {"Help", {"&Online user guide", "&Getting started...", "&Visit web site", "&Check for updates...", "&About"}},
+        };
+        QStringList faults;
+        for (const char* language : {"en", "de", "fr", "ja"}) {
+            const auto entries = readCatalogue(catalogue(language));
+            for (const auto& menu : menus) {
+                QMap<QChar, QString> taken;
+                for (const QString& source : menu.second) {
+                    const QString text = entries.value({QStringLiteral("MainWindow"), source}).translation;
+                    const QChar key = accelerator(text);
+                    const QString where = QStringLiteral("%1, %2: %3").arg(QLatin1String(language), QLatin1String(menu.first), text);
+                    if (key.isNull())
+                        faults << where + QStringLiteral(" (no accelerator)");
+                    else if (taken.contains(key))
+                        faults << where + QStringLiteral(" (same as %1)").arg(taken.value(key));
+                    else
+                        taken.insert(key, text);
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Counted texts take the form the number asks for in each language.
+    void countedTextsFollowTheNumber_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("processed");
+        QTest::newRow("en 1") << "en" << 1 << "1 hour" << "1 image was successfully processed";
+        QTest::newRow("en 3") << "en" << 3 << "3 hours" << "3 images were successfully processed";
+        QTest::newRow("de 1") << "de" << 1 << "1 Stunde" << "1 Bild wurde erfolgreich bearbeitet";
+        QTest::newRow("de 3") << "de" << 3 << "3 Stunden" << "3 Bilder wurden erfolgreich bearbeitet";
+        QTest::newRow("fr 1") << "fr" << 1 << "1 heure" << QStringLiteral("1 image traitée avec succès");
+        QTest::newRow("fr 3") << "fr" << 3 << "3 heures" << QStringLiteral("3 images traitées avec succès");
+        QTest::newRow("ja 3") << "ja" << 3 << QStringLiteral("3時間") << QStringLiteral("3枚の画像を処理しました");
+    }
+
+    void countedTextsFollowTheNumber()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, hours);
+        QFETCH(QString, processed);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        // Through variables, so that the catalogue tools take none of these for texts of the program.
+        const char* context = "ZyxAperturePluginzox2";
+        const char* hoursText = "%n hours";
+        const char* processedText = "%n image(s) were successfully processed";
+        const QString hoursShown = QCoreApplication::translate(context, hoursText, nullptr, count);
+        const QString processedShown = QCoreApplication::translate(context, processedText, nullptr, count);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(hoursShown, hours);
+        QCOMPARE(processedShown, processed);
+    }
+
+    // Texts handed to the user's widgets and message boxes go through the catalogues. A few literal
+    // texts are no words for the user: the product's name, icon-only actions, the hidden crash
+    // action and widget titles that are never shown.
+    void noUserTextOutsideTheCatalogues()
+    {
+        const QSet<QString> allowed{QStringLiteral("Zyx Orthix 2"), QStringLiteral("BaseUiWidgetName"),
+                                    QStringLiteral("Form"),         QStringLiteral("toolBar"),
+                                    QStringLiteral("Single"),       QStringLiteral("Double"),
+                                    QStringLiteral("Splitter"),     QStringLiteral("Make Crash")};
+        const QRegularExpression handedOver(QStringLiteral(
+            "\\b(setText|setToolTip|setWindowTitle|setTitle|addButton|setPlaceholderText|setStatusTip|showMessage|"
+            "warning|critical|information|question|addMenu)\\s*\\(([^;()]*?,\\s*)?"
+            "(QStringLiteral|QLatin1String|QString::fromLatin1|QString)?\\(?\\s*\"([^\"]*[A-Za-z]{2}[^\"]*)\""));
+        QStringList found;
+        for (const char* folder : {"RorezaVuzar", "modules", "platform", "installer", "zorozor"}) {
+            QDirIterator files(sourceDir() + QLatin1Char('/') + QLatin1String(folder),
+                               {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                if (path.contains(QLatin1String("/tests/")))
+                    continue;
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                auto it = handedOver.globalMatch(QString::fromUtf8(file.readAll()));
+                while (it.hasNext()) {
+                    const QString text = it.next().captured(4);
+                    if (!allowed.contains(text))
+                        found << QStringLiteral("%1: %2").arg(QDir(sourceDir()).relativeFilePath(path), text);
+                }
+            }
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // Last: it installs translators for the rest of the process.
