@@ -10,8 +10,11 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <ZyxFramework/ThreadGraph.h>
+
 #include <QFileOpenEvent>
 #include <QPersistentModelIndex>
+#include <QThreadPool>
 
 namespace {
 bool g_imageSaved = false;
@@ -37,6 +40,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     QFont font = QApplication::font();
     font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
+    // Qt sizes its pool by the machine's processors; a container or taskset may allow fewer.
+    QThreadPool::globalInstance()->setMaxThreadCount(int(Zyx::UsableProcessorCount()));
 }
 
 CBaseApplication::~CBaseApplication()
@@ -47,6 +52,9 @@ CBaseApplication::~CBaseApplication()
     delete g_globalStrings;
     g_globalStrings = nullptr;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // While the application object still runs events: a network request left behind would outlive it.
+    if (m_statisticHandler)
+        m_statisticHandler->endNetworkWork();
 }
 
 CBaseApplication::EApplicationMode CBaseApplication::applicationMode() const
