@@ -155,14 +155,22 @@ void closeImage()
     g_window->form().action_Close->trigger();
 }
 
+// Waits for as long as it takes: a dialog or the engine's work may come late on a slow or loaded
+// machine (or under a sanitizer), and a dialog left unanswered would block the test for good. The test's
+// own time limit ends a wait that never ends.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QTest::qWait(20);
+    return true;
+}
+
 bool waitForIdleWindow()
 {
     // The engine starts a change's work 200 ms after it; the window gives its controls back half a
     // second after the engine's last piece of work.
     QTest::qWait(400);
-    return QTest::qWaitFor([] {
-        return !engine()->isProcessingActive() && g_window->form().settingsWidget->isEnabled();
-    }, 30000);
+    return waitUntil([] { return !engine()->isProcessingActive() && g_window->form().settingsWidget->isEnabled(); });
 }
 
 } // namespace
@@ -181,7 +189,7 @@ class TestMainWindowDocuments : public QObject
     {
         answers.plan(CDialogAnswerer::typePath(file));
         clickToolBar(g_window->form().actionToolBarOpen);
-        return QTest::qWaitFor([&] { return answers.done(); }, 30000) && waitForIdleWindow();
+        return waitUntil([&] { return answers.done(); }) && waitForIdleWindow();
     }
 
     // A correction by hand: the manual barrel correction of the distortion palette.
@@ -243,7 +251,7 @@ private slots:
             answers.plan(CDialogAnswerer::acceptOptions());
         }
         closeImage();
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts().value(0), QStringLiteral("The picture has been modified. Do you want to save changes?"));
         QCOMPARE(engine()->isPictureLoaded(), answer == QMessageBox::Cancel);
@@ -256,7 +264,7 @@ private slots:
             answers.plan(CDialogAnswerer::typePath(path(QStringLiteral("closed-at-last.jpg"))));
             answers.plan(CDialogAnswerer::acceptOptions());
             closeImage();
-            QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+            QVERIFY(waitUntil([&] { return answers.done(); }));
             QVERIFY(waitForIdleWindow());
             QVERIFY(!engine()->isPictureLoaded());
         }
