@@ -1,8 +1,8 @@
 // Opening a 24-megapixel JPEG in the main window as a user does: the Open command, the file typed into
 // the file dialog and confirmed. Prints the time from the confirmation to the first preview painted
 // in the view and to the full-quality view, and where the time goes: decoding, EXIF, the engine's
-// set-up of the image, the first preview's render and its paint. The goal is under 0.5 s to the first
-// preview on two cores:
+// set-up of the image, the first preview's render and its paint. The goals on two cores: at most 200 ms to
+// the first preview, at most 500 ms to the full-quality view:
 //   taskset -c 0,1 bench_windowOpen [--runs N] [--keep PATH]
 
 #include "application.h"
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     const double openMedian = median(opening);
     std::printf("\nmedians of %d runs, %d worker threads, view %d x %d\n", runs, QThreadPool::globalInstance()->maxThreadCount(),
                 view->viewport()->width(), view->viewport()->height());
-    std::printf("confirmed -> first preview painted : %7.1f ms (goal < 500)\n", median(toPreview));
+    std::printf("confirmed -> first preview painted : %7.1f ms (goal <= 200)\n", median(toPreview));
     std::printf("    open in the engine             : %7.1f ms\n", openMedian);
     std::printf("        decode (framework alone)   : %7.1f ms\n", decode);
     std::printf("        EXIF (framework alone)     : %7.1f ms\n", exif);
@@ -232,7 +232,7 @@ int main(int argc, char** argv)
     std::printf("    first preview render           : %7.1f ms\n", median(render));
     std::printf("    paint                          : %7.1f ms\n", median(paintTimes));
     if (withTile > 0) {
-        std::printf("confirmed -> full-quality view     : %7.1f ms (%d of %d runs asked for a tile)\n", median(toFull),
+        std::printf("confirmed -> full-quality view     : %7.1f ms (goal <= 500; %d of %d runs asked for a tile)\n", median(toFull),
                     withTile, runs);
         std::printf("    tile after the preview         : %7.1f ms\n", median(fullRender));
     } else {

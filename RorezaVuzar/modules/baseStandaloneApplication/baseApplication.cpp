@@ -11,8 +11,11 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <ZyxFramework/ThreadGraph.h>
+
 #include <QFileOpenEvent>
 #include <QPersistentModelIndex>
+#include <QThreadPool>
 
 namespace {
 bool g_imageSaved = false;
@@ -39,6 +42,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     QFont font = QApplication::font();
     font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
+    // Qt sizes its pool by the machine's processors; a container or taskset may allow fewer.
+    QThreadPool::globalInstance()->setMaxThreadCount(int(Zyx::UsableProcessorCount()));
 }
 
 CBaseApplication::~CBaseApplication()
@@ -49,6 +54,9 @@ CBaseApplication::~CBaseApplication()
     delete g_globalStrings;
     g_globalStrings = nullptr;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // While the application object still runs events: a network request left behind would outlive it.
+    if (m_statisticHandler)
+        m_statisticHandler->endNetworkWork();
 }
 
 CBaseApplication::EApplicationMode CBaseApplication::applicationMode() const

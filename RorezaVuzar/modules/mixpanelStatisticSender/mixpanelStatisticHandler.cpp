@@ -63,9 +63,19 @@ MixpanelStatisticHandler::MixpanelStatisticHandler(QObject* parent)
 
 void MixpanelStatisticHandler::ensureSender()
 {
-    if (!m_sender)
-        m_sender = new CMixpanelStatisticSender(m_application ? m_application->hostApplicationName() : QString(),
-                                                QLatin1String(kProjectToken), this);
+    if (m_sender)
+        return;
+    m_sender = new CMixpanelStatisticSender(m_application ? m_application->hostApplicationName() : QString(),
+                                            QLatin1String(kProjectToken), this);
+    if (m_networkEnded)
+        m_sender->endNetworkWork();
+}
+
+void MixpanelStatisticHandler::endNetworkWork()
+{
+    m_networkEnded = true;
+    if (m_sender)
+        m_sender->endNetworkWork();
 }
 
 void MixpanelStatisticHandler::sendSessionStartedStatistics()

@@ -40,6 +40,10 @@ public:
     static StatisticProperties imageEditorImageFacts(const ZYX_zox2::PhotoshopDataStructure& record,
                                                      const QString& format);
 
+    // Ends the events' network work; called before the application object goes. Later events are
+    // not sent.
+    void endNetworkWork();
+
 public slots:
     void sendImageSavedStatistics(const QString& format);
     void sendSessionStartedStatistics();
@@ -55,4 +59,5 @@ private:
 
     CMixpanelStatisticSender* m_sender = nullptr;
     bool m_sessionStartedSent = false;
+    bool m_networkEnded = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QEventLoop>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
@@ -53,7 +54,7 @@ QString CMixpanelStatisticSender::lastExternalIPv4(const QList<QHostAddress>& ad
 
 void CMixpanelStatisticSender::send(const QString& eventName, const StatisticProperties& properties, bool waitForReply)
 {
-    if (!ZYX_zox2::isStatisticSent())
+    if (m_ending || !ZYX_zox2::isStatisticSent())
         return;
     ZyxJsonObject propertiesObject;
     addDefaultProperties(propertiesObject);
@@ -64,15 +65,54 @@ void CMixpanelStatisticSender::send(const QString& eventName, const StatisticPro
     event.insert(QStringLiteral("properties"), ZyxJsonValue(&propertiesObject));
     const QByteArray json = ZyxJsonDocument(&event).toJson();
 
-    auto* manager = new QNetworkAccessManager(this);
-    QNetworkRequest request(QUrl(m_url + QString::fromLatin1(json.toBase64())));
-    request.setTransferTimeout(kReplyTimeoutMs);
-    QNetworkReply* reply = manager->get(request);
-    // The manager and its reply go once the reply is done; nothing reads it.
-    connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+    const QUrl url(m_url + QString::fromLatin1(json.toBase64()));
+    auto ended = std::make_shared<bool>(false);
+    ++m_lookups;
+    QHostInfo::lookupHost(url.host(), this, [this, url, ended](const QHostInfo& host) {
+        --m_lookups;
+        if (m_ending || host.error() != QHostInfo::NoError) {
+            *ended = true;
+            emit eventEnded();
+            return;
+        }
+        get(url, ended);
+    });
     if (waitForReply) {
         QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(this, &CMixpanelStatisticSender::eventEnded, &loop, [&loop, ended] {
+            if (*ended)
+                loop.quit();
+        });
+        loop.exec();
+    }
+}
+
+void CMixpanelStatisticSender::get(const QUrl& url, const std::shared_ptr<bool>& ended)
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kReplyTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    // Nothing reads the reply; it goes once it is done.
+    connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
+        reply->deleteLater();
+        *ended = true;
+        emit eventEnded();
+    });
+}
+
+void CMixpanelStatisticSender::endNetworkWork()
+{
+    m_ending = true;
+    if (m_network) {
+        for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>())
+            reply->abort();
+    }
+    // The lookups answer on their own, within the resolver's own time limits.
+    while (m_lookups > 0) {
+        QEventLoop loop;
+        connect(this, &CMixpanelStatisticSender::eventEnded, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }

@@ -6,6 +6,10 @@
 //
 // The analytics address is the setting "Analytics/BaseAddress" (scheme and host, no trailing slash),
 // by default our analytics host over HTTPS.
+//
+// The sender resolves the host itself before it sends: a host-name lookup cannot be stopped once it
+// runs, and one still running when the application object goes keeps the process from ending. The
+// owner calls endNetworkWork before the application object goes.
 
 #include <QHostAddress>
 #include <QList>
@@ -13,6 +17,10 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
+class QNetworkAccessManager;
+class QUrl;
 class ZyxJsonObject;
 
 using StatisticProperties = QList<QPair<QString, QString>>;
@@ -26,9 +34,13 @@ public:
 
     CMixpanelStatisticSender(const QString& instance, const QString& token, QObject* parent);
 
-    // With waitForReply, returns only once the reply has finished (or timed out); the reply itself is
-    // not read.
+    // With waitForReply, returns only once the reply has finished (or timed out, or the host could not
+    // be resolved); the reply itself is not read.
     void send(const QString& eventName, const StatisticProperties& properties, bool waitForReply);
+
+    // Abandons the transfers still running and waits for the host-name lookups still running (they
+    // cannot be stopped); afterwards nothing more is sent.
+    void endNetworkWork();
 
     // "<analytics address>/track/?data="
     static QString trackAddress();
@@ -40,7 +52,16 @@ protected:
     virtual void addSuperProperties(ZyxJsonObject& properties);
     virtual void addProperties(ZyxJsonObject& properties, const StatisticProperties& list);
 
+signals:
+    // An event's network work ended: its lookup failed or its reply finished.
+    void eventEnded();
+
 private:
+    void get(const QUrl& url, const std::shared_ptr<bool>& ended);
+
+    QNetworkAccessManager* m_network = nullptr;
+    int m_lookups = 0;
+    bool m_ending = false;
     QString m_token;
     QString m_userId;
     QString m_url;

@@ -56,10 +56,18 @@ CProcessEngine::CProcessEngine()
     addDefaultKeystoningPointSets();
     m_taskManager = new CPETaskManager(*this, this);
     m_processingTimer.setSingleShot(true);
-    m_processingTimer.setInterval(200);
+    m_processingTimer.setInterval(kProcessingPauseMs);
     // A coarse timer may fire up to 5 % early; the debounce promises 200 ms after the last request.
     m_processingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+    // Connected first, so the line is written as the preview reaches the views.
+    connect(this, &CProcessEngine::loResResultImageProcessed, this, [this] {
+        if (!m_firstPreviewPending)
+            return;
+        m_firstPreviewPending = false;
+        ZYX_LOG('I', QStringLiteral("First preview of the opened image: %1 ms after the open began")
+                         .arg(m_openClock.elapsed()));
+    });
     // Learnt off the GUI thread; previews on screen are rendered again for a new display profile.
     if (CDisplayColorProfileWatcher* watcher = CDisplayColorProfileWatcher::instance())
         connect(watcher, &CDisplayColorProfileWatcher::profileChanged, this, [this] {

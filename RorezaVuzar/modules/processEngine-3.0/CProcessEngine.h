@@ -7,6 +7,7 @@
 #include <QMap>
 #include <mutex>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <boost/shared_ptr.hpp>
@@ -194,8 +195,15 @@ signals:
 
 private slots:
     void doProcessImage();
+    // A task handed to the pool has ended (posted by the pool thread after the task's run).
+    void onTaskEnded();
 
 private:
+    // The pause after a request that lets a burst of slider moves end in one task.
+    static constexpr int kProcessingPauseMs = 200;
+    // How soon a due queue asks again while a pool thread is still busy with something else.
+    static constexpr int kBusyPoolRetryMs = 5;
+
     friend class CBaseProcessEngineTask;
     friend class CLoResProcessEngineTask;
     friend class CHiResProcessEngineTask;
@@ -217,6 +225,12 @@ private:
                                                 QSize* outputSize);
     // Queues a low-resolution preview of the result image (or of the initial image).
     void queueLoResTask(bool isInitial, bool urgent = false);
+    // processImage for a change of the parameters: the pause after a change applies from now on.
+    void processChange();
+    // processImage for a command given once (a save): no burst to wait for, the queue starts at once.
+    bool processCommandNow();
+    // Starts the timer: at once, or after the pause.
+    bool armProcessing(bool now);
     // Removes the engine's own targets (previews, projection, size, loupe, histogram) from the agent and
     // forgets them.
     void forgetTargets();
@@ -273,6 +287,16 @@ private:
     EFileProblem m_lastFileProblem = EFileProblem::None;
     std::mutex m_imageProcessingMutex;
     QTimer m_processingTimer;
+    // From a successful open to the first change or the first tile: there is no slider move to wait for,
+    // so requests are processed without the pause.
+    bool m_freshImage = false;
+    // The pause has passed and tasks still wait: each starts as soon as the one before has ended.
+    bool m_tasksDue = false;
+    // A task of this engine is on the pool (from its start to its onTaskEnded).
+    bool m_taskOnPool = false;
+    // From the start of an open to the first result preview of the opened image, which the log notes.
+    QElapsedTimer m_openClock;
+    bool m_firstPreviewPending = false;
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;
     bool m_ignoreCropRatio = false;

@@ -102,7 +102,7 @@ void CProcessEngine::setCropFromValueArray(const Zyx::ValueArray& rect)
         m_currentDictionary.SetValueForKey(kCropRect, Zyx::Value(rect));
     }
     m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, false, true));
-    processImage();
+    processChange();
 }
 
 PixelDataPtr CProcessEngine::processThumbnailImage(const Zyx::Dictionary& dictionary, const PixelDataPtr& thumbnail)

@@ -49,7 +49,7 @@ void CProcessEngine::removeCalibrationProfile()
         return;
     m_agent->SetProfile(nullptr);
     queueLoResTask(false);
-    processImage();
+    processChange();
 }
 
 QString CProcessEngine::inputFormat()

@@ -47,6 +47,9 @@ void CProcessEngine::resetBeforeOpen()
     ZYX_TRACE();
     m_taskManager->clear();
     m_processingTimer.stop();
+    m_freshImage = false;
+    m_tasksDue = false;
+    m_firstPreviewPending = false;
     CAFModulesManager::instance()->reset();
     m_openedImage.reset();
     if (m_histogramTargetExists && m_agent)
@@ -68,6 +71,7 @@ void CProcessEngine::resetBeforeOpen()
 bool CProcessEngine::openFile(const QString& path)
 {
     ZYX_TRACE();
+    m_openClock.start();
     m_taskManager->clear();
     const std::string utf8Path = path.toUtf8().toStdString();
     const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
@@ -108,6 +112,8 @@ bool CProcessEngine::openFile(const QString& path)
             loadExifFromOriginalFile(m_openedImage, path);
         logImageLoaded("Image loaded. Size: ", image);
         CAFModulesManager::instance()->onImageOpened(m_openedImage);
+        m_freshImage = true;
+        m_firstPreviewPending = true;
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -151,6 +157,7 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
         logImageLoaded("Image opened. Resolution: ", image->getImage());
         replaceAgent(image->getImage());
         checkChannelCount(image->getImage());
+        m_freshImage = true;
         result = true;
     }
     CAFModulesManager::instance()->onImageOpened(result ? image : ZyxImagePtr());

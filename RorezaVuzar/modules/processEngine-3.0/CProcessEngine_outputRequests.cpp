@@ -43,7 +43,7 @@ PixelDataPtr CProcessEngine::processOpenedImageForPS()
     // The task's own answer ends the wait: it comes also when the queue drops the task.
     ZYX_zox2::COperationCompletionWaiterWithResult waiter(task, SIGNAL(processed(bool)), nullptr);
     m_taskManager->addProcessEngineTask(task);
-    if (processImage())
+    if (processCommandNow())
         waiter.startWaiting();
     return m_hostResultPixels;
 }

@@ -1,4 +1,5 @@
 // Parameter changes and the processing trigger.
+#include "CBaseProcessEngineTask.h"
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
@@ -33,7 +34,7 @@ void CProcessEngine::storeChangedProperty(const std::string& key, const Zyx::Val
     queueLoResTask(false);
     if (adjust)
         adjustCurrentDictionary();
-    processImage();
+    processChange();
     emit ceParamsChanged();
 }
 
@@ -102,7 +103,7 @@ void CProcessEngine::forceProcessImage()
     queueLoResTask(false);
     queueLoResTask(true);
     adjustCurrentDictionary();
-    processImage();
+    processChange();
 }
 
 bool CProcessEngine::addCEDictionaryParameters(Zyx::Dictionary dictionary)
@@ -124,7 +125,7 @@ bool CProcessEngine::addCEDictionaryParameters(Zyx::Dictionary dictionary)
     m_currentDictionary.AddEntriesFromDictionary(dictionary);
     queueLoResTask(false);
     adjustCurrentDictionary();
-    processImage();
+    processChange();
     emit ceParamsChanged();
     return isPictureLoaded();
 }
@@ -145,7 +146,7 @@ void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(QVector<QPoint
     m_normalisedKeystoningPoints = points;
     queueLoResTask(false);
     adjustCurrentDictionary();
-    processImage();
+    processChange();
     emit ceParamsChanged();
 }
 
@@ -156,12 +157,29 @@ QVector<QPointF> CProcessEngine::getNormolizedKeystoningPointsOnOriginalImage()
 
 bool CProcessEngine::processImage()
 {
+    return armProcessing(m_freshImage);
+}
+
+bool CProcessEngine::processCommandNow()
+{
+    return armProcessing(true);
+}
+
+bool CProcessEngine::armProcessing(bool now)
+{
     updateOutputRotationEntries();
     if (!isPictureLoaded())
         return false;
-    m_processingTimer.stop();
-    m_processingTimer.start();
+    // A new request starts the pause again; what waited is no longer due before it has passed.
+    m_tasksDue = false;
+    m_processingTimer.start(now ? 0 : kProcessingPauseMs);
     return true;
+}
+
+void CProcessEngine::processChange()
+{
+    m_freshImage = false;
+    processImage();
 }
 
 void CProcessEngine::doProcessImage()
@@ -169,9 +187,12 @@ void CProcessEngine::doProcessImage()
     ZYX_TRACE();
     if (!isPictureLoaded())
         return;
-    // One task at a time, whatever the pool's size.
+    // One task at a time, whatever the pool's size. The tasks are due now: the running task's end starts
+    // the next one; a pool thread busy with other work, or still leaving a task, is asked again shortly.
     if (isProcessingActive()) {
-        processImage();
+        m_tasksDue = true;
+        if (!m_taskOnPool)
+            m_processingTimer.start(kBusyPoolRetryMs);
         return;
     }
     // The points live apart from the dictionaries and enter only task dictionaries.
@@ -180,10 +201,29 @@ void CProcessEngine::doProcessImage()
     m_currentDictionary.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
 
     bool more = false;
-    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more))
-        QThreadPool::globalInstance()->start(task, 0);
-    if (more)
-        processImage();
+    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
+        // The first tile of a new image ends its first look: from now on requests wait for the pause.
+        if (const auto* base = dynamic_cast<const CBaseProcessEngineTask*>(task))
+            if (base->taskId().startsWith(g_hiResTaskId))
+                m_freshImage = false;
+        m_taskOnPool = true;
+        QThreadPool::globalInstance()->start(
+            [this, task] {
+                task->run();
+                if (task->autoDelete())
+                    delete task;
+                QMetaObject::invokeMethod(this, "onTaskEnded", Qt::QueuedConnection);
+            },
+            0);
+    }
+    m_tasksDue = more;
+}
+
+void CProcessEngine::onTaskEnded()
+{
+    m_taskOnPool = false;
+    if (m_tasksDue && !m_processingTimer.isActive())
+        m_processingTimer.start(0);
 }
 
 bool CProcessEngine::isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState)

@@ -12,7 +12,7 @@ void CProcessEngine::saveOpenedFile(const QString& path, int jpgCompression, boo
     ZYX_TRACE();
     m_taskManager->addProcessEngineTask(
         new CSaveProcessEngineTask(*this, path, jpgCompression, tiffCompress, tiffConvert, fileFormat));
-    processImage();
+    processCommandNow();
 }
 
 bool CProcessEngine::saveOpenedFileSync(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
@@ -27,7 +27,7 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int jpgCompression,
     auto* task = new CSaveProcessEngineTask(*this, path, jpgCompression, tiffCompress, tiffConvert, fileFormat);
     ZYX_zox2::COperationCompletionWaiterWithResult waiter(task, SIGNAL(processed(bool)), nullptr);
     m_taskManager->addProcessEngineTask(task);
-    processImage();
+    processCommandNow();
     waiter.startWaiting();
     return waiter.isOperationSuccess();
 }

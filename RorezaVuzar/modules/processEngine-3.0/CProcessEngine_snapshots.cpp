@@ -78,6 +78,6 @@ void CProcessEngine::recallSnapshot(QString name)
     updateOutputRotationEntries();
     calculateImageSize();
     queueLoResTask(false);
-    processImage();
+    processChange();
     emit snapshotWasRecalled(name, m_currentDictionary);
 }

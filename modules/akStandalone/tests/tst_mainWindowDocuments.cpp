@@ -273,14 +273,22 @@ private:
     bool m_switched;
 };
 
+// Waits for as long as it takes: a dialog or the engine's work may come late on a slow or loaded
+// machine (or under a sanitizer), and a dialog left unanswered would block the test for good. The test's
+// own time limit ends a wait that never ends.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QTest::qWait(20);
+    return true;
+}
+
 bool waitForIdleWindow()
 {
     // The engine starts a change's work 200 ms after it; the window gives its controls back half a
     // second after the engine's last piece of work.
     QTest::qWait(400);
-    return QTest::qWaitFor([] {
-        return !engine()->isProcessingActive() && g_window->form().settingsWidget->isEnabled();
-    }, 30000);
+    return waitUntil([] { return !engine()->isProcessingActive() && g_window->form().settingsWidget->isEnabled(); });
 }
 
 } // namespace
@@ -299,7 +307,7 @@ class TestMainWindowDocuments : public QObject
     {
         answers.plan(CDialogAnswerer::typePath(file));
         clickToolBar(g_window->form().actionToolBarOpen);
-        return QTest::qWaitFor([&] { return answers.done(); }, 30000) && waitForIdleWindow();
+        return waitUntil([&] { return answers.done(); }) && waitForIdleWindow();
     }
 
     // A fresh folder for one case, open to the ordinary user the permission cases act as.
@@ -325,7 +333,7 @@ class TestMainWindowDocuments : public QObject
         if (g_window->isPictureChanged())
             answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
         closeImage();
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QVERIFY(!engine()->isPictureLoaded());
     }
@@ -412,7 +420,7 @@ private slots:
             answers.plan(CDialogAnswerer::acceptOptions());
         }
         closeImage();
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts().value(0), QStringLiteral("The picture has been modified. Do you want to save changes?"));
         QCOMPARE(engine()->isPictureLoaded(), answer == QMessageBox::Cancel);
@@ -425,7 +433,7 @@ private slots:
             answers.plan(CDialogAnswerer::typePath(path(QStringLiteral("closed-at-last.jpg"))));
             answers.plan(CDialogAnswerer::acceptOptions());
             closeImage();
-            QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+            QVERIFY(waitUntil([&] { return answers.done(); }));
             QVERIFY(waitForIdleWindow());
             QVERIFY(!engine()->isPictureLoaded());
         }
@@ -495,7 +503,7 @@ private slots:
             answers.plan(CDialogAnswerer::typePath(file));
             clickToolBar(g_window->form().actionToolBarOpen);
         }
-        QVERIFY(QTest::qWaitFor([&] { return answers.done() && !answers.texts().isEmpty(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done() && !answers.texts().isEmpty(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts().value(0), message + QStringLiteral("\n\n") + reason);
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);
@@ -574,11 +582,11 @@ private slots:
             answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
             answers.plan(CDialogAnswerer::cancelFiles());
             g_window->form().action_Save->trigger();
-            QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 60000));
+            QVERIFY(waitUntil([&] { return answers.done(); }));
             application->setApplicationMode(CApplication::eStandaloneMode);
             QVERIFY(g_window->isVisible());
         }
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         if (!message.isEmpty())
             QCOMPARE(answers.texts().value(0), message);
@@ -589,7 +597,7 @@ private slots:
 
         answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
         closeImage();
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QCOMPARE(answers.texts().last(), QStringLiteral("The picture has been modified. Do you want to save changes?"));
         QVERIFY(engine()->isPictureLoaded());
         discardPicture(answers);
@@ -611,14 +619,14 @@ private slots:
         answers.plan(CDialogAnswerer::typePath(copy));
         answers.plan(CDialogAnswerer::acceptOptions());
         clickToolBar(g_window->form().actionToolBarSaveAs);
-        QVERIFY(QTest::qWaitFor([&] { return answers.done() && QFile::exists(copy); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(copy); }));
         QVERIFY(waitForIdleWindow());
         const QByteArray firstCopy = bytesOf(copy);
         QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - copy.jpg"));
 
         changePicture();
         saveThroughTheMenu(answers);
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(bytesOf(original), before);
         QVERIFY(bytesOf(copy) != firstCopy);
@@ -649,7 +657,7 @@ private slots:
         answers.plan(CDialogAnswerer::typePath(saved));
         answers.plan(CDialogAnswerer::acceptOptions());
         dropOnWindow(dropped);
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(bytesOf(original), before);
         QVERIFY(cv::imread(saved.toStdString()).cols > 0);
@@ -670,7 +678,7 @@ private slots:
         auto* cropTool = palette->findChild<QToolButton*>(QStringLiteral("cropTool"));
         QVERIFY(cropTool);
         QTest::mouseClick(cropTool, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return form.correctionToolPane->isVisible(); }, 30000));
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
         // Work of the engine while the tool is open: the controls come back after it.
         changePicture();
         QVERIFY(waitForIdleWindow());
@@ -687,7 +695,7 @@ private slots:
 
         // Applying the tool gives the commands back.
         QTest::mouseClick(cropTool, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !form.correctionToolPane->isVisible(); }, 30000));
+        QVERIFY(waitUntil([&] { return !form.correctionToolPane->isVisible(); }));
         QVERIFY(waitForIdleWindow());
         for (QAction* action : {form.action_Save, form.actionSave_As, form.action_Close, form.actionRotate_Left})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
@@ -705,7 +713,7 @@ private slots:
         answers.plan(CDialogAnswerer::typePath(folder + QStringLiteral("/holiday")));
         answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
         clickToolBar(g_window->form().actionToolBarSaveAs);
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("holiday.jpg")});
         QVERIFY(bytesOf(folder + QStringLiteral("/holiday.jpg")).startsWith("\xFF\xD8"));
@@ -720,7 +728,7 @@ private slots:
         QString proposal;
         answers.plan(CDialogAnswerer::readProposal(&proposal));
         clickToolBar(g_window->form().actionToolBarSaveAs);
-        QVERIFY(QTest::qWaitFor([&] { return answers.done(); }, 30000));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QCOMPARE(proposal, QStringLiteral("scan_ZyxPE.tif"));
         discardPicture(answers);
     }

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace ZYX_zox2;
 
 namespace {
@@ -31,19 +34,31 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Runs the program to its end and returns its exit status as the system reports it (0 to 255).
-int runProgram(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+void startProgram(QProcess& process, const QStringList& arguments,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
+}
+
+// Waits for a started program's end and returns its exit status as the system reports it (0 to 255).
+// A program that has not ended after 30 s hangs: it alone ends in well under a second.
+int programStatus(QProcess& process)
+{
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
         return -1000;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
+}
+
+int runProgram(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    startProgram(process, arguments, environment);
+    return programStatus(process);
 }
 
 QString logFile()
@@ -144,6 +159,29 @@ private slots:
             QCOMPARE(readFile(resultXml), QByteArray(300, ' '));
         QCOMPARE(getLastLaunchMode(), lastLaunchMode);
         QCOMPARE(getSettingsValue(crashFlagKey).toString(), QStringLiteral("finished"));
+    }
+
+    // A refused start of the photo library's multiple selection sends its analytics event and ends at
+    // once: the event's host-name lookup may still run then. Many starts at a time, so that some end
+    // in the middle of it; every one ends and reports its failure.
+    void refusedStartsEndWhileTheirEventIsSent()
+    {
+        setStatisticSent(true);
+        setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
+        const int together = 24;
+        for (int round = 0; round < 5; ++round) {
+            QTemporaryDir dir;
+            std::vector<std::unique_ptr<QProcess>> programs;
+            for (int i = 0; i < together; ++i) {
+                programs.emplace_back(new QProcess);
+                startProgram(*programs.back(), {"--plugin-name", "lightroom", "--exit-code-file",
+                                                dir.filePath(QString::number(i)), "/a.jpg", "/b.jpg"});
+            }
+            for (int i = 0; i < together; ++i) {
+                QCOMPARE(programStatus(*programs.at(i)), 255);
+                QCOMPARE(readFile(dir.filePath(QString::number(i))), QByteArray("-1"));
+            }
+        }
     }
 
     void logLinesReachTheLogFile()

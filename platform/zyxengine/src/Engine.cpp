@@ -4,6 +4,7 @@
 
 #include <ZyxFramework/Exif.h>
 #include <ZyxFramework/Image.h>
+#include <ZyxFramework/ThreadGraph.h>
 
 #include <opencv2/core.hpp>
 
@@ -52,7 +53,7 @@ bool Keystoning::IsPointsConfigurationValid(int tool, const std::vector<double>&
 bool Engine::Initialize(Configuration& configuration)
 {
     std::lock_guard<std::mutex> lock(state().mutex);
-    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int hardware = int(UsableProcessorCount());
     int threads = configuration.multithreaded ? hardware : 1;
     if (configuration.maximumThreads > 0) threads = std::min(threads, configuration.maximumThreads);
 #if defined(__SANITIZE_THREAD__)

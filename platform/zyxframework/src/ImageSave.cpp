@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ExifImpl.h"
+#include "JpegEncoder.h"
 #include "PixelConvert.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -245,29 +246,40 @@ bool Image::Save(const std::string& path, FileFormat format, const Dictionary& o
     }
 
     std::vector<uchar> bytes;
-    try {
-        cv::Mat bgr;
-        if (format == kFileFormatJPEG && rgb.depth() == CV_16U)
-            rgb.convertTo(rgb, CV_8U, 1.0 / 257.0);
-        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-        std::vector<int> params;
-        if (format == kFileFormatJPEG) {
-            const Value q = options.GetValueForKey(kImageSaveOptionJPEGQuality);
-            params = {cv::IMWRITE_JPEG_QUALITY, q.IsValid() ? std::clamp(q.AsInt(), 1, 100) : 90};
-        } else {
-            const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
-            params = {cv::IMWRITE_TIFF_COMPRESSION, compress ? 5 /* LZW */ : 1 /* none */};
-        }
-        if (!cv::imencode(format == kFileFormatJPEG ? ".jpg" : ".tif", bgr, bytes, params) || bytes.empty()) {
-            setStatus(status, kImageStatusCannotWrite, "The image could not be encoded");
+    const Value jpegQuality = options.GetValueForKey(kImageSaveOptionJPEGQuality);
+    const int quality = jpegQuality.IsValid() ? std::clamp(jpegQuality.AsInt(), 1, 100) : 90;
+    if (format == kFileFormatJPEG && rgb.depth() == CV_8U) {
+        // 8-bit RGB goes to the encoder as it stands.
+        std::string error;
+        if (!detail::EncodeJpeg(rgb.data, static_cast<unsigned>(rgb.cols), static_cast<unsigned>(rgb.rows), rgb.step[0],
+                                quality, &bytes, &error)) {
+            setStatus(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
             return false;
         }
-    } catch (const cv::Exception& e) {
-        setStatus(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
-        return false;
-    } catch (const std::bad_alloc&) {
-        setStatus(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
-        return false;
+    } else {
+        try {
+            cv::Mat bgr;
+            if (format == kFileFormatJPEG && rgb.depth() == CV_16U)
+                rgb.convertTo(rgb, CV_8U, 1.0 / 257.0);
+            cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+            std::vector<int> params;
+            if (format == kFileFormatJPEG) {
+                params = {cv::IMWRITE_JPEG_QUALITY, quality};
+            } else {
+                const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
+                params = {cv::IMWRITE_TIFF_COMPRESSION, compress ? 5 /* LZW */ : 1 /* none */};
+            }
+            if (!cv::imencode(format == kFileFormatJPEG ? ".jpg" : ".tif", bgr, bytes, params) || bytes.empty()) {
+                setStatus(status, kImageStatusCannotWrite, "The image could not be encoded");
+                return false;
+            }
+        } catch (const cv::Exception& e) {
+            setStatus(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
+            return false;
+        } catch (const std::bad_alloc&) {
+            setStatus(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
+            return false;
+        }
     }
 
     ColorSpace* profile = m_colorSpace;

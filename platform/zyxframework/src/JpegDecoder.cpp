@@ -1,5 +1,6 @@
 #include "JpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "PixelMemory.h"
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
@@ -50,11 +52,11 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
     err.pub.emit_message = onMessage;
     err.message[0] = '\0';
     // Everything that must be freed after a longjmp lives outside the jump's scope.
-    uint8_t* volatile pixels = nullptr;
+    std::shared_ptr<uint8_t>* volatile storage = nullptr;
     std::vector<uint8_t> cmykRow;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        delete[] pixels;
+        delete storage;
         *error = err.message;
         return false;
     }
@@ -94,21 +96,28 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
 
     const unsigned w = cinfo.output_width, h = cinfo.output_height;
     const size_t rowBytes = (size_t(w) * 3 + 15) & ~size_t(15);
-    pixels = new (std::nothrow) uint8_t[rowBytes * h];
+    storage = new (std::nothrow) std::shared_ptr<uint8_t>(w && h ? AllocatePixelMemory(rowBytes * h) : nullptr);
+    uint8_t* const pixels = storage ? storage->get() : nullptr;
     if (!pixels || w == 0 || h == 0) {
         *outOfMemory = pixels == nullptr;
         jpeg_destroy_decompress(&cinfo);
-        delete[] pixels;
+        delete storage;
         *error = "not enough memory for the pixels";
         return false;
     }
     if (cmyk)
         cmykRow.resize(size_t(w) * 4);
+    // Several rows a call: a single row at a time makes libjpeg upsample chroma into a spare row and
+    // copy it out.
+    constexpr unsigned kRowsPerCall = 16;
     while (cinfo.output_scanline < h) {
         uint8_t* row = pixels + rowBytes * cinfo.output_scanline;
         if (!cmyk) {
-            JSAMPROW rows[1] = {row};
-            jpeg_read_scanlines(&cinfo, rows, 1);
+            JSAMPROW rows[kRowsPerCall];
+            const unsigned count = std::min(kRowsPerCall, h - cinfo.output_scanline);
+            for (unsigned i = 0; i < count; ++i)
+                rows[i] = row + rowBytes * i;
+            jpeg_read_scanlines(&cinfo, rows, count);
             continue;
         }
         JSAMPROW rows[1] = {cmykRow.data()};
@@ -137,7 +146,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
     out->height = h;
     out->rowBytes = rowBytes;
     out->data = pixels;
-    out->storage = std::shared_ptr<uint8_t>(out->data, std::default_delete<uint8_t[]>());
+    out->storage = std::move(*storage);
+    delete storage;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ZyxFramework/Image.h"
+#include "PixelMemory.h"
 
 namespace Zyx {
 
@@ -44,17 +45,13 @@ PixelData* PixelData::Create(SampleType type, SampleLayout layout, unsigned widt
     if (bits == 0 || layout != kSampleLayoutInterleavedRGB || !sizeAcceptable(width, height))
         return nullptr;
     const size_t rowBytes = (static_cast<size_t>(width) * 3 * (bits / 8) + 15) & ~static_cast<size_t>(15);
-    const size_t total = rowBytes * height;
-    uint8_t* memory = new (std::nothrow) uint8_t[total];
+    std::shared_ptr<uint8_t> memory = detail::AllocatePixelMemory(rowBytes * height);
     if (!memory)
         return nullptr;
-    std::memset(memory, 0, total);
-    PixelData* p = Make(memory, true, type, layout, width, height, rowBytes);
-    if (!p) {
-        delete[] memory;
+    PixelData* p = Make(memory.get(), true, type, layout, width, height, rowBytes);
+    if (!p)
         return nullptr;
-    }
-    p->m_storage = std::shared_ptr<uint8_t>(memory, std::default_delete<uint8_t[]>());
+    p->m_storage = std::move(memory);
     return p;
 }
 

@@ -1,5 +1,7 @@
 #include "ZyxFramework/ThreadGraph.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -8,6 +10,15 @@
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
+
+unsigned UsableProcessorCount()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return unsigned(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void Progress::SetFraction(double fraction)
 {
@@ -136,7 +147,7 @@ bool ThreadGraph::Run(Progress* progress, const std::string& name)
         }
     };
 
-    unsigned threads = m_impl->maximumThreads ? m_impl->maximumThreads : std::thread::hardware_concurrency();
+    unsigned threads = m_impl->maximumThreads ? m_impl->maximumThreads : UsableProcessorCount();
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n)));
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)

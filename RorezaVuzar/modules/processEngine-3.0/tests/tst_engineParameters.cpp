@@ -4,6 +4,7 @@
 #include "testTasks.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -96,6 +97,67 @@ private slots:
         QCOMPARE(started.count(), 1);
         QCOMPARE(results.count(), 1);
         QCOMPARE(engine.getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsInt(), 50);
+    }
+
+    // What the engine starts at once is seen within a few passes of the event loop, long before the
+    // pause after a change could end.
+    static bool startsWithoutThePause(CProcessEngine& engine, int waiting)
+    {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (engine.taskManager()->count() < waiting)
+                return true;
+        }
+        return false;
+    }
+
+    void newPictureIsPreviewedWithoutThePause_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("changed at once") << true;
+    }
+
+    void newPictureIsPreviewedWithoutThePause()
+    {
+        QFETCH(bool, changed);
+        CProcessEngine engine;
+        engine.resetBeforeOpen();
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        // The main window asks for both previews after the open; a change right away is a slider move
+        // that the pause waits for.
+        engine.processLoResInitialImage();
+        engine.processLoResResultImage();
+        if (changed)
+            engine.onCEPropertyIntChanged("KeystoningUpDown", 10);
+        QCOMPARE(startsWithoutThePause(engine, 2), !changed);
+        QVERIFY(waitForIdle(engine));
+    }
+
+    void dueTasksRunBackToBack()
+    {
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        engine.onCEPropertyIntChanged("KeystoningUpDown", 10); // a change: the queue waits for the pause
+        QVERIFY(waitForIdle(engine));
+        QSemaphore gate;
+        CTestTask::running.storeRelease(0);
+        CTestTask::finished.storeRelease(0);
+        engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "first", 100, &gate));
+        engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "second", 101));
+        engine.processImage();
+        QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
+        // The pause ends while the first task still runs.
+        QTest::qWait(300);
+        QCOMPARE(engine.taskManager()->count(), 1);
+        gate.release();
+        // The first task's last signal and its end are handled, no timer meanwhile.
+        while (QThreadPool::globalInstance()->activeThreadCount() > 0 || CTestTask::finished.loadAcquire() < 1)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        QVERIFY(startsWithoutThePause(engine, 1));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(CTestTask::finished.loadAcquire(), 2);
     }
 
     void tasksNeverRunAtOnce()

@@ -9,6 +9,9 @@
 
 namespace Zyx {
 
+// The processors this process may run on: its CPU affinity, as a container or taskset sets it (at least 1).
+unsigned UsableProcessorCount();
+
 // Progress of a long operation; thread-safe. The fraction runs 0..1.
 class Progress {
 public:
@@ -45,7 +48,7 @@ public:
     int AddJob(Job job, const std::vector<int>& dependencies = {}, const std::string& name = std::string());
     unsigned Count() const;
     void Clear();
-    // Jobs run at most this many at a time (0: the hardware's thread count).
+    // Jobs run at most this many at a time (0: the processors the process may use).
     void SetMaximumThreads(unsigned threads);
 
     // Runs every job once; the progress fraction follows the finished jobs. True when every job ran

@@ -1,0 +1,18 @@
+#pragma once
+// Memory for picture-sized buffers. A fresh buffer of a 24-megapixel picture is 72 MB: in ordinary
+// pages its first touch costs some eighteen thousand page faults, which on some machines take longer
+// than filling it. Large buffers are therefore anonymous mappings (zero-filled by the system) aligned
+// for transparent huge pages, which they ask for where the system offers them on request.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Zyx {
+namespace detail {
+
+// bytes of zero-filled memory; null when memory runs out. The memory goes with the last reference.
+std::shared_ptr<uint8_t> AllocatePixelMemory(size_t bytes);
+
+} // namespace detail
+} // namespace Zyx
