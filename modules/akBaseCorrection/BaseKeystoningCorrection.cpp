@@ -153,26 +153,25 @@ void CBaseKeystoningCorrection::showTool(bool wasCurrent)
 
 void CBaseKeystoningCorrection::setSingleMode()
 {
-    if (m_mode != 0 && isCurrentCorrection()) {
-        moduleHost()->beforeSceneGroup(id())->setVisible(false);
-        moduleHost()->afterSceneGroup(id())->setVisible(true);
-        sendParametersToEngine();
-    }
-    m_currentSceneItems = m_afterSceneItems;
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(true);
+    editOnScene(false);
 }
 
 void CBaseKeystoningCorrection::setSplitedMode()
 {
+    editOnScene(true);
+}
+
+void CBaseKeystoningCorrection::editOnScene(bool before)
+{
     if (m_mode != 0 && isCurrentCorrection()) {
-        moduleHost()->beforeSceneGroup(id())->setVisible(true);
-        moduleHost()->afterSceneGroup(id())->setVisible(false);
+        moduleHost()->beforeSceneGroup(id())->setVisible(before);
+        moduleHost()->afterSceneGroup(id())->setVisible(!before);
         sendParametersToEngine();
     }
-    m_currentSceneItems = m_beforeSceneItems;
+    m_currentSceneItems = before ? m_beforeSceneItems : m_afterSceneItems;
     emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(false);
+    // Preview exists only while the tool is edited on the corrected picture.
+    emit setPreviewButtonVisible(!before);
 }
 
 void CBaseKeystoningCorrection::onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge,

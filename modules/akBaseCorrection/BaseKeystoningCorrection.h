@@ -90,6 +90,8 @@ protected:
     // module was already current or nothing new reached the engine, and the before group; the handles
     // lose the keyboard focus.
     void showTool(bool wasCurrent);
+    // The tool's group on the before scene or on the after scene, sent again when the tool is open.
+    void editOnScene(bool before);
     IProcessEngine* engine() const;
     bool isCurrentCorrection();
     QGraphicsItemGroup* currentSceneGroup();
