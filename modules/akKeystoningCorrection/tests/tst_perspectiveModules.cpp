@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QGraphicsItemGroup>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -52,6 +53,14 @@ CProcessEngine* engine()
 Zyx::Value engineValue(const char* key)
 {
     return engine()->getLastTransformInParams().GetValueForKey(key);
+}
+
+// A parameter's text in the engine's current dictionary; empty when it is not there.
+QString engineEntry(const QString& key)
+{
+    const QRegularExpression entry(key + "\\s*=\\s*(\"[^\"]*\"|true|false|[-0-9.eE]+)");
+    const QRegularExpressionMatch match = entry.match(engine()->getAfterDictionary());
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 // The tilt from the horizontal, in degrees, of a line between two photograph points once corrected.
@@ -247,17 +256,17 @@ void TestPerspectiveModules::switchedOffAndOn()
     clickPaneBox("KeystoningPane");
     settle();
     QVERIFY(!host()->isModuleEnabled("Keystoning"));
-    QCOMPARE(engineValue("KeystoningActive").AsBool(), horizonOn);
-    QCOMPARE(engineValue("KeystoningUpDown").AsInt(), 0);
-    QCOMPARE(engineValue("KeystoningBlendingIntensity").AsInt(), 100);
-    QCOMPARE(QString(engineValue("KeystoningMode").AsCStr()), QString());
+    QCOMPARE(engineEntry("KeystoningActive"), QString(horizonOn ? "true" : "false"));
+    QCOMPARE(engineEntry("KeystoningUpDown").toInt(), 0);
+    QCOMPARE(engineEntry("KeystoningBlendingIntensity").toInt(), 100);
+    QCOMPARE(engineEntry("KeystoningMode"), QString("\"\""));
 
     clickPaneBox("KeystoningPane");
     settle();
     QVERIFY(host()->isModuleEnabled("Keystoning"));
-    QVERIFY(engineValue("KeystoningActive").AsBool());
-    QCOMPARE(engineValue("KeystoningUpDown").AsInt(), 2);
-    QCOMPARE(QString(engineValue("KeystoningMode").AsCStr()), QString("Rectangle"));
+    QCOMPARE(engineEntry("KeystoningActive"), QString("true"));
+    QCOMPARE(engineEntry("KeystoningUpDown").toInt(), 2);
+    QCOMPARE(engineEntry("KeystoningMode"), QString("\"Rectangle\""));
 }
 
 // Apply and a touch of an additional control report what changed the perspective since the last reset.
@@ -331,11 +340,11 @@ void TestPerspectiveModules::resetModule()
         QCOMPARE(m_keystoning->correctionMode(), int(CKeystoningCorrection::VerticalLines));
         QVERIFY(group->isVisible());
         QCOMPARE(items->m_rightBottom->pos(), start);
-        QCOMPARE(QString(engineValue("KeystoningMode").AsCStr()), QString("Parallel"));
+        QCOMPARE(engineEntry("KeystoningMode"), QString("\"Parallel\""));
     } else {
         QCOMPARE(m_keystoning->correctionMode(), int(CKeystoningCorrection::NoCorrection));
         QVERIFY(!group->isVisible());
-        QCOMPARE(QString(engineValue("KeystoningMode").AsCStr()), QString());
+        QCOMPARE(engineEntry("KeystoningMode"), QString("\"\""));
         items->m_rightBottom->setPos(start + QPointF(-60, -30));
         click("KeystoningSettings", "verticalTool");
         settle();
