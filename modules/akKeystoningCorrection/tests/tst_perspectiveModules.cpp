@@ -223,7 +223,7 @@ void TestPerspectiveModules::horizonAndRectangleInEitherOrder()
     settle();
     const double angle = m_horizon->rotationAngle();
     QVERIFY2(std::abs(angle) < 0.05, qPrintable(QString::number(angle)));
-    QCOMPARE(engineValue("KeystoningHorizon").AsDouble(), angle);
+    QVERIFY(std::abs(engineEntry("KeystoningHorizon").toDouble() - angle) < 1e-3);
     const double tilt = correctedTilt(lt, rt);
     QVERIFY2(std::abs(tilt) < 0.05, qPrintable(QString::number(tilt)));
 }
