@@ -63,7 +63,7 @@ cv::Mat photograph(double roll)
     const cv::Matx33d shift(1, 0, -margin, 0, 1, -margin, 0, 0, 1);
     cv::Mat picture;
     cv::warpPerspective(grid, picture, cv::Mat(photographHomography(roll) * shift), cv::Size(kWidth, kHeight),
-                        cv::INTER_AREA);
+                        cv::INTER_LINEAR);
     return picture;
 }
 
