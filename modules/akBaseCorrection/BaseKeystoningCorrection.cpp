@@ -1,6 +1,8 @@
 #include "BaseKeystoningCorrection.h"
 
 #include "BaseGraphicsView.h"
+#include "CUndoController.h"
+#include "CustomUndoCommands.h"
 #include "Edge.h"
 #include "FocusController.h"
 #include "IProcessEngine.h"
@@ -8,15 +10,20 @@
 #include "KeystoningCorrectionItems.h"
 #include "ProcessEngineTypes.h"
 #include "RectangleNode.h"
+#include "correctionModuleIds.h"
 #include "baseApplication.h"
 
 #include <utilsDll/logger.h>
+#include <utilsDll/settings.h>
 
 #include <QApplication>
-#include <QDebug>
 #include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 
 #include <functional>
+#include <utility>
 
 namespace {
 const QString kBeforeItems = QStringLiteral("itemsOnBeforeScene");
@@ -61,6 +68,165 @@ void CBaseKeystoningCorrection::buildItemSet(QGraphicsItemGroup* group, CCorrect
     items->m_eightPoints->connectTo(this);
 }
 
+QColor CBaseKeystoningCorrection::toolColorFromSettings()
+{
+    ZYX_zox2::CSettings settings(nullptr);
+    QColor color;
+    color.setNamedColor(settings.value(QLatin1String(CEdge::penColorSettingsKey), QColor(Qt::blue).name()).toString());
+    return color;
+}
+
+IProcessEngine* CBaseKeystoningCorrection::engine() const
+{
+    return moduleHost() ? moduleHost()->processEngine() : nullptr;
+}
+
+bool CBaseKeystoningCorrection::isCurrentCorrection()
+{
+    return moduleHost() && moduleHost()->currentCorrectionId() == id();
+}
+
+void CBaseKeystoningCorrection::initializeItemSets()
+{
+    m_currentSceneItems = m_beforeSceneItems;
+    if (auto* object = dynamic_cast<QObject*>(engine()))
+        connect(object, SIGNAL(transformOutParamsChanged()), this, SLOT(transformOutParamsChanged()));
+    buildItemSet(moduleHost()->beforeSceneGroup(id()), m_beforeSceneItems, QStringLiteral("Before") + id());
+    buildItemSet(moduleHost()->afterSceneGroup(id()), m_afterSceneItems, QStringLiteral("After") + id());
+    // Drags on the corrected picture pass through the engine's mapping.
+    if (m_afterSceneItems->isBuilt())
+        m_afterSceneItems->setMappedMove(true);
+}
+
+QGraphicsItemGroup* CBaseKeystoningCorrection::currentSceneGroup()
+{
+    if (!moduleHost())
+        return nullptr;
+    if (isBeforeSceneItemsCurrent())
+        return moduleHost()->beforeSceneGroup(id());
+    if (isAfterSceneItemsCurrent())
+        return moduleHost()->afterSceneGroup(id());
+    ZYX_ASSERT(false);
+    return nullptr;
+}
+
+void CBaseKeystoningCorrection::hideSceneGroups()
+{
+    if (!moduleHost())
+        return;
+    for (QGraphicsItemGroup* group : {moduleHost()->beforeSceneGroup(id()), moduleHost()->afterSceneGroup(id())}) {
+        if (!group)
+            continue;
+        group->setVisible(false);
+        if (group->scene())
+            group->scene()->update();
+    }
+}
+
+void CBaseKeystoningCorrection::repaintCurrentScene()
+{
+    QGraphicsItemGroup* group = currentSceneGroup();
+    if (group && group->scene())
+        group->scene()->update();
+}
+
+void CBaseKeystoningCorrection::showTool(bool wasCurrent)
+{
+    QGraphicsItemGroup* group = currentSceneGroup();
+    const bool sent = sendParametersToEngine();
+    if (group && (wasCurrent || !sent))
+        group->setVisible(true);
+    if (moduleHost()) {
+        if (QGraphicsItemGroup* before = moduleHost()->beforeSceneGroup(id()))
+            before->setVisible(true);
+    }
+    emit setPreviewButtonEnabled(false);
+    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
+        if (items->isBuilt()) {
+            for (CRectangleNode* n : items->nodes())
+                n->clearFocus();
+        }
+    }
+    if (group && group->scene())
+        group->scene()->update();
+}
+
+void CBaseKeystoningCorrection::setSingleMode()
+{
+    editOnScene(false);
+}
+
+void CBaseKeystoningCorrection::setSplitedMode()
+{
+    editOnScene(true);
+}
+
+void CBaseKeystoningCorrection::editOnScene(bool before)
+{
+    if (m_mode != 0 && isCurrentCorrection()) {
+        moduleHost()->beforeSceneGroup(id())->setVisible(before);
+        moduleHost()->afterSceneGroup(id())->setVisible(!before);
+        sendParametersToEngine();
+    }
+    m_currentSceneItems = before ? m_beforeSceneItems : m_afterSceneItems;
+    emit setPreviewButtonEnabled(false);
+    // Preview exists only while the tool is edited on the corrected picture.
+    emit setPreviewButtonVisible(!before);
+}
+
+void CBaseKeystoningCorrection::onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge,
+                                                    QGraphicsSceneMouseEvent* event)
+{
+    QWidget* widget = event ? event->widget() : nullptr;
+    if (widget && dynamic_cast<CBaseGraphicsView*>(widget->parentWidget()))
+        onSceneItemMoved(node, edge, event->modifiers() & Qt::ControlModifier);
+}
+
+void CBaseKeystoningCorrection::onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event)
+{
+    if (dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget()))
+        onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
+}
+
+void CBaseKeystoningCorrection::writeChangedFlags(CEKey::Index byTool, CEKey::Index bySlider)
+{
+    IProcessEngine* e = engine();
+    if (!e)
+        return;
+    if (m_changedByTool)
+        e->onCEPropertyBoolChanged(QString::fromLatin1(g_ceKeyNames[byTool]), true);
+    if (m_changedBySlider)
+        e->onCEPropertyBoolChanged(QString::fromLatin1(g_ceKeyNames[bySlider]), true);
+}
+
+void CBaseKeystoningCorrection::pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge, const QString& name)
+{
+    // The undo command only compares the item pointer; it never writes through it.
+    if (node)
+        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
+            name + QStringLiteral(" correction scene point moved"), const_cast<CRectangleNode*>(node)));
+    else if (edge)
+        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
+            name + QStringLiteral(" correction scene edge moved"), const_cast<CEdge*>(edge)));
+}
+
+bool CBaseKeystoningCorrection::holdUntilProcessed(const QByteArray& state, bool imageWillBeProcessed)
+{
+    if (!imageWillBeProcessed)
+        return false;
+    m_pendingState = state;
+    m_restorePending = true;
+    return true;
+}
+
+QByteArray CBaseKeystoningCorrection::takeHeldState()
+{
+    if (!m_restorePending)
+        return QByteArray();
+    m_restorePending = false;
+    return std::exchange(m_pendingState, QByteArray());
+}
+
 void CBaseKeystoningCorrection::itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge*)
 {
     auto* view = dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget());
@@ -82,6 +248,18 @@ void CBaseKeystoningCorrection::onSceneItemMoved(const CRectangleNode*, const CE
         setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
     else
         setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
+}
+
+void CBaseKeystoningCorrection::notifyPerspectiveChanged()
+{
+    if (!moduleHost())
+        return;
+    for (const QString& other : {g_keystoningCorrectionId, g_horizonCorrectionId}) {
+        if (other == id())
+            continue;
+        if (auto* module = dynamic_cast<CBaseKeystoningCorrection*>(moduleHost()->module(other).get()))
+            module->perspectiveChanged();
+    }
 }
 
 void CBaseKeystoningCorrection::serializeSceneItems(QVariantMap& state)
@@ -116,9 +294,7 @@ QVector<QPointF> CBaseKeystoningCorrection::mapPoints(const QVector<QPointF>& po
     ZYX_ASSERT(engine);
     if (!engine)
         return points;
-    const QVector<QPointF> mapped = engine->mapPoints(points, mode);
-    qDebug() << "input Point = " << points << " Output points = " << mapped;
-    return mapped;
+    return engine->mapPoints(points, mode);
 }
 
 void CBaseKeystoningCorrection::placeItems(CCorrectionItems* source, CCorrectionItems* destination,
@@ -162,19 +338,15 @@ void CBaseKeystoningCorrection::restorePointsFromEngine()
     if (!engine || !m_beforeSceneItems->isBuilt() || !m_afterSceneItems->isBuilt())
         return;
     QVector<QPointF> points = engine->getNormolizedKeystoningPointsOnOriginalImage();
-    qDebug() << "normalized CE point = " << points;
     const QSize size = engine->getCashedSizeOfProcessedInitialImage();
     for (QPointF& p : points)
         p = QPointF(p.x() * size.width(), p.y() * size.height());
-    qDebug() << "CE point = " << points;
     if (points.size() == 8) {
         m_beforeSceneItems->eightPoints()->setPoints(engine->mapPoints(points, PointMappingMode::InputToInitial));
         m_afterSceneItems->eightPoints()->setPoints(engine->mapPoints(points, PointMappingMode::InputToResult));
     } else if (points.size() == 4) {
         const QVector<QPointF> before = engine->mapPoints(points, PointMappingMode::InputToInitial);
-        qDebug() << "before point = " << before;
         const QVector<QPointF> after = engine->mapPoints(points, PointMappingMode::InputToResult);
-        qDebug() << "after point = " << after;
         for (int i = 0; i < 4; ++i) {
             m_beforeSceneItems->nodes()[i]->setPos(before[i]);
             m_afterSceneItems->nodes()[i]->setPos(after[i]);

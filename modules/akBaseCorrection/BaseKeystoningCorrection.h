@@ -1,21 +1,33 @@
 #pragma once
 // The common base of the perspective modules (keystoning and horizon): an item set on the before
 // scene and one on the after scene, which of them the user edits, the building of a set inside the
-// module's scene group, the reactions to keyboard and script moves, mirroring the edited set onto the
-// other scene through the process engine, and the scene-item part of the saved state.
+// module's scene group, the reactions to mouse, keyboard and script moves, mirroring the edited set
+// onto the other scene through the process engine, and the scene-item part of the saved state; and
+// what both modules do alike around their own tool: the chosen tool's number, its scene groups shown
+// and hidden in either view, the tool pane's signals, the changed-by flags, the undo steps of moved
+// items and a saved state held back until the engine has processed the picture again.
 
 #include "BaseCorrectionModule.h"
 
+#include "CEKeyNames.h"
+
+#include <QColor>
+#include <QMap>
 #include <QPointF>
 #include <QTransform>
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 class CBaseCorrectionGlobalData;
 class CCorrectionItems;
 class CEdge;
 class CRectangleNode;
+class IProcessEngine;
 class QGraphicsItemGroup;
+class QGraphicsSceneMouseEvent;
+class QKeyEvent;
 
 class CBaseKeystoningCorrection : public CBaseCorrectionModule
 {
@@ -29,6 +41,14 @@ public:
     CCorrectionItems* beforeSceneItems() const { return m_beforeSceneItems; }
     CCorrectionItems* afterSceneItems() const { return m_afterSceneItems; }
     CCorrectionItems* currentSceneItems() const { return m_currentSceneItems; }
+    // The chosen tool; 0 while none is.
+    int correctionMode() const { return m_mode; }
+    ICorrectionModuleHost* host() const { return moduleHost(); }
+
+    // The single view: the tool is edited on the corrected picture, where Preview is offered.
+    void setSingleMode() override;
+    // Before and after side by side: the tool is edited on the picture as opened.
+    void setSplitedMode() override;
 
     virtual void serializeSceneItems(QVariantMap& state);
     virtual void deserializeSceneItems(const QVariantMap& state);
@@ -39,14 +59,55 @@ public:
     virtual void setItemsFromTransformedItems(CCorrectionItems* source, CCorrectionItems* destination,
                                               const QTransform& transform);
     virtual void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld);
+    // The other perspective module has just handed the engine a new geometry of the corrected picture.
+    virtual void perspectiveChanged() {}
+    // Hands the chosen tool's parameters to the engine; false when nothing was sent or nothing changed.
+    virtual bool sendParametersToEngine() { return false; }
 
     void buildItemSet(QGraphicsItemGroup* group, CCorrectionItems* items, const QString& prefix);
+    // The tool colour both modules keep under one setting; Qt's blue without one.
+    static QColor toolColorFromSettings();
+
+signals:
+    void resetModuleUI();
+    void serializeToolPaneData(QMap<QString, QVariant>& data);
+    void deserializeToolPaneData(QMap<QString, QVariant> data);
+    void setPreviewButtonEnabled(bool enabled);
+    void setPreviewButtonVisible(bool visible);
 
 protected slots:
     void itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge* edge);
     void onScriptEvent(const CRectangleNode* node);
+    // A release in one of the preview views ends a move; Control (Command) asks to apply at once.
+    void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event);
+    void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event);
 
 protected:
+    // Builds both item sets in the module's scene groups, named "Before" or "After" and the module's
+    // id, makes the before set the edited one and follows the engine's new results.
+    void initializeItemSets();
+    // Shows the chosen tool once the host hid every module's items: the edited set's group when this
+    // module was already current or nothing new reached the engine, and the before group; the handles
+    // lose the keyboard focus.
+    void showTool(bool wasCurrent);
+    // The tool's group on the before scene or on the after scene, sent again when the tool is open.
+    void editOnScene(bool before);
+    IProcessEngine* engine() const;
+    bool isCurrentCorrection();
+    QGraphicsItemGroup* currentSceneGroup();
+    void hideSceneGroups();
+    void repaintCurrentScene();
+    // Tells the other perspective module that the corrected picture's geometry has just changed.
+    void notifyPerspectiveChanged();
+    // Sets the engine's changed-by flags that are set here.
+    void writeChangedFlags(CEKey::Index byTool, CEKey::Index bySlider);
+    // The undo step of a released point or line: "<name> correction scene point moved" or "... edge moved".
+    void pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge, const QString& name);
+    // With a picture to process again first, keeps the state for the engine's next result and answers
+    // true; the after-scene places depend on that result.
+    bool holdUntilProcessed(const QByteArray& state, bool imageWillBeProcessed);
+    // The held state, once; empty when none waits.
+    QByteArray takeHeldState();
     // Fills the destination set from a list of the source's points mapped one way or another.
     void placeItems(CCorrectionItems* source, CCorrectionItems* destination,
                     const std::function<QVector<QPointF>(const QVector<QPointF>&)>& map);
@@ -55,4 +116,11 @@ protected:
     CCorrectionItems* m_afterSceneItems = nullptr;
     CCorrectionItems* m_currentSceneItems = nullptr;
     CBaseCorrectionGlobalData* m_globalData;
+    int m_mode = 0;
+    bool m_changedByTool = false;
+    bool m_changedBySlider = false;
+
+private:
+    bool m_restorePending = false;
+    QByteArray m_pendingState;
 };

@@ -1,9 +1,7 @@
 #include "HorizonCorrection.h"
 
-#include "BaseGraphicsView.h"
 #include "CEKeyNames.h"
 #include "CUndoController.h"
-#include "CustomUndoCommands.h"
 #include "Edge.h"
 #include "HorizonCorrectionItems.h"
 #include "HorizonGeometry.h"
@@ -20,12 +18,8 @@
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
-#include <QApplication>
-#include <QDebug>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
-#include <QKeyEvent>
 #include <QLayout>
 
 #include <cmath>
@@ -95,35 +89,10 @@ QString CHorizonCorrection::correctionModeName() const
     }
 }
 
-IProcessEngine* CHorizonCorrection::engine() const
-{
-    return moduleHost() ? moduleHost()->processEngine() : nullptr;
-}
-
-bool CHorizonCorrection::isCurrentCorrection()
-{
-    return moduleHost() && moduleHost()->currentCorrectionId() == id();
-}
-
-QColor CHorizonCorrection::toolColorFromSettings()
-{
-    ZYX_zox2::CSettings settings(nullptr);
-    QColor color;
-    color.setNamedColor(settings.value(QLatin1String(CEdge::penColorSettingsKey), QColor(Qt::blue).name()).toString());
-    return color;
-}
-
 void CHorizonCorrection::doInitialize()
 {
-    m_currentSceneItems = m_beforeSceneItems;
-    if (auto* object = dynamic_cast<QObject*>(engine()))
-        connect(object, SIGNAL(transformOutParamsChanged()), this, SLOT(transformOutParamsChanged()));
-    buildItemSet(moduleHost()->beforeSceneGroup(id()), m_beforeSceneItems, QStringLiteral("BeforeHorizon"));
-    buildItemSet(moduleHost()->afterSceneGroup(id()), m_afterSceneItems, QStringLiteral("AfterHorizon"));
-    if (m_afterSceneItems->isBuilt())
-        m_afterSceneItems->setMappedMove(true);
+    initializeItemSets();
     setToolColor(toolColorFromSettings());
-    connect(moduleHost()->object(), SIGNAL(correctionOrModuleStateIsChanged()), this, SLOT(relayoutTools()));
 }
 
 void CHorizonCorrection::activateSpecificCorrection(const QString& identifier)
@@ -171,23 +140,7 @@ void CHorizonCorrection::activateTool(int tool)
     if (moduleHost())
         moduleHost()->deactivateAllSceneItems();
     setToolColor(toolColorFromSettings());
-    QGraphicsItemGroup* group = currentSceneGroup();
-    const bool sent = sendParametersToEngine();
-    if (group && (wasCurrent || !sent))
-        group->setVisible(true);
-    if (moduleHost()) {
-        if (QGraphicsItemGroup* before = moduleHost()->beforeSceneGroup(id()))
-            before->setVisible(true);
-    }
-    emit setPreviewButtonEnabled(false);
-    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
-        if (items->isBuilt()) {
-            for (CRectangleNode* n : items->nodes())
-                n->clearFocus();
-        }
-    }
-    if (group && group->scene())
-        group->scene()->update();
+    showTool(wasCurrent);
 }
 
 void CHorizonCorrection::resetLevelLine(int mode)
@@ -226,62 +179,6 @@ void CHorizonCorrection::placeDefaultPoints(CHorizonCorrectionItems* items, int 
         break;
     }
     items->forgetSavedPoints();
-}
-
-QGraphicsItemGroup* CHorizonCorrection::currentSceneGroup()
-{
-    if (!moduleHost())
-        return nullptr;
-    if (isBeforeSceneItemsCurrent())
-        return moduleHost()->beforeSceneGroup(id());
-    if (isAfterSceneItemsCurrent())
-        return moduleHost()->afterSceneGroup(id());
-    ZYX_ASSERT(false);
-    return nullptr;
-}
-
-void CHorizonCorrection::hideSceneGroups()
-{
-    if (!moduleHost())
-        return;
-    for (QGraphicsItemGroup* group : {moduleHost()->beforeSceneGroup(id()), moduleHost()->afterSceneGroup(id())}) {
-        if (!group)
-            continue;
-        group->setVisible(false);
-        if (group->scene())
-            group->scene()->update();
-    }
-}
-
-void CHorizonCorrection::repaintCurrentScene()
-{
-    QGraphicsItemGroup* group = currentSceneGroup();
-    if (group && group->scene())
-        group->scene()->update();
-}
-
-void CHorizonCorrection::setSingleMode()
-{
-    if (m_mode != NoCorrection && isCurrentCorrection()) {
-        moduleHost()->beforeSceneGroup(id())->setVisible(false);
-        moduleHost()->afterSceneGroup(id())->setVisible(true);
-        applyPartially();
-    }
-    m_currentSceneItems = m_afterSceneItems;
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(true);
-}
-
-void CHorizonCorrection::setSplitedMode()
-{
-    if (m_mode != NoCorrection && isCurrentCorrection()) {
-        moduleHost()->beforeSceneGroup(id())->setVisible(true);
-        moduleHost()->afterSceneGroup(id())->setVisible(false);
-        applyPartially();
-    }
-    m_currentSceneItems = m_beforeSceneItems;
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(false);
 }
 
 QWidget* CHorizonCorrection::createToolPaneWidget(QWidget* parent)
@@ -428,11 +325,8 @@ bool CHorizonCorrection::sendParametersToEngine()
     const bool changed = e->addCEDictionaryParameters(dictionary);
     emit setPreviewButtonEnabled(false);
     if (changed) {
-        const QString text = QString::fromStdString(e->getLastTransformInParams().StringRepr());
-        ZYX_LOG('I', QStringLiteral("CE dictionary before keystoning apply: ") + text);
-        qDebug() << "-----------------";
-        qDebug().noquote() << text;
-        qDebug() << "-----------------";
+        ZYX_LOG('I', QStringLiteral("CE dictionary before keystoning apply: ")
+                         + QString::fromStdString(e->getLastTransformInParams().StringRepr()));
     }
     return changed;
 }
@@ -479,9 +373,9 @@ bool CHorizonCorrection::setModuleEnabled(bool enabled)
 
 void CHorizonCorrection::transformOutParamsChanged()
 {
-    if (m_restorePending) {
-        restoreSerializedState(m_pendingState);
-        m_restorePending = false;
+    const QByteArray held = takeHeldState();
+    if (!held.isEmpty()) {
+        restoreSerializedState(held);
     } else if (m_mode != NoCorrection) {
         setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
         if (m_relayoutTool) {
@@ -500,12 +394,9 @@ void CHorizonCorrection::transformOutParamsChanged()
             setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
             m_resetTool = false;
         }
-        bool ok = false;
-        const double tilt = computeRotationAngle(m_afterSceneItems, true, &ok);
-        if (ok && std::abs(tilt) >= 2.0 && isModuleEnabled()) {
-            updateRotationAngle(qBound(-90.0, m_rotationAngle + tilt, 90.0), true);
-            setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
-        }
+        // A line the user has measured but not sent yet is a request, not a leftover tilt.
+        if (!hasUnsentAngle())
+            levelLineOnCorrectedPicture(2.0);
         if (isCurrentCorrection()) {
             if (QGraphicsItemGroup* group = currentSceneGroup())
                 group->setVisible(true);
@@ -515,29 +406,37 @@ void CHorizonCorrection::transformOutParamsChanged()
         m_afterSceneItems->setMappedMove(true);
 }
 
-void CHorizonCorrection::relayoutTools()
+void CHorizonCorrection::levelLineOnCorrectedPicture(double threshold)
 {
-    if (moduleHost() && moduleHost()->currentCorrectionId() == QLatin1String("Keystoning") && isModuleEnabled())
-        m_relayoutTool = true;
+    bool ok = false;
+    const double tilt = computeRotationAngle(m_afterSceneItems, true, &ok);
+    if (ok && std::abs(tilt) >= threshold && isModuleEnabled()) {
+        updateRotationAngle(qBound(-90.0, m_rotationAngle + tilt, 90.0), true);
+        setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
+    }
 }
 
-void CHorizonCorrection::onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge,
-                                             QGraphicsSceneMouseEvent* event)
+void CHorizonCorrection::perspectiveChanged()
 {
-    QWidget* widget = event ? event->widget() : nullptr;
-    if (widget && dynamic_cast<CBaseGraphicsView*>(widget->parentWidget()))
-        onSceneItemMoved(node, edge, event->modifiers() & Qt::ControlModifier);
-}
-
-void CHorizonCorrection::onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event)
-{
-    if (dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget()))
-        onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
+    // A perspective solve can turn the picture on its own (a rectangle or four lines remove the roll),
+    // so the angle on top of it is measured again at once, however small the new tilt: the level line
+    // keeps its place on the photograph and stays level, whichever correction came first and whenever
+    // the engine's next result arrives. With nothing levelled yet there is nothing to keep.
+    if (m_mode == NoCorrection || !isModuleEnabled() || hasUnsentAngle())
+        return;
+    if (m_rotationAngle == 0.0 && !m_changedByTool && !m_changedBySlider)
+        return;
+    setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
+    // Below a thousandth of a degree the tilt is the projection's rounding, not the picture.
+    levelLineOnCorrectedPicture(0.001);
 }
 
 void CHorizonCorrection::onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld)
 {
     m_changedByTool = true;
+    // The user's own line wins over a relayout or a reset that still waits for the engine's next result.
+    m_relayoutTool = false;
+    m_resetTool = false;
     CBaseKeystoningCorrection::onSceneItemMoved(node, edge, commandHeld);
     // A level line of zero length measures nothing: the angle stays as it is.
     bool ok = false;
@@ -555,13 +454,7 @@ void CHorizonCorrection::onSceneItemMoved(const CRectangleNode* node, const CEdg
             angle -= 180.0;
         updateRotationAngle(angle, true);
     }
-    // The undo command only compares the item pointer; it never writes through it.
-    if (node)
-        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
-            QStringLiteral("Horizon correction scene point moved"), const_cast<CRectangleNode*>(node)));
-    else if (edge)
-        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
-            QStringLiteral("Horizon correction scene edge moved"), const_cast<CEdge*>(edge)));
+    pushMoveUndoCommand(node, edge, QStringLiteral("Horizon"));
 }
 
 QByteArray CHorizonCorrection::serialize()
@@ -585,12 +478,8 @@ void CHorizonCorrection::deserialize(const QByteArray& state, bool imageWillBePr
         CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
     if (map.contains(kMode))
         m_mode = map.value(kMode).toInt();
-    if (imageWillBeProcessed) {
-        // The after-scene places depend on the engine's output for the restored parameters.
-        m_pendingState = state;
-        m_restorePending = true;
+    if (holdUntilProcessed(state, imageWillBeProcessed))
         return;
-    }
     restoreSerializedState(state);
     if (m_afterSceneItems->isBuilt())
         m_afterSceneItems->setMappedMove(true);
@@ -659,23 +548,12 @@ void CHorizonCorrection::resetForNewImage()
     hideSceneGroups();
 }
 
-void CHorizonCorrection::writeChangedFlags()
-{
-    IProcessEngine* e = engine();
-    if (!e)
-        return;
-    if (m_changedByTool)
-        e->onCEPropertyBoolChanged(keyName(CEKey::HorizonChangedByTool), true);
-    if (m_changedBySlider)
-        e->onCEPropertyBoolChanged(keyName(CEKey::HorizonChangedBySlider), true);
-}
-
 void CHorizonCorrection::applyCurrentCorrection(bool* applied)
 {
     if (!isModuleEnabled())
         return;
     const bool sent = sendParametersToEngine();
-    writeChangedFlags();
+    writeChangedFlags(CEKey::HorizonChangedByTool, CEKey::HorizonChangedBySlider);
     if (applied)
         *applied = sent;
     hideSceneGroups();
@@ -683,7 +561,7 @@ void CHorizonCorrection::applyCurrentCorrection(bool* applied)
 
 void CHorizonCorrection::touchAdditionalControl(const QString&)
 {
-    writeChangedFlags();
+    writeChangedFlags(CEKey::HorizonChangedByTool, CEKey::HorizonChangedBySlider);
 }
 
 QWidget* CHorizonCorrection::createSettingsWidget(QWidget* parent)

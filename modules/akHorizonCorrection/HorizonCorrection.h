@@ -11,9 +11,6 @@
 #include <QVariant>
 
 class CHorizonCorrectionItems;
-class QGraphicsItemGroup;
-class QGraphicsSceneMouseEvent;
-class QKeyEvent;
 
 class CHorizonCorrection : public CBaseKeystoningCorrection
 {
@@ -28,8 +25,6 @@ public:
     QString id() override { return QStringLiteral("Horizon"); }
     QWidget* createToolPaneWidget(QWidget* parent) override;
     void updateToolPane(QLayout* layout) override;
-    void setSingleMode() override;
-    void setSplitedMode() override;
     bool setModuleEnabled(bool enabled) override;
     void activateSpecificCorrection(const QString& identifier) override;
     void resetModule() override;
@@ -43,30 +38,23 @@ public:
     void setItemsFromTransformedItems(CCorrectionItems* source, CCorrectionItems* destination,
                                       const QTransform& transform) override;
     void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override;
+    void perspectiveChanged() override;
     void deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString& text) override;
     void touchAdditionalControl(const QString& control) override;
 
-    int correctionMode() const { return m_mode; }
     double rotationAngle() const { return m_rotationAngle; }
     double intermediateRotationAngle() const { return m_intermediateRotationAngle; }
     QString correctionModeName() const;
-    ICorrectionModuleHost* host() const { return moduleHost(); }
     CHorizonCorrectionItems* beforeLevelItems() const;
     CHorizonCorrectionItems* afterLevelItems() const;
 
     double computeRotationAngle(const CCorrectionItems* items, bool scaled, bool* ok = nullptr) const;
     void updateRotationAngle(double angle, bool apply);
     void rotateItems(CCorrectionItems* items, double centreX, double centreY, double angle);
-    bool sendParametersToEngine();
-    static QColor toolColorFromSettings();
+    bool sendParametersToEngine() override;
 
 signals:
     void onRotationAngleWasChanged(double degrees);
-    void resetModuleUI();
-    void serializeToolPaneData(QMap<QString, QVariant>& data);
-    void deserializeToolPaneData(QMap<QString, QVariant> data);
-    void setPreviewButtonEnabled(bool enabled);
-    void setPreviewButtonVisible(bool visible);
 
 public slots:
     void setToolColor(QColor color);
@@ -76,10 +64,7 @@ private slots:
     virtual bool applyPartially();
     void applyManuallyPartially(bool apply);
     void applyManuallyPartially();
-    void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event);
-    void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event);
     void transformOutParamsChanged();
-    void relayoutTools();
 
 protected:
     void doInitialize() override;
@@ -91,23 +76,17 @@ private:
     void placeDefaultPoints(CHorizonCorrectionItems* items, int mode);
     // Moves the destination's handles to the mapped points, the level line kept inside its scene.
     void placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination);
-    QGraphicsItemGroup* currentSceneGroup();
-    void hideSceneGroups();
-    void repaintCurrentScene();
     QPixmap toolPaneIcon() const;
     void restoreSerializedState(const QByteArray& state);
+    // Adds the tilt that the level line still shows on the corrected picture to the angle, when the
+    // tilt reaches the threshold in degrees.
+    void levelLineOnCorrectedPicture(double threshold);
+    // A line measured on the corrected picture that Preview, Apply or Command has not sent yet.
+    bool hasUnsentAngle() const { return m_intermediateRotationAngle != m_rotationAngle; }
     void clearChangedFlags();
-    void writeChangedFlags();
-    bool isCurrentCorrection();
-    IProcessEngine* engine() const;
 
-    int m_mode = NoCorrection;
     double m_rotationAngle = 0.0;
     double m_intermediateRotationAngle = 0.0;
     bool m_relayoutTool = false;
     bool m_resetTool = false;
-    bool m_restorePending = false;
-    QByteArray m_pendingState;
-    bool m_changedByTool = false;
-    bool m_changedBySlider = false;
 };

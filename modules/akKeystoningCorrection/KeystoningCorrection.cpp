@@ -1,9 +1,7 @@
 #include "KeystoningCorrection.h"
 
-#include "BaseGraphicsView.h"
 #include "CEKeyNames.h"
 #include "CUndoController.h"
-#include "CustomUndoCommands.h"
 #include "Edge.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
@@ -21,13 +19,9 @@
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
-#include <QApplication>
-#include <QDebug>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 namespace {
 const QString kBase = QStringLiteral("baseCorrection");
@@ -86,17 +80,6 @@ QString CKeystoningCorrection::moduleDisplayName() const
     return tr("PERSPECTIVE");
 }
 
-IProcessEngine* CKeystoningCorrection::engine() const
-{
-    return moduleHost() ? moduleHost()->processEngine() : nullptr;
-}
-
-QColor CKeystoningCorrection::toolColorFromSettings()
-{
-    ZYX_zox2::CSettings settings(nullptr);
-    return QColor(settings.value(QLatin1String(CEdge::penColorSettingsKey), QColor(Qt::blue).name()).toString());
-}
-
 QColor CKeystoningCorrection::horizontalLinesColorFromSettings()
 {
     ZYX_zox2::CSettings settings(nullptr);
@@ -105,13 +88,7 @@ QColor CKeystoningCorrection::horizontalLinesColorFromSettings()
 
 void CKeystoningCorrection::doInitialize()
 {
-    m_currentSceneItems = m_beforeSceneItems;
-    if (auto* object = dynamic_cast<QObject*>(engine()))
-        connect(object, SIGNAL(transformOutParamsChanged()), this, SLOT(transformOutParamsChanged()));
-    buildItemSet(moduleHost()->beforeSceneGroup(id()), m_beforeSceneItems, QStringLiteral("BeforeKeystoning"));
-    buildItemSet(moduleHost()->afterSceneGroup(id()), m_afterSceneItems, QStringLiteral("AfterKeystoning"));
-    if (m_afterSceneItems->isBuilt())
-        m_afterSceneItems->setMappedMove(true);
+    initializeItemSets();
     setToolColor(toolColorFromSettings());
     setHorizontalLinesColor(horizontalLinesColorFromSettings());
 }
@@ -140,7 +117,7 @@ void CKeystoningCorrection::activateSpecificCorrection(const QString& identifier
 
 void CKeystoningCorrection::activateTool(int mode)
 {
-    const bool wasCurrent = moduleHost() && moduleHost()->currentCorrectionId() == id();
+    const bool wasCurrent = isCurrentCorrection();
     m_mode = mode;
     if (m_firstUsage) {
         m_firstUsage = false;
@@ -153,23 +130,7 @@ void CKeystoningCorrection::activateTool(int mode)
         moduleHost()->deactivateAllSceneItems();
     setToolColor(toolColorFromSettings());
     setHorizontalLinesColor(horizontalLinesColorFromSettings());
-    QGraphicsItemGroup* group = currentSceneGroup();
-    const bool sent = sendParametersToEngine();
-    if (group && (wasCurrent || !sent))
-        group->setVisible(true);
-    if (moduleHost()) {
-        if (QGraphicsItemGroup* before = moduleHost()->beforeSceneGroup(id()))
-            before->setVisible(true);
-    }
-    emit setPreviewButtonEnabled(false);
-    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
-        if (items->isBuilt()) {
-            for (CRectangleNode* n : items->nodes())
-                n->clearFocus();
-        }
-    }
-    if (group && group->scene())
-        group->scene()->update();
+    showTool(wasCurrent);
 }
 
 void CKeystoningCorrection::placeDefaultPoints(CCorrectionItems* items)
@@ -185,64 +146,6 @@ void CKeystoningCorrection::placeDefaultPoints(CCorrectionItems* items)
     items->m_rightBottom->setPos(3 * w / 4, 3 * h / 4);
     items->eightPoints()->placeDefaultPoints();
     emit setPreviewButtonEnabled(false);
-}
-
-QGraphicsItemGroup* CKeystoningCorrection::currentSceneGroup()
-{
-    if (!moduleHost())
-        return nullptr;
-    if (m_currentSceneItems && m_currentSceneItems == m_beforeSceneItems)
-        return moduleHost()->beforeSceneGroup(id());
-    if (m_currentSceneItems && m_currentSceneItems == m_afterSceneItems)
-        return moduleHost()->afterSceneGroup(id());
-    ZYX_ASSERT(false);
-    return nullptr;
-}
-
-void CKeystoningCorrection::hideSceneGroups()
-{
-    if (!moduleHost())
-        return;
-    QGraphicsItemGroup* before = moduleHost()->beforeSceneGroup(id());
-    QGraphicsItemGroup* after = moduleHost()->afterSceneGroup(id());
-    if (!before || !after)
-        return;
-    for (QGraphicsItemGroup* group : {before, after}) {
-        group->setVisible(false);
-        if (group->scene())
-            group->scene()->update();
-    }
-}
-
-void CKeystoningCorrection::repaintCurrentScene()
-{
-    QGraphicsItemGroup* group = currentSceneGroup();
-    if (group && group->scene())
-        group->scene()->update();
-}
-
-void CKeystoningCorrection::setSingleMode()
-{
-    if (m_mode != NoCorrection && moduleHost() && moduleHost()->currentCorrectionId() == id()) {
-        moduleHost()->beforeSceneGroup(id())->setVisible(false);
-        moduleHost()->afterSceneGroup(id())->setVisible(true);
-        applyPartially();
-    }
-    m_currentSceneItems = m_afterSceneItems;
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(true);
-}
-
-void CKeystoningCorrection::setSplitedMode()
-{
-    if (m_mode != NoCorrection && moduleHost() && moduleHost()->currentCorrectionId() == id()) {
-        moduleHost()->beforeSceneGroup(id())->setVisible(true);
-        moduleHost()->afterSceneGroup(id())->setVisible(false);
-        applyPartially();
-    }
-    m_currentSceneItems = m_beforeSceneItems;
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(false);
 }
 
 QWidget* CKeystoningCorrection::createToolPaneWidget(QWidget* parent)
@@ -334,12 +237,8 @@ void CKeystoningCorrection::deserialize(const QByteArray& state, bool imageWillB
         m_mode = map.value(kMode).toInt();
     if (map.contains(kBase))
         CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
-    if (imageWillBeProcessed) {
-        // The after-scene places depend on the engine's output for the restored parameters.
-        m_pendingState = state;
-        m_restorePending = true;
+    if (holdUntilProcessed(state, imageWillBeProcessed))
         return;
-    }
     restoreSerializedState(state);
     if (m_afterSceneItems->isBuilt())
         m_afterSceneItems->setMappedMove(true);
@@ -372,7 +271,7 @@ void CKeystoningCorrection::resetModule()
     m_changedBySlider = false;
     if (!moduleHost())
         return;
-    if (moduleHost()->currentCorrectionId() == id()) {
+    if (isCurrentCorrection()) {
         resetCurrentCorrection();
     } else {
         placeDefaultPoints(m_beforeSceneItems);
@@ -408,21 +307,10 @@ void CKeystoningCorrection::resetForNewImage()
     CBaseCorrectionModule::resetForNewImage();
 }
 
-void CKeystoningCorrection::writeChangedFlags()
-{
-    IProcessEngine* e = engine();
-    if (!e)
-        return;
-    if (m_changedByTool)
-        e->onCEPropertyBoolChanged(keyName(CEKey::KeystoningChangedByTool), true);
-    if (m_changedBySlider)
-        e->onCEPropertyBoolChanged(keyName(CEKey::KeystoningChangedBySlider), true);
-}
-
 void CKeystoningCorrection::applyCurrentCorrection(bool* applied)
 {
     const bool sent = sendParametersToEngine();
-    writeChangedFlags();
+    writeChangedFlags(CEKey::KeystoningChangedByTool, CEKey::KeystoningChangedBySlider);
     hideSceneGroups();
     if (applied)
         *applied = sent;
@@ -430,7 +318,7 @@ void CKeystoningCorrection::applyCurrentCorrection(bool* applied)
 
 void CKeystoningCorrection::touchAdditionalControl(const QString&)
 {
-    writeChangedFlags();
+    writeChangedFlags(CEKey::KeystoningChangedByTool, CEKey::KeystoningChangedBySlider);
 }
 
 QWidget* CKeystoningCorrection::createSettingsWidget(QWidget* parent)
@@ -438,20 +326,6 @@ QWidget* CKeystoningCorrection::createSettingsWidget(QWidget* parent)
     auto* palette = new CKeystoningSettings(this, parent);
     connect(this, SIGNAL(resetModuleUI()), palette, SLOT(moduleReseted()));
     return palette;
-}
-
-void CKeystoningCorrection::onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge,
-                                                QGraphicsSceneMouseEvent* event)
-{
-    QWidget* widget = event ? event->widget() : nullptr;
-    if (widget && dynamic_cast<CBaseGraphicsView*>(widget->parentWidget()))
-        onSceneItemMoved(node, edge, event->modifiers() & Qt::ControlModifier);
-}
-
-void CKeystoningCorrection::onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event)
-{
-    if (dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget()))
-        onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
 }
 
 void CKeystoningCorrection::onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld)
@@ -462,13 +336,7 @@ void CKeystoningCorrection::onSceneItemMoved(const CRectangleNode* node, const C
         emit setPreviewButtonEnabled(true);
     else
         applyPartially();
-    // The undo command only compares the item pointer; it never writes through it.
-    if (node)
-        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
-            QStringLiteral("Keystoning correction scene point moved"), const_cast<CRectangleNode*>(node)));
-    else if (edge)
-        CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
-            QStringLiteral("Keystoning correction scene edge moved"), const_cast<CEdge*>(edge)));
+    pushMoveUndoCommand(node, edge, QStringLiteral("Keystoning"));
 }
 
 bool CKeystoningCorrection::sendParametersToEngine()
@@ -505,9 +373,9 @@ bool CKeystoningCorrection::sendParametersToEngine()
     dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningMode], Zyx::Value(mode));
     setTransformToDictionary(dictionary, Zyx::Keys::kKeystoningPreviousHomographyBackward, QTransform());
     const bool changed = e->addCEDictionaryParameters(dictionary);
-    qDebug() << "keystoning points" << points;
     e->setNormolizedKeystoningPointsOnOriginalImage(points);
     emit setPreviewButtonEnabled(false);
+    notifyPerspectiveChanged();
     return changed;
 }
 
@@ -525,6 +393,7 @@ bool CKeystoningCorrection::setModuleEnabled(bool enabled)
         dictionary.SetValueForKey(Zyx::Keys::kKeystoningBlendingIntensity, Zyx::Value(m_intensity));
         if (e)
             e->addCEDictionaryParameters(dictionary);
+        notifyPerspectiveChanged();
         sendParametersToEngine();
         return true;
     }
@@ -548,8 +417,15 @@ bool CKeystoningCorrection::setModuleEnabled(bool enabled)
     dictionary.SetValueForKey(Zyx::Keys::kKeystoningBlendingIntensity, Zyx::Value(100));
     if (e)
         e->addCEDictionaryParameters(dictionary);
+    notifyPerspectiveChanged();
     hideSceneGroups();
     return true;
+}
+
+void CKeystoningCorrection::setChangedBySlider()
+{
+    m_changedBySlider = true;
+    notifyPerspectiveChanged();
 }
 
 bool CKeystoningCorrection::applyPartially()
@@ -565,9 +441,9 @@ void CKeystoningCorrection::applyManuallyPartially()
 
 void CKeystoningCorrection::transformOutParamsChanged()
 {
-    if (m_restorePending) {
-        restoreSerializedState(m_pendingState);
-        m_restorePending = false;
+    const QByteArray held = takeHeldState();
+    if (!held.isEmpty()) {
+        restoreSerializedState(held);
         m_afterSceneItems->setMappedMove(true);
         return;
     }
@@ -583,7 +459,7 @@ void CKeystoningCorrection::transformOutParamsChanged()
         || out.GetValueForKey(Zyx::Keys::kKeystoningUpdatedHomographyBackward).AsValueArray().Count() == 0)
         return;
     setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
-    if (moduleHost() && moduleHost()->currentCorrectionId() == id()) {
+    if (isCurrentCorrection()) {
         if (QGraphicsItemGroup* group = currentSceneGroup())
             group->setVisible(true);
     }

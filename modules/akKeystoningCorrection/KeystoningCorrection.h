@@ -9,9 +9,6 @@
 #include <QPointer>
 
 class CKeystoningToolPane;
-class QGraphicsItemGroup;
-class QGraphicsSceneMouseEvent;
-class QKeyEvent;
 
 // Scene positions on the before scene to fractions of the original image; not clamped.
 QVector<QPointF> normalizePointsOnOriginalImage(const QVector<QPointF>& scenePoints);
@@ -31,8 +28,6 @@ public:
     QString id() override { return QStringLiteral("Keystoning"); }
     QWidget* createToolPaneWidget(QWidget* parent) override;
     void updateToolPane(QLayout* layout) override;
-    void setSingleMode() override;
-    void setSplitedMode() override;
     bool setModuleEnabled(bool enabled) override;
     void activateSpecificCorrection(const QString& identifier) override;
     void resetModule() override;
@@ -45,20 +40,11 @@ public:
     void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override;
     void touchAdditionalControl(const QString& control) override;
 
-    int correctionMode() const { return m_mode; }
-    ICorrectionModuleHost* host() const { return moduleHost(); }
-    void setChangedBySlider() { m_changedBySlider = true; }
-    bool sendParametersToEngine();
+    // A palette slider has just changed the perspective in the engine.
+    void setChangedBySlider();
+    bool sendParametersToEngine() override;
     QString correctionModeName() const;
-    static QColor toolColorFromSettings();
     static QColor horizontalLinesColorFromSettings();
-
-signals:
-    void resetModuleUI();
-    void serializeToolPaneData(QMap<QString, QVariant>& data);
-    void deserializeToolPaneData(QMap<QString, QVariant> data);
-    void setPreviewButtonEnabled(bool enabled);
-    void setPreviewButtonVisible(bool visible);
 
 public slots:
     void setToolColor(QColor color);
@@ -67,8 +53,6 @@ private slots:
     virtual bool applyPartially();
     void applyManuallyPartially();
     void transformOutParamsChanged();
-    void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event);
-    void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event);
     void setHorizontalLinesColor(QColor color);
 
 protected:
@@ -77,23 +61,13 @@ protected:
 private:
     void activateTool(int mode);
     void placeDefaultPoints(CCorrectionItems* items);
-    QGraphicsItemGroup* currentSceneGroup();
-    void hideSceneGroups();
-    void repaintCurrentScene();
     QPixmap toolPaneIcon() const;
     void restoreSerializedState(const QByteArray& state);
-    void writeChangedFlags();
-    IProcessEngine* engine() const;
 
-    int m_mode = NoCorrection;
     bool m_firstUsage = true;
-    bool m_restorePending = false;
-    QByteArray m_pendingState;
     int m_upDown = 0;
     int m_leftRight = 0;
     int m_hvRatio = 0;
     int m_intensity = 100;
     QPointer<CKeystoningToolPane> m_toolPane;
-    bool m_changedByTool = false;
-    bool m_changedBySlider = false;
 };
