@@ -148,8 +148,8 @@ private:
         if (!host.serializeMap())
             return -2000;
         QLocalServer server;
-        QLocalServer::removeServer(exchangeServerName());
-        if (!server.listen(exchangeServerName()))
+        QLocalServer::removeServer(exchangeServerName(host.fileName()));
+        if (!server.listen(exchangeServerName(host.fileName())))
             return -3000;
         return runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"), QStringLiteral("--process-image"),
                            host.fileName(), QStringLiteral("--script"), script});
@@ -276,8 +276,8 @@ scripting.startTest.connect(start);
         }
         const QByteArray before = fileBytes(path);
         QLocalServer server;
-        QLocalServer::removeServer(exchangeServerName());
-        QVERIFY(server.listen(exchangeServerName()));
+        QLocalServer::removeServer(exchangeServerName(path));
+        QVERIFY(server.listen(exchangeServerName(path)));
         QCOMPARE(runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"),
                              QStringLiteral("--process-image"), path}),
                  -1);
