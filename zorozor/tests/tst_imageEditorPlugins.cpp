@@ -281,14 +281,14 @@ private slots:
         }
     }
 
-    // The plug-ins' own logs: off without the switch; with it, each plug-in writes its own file and
-    // a missing library or entry point is logged, not shown, and changes nothing.
+    // The plug-ins' own logs: off without the switch; with it, each plug-in writes its own file in
+    // the shared logger's folder (made when missing), whole lines of UTF-8, and a missing library or
+    // entry point is logged, not shown, and changes nothing.
     void logsAndMissingLibrary()
     {
         const QString dataFolder = home() + QStringLiteral("/.local/share/Zyx Labs/zox2/");
-        const QString logFolder = home() + QStringLiteral("/Documents/Zyx Orthix 2/log/");
+        const QString logFolder = home() + QStringLiteral("/.local/state/Zyx Orthix 2/log/");
         QDir().mkpath(dataFolder);
-        QDir().mkpath(logFolder);
         // The switch as a number is not the switch.
         auto writeSwitch = [&dataFolder](const char* value) {
             QFile plist(dataFolder + QStringLiteral("Data.plist"));
@@ -306,6 +306,8 @@ private slots:
         QVERIFY(QDir(logFolder).isEmpty());
 
         writeSwitch("<string>1</string>");
+        const QByteArray missing = QByteArray(ZYX_PS_FILTER) + ".manquée-無い";
+        qputenv("ZYX_ORTHIX2_PLUGIN_LIBRARY", missing);
         auto editor = editorWithPlugins(true);
         fillDocument(*editor, 8, 6, 8);
         const std::vector<uint8_t> original = editor->document.pixels;
@@ -313,6 +315,8 @@ private slots:
         QCOMPARE(editor->callAutomation(kSPInterfaceCaller, kSPInterfaceAboutSelector), kSPNoError);
         const QString filterLog = readAll(logFolder + QStringLiteral("PhotoshopPluginLog-Filter.log"));
         QVERIFY2(filterLog.contains(QStringLiteral(": ---Photoshop Filter Logger started---\n")), qPrintable(filterLog));
+        QVERIFY2(filterLog.contains(QStringLiteral(": Try to load Qt library from ") + QString::fromUtf8(missing) + "\n"),
+                 qPrintable(filterLog));
         QVERIFY(filterLog.contains(QStringLiteral(": Couldn't load Zyx Orthix 2 photoshop filter plug-in")) ||
                 filterLog.contains(QStringLiteral("Error in Photoshop filter plug-in: Couldn't load")));
         QVERIFY(readAll(logFolder + QStringLiteral("PhotoshopPluginLog-Automation.log"))

@@ -118,18 +118,27 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("ended");
-        QTest::newRow("saved") << "0" << "end";
-        QTest::newRow("left without saving") << "3" << "cancel";
-        QTest::newRow("refused") << "-1" << "cancel";
-        QTest::newRow("no exit code") << "none" << "cancel";
+        QTest::addColumn<QByteArray>("stale");
+        QTest::newRow("saved") << "0" << "end" << QByteArray();
+        QTest::newRow("left without saving") << "3" << "cancel" << QByteArray();
+        QTest::newRow("refused") << "-1" << "cancel" << QByteArray();
+        QTest::newRow("no exit code") << "none" << "cancel" << QByteArray();
+        // An earlier run was stopped before it could read its code: this run's absence of one counts.
+        QTest::newRow("no exit code, a stale one left") << "none" << "cancel" << QByteArray("0");
     }
     void singleImage()
     {
         QFETCH(QString, code);
         QFETCH(QString, ended);
+        QFETCH(QByteArray, stale);
         qputenv("ZYX_FAKE_APP_CODES", code.toUtf8());
         TestPhotoLibrary host(m_dir.path(), 1);
         ZyxAperturePluginzox2 plugIn(&host);
+        if (!stale.isEmpty()) {
+            QFile file(plugIn.exitCodeFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stale);
+        }
         plugIn.beginEditSession();
         QCOMPARE(plugIn.editWindow()->objectName(), QStringLiteral("singleUI"));
         QTRY_COMPARE(host.ended, ended);
