@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ZYX_zox2 {
@@ -248,7 +249,9 @@ char* PhotoshopDataStructure::createOutputPicture(int width, int height)
         ZYX_LOG('D', QStringLiteral("Refused output picture %1 x %2").arg(width).arg(height));
         return nullptr;
     }
+    // A picture this record made before gives way to the new one.
     closePicture(m_outputPictureFile, m_pOutputPicture);
+    removeName(m_outputPictureFile.path);
     m_outputPictureFile.path = m_fileName + kImageSuffix;
     // A file already at the name is not ours to fill.
     m_outputPictureFile.fd = openRecordFile(m_outputPictureFile.path, O_RDWR | O_CREAT);

@@ -18,6 +18,7 @@
 // user alone, and is used only when it is a plain file of the user's own.
 
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <QVariant>
