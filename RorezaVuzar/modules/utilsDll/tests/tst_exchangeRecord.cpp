@@ -470,35 +470,41 @@ private slots:
         QCOMPARE(fileBytes(victim), victimBytes);
     }
 
-    // Two exchanges of one user at once: each program's closing hand-shake finds its own plug-in
-    // side, so both results stay for their readers.
+    // Two exchanges of one user at once, the second ending first: each program's closing hand-shake
+    // finds its own plug-in side, so both results stay for their readers.
     void twoExchangesAtOnceBothKeepTheirResults()
     {
         QByteArray firstPixels, secondPixels;
         const QString first = writeHostRecord(4, 3, 8, &firstPixels);
         const QString second = writeHostRecord(4, 3, 8, &secondPixels);
-        // Each plug-in side clears a stale server of its own name, then listens.
-        QLocalServer firstServer;
-        QLocalServer::removeServer(exchangeServerName(first));
-        QVERIFY(firstServer.listen(exchangeServerName(first)));
-        QLocalServer secondServer;
-        QLocalServer::removeServer(exchangeServerName(second));
-        QVERIFY(secondServer.listen(exchangeServerName(second)));
-        for (const QString& path : {first, second}) {
+        auto handBack = [](const QString& path, char fill) {
             PluginDataStructure application(path);
             QVERIFY(application.deserializeMap());
             char* out = application.createOutputPicture(2, 2);
             QVERIFY(out);
-            memset(out, path == first ? 1 : 2, 12);
+            memset(out, fill, 12);
             application.setExitCode(ZYX_QTAPP_EXIT_CODE_SUCCESS);
             QVERIFY(application.serializeMap());
-        }
-        for (const QString& path : {first, second}) {
+        };
+        auto readBack = [](const QString& path, char fill) {
             PSDataStructure host(path);
             QVERIFY(host.deserializeMap());
             QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_SUCCESS));
-            QCOMPARE(QByteArray(host.inputPicture(), 12), QByteArray(12, char(path == first ? 1 : 2)));
+            QCOMPARE(QByteArray(host.inputPicture(), 12), QByteArray(12, fill));
+        };
+        // Each plug-in side clears a stale server of its own name, then listens while it waits.
+        QLocalServer firstServer;
+        QLocalServer::removeServer(exchangeServerName(first));
+        QVERIFY(firstServer.listen(exchangeServerName(first)));
+        {
+            QLocalServer secondServer;
+            QLocalServer::removeServer(exchangeServerName(second));
+            QVERIFY(secondServer.listen(exchangeServerName(second)));
+            handBack(second, 2);
+            readBack(second, 2);
         }
+        handBack(first, 1);
+        readBack(first, 1);
     }
 
     void outputPictureOnlyForSizesTheRecordCanCarry()
