@@ -187,15 +187,6 @@ int16_t replay(ZyxPSFilterPluginParam* table, FilterRecord* record)
 // The user's run: the whole editing happens inside this call.
 int16_t userRun(ZyxPSFilterPluginParam* table, FilterRecord* record)
 {
-    char* icc = nullptr;
-    int32_t iccSize = 0;
-    Boolean oldLock = 0;
-    const PSHandleSuite* handles = nullptr;
-    if (record->iCCprofileData) {
-        handles = acquire(kPSHandleSuite, kPSHandleSuiteVersion, g_suites.handle);
-        handles->SetPIHandleLock(record->iCCprofileData, 1, &icc, &oldLock);
-        iccSize = handles->GetSize(record->iCCprofileData);
-    }
     // The Qt side takes packed rows: rows the host pads are packed first.
     const Area area = inArea(record);
     const size_t row = packedRowBytes(area, record->depth);
@@ -209,6 +200,15 @@ int16_t userRun(ZyxPSFilterPluginParam* table, FilterRecord* record)
         for (int32_t y = 0; y < area.height; ++y)
             std::memcpy(packed.data() + size_t(y) * row, picture + size_t(y) * size_t(record->inRowBytes), row);
         picture = packed.data();
+    }
+    char* icc = nullptr;
+    int32_t iccSize = 0;
+    Boolean oldLock = 0;
+    const PSHandleSuite* handles = nullptr;
+    if (record->iCCprofileData) {
+        handles = acquire(kPSHandleSuite, kPSHandleSuiteVersion, g_suites.handle);
+        handles->SetPIHandleLock(record->iCCprofileData, 1, &icc, &oldLock);
+        iccSize = handles->GetSize(record->iCCprofileData);
     }
     const std::string xmp = readTextProperty(ZYX_FOURCC('x', 'm', 'p', 'd'));
     const std::string path = retrieveImageFileNameFromPhotoshop(record);
