@@ -1,5 +1,5 @@
 # One QtTest executable per module:
-#   zyx_add_qtest(NAME tst_foo SOURCES a.cpp b.cpp LIBS zox2app [TIMEOUT 120] [LABELS gui])
+#   zyx_add_qtest(NAME tst_foo SOURCES a.cpp b.cpp LIBS zox2app [TIMEOUT 120] [LABELS gui] [SESSION_BUS])
 # Every test runs headless and with its own data root, so no test touches the real home folder.
 # ThreadSanitizer settings shared by the tests and the build steps that run our programs.
 set(ZYX_TSAN_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp")
@@ -7,15 +7,23 @@ set(ZYX_TSAN_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions
 set(ZYX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
 
 
+# Tests that post or hear session-bus messages (SESSION_BUS) run on a private session bus of their own,
+# so they pass without a desktop session and never hear another test's messages.
+find_program(ZYX_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+
 function(zyx_add_qtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SESSION_BUS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
   set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(T_SESSION_BUS)
+    add_test(NAME ${T_NAME} COMMAND ${ZYX_DBUS_RUN_SESSION} -- $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"

@@ -193,6 +193,8 @@ bool ZyxAperturePluginzox2::launchApp()
     _launchArguments = createLaunchArguments(&ok);
     _launchArgumentsPending = ok;
     qInfo() << "new task is staring";
+    // A code left by an earlier run that ended without writing its own would be read as this run's.
+    QFile::remove(_exitCodeFilePath);
     QString error;
     // Without an editable file there is nothing to edit: the program would start without arguments.
     _launchedAppPid = Workspace::shared()->launchApplication(applicationPath(), _launchArguments, &error);

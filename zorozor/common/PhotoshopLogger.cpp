@@ -4,6 +4,9 @@
 
 #include <plist/plist.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -13,16 +16,42 @@
 namespace {
 PhotoshopLogger* g_pPhotoshopLogger = nullptr;
 
-std::wstring widen(const std::string& text)
+// Wide text (UTF-32 here) as UTF-8; what is no character becomes U+FFFD.
+std::string utf8(const std::wstring& text)
 {
-    std::wstring wide;
-    wide.reserve(text.size());
-    std::mbtowc(nullptr, nullptr, 0);
-    for (char c : text) {
-        wchar_t w = 0;
-        wide.push_back(std::mbtowc(&w, &c, 1) > 0 ? w : static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (wchar_t w : text) {
+        auto c = static_cast<uint32_t>(w);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            bytes.push_back(char(c));
+        } else if (c < 0x800) {
+            bytes.push_back(char(0xC0 | (c >> 6)));
+            bytes.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            bytes.push_back(char(0xE0 | (c >> 12)));
+            bytes.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            bytes.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            bytes.push_back(char(0xF0 | (c >> 18)));
+            bytes.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            bytes.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            bytes.push_back(char(0x80 | (c & 0x3F)));
+        }
     }
-    return wide;
+    return bytes;
+}
+
+// Makes the folder and those above it that are missing, for the user alone.
+void makeFolders(const std::string& folder)
+{
+    for (size_t at = folder.find('/', 1); ; at = folder.find('/', at + 1)) {
+        ::mkdir(folder.substr(0, at).c_str(), 0700);
+        if (at == std::string::npos)
+            break;
+    }
 }
 // The logger closes when the plug-in is unloaded or the host ends, whichever comes first: an atexit
 // handler may be left pointing into a plug-in the host has already unloaded.
@@ -43,8 +72,10 @@ PhotoshopLogger* PhotoshopLogger::getPhotoshopLogger(const std::string& kind)
 PhotoshopLogger::PhotoshopLogger(const std::string& logKind) : kind(logKind)
 {
     const std::string path = getLogFilePath(kind);
-    if (!path.empty())
-        stream.open(path, std::ios::out | std::ios::trunc);
+    if (!path.empty()) {
+        makeFolders(ProductFolders::logs());
+        stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    }
     put("---Photoshop " + kind + " Logger started---");
 }
 
@@ -53,17 +84,18 @@ PhotoshopLogger::~PhotoshopLogger()
     put("---Photoshop " + kind + " Logger stopped---");
 }
 
+// Our texts are UTF-8 already: they are written as they are, whatever the host's locale.
 void PhotoshopLogger::put(const std::string& text)
 {
-    put(widen(text));
+    if (!stream.is_open())
+        return;
+    stream << static_cast<long long>(std::time(nullptr)) << ": " << text << "\n";
+    stream.flush();
 }
 
 void PhotoshopLogger::put(const std::wstring& text)
 {
-    if (!stream.is_open())
-        return;
-    stream << static_cast<long long>(std::time(nullptr)) << L": " << text << L"\n";
-    stream.flush();
+    put(utf8(text));
 }
 
 void atExitPhotoshopLogger()
@@ -74,10 +106,10 @@ void atExitPhotoshopLogger()
 
 std::string getLogFilePath(const std::string& kind)
 {
-    const std::string documents = ProductFolders::documents();
-    if (documents.empty())
+    const std::string folder = ProductFolders::logs();
+    if (folder.empty())
         return {};
-    return documents + "/Zyx Orthix 2/log/PhotoshopPluginLog-" + kind + ".log";
+    return folder + "/PhotoshopPluginLog-" + kind + ".log";
 }
 
 bool isPhotoshopLoggerEnabled()

@@ -20,11 +20,11 @@ public:
     PhotoshopLogger& operator=(const PhotoshopLogger&) = delete;
 
 private:
-    std::wofstream stream;
+    std::ofstream stream;  // UTF-8
     std::string kind;
 };
 
 void atExitPhotoshopLogger();
-// "<documents>/Zyx Orthix 2/log/PhotoshopPluginLog-<kind>.log"; empty without a documents folder.
+// "PhotoshopPluginLog-<kind>.log" in the shared logger's folder; empty without a home folder.
 std::string getLogFilePath(const std::string& kind);
 bool isPhotoshopLoggerEnabled();

@@ -41,9 +41,10 @@ std::string data()
     return base.empty() ? std::string() : base + "/Zyx Labs/zox2/";
 }
 
-std::string documents()
+std::string logs()
 {
-    return xdg("XDG_DOCUMENTS_DIR", "Documents");
+    const std::string base = xdg("XDG_STATE_HOME", ".local/state");
+    return base.empty() ? std::string() : base + "/Zyx Orthix 2/log";
 }
 
 } // namespace ProductFolders

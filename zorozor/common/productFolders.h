@@ -6,6 +6,7 @@
 namespace ProductFolders {
 // "<data home>/Zyx Labs/zox2/", ending with "/".
 std::string data();
-// The user's documents folder, without a trailing "/"; empty when there is no home folder.
-std::string documents();
+// The shared logger's folder, "<state home>/Zyx Orthix 2/log", without a trailing "/"; empty when
+// there is no home folder.
+std::string logs();
 } // namespace ProductFolders

@@ -93,10 +93,17 @@ SPErr AutoPluginMain(const char* caller, const char* selector, void* message)
 
 void onFilterStarted(DescriptorEventID, PIActionDescriptor, int32_t, void*)
 {
+    // A host may tell us of the filter event we play ourselves: that nested call would free the table
+    // and the plug-in object the outer call still uses.
+    static bool replaying = false;
+    if (replaying)
+        return;
+    replaying = true;
     guarded([] {
         PlayeventDeleteLastHistoryItem();
         return auxExecute();
     });
+    replaying = false;
     AutomationSuites::release();
 }
 
@@ -132,13 +139,19 @@ SPErr executeAutomationWithSuspendHistory(void*)
         table->logDebugStr("CPhotoshopPluginApplication created in executeAutomationWithSuspendHistory()");
         int width = 0;
         int height = 0;
+        SPErr error = kSPNoError;
         if (table->getSize(*application, width, height)) {
             table->setCanFilterStart(false);
-            PlayeventSetImageSize(width, height);
+            error = PlayeventSetImageSize(width, height);
             table->setCanFilterStart(true);
         }
-        table->logDebugStr("Play Filter plug in for setting image data in executeAutomationWithSuspendHistory()");
-        const SPErr error = playFilter(ZYX_FOURCC('S', 'e', 't', 'I'));
+        // A document the host would not resize cannot take the result.
+        if (error == kSPNoError) {
+            table->logDebugStr("Play Filter plug in for setting image data in executeAutomationWithSuspendHistory()");
+            error = playFilter(ZYX_FOURCC('S', 'e', 't', 'I'));
+        } else {
+            table->logDebugStr("The document was not resized: the result is not set");
+        }
         table->deleteICCProfileData(*application);
         table->deleteImageData(*application);
         table->setCanFilterStart(false);

@@ -76,6 +76,35 @@ void requestWholeImage(FilterRecord* record)
     record->inputRate = record->maskRate = 1;
 }
 
+// Width and height of a rectangle the host filled, in its 32-bit form when the host offers one.
+struct Area
+{
+    int32_t width;
+    int32_t height;
+};
+
+Area inArea(const FilterRecord* record)
+{
+    if (const BigDocumentStruct* big = record->bigDocumentData)
+        return {big->inRect32.right - big->inRect32.left, big->inRect32.bottom - big->inRect32.top};
+    return {record->inRect.right - record->inRect.left, record->inRect.bottom - record->inRect.top};
+}
+
+Area outArea(const FilterRecord* record)
+{
+    if (const BigDocumentStruct* big = record->bigDocumentData)
+        return {big->outRect32.right - big->outRect32.left, big->outRect32.bottom - big->outRect32.top};
+    return {record->outRect.right - record->outRect.left, record->outRect.bottom - record->outRect.top};
+}
+
+// Bytes of one packed row of interleaved RGB; 0 for an empty or impossible geometry.
+size_t packedRowBytes(const Area& area, int32_t depth)
+{
+    if (area.width <= 0 || area.height <= 0 || (depth != 8 && depth != 16))
+        return 0;
+    return size_t(area.width) * 3 * size_t(depth / 8);
+}
+
 // Text of a complex property; empty when the host cannot give it.
 std::string readTextProperty(PIType key)
 {
@@ -137,7 +166,18 @@ int16_t replay(ZyxPSFilterPluginParam* table, FilterRecord* record)
     const char* pixels = table->getImageData(*application, size);
     if (!pixels || size <= 0)
         throw PluginFailure{kFbar};
-    std::memcpy(record->outData, pixels, static_cast<size_t>(size));
+    // The result goes into the rectangle the host gave, row by row at the host's stride; a result
+    // of any other size (a resize the host refused) is not copied at all.
+    const Area area = outArea(record);
+    const size_t row = packedRowBytes(area, record->depth);
+    if (!record->outData || row == 0 || size_t(size) != row * size_t(area.height) || record->outRowBytes < 0
+        || size_t(record->outRowBytes) < row) {
+        table->logDebugStr("The result does not fit the document: nothing set");
+        throw PluginFailure{kFbar};
+    }
+    auto* out = static_cast<char*>(record->outData);
+    for (int32_t y = 0; y < area.height; ++y)
+        std::memcpy(out + size_t(y) * size_t(record->outRowBytes), pixels + size_t(y) * row, row);
     table->logDebugStr("Image data set to PS in Filter plug-in");
     table->deleteImageData(*application);
     deleteZyxPSFilterPluginParam();
@@ -147,6 +187,20 @@ int16_t replay(ZyxPSFilterPluginParam* table, FilterRecord* record)
 // The user's run: the whole editing happens inside this call.
 int16_t userRun(ZyxPSFilterPluginParam* table, FilterRecord* record)
 {
+    // The Qt side takes packed rows: rows the host pads are packed first.
+    const Area area = inArea(record);
+    const size_t row = packedRowBytes(area, record->depth);
+    if (!record->inData || row == 0 || area.width != record->imageSize.h || area.height != record->imageSize.v
+        || record->inRowBytes < 0 || size_t(record->inRowBytes) < row)
+        throw PluginFailure{kFbar};
+    char* picture = static_cast<char*>(record->inData);
+    std::vector<char> packed;
+    if (size_t(record->inRowBytes) != row) {
+        packed.resize(row * size_t(area.height));
+        for (int32_t y = 0; y < area.height; ++y)
+            std::memcpy(packed.data() + size_t(y) * row, picture + size_t(y) * size_t(record->inRowBytes), row);
+        picture = packed.data();
+    }
     char* icc = nullptr;
     int32_t iccSize = 0;
     Boolean oldLock = 0;
@@ -160,7 +214,7 @@ int16_t userRun(ZyxPSFilterPluginParam* table, FilterRecord* record)
     const std::string path = retrieveImageFileNameFromPhotoshop(record);
     const std::string version = hostVersion();
     CPhotoshopPluginApplication* application = table->createPhotoshopPluginApplication(
-        record->imageSize.h, record->imageSize.v, record->depth, static_cast<char*>(record->inData), iccSize, icc,
+        record->imageSize.h, record->imageSize.v, record->depth, picture, iccSize, icc,
         xmp, nullptr, 0, true, path, version);
     if (handles) {
         char* address = nullptr;

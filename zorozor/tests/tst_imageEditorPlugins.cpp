@@ -145,6 +145,71 @@ private slots:
         QCOMPARE(editor->stopAutomation(), kSPNoError);
     }
 
+    // Hosts differ from our editor: rows padded past the width, a resize refused, the automation
+    // plug-in told of the filter event it plays itself. The result lands inside the document's
+    // buffer at the host's stride, or not at all.
+    void hostBehavioursThePluginsSurvive_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("refuseResize");
+        QTest::addColumn<bool>("notifyOnPlays");
+        QTest::addColumn<int>("resultWidth");
+        QTest::addColumn<int>("resultHeight");
+        QTest::addColumn<QStringList>("events");
+        const QStringList replayed{"Dlt ", "filter SetI"};
+        QTest::newRow("padded rows") << 16 << 5 << false << false << 40 << 30 << replayed;
+        QTest::newRow("padded rows, cropped") << 8 << 7 << false << false << 32 << 20
+                                              << QStringList{"Dlt ", "ImgS 32x20", "filter SetI"};
+        QTest::newRow("resize refused, larger result") << 8 << 0 << true << false << 48 << 36 << QStringList{"Dlt "};
+        QTest::newRow("resize refused, smaller result") << 16 << 3 << true << false << 32 << 20 << QStringList{"Dlt "};
+        QTest::newRow("notified of its own replay") << 8 << 0 << false << true << 40 << 30 << replayed;
+    }
+    void hostBehavioursThePluginsSurvive()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, padding);
+        QFETCH(bool, refuseResize);
+        QFETCH(bool, notifyOnPlays);
+        QFETCH(int, resultWidth);
+        QFETCH(int, resultHeight);
+        QFETCH(QStringList, events);
+        FakeQtSide qtSide;
+        qtSide.configure(resultWidth, resultHeight, 0);
+        auto editor = editorWithPlugins(true);
+        fillDocument(*editor, 40, 30, depth);
+        editor->rowPadding = padding;
+        editor->refuseResize = refuseResize;
+        editor->notifyOnPlays = notifyOnPlays;
+        const std::vector<uint8_t> original = editor->document.pixels;
+
+        QCOMPARE(editor->runFilter(), int16_t(noErr));
+        QVERIFY(!editor->outputOverrun);
+        QStringList played;
+        for (const std::string& event : editor->playedEvents)
+            played << QString::fromStdString(event);
+        QCOMPARE(played, events);
+        const auto& pixels = editor->document.pixels;
+        if (refuseResize) {
+            // Nothing could be set: the document keeps its size, pixels and history.
+            QCOMPARE(editor->document.width, 40);
+            QVERIFY(pixels == original);
+            QCOMPARE(editor->history, std::vector<std::string>{"Open"});
+        } else {
+            QCOMPARE(editor->history, (std::vector<std::string>{"Open", "Zyx Orthix 2 Automation"}));
+            QCOMPARE(editor->document.width, resultWidth);
+            if (resultWidth == 40) {
+                for (size_t i = 0; i < pixels.size(); ++i)
+                    QCOMPARE(pixels[i], uint8_t(~original[i]));
+            } else {
+                QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0x5A; }));
+            }
+        }
+        QVERIFY(!qtSide.fn<bool()>("isAutomationStarted")());
+        QCOMPARE(qtSide.fn<int()>("fakeApplicationIccSize")(), -1);
+        QCOMPARE(editor->stopAutomation(), kSPNoError);
+    }
+
     // The user leaves the program without saving: the document and its history stay as they were.
     void userCancels()
     {
@@ -171,13 +236,17 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("copied");
         QTest::addColumn<bool>("stillLoaded");
-        QTest::newRow("marker") << true << uint(typeZyAF) << uint(valueSetI) << int(noErr) << true << false;
+        QTest::addColumn<int>("resultWidth");
+        QTest::newRow("marker") << true << uint(typeZyAF) << uint(valueSetI) << int(noErr) << true << false << 40;
         QTest::newRow("other value") << true << uint(typeZyAF) << uint(ZYX_FOURCC('O', 't', 'h', 'r')) << int(kFbar16)
-                                     << false << false;
+                                     << false << false << 40;
         QTest::newRow("foreign type") << true << uint(ZYX_FOURCC('O', 't', 'h', 'r')) << uint(valueSetI) << int(noErr)
-                                      << false << true;
+                                      << false << true << 40;
         QTest::newRow("filter may not start") << false << uint(typeZyAF) << uint(valueSetI) << int(noErr) << false
-                                              << true;
+                                              << true << 40;
+        // A held result wider than the document (no resize came first) is not set.
+        QTest::newRow("result larger than the document") << true << uint(typeZyAF) << uint(valueSetI) << int(kFbar16)
+                                                         << false << false << 48;
     }
     void replayMarker()
     {
@@ -187,18 +256,20 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, copied);
         QFETCH(bool, stillLoaded);
+        QFETCH(int, resultWidth);
         auto editor = editorWithPlugins(false);
         fillDocument(*editor, 40, 30, 8);
         const std::vector<uint8_t> original = editor->document.pixels;
         {
             FakeQtSide qtSide;
-            qtSide.configure(40, 30, 0);
+            qtSide.configure(resultWidth, 30, 0);
             QCOMPARE(editor->runFilter(), int16_t(noErr));
             qtSide.fn<void(bool)>("setAutomationStarted")(true);
             qtSide.fn<void(bool)>("setCanFilterStart")(canStart);
         }
         QVERIFY(qtSideLoaded());  // the user's run keeps it for the replay
         QCOMPARE(int(editor->replayFilter(type, value)), result);
+        QVERIFY(!editor->outputOverrun);
         QCOMPARE(editor->document.pixels != original, copied);
         QCOMPARE(qtSideLoaded(), stillLoaded);
         if (stillLoaded) {
@@ -210,14 +281,14 @@ private slots:
         }
     }
 
-    // The plug-ins' own logs: off without the switch; with it, each plug-in writes its own file and
-    // a missing library or entry point is logged, not shown, and changes nothing.
+    // The plug-ins' own logs: off without the switch; with it, each plug-in writes its own file in
+    // the shared logger's folder (made when missing), whole lines of UTF-8, and a missing library or
+    // entry point is logged, not shown, and changes nothing.
     void logsAndMissingLibrary()
     {
         const QString dataFolder = home() + QStringLiteral("/.local/share/Zyx Labs/zox2/");
-        const QString logFolder = home() + QStringLiteral("/Documents/Zyx Orthix 2/log/");
+        const QString logFolder = home() + QStringLiteral("/.local/state/Zyx Orthix 2/log/");
         QDir().mkpath(dataFolder);
-        QDir().mkpath(logFolder);
         // The switch as a number is not the switch.
         auto writeSwitch = [&dataFolder](const char* value) {
             QFile plist(dataFolder + QStringLiteral("Data.plist"));
@@ -235,6 +306,8 @@ private slots:
         QVERIFY(QDir(logFolder).isEmpty());
 
         writeSwitch("<string>1</string>");
+        const QByteArray missing = QByteArray(ZYX_PS_FILTER) + ".manquée-無い";
+        qputenv("ZYX_ORTHIX2_PLUGIN_LIBRARY", missing);
         auto editor = editorWithPlugins(true);
         fillDocument(*editor, 8, 6, 8);
         const std::vector<uint8_t> original = editor->document.pixels;
@@ -242,6 +315,8 @@ private slots:
         QCOMPARE(editor->callAutomation(kSPInterfaceCaller, kSPInterfaceAboutSelector), kSPNoError);
         const QString filterLog = readAll(logFolder + QStringLiteral("PhotoshopPluginLog-Filter.log"));
         QVERIFY2(filterLog.contains(QStringLiteral(": ---Photoshop Filter Logger started---\n")), qPrintable(filterLog));
+        QVERIFY2(filterLog.contains(QStringLiteral(": Try to load Qt library from ") + QString::fromUtf8(missing) + "\n"),
+                 qPrintable(filterLog));
         QVERIFY(filterLog.contains(QStringLiteral(": Couldn't load Zyx Orthix 2 photoshop filter plug-in")) ||
                 filterLog.contains(QStringLiteral("Error in Photoshop filter plug-in: Couldn't load")));
         QVERIFY(readAll(logFolder + QStringLiteral("PhotoshopPluginLog-Automation.log"))

@@ -129,7 +129,8 @@ int CBaseMainWindow::saveImageBeforeClosingInImageEditor()
 {
     ZYX_TRACE();
     QLocalSocket socket;
-    socket.connectToServer(ZYX_zox2::exchangeServerName(), QIODevice::ReadWrite);
+    const QString record = application()->pluginDataStructure()->fileName();
+    socket.connectToServer(ZYX_zox2::exchangeServerName(record), QIODevice::ReadWrite);
     if (socket.waitForConnected(g_imageEditorWaitMs)) {
         setImageSaved(doSaveImageToPS());
         socket.disconnectFromServer();

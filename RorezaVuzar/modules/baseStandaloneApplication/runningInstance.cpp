@@ -13,10 +13,14 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 const char* const kObjectPath = "/com/zyxlabs/zox2/RunningProgram";
 const char* const kInterface = "com.zyxlabs.zox2.RunningProgram";
-constexpr int kHandOverTimeoutMs = 10000;
+// The hand-over waits for the running program's own answer, however busy it is: the bus answers at
+// once for a program that has gone, while a fixed limit let a slow answer start a second program.
+constexpr int kWaitForTheAnswer = std::numeric_limits<int>::max();
 } // namespace
 
 CRunningInstance::CRunningInstance(CBaseApplication* application)
@@ -43,7 +47,7 @@ bool CRunningInstance::handOver(const QStringList& files)
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), QLatin1String(kObjectPath),
                                                        QLatin1String(kInterface), QStringLiteral("HandOverFiles"));
     call << absolute;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kHandOverTimeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kWaitForTheAnswer);
     const bool taken = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     ZYX_LOG('D', QStringLiteral("Files handed to the running program: %1").arg(taken ? "yes" : "no"));
     return taken;

@@ -187,7 +187,8 @@ SPErr CPhotoshopPluginApplication::start()
 
 SPErr CPhotoshopPluginApplication::exchangeWithApplication()
 {
-    const QString temporaryFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    // The record goes into a folder of its own that only the user can enter.
+    const QString temporaryFolder = ZYX_zox2::ExchangeFolder::parentFolder();
     double total = 0;
     double available = 0;
     if (!getFreeTotalSpace(temporaryFolder, total, available)
@@ -203,7 +204,12 @@ SPErr CPhotoshopPluginApplication::exchangeWithApplication()
     ZYX_LOG('D', QStringLiteral("Host app name: ") + hostAppName);
     ZYX_LOG('D', QStringLiteral("Host app version: ") + hostAppVersion);
 
-    const QString path = temporaryFolder + QDir::separator() + QUuid::createUuid().toString();
+    const ZYX_zox2::ExchangeFolder folder;
+    if (folder.path().isEmpty()) {
+        deleteImageData();
+        return ioErr;
+    }
+    const QString path = folder.path() + QDir::separator() + QUuid::createUuid().toString();
     ZYX_zox2::PSDataStructure data(path);
     data.clear();
     data.setInputPicture(imageData, imageDataSize, width, height, depth);
@@ -229,8 +235,8 @@ SPErr CPhotoshopPluginApplication::exchangeWithApplication()
     // The application only probes that it can connect: that tells it the plug-in still waits.
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(ZYX_zox2::exchangeServerName());
-    server.listen(ZYX_zox2::exchangeServerName());
+    QLocalServer::removeServer(ZYX_zox2::exchangeServerName(path));
+    server.listen(ZYX_zox2::exchangeServerName(path));
 
     PluginThread thread(path);
     {

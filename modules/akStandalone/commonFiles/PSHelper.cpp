@@ -8,7 +8,7 @@
 #include <ZyxFramework/Image.h>
 #include <ZyxFramework/PixelData.h>
 
-#include <QRegExp>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -17,56 +17,101 @@ namespace {
 enum class XmpValue { Rational, Integer, Text };
 
 struct XmpField {
-    const char* pattern;
+    const char* element;
     XmpValue kind;
     const char* key;
 };
 
 const XmpField kXmpFields[] = {
-    {"<exif:FocalLength>(\\d+)/(\\d+)</exif:FocalLength>", XmpValue::Rational, Zyx::Exif::kMetaDataFocalLengthKey},
-    {"<exif:FNumber>(\\d+)/(\\d+)</exif:FNumber>", XmpValue::Rational, Zyx::Exif::kMetaDataApertureKey},
-    {"<tiff:Make>([\\S\\s]+)</tiff:Make>", XmpValue::Text, Zyx::Exif::kMetaDataMakerKey},
-    {"<tiff:Model>([\\S\\s]+)</tiff:Model>", XmpValue::Text, Zyx::Exif::kMetaDataModelKey},
-    {"<exif:FocalPlaneXResolution>(\\d+)/(\\d+)</exif:FocalPlaneXResolution>", XmpValue::Rational,
-     Zyx::Exif::kMetaDataExifFocalPlaneXResolutionKey},
-    {"<exif:FocalPlaneYResolution>(\\d+)/(\\d+)</exif:FocalPlaneYResolution>", XmpValue::Rational,
-     Zyx::Exif::kMetaDataExifFocalPlaneYResolutionKey},
-    {"<exif:FocalPlaneResolutionUnit>(\\d+)</exif:FocalPlaneResolutionUnit>", XmpValue::Integer,
-     Zyx::Exif::kMetaDataExifFocalPlaneResolutionUnitKey},
-    {"<exif:FocalLengthIn35mmFilm>(\\d+)</exif:FocalLengthIn35mmFilm>", XmpValue::Integer,
-     Zyx::Exif::kMetaDataExifFocalLengthIn35mmFilmKey},
+    {"exif:FocalLength", XmpValue::Rational, Zyx::Exif::kMetaDataFocalLengthKey},
+    {"exif:FNumber", XmpValue::Rational, Zyx::Exif::kMetaDataApertureKey},
+    {"tiff:Make", XmpValue::Text, Zyx::Exif::kMetaDataMakerKey},
+    {"tiff:Model", XmpValue::Text, Zyx::Exif::kMetaDataModelKey},
+    {"exif:FocalPlaneXResolution", XmpValue::Rational, Zyx::Exif::kMetaDataExifFocalPlaneXResolutionKey},
+    {"exif:FocalPlaneYResolution", XmpValue::Rational, Zyx::Exif::kMetaDataExifFocalPlaneYResolutionKey},
+    {"exif:FocalPlaneResolutionUnit", XmpValue::Integer, Zyx::Exif::kMetaDataExifFocalPlaneResolutionUnitKey},
+    {"exif:FocalLengthIn35mmFilm", XmpValue::Integer, Zyx::Exif::kMetaDataExifFocalLengthIn35mmFilmKey},
 };
+
+// A document's metadata beyond this is not searched; the camera's fields come early in a packet.
+constexpr int kMaxXmpChars = 4 * 1024 * 1024;
+// An element's text beyond this is no value of ours.
+constexpr int kMaxElementChars = 1024;
+
+const QRegularExpression& rationalPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A(\\d+)/(\\d+)\\z"));
+    return pattern;
+}
+
+const QRegularExpression& integerPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A\\d+\\z"));
+    return pattern;
+}
+
+// Sets the field from the text of one element; false when the text is no value of the field's kind.
+bool setField(Zyx::Exif* exif, const XmpField& field, const QStringRef& text)
+{
+    const QString value = text.toString();
+    bool ok = false;
+    switch (field.kind) {
+    case XmpValue::Rational: {
+        const QRegularExpressionMatch match = rationalPattern().match(value);
+        if (!match.hasMatch())
+            return false;
+        bool denominatorOk = false;
+        const int numerator = match.capturedRef(1).toInt(&ok, 10);
+        const int denominator = match.capturedRef(2).toInt(&denominatorOk, 10);
+        if (ok && denominatorOk)
+            exif->SetValue(field.key, Zyx::Value(double(numerator) / double(denominator)));
+        return true;
+    }
+    case XmpValue::Integer: {
+        if (!integerPattern().match(value).hasMatch())
+            return false;
+        const int number = value.toInt(&ok, 10);
+        if (ok)
+            exif->SetValue(field.key, Zyx::Value(number));
+        return true;
+    }
+    case XmpValue::Text:
+        if (value.isEmpty())
+            return false;
+        exif->SetValue(field.key, Zyx::Value(value.toUtf8().toStdString()));
+        return true;
+    }
+    return false;
+}
+
+// Looks at each element of the field in turn, its text running to the next closing tag, and takes
+// the first that holds a value. Every search goes forward from where the last one ended, so the
+// time stays linear in the text whatever elements are left open.
+void readField(Zyx::Exif* exif, const XmpField& field, const QStringRef& xmp)
+{
+    const QString open = QLatin1Char('<') + QLatin1String(field.element) + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + QLatin1String(field.element) + QLatin1Char('>');
+    int closing = -1;
+    for (int at = xmp.indexOf(open); at >= 0; at = xmp.indexOf(open, at + open.size())) {
+        const int text = at + open.size();
+        if (closing < text) {
+            closing = xmp.indexOf(close, text);
+            if (closing < 0)
+                return;  // no element after this one closes either
+        }
+        if (closing - text <= kMaxElementChars && setField(exif, field, xmp.mid(text, closing - text)))
+            return;
+    }
+}
 
 } // namespace
 
 Zyx::Exif* xmpToExif(const QString& xmp, const QByteArray& iccProfile)
 {
     auto* exif = new Zyx::Exif;
-    for (const XmpField& field : kXmpFields) {
-        QRegExp expression(QString::fromLatin1(field.pattern), Qt::CaseSensitive, QRegExp::RegExp);
-        if (expression.indexIn(xmp, 0) < 0)
-            continue;
-        bool ok = false;
-        switch (field.kind) {
-        case XmpValue::Rational: {
-            bool denominatorOk = false;
-            const int numerator = expression.cap(1).toInt(&ok, 10);
-            const int denominator = expression.cap(2).toInt(&denominatorOk, 10);
-            if (ok && denominatorOk)
-                exif->SetValue(field.key, Zyx::Value(double(numerator) / double(denominator)));
-            break;
-        }
-        case XmpValue::Integer: {
-            const int value = expression.cap(1).toInt(&ok, 10);
-            if (ok)
-                exif->SetValue(field.key, Zyx::Value(value));
-            break;
-        }
-        case XmpValue::Text:
-            exif->SetValue(field.key, Zyx::Value(expression.cap(1).toUtf8().toStdString()));
-            break;
-        }
-    }
+    const QStringRef searched = xmp.leftRef(kMaxXmpChars);
+    for (const XmpField& field : kXmpFields)
+        readField(exif, field, searched);
     if (!iccProfile.isEmpty()) {
         auto* profile = new Zyx::ColorSpace(iccProfile.constData(), size_t(iccProfile.size()));
         exif->SetICCProfile(profile);

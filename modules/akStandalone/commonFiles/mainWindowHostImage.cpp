@@ -22,7 +22,8 @@ bool CMainWindow::doSaveImageToPS()
 {
     ZYX_TRACE();
     QLocalSocket socket;
-    socket.connectToServer(ZYX_zox2::exchangeServerName(), QIODevice::ReadWrite);
+    const QString record = application()->pluginDataStructure()->fileName();
+    socket.connectToServer(ZYX_zox2::exchangeServerName(record), QIODevice::ReadWrite);
     if (!socket.waitForConnected(kImageEditorWaitMs)) {
         // The image editor has gone: offer to keep the result in a file instead.
         if (ZYX_zox2::CMessageBox::yesNoMessage(this, g_appTitle,

@@ -115,8 +115,19 @@ int16_t TestImageEditor::aboutFilter()
 
 int16_t TestImageEditor::runFilterCall(const HostDescriptor* parameters)
 {
-    const size_t length = document.pixels.size();
-    std::vector<uint8_t> in(document.pixels), out(document.pixels);
+    // The buffers at the host's stride; a guard follows the output buffer so that a write past its
+    // end shows even without a memory checker.
+    constexpr size_t kGuard = 64;
+    constexpr uint8_t kGuardByte = 0xA5;
+    const size_t row = size_t(document.width) * 3 * size_t(document.depth / 8);
+    const size_t rowBytes = row + size_t(rowPadding);
+    const size_t height = size_t(document.height);
+    std::vector<uint8_t> in(rowBytes * height, 0xEE), out(rowBytes * height + kGuard, 0xEE);
+    for (size_t y = 0; y < height; ++y) {
+        std::memcpy(&in[y * rowBytes], &document.pixels[y * row], row);
+        std::memcpy(&out[y * rowBytes], &document.pixels[y * row], row);
+    }
+    std::fill(out.end() - kGuard, out.end(), kGuardByte);
     HostHandleData icc{document.icc, false};
     HostDescriptorHandle descriptor{parameters ? *parameters : HostDescriptor()};
     PIDescriptorParameters descriptorParameters{0, 0, 0, parameters ? &descriptor : nullptr};
@@ -127,7 +138,9 @@ int16_t TestImageEditor::runFilterCall(const HostDescriptor* parameters)
     record.planes = 3;
     record.depth = document.depth;
     record.inData = in.data();
+    record.inRowBytes = int32_t(rowBytes);
     record.outData = out.data();
+    record.outRowBytes = int32_t(rowBytes);
     record.iCCprofileData = document.icc.empty() ? nullptr : &icc;
     record.descriptorParameters = &descriptorParameters;
     record.documentInfo = &document.path;
@@ -148,10 +161,12 @@ int16_t TestImageEditor::runFilterCall(const HostDescriptor* parameters)
             return result;
     }
     m_filterMain(filterSelectorFinish, &record, nullptr, &result);
+    if (!std::all_of(out.end() - kGuard, out.end(), [](uint8_t b) { return b == kGuardByte; }))
+        outputOverrun = true;
     if (result != noErr)
         return result;
-    if (out.size() == length)
-        document.pixels = out;
+    for (size_t y = 0; y < height; ++y)
+        std::memcpy(&document.pixels[y * row], &out[y * rowBytes], row);
     history.push_back("Zyx Orthix 2");
     return noErr;
 }
@@ -161,13 +176,17 @@ int16_t TestImageEditor::runFilter()
     const int16_t result = runFilterCall(nullptr);
     if (result != noErr)
         return result;
-    const DescriptorEventID event = filterEvent();
+    notify(filterEvent());
+    return noErr;
+}
+
+void TestImageEditor::notify(DescriptorEventID event)
+{
     const std::vector<Notifier> notifiers = m_notifiers;
     for (const Notifier& notifier : notifiers) {
         if (notifier.event == event)
             notifier.proc(event, nullptr, 0, notifier.data);
     }
-    return noErr;
 }
 
 int16_t TestImageEditor::replayFilter(DescriptorEnumTypeID type, DescriptorEnumID value)
@@ -193,7 +212,10 @@ SPErr TestImageEditor::play(DescriptorEventID event, const HostDescriptor* descr
                 marker = fourCC(std::get<EnumValue>(it->second).value);
         }
         playedEvents.push_back("filter " + marker);
-        return runFilterCall(descriptor);
+        const int16_t result = runFilterCall(descriptor);
+        if (result == noErr && notifyOnPlays)
+            notify(event);
+        return result;
     }
     if (!descriptor)
         return paramErr;
@@ -216,6 +238,8 @@ SPErr TestImageEditor::play(DescriptorEventID event, const HostDescriptor* descr
         const int height = number(ZYX_FOURCC('H', 'g', 'h', 't'));
         if (width <= 0 || height <= 0)
             return paramErr;
+        if (refuseResize && event == ZYX_FOURCC('I', 'm', 'g', 'S'))
+            return userCanceledErr;
         playedEvents.push_back(fourCC(event) + ' ' + std::to_string(width) + 'x' + std::to_string(height));
         resize(width, height);
         history.push_back(event == ZYX_FOURCC('I', 'm', 'g', 'S') ? "Image Size" : "Canvas Size");

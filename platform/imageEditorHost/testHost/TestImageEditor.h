@@ -38,6 +38,15 @@ public:
     // Calls of AddNotify that registered a notifier.
     int notifierRegistrations = 0;
 
+    // Host behaviours the plug-ins must survive: the image-size event refused, rows padded with this
+    // many bytes (row bytes larger than the width needs), notifiers told of events that plug-ins
+    // play as well as of the user's runs.
+    bool refuseResize = false;
+    int rowPadding = 0;
+    bool notifyOnPlays = false;
+    // Set when a plug-in wrote past the end of the output buffer the host gave it.
+    bool outputOverrun = false;
+
     // Loads the plug-ins; false with the reason when a library or entry point is missing.
     bool loadFilter(const std::string& path, std::string& error);
     bool loadAutomation(const std::string& path, std::string& error);
@@ -67,6 +76,7 @@ public:
 
 private:
     int16_t runFilterCall(const HostDescriptor* parameters);
+    void notify(DescriptorEventID event);
     void resize(int width, int height);
 
     void* m_filterLibrary = nullptr;

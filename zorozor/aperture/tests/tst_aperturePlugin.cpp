@@ -72,6 +72,14 @@ private:
     QTimer m_timer;
 };
 
+// The host's edit session ends only when the plug-in is done, however slow the runs are: the wait is
+// for that end itself.
+void waitForTheEnd(const TestPhotoLibrary& host)
+{
+    while (host.ended.isEmpty())
+        QTest::qWait(20);
+}
+
 } // namespace
 
 class tst_aperturePlugin : public QObject
@@ -118,21 +126,31 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("ended");
-        QTest::newRow("saved") << "0" << "end";
-        QTest::newRow("left without saving") << "3" << "cancel";
-        QTest::newRow("refused") << "-1" << "cancel";
-        QTest::newRow("no exit code") << "none" << "cancel";
+        QTest::addColumn<QByteArray>("stale");
+        QTest::newRow("saved") << "0" << "end" << QByteArray();
+        QTest::newRow("left without saving") << "3" << "cancel" << QByteArray();
+        QTest::newRow("refused") << "-1" << "cancel" << QByteArray();
+        QTest::newRow("no exit code") << "none" << "cancel" << QByteArray();
+        // An earlier run was stopped before it could read its code: this run's absence of one counts.
+        QTest::newRow("no exit code, a stale one left") << "none" << "cancel" << QByteArray("0");
     }
     void singleImage()
     {
         QFETCH(QString, code);
         QFETCH(QString, ended);
+        QFETCH(QByteArray, stale);
         qputenv("ZYX_FAKE_APP_CODES", code.toUtf8());
         TestPhotoLibrary host(m_dir.path(), 1);
         ZyxAperturePluginzox2 plugIn(&host);
+        if (!stale.isEmpty()) {
+            QFile file(plugIn.exitCodeFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stale);
+        }
         plugIn.beginEditSession();
         QCOMPARE(plugIn.editWindow()->objectName(), QStringLiteral("singleUI"));
-        QTRY_COMPARE(host.ended, ended);
+        waitForTheEnd(host);
+        QCOMPARE(host.ended, ended);
         QCOMPARE(runs(), QStringList{QStringLiteral("--plugin-name aperture --exit-code-file %1 --process-image %2/version-1-edit.tif")
                                          .arg(plugIn.exitCodeFilePath(), m_dir.path())});
         QVERIFY(!QFile::exists(plugIn.exitCodeFilePath()));
@@ -153,7 +171,8 @@ private slots:
         QCOMPARE(progress->value(), 1);
         QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("topLabel"))->text(), QStringLiteral("Selecting preset..."));
         QSignalSpy values(progress, &QProgressBar::valueChanged);
-        QTRY_COMPARE(host.ended, QStringLiteral("end"));
+        waitForTheEnd(host);
+        QCOMPARE(host.ended, QStringLiteral("end"));
         QList<int> seen;
         for (const auto& v : values)
             seen << v.at(0).toInt();
@@ -182,7 +201,8 @@ private slots:
         QTest::mouseClick(cancel, Qt::LeftButton);
         QCOMPARE(cancel->text(), QStringLiteral("Cancelling..."));
         QVERIFY(!cancel->isEnabled());
-        QTRY_COMPARE(host.ended, QStringLiteral("end"));
+        waitForTheEnd(host);
+        QCOMPARE(host.ended, QStringLiteral("end"));
         QCOMPARE(runs().size(), 3);
         QCOMPARE(answers.texts, QStringList{QStringLiteral("2 image(s) were successfully processed")});
     }
@@ -195,7 +215,8 @@ private slots:
         TestPhotoLibrary host(m_dir.path(), 2);
         ZyxAperturePluginzox2 plugIn(&host);
         plugIn.beginEditSession();
-        QTRY_COMPARE(host.ended, QStringLiteral("cancel"));
+        waitForTheEnd(host);
+        QCOMPARE(host.ended, QStringLiteral("cancel"));
         QCOMPARE(answers.texts, QStringList{QStringLiteral("0 image(s) were successfully processed")});
         QCOMPARE(runs().size(), 1);
     }
@@ -237,7 +258,8 @@ private slots:
         QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("{5678}")));
         QTest::qWait(200);
         QCOMPARE(answered.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(host.ended, QStringLiteral("end"), 5000);
+        waitForTheEnd(host);
+        QCOMPARE(host.ended, QStringLiteral("end"));
     }
 
     void elapsedTime_data()

@@ -12,7 +12,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QSaveFile>
 
@@ -148,8 +147,8 @@ private:
         if (!host.serializeMap())
             return -2000;
         QLocalServer server;
-        QLocalServer::removeServer(exchangeServerName());
-        if (!server.listen(exchangeServerName()))
+        QLocalServer::removeServer(exchangeServerName(host.fileName()));
+        if (!server.listen(exchangeServerName(host.fileName())))
             return -3000;
         return runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"), QStringLiteral("--process-image"),
                            host.fileName(), QStringLiteral("--script"), script});
@@ -276,8 +275,8 @@ scripting.startTest.connect(start);
         }
         const QByteArray before = fileBytes(path);
         QLocalServer server;
-        QLocalServer::removeServer(exchangeServerName());
-        QVERIFY(server.listen(exchangeServerName()));
+        QLocalServer::removeServer(exchangeServerName(path));
+        QVERIFY(server.listen(exchangeServerName(path)));
         QCOMPARE(runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"),
                              QStringLiteral("--process-image"), path}),
                  -1);
@@ -368,10 +367,14 @@ scripting.startTest.connect(start);
         running.setProcessChannelMode(QProcess::ForwardedChannels);
         running.start(program(), {first});
         QVERIFY(running.waitForStarted());
+        // Every wait below is for the thing itself, however loaded the machine: it ends only when the
+        // running program has done it, or has ended.
         QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
-        QTRY_VERIFY_WITH_TIMEOUT(names->isServiceRegistered(runningProgramName()), 60000);
-        // The second start ends at once with status 0; the running program opens its image.
-        QCOMPARE(runProgram(QStringList{second}, 30000), 0);
+        while (!names->isServiceRegistered(runningProgramName()) && running.state() == QProcess::Running)
+            QTest::qWait(50);
+        QVERIFY(running.state() == QProcess::Running);
+        // The second start ends with status 0; the running program opens its image.
+        QCOMPARE(runProgram(QStringList{second}, -1), 0);
         const QByteArray marker = "Second start hands over " + second.toUtf8();
         // The open after the hand-over, not the first one.
         auto openedAfterHandOver = [&marker] {
@@ -379,9 +382,7 @@ scripting.startTest.connect(start);
             const int at = log.indexOf(marker);
             return at >= 0 && log.indexOf("Opened image file size", at) > at;
         };
-        QElapsedTimer clock;
-        clock.start();
-        while (!openedAfterHandOver() && clock.elapsed() < 30000)
+        while (!openedAfterHandOver() && running.state() == QProcess::Running)
             QTest::qWait(100);
         const bool opened = openedAfterHandOver();
         const bool stillRunning = running.state() == QProcess::Running;

@@ -1,12 +1,15 @@
 // Stands in for the application when the plug-in side's library is tested: reads the exchange record
 // as the application does and answers as ZYX_FAKE_OUTCOME asks: "success" hands back the picture
 // without its last column and with every byte inverted, "cancel" ends without a result, "damaged"
-// spoils the map file, "short" hands back a pixel file shorter than the record says.
+// spoils the map file, "short" hands back a pixel file shorter than the record says, "killed" is
+// stopped for good right after it has taken the picture.
 
 #include <utilsDll/pluginDataStructure.h>
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <csignal>
 
 int main(int argc, char** argv)
 {
@@ -23,6 +26,8 @@ int main(int argc, char** argv)
     const QByteArray outcome = qgetenv("ZYX_FAKE_OUTCOME");
     if (outcome == "cancel")
         return 3;
+    if (outcome == "killed")
+        raise(SIGKILL);
     if (outcome == "damaged") {
         QFile map(record.fileName());
         map.open(QIODevice::WriteOnly | QIODevice::Truncate);

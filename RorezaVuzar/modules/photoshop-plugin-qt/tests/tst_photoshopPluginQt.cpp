@@ -68,10 +68,11 @@ private:
     Library m_copy;
     Library m_built;
 
-    // Whatever the answer, the exchange leaves no file behind.
+    // Whatever the answer, the exchange leaves nothing behind: no file, no folder, no server.
     void verifyNoExchangeFilesLeft()
     {
         QCOMPARE(QDir(m_temporary.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(m_runtime.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
     }
 
 private slots:
@@ -102,6 +103,7 @@ private slots:
         QTest::newRow("no result") << QByteArray("cancel") << 8 << int(userCanceledErr);
         QTest::newRow("damaged record") << QByteArray("damaged") << 8 << int(controlErr);
         QTest::newRow("short pixel file") << QByteArray("short") << 16 << int(ioErr);
+        QTest::newRow("program killed mid-run") << QByteArray("killed") << 8 << int(userCanceledErr);
     }
     void resultOfEveryApplicationAnswer()
     {
@@ -190,8 +192,10 @@ private slots:
         CPhotoshopPluginApplication* object =
             m_copy.create(2, 2, 8, picture.data(), 0, nullptr, "", nullptr, 0, false, "", "");
         qputenv("TMPDIR", QByteArray("/nonexistent/zyx"));
+        qputenv("XDG_RUNTIME_DIR", QByteArray("/nonexistent/zyx"));
         const SPErr result = m_copy.start(object);
         qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         QCOMPARE(int(result), int(userCanceledErr));
         // The host image is kept for a later attempt.
         int size = 0;

@@ -79,9 +79,11 @@ void CParametersNotificationController::onParametersReceived(const QString& path
         return;
     if (!path.isEmpty()) {
         if (!isExpectedArgumentFile(path)) {
-            // Someone else's file is neither read nor deleted.
+            // Someone else's file is neither read nor deleted, and our own answer may still come.
             ZYX_LOG('D', QStringLiteral("Ignored arguments file ") + path);
-        } else {
+            return;
+        }
+        {
             QFile file(path);
             const bool readable = file.open(QIODevice::ReadOnly);
             const QByteArray text = readable ? file.readAll() : QByteArray();

@@ -1,15 +1,25 @@
 #include "utilsDll/pluginDataStructure.h"
 
+#include "utilsDll/exchangeMapReader.h"
 #include "utilsDll/logger.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ZYX_zox2 {
@@ -39,23 +49,137 @@ void prepareStream(QDataStream& stream)
     stream.setVersion(QDataStream::Qt_4_8);
 }
 
-void unmapAndClose(QFile& file, char*& mapping)
+QByteArray nativePath(const QString& path)
 {
-    if (mapping && file.isOpen())
-        file.unmap(reinterpret_cast<uchar*>(mapping));
-    file.close();
-    mapping = nullptr;
+    return QFile::encodeName(path);
+}
+
+// Opens a file of the record without following a link at its name; with O_CREAT the name must be
+// free (O_EXCL) and the file is the user's alone.
+int openRecordFile(const QString& path, int flags)
+{
+    if (flags & O_CREAT)
+        flags |= O_EXCL;
+    int fd = -1;
+    do {
+        fd = ::open(nativePath(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A plain file of the user's own, with no other name: anything else at a record's name was put
+// there by someone else.
+bool isOwnPlainFile(int fd, qint64* size)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
+        return false;
+    *size = qint64(info.st_size);
+    return true;
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool closeChecked(int fd)
+{
+    return ::close(fd) == 0;
+}
+
+// Makes the file afresh with these bytes; false when the name is taken or the write fails.
+bool writeNewFile(const QString& path, const char* data, qint64 size)
+{
+    const int fd = openRecordFile(path, O_WRONLY | O_CREAT);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, data, size);
+    return closeChecked(fd) && written;
+}
+
+// Writes a new file beside `path` and renames it over `path`: a write that fails half-way leaves
+// the old file, and whatever stood at the name (a link included) is replaced, never written through.
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QByteArray name = nativePath(path) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    if (!closeChecked(fd) || !written || ::rename(name.constData(), nativePath(path).constData()) != 0) {
+        ::unlink(name.constData());
+        return false;
+    }
+    return true;
+}
+
+void removeName(const QString& path)
+{
+    if (!path.isEmpty())
+        ::unlink(nativePath(path).constData());
+}
+
+QByteArray mapBytes(const QMap<QString, QVariant>& map)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    prepareStream(stream);
+    stream << map;
+    return bytes;
 }
 
 } // namespace
 
-QString exchangeServerName()
+QString exchangeServerName(const QString& recordPath)
 {
     // Qt makes the folder when the variable is unset and refuses one the user does not own alone.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/ZyxPhotoShop");
+    return folder + QStringLiteral("/ZyxPhotoShop-") + QFileInfo(recordPath).fileName();
+}
+
+bool isPrivateFolder(const QString& folder)
+{
+    struct stat info;
+    return ::lstat(nativePath(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString ExchangeFolder::parentFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime);
+    return QDir::tempPath();
+}
+
+ExchangeFolder::ExchangeFolder()
+{
+    QByteArray name = nativePath(parentFolder() + QStringLiteral("/zox2-exchange-XXXXXX"));
+    if (::mkdtemp(name.data()))  // mode 0700
+        m_path = QFile::decodeName(name);
+    else
+        ZYX_LOG('D', QStringLiteral("No exchange folder under ") + parentFolder());
+}
+
+ExchangeFolder::~ExchangeFolder()
+{
+    // Only the user could put anything here; whatever a run left goes with the folder.
+    if (!m_path.isEmpty())
+        QDir(m_path).removeRecursively();
 }
 
 qint64 exchangePictureSize(qint64 width, qint64 height, qint64 depth)
@@ -76,18 +200,31 @@ PhotoshopDataStructure::PhotoshopDataStructure() = default;
 
 PhotoshopDataStructure::PhotoshopDataStructure(const QString& path)
     : m_fileName(path)
-    , m_inputPictureFile(path + kImageSuffix)
-    , m_settingsFile(path)
 {
+    m_inputPictureFile.path = path + kImageSuffix;
 }
 
-PhotoshopDataStructure::~PhotoshopDataStructure() = default;
+PhotoshopDataStructure::~PhotoshopDataStructure()
+{
+    closePicture(m_inputPictureFile, m_pInputPicture);
+    closePicture(m_outputPictureFile, m_pOutputPicture);
+}
 
 void PhotoshopDataStructure::setFilePath(const QString& path)
 {
     m_fileName = path;
-    m_inputPictureFile.setFileName(path + kImageSuffix);
-    m_settingsFile.setFileName(path);
+    m_inputPictureFile.path = path + kImageSuffix;
+}
+
+void PhotoshopDataStructure::closePicture(PictureFile& file, char*& mapping)
+{
+    if (mapping)
+        ::munmap(mapping, size_t(file.size));
+    mapping = nullptr;
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
+    file.size = 0;
 }
 
 void PhotoshopDataStructure::setInputPicture(char* data, qint64 size, int width, int height, int depth)
@@ -112,22 +249,32 @@ char* PhotoshopDataStructure::createOutputPicture(int width, int height)
         ZYX_LOG('D', QStringLiteral("Refused output picture %1 x %2").arg(width).arg(height));
         return nullptr;
     }
-    unmapAndClose(m_outputPictureFile, m_pOutputPicture);
-    m_outputPictureFile.setFileName(m_fileName + kImageSuffix);
-    if (!m_outputPictureFile.open(QIODevice::ReadWrite))
+    // A picture this record made before gives way to the new one.
+    closePicture(m_outputPictureFile, m_pOutputPicture);
+    removeName(m_outputPictureFile.path);
+    m_outputPictureFile.path = m_fileName + kImageSuffix;
+    // A file already at the name is not ours to fill.
+    m_outputPictureFile.fd = openRecordFile(m_outputPictureFile.path, O_RDWR | O_CREAT);
+    if (m_outputPictureFile.fd < 0) {
+        ZYX_LOG('D', QStringLiteral("Cannot make the output picture: ") + m_outputPictureFile.path);
+        m_outputPictureFile.path.clear();
         return nullptr;
+    }
     m_map.insert(kHeight, height);
     m_map.insert(kWidth, width);
     m_map.insert(kPictureSize, int(size));
     // The blocks are reserved now: a mapping over a file the disk cannot hold would fault on the
     // first write instead of failing here.
-    if (!m_outputPictureFile.resize(size) || posix_fallocate(m_outputPictureFile.handle(), 0, size) != 0) {
-        ZYX_LOG('D', QStringLiteral("No room for the output picture: ") + m_outputPictureFile.fileName());
-        m_outputPictureFile.close();
-        m_outputPictureFile.remove();
+    if (posix_fallocate(m_outputPictureFile.fd, 0, size) != 0) {
+        ZYX_LOG('D', QStringLiteral("No room for the output picture: ") + m_outputPictureFile.path);
+        closePicture(m_outputPictureFile, m_pOutputPicture);
+        removeName(m_outputPictureFile.path);
+        m_outputPictureFile.path.clear();
         return nullptr;
     }
-    m_pOutputPicture = reinterpret_cast<char*>(m_outputPictureFile.map(0, size));
+    m_outputPictureFile.size = size;
+    void* mapping = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_outputPictureFile.fd, 0);
+    m_pOutputPicture = mapping == MAP_FAILED ? nullptr : static_cast<char*>(mapping);
     return m_pOutputPicture;
 }
 
@@ -247,25 +394,33 @@ QString PhotoshopDataStructure::hostAppVersion() const
     return m_map.value(QLatin1String(HOST_APP_VERSION)).toString();
 }
 
-bool PhotoshopDataStructure::readMapFile(bool* fileError)
+bool PhotoshopDataStructure::readMapFile()
 {
-    *fileError = false;
-    m_settingsFile.setFileName(m_fileName);
-    if (!m_settingsFile.open(QIODevice::ReadOnly))
-        return false;
-    if (m_settingsFile.size() > kMaxExchangeMapFileSize) {
-        ZYX_LOG('D', QStringLiteral("Exchange map file too large: ") + m_fileName);
-        m_settingsFile.close();
-        m_map.clear();
-        *fileError = true;
-        return true;
-    }
-    QDataStream stream(&m_settingsFile);
-    prepareStream(stream);
     m_map.clear();
-    stream >> m_map; // Qt empties the map when the stream runs short or is damaged
-    *fileError = m_settingsFile.error() != QFileDevice::NoError;
-    m_settingsFile.close();
+    const int fd = openRecordFile(m_fileName, O_RDONLY);
+    if (fd < 0)
+        return false;
+    qint64 size = 0;
+    if (!isOwnPlainFile(fd, &size) || size > kMaxExchangeMapFileSize) {
+        ZYX_LOG('D', QStringLiteral("Exchange map file refused: ") + m_fileName);
+        ::close(fd);
+        return false;
+    }
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    if (done != size)
+        return false;
+    if (!readExchangeMap(bytes, m_map))
+        ZYX_LOG('D', QStringLiteral("Damaged exchange map file: ") + m_fileName);
     return true;
 }
 
@@ -282,19 +437,30 @@ bool PhotoshopDataStructure::pictureKeysMatch(qint64 size) const
     return expected > 0 && expected == stored && stored == size;
 }
 
-char* PhotoshopDataStructure::mapPictureFile(QFile& file)
+char* PhotoshopDataStructure::mapPictureFile(PictureFile& file)
 {
-    if (!file.open(QIODevice::ReadWrite))
+    file.fd = openRecordFile(file.path, O_RDWR);
+    if (file.fd < 0)
         return nullptr;
-    if (!pictureKeysMatch(file.size())) {
+    qint64 size = 0;
+    if (!isOwnPlainFile(file.fd, &size) || !pictureKeysMatch(size)) {
         ZYX_LOG('D', QStringLiteral("Pixel file %1 of %2 bytes does not match the record (%3 x %4, depth %5, size %6)")
-                         .arg(file.fileName())
-                         .arg(file.size())
+                         .arg(file.path)
+                         .arg(size)
                          .arg(m_map.value(kWidth).toString(), m_map.value(kHeight).toString(),
                               m_map.value(kDepth).toString(), m_map.value(kPictureSize).toString()));
+        ::close(file.fd);
+        file.fd = -1;
         return nullptr;
     }
-    return reinterpret_cast<char*>(file.map(0, file.size()));
+    void* mapping = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, file.fd, 0);
+    if (mapping == MAP_FAILED) {
+        ::close(file.fd);
+        file.fd = -1;
+        return nullptr;
+    }
+    file.size = size;
+    return static_cast<char*>(mapping);
 }
 
 // ---- PSDataStructure ----
@@ -319,13 +485,11 @@ PSDataStructure::~PSDataStructure()
 void PSDataStructure::clear()
 {
     ZYX_TRACE();
-    if (!m_fileName.isEmpty() && QFile::exists(m_fileName))
-        QFile::remove(m_fileName);
-    if (m_inputPictureFile.isOpen())
-        unmapAndClose(m_inputPictureFile, m_pInputPicture);
-    if (!m_inputPictureFile.fileName().isEmpty() && m_inputPictureFile.exists()) {
-        m_inputPictureFile.remove();
-        m_pInputPicture = nullptr;
+    closePicture(m_inputPictureFile, m_pInputPicture);
+    if (!m_fileName.isEmpty()) {
+        removeName(m_fileName);
+        removeName(m_fileName + kImageSuffix);
+        removeName(m_fileName + kImageTmpSuffix);
     }
     m_map.clear();
 }
@@ -340,26 +504,17 @@ bool PSDataStructure::serializeMap()
         ZYX_LOG('D', QStringLiteral("Refused to write a record whose picture keys do not agree"));
         return false;
     }
-    m_settingsFile.setFileName(m_fileName);
-    if (!m_settingsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray map = mapBytes(m_map);
+    if (!writeNewFile(m_fileName, map.constData(), map.size())) {
+        ZYX_LOG('D', QStringLiteral("Cannot make the exchange map file: ") + m_fileName);
         return false;
-    {
-        QDataStream stream(&m_settingsFile);
-        prepareStream(stream);
-        stream << m_map;
     }
-    const bool mapError = m_settingsFile.error() != QFileDevice::NoError;
-    m_settingsFile.close();
-    if (mapError)
+    m_inputPictureFile.path = m_fileName + kImageSuffix;
+    if (!writeNewFile(m_inputPictureFile.path, m_pInputPicture, m_map.value(kPictureSize).toLongLong())) {
+        ZYX_LOG('D', QStringLiteral("Cannot make the exchange pixel file: ") + m_inputPictureFile.path);
         return false;
-    m_inputPictureFile.setFileName(m_fileName + kImageSuffix);
-    if (!m_inputPictureFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const qint64 size = m_map.value(kPictureSize).toLongLong();
-    const bool written = m_inputPictureFile.write(m_pInputPicture, size) == size
-        && m_inputPictureFile.error() == QFileDevice::NoError && m_inputPictureFile.flush();
-    m_inputPictureFile.close();
-    return written;
+    }
+    return true;
 }
 
 bool PSDataStructure::deserializeMap()
@@ -370,28 +525,21 @@ bool PSDataStructure::deserializeMap()
         return false;
     }
     ZYX_LOG('D', QStringLiteral(" if(!m_fileName.isEmpty())"));
-    bool fileError = false;
-    if (!readMapFile(&fileError)) {
+    if (!readMapFile()) {
         ZYX_LOG('D', QStringLiteral("return false;"));
         return false;
     }
     ZYX_LOG('D', QStringLiteral("if(m_settingsFile.open(QIODevice::ReadOnly))"));
-    if (fileError) {
-        ZYX_LOG('D', QStringLiteral("return false;"));
-        return false;
-    }
     ZYX_LOG('D', QStringLiteral("if(exitCode() == ZYX_QTAPP_EXIT_CODE_SUCCESS)"));
     if (m_map.value(kExitCode, ZYX_QTAPP_EXIT_CODE_FAILED).toInt() != ZYX_QTAPP_EXIT_CODE_SUCCESS) {
         ZYX_LOG('D', QStringLiteral("return true;"));
         return true;
     }
     ZYX_LOG('D', QStringLiteral("ZYX_QTAPP_EXIT_CODE_SUCCESS"));
-    if (m_inputPictureFile.isOpen())
-        unmapAndClose(m_inputPictureFile, m_pInputPicture);
-    m_inputPictureFile.setFileName(m_fileName + kImageSuffix);
+    closePicture(m_inputPictureFile, m_pInputPicture);
+    m_inputPictureFile.path = m_fileName + kImageSuffix;
     m_pInputPicture = mapPictureFile(m_inputPictureFile);
-    if (!m_pInputPicture || m_inputPictureFile.error() != QFileDevice::NoError) {
-        unmapAndClose(m_inputPictureFile, m_pInputPicture);
+    if (!m_pInputPicture) {
         m_map.insert(kPictureSize, 0);
         m_map.insert(kExitCode, int(ZYX_QTAPP_EXIT_CODE_FAILED));
         ZYX_LOG('D', QStringLiteral("return retVal;"));
@@ -418,7 +566,7 @@ PluginDataStructure::~PluginDataStructure()
     if (m_fileName.isEmpty())
         return;
     QLocalSocket socket;
-    socket.connectToServer(exchangeServerName(), QIODevice::ReadWrite);
+    socket.connectToServer(exchangeServerName(m_fileName), QIODevice::ReadWrite);
     if (socket.waitForConnected(kHandshakeTimeoutMs)) {
         socket.disconnectFromServer();
         if (socket.state() != QLocalSocket::UnconnectedState)
@@ -428,26 +576,17 @@ PluginDataStructure::~PluginDataStructure()
         return;
     }
     // The plug-in side is gone: nobody will read or remove the record's files.
-    if (QFile::exists(m_fileName))
-        QFile::remove(m_fileName);
+    removeName(m_fileName);
     clear();
 }
 
 void PluginDataStructure::clear()
 {
     ZYX_TRACE();
-    if (m_inputPictureFile.isOpen())
-        unmapAndClose(m_inputPictureFile, m_pInputPicture);
-    if (!m_inputPictureFile.fileName().isEmpty() && m_inputPictureFile.exists()) {
-        m_inputPictureFile.remove();
-        m_pInputPicture = nullptr;
-    }
-    if (m_outputPictureFile.isOpen())
-        unmapAndClose(m_outputPictureFile, m_pOutputPicture);
-    if (!m_outputPictureFile.fileName().isEmpty() && m_outputPictureFile.exists()) {
-        m_outputPictureFile.remove();
-        m_pOutputPicture = nullptr;
-    }
+    closePicture(m_inputPictureFile, m_pInputPicture);
+    removeName(m_inputPictureFile.path);
+    closePicture(m_outputPictureFile, m_pOutputPicture);
+    removeName(m_outputPictureFile.path);
 }
 
 bool PluginDataStructure::serializeMap()
@@ -455,31 +594,22 @@ bool PluginDataStructure::serializeMap()
     ZYX_TRACE();
     if (m_fileName.isEmpty())
         return false;
-    // Written beside P and renamed over it: a write that fails half-way leaves the plug-in side's
-    // own record (exit code 3) in place.
-    QSaveFile settings(m_fileName);
-    if (!settings.open(QIODevice::WriteOnly)) {
-        QFile::remove(m_fileName);
-        return false;
-    }
-    unmapAndClose(m_inputPictureFile, m_pInputPicture);
-    if (!m_inputPictureFile.fileName().isEmpty())
-        m_inputPictureFile.remove();
-    if (!m_pOutputPicture || !m_outputPictureFile.unmap(reinterpret_cast<uchar*>(m_pOutputPicture))) {
+    closePicture(m_inputPictureFile, m_pInputPicture);
+    removeName(m_inputPictureFile.path);
+    if (!m_pOutputPicture || ::msync(m_pOutputPicture, size_t(m_outputPictureFile.size), MS_SYNC) != 0) {
         ZYX_LOG('D', QStringLiteral("if(!m_outputPictureFile.unmap((uchar*)m_pOutputPicture))"));
         setExitCode(ZYX_QTAPP_EXIT_CODE_CANCELED);
-        m_outputPictureFile.close();
-        if (!m_outputPictureFile.fileName().isEmpty())
-            m_outputPictureFile.remove();
+        closePicture(m_outputPictureFile, m_pOutputPicture);
+        removeName(m_outputPictureFile.path);
+        m_outputPictureFile.path.clear();
     }
-    m_pOutputPicture = nullptr;
-    m_outputPictureFile.close();
-    {
-        QDataStream stream(&settings);
-        prepareStream(stream);
-        stream << m_map;
+    closePicture(m_outputPictureFile, m_pOutputPicture);
+    if (!replaceFile(m_fileName, mapBytes(m_map))) {
+        // The plug-in side must not read the result as it stood before.
+        removeName(m_fileName);
+        return false;
     }
-    return settings.commit();
+    return true;
 }
 
 bool PluginDataStructure::deserializeMap()
@@ -487,13 +617,25 @@ bool PluginDataStructure::deserializeMap()
     ZYX_TRACE();
     if (m_fileName.isEmpty())
         return false;
-    bool fileError = false;
-    if (!readMapFile(&fileError))
+    // A record outside a folder of the user's alone may have been read or planted by someone else.
+    if (!isPrivateFolder(QFileInfo(m_fileName).absolutePath())) {
+        ZYX_LOG('D', QStringLiteral("Exchange record outside a private folder refused: ") + m_fileName);
         return false;
-    if (m_inputPictureFile.isOpen())
-        unmapAndClose(m_inputPictureFile, m_pInputPicture);
-    m_inputPictureFile.setFileName(m_fileName + kImageSuffix);
-    m_inputPictureFile.rename(m_fileName + kImageTmpSuffix);
+    }
+    if (!readMapFile())
+        return false;
+    closePicture(m_inputPictureFile, m_pInputPicture);
+    const QString image = m_fileName + kImageSuffix;
+    const QString tmp = m_fileName + kImageTmpSuffix;
+    // The input is moved out of the way of the output; a name that is taken stops the run here, so
+    // input and output never share a file.
+    if (::renameat2(AT_FDCWD, nativePath(image).constData(), AT_FDCWD, nativePath(tmp).constData(),
+                    RENAME_NOREPLACE) != 0) {
+        ZYX_LOG('D', QStringLiteral("Cannot move the input picture aside: ") + image);
+        m_inputPictureFile.path.clear();
+        return false;
+    }
+    m_inputPictureFile.path = tmp;
     m_pInputPicture = mapPictureFile(m_inputPictureFile);
     return m_pInputPicture != nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocalServer>
 #include <QTemporaryDir>
@@ -46,6 +47,29 @@ void writeMap(const QString& path, const QVariantMap& map)
     QDataStream stream(&file);
     stream.setVersion(QDataStream::Qt_4_8);
     stream << map;
+}
+
+// A map file of one entry whose value is `value` (type id, null flag and payload).
+QByteArray oneEntryMap(const QString& key, const QByteArray& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << quint32(1) << key;
+    return bytes + value;
+}
+
+// A list holding a list holding ... `depth` times.
+QByteArray nestedLists(int depth)
+{
+    QByteArray level("\x00\x00\x00\x09\x00\x00\x00\x00\x01", 9); // QVariantList, not null, one element
+    QByteArray bytes = level.repeated(depth);
+    return bytes + QByteArray("\x00\x00\x00\x02\x00\x00\x00\x00\x01", 9); // innermost: the int 1
+}
+
+QFile::Permissions ownerOnly()
+{
+    return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 }
 
 } // namespace
@@ -100,7 +124,7 @@ private slots:
         // listening under the name takes part.
         m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        QVERIFY(exchangeServerName().startsWith(m_runtime.path()));
+        QVERIFY(exchangeServerName(newPath()).startsWith(m_runtime.path()));
     }
     void cleanupTestCase() { qputenv("XDG_RUNTIME_DIR", m_savedRuntime); }
 
@@ -141,8 +165,8 @@ private slots:
         const QString path = writeHostRecord(5, 4, depth, &pixels);
         QVERIFY(!path.isEmpty());
         QLocalServer server;
-        QLocalServer::removeServer(exchangeServerName());
-        QVERIFY(server.listen(exchangeServerName()));
+        QLocalServer::removeServer(exchangeServerName(path));
+        QVERIFY(server.listen(exchangeServerName(path)));
 
         const QByteArray result = pattern(exchangePictureSize(3, 2, depth), 99);
         {
@@ -267,6 +291,222 @@ private slots:
         QVERIFY(!host.inputPicture());
     }
 
+    // Values Qt's generic reader would follow into huge allocations or deep recursion.
+    void hostileMapFilesAreRefusedByBothSides_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // "width" a polygon that claims 2^31 points: 33 bytes.
+        QTest::newRow("polygon of 2^31 points")
+            << oneEntryMap(QStringLiteral("width"), QByteArray("\x00\x00\x00\x47\x00\x80\x00\x00\x00", 9));
+        QTest::newRow("value nested 100000 lists deep") << oneEntryMap(QStringLiteral("width"), nestedLists(100000));
+        QTest::newRow("string claiming more bytes than the file")
+            << oneEntryMap(QStringLiteral("exif"), QByteArray("\x00\x00\x00\x0a\x00\x7f\xff\xff\xfe", 9));
+        QTest::newRow("string of an odd length")
+            << oneEntryMap(QStringLiteral("exif"), QByteArray("\x00\x00\x00\x0a\x00\x00\x00\x00\x01x", 10));
+        QTest::newRow("null flag of 2")
+            << oneEntryMap(QStringLiteral("width"), QByteArray("\x00\x00\x00\x02\x02\x00\x00\x00\x04", 9));
+        QTest::newRow("bytes after the map")
+            << oneEntryMap(QStringLiteral("width"), QByteArray("\x00\x00\x00\x02\x00\x00\x00\x00\x04!", 10));
+        QByteArray twice = oneEntryMap(QStringLiteral("width"), QByteArray("\x00\x00\x00\x02\x00\x00\x00\x00\x04", 9));
+        twice[3] = 2;
+        twice += twice.mid(4);
+        QTest::newRow("one key twice") << twice;
+        QTest::newRow("ten thousand entries") << QByteArray("\x00\x00\x27\x10", 4);
+    }
+    void hostileMapFilesAreRefusedByBothSides()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray pixels;
+        const QString path = writeHostRecord(4, 3, 8, &pixels);
+        writeBytes(path, bytes);
+        {
+            PluginDataStructure application(path);
+            QVERIFY(!application.deserializeMap());
+            QVERIFY(application.map().isEmpty());
+            QVERIFY(!application.inputPicture());
+            QFile::remove(path);
+            application.clear();
+        }
+        writeBytes(path, bytes);
+        PSDataStructure host(path);
+        QVERIFY(host.deserializeMap());
+        QVERIFY(host.map().isEmpty());
+        QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_FAILED));
+        QVERIFY(!host.inputPicture());
+    }
+
+    // The exchange's folder is one only the user can enter, and every file of the record is the
+    // user's alone.
+    void exchangeFolderAndFilesAreTheUsersAlone()
+    {
+        QString folderPath;
+        {
+            const ExchangeFolder folder;
+            folderPath = folder.path();
+            QVERIFY(!folderPath.isEmpty());
+            QCOMPARE(QFileInfo(folderPath).absolutePath(), QFileInfo(m_runtime.path()).absoluteFilePath());
+            QVERIFY(isPrivateFolder(folderPath));
+            QCOMPARE(QFileInfo(folderPath).permissions(), ownerOnly() | QFile::ExeOwner | QFile::ExeUser);
+            const QString path = folderPath + QStringLiteral("/") + QUuid::createUuid().toString();
+            QByteArray pixels = pattern(36, 3);
+            PSDataStructure host(path);
+            host.clear();
+            host.setInputPicture(pixels.data(), pixels.size(), 4, 3, 8);
+            host.setExitCode(ZYX_QTAPP_EXIT_CODE_CANCELED);
+            QVERIFY(host.serializeMap());
+            QCOMPARE(QFileInfo(path).permissions(), ownerOnly());
+            QCOMPARE(QFileInfo(path + QStringLiteral("-image")).permissions(), ownerOnly());
+            PluginDataStructure application(path);
+            QVERIFY(application.deserializeMap());
+            QVERIFY(application.createOutputPicture(2, 2));
+            QCOMPARE(QFileInfo(path + QStringLiteral("-image")).permissions(), ownerOnly());
+            application.setExitCode(ZYX_QTAPP_EXIT_CODE_SUCCESS);
+            QVERIFY(application.serializeMap());
+            QCOMPARE(QFileInfo(path).permissions(), ownerOnly());
+            QFile::remove(path);
+            application.clear();
+        }
+        QVERIFY(!QFileInfo::exists(folderPath));
+
+        // A record in a folder others may enter is not read.
+        QByteArray pixels;
+        const QString path = writeHostRecord(4, 3, 8, &pixels);
+        QVERIFY(QFile::setPermissions(m_folder.path(), ownerOnly() | QFile::ExeOwner | QFile::ExeUser
+                                                            | QFile::ReadOther | QFile::ExeOther));
+        PluginDataStructure application(path);
+        const bool read = application.deserializeMap();
+        QVERIFY(QFile::setPermissions(m_folder.path(), ownerOnly() | QFile::ExeOwner | QFile::ExeUser));
+        QVERIFY(!read);
+        QVERIFY(QFile::exists(path + QStringLiteral("-image")));
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-image"));
+    }
+
+    // Another user's moves, had the folder been shared: a file or a link planted at each name of the
+    // record at the moment it matters. Each side refuses to go on and neither writes through the
+    // planted name: the victim file keeps its bytes and no result is reported.
+    void plantedNamesStopTheExchange_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("moment");
+        for (const bool link : {false, true}) {
+            const char* kind = link ? "link" : "file";
+            for (const char* suffix : {"", "-image"})
+                QTest::addRow("%s at P%s before the plug-in side writes", kind, suffix) << QString::fromLatin1(suffix) << link << "write";
+            QTest::addRow("%s at P-image-tmp before the program reads", kind) << "-image-tmp" << link << "read";
+            QTest::addRow("%s at P-image before the program's result", kind) << "-image" << link << "result";
+        }
+        QTest::newRow("link at P before the program reads") << QString() << true << "read";
+        QTest::newRow("link at P-image before the plug-in side reads back") << "-image" << true << "readBack";
+    }
+    void plantedNamesStopTheExchange()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(bool, link);
+        QFETCH(QString, moment);
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        const QByteArray victimBytes = pattern(36, 42);
+        writeBytes(victim, victimBytes);
+        const QString path = newPath();
+        const QString planted = path + suffix;
+        auto plant = [&] {
+            QFile::remove(planted);
+            if (link)
+                QVERIFY(QFile::link(victim, planted));
+            else
+                writeBytes(planted, victimBytes);
+        };
+        QByteArray pixels = pattern(36, 8);
+        PSDataStructure host(path);
+        host.setInputPicture(pixels.data(), pixels.size(), 4, 3, 8);
+        host.setExitCode(ZYX_QTAPP_EXIT_CODE_CANCELED);
+        QLocalServer server;
+        QVERIFY(server.listen(exchangeServerName(path)));
+        if (moment == QLatin1String("write")) {
+            plant();
+            QVERIFY(!host.serializeMap());
+        } else {
+            QVERIFY(host.serializeMap());
+            if (moment != QLatin1String("readBack")) {
+                PluginDataStructure application(path);
+                if (moment == QLatin1String("read")) {
+                    plant();
+                    QVERIFY(!application.deserializeMap());
+                    if (!suffix.isEmpty())
+                        QCOMPARE(fileBytes(path + QStringLiteral("-image")), pixels); // the input is left alone
+                } else {
+                    QVERIFY(application.deserializeMap());
+                    plant();
+                    QVERIFY(!application.createOutputPicture(4, 3));
+                    // The run cannot hand a result back: the record keeps what the plug-in side wrote.
+                }
+            } else {
+                // The program handed back a result; then the pixel file was swapped.
+                {
+                    PluginDataStructure application(path);
+                    QVERIFY(application.deserializeMap());
+                    char* out = application.createOutputPicture(4, 3);
+                    QVERIFY(out);
+                    memset(out, 0x11, 36);
+                    application.setExitCode(ZYX_QTAPP_EXIT_CODE_SUCCESS);
+                    QVERIFY(application.serializeMap());
+                }
+                plant();
+                QVERIFY(!host.deserializeMap());
+                QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_FAILED));
+                QVERIFY(!host.inputPicture());
+            }
+            if (moment != QLatin1String("readBack")) {
+                PSDataStructure reader(path);
+                QVERIFY(!reader.deserializeMap() || reader.exitCode() != ZYX_QTAPP_EXIT_CODE_SUCCESS);
+            }
+        }
+        QCOMPARE(fileBytes(victim), victimBytes);
+        host.clear();
+        for (const char* name : {"", "-image", "-image-tmp"})
+            QVERIFY(!QFileInfo(path + QLatin1String(name)).exists() && !QFileInfo(path + QLatin1String(name)).isSymLink());
+        QCOMPARE(fileBytes(victim), victimBytes);
+    }
+
+    // Two exchanges of one user at once, the second ending first: each program's closing hand-shake
+    // finds its own plug-in side, so both results stay for their readers.
+    void twoExchangesAtOnceBothKeepTheirResults()
+    {
+        QByteArray firstPixels, secondPixels;
+        const QString first = writeHostRecord(4, 3, 8, &firstPixels);
+        const QString second = writeHostRecord(4, 3, 8, &secondPixels);
+        auto handBack = [](const QString& path, char fill) {
+            PluginDataStructure application(path);
+            QVERIFY(application.deserializeMap());
+            char* out = application.createOutputPicture(2, 2);
+            QVERIFY(out);
+            memset(out, fill, 12);
+            application.setExitCode(ZYX_QTAPP_EXIT_CODE_SUCCESS);
+            QVERIFY(application.serializeMap());
+        };
+        auto readBack = [](const QString& path, char fill) {
+            PSDataStructure host(path);
+            QVERIFY(host.deserializeMap());
+            QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_SUCCESS));
+            QCOMPARE(QByteArray(host.inputPicture(), 12), QByteArray(12, fill));
+        };
+        // Each plug-in side clears a stale server of its own name, then listens while it waits.
+        QLocalServer firstServer;
+        QLocalServer::removeServer(exchangeServerName(first));
+        QVERIFY(firstServer.listen(exchangeServerName(first)));
+        {
+            QLocalServer secondServer;
+            QLocalServer::removeServer(exchangeServerName(second));
+            QVERIFY(secondServer.listen(exchangeServerName(second)));
+            handBack(second, 2);
+            readBack(second, 2);
+        }
+        handBack(first, 1);
+        readBack(first, 1);
+    }
+
     void outputPictureOnlyForSizesTheRecordCanCarry()
     {
         PluginDataStructure record(newPath());
@@ -307,8 +547,8 @@ private slots:
         QByteArray pixels;
         const QString path = writeHostRecord(4, 3, 8, &pixels);
         QLocalServer server;
-        QLocalServer::removeServer(exchangeServerName());
-        QVERIFY(server.listen(exchangeServerName()));
+        QLocalServer::removeServer(exchangeServerName(path));
+        QVERIFY(server.listen(exchangeServerName(path)));
         {
             PluginDataStructure application(path);
             QVERIFY(application.deserializeMap());
@@ -333,10 +573,10 @@ private slots:
         QByteArray pixels;
         const QString path = writeHostRecord(4, 3, 8, &pixels);
         std::unique_ptr<QLocalServer> server;
-        QLocalServer::removeServer(exchangeServerName());
+        QLocalServer::removeServer(exchangeServerName(path));
         if (listening) {
             server.reset(new QLocalServer);
-            QVERIFY(server->listen(exchangeServerName()));
+            QVERIFY(server->listen(exchangeServerName(path)));
         }
         {
             auto application = std::make_unique<PluginDataStructure>();

@@ -95,9 +95,14 @@ private slots:
         QDir(m_runtime.path()).mkpath(QStringLiteral("sub"));
         const QString path = writeArgumentFile(name, "--plugin-name\naperture\n");
         answer(path);
-        handler.waitForForwardedArguments(5000);
-        QVERIFY(handler.receivedArguments().isEmpty());
+        // The foreign answer does not end the wait for the process's own.
+        const QString own = writeArgumentFile(m_announced, "--plugin-name\nlightroom\n");
+        answer(own);
+        handler.waitForForwardedArguments(60000);
+        QCOMPARE(handler.receivedArguments(), (QStringList{QCoreApplication::applicationFilePath(),
+                                                           QStringLiteral("--plugin-name"), QStringLiteral("lightroom")}));
         QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(own));
     }
 
     void startWithArgumentsAnnouncesNothing()

@@ -12,6 +12,10 @@
 // Both sides check every size before they map or allocate: a pixel file is used only when its size is
 // exactly "pictureSize" and "pictureSize" is exactly width x height x 3 x depth / 8 for a width and
 // height above 0 and a depth of 8 or 16; anything else is refused and nothing is mapped.
+//
+// The record lives in a folder only the user can enter (ExchangeFolder). Every file of it is made
+// afresh (never opened through a link or over a file that is already there) with access for the
+// user alone, and is used only when it is a plain file of the user's own.
 
 #include <QByteArray>
 #include <QFile>
@@ -33,9 +37,34 @@ enum {
 extern const char* const HOST_APP_NAME;
 extern const char* const HOST_APP_VERSION;
 
-// The local server the plug-in side keeps while it waits for the application: "ZyxPhotoShop" in the
-// user's runtime folder ($XDG_RUNTIME_DIR), as a full path usable by QLocalServer and QLocalSocket.
-QString exchangeServerName();
+// The local server the plug-in side keeps while it waits for the application on the record at
+// `recordPath`: "ZyxPhotoShop-" and the record's UUID in the user's runtime folder ($XDG_RUNTIME_DIR),
+// as a full path usable by QLocalServer and QLocalSocket. One per record, so that two exchanges of one
+// user never take each other's server.
+QString exchangeServerName(const QString& recordPath);
+
+// A folder for one exchange that only the user can enter (mode 0700), made under the user's runtime
+// folder ($XDG_RUNTIME_DIR), or under the temporary folder when there is none; removed with what is
+// left in it.
+class ExchangeFolder
+{
+public:
+    ExchangeFolder();
+    ~ExchangeFolder();
+    ExchangeFolder(const ExchangeFolder&) = delete;
+    ExchangeFolder& operator=(const ExchangeFolder&) = delete;
+
+    // Empty when the folder could not be made.
+    QString path() const { return m_path; }
+    // Where exchange folders are made; the volume whose free space the exchange needs.
+    static QString parentFolder();
+
+private:
+    QString m_path;
+};
+
+// Whether `folder` is a folder of the user's own that nobody else may enter.
+bool isPrivateFolder(const QString& folder);
 
 // The pixel-file size of a picture, or -1 when the geometry is not one a record can carry (width or
 // height not above 0, depth other than 8 or 16, or a size beyond what a 32-bit size field can express).
@@ -88,22 +117,31 @@ public:
     const QMap<QString, QVariant>& map() const { return m_map; }
 
 protected:
-    // Reads the map from P into m_map (replacing it); false when P cannot be opened, is larger than
-    // kMaxExchangeMapFileSize or reports a read error. A short or damaged map comes back empty.
-    bool readMapFile(bool* fileError);
+    // A pixel file and its mapping.
+    struct PictureFile
+    {
+        QString path;
+        int fd = -1;
+        qint64 size = 0;
+    };
+
+    // Reads the map from P into m_map (replacing it); false when P cannot be opened, is no plain file
+    // of the user's, or is larger than kMaxExchangeMapFileSize. A short or damaged map comes back empty.
+    bool readMapFile();
     // Whether the picture keys describe exactly `size` bytes of pixels.
     bool pictureKeysMatch(qint64 size) const;
-    // Maps `file` (already named) whole as the picture the keys describe; null when it does not open,
-    // its size or the keys disagree, or it cannot be mapped.
-    char* mapPictureFile(QFile& file);
+    // Maps the file (already named) whole as the picture the keys describe; null when it does not
+    // open, is no plain file of the user's, its size or the keys disagree, or it cannot be mapped.
+    char* mapPictureFile(PictureFile& file);
+    // Unmaps and closes the file; the name stays.
+    static void closePicture(PictureFile& file, char*& mapping);
 
     char* m_pInputPicture = nullptr;
     char* m_pOutputPicture = nullptr;
     QMap<QString, QVariant> m_map;
     QString m_fileName;
-    QFile m_inputPictureFile;
-    QFile m_outputPictureFile;
-    QFile m_settingsFile;
+    PictureFile m_inputPictureFile;
+    PictureFile m_outputPictureFile;
 };
 
 // The plug-in side: writes the record before the application runs and reads the result after it.
@@ -114,8 +152,10 @@ public:
     explicit PSDataStructure(const QString& path);
     ~PSDataStructure() override;
 
-    // Removes P and P-image and empties the map.
+    // Removes P, P-image and P-image-tmp (left by an application that was stopped mid-run) and
+    // empties the map.
     void clear();
+    // Makes P and P-image afresh; false when either name is taken.
     bool serializeMap() override;
     // Reads P; on exit code 0 maps P-image, where the result pixels then are. A pixel file that does
     // not match the result's keys is refused: "pictureSize" 0, exit code -1, false.
@@ -134,6 +174,8 @@ public:
     // Removes the input and output pixel files; P and the map stay.
     void clear();
     bool serializeMap() override;
+    // Reads P from a private folder, renames P-image to P-image-tmp (refused when the new name is
+    // taken) and maps it.
     bool deserializeMap() override;
 };
 
