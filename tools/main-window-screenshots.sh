@@ -1,6 +1,6 @@
 #!/bin/sh
 # Screenshots of the main window under Xvfb: the sample photograph in the single view, the before/after
-# pair with the correction palettes, and full screen.
+# pair with the correction palettes, the same with the automatic distortion correction on, and full screen.
 #   tools/main-window-screenshots.sh [BUILD_DIR] [OUTDIR]
 set -e
 build=${1:-build}

@@ -1,6 +1,7 @@
-// Starts the program's main window on a photograph as the program does and saves three pictures of
-// the screen: the window with the photograph, the before/after pair with every correction palette
-// unfolded in the settings column, and full screen.
+// Starts the program's main window on a photograph as the program does and saves pictures of the
+// screen: the window with the photograph, the before/after pair with every correction palette unfolded
+// in the settings column, the same with the automatic distortion correction switched on in its palette
+// (with a picture of that palette alone), and full screen.
 //   mainWindowScreenshot PHOTO OUTDIR
 
 #include "CProcessEngine.h"
@@ -9,6 +10,7 @@
 #include "mainWindow.h"
 #include "viewTestWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
@@ -64,6 +66,24 @@ int main(int argc, char** argv)
     window->form().actionViewDouble->trigger();
     settle(engine);
     ok = shoot(outDir + QStringLiteral("/before-after.png")) && ok;
+
+    // The photograph's EXIF data name its camera and lens: the program's module for that lens applies.
+    auto* automatic = window->findChild<QAbstractButton*>(QStringLiteral("autoDistortion"));
+    QWidget* palette = window->findChild<QWidget*>(QStringLiteral("DistortionPane"));
+    if (automatic && palette) {
+        automatic->click();
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/automatic-distortion.png")) && ok;
+        const QString path = outDir + QStringLiteral("/distortion-palette-automatic.png");
+        const bool saved = palette->grab().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+        ok = saved && ok;
+        automatic->click();
+        settle(engine);
+    } else {
+        std::fprintf(stderr, "no distortion palette\n");
+        ok = false;
+    }
 
     window->form().actionFull_Screen->trigger();
     settle(engine);

@@ -97,11 +97,10 @@ int main(int argc, char** argv)
     auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
     CAFModulesManager::initialize();
     CAFModulesManager::instance()->setProcessEngine(engine);
-    // No selection dialog here: the installed module of the first match is chosen.
+    // No selection dialog here: the first match is chosen when it is installed.
     CAFModulesManager::setModulesDialogRunner([](const QStringList& ids, QString* chosen, QWidget*) {
-        for (const QString& name : installedModuleNames())
-            if (!ids.isEmpty() && name.startsWith(ids.first() + QLatin1Char('_')))
-                *chosen = name;
+        if (!ids.isEmpty() && installedModuleNames().contains(ids.first()))
+            *chosen = ids.first();
         return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
     });
     CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
