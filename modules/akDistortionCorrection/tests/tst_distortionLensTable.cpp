@@ -97,6 +97,9 @@ QVector<Pair> pickPairs(const LensDatabase& database, int wanted)
     QMap<QString, int> zoomsOf;
     int turn = 0;
     for (const Lens& lens : database.lenses) {
+        // A lens calibrated with a converter: the camera names the lens alone.
+        if (lens.model.contains(QLatin1String(" + ")))
+            continue;
         const Camera* camera = nullptr;
         for (const Camera& candidate : database.cameras) {
             if (!lens.mounts.contains(candidate.mount) || candidate.cropFactor < lens.cropFactor - 0.01)
@@ -136,7 +139,7 @@ QVector<Pair> pickPairs(const LensDatabase& database, int wanted)
             if (taken >= ofKind)
                 continue;
             // Every seventh of the kind, wrapping, so that mounts and ranges vary.
-            const int at = (taken * 7) % ofKind;
+            const int at = ofKind % 7 == 0 ? taken : (taken * 7) % ofKind;
             pairs.append(list.at(prime ? zooms + at : at));
             any = true;
         }
