@@ -1,5 +1,6 @@
-# What `cmake --install` puts on a Linux desktop: the program with its libraries, the desktop entry and
-# the application icon in the hicolor theme (rendered from the icon's drawing by the artwork pipeline).
+# What `cmake --install` puts on a Linux desktop: the program with its libraries, every calibration module
+# of the lens database, the desktop entry and the application icon in the hicolor theme (rendered from
+# the icon's drawing by the artwork pipeline).
 include(GNUInstallDirs)
 set(ZYX_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/ZyxOrthix2)
 set_target_properties(ZyxOrthix2 PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZYX_INSTALL_LIBDIR}")
@@ -7,6 +8,9 @@ set_target_properties(UtilsDllzox2 PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ZyxOrthix2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The logger library is loaded at run time from beside the shared library.
 install(TARGETS UtilsDllzox2 LoggerDllzox2 LIBRARY DESTINATION ${ZYX_INSTALL_LIBDIR})
+# The modules, where the program looks for them beside its own folder.
+install(DIRECTORY ${ZYX_BUILD_MODULES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZyxOrthix2/Modules
+  FILES_MATCHING PATTERN "*.caf")
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/zyxorthix2.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The same PNGs the windows use as their icon, at the sizes the icon theme keeps.

@@ -17,7 +17,8 @@
 
 namespace {
 
-QString moduleFilePath(const QString& name)
+// A download goes into the user's modules folder, where it takes the place of the program's module.
+QString downloadTarget(const QString& name)
 {
     return cafModulesFolder() + name + QStringLiteral(".caf");
 }
@@ -221,10 +222,10 @@ void CCafDialog::processCheckedItem()
             accept();
             return;
         case CCafItem::ToBeUpdated:
-            m_backuper = new CCafBackuper(this, moduleFilePath(name));
+            m_backuper = new CCafBackuper(this, downloadTarget(name));
             Q_FALLTHROUGH();
         case CCafItem::ToBeInstalled: {
-            const QString id = m_downloadManager->download(cafModuleDownloadUrl(name), moduleFilePath(name),
+            const QString id = m_downloadManager->download(cafModuleDownloadUrl(name), downloadTarget(name),
                                                            [name](const QString& file) {
                                                                return isCompleteModuleFile(file, name);
                                                            },

@@ -1,7 +1,5 @@
 #include "CafItem.h"
 
-#include <algorithm>
-
 #include "CProgressBar.h"
 #include "cafModulesFolder.h"
 #include "cafModulesManager.h"
@@ -65,14 +63,8 @@ CCafItem::CCafItem(const QString& moduleName, const QString& text, bool extra, Q
 int CCafItem::moduleState(const QString& moduleName)
 {
     CAFModulesManager* manager = CAFModulesManager::instance();
-    // The manager offers module numbers ("C15515a"), tests and scripts full names ("C15515a_000"):
-    // a number counts as installed when one of its versions is.
-    const QStringList files = moduleFileNames();
-    const QString versionPrefix = moduleName + QLatin1Char('_');
-    const bool installed = files.contains(moduleName + QStringLiteral(".caf"))
-                           || std::any_of(files.cbegin(), files.cend(),
-                                          [&versionPrefix](const QString& file) { return file.startsWith(versionPrefix); });
-    if (installed)
+    // Installed by the user or with the program.
+    if (installedModuleFileNames().contains(moduleName + QStringLiteral(".caf")))
         return manager->isModuleOutOfDate(moduleName) ? ToBeUpdated : Installed;
     // Not installed under this name: an older version of the module may be.
     return manager->isModuleOutOfDate(moduleName) ? ToBeUpdated : ToBeInstalled;

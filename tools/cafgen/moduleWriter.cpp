@@ -70,9 +70,8 @@ struct Statement
 
 } // namespace
 
-bool writeModules(const LensDatabase& database, const QString& output, QString* error)
+bool writeModules(const LensDatabase& database, const QString& folder, QString* error)
 {
-    const QString folder = output + QStringLiteral("/modules");
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot create ") + folder;
@@ -186,11 +185,17 @@ bool writeDatabase(const LensDatabase& database, const QString& output, QString*
     return true;
 }
 
-QString countMatchable(const LensDatabase& database, const QString& output)
+QString countMatchable(const LensDatabase& database, const QString& output, const QString& modulesFolder)
 {
     Zyx::CAFList list;
     list.LoadDB(QFile::encodeName(output + QStringLiteral("/CAFList100.db")).toStdString());
-    auto finds = [&list](const QString& maker, const QString& model, const QString& lensName, double focal,
+    // The module found, and found alone (the program applies it without asking which lens it was).
+    struct Found
+    {
+        bool module = false;
+        bool alone = false;
+    };
+    auto match = [&list](const QString& maker, const QString& model, const QString& lensName, double focal,
                          const QString& identifier) {
         Zyx::Exif exif;
         exif.SetValue(Zyx::Exif::kMetaDataMakerKey, Zyx::Value(maker.toStdString()));
@@ -200,7 +205,15 @@ QString countMatchable(const LensDatabase& database, const QString& output)
         exif.SetValue(Zyx::Exif::kMetaDataFocalLengthKey, Zyx::Value(focal));
         std::vector<std::string> ids;
         list.GetMatchingModules(exif, ids);
-        return std::find(ids.begin(), ids.end(), identifier.toStdString()) != ids.end();
+        Found found;
+        found.module = std::find(ids.begin(), ids.end(), identifier.toStdString()) != ids.end();
+        found.alone = found.module && ids.size() == 1;
+        return found;
+    };
+    auto finds = [&match](const QString& maker, const QString& model, const QString& lensName, double focal,
+                          const QString& identifier) { return match(maker, model, lensName, focal, identifier).module; };
+    auto installed = [&modulesFolder](const Lens& lens) {
+        return QFile::exists(modulesFolder + QLatin1Char('/') + lens.identifier + QStringLiteral(".caf"));
     };
     // A camera of a lens's mount, to write the EXIF data with.
     auto cameraFor = [&database](const Lens& lens) -> const Camera* {
@@ -235,6 +248,23 @@ QString countMatchable(const LensDatabase& database, const QString& output)
         if (finds(camera.maker, camera.model, lens->fixed ? QString() : lens->model, focal, lens->identifier))
             ++camerasFound;
     }
+    // Every camera with every calibrated lens of its mount (or built into it), at a calibrated focal
+    // length of the lens: what a photograph of that pair gets without any download.
+    int pairs = 0, pairsFound = 0, pairsInstalled = 0, pairsAlone = 0;
+    for (const Lens& lens : database.lenses) {
+        const bool moduleInstalled = installed(lens);
+        const double focal = lens.distortion.at(lens.distortion.size() / 2).focal;
+        for (const Camera& camera : database.cameras) {
+            if (!lens.mounts.contains(camera.mount))
+                continue;
+            ++pairs;
+            const Found found = match(camera.maker, camera.model, lens.fixed ? QString() : lens.model, focal,
+                                      lens.identifier);
+            pairsFound += found.module ? 1 : 0;
+            pairsInstalled += found.module && moduleInstalled ? 1 : 0;
+            pairsAlone += found.alone && moduleInstalled ? 1 : 0;
+        }
+    }
     QString text;
     text += QStringLiteral("lens entries in the package: %1 (%2 without distortion data, %3 not rectilinear, "
                            "%4 repeated for another sensor)\n")
@@ -249,6 +279,13 @@ QString countMatchable(const LensDatabase& database, const QString& output)
                 .arg(database.cameras.size())
                 .arg(camerasWithLens)
                 .arg(camerasFound);
+    text += QStringLiteral("camera and lens pairs of the package (a lens on each camera of its mount): %1, matched by the "
+                           "database: %2, corrected offline with the installed modules: %3 (%4 with no choice to make, "
+                           "the others after choosing among the lenses the EXIF data fit)\n")
+                .arg(pairs)
+                .arg(pairsFound)
+                .arg(pairsInstalled)
+                .arg(pairsAlone);
     for (const QString& lens : missed)
         text += QStringLiteral("not matched: ") + lens + QLatin1Char('\n');
     QFile file(output + QStringLiteral("/matchable.txt"));

@@ -1,8 +1,9 @@
 // Starts the program's main window on a photograph as the program does and saves pictures of the
 // screen: the window with the photograph, the settings dock's title bar, the before/after pair with
-// every correction palette unfolded in the settings column, and full screen; and the icon the window
-// carries. With "lightroom" the program runs for the photo-library application instead: the window and
-// its bottom bar. A language number sets the user's stored language first.
+// every correction palette unfolded in the settings column, the same with the automatic distortion
+// correction switched on in its palette (with a picture of that palette alone), and full screen; and
+// the icon the window carries. With "lightroom" the program runs for the photo-library application
+// instead: the window and its bottom bar. A language number sets the user's stored language first.
 //   mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
 
 #include "CProcessEngine.h"
@@ -12,6 +13,7 @@
 #include "utilsDll/settings.h"
 #include "viewTestWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
@@ -58,8 +60,7 @@ int main(int argc, char** argv)
             language = QString::fromLocal8Bit(argv[i]);
     }
     if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
-");
+        std::fprintf(stderr, "usage: mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[2]);
@@ -99,6 +100,24 @@ int main(int argc, char** argv)
     window->form().actionViewDouble->trigger();
     settle(engine);
     ok = shoot(outDir + QStringLiteral("/before-after.png")) && ok;
+
+    // The photograph's EXIF data name its camera and lens: the program's module for that lens applies.
+    auto* automatic = window->findChild<QAbstractButton*>(QStringLiteral("autoDistortion"));
+    QWidget* palette = window->findChild<QWidget*>(QStringLiteral("DistortionPane"));
+    if (automatic && palette) {
+        automatic->click();
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/automatic-distortion.png")) && ok;
+        const QString path = outDir + QStringLiteral("/distortion-palette-automatic.png");
+        const bool saved = palette->grab().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+        ok = saved && ok;
+        automatic->click();
+        settle(engine);
+    } else {
+        std::fprintf(stderr, "no distortion palette\n");
+        ok = false;
+    }
 
     window->form().actionFull_Screen->trigger();
     settle(engine);

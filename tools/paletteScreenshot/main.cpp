@@ -1,8 +1,9 @@
 // Opens a photograph, shows the settings column with the distortion, volume-deformation and horizon
 // panels and saves a picture of each palette in its typical states, and of the horizon tool pane.
 //   paletteScreenshot PHOTO OUT_FOLDER
-// The distortion palette is shown twice: over the photograph (whose camera has no module: the palette
-// says why) and over a copy whose EXIF data name a calibrated camera and lens (automatic correction on).
+// The distortion palette is shown twice: over a copy of the photograph whose EXIF data name a camera
+// without a calibrated lens (the palette says why) and over the photograph itself, whose EXIF data name
+// a calibrated camera and lens (automatic correction on).
 
 #include "AnamorphosisCorrection.h"
 #include "CProcessEngine.h"
@@ -52,10 +53,10 @@ void click(QWidget* parent, const char* name)
         std::fprintf(stderr, "no %s\n", name);
 }
 
-// A copy of the photograph as a Canon EOS 5D Mark III with its 24-105 mm zoom at 35 mm would write it.
-QString calibratedCopy(const QString& photo, const QString& folder)
+// A copy of the photograph as a camera without a lens of the module database would write it.
+QString uncalibratedCopy(const QString& photo, const QString& folder)
 {
-    const QString copy = QDir(folder).filePath(QStringLiteral("calibrated-copy.jpg"));
+    const QString copy = QDir(folder).filePath(QStringLiteral("uncalibrated-copy.jpg"));
     QFile::remove(copy);
     if (!QFile::copy(photo, copy))
         return QString();
@@ -63,12 +64,12 @@ QString calibratedCopy(const QString& photo, const QString& folder)
         auto image = Exiv2::ImageFactory::open(copy.toStdString());
         image->readMetadata();
         Exiv2::ExifData& exif = image->exifData();
-        exif["Exif.Image.Make"] = std::string("Canon");
-        exif["Exif.Image.Model"] = std::string("Canon EOS 5D Mark III");
+        exif["Exif.Image.Make"] = std::string("Zyx Labs");
+        exif["Exif.Image.Model"] = std::string("Sample Camera 24");
         exif["Exif.Image.Software"] = std::string("Firmware 1.2.3");
-        exif["Exif.Photo.LensModel"] = std::string("EF24-105mm f/4L IS USM");
-        exif["Exif.Photo.FocalLength"] = Exiv2::URational(35, 1);
-        exif["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(35);
+        const auto lens = exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel"));
+        if (lens != exif.end())
+            exif.erase(lens);
         image->writeMetadata();
     } catch (const Exiv2::Error&) {
         return QString();
@@ -97,11 +98,10 @@ int main(int argc, char** argv)
     auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
     CAFModulesManager::initialize();
     CAFModulesManager::instance()->setProcessEngine(engine);
-    // No selection dialog here: the installed module of the first match is chosen.
+    // No selection dialog here: the first match is chosen when it is installed.
     CAFModulesManager::setModulesDialogRunner([](const QStringList& ids, QString* chosen, QWidget*) {
-        for (const QString& name : installedModuleNames())
-            if (!ids.isEmpty() && name.startsWith(ids.first() + QLatin1Char('_')))
-                *chosen = name;
+        if (!ids.isEmpty() && installedModuleNames().contains(ids.first()))
+            *chosen = ids.first();
         return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
     });
     CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
@@ -122,16 +122,18 @@ int main(int argc, char** argv)
     column.addCorrectionModules(host->correctionModules(), host);
     column.resize(300, 900);
     column.show();
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString photo = QString::fromLocal8Bit(argv[1]);
+    const QString copy = uncalibratedCopy(photo, folder);
     host->resetBeforeImageOpen();
-    if (!openAsMainWindowDoes(*engine, QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+    if (copy.isEmpty() || !openAsMainWindowDoes(*engine, copy)) {
+        std::fprintf(stderr, "cannot open a copy of %s\n", argv[1]);
         return 1;
     }
     settle(engine);
     emit host->correctionOrModuleStateIsChanged();
     settle(engine);
 
-    const QString folder = QString::fromLocal8Bit(argv[2]);
     QWidget* distortion = column.findChild<QWidget*>(QStringLiteral("DistortionPane"));
     QWidget* anamorphosis = column.findChild<QWidget*>(QStringLiteral("AnamorphosisPane"));
     bool ok = distortion && anamorphosis;
@@ -164,9 +166,8 @@ int main(int argc, char** argv)
     }
     ok = ok && save(&column, folder, QStringLiteral("settings-column.png"));
 
-    const QString copy = calibratedCopy(QString::fromLocal8Bit(argv[1]), folder);
     host->resetBeforeImageOpen();
-    ok = ok && !copy.isEmpty() && openAsMainWindowDoes(*engine, copy);
+    ok = ok && openAsMainWindowDoes(*engine, photo);
     settle(engine);
     emit host->correctionOrModuleStateIsChanged();
     settle(engine);

@@ -66,7 +66,7 @@ bool CAFModulesManager::isModuleOutOfDate(const QString& name) const
         ZYX_ASSERT_X(false);
         return false;
     }
-    for (const QString& file : moduleFileNames()) {
+    for (const QString& file : installedModuleFileNames()) {
         if (file.startsWith(name))
             return d && d->cafList.IsProfileOutOfDate(name.toStdString());
     }

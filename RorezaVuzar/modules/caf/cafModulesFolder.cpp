@@ -4,9 +4,12 @@
 
 #include <ZyxFramework/CalibrationDatabase.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 QString cafModulesFolder()
 {
@@ -45,14 +48,54 @@ QString cafBackupFolder()
     return folder + QDir::separator();
 }
 
+QString cafProgramModulesFolder()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" ZYX_BUNDLED_MODULES_DIR))
+        + QDir::separator();
+}
+
+namespace {
+
+QStringList cafFilesOf(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringList();
+    return QDir(folder).entryList(QStringList{QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
 QStringList moduleFileNames()
 {
-    return QDir(cafModulesFolder()).entryList(QStringList{QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot);
+    return cafFilesOf(cafModulesFolder());
+}
+
+QStringList installedModuleFileNames()
+{
+    QStringList names = moduleFileNames() + cafFilesOf(cafProgramModulesFolder());
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QString moduleFilePath(const QString& name)
+{
+    const QString file = name + QStringLiteral(".caf");
+    const QString own = cafModulesFolder() + file;
+    if (QFileInfo(own).isFile())
+        return own;
+    const QString program = cafProgramModulesFolder();
+    if (!program.isEmpty() && QFileInfo(program + file).isFile())
+        return program + file;
+    return own;
 }
 
 QStringList installedModuleNames()
 {
-    QStringList names = moduleFileNames();
+    QStringList names = installedModuleFileNames();
     for (QString& name : names)
         name.chop(4);
     return names;

@@ -336,11 +336,20 @@ QStringList CAFModulesManager::matchingModuleIds() const
         return QStringList();
     if (!d->matchingIdsCache.isEmpty())
         return d->matchingIdsCache;
-    const QStringList names = matchingModules();
-    for (const QString& name : names)
-        d->matchingIdsCache.append(
-            QString::fromUtf8(d->cafList.GetModuleInfo(name.toStdString()).GetValueForKey("cid").AsCStr()));
-    d->matchingIdsCache.removeDuplicates();
+    // One entry per calibration ("cid"), named by its newest version: the module name is the key the
+    // dialog, the download, the file and the loader share.
+    QStringList cids;
+    for (const QString& name : matchingModules()) {
+        const QString cid =
+            QString::fromUtf8(d->cafList.GetModuleInfo(name.toStdString()).GetValueForKey("cid").AsCStr());
+        const int known = cids.indexOf(cid);
+        if (known < 0) {
+            cids.append(cid);
+            d->matchingIdsCache.append(name);
+        } else if (latestModuleName(name, {d->matchingIdsCache.at(known), name}) == name) {
+            d->matchingIdsCache[known] = name;
+        }
+    }
     return d->matchingIdsCache;
 }
 

@@ -75,7 +75,7 @@ public:
     virtual bool isCalibrationModuleAvailable() const;
     // Identifiers (module names) of the modules matching the open image, in the database's order.
     QStringList matchingModules() const;
-    // Their calibration ids, each once, cached until the next reset.
+    // The same, one per calibration (its newest version), cached until the next reset.
     virtual QStringList matchingModuleIds() const;
     // Why no module fits the open image, for the user; empty when modules fit or no image is open.
     virtual QString noMatchReason() const;

@@ -52,7 +52,7 @@ void CalibrationModuleLoader::loadModule()
         return;
     QStringList files;
     if (!p->name.isEmpty()) {
-        files.append(cafModulesFolder() + p->name + QStringLiteral(".caf"));
+        files.append(moduleFilePath(p->name));
     } else {
         files = candidateModuleFiles();
         if (files.isEmpty())
@@ -86,7 +86,7 @@ QStringList CalibrationModuleLoader::candidateModuleFiles() const
     if (!p->image)
         return QStringList();
     QStringList names = matchingModuleNames(*p->image->exif());
-    QStringList files = moduleFileNames();
+    QStringList files = installedModuleFileNames();
     if (names.isEmpty() || files.isEmpty())
         return QStringList();
     std::sort(names.begin(), names.end());
@@ -95,7 +95,7 @@ QStringList CalibrationModuleLoader::candidateModuleFiles() const
     for (const QString& file : files) {
         for (const QString& name : names) {
             if (file.startsWith(name))
-                candidates.append(cafModulesFolder() + file);
+                candidates.append(moduleFilePath(file.chopped(4)));
         }
     }
     return candidates;

@@ -31,7 +31,8 @@ public:
     // True when the image may be corrected with the module; asks for the camera-original file while
     // its size does not fit the module's camera.
     bool validateImage(Zyx::CalibrationModule* module);
-    // Full paths of the installed module files whose names begin with a matching module name.
+    // Full paths of the installed module files (the user's or the program's) whose names begin with a
+    // matching module name.
     QStringList candidateModuleFiles() const;
     QStringList matchingModuleNames(const Zyx::Exif& exif) const;
 

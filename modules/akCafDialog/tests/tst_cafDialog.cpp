@@ -213,9 +213,11 @@ void TestCafDialog::modeFollowsInstalledModules_data()
     QTest::newRow("older version installed") << QStringList{"C300a_000"} << QStringList{"C300a_001"} << 1;
     QTest::newRow("one not installed") << QStringList{} << QStringList{"C200a_000"} << 0;
     QTest::newRow("two installed") << QStringList{"C100a_000", "C200a_000"} << QStringList{"C100a_000", "C200a_000"} << 0;
-    // The manager offers module numbers: a number whose version is installed counts as installed.
-    QTest::newRow("number installed") << QStringList{"C100a_000"} << QStringList{"C100a"} << 2;
-    QTest::newRow("number not installed") << QStringList{"C100a_000"} << QStringList{"C200a"} << 0;
+    // Every module of the lens database comes with the program: none of them needs a download.
+    QString program = QDir(cafProgramModulesFolder()).entryList({"C*.caf"}).value(7);
+    program.chop(4);
+    QTest::newRow("installed with the program") << QStringList{} << QStringList{program} << 2;
+    QTest::newRow("with the program and installed") << QStringList{"C100a_000"} << QStringList{"C100a_000", program} << 0;
 }
 
 void TestCafDialog::modeFollowsInstalledModules()
@@ -232,10 +234,9 @@ void TestCafDialog::modeFollowsInstalledModules()
     QString chosen;
     CCafDialog dialog(candidates, &chosen);
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    // The installed module, by the name it was offered under (the manager loads a number's newest version).
-    QVERIFY(chosen == QString("C100a_000") || chosen == QString("C100a"));
-    QCOMPARE(latestModuleName(chosen, installedModuleNames()),
-             QString("C100a_000"));
+    // The installed module, by its name, which is its file's too.
+    QVERIFY(candidates.contains(chosen));
+    QCOMPARE(latestModuleName(chosen, installedModuleNames()), chosen);
     QVERIFY(!dialog.isVisible());
 }
 

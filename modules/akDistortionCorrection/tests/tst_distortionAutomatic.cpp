@@ -85,12 +85,11 @@ private slots:
         QDir(cafModulesFolder()).removeRecursively();
         QVERIFY(CAFModulesManager::initialize());
         CAFModulesManager::instance()->setProcessEngine(engine());
-        // The selection dialog chooses the installed module of the first id.
+        // The selection dialog chooses the first module when it is installed.
         CAFModulesManager::setModulesDialogRunner([this](const QStringList& ids, QString* chosen, QWidget*) {
             m_offered = ids;
-            for (const QString& name : installedModuleNames())
-                if (!ids.isEmpty() && name.startsWith(ids.first() + '_'))
-                    *chosen = name;
+            if (!ids.isEmpty() && installedModuleNames().contains(ids.first()))
+                *chosen = ids.first();
             return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
         });
         host()->initialize(&m_before, &m_after);
@@ -129,13 +128,13 @@ private slots:
         openPhotograph(size, model, focal, focal35);
         CAFModulesManager* manager = CAFModulesManager::instance();
         QVERIFY(manager->isCalibrationModuleAvailable());
-        QCOMPARE(manager->matchingModuleIds(), QStringList{"C15515a"});
+        QCOMPARE(manager->matchingModuleIds(), QStringList{"C15515a_000"});
         QVERIFY(manager->hasOriginalExif());
 
         auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
         QTest::mouseClick(automatic, Qt::LeftButton);
         QVERIFY(automatic->isChecked());
-        QCOMPARE(m_offered, QStringList{"C15515a"});
+        QCOMPARE(m_offered, QStringList{"C15515a_000"});
         QVERIFY(manager->calibrationModule());
         QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
         // A name that would leave the modules folder loads nothing and takes no module's place.

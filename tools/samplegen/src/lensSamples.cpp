@@ -82,6 +82,30 @@ cv::Mat recordThroughAxisMappings(const cv::Mat& straight, const AxisMapping& re
     return remapped(straight, mapX, mapY);
 }
 
+double lensRecordedRadius(const LensModel& lens, double r)
+{
+    if (lens.model == "poly3")
+        return r * (1.0 - lens.k1 + lens.k1 * r * r);
+    if (lens.model == "poly5")
+        return r * (1.0 + lens.k1 * r * r + lens.k2 * r * r * r * r);
+    if (lens.model == "ptlens")
+        return r * (lens.a * r * r * r + lens.b * r * r + lens.c * r + 1.0 - lens.a - lens.b - lens.c);
+    return r;
+}
+
+double lensModelRadius(int width, int height, double cameraCrop, double calibrationCrop, double calibrationAspect)
+{
+    const double fullFrameDiagonal = std::hypot(36.0, 24.0);
+    const double pixelsPerMm = std::hypot(double(width), double(height)) / (fullFrameDiagonal / cameraCrop);
+    const double aspect = calibrationAspect > 0 ? calibrationAspect : 1.5;
+    return 0.5 * fullFrameDiagonal / calibrationCrop / std::sqrt(1.0 + aspect * aspect) * pixelsPerMm;
+}
+
+RadialMapping lensMapping(const LensModel& lens, double modelRadius)
+{
+    return [lens, modelRadius](double r) { return modelRadius * lensRecordedRadius(lens, r / modelRadius); };
+}
+
 cv::Mat renderDiscs(int width, int height, int columns, int rows, int radius)
 {
     cv::Mat image(height, width, CV_8UC3, cv::Scalar(240, 240, 240));

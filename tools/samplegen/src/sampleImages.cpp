@@ -153,7 +153,11 @@ bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const Exif
         data["Exif.Image.Make"] = exif.make;
         data["Exif.Image.Model"] = exif.model;
         data["Exif.Image.Orientation"] = uint16_t(exif.orientation);
-        data["Exif.Image.Software"] = std::string("zyxsamplegen");
+        data["Exif.Image.Software"] = exif.software;
+        if (!exif.lensMake.empty())
+            data["Exif.Photo.LensMake"] = exif.lensMake;
+        if (!exif.lensModel.empty())
+            data["Exif.Photo.LensModel"] = exif.lensModel;
         data["Exif.Photo.DateTimeOriginal"] = exif.dateTimeOriginal;
         data["Exif.Photo.FocalLength"] = Exiv2::URational(uint32_t(std::lround(exif.focalLength * 10)), 10);
         data["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(exif.focalLengthIn35mmFilm);

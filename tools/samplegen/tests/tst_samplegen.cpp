@@ -103,8 +103,13 @@ private slots:
         const QString path = qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/samples/facade.jpg");
         const cv::Mat sample = cv::imread(path.toStdString(), cv::IMREAD_COLOR);
         QVERIFY2(!sample.empty(), qPrintable(path));
-        QCOMPARE(sample.cols, FacadeOptions().width);
-        QCOMPARE(sample.rows, FacadeOptions().height);
+        QCOMPARE(sample.cols, kSamplePhotographSize.width);
+        QCOMPARE(sample.rows, kSamplePhotographSize.height);
+        // A camera of the lens database with one of its lenses wrote it.
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        QCOMPARE(exifText(image->exifData(), "Exif.Image.Model"), std::string("Canon EOS 5D Mark III"));
+        QCOMPARE(exifText(image->exifData(), "Exif.Photo.LensModel"), std::string("Canon EF 24-105mm f/4L IS USM"));
     }
 };
 

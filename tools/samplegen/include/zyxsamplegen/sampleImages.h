@@ -17,6 +17,9 @@ struct FacadeOptions {
     int windowsPerStorey = 7;
 };
 
+// The size of the bundled sample photograph: a 3:2 camera's frame.
+inline const cv::Size kSamplePhotographSize(1800, 1200);
+
 // Where the façade's building lies in a straight rendering (pixels).
 cv::Rect facadeBuildingRect(const FacadeOptions& options);
 cv::Mat renderFacade(const FacadeOptions& options);
@@ -38,6 +41,9 @@ cv::Mat applyRadialDistortion(const cv::Mat& image, double k);
 struct ExifFields {
     std::string make = "Zyx Labs";
     std::string model = "Sample Camera 24";
+    std::string software = "zyxsamplegen";
+    std::string lensMake;  // not written when empty
+    std::string lensModel; // not written when empty
     double focalLength = 24.0;      // millimetres
     int focalLengthIn35mmFilm = 36;
     std::string dateTimeOriginal = "2026:12:12 10:30:00";
