@@ -810,7 +810,7 @@
 <context>
     <name>CSoapHttpTransport</name>
     <message>
-        <source>The server&apos;s answer is not a SOAP message: %1</source>
+        <source>The server's answer is not a SOAP message: %1</source>
         <translation>La réponse du serveur n’est pas un message SOAP : %1</translation>
     </message>
     <message>
@@ -818,7 +818,7 @@
         <translation>Le serveur n’a pas répondu à temps.</translation>
     </message>
     <message>
-        <source>The server&apos;s answer is larger than %1 bytes and was refused.</source>
+        <source>The server's answer is larger than %1 bytes and was refused.</source>
         <translation>La réponse du serveur dépasse %1 octets et a été refusée.</translation>
     </message>
 </context>
