@@ -76,7 +76,8 @@ bool setField(Zyx::Exif* exif, const XmpField& field, const QStringRef& text)
         return true;
     }
     case XmpValue::Text:
-        if (value.isEmpty())
+        // Markup is no text of ours: a raw '<' in an element's text is another element's tag.
+        if (value.isEmpty() || value.contains(QLatin1Char('<')))
             return false;
         exif->SetValue(field.key, Zyx::Value(value.toUtf8().toStdString()));
         return true;
