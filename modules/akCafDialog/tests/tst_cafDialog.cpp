@@ -349,7 +349,7 @@ void TestCafDialog::downloadFailures_data()
 
     const QByteArray module = cafTestModuleData("C200a_000") + QByteArray(20000, ' ');
     const qint64 plenty = qint64(1) << 40;
-    const QString network = "The download failed because of a network connection issue. Please try again." << qint64(-1);
+    const QString network = "The download failed because of a network connection issue. Please try again.";
     QTest::newRow("server dies part-way") << 200 << qint64(3000) << module << plenty << network << qint64(-1);
     QTest::newRow("module not on the server") << 404 << qint64(-1) << QByteArray("no") << plenty << network << qint64(-1);
     QTest::newRow("damaged data") << 200 << qint64(-1) << QByteArray("<html>maintenance</html>") << plenty
