@@ -9,6 +9,7 @@
 #include "CProcessEngine.h"
 #include "application.h"
 #include "applicationCrashWatcher.h"
+#include "dockWidget.h"
 #include "mainWindow.h"
 #include "utilsDll/settings.h"
 #include "viewTestWindow.h"

@@ -51,7 +51,9 @@ struct Pair
     DistortionEntry model;
     int focal35 = 0;
 };
+} // namespace
 Q_DECLARE_METATYPE(Pair)
+namespace {
 
 zyxsamplegen::LensModel lensModel(const DistortionEntry& d)
 {

@@ -7,6 +7,7 @@
 #include "RecentFilesWidget.h"
 #include "ShadowPage.h"
 #include "CProcessEngine.h"
+#include "CSettingsWidget.h"
 #include "HandTool.h"
 #include "PositionController.h"
 #include "ZoomController.h"
