@@ -811,7 +811,7 @@
     <name>CSoapHttpTransport</name>
     <message>
         <source>The server's answer is not a SOAP message: %1</source>
-        <translation>La réponse du serveur n’est pas un message SOAP : %1</translation>
+        <translation>La réponse du serveur n’est pas un message SOAP : %1</translation>
     </message>
     <message>
         <source>The server did not answer in time.</source>
