@@ -73,6 +73,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
         return false;
     }
     m_openedFilePath = path;
+    m_sourceFilePath = path;
     m_targetFilePath = targetPath;
     ZYX_LOG('D', QStringLiteral("Opened image file size: ") + QString::number(QFileInfo(path).size()));
     changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());

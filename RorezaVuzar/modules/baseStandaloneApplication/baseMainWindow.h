@@ -54,6 +54,8 @@ public:
     void enableCloseButton(bool enable);
 
     QString openedFilePath() const { return m_openedFilePath; }
+    // The file the picture's pixels were read from; it stays when Save As makes another file the document.
+    QString sourceFilePath() const { return m_sourceFilePath; }
     CBaseApplication* application() const { return m_application; }
 
     // Operations of the concrete window.
@@ -106,6 +108,7 @@ protected:
 
     CBaseApplication* m_application;
     QString m_openedFilePath;
+    QString m_sourceFilePath;
     QString m_targetFilePath;
     QString m_lastUsedPictureDir;
     int m_controlsCounter = 0;

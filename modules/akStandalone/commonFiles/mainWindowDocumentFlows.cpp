@@ -142,7 +142,7 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
                     return false;
                 fileFormat = 0;
             } else {
-                if (!CFileSaveDialog::getTiffOptions(this, path, isHighBitDepthImageFile(m_openedFilePath),
+                if (!CFileSaveDialog::getTiffOptions(this, path, isHighBitDepthImageFile(sourceFilePath()),
                                                      &tiffCompress, &tiffConvert, format))
                     return false;
                 fileFormat = 1;
