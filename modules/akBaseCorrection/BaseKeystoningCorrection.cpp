@@ -9,6 +9,8 @@
 #include "Keystoning8PointsItems.h"
 #include "KeystoningCorrectionItems.h"
 #include "ProcessEngineTypes.h"
+
+#include <utility>
 #include "RectangleNode.h"
 #include "correctionModuleIds.h"
 #include "baseApplication.h"
@@ -193,10 +195,14 @@ void CBaseKeystoningCorrection::writeChangedFlags(CEKey::Index byTool, CEKey::In
     IProcessEngine* e = engine();
     if (!e)
         return;
-    if (m_changedByTool)
-        e->onCEPropertyBoolChanged(QString::fromLatin1(g_ceKeyNames[byTool]), true);
-    if (m_changedBySlider)
-        e->onCEPropertyBoolChanged(QString::fromLatin1(g_ceKeyNames[bySlider]), true);
+    // Both flags as they stand: after a reset a flag an earlier Apply wrote is no longer true.
+    for (const auto& flag : {std::make_pair(byTool, m_changedByTool), std::make_pair(bySlider, m_changedBySlider)}) {
+        const QString key = QString::fromLatin1(g_ceKeyNames[flag.first]);
+        if (flag.second)
+            e->onCEPropertyBoolChanged(key, true);
+        else
+            e->removeCEProperty(key);
+    }
 }
 
 void CBaseKeystoningCorrection::pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge, const QString& name)

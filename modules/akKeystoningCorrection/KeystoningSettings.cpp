@@ -292,7 +292,9 @@ void CKeystoningSettings::sliderValueChanged(const QString& key, int value)
         return;
     }
     CBaseCorrectionSettings::sliderValueChanged(mappedKey, mappedValue);
-    m_module->setChangedBySlider();
+    // A slider set back by a reset or to the engine's values is no change by the user.
+    if (!isResettingControls() && !isActualizingControls())
+        m_module->setChangedBySlider();
 }
 
 void CKeystoningSettings::updatePresetButtons(int intensity)

@@ -25,6 +25,8 @@ public:
     virtual void showInfoWidget() {}
     // True while the sliders are being set back to their defaults.
     bool isResettingControls() const { return m_resetting; }
+    // True while the sliders are being set to the engine's values.
+    bool isActualizingControls() const { return m_actualizing; }
     QString moduleId() const { return m_moduleId; }
 
 signals:
