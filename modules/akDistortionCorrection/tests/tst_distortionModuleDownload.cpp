@@ -34,7 +34,8 @@
 
 namespace {
 
-const QString kModule = QStringLiteral("C777630a_000");
+// A module number the program does not ship, so the installed set lacks it.
+const QString kModule = QStringLiteral("C999990a_000");
 
 // Answers the module selection dialog whenever it shows: notes its rows and presses OK.
 class SelectionDialogAnswerer : public QObject

@@ -184,7 +184,9 @@ void TestCaf::outdatedModulesAreRecognised_data()
     QTest::newRow("the database lists a later version") << QStringList{"C15515a_000"} << "C15515a_000" << true;
     QTest::newRow("installed version is the latest") << QStringList{"C1576a_000"} << "C1576a_000" << false;
     QTest::newRow("another version of the number installed") << QStringList{"C15515a_000"} << "C15515a_002" << true;
-    QTest::newRow("number not installed") << QStringList{"C1576a_000"} << "C15515a_002" << false;
+    // The program ships C15515a_000: a shipped copy counts as installed, and the database lists a later one.
+    QTest::newRow("number shipped by the program, not by the user") << QStringList{"C1576a_000"} << "C15515a_002" << true;
+    QTest::newRow("number not installed") << QStringList{"C1576a_000"} << "C99999a_002" << false;
 }
 
 void TestCaf::outdatedModulesAreRecognised()
