@@ -616,10 +616,11 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
 
     // The next picture's first processing fails: the error comes before its first preview.
+    // Queued, as a failed task's error reaches the window: after the task has handed back.
     QMetaObject::Connection failFirst = connect(engine(), &CProcessEngine::processingStarted, this, [this] {
         emit engine()->processingError(1);
         emit engine()->processingError(1);
-    });
+    }, Qt::QueuedConnection);
     answerNextFileDialog(m_photo);
     clickBarButton(ui.actionToolBarOpen);
     QTRY_COMPARE(ui.stackedWidget->currentWidget(), ui.recentFilesPage);

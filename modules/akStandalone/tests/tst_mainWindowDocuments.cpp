@@ -288,7 +288,11 @@ bool waitForIdleWindow()
     // The engine starts a change's work 200 ms after it; the window gives its controls back half a
     // second after the engine's last piece of work.
     QTest::qWait(400);
-    return waitUntil([] { return !engine()->isProcessingActive() && g_window->form().settingsWidget->isEnabled(); });
+    // Without a picture the palettes stay disabled: then the engine's rest is enough.
+    return waitUntil([] {
+        return !engine()->isProcessingActive()
+            && (g_window->form().settingsWidget->isEnabled() || !engine()->isPictureLoaded());
+    });
 }
 
 } // namespace
