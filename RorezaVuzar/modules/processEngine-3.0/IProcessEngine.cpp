@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 bool IProcessEngine::isFileSupported(const QString& path)
@@ -69,8 +70,9 @@ EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status)
     case EACCES: {
         // The temporary copy is made in the file's folder: a folder the user may not write refuses it.
         const QString folder = QFileInfo(path).absolutePath();
-        return ::access(QFile::encodeName(folder).constData(), W_OK) != 0 ? EFileProblem::FolderNotWritable
-                                                                          : EFileProblem::PermissionDenied;
+        return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0
+            ? EFileProblem::FolderNotWritable
+            : EFileProblem::PermissionDenied;
     }
     default:
         return EFileProblem::None;

@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -97,8 +98,9 @@ public:
             auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
             if (!name)
                 return false;
-            name->selectAll();
-            QTest::keyClicks(name, path);
+            // Pasted rather than typed key by key: typed keys open the name completer's list as soon as the
+            // folder's listing arrives, and that list would take the click meant for the button.
+            name->setText(path);
             // The button, not Enter: Enter may go to the name completer's list.
             auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
             QAbstractButton* accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
@@ -107,7 +109,8 @@ public:
             if (!accept)
                 return false;
             QTest::mouseClick(accept, Qt::LeftButton);
-            return true;
+            // A click that went elsewhere leaves the dialog open: typed again on the next look.
+            return !files->isVisible();
         };
     }
 
@@ -178,9 +181,10 @@ public:
 private:
     void answer()
     {
-        QWidget* dialog = nullptr;
+        // The modal dialog on top; the list of top-level widgets has no stacking order.
+        QWidget* dialog = QApplication::activeModalWidget();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && qobject_cast<QDialog*>(widget))
+            if (!dialog && widget->isVisible() && qobject_cast<QDialog*>(widget))
                 dialog = widget;
         }
         if (!dialog)
@@ -212,10 +216,17 @@ void clickToolBar(QAction* action)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A command of the File menu, chosen as a user chooses it: only while the menu offers it.
+void chooseFromMenu(QAction* action)
+{
+    QVERIFY2(action->isEnabled(), qPrintable(action->objectName() + QStringLiteral(" is greyed out")));
+    action->trigger();
+}
+
 // The File menu's Close command.
 void closeImage()
 {
-    g_window->form().action_Close->trigger();
+    chooseFromMenu(g_window->form().action_Close);
 }
 
 // The file's bytes; empty when it cannot be read.
@@ -273,13 +284,26 @@ private:
     bool m_switched;
 };
 
-// Waits for as long as it takes: a dialog or the engine's work may come late on a slow or loaded
-// machine (or under a sanitizer), and a dialog left unanswered would block the test for good. The test's
-// own time limit ends a wait that never ends.
+// Waits for the condition: a dialog or the engine's work may come late on a slow or loaded machine (or
+// under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
+// that waits for something that never comes fails in place of the whole test running out of time.
 bool waitUntil(const std::function<bool()>& condition)
 {
-    while (!condition())
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 120000) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible())
+                    qWarning("shown: %s \"%s\"", widget->metaObject()->className(),
+                             qPrintable(widget->windowTitle()));
+            }
+            qWarning("engine busy: %d, picture loaded: %d", engine()->isProcessingActive(),
+                     engine()->isPictureLoaded());
+            return false;
+        }
         QTest::qWait(20);
+    }
     return true;
 }
 
@@ -288,10 +312,12 @@ bool waitForIdleWindow()
     // The engine starts a change's work 200 ms after it; the window gives its controls back half a
     // second after the engine's last piece of work.
     QTest::qWait(400);
-    // Without a picture the palettes stay disabled: then the engine's rest is enough.
+    // The palettes may come back with the first preview, the tool bar and the menus only then; without
+    // a picture the palettes stay disabled.
     return waitUntil([] {
-        return !engine()->isProcessingActive()
-            && (g_window->form().settingsWidget->isEnabled() || !engine()->isPictureLoaded());
+        const Ui_MainWindow& form = g_window->form();
+        return !engine()->isProcessingActive() && form.toolBar->isEnabled()
+            && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
     });
 }
 
@@ -328,7 +354,7 @@ class TestMainWindowDocuments : public QObject
     void saveThroughTheMenu(CDialogAnswerer& answers)
     {
         answers.plan(CDialogAnswerer::acceptOptions());
-        g_window->form().action_Save->trigger();
+        chooseFromMenu(g_window->form().action_Save);
     }
 
     // Closes the picture without saving, so that the next case starts from the start page.
@@ -362,15 +388,32 @@ class TestMainWindowDocuments : public QObject
             && !form.actionViewSingle->isEnabled() && !form.actionViewDouble->isEnabled();
     }
 
+    // The open tool's Apply button, when a tool is open.
+    void applyOpenTool()
+    {
+        QWidget* pane = g_window->form().correctionToolPane;
+        if (!pane->isVisible())
+            return;
+        auto* apply = pane->findChild<QPushButton*>(QStringLiteral("applyButton"));
+        QVERIFY(apply);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !pane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+    }
+
     // A correction by hand: the manual barrel correction of the distortion palette.
-    void changePicture()
+    // A manual barrel correction of the given strength through the distortion palette: engine work that
+    // leaves the crop tool open when the crop is on.
+    void touchDistortion(int strength)
     {
         QWidget* palette = g_window->findChild<QWidget*>(QStringLiteral("DistortionSettings"));
         QVERIFY(palette);
         auto* manual = palette->findChild<QToolButton*>(QStringLiteral("manualDistortion"));
         QVERIFY(manual);
-        QTest::mouseClick(manual, Qt::LeftButton);
-        QVERIFY(waitForIdleWindow());
+        if (!manual->isChecked()) {
+            QTest::mouseClick(manual, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+        }
         QTest::mouseClick(palette->findChild<QToolButton*>(QStringLiteral("toolButtonBarrel")), Qt::LeftButton);
         QVERIFY(waitForIdleWindow());
         QWidget* intensity = palette->findChild<QWidget*>(QStringLiteral("manualDistorsionIntensity"));
@@ -378,11 +421,23 @@ class TestMainWindowDocuments : public QObject
         auto* text = intensity->findChild<QLineEdit*>();
         QVERIFY(text);
         text->selectAll();
-        QTest::keyClicks(text, QStringLiteral("40"));
+        QTest::keyClicks(text, QString::number(strength));
         QTest::keyClick(text, Qt::Key_Return);
         QVERIFY(waitForIdleWindow());
+    }
+
+    // A correction by hand, applied: each call a different strength, so each makes a different picture.
+    void changePicture()
+    {
+        m_strength = m_strength == 40 ? 25 : 40;
+        touchDistortion(m_strength);
+        // A touched distortion control makes the crop tool current while the crop is on; an open tool holds
+        // Save and Close, so the user applies it with the pane's Apply button.
+        applyOpenTool();
         QVERIFY(g_window->isPictureChanged());
     }
+
+    int m_strength = 0;
 
 private slots:
     void initTestCase()
@@ -466,7 +521,6 @@ private slots:
 
     void openingAFileThatCannotBeOpenedSaysWhy()
     {
-        QSKIP("open: a row of this table waits for a file dialog answer that is not taken; the table is not run yet");
         QFETCH(QString, kind);
         QFETCH(QString, message);
         QFETCH(QString, reason);
@@ -517,9 +571,6 @@ private slots:
                         && (g_window->form().settingsWidget->isEnabled() || !engine()->isPictureLoaded())));
         }));
         QVERIFY(waitForIdleWindow());
-        QEXPECT_FAIL("truncated",
-                     "libjpeg fills the missing half of a truncated JPEG and only warns: the picture opens, no message",
-                     Abort);
         QVERIFY2(!answers.texts().isEmpty(), "no message was shown");
         QCOMPARE(answers.texts().value(0), message + QStringLiteral("\n\n") + reason);
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);
@@ -552,7 +603,6 @@ private slots:
 
     void aSaveThatFailsLosesNothing()
     {
-        QSKIP("open: after the first table the window's Open dialog is not answered here; not run yet");
         QFETCH(QString, failure);
         QFETCH(QString, message);
         const QString folder = folderFor(QStringLiteral("save-") + failure);
@@ -579,6 +629,9 @@ private slots:
         QVERIFY(openThroughTheWindow(original, answers));
         changePicture();
         if (failure == QLatin1String("readOnlyFolder")) {
+            // The user's own photograph, in a folder the user may not write.
+            if (geteuid() == 0)
+                QCOMPARE(chown(QFile::encodeName(original).constData(), 65534, 65534), 0);
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                       | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
             CAsOrdinaryUser user;
@@ -598,7 +651,7 @@ private slots:
             application->setApplicationMode(CApplication::ePhotoshopMode);
             answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
             answers.plan(CDialogAnswerer::cancelFiles());
-            g_window->form().action_Save->trigger();
+            chooseFromMenu(g_window->form().action_Save);
             QVERIFY(waitUntil([&] { return answers.done(); }));
             application->setApplicationMode(CApplication::eStandaloneMode);
             QVERIFY(g_window->isVisible());
@@ -625,7 +678,6 @@ private slots:
     // photograph it came from, and the caption and the recent images name it.
     void saveAfterSaveAsWritesTheCopy()
     {
-        QSKIP("open: after the first table the window's Open dialog is not answered here; not run yet");
         const QString folder = folderFor(QStringLiteral("save-as-then-save"));
         const QString original = folder + QStringLiteral("/original.jpg");
         const QString copy = folder + QStringLiteral("/copy.jpg");
@@ -660,7 +712,6 @@ private slots:
     // dropped picture; the opened file stays as it was.
     void dropOnAChangedPictureSavesAsNewFile()
     {
-        QSKIP("open: after the first table the window's Open dialog is not answered here; not run yet");
         const QString folder = folderFor(QStringLiteral("drop"));
         const QString original = folder + QStringLiteral("/first.jpg");
         const QString dropped = folder + QStringLiteral("/second.jpg");
@@ -688,19 +739,16 @@ private slots:
     // change stay disabled, also after the controls come back from the engine's work.
     void anOpenToolHoldsItsCommands()
     {
-        QSKIP("open: after the first table the window's Open dialog is not answered here; not run yet");
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
         changePicture();
         const Ui_MainWindow& form = g_window->form();
-        QWidget* palette = g_window->findChild<QWidget*>(QStringLiteral("CCropSettings"));
-        QVERIFY(palette);
-        auto* cropTool = palette->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        auto* cropTool = g_window->findChild<QToolButton*>(QStringLiteral("cropTool"));
         QVERIFY(cropTool);
         QTest::mouseClick(cropTool, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
         // Work of the engine while the tool is open: the controls come back after it.
-        changePicture();
+        touchDistortion(55);
         QVERIFY(waitForIdleWindow());
         for (QAction* action : {form.action_Save, form.actionSave_As, form.actionToolBarSaveAs, form.action_Close,
                                 form.actionRotate_Left, form.actionRotate_Right})
@@ -726,7 +774,6 @@ private slots:
     // type's, and the proposal keeps the opened file's own extension.
     void saveAsFollowsTheChosenFileType()
     {
-        QSKIP("open: after the first table the window's Open dialog is not answered here; not run yet");
         const QString folder = folderFor(QStringLiteral("save-as-type"));
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
@@ -757,7 +804,6 @@ private slots:
     // A recall file that holds no snapshot cannot be recalled.
     void aDamagedSnapshotFileIsRefused()
     {
-        QSKIP("open: after the first table the window's Open dialog is not answered here; not run yet");
         const QString recall = ZYX_zox2::recallFilePath();
         const QByteArray kept = bytesOf(recall);
         const bool existed = QFile::exists(recall);

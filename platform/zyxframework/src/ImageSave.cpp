@@ -148,7 +148,8 @@ mode_t currentUmask()
 // file's own write bit for the user's class still decides: a write-protected file stays protected.
 bool mayWrite(const std::string& path, const struct stat& st)
 {
-    if (::access(path.c_str(), W_OK) != 0)
+    // The effective identity is the one that writes.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     const mode_t bit = st.st_uid == geteuid() ? S_IWUSR : st.st_gid == getegid() ? S_IWGRP : S_IWOTH;
     return (st.st_mode & bit) != 0;
