@@ -35,7 +35,7 @@ std::optional<double> runCentre(const cv::Mat& gray, int column, double guess, i
     // The run and its soft edges, which a resampled line spreads over a few pixels: cutting them off
     // on one side only would pull the centre by a part of a pixel.
     double weight = 0, sum = 0;
-    for (int y = std::max(0, top - 3); y <= std::min(gray.rows - 1, bottom + 3); ++y) {
+    for (int y = std::max(0, top - 2); y <= std::min(gray.rows - 1, bottom + 2); ++y) {
         const double darkness = std::max(0.0, 240.0 - gray.at<uchar>(y, column));
         weight += darkness;
         sum += darkness * (y + 0.5);
