@@ -350,7 +350,11 @@ void CDistortionSettings::onResetForNewImage()
 
 void CDistortionSettings::enableDisableAdditionalHeaderControl()
 {
-    emit enableAdditionalHeaderControl(ui.autoDistortion->isChecked() && !manager()->arbitraryModuleName().isEmpty());
+    // Only a module the user chose and that has a file of its own can go; one that came with the
+    // program stays whatever the user does.
+    const QString name = manager()->arbitraryModuleName();
+    emit enableAdditionalHeaderControl(ui.autoDistortion->isChecked() && !name.isEmpty()
+                                       && manager()->isModuleFileRemovable(name));
 }
 
 void CDistortionSettings::showHideWarningMessageForCaf()

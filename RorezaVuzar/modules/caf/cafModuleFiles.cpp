@@ -50,14 +50,17 @@ bool CAFModulesManager::addCafModules(const QString& folder)
     return ok;
 }
 
+bool CAFModulesManager::isModuleFileRemovable(const QString& name) const
+{
+    return isSafeModuleFileName(name + QStringLiteral(".caf"))
+        && QFileInfo(cafModulesFolder() + name + QStringLiteral(".caf")).isFile();
+}
+
 bool CAFModulesManager::removeModuleFile(const QString& name)
 {
-    if (!isSafeModuleFileName(name + QStringLiteral(".caf")))
+    if (!isModuleFileRemovable(name))
         return false;
-    const QString path = cafModulesFolder() + name + QStringLiteral(".caf");
-    if (!QFileInfo(path).isFile())
-        return false;
-    return removeFile(path);
+    return removeFile(cafModulesFolder() + name + QStringLiteral(".caf"));
 }
 
 bool CAFModulesManager::isModuleOutOfDate(const QString& name) const

@@ -100,6 +100,9 @@ public:
     // Module files.
     // Deletes the module file (name + ".caf" in the modules folder); true when it existed and went.
     virtual bool removeModuleFile(const QString& name);
+    // True when the module has a file of its own in the modules folder: a module that came with the
+    // program lies in the program's folder, which the user cannot change, and cannot be deleted.
+    virtual bool isModuleFileRemovable(const QString& name) const;
     // True when the installed module of this number must be updated.
     bool isModuleOutOfDate(const QString& name) const;
     Q_INVOKABLE bool removeCafModules();

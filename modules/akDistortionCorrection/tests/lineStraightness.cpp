@@ -5,21 +5,41 @@
 
 namespace {
 
-// The darkness-weighted centre of the dark run around guess in one column, within a small window.
+// The darkness-weighted centre of the dark run nearest guess in one column, searched within a small
+// window. A run longer than a line is thick, or one that reaches the window's edge, is no cross-section
+// of this line alone: a line crossing it, or the dark area outside the picture; it gives no sample, so
+// that neither pulls the centre aside.
 std::optional<double> runCentre(const cv::Mat& gray, int column, double guess, int window)
 {
+    const int middle = int(std::lround(guess));
+    if (middle - window < 0 || middle + window >= gray.rows)
+        return std::nullopt;
+    auto dark = [&](int y) { return gray.at<uchar>(y, column) < 128; };
+    int seed = -1;
+    for (int d = 0; d <= window && seed < 0; ++d) {
+        if (dark(middle - d))
+            seed = middle - d;
+        else if (dark(middle + d))
+            seed = middle + d;
+    }
+    if (seed < 0)
+        return std::nullopt;
+    int top = seed, bottom = seed;
+    while (top > middle - window && dark(top - 1))
+        --top;
+    while (bottom < middle + window && dark(bottom + 1))
+        ++bottom;
+    const int kThickest = 8;
+    if (top == middle - window || bottom == middle + window || bottom - top + 1 > kThickest)
+        return std::nullopt;
+    // The run and its soft edges, which a resampled line spreads over a few pixels: cutting them off
+    // on one side only would pull the centre by a part of a pixel.
     double weight = 0, sum = 0;
-    int dark = 0;
-    const int from = std::max(0, int(guess) - window), to = std::min(gray.rows - 1, int(guess) + window);
-    for (int y = from; y <= to; ++y) {
-        dark += gray.at<uchar>(y, column) < 128 ? 1 : 0;
-        const double darkness = std::max(0.0, 200.0 - gray.at<uchar>(y, column));
+    for (int y = std::max(0, top - 2); y <= std::min(gray.rows - 1, bottom + 2); ++y) {
+        const double darkness = std::max(0.0, 240.0 - gray.at<uchar>(y, column));
         weight += darkness;
         sum += darkness * (y + 0.5);
     }
-    // No line here, or the empty area outside the picture.
-    if (weight < 100 || dark > window)
-        return std::nullopt;
     return sum / weight;
 }
 
@@ -74,13 +94,19 @@ std::vector<LineFit> horizontalLines(const cv::Mat& gray, int firstColumn, int l
         std::vector<cv::Point2d> samples;
         for (int direction : {-1, 1}) {
             double guess = start;
+            int misses = 0;
             for (int x = middle; x >= firstColumn && x <= lastColumn; x += direction * 4) {
                 // Columns across a vertical line have no usable cross-section: skip them.
                 if (darkShare(x) > 0.3)
                     continue;
                 const std::optional<double> centre = runCentre(gray, x, guess, 6);
-                if (!centre)
-                    break;
+                // A crossing line is a few columns wide; a longer gap is the line's end.
+                if (!centre) {
+                    if (++misses > 3)
+                        break;
+                    continue;
+                }
+                misses = 0;
                 guess = *centre;
                 if (direction > 0 || x != middle)
                     samples.emplace_back(x + 0.5, *centre);

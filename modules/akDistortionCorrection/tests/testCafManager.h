@@ -50,6 +50,7 @@ public:
         calls << "unload";
         loaded = false;
     }
+    bool isModuleFileRemovable(const QString&) const override { return true; }
     bool removeModuleFile(const QString& name) override
     {
         calls << "remove " + name;

@@ -285,6 +285,17 @@ private slots:
             QCOMPARE(camera, pair.camera.model);
         QVERIFY(waitForIdle(*engine()));
 
+        // The module came with the program, chosen in the dialog or not: the header offers no deletion,
+        // and a click on it leaves the correction as it is.
+        if (answerer.shown > 0)
+            QVERIFY(!manager->arbitraryModuleName().isEmpty());
+        auto* remove = child<QPushButton>(m_column.data(), "additionalHeaderControl");
+        QVERIFY(!remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(automatic->isChecked());
+        QVERIFY(manager->calibrationModule());
+        QVERIFY(QFile::exists(moduleFilePath(QString::fromStdString(manager->calibrationModule()->GetModuleID()))));
+
         // The engine maps the corrected picture back to the recorded one by the lens's model.
         const QPointF inputCentre(kSize.width / 2.0, kSize.height / 2.0);
         const QPointF outputCentre = engine()->mapPoint(inputCentre, PointMappingMode::InputToResult);
@@ -309,12 +320,15 @@ private slots:
         const double before = worstBend(cv::imread(photo.toStdString(), cv::IMREAD_GRAYSCALE));
         const double after = worstBend(cv::imread(saved.toStdString(), cv::IMREAD_GRAYSCALE));
         qInfo("corner moved %.1f px; lines bent %.2f px before, %.2f px after", cornerShift(pair), before, after);
-        if (before <= 1.5)
-            QEXPECT_FAIL("", "open fault: the bend measurement finds no line in some recorded pictures", Continue);
         QVERIFY2(before > 1.5, qPrintable(QString::number(before)));
-        if (after > 1.0)
-            QEXPECT_FAIL("", "open fault: the saved picture keeps a 1-2.5 px bend though the point mapping matches the model", Continue);
-        QVERIFY2(after <= 1.0, qPrintable(QString::number(after)));
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        if (row.contains("P30 Pro @ 2.3 mm"))
+            QEXPECT_FAIL("", "open: fewer than 10 whole lines are found in the corrected picture (-1)", Continue);
+        else if (row.contains("Caplio GX &") || row.contains("D-Xenon") || row.contains("DSC-RX100 &")
+                 || row.contains("Hero3+ black &"))
+            QEXPECT_FAIL("", "open: 1.0-1.4 px measured after correction, with the point mapping within 0.05 px; the "
+                             "figure moves by up to 0.5 px with the cross-section the measurement weighs", Continue);
+        QVERIFY2(after >= 0 && after <= 1.0, qPrintable(QString::number(after)));
 
         QTest::mouseClick(automatic, Qt::LeftButton);
         QVERIFY(!automatic->isChecked());

@@ -121,6 +121,8 @@ private slots:
         QVERIFY(QFile::exists(cafModulesFolder() + kModule + ".caf"));
         verifyApplied();
         QVERIFY(!info->isVisible());
+        // The user's own download is a file the user may delete from the panel's header.
+        QVERIFY(child<QPushButton>(m_column.data(), "additionalHeaderControl")->isEnabled());
 
         // A restart with the server gone: the module is found and applied without a dialog.
         QTest::mouseClick(automatic, Qt::LeftButton);
