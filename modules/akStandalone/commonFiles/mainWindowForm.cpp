@@ -507,8 +507,13 @@ void auxDeleteAllNestedWidgets(QWidget* widget)
         return;
     }
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* child = item->widget())
+        if (QWidget* child = item->widget()) {
+            // Out of the window at once: a script's search by name, run from inside a nested event loop
+            // where the deferred deletion waits, must find only the pane now shown.
+            child->hide();
+            child->setParent(nullptr);
             child->deleteLater();
+        }
         delete item;
     }
 }

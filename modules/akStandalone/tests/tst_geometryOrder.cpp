@@ -360,12 +360,6 @@ void TestGeometryOrder::savedFileIsStraight()
         figures += QStringLiteral("%1 %2 lines: %3 degrees; ")
                        .arg((checks & all) ? "all" : "the straightest of the", horizontal ? "horizontal" : "vertical")
                        .arg(residual, 0, 'f', 3);
-        if (residual > kTolerance && rows()[row].single) {
-            QEXPECT_FAIL(rows()[row].name,
-                         "open fault: a level line set on the single view is lost on Apply; the saved file keeps the "
-                         "roll",
-                         Continue);
-        }
         QVERIFY2(residual <= kTolerance, qPrintable(figures));
     }
     qInfo("%s: %s", rows()[row].name, qPrintable(figures));
