@@ -1,56 +1,23 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "JpegErrors.h"
 #include "PixelMemory.h"
-#include "ZyxFramework/Logging.h"
 
 namespace Zyx {
 namespace detail {
-
-namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr cinfo)
-{
-    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    longjmp(err->jump, 1);
-}
-
-void onMessage(j_common_ptr cinfo, int level)
-{
-    if (level >= 0)  // trace messages
-        return;
-    char text[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, text);
-    Log("JpegDecoder", kLogLevelInfo, "%s", text);
-}
-
-} // namespace
 
 bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, bool fast, DecodedPixels* out,
                 std::string* error, bool* outOfMemory)
 {
     *outOfMemory = false;
     jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.emit_message = onMessage;
-    err.message[0] = '\0';
+    JpegErrorManager err;
+    cinfo.err = InstallJpegErrorManager(&err);
     // Everything that must be freed after a longjmp lives outside the jump's scope.
     std::shared_ptr<uint8_t>* volatile storage = nullptr;
     std::vector<uint8_t> cmykRow;

@@ -1,41 +1,20 @@
 #include "JpegEncoder.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include <jpeglib.h>
+#include "JpegErrors.h"
 
 namespace Zyx {
 namespace detail {
-
-namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr cinfo)
-{
-    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    longjmp(err->jump, 1);
-}
-
-} // namespace
 
 bool EncodeJpeg(const uint8_t* rgb, unsigned width, unsigned height, size_t rowBytes, int quality,
                 std::vector<uint8_t>* out, std::string* error)
 {
     jpeg_compress_struct cinfo;
-    ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.message[0] = '\0';
+    JpegErrorManager err;
+    cinfo.err = InstallJpegErrorManager(&err);
     // libjpeg grows the output with malloc; the buffer's cell outlives a longjmp, and the buffer is freed
     // on every path.
     struct Output {
