@@ -351,6 +351,9 @@ void CMainWindow::onImageProcessingError(int)
         m_openErrorShown = true;
         ZYX_zox2::CMessageBox::critical(this, g_appTitle, tr("Sorry, file could not be opened"));
         closeOpenedFile();
+        // Closing resets the window's flags, yet the failed picture's other pending errors are told already:
+        // the flag holds until the next open resets it.
+        m_openErrorShown = true;
         return;
     }
     CUndoController* undo = CUndoController::instance().get();
