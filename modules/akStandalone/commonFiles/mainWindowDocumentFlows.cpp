@@ -81,7 +81,8 @@ bool CMainWindow::doOpenFile(const QString& path)
                     recentFiles->addRecentFile(path);
             }
             result = true;
-        } else {
+        } else if (!m_openErrorShown) {
+            // (A processing error during the wait has told the user already and closed the picture.)
             ZYX_zox2::CMessageBox::warning(
                 this, g_appTitle,
                 CGlobalStrings::withReason(tr("Sorry, file could not be opened"), processEngine->lastFileProblem()));
