@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -347,13 +348,16 @@ void CMainWindow::onFinishImageProcessing()
 void CMainWindow::onImageProcessingError(int)
 {
     if (!m_initialProcessingDone) {
-        if (m_openErrorShown)
+        if (m_openErrorShown || m_closingFailedPicture)
             return;
         m_openErrorShown = true;
         ZYX_zox2::CMessageBox::critical(this, g_appTitle, tr("Sorry, file could not be opened"));
-        closeOpenedFile();
-        // Closing resets the window's flags, yet the failed picture's other pending errors are told already:
-        // the flag holds until the next open resets it.
+        {
+            // Closing resets the window's flags and may wait for the engine, yet the failed picture's other
+            // pending errors are told already: the flag holds until the next open resets it.
+            const QScopedValueRollback<bool> closing(m_closingFailedPicture, true);
+            closeOpenedFile();
+        }
         m_openErrorShown = true;
         return;
     }

@@ -624,7 +624,6 @@ void tst_MainWindow::recallAndResetAllWithTheirUndo()
 // before the first preview closes the picture, once.
 void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
 {
-    QSKIP("open: an error before the first preview now and then shows its box twice (one run in three)");
     const Ui_MainWindow& ui = m_window->form();
     if (!engine()->isPictureLoaded())
         openSample();
