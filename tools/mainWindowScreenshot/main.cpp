@@ -78,12 +78,15 @@ int main(int argc, char** argv)
     char** programArgv = photoLibrary ? photoLibraryArgv : standaloneArgv;
     CZoh25ApplicationCrashWatcher crashWatcherHolder;
     CApplication application(programArgc, programArgv);
-    if (application.initialize(&crashWatcherHolder) != CBaseApplication::eInitImageOpened) {
+    // A photo-library run reports itself ready with the picture open, a standalone run the picture opened.
+    const CBaseApplication::AppInitCode started = application.initialize(&crashWatcherHolder);
+    auto* window = qobject_cast<CMainWindow*>(application.mainWindow());
+    auto* engine = static_cast<CProcessEngine*>(application.processEngine());
+    if ((started != CBaseApplication::eInitImageOpened && started != CBaseApplication::eInitReady) || !window
+        || !engine || !engine->isPictureLoaded()) {
         std::fprintf(stderr, "the photograph did not open\n");
         return 1;
     }
-    auto* window = qobject_cast<CMainWindow*>(application.mainWindow());
-    auto* engine = static_cast<CProcessEngine*>(application.processEngine());
     // Without a window manager nothing maximises the window: it takes the screen itself.
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     settle(engine);

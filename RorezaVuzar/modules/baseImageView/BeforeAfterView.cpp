@@ -7,7 +7,6 @@
 #include "ViewCoordinatesConverter.h"
 #include "correctionModuleIds.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -44,7 +43,6 @@ bool CBeforeAfterView::switchToOtherScene(const QPoint& position)
     setInitial(true);
     m_savedVerticalScroll = verticalScrollBar()->value();
     m_savedHorizontalScroll = horizontalScrollBar()->value();
-    qDebug() << "mousePressEvent fadeView";
     m_ownScene = scene();
     m_isSwitched = true;
     m_isZoomFitOnSwitch = fitToViewZoom() == currentViewZoom() && !getOtherVisibleView();
@@ -56,7 +54,6 @@ bool CBeforeAfterView::switchToOtherScene(const QPoint& position)
     m_visibleRect = QRect();
     onVisibleRectChanged(false);
     m_isSwitched = true;
-    qDebug() << "mousePressEvent unfadeView";
     suppressProcessingLabel();
     emit switchedToOtherScene();
     return true;

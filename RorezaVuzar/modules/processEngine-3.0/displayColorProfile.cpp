@@ -1,11 +1,12 @@
 #include "displayColorProfile.h"
 
+#include "utilsDll/logger.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMap>
@@ -29,7 +30,7 @@ constexpr int kCallTimeoutMs = 250;
 
 using StringMap = QMap<QString, QString>;
 
-// The first argument of colord's answer to a call, or an invalid variant (with a debug line) on any failure.
+// The first argument of colord's answer to a call, or an invalid variant (with a log line) on any failure.
 QVariant callColord(const QDBusConnection& bus, int timeoutMs, const QString& path, const QString& interface,
                     const QString& method, const QVariantList& arguments)
 {
@@ -37,7 +38,7 @@ QVariant callColord(const QDBusConnection& bus, int timeoutMs, const QString& pa
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qDebug() << "colord" << method << "error:" << reply.errorName() << reply.errorMessage();
+        ZYX_LOG('D', QStringLiteral("colord %1 error: %2 %3").arg(method, reply.errorName(), reply.errorMessage()));
         return QVariant();
     }
     return reply.arguments().first();
@@ -98,7 +99,7 @@ QString lookUpDisplayColorProfile(const QDBusConnection& bus, const QString& scr
     if (fileName.userType() != QMetaType::QString)
         return kSRGB;
     const QString profile = fileName.toString();
-    qDebug() << "ICCProfile:" << profile;
+    ZYX_LOG('I', QStringLiteral("Display colour profile: ") + profile);
     return profile;
 }
 

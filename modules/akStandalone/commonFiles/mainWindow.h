@@ -233,6 +233,8 @@ private:
     bool m_toolActive = false;
     bool m_initialProcessingDone = false;
     bool m_openErrorShown = false;
+    // While a picture whose first processing failed is being closed (the close may wait for the engine).
+    bool m_closingFailedPicture = false;
     bool m_snapshotTaken = false;
 
     // Scenes and views.

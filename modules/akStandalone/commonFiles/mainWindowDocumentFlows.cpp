@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -81,7 +82,8 @@ bool CMainWindow::doOpenFile(const QString& path)
                     recentFiles->addRecentFile(path);
             }
             result = true;
-        } else {
+        } else if (!m_openErrorShown) {
+            // (A processing error during the wait has told the user already and closed the picture.)
             ZYX_zox2::CMessageBox::warning(
                 this, g_appTitle,
                 CGlobalStrings::withReason(tr("Sorry, file could not be opened"), processEngine->lastFileProblem()));
@@ -346,11 +348,17 @@ void CMainWindow::onFinishImageProcessing()
 void CMainWindow::onImageProcessingError(int)
 {
     if (!m_initialProcessingDone) {
-        if (m_openErrorShown)
+        if (m_openErrorShown || m_closingFailedPicture)
             return;
         m_openErrorShown = true;
         ZYX_zox2::CMessageBox::critical(this, g_appTitle, tr("Sorry, file could not be opened"));
-        closeOpenedFile();
+        {
+            // Closing resets the window's flags and may wait for the engine, yet the failed picture's other
+            // pending errors are told already: the flag holds until the next open resets it.
+            const QScopedValueRollback<bool> closing(m_closingFailedPicture, true);
+            closeOpenedFile();
+        }
+        m_openErrorShown = true;
         return;
     }
     CUndoController* undo = CUndoController::instance().get();

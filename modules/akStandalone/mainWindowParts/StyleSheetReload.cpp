@@ -11,9 +11,26 @@
 
 namespace ZYX_zox2 {
 
+namespace {
+
+QString& chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 QString styleSheetSourceFolder()
 {
-    return QDir::toNativeSeparators(QStringLiteral(ZYX_QSS_SOURCE_DIR)) + QDir::separator();
+    const QString& chosen = chosenFolder();
+    return QDir::toNativeSeparators(chosen.isEmpty() ? QStringLiteral(ZYX_QSS_SOURCE_DIR) : chosen)
+        + QDir::separator();
+}
+
+void setStyleSheetSourceFolder(const QString& folder)
+{
+    chosenFolder() = folder;
 }
 
 void reloadStyleSheetFromSourceTree(QWidget* window, const QString& folder)

@@ -11,6 +11,9 @@ namespace ZYX_zox2 {
 
 // The folder of the style-sheet sources recorded at build time, with a trailing separator.
 QString styleSheetSourceFolder();
+// Points the reload at another folder, so that a test can show a changed sheet taking effect; an empty
+// folder goes back to the recorded one.
+void setStyleSheetSourceFolder(const QString& folder);
 
 // Sets the window's style sheet to the language file ("extra-jp.qss" for Japanese, else
 // "extra-en.qss"), then "custom.qss", then "mac.qss", read from the folder now. Without a readable

@@ -6,6 +6,7 @@
 #include "PreferencesDlg.h"
 #include "RecentFilesWidget.h"
 #include "ShadowPage.h"
+#include "StyleSheetReload.h"
 #include "CProcessEngine.h"
 #include "CSettingsWidget.h"
 #include "HandTool.h"
@@ -19,18 +20,21 @@
 #include "viewTestWindow.h"
 
 #include "baseDialogs/AboutDlg.h"
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/settings.h"
 
 #include <QAbstractSlider>
 #include <QDesktopServices>
 #include <QFontDatabase>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QProcess>
 #include <QScrollArea>
@@ -38,10 +42,12 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,6 +102,29 @@ template <class Dialog> void closeNextDialog(bool* seen)
     });
     timer->start(20);
 }
+
+// Shows the message boxes a user would see and closes each as it comes, noting its text.
+class BoxCloser
+{
+public:
+    BoxCloser()
+    {
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = shownDialog<QMessageBox>()) {
+                m_texts << box->text();
+                box->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    ~BoxCloser() { ZYX_zox2::CMessageBox::setShowWithoutDisplay(false); }
+    QStringList takeTexts() { return std::exchange(m_texts, {}); }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
 
 // The key route of QTest reaches the window's shortcuts only from its focus widget.
 void pressKeys(QWidget* window, const QKeySequence& keys)
@@ -236,6 +265,8 @@ void tst_MainWindow::clickBarButton(QAction* action)
 {
     QToolButton* button = barButton(action);
     QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+    // Like the menu bar, the tool bar comes back only a while after the engine's last piece of work.
+    QTRY_VERIFY(m_window->form().toolBar->isEnabled() && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -593,10 +624,10 @@ void tst_MainWindow::recallAndResetAllWithTheirUndo()
 // before the first preview closes the picture, once.
 void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
 {
-    QSKIP("open: the window does not yet end on the start page and open the next picture as expected after these errors");
     const Ui_MainWindow& ui = m_window->form();
     if (!engine()->isPictureLoaded())
         openSample();
+    BoxCloser boxes;
     // Back to the picture as opened, so that the next open asks nothing.
     QUndoStack* steps = CUndoController::instance()->undoStack();
     while (steps->canUndo()) {
@@ -604,6 +635,8 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
         settle();
     }
     const QString opened = engine()->getAfterDictionary();
+    // A rotation is refused while the engine works: a user sees the picture settle first.
+    QTRY_VERIFY(!engine()->isProcessingActive());
     clickBarButton(ui.actionRotate_Right);
     settle();
     QVERIFY(engine()->getAfterDictionary() != opened);
@@ -614,6 +647,8 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     QCOMPARE(engine()->getAfterDictionary(), opened);
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
+    QCOMPARE(boxes.takeTexts(),
+             QStringList{CMainWindow::tr("Perspective correction cannot be applied from current anchor points location")});
 
     // The next picture's first processing fails: the error comes before its first preview.
     // Queued, as a failed task's error reaches the window: after the task has handed back.
@@ -627,8 +662,11 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     disconnect(failFirst);
     settle();
     QVERIFY(!engine()->isPictureLoaded());
+    QCOMPARE(boxes.takeTexts(), QStringList{CMainWindow::tr("Sorry, file could not be opened")});
     openSample();
     QVERIFY(engine()->isPictureLoaded());
+    QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
+    QVERIFY(boxes.takeTexts().isEmpty());
 }
 
 // A script's move answers whether the point moved (or already stood there), in either view.
@@ -663,15 +701,36 @@ void tst_MainWindow::scriptMovesReportWhetherThePointMoved()
     settle();
 }
 
-// Developers re-read the style sheets from the source tree through the slot's name.
+// Developers re-read the style sheets from disk through the slot's name: a sheet changed there changes
+// the window's look at once.
 void tst_MainWindow::styleSheetsReloadByName()
 {
     const QString before = m_window->styleSheet();
-    QVERIFY(QMetaObject::invokeMethod(m_window, "onUpdate_qss"));
-    QEXPECT_FAIL("", "open: the sheets read again from the source tree equal the built-in ones, so the window's sheet does not change", Continue);
-    QVERIFY(m_window->styleSheet() != before);
-    QVERIFY(m_window->styleSheet().contains(QStringLiteral("QToolButton#takeSnapshot")));
+    auto* snapshot = m_window->findChild<QToolButton*>(QStringLiteral("takeSnapshot"));
+    QVERIFY(snapshot);
+    const QImage looked = snapshot->grab().toImage();
+    // The source tree's sheets with one rule added.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char* name : {"custom.qss", "mac.qss", "extra-en.qss", "extra-jp.qss"}) {
+        const QString source = ZYX_zox2::styleSheetSourceFolder() + QLatin1String(name);
+        QVERIFY(!QFile::exists(source) || QFile::copy(source, folder.filePath(QLatin1String(name))));
+    }
+    const QString rule = QStringLiteral("QToolButton#takeSnapshot { background: rgb(200, 30, 30); }");
+    QFile custom(folder.filePath(QStringLiteral("custom.qss")));
+    QVERIFY(custom.open(QIODevice::Append));
+    custom.write('\n' + rule.toLatin1() + '\n');
+    custom.close();
+
+    ZYX_zox2::setStyleSheetSourceFolder(folder.path());
+    const bool called = QMetaObject::invokeMethod(m_window, "onUpdate_qss");
+    ZYX_zox2::setStyleSheetSourceFolder(QString());
+    QVERIFY(called);
+    QVERIFY(m_window->styleSheet().contains(rule));
+    QVERIFY(m_window->styleSheet().contains(QStringLiteral("QToolButton#takeSnapshot { image:")));
+    QVERIFY(snapshot->grab().toImage() != looked);
     m_window->setStyleSheet(before);
+    QCOMPARE(snapshot->grab().toImage(), looked);
 }
 
 // Each scene puts every preview, tile and size change of its image on screen once.
@@ -729,7 +788,6 @@ void tst_MainWindow::restoredLayout()
 // after a press: quitting before that must end the run, not crash it.
 void tst_MainWindow::quitRightAfterADoubleClickEndsCleanly()
 {
-    QSKIP("open: in the child run the hand tool's button does not switch the hand tool on, so the quit after a double-click is not reached");
     QTemporaryDir home;
     QVERIFY(home.isValid());
     runPhase("quitRightAfterADoubleClick", "ZYX_QUIT_PHASE", home.path());
@@ -753,13 +811,13 @@ void tst_MainWindow::quitRightAfterADoubleClick()
     QTRY_VERIFY(!m_window->isVisible());
     delete m_window;
     m_window = nullptr;
+    // Past both delays: nothing left may reach the deleted views.
+    QTest::qWait(600);
     for (IViewInterface* view : views) {
         QVERIFY(!zoom->hasView(view));
         QVERIFY(!CHandTool::instance()->hasView(view));
         QVERIFY(!CPositionController::instance()->hasView(view));
     }
-    // Past both delays: nothing left may reach the deleted views.
-    QTest::qWait(600);
 }
 
 int main(int argc, char** argv)
