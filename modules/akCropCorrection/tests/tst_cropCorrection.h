@@ -40,8 +40,8 @@ private slots:
     // Rules met with other pictures and other tools (each opens the picture it needs).
     void ratioChoiceOrientation_data();
     void ratioChoiceOrientation();
-    void paletteLockedByBendingDistortion_data();
-    void paletteLockedByBendingDistortion();
+    void paletteLockedByOtherTools_data();
+    void paletteLockedByOtherTools();
     void fitTestNearBand_data();
     void fitTestNearBand();
     void turnRefusedWhenItWouldLeaveThePicture();

@@ -1,8 +1,10 @@
-// Rules the user meets around the crop: which orientation a chosen ratio takes, the palette locked by a
-// distortion that bends the picture, the fit test's near band, a turn refused because the turned body
-// would leave the picture, a fresh body when the scene changes shape, and the saved size of a ratio crop.
+// Rules the user meets around the crop: which orientation a chosen ratio takes, the palette locked by
+// the perspective tools and by a distortion that bends the picture, the fit test's near band, a turn
+// refused because the turned body would leave the picture, a fresh body when the scene changes shape,
+// and the saved size of a ratio crop.
 #include "tst_cropCorrection.h"
 
+#include "BaseCorrectionModule.h"
 #include "BaseGraphicsScene.h"
 #include "CProcessEngine.h"
 #include "CropSettings.h"
@@ -32,6 +34,43 @@ bool uncorrectedPicture(CropTestFixture& fixture, QSize size)
     if (engine->getOriginalImageSize() == size && engine->getCashedSizeOfProcessedResultImage() == size)
         return true;
     return fixture.openPhotograph(size) && engine->getCashedSizeOfProcessedResultImage() == size;
+}
+
+// A geometric tool that only takes its turn as the current correction, as the perspective tools do.
+class GeometricToolStandIn : public CBaseCorrectionModule
+{
+public:
+    GeometricToolStandIn(const QString& id, int number) : CBaseCorrectionModule(number), m_id(id) {}
+    QString id() override { return m_id; }
+    bool isEqual(const QByteArray& first, const QByteArray& second) override { return first == second; }
+    void deserialize(const QByteArray&, bool, const QString&) override {}
+    QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
+    void updateToolPane(QLayout*) override {}
+    void setSingleMode() override {}
+    void setSplitedMode() override {}
+    void activateSpecificCorrection(const QString&) override {}
+    void touchAdditionalControl(const QString&) override {}
+    void resetModule() override {}
+    void resetCurrentCorrection() override {}
+    void applyCurrentCorrection(bool*) override {}
+    QWidget* createSettingsWidget(QWidget*) override { return nullptr; }
+    bool isAvailable() override { return true; }
+    QString moduleDisplayName() const override { return m_id; }
+
+protected:
+    void doInitialize() override {}
+
+private:
+    QString m_id;
+};
+
+void hostGeometricTool(const QString& id, int number)
+{
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    for (const ICorrectionModuleInterfacePtr& module : host->correctionModules())
+        if (module->id() == id)
+            return;
+    host->addCorrectionModule(ICorrectionModuleInterfacePtr(new GeometricToolStandIn(id, number)));
 }
 
 } // namespace
@@ -70,45 +109,71 @@ void TestCropCorrection::ratioChoiceOrientation()
     QTEST(m_fixture.engineRatio(), "sent");
 }
 
-void TestCropCorrection::paletteLockedByBendingDistortion_data()
+void TestCropCorrection::paletteLockedByOtherTools_data()
 {
-    QTest::addColumn<QString>("distortion");
-    QTest::addColumn<bool>("locked");
-    QTest::newRow("automatic") << "Auto" << true;
-    QTest::newRow("barrel") << "Barrel" << true;
-    QTest::newRow("fisheye") << "Fisheye" << true;
-    QTest::newRow("pincushion leaves the constraint") << "Pincushion" << false;
+    QTest::addColumn<QString>("tool");       // made current; empty: the crop stays current
+    QTest::addColumn<QString>("distortion"); // made active; empty: none
+    QTest::addColumn<bool>("typeLocked");    // the correction type is fixed to automatic
+    QTest::addColumn<bool>("constraintLocked");
+    QTest::addColumn<bool>("constrained");   // the constraint still holds afterwards
+    QTest::newRow("keystoning tool current") << g_keystoningCorrectionId << QString() << true << true << true;
+    QTest::newRow("horizon tool current") << g_horizonCorrectionId << QString() << true << true << true;
+    QTest::newRow("automatic distortion") << QString() << "Auto" << false << true << false;
+    QTest::newRow("barrel distortion") << QString() << "Barrel" << false << true << false;
+    QTest::newRow("fisheye distortion") << QString() << "Fisheye" << false << true << false;
+    QTest::newRow("pincushion distortion leaves the constraint") << QString() << "Pincushion" << false << false << true;
 }
 
-void TestCropCorrection::paletteLockedByBendingDistortion()
+void TestCropCorrection::paletteLockedByOtherTools()
 {
+    QFETCH(QString, tool);
     QFETCH(QString, distortion);
-    QFETCH(bool, locked);
+    QFETCH(bool, typeLocked);
+    QFETCH(bool, constraintLocked);
     QVERIFY(uncorrectedPicture(m_fixture, QSize(640, 480)));
+    hostGeometricTool(g_keystoningCorrectionId, 3);
+    hostGeometricTool(g_horizonCorrectionId, 2);
     QScopedPointer<QWidget> widget(m_fixture.module()->createSettingsWidget(nullptr));
     auto* palette = qobject_cast<CCropSettings*>(widget.data());
     QVERIFY(palette);
     palette->show();
     QVERIFY(QTest::qWaitForWindowExposed(palette));
     Ui_CCropSettings& ui = palette->ui;
-    if (!ui.cropTool->isChecked())
-        QTest::mouseClick(ui.cropTool, Qt::LeftButton);
+    makeCropCurrent(m_fixture);
+    QVERIFY(ui.cropTool->isChecked());
+    // A manual crop inside the picture, constrained to it, chosen in the palette.
+    ui.comboBoxCorrectionType->setFocus();
+    if (ui.comboBoxCorrectionType->currentIndex() == 0)
+        QTest::keyClick(ui.comboBoxCorrectionType, Qt::Key_Down);
+    QCOMPARE(m_fixture.module()->cropTypeId(), g_cropTypeManual);
     m_fixture.placeBody(QRectF(100, 100, 300, 200));
     if (!ui.cbConstrainToImage->isChecked())
         QTest::mouseClick(ui.cbConstrainToImage, Qt::LeftButton);
     QVERIFY(m_fixture.module()->isConstrainToImage());
 
     CProcessEngine* engine = m_fixture.engine();
-    engine->onCEPropertyStringChanged("DistortionType", distortion);
-    engine->onCEPropertyBoolChanged("DistortionActive", true);
-    // The distortion tool reports its change; the palette follows every such notification.
-    m_fixture.activity(g_userActivityAdditionalControlTouched, QString());
-    QCOMPARE(ui.cbConstrainToImage->isEnabled(), !locked);
-    QCOMPARE(m_fixture.module()->isConstrainToImage(), !locked);
-    QCOMPARE(ui.cbConstrainToImage->isChecked(), !locked);
+    if (!distortion.isEmpty()) {
+        engine->onCEPropertyStringChanged("DistortionType", distortion);
+        engine->onCEPropertyBoolChanged("DistortionActive", true);
+    }
+    // The other tool reports its change through the host; the palette follows every such notification.
+    const QString reporter = tool.isEmpty() ? g_cropCorrectionId : tool;
+    CCorrectionModuleHost::instance()->processActionAndNotify(
+        reporter, tool.isEmpty() ? g_userActivityAdditionalControlTouched : g_userActivitySpecificCorrectionActivated,
+        QString());
+    QCOMPARE(CCorrectionModuleHost::instance()->currentCorrectionId(), tool.isEmpty() ? g_cropCorrectionId : tool);
+    QCOMPARE(ui.comboBoxCorrectionType->isEnabled(), !typeLocked);
+    QCOMPARE(m_fixture.module()->cropTypeId(), typeLocked ? g_cropTypeAuto : g_cropTypeManual);
+    QCOMPARE(ui.comboBoxCorrectionType->currentIndex(), typeLocked ? 0 : 1);
+    QCOMPARE(ui.cbConstrainToImage->isEnabled(), !constraintLocked);
+    QTEST(m_fixture.module()->isConstrainToImage(), "constrained");
+    QTEST(ui.cbConstrainToImage->isChecked(), "constrained");
 
+    if (!tool.isEmpty())
+        CCorrectionModuleHost::instance()->processActionAndNotify(tool, g_userActivityCorrectionApplyed, QString());
     engine->onCEPropertyBoolChanged("DistortionActive", false);
     m_fixture.activity(g_userActivityAdditionalControlTouched, g_cropFreeToImage);
+    m_fixture.activity(g_userActivityAdditionalControlTouched, g_cropTypeAuto);
     QVERIFY(ui.cbConstrainToImage->isEnabled());
     QVERIFY(m_fixture.settle());
 }
