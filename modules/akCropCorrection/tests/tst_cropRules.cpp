@@ -139,8 +139,9 @@ void TestCropCorrection::paletteLockedByOtherTools()
     palette->show();
     QVERIFY(QTest::qWaitForWindowExposed(palette));
     Ui_CCropSettings& ui = palette->ui;
-    makeCropCurrent(m_fixture);
-    QVERIFY(ui.cropTool->isChecked());
+    if (!ui.cropTool->isChecked())
+        QTest::mouseClick(ui.cropTool, Qt::LeftButton);
+    QCOMPARE(CCorrectionModuleHost::instance()->currentCorrectionId(), g_cropCorrectionId);
     // A manual crop inside the picture, constrained to it, chosen in the palette.
     ui.comboBoxCorrectionType->setFocus();
     if (ui.comboBoxCorrectionType->currentIndex() == 0)
