@@ -42,9 +42,6 @@ bool CropTestFixture::start(QSize photoSize)
         for (const char* key : {"CropCorrection", "CropOverlayOpacity", "cropPanelShowGrid"})
             settings.remove(QLatin1String(key));
     }
-    const QString path = m_dir.filePath("bright.jpg");
-    if (!writeBrightPhotograph(path, photoSize))
-        return false;
     m_engine = static_cast<CProcessEngine*>(getProcessEngine());
     m_window = new CViewTestWindow(m_engine, host());
     host()->initialize(m_window->initialScene(), m_window->resultScene());
@@ -59,9 +56,18 @@ bool CropTestFixture::start(QSize photoSize)
     if (!QTest::qWaitForWindowExposed(m_window))
         return false;
     m_window->showSingle();
+    return openPhotograph(photoSize);
+}
+
+bool CropTestFixture::openPhotograph(QSize photoSize)
+{
+    const QString path = m_dir.filePath(QStringLiteral("bright%1x%2.jpg").arg(photoSize.width()).arg(photoSize.height()));
+    if (!writeBrightPhotograph(path, photoSize))
+        return false;
     host()->resetBeforeImageOpen();
     if (!m_window->openImage(path) || !settle())
         return false;
+    CUndoController* undo = CUndoController::instance().get();
     undo->resetUndoStack();
     undo->createUndoCommand("Image is opened");
     return true;

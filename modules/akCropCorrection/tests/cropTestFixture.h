@@ -18,6 +18,8 @@ class CropTestFixture
 public:
     // Opens a bright photograph of the size (no pixel darker than 60 in any channel).
     bool start(QSize photoSize);
+    // Opens another bright photograph in the same window, as the user opens the next picture.
+    bool openPhotograph(QSize photoSize);
     void stop();
     bool settle();
 

@@ -1,7 +1,8 @@
 #pragma once
-// The crop correction hosted end to end over one photograph: pure geometry, the handle-drag solver
+// The crop correction hosted end to end over a photograph: pure geometry, the handle-drag solver
 // driven by real drags on the view, the automatic crop inside a strongly corrected picture, and the
-// rectangle across quarter turns, undo, redo, snapshots and saved states.
+// rectangle across quarter turns, undo, redo, snapshots and saved states; the rules met with other
+// pictures and tools, and the saved size of a ratio crop.
 
 #include "cropTestFixture.h"
 
@@ -35,6 +36,19 @@ private slots:
     void imageBoundsThroughProjection();
     void automaticCropHoldsOnlyPicturePixels();
     void cropFollowsTurnsUndoSnapshotsAndStates();
+
+    // Rules met with other pictures and other tools (each opens the picture it needs).
+    void ratioChoiceOrientation_data();
+    void ratioChoiceOrientation();
+    void paletteLockedByOtherTools_data();
+    void paletteLockedByOtherTools();
+    void fitTestNearBand_data();
+    void fitTestNearBand();
+    void turnRefusedWhenItWouldLeaveThePicture();
+    void freshBodyForANewSceneShape_data();
+    void freshBodyForANewSceneShape();
+    void savedSizeOfARatioCrop_data();
+    void savedSizeOfARatioCrop();
 
 private:
     CropTestFixture m_fixture;
