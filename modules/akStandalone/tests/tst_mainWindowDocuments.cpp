@@ -810,7 +810,8 @@ private slots:
         {
             QFile garbage(recall);
             QVERIFY(garbage.open(QIODevice::WriteOnly));
-            garbage.write("\x00\x00\x10\x00 this is not a snapshot", 30);
+            static const char bytes[] = "\x00\x00\x10\x00 this is not a snapshot";
+            garbage.write(bytes, sizeof bytes - 1);
         }
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
