@@ -46,6 +46,9 @@ void CFileSaveDialog::prepare()
 {
     setWindowModality(Qt::WindowModal);
     ZYX_zox2::setCustomStyleSheet(this, false, QString());
+    // The form's 50 px cut "100%" under the style sheet's padding: the field takes what its widest value needs.
+    ui.jpegSpinBox->ensurePolished();
+    ui.jpegSpinBox->setFixedWidth(qMax(50, ui.jpegSpinBox->sizeHint().width()));
 }
 
 bool CFileSaveDialog::getJpegOptions(QWidget* parent, const QString&, int* quality)

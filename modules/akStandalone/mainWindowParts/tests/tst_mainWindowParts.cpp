@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -105,7 +106,9 @@ private slots:
         QWidget window;
         window.show();
         int quality = 100;
-        whenShown<CFileSaveDialog>(&window, [](CFileSaveDialog* dialog) {
+        int fieldWidth = 0;
+        int textWidth = 0;
+        whenShown<CFileSaveDialog>(&window, [&](CFileSaveDialog* dialog) {
             auto* slider = dialog->findChild<QSlider*>(QStringLiteral("jpegSlider"));
             auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("jpegSpinBox"));
             // First use: 80 in both; the page is the JPEG one.
@@ -113,6 +116,11 @@ private slots:
             QCOMPARE(spin->value(), 80);
             QCOMPARE(dialog->tiffOptionsAmount(), -1);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("JPEG Options"));
+            // The widest value reads whole in the field as styled (checked once the dialog has closed).
+            if (auto* field = spin->findChild<QLineEdit*>()) {
+                fieldWidth = field->width();
+                textWidth = field->fontMetrics().horizontalAdvance(QStringLiteral("100%"));
+            }
             typeInto(spin, 55);
             QCOMPARE(slider->value(), 55);
             clickButton(dialog, QStringLiteral("Ok"));
@@ -120,6 +128,8 @@ private slots:
         QVERIFY(CFileSaveDialog::getJpegOptions(&window, QStringLiteral("/tmp/out.JPG"), &quality));
         QCOMPARE(quality, 55);
         QCOMPARE(stored("appJPEGCompression").toInt(), 55);
+        QVERIFY2(textWidth > 0 && textWidth < fieldWidth,
+                 qPrintable(QStringLiteral("\"100%\" needs %1 px, the field has %2").arg(textWidth).arg(fieldWidth)));
 
         // The next dialog opens at 55; the slider moves the field; Cancel changes nothing.
         whenShown<CFileSaveDialog>(&window, [](CFileSaveDialog* dialog) {

@@ -68,8 +68,10 @@ function runStep(row, step) {
     var prefix = (row.view == "single" ? "After" : "Before") + tool[2];
     for (var name in step.points) {
         var point = step.points[name];
-        if (!mainWindow.movePoint(prefix + name, point[0], point[1]))
-            scripting.fail("no point " + prefix + name);
+        // Even a fast hand waits until the handle is on the screen to take it; it does not wait for
+        // the engine.
+        waitFor(function() { return mainWindow.movePoint(prefix + name, point[0], point[1]); }, 30000,
+                "the point " + prefix + name);
         if (!row.fast)
             settle();
     }
