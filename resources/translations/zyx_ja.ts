@@ -804,7 +804,9 @@
     <name>CRecentFilesDelegate</name>
     <message>
         <source>Open other file</source>
-        <translation>ほかのファイルを開く</translation>
+        <translation>ほかの
+ファイルを
+開く</translation>
     </message>
 </context>
 <context>
