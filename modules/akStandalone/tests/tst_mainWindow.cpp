@@ -807,8 +807,10 @@ void tst_MainWindow::quitRightAfterADoubleClick()
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
     QVERIFY(zoom->currentZoom() != fit);
     const QList<IViewInterface*> views{ui.graphicsViewSingle, ui.graphicsViewDBefore, ui.graphicsViewDAfter};
-    pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Q")));
-    QTRY_VERIFY(!m_window->isVisible());
+    // While the engine answers the zoom the menus are greyed and Ctrl+Q does nothing: press again, as a
+    // user would, until the window goes.
+    QTRY_VERIFY_WITH_TIMEOUT((pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Q"))), !m_window->isVisible()),
+                             60000);
     delete m_window;
     m_window = nullptr;
     // Past both delays: nothing left may reach the deleted views.

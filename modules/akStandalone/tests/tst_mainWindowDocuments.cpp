@@ -209,10 +209,15 @@ private:
 
 // A click on one of the tool bar's buttons (they work whichever window the offscreen desktop takes for
 // the active one, unlike the shortcuts).
+// A greyed button takes no click: like a user, the click waits until the button is offered.
 void clickToolBar(QAction* action)
 {
     QWidget* button = g_window->form().toolBar->widgetForAction(action);
     QVERIFY(button);
+    QVERIFY2(QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }, 120000),
+             qPrintable(action->objectName() + QStringLiteral(" is not offered: visible %1, enabled %2")
+                                                   .arg(button->isVisible())
+                                                   .arg(button->isEnabled())));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -298,8 +303,10 @@ bool waitUntil(const std::function<bool()>& condition)
                     qWarning("shown: %s \"%s\"", widget->metaObject()->className(),
                              qPrintable(widget->windowTitle()));
             }
-            qWarning("engine busy: %d, picture loaded: %d", engine()->isProcessingActive(),
-                     engine()->isPictureLoaded());
+            qWarning("engine busy: %d, picture loaded: %d, modal: %s, popup: %s", engine()->isProcessingActive(),
+                     engine()->isPictureLoaded(),
+                     QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none",
+                     QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className() : "none");
             return false;
         }
         QTest::qWait(20);

@@ -43,14 +43,11 @@ void startProgram(QProcess& process, const QStringList& arguments,
 }
 
 // Waits for a started program's end and returns its exit status as the system reports it (0 to 255).
-// A program that has not ended after 30 s hangs: it alone ends in well under a second.
+// No limit of its own: a loaded machine or a sanitizer build makes a start slow, and a program that
+// really hangs is caught by the test's time limit.
 int programStatus(QProcess& process)
 {
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1000;
-    }
+    process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
 }
 
