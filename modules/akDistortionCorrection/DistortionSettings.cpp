@@ -10,6 +10,7 @@
 #include "cafModulesManager.h"
 #include "userActivities.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 
 #include <QCoreApplication>
@@ -260,7 +261,7 @@ void CDistortionSettings::updateToolWidgets()
         const QString path = engine ? QDir::toNativeSeparators(engine->getExifFileName()) : QString();
         if (!path.isEmpty()) {
             ui.lbPathToExifInfo->setText(elided(ui.lbPathToExifInfo, QFileInfo(path).fileName()));
-            ui.lbPathToExifInfo->setToolTip(path + QLatin1Char(' '));
+            ui.lbPathToExifInfo->setToolTip(ZYX_zox2::plainToolTip(path + QLatin1Char(' ')));
             ui.lbPathToExifImage->setToolTip(tr("Original image file") + QLatin1Char(' '));
             exifShown = true;
         }
@@ -283,7 +284,7 @@ void CDistortionSettings::fillCalibrationModuleInfo()
     for (const auto& row : rows) {
         row.first->setText(elided(row.first, row.second));
         const bool wider = QFontMetrics(row.first->font()).horizontalAdvance(row.second) > row.first->width();
-        row.first->setToolTip(wider ? row.second + QLatin1Char(' ') : QString());
+        row.first->setToolTip(wider ? ZYX_zox2::plainToolTip(row.second + QLatin1Char(' ')) : QString());
     }
 }
 

@@ -50,15 +50,33 @@ bool writeCafTestDatabase(const QString& path, const QString& version, const QLi
     return ok;
 }
 
-QByteArray cafTestModuleData(const QString& identifier)
+bool makeCafTestDatabaseEndless(const QString& path, const QString& version)
 {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const bool ok = execute(db, QStringLiteral("DROP TABLE Metadata; CREATE VIEW Metadata AS WITH RECURSIVE r(x) AS "
+                                               "(SELECT 1 UNION ALL SELECT x + 1 FROM r) "
+                                               "SELECT 'Version' AS key, %1 AS value FROM r WHERE x < 0;")
+                                    .arg(quoted(version)));
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray cafTestModuleData(const QString& identifier, const QByteArray& distortion)
+{
+    const QByteArray models = distortion.isEmpty()
+        ? QByteArray(R"([ { "focal": 24, "model": "poly3", "k1": -0.02 }, { "focal": 70, "model": "poly3", "k1": 0.01 } ])")
+        : distortion;
     return QStringLiteral(R"({ "format": "zyx-calibration-module", "version": 1, "id": "%1",
   "camera": { "maker": "Zyx", "model": "Test Camera", "width": 6000, "height": 4000 },
   "lens": { "maker": "Zyx", "model": "Test Lens 24-70mm" },
   "normalization": "shortSide",
-  "distortion": [ { "focal": 24, "model": "poly3", "k1": -0.02 }, { "focal": 70, "model": "poly3", "k1": 0.01 } ] }
+  "distortion": %2 }
 )")
-        .arg(identifier)
+        .arg(identifier, QString::fromUtf8(models))
         .toUtf8();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Calibration data for tests: a module database of a chosen version listing chosen modules, and the
-// text of a module file.
+// Calibration data for tests and benchmarks: a module database of a chosen version listing chosen
+// modules, a hostile one whose version hides behind an endless query, and the text of a module file.
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +17,11 @@ struct CafTestModule
 // Writes a database with the "Version" value and the modules (each on its own body); an existing
 // file is replaced. False when it could not be written.
 bool writeCafTestDatabase(const QString& path, const QString& version, const QList<CafTestModule>& modules);
-// A module file's text for the identifier.
-QByteArray cafTestModuleData(const QString& identifier);
+// Turns the database at path into a hostile one: its Metadata table becomes a view over an endless
+// recursive query, so that the version can only be read by a query that never ends.
+bool makeCafTestDatabaseEndless(const QString& path, const QString& version);
+// A module file's text for the identifier; the distortion models are the JSON array given, or two
+// gentle ones when it is empty.
+QByteArray cafTestModuleData(const QString& identifier, const QByteArray& distortion = QByteArray());
 // Writes that text to path.
 bool writeCafTestModule(const QString& path, const QString& identifier);

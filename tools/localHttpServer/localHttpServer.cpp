@@ -46,6 +46,26 @@ SHttpReply CLocalHttpServer::soapFault(const QString& faultString)
     return reply;
 }
 
+QByteArray CLocalHttpServer::findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url)
+{
+    return soapEnvelope("<FindUpdateResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
+                        "<FindUpdateResult>" + result + "</FindUpdateResult>"
+                        "<newVersion>" + version.toUtf8() + "</newVersion>"
+                        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
+                        "</FindUpdateResponse>");
+}
+
+QByteArray CLocalHttpServer::findUpdateWithNotesAnswer(const QByteArray& result, const QString& version,
+                                                       const QString& url, const QString& notes)
+{
+    return soapEnvelope("<FindUpdateWithNotesResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
+                        "<FindUpdateWithNotesResult>" + result + "</FindUpdateWithNotesResult>"
+                        "<newVersion>" + version.toUtf8() + "</newVersion>"
+                        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
+                        "<releaseNotesB64>" + notes.toUtf8().toBase64() + "</releaseNotesB64>"
+                        "</FindUpdateWithNotesResponse>");
+}
+
 void CLocalHttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {

@@ -57,6 +57,11 @@ public:
     static QByteArray soapEnvelope(const QByteArray& bodyXml);
     // A SOAP fault with the fault string.
     static SHttpReply soapFault(const QString& faultString);
+    // Answers of the check-for-updates service: FindUpdate's (the module database's check) and
+    // FindUpdateWithNotes's (the program's update check, the release notes in Base64).
+    static QByteArray findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url);
+    static QByteArray findUpdateWithNotesAnswer(const QByteArray& result, const QString& version, const QString& url,
+                                                const QString& notes);
 
 signals:
     void requestReceived();

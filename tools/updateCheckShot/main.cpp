@@ -47,11 +47,9 @@ int main(int argc, char** argv)
         return 1;
     server.setHandler([](const SHttpRequest&) {
         SHttpReply reply;
-        reply.body = CLocalHttpServer::soapEnvelope(
-            "<FindUpdateWithNotesResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
-            "<FindUpdateWithNotesResult>NoError</FindUpdateWithNotesResult><newVersion>2.6.0</newVersion>"
-            "<downloadURL>https://www.zyxlabs.com/download</downloadURL><releaseNotesB64>"
-            + QByteArray(kNotes).toBase64() + "</releaseNotesB64></FindUpdateWithNotesResponse>");
+        reply.body = CLocalHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("2.6.0"),
+                                                                 QStringLiteral("https://www.zyxlabs.com/download"),
+                                                                 QString::fromUtf8(kNotes));
         return reply;
     });
     ZYX_zox2::setSettingsValue(QStringLiteral("CheckForUpdate/ServiceAddress"), server.baseAddress());

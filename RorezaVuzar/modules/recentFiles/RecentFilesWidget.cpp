@@ -3,6 +3,7 @@
 #include "IRecentFilesProviderInterface.h"
 #include "RecentFilesModel.h"
 #include "utilsDll/GuiUtils.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 
 #include <QFileInfo>
@@ -147,7 +148,8 @@ bool CRecentFilesDelegate::helpEvent(QHelpEvent* event, QAbstractItemView*, cons
     const QString path = index.data(CRecentFilesModel::PathRole).toString();
     if (path.isEmpty())
         return false;
-    QToolTip::showText(event->globalPos(), QLatin1Char(' ') + QFileInfo(path).fileName() + QLatin1Char(' '));
+    QToolTip::showText(event->globalPos(),
+                       ZYX_zox2::plainToolTip(QLatin1Char(' ') + QFileInfo(path).fileName() + QLatin1Char(' ')));
     return true;
 }
 

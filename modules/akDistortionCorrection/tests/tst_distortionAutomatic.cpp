@@ -16,7 +16,6 @@
 #include <ZyxCorrectionEngine/CalibrationModule.h>
 #include <zyxsamplegen/sampleImages.h>
 
-#include <exiv2/exiv2.hpp>
 #include <opencv2/core.hpp>
 
 #include <QDialog>
@@ -30,27 +29,6 @@
 #include <cmath>
 
 namespace {
-
-// The camera's EXIF data, as exiv2 writes them into the sample picture.
-bool writeCameraExif(const QString& path, const QString& make, const QString& model, const QString& lens,
-                     double focal, int focal35)
-{
-    try {
-        auto image = Exiv2::ImageFactory::open(path.toStdString());
-        image->readMetadata();
-        Exiv2::ExifData& exif = image->exifData();
-        exif["Exif.Image.Make"] = make.toStdString();
-        exif["Exif.Image.Model"] = model.toStdString();
-        exif["Exif.Image.Software"] = std::string("Firmware 1.2.3");
-        exif["Exif.Photo.LensModel"] = lens.toStdString();
-        exif["Exif.Photo.FocalLength"] = Exiv2::URational(int(std::lround(focal * 10)), 10);
-        exif["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(focal35);
-        image->writeMetadata();
-        return true;
-    } catch (const Exiv2::Error&) {
-        return false;
-    }
-}
 
 // The lens's ptlens model at a focal length, read from its module file and interpolated linearly
 // between the calibrated focal lengths around it.
@@ -213,10 +191,11 @@ private:
     {
         const QString photo = QDir(m_folder.path()).filePath(QString("lens-%1.jpg").arg(++m_photos));
         std::string error;
+        const zyxsamplegen::ExifFields exif =
+            zyxsamplegen::cameraOriginalExif("Canon", model.toStdString(), "EF24-105mm f/4L IS USM", focal, focal35);
         QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(size, CV_8UC3, cv::Scalar(120, 140, 160)),
-                                                 zyxsamplegen::ExifFields(), 90, &error),
+                                                 exif, 90, &error),
                  error.c_str());
-        QVERIFY(writeCameraExif(photo, "Canon", model, "EF24-105mm f/4L IS USM", focal, focal35));
         host()->resetBeforeImageOpen();
         QVERIFY(openAsMainWindowDoes(*engine(), photo));
         QVERIFY(waitForIdle(*engine()));

@@ -11,6 +11,7 @@
 #include "mainWindow.h"
 
 #include "RecentFiles.h"
+#include "RecentFilesModel.h"
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
 
@@ -24,6 +25,8 @@
 #include <jpeglib.h>
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QDialogButtonBox>
@@ -33,9 +36,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -326,6 +332,20 @@ bool waitForIdleWindow()
         return !engine()->isProcessingActive() && form.toolBar->isEnabled()
             && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
     });
+}
+
+// The tool tip on show as the user reads it: what its label's document holds when Qt took the text for
+// rich text, else the text itself.
+QString shownToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (!label || !label->isVisible() || label->objectName() != QLatin1String("qtooltip_label"))
+            continue;
+        const auto* document = label->findChild<QTextDocument*>();
+        return document ? document->toPlainText() : label->text();
+    }
+    return QString();
 }
 
 } // namespace
@@ -806,6 +826,77 @@ private slots:
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QCOMPARE(proposal, QStringLiteral("scan_ZyxPE.tif"));
         discardPicture(answers);
+    }
+
+    // Texts that come with a photograph, its camera's name in the EXIF data and its file name, show in
+    // tool tips as the characters they are: never as markup that is laid out or loads what it names.
+    void outsideTextInToolTipsShowsAsItIs_data()
+    {
+        QTest::addColumn<bool>("camera"); // the camera's name in the distortion palette, else the file's name
+        QTest::addColumn<QString>("text");
+        QTest::newRow("camera name from the EXIF data")
+            << true << "<img src=\"file:///nonexistent/zero.png\"><b>EOS</b> &amp; Mark III, a name wider than its label";
+        QTest::newRow("file name on the start page") << false << "<img src=zero.png> Holiday & <b>more.jpg";
+    }
+
+    void outsideTextInToolTipsShowsAsItIs()
+    {
+        QFETCH(bool, camera);
+        QFETCH(QString, text);
+        // The lens is one whose module comes with the program, so that the palette names the camera.
+        const zyxsamplegen::ExifFields exif = camera
+            ? zyxsamplegen::cameraOriginalExif("Canon", text.toStdString(), "EF24-105mm f/4L IS USM", 50, 50)
+            : zyxsamplegen::ExifFields();
+        const QString photo = path(camera ? QStringLiteral("camera-name.jpg") : text);
+        CDialogAnswerer answers;
+        if (engine()->isPictureLoaded()) {
+            applyOpenTool();
+            discardPicture(answers);
+        }
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(QFile::encodeName(photo).toStdString(),
+                                                  cv::Mat(1000, 1500, CV_8UC3, cv::Scalar(120, 140, 160)), exif, 90,
+                                                  &error),
+                 error.c_str());
+        QVERIFY(openThroughTheWindow(photo, answers));
+
+        QWidget* tipped = nullptr;
+        QPoint at;
+        if (camera) {
+            QWidget* palette = g_window->findChild<QWidget*>(QStringLiteral("DistortionSettings"));
+            QVERIFY(palette);
+            auto* automatic = palette->findChild<QToolButton*>(QStringLiteral("autoDistortion"));
+            QTest::mouseClick(automatic, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+            QVERIFY(automatic->isChecked());
+            tipped = palette->findChild<QLabel*>(QStringLiteral("lbBodyInfo"));
+            at = tipped->rect().center();
+        } else {
+            applyOpenTool();
+            discardPicture(answers);
+            auto* table = g_window->findChild<QTableView*>(QStringLiteral("recentFilesWidget"));
+            QVERIFY(table && table->isVisible());
+            for (int row = 0; row < table->model()->rowCount() && !tipped; ++row) {
+                for (int column = 0; column < table->model()->columnCount() && !tipped; ++column) {
+                    const QModelIndex cell = table->model()->index(row, column);
+                    if (QFileInfo(cell.data(CRecentFilesModel::PathRole).toString()) == QFileInfo(photo)) {
+                        tipped = table->viewport();
+                        at = table->visualRect(cell).center();
+                    }
+                }
+            }
+            QVERIFY2(tipped, "the start page does not show the photograph");
+        }
+        QHelpEvent help(QEvent::ToolTip, at, tipped->mapToGlobal(at));
+        QApplication::sendEvent(tipped, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // With the blank the palette puts after its tool tips, and the start page around its file names.
+        QCOMPARE(shownToolTip(), camera ? text + QLatin1Char(' ') : QLatin1Char(' ') + text + QLatin1Char(' '));
+        QToolTip::hideText();
+        if (camera) {
+            applyOpenTool();
+            discardPicture(answers);
+        }
     }
 
     // A recall file that holds no snapshot cannot be recalled.

@@ -138,6 +138,19 @@ cv::Mat applyRadialDistortion(const cv::Mat& image, double k)
     return result;
 }
 
+ExifFields cameraOriginalExif(const std::string& make, const std::string& model, const std::string& lens,
+                              double focalLength, int focalLengthIn35mmFilm)
+{
+    ExifFields fields;
+    fields.make = make;
+    fields.model = model;
+    fields.software = "Firmware 1.2.3";
+    fields.lensModel = lens;
+    fields.focalLength = focalLength;
+    fields.focalLengthIn35mmFilm = focalLengthIn35mmFilm;
+    return fields;
+}
+
 bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const ExifFields& exif, int quality,
                        std::string* error)
 {

@@ -14,7 +14,6 @@
 #include <ZyxFramework/Image.h>
 
 #include <opencv2/core.hpp>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +25,6 @@
 namespace {
 
 const QByteArray kServicePath = "/CheckForUpdates/WSCheckForUpdates.asmx";
-
-QByteArray findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url)
-{
-    return CLocalHttpServer::soapEnvelope(
-        "<FindUpdateResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
-        "<FindUpdateResult>" + result + "</FindUpdateResult>"
-        "<newVersion>" + version.toUtf8() + "</newVersion>"
-        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
-        "</FindUpdateResponse>");
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -51,15 +40,8 @@ QByteArray databaseBytes(const QString& version)
     const bool endless = version == QLatin1String("endless");
     writeCafTestDatabase(path, endless ? QStringLiteral("10.0.0.10") : version,
                          {{"C100a_001", "Zyx", "Test Camera", "Lens"}});
-    if (endless) {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_exec(db,
-                     "DROP TABLE Metadata; CREATE VIEW Metadata AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
-                     "SELECT x + 1 FROM r) SELECT 'Version' AS key, '10.0.0.10' AS value FROM r WHERE x < 0;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    if (endless)
+        makeCafTestDatabaseEndless(path, QStringLiteral("10.0.0.10"));
     const QByteArray bytes = readFile(path);
     QFile::remove(path);
     return bytes;
@@ -159,7 +141,7 @@ void TestCafDatabaseCheck::checkRunsOnceADay()
     const QString stored = now.addSecs(-3600 * hoursSinceLastCheck).toString(Qt::ISODate);
     if (hoursSinceLastCheck != -1)
         ZYX_zox2::setSettingsValue(g_cafLastCheckTimeKey, stored);
-    m_answer = findUpdateAnswer("NoUpdateFound", QString(), QString());
+    m_answer = CLocalHttpServer::findUpdateAnswer("NoUpdateFound", QString(), QString());
 
     CCafDatabaseCheck check;
     QCOMPARE(check.checkIfDue("10.0.0.1", now), asks);
@@ -210,7 +192,7 @@ void TestCafDatabaseCheck::answers()
     QFETCH(bool, detected);
     QFETCH(bool, downloaded);
     const QString address = withAddress ? m_server->baseAddress() + "/db/CAFList100.db" : QString();
-    m_answer = findUpdateAnswer(result, offered, address);
+    m_answer = CLocalHttpServer::findUpdateAnswer(result, offered, address);
     m_databaseFile = servedVersion.isEmpty() ? QByteArray("<html>Service unavailable</html>") : databaseBytes(servedVersion);
 
     CCafDatabaseCheck check;
@@ -287,7 +269,7 @@ void TestCafDatabaseCheck::managerPutsDownloadInPlace()
     QFETCH(QString, when);
     QFETCH(bool, damaged);
     QVERIFY(writeCafTestDatabase(cafDatabaseFilePath(), "10.0.0.1", {{"C100a_000", "Zyx", "Test Camera", "Lens"}}));
-    m_answer = findUpdateAnswer("NoError", "10.0.0.2", m_server->baseAddress() + "/db/CAFList100.db");
+    m_answer = CLocalHttpServer::findUpdateAnswer("NoError", "10.0.0.2", m_server->baseAddress() + "/db/CAFList100.db");
     m_databaseFile = damaged ? QByteArray("SQLite format 3") : databaseBytes("10.0.0.2");
     ZYX_zox2::CSettings().remove(g_cafReplaceRequestKey);
 

@@ -24,16 +24,8 @@
 
 namespace {
 
-QByteArray findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url, const QString& notes)
-{
-    return CLocalHttpServer::soapEnvelope(
-        "<FindUpdateWithNotesResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
-        "<FindUpdateWithNotesResult>" + result + "</FindUpdateWithNotesResult>"
-        "<newVersion>" + version.toUtf8() + "</newVersion>"
-        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
-        "<releaseNotesB64>" + notes.toUtf8().toBase64() + "</releaseNotesB64>"
-        "</FindUpdateWithNotesResponse>");
-}
+// The answer of the operation the update check calls.
+const auto findUpdateAnswer = &CLocalHttpServer::findUpdateWithNotesAnswer;
 
 // Text of the argument elements of the request's method element, by name.
 QMap<QString, QString> requestArguments(const QByteArray& body, QString* methodName)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QTextDocument>
 
 namespace ZYX_zox2 {
 
@@ -83,6 +84,13 @@ void appendShortcutToActionToolTip(QAction& action)
 {
     action.setToolTip(action.toolTip() + QStringLiteral(" (") + action.shortcut().toString(QKeySequence::NativeText)
                       + QLatin1Char(')'));
+}
+
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void enableWindowCloseButton(long windowId, bool enable)

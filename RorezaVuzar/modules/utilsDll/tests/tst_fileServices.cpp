@@ -5,9 +5,7 @@
 #include <utilsDll/installedComponents.h>
 #include <utilsDll/settings.h>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
+#include "testArchive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,33 +31,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-struct ArchiveEntry
-{
-    QString name;
-    QByteArray data;
-    bool symbolicLink = false;
-};
-
-// Writes the entries as they are, names included: the hostile archives are made this way.
-bool writeArchive(const QString& path, const QList<ArchiveEntry>& entries)
-{
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const ArchiveEntry& entry : entries) {
-        QuaZipNewInfo info(entry.name);
-        // Unix mode in the high half of the external attributes: a link, or a plain readable file.
-        info.externalAttr = (entry.symbolicLink ? 0120777u : 0100644u) << 16;
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, info))
-            return false;
-        file.write(entry.data);
-        file.close();
-    }
-    zip.close();
-    return zip.getZipError() == 0;
-}
-
 QStringList filesBelow(const QString& folder)
 {
     QStringList files;
@@ -73,8 +44,6 @@ QStringList filesBelow(const QString& folder)
 const QString kUuid = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
 
 } // namespace
-
-Q_DECLARE_METATYPE(ArchiveEntry)
 
 class TestFileServices : public QObject
 {

@@ -9,9 +9,13 @@
 #include <QDesktopWidget>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <functional>
 #include <vector>
@@ -127,6 +131,45 @@ private slots:
         ZYX_zox2::appendShortcutToActionToolTip(zoom);
         const QString keys = QKeySequence(QStringLiteral("Ctrl+1")).toString(QKeySequence::NativeText);
         QCOMPARE(zoom.toolTip(), QStringLiteral("Zoom to 100% (%1) (%1)").arg(keys));
+    }
+
+    // Outside text in a tool tip shows every character it holds, blanks and lines included, whatever Qt
+    // would make of it as markup; text without markup stays as it is.
+    void outsideTextToolTipShowsItsCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("plain, with the trailing blank") << "Canon EOS 5D Mark III " << true;
+        QTest::newRow("an image") << "<img src=\"file:///nonexistent/zero.png\"> EF 24-105mm " << false;
+        QTest::newRow("an entity before any tag") << "Tom &lt;b&gt; & Jerry.jpg " << false;
+        QTest::newRow("tags over two lines") << "<b>Bold</b> <a href=\"https://example.org\">link</a>\nsecond  line " << false;
+        QTest::newRow("blanks around a tag") << "  <i>x</i>  " << false;
+        QTest::newRow("a tag on the second line only") << "first line\n<b>second</b> " << true;
+    }
+
+    void outsideTextToolTipShowsItsCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, unchanged);
+        const QString tip = ZYX_zox2::plainToolTip(text);
+        QCOMPARE(tip == text, unchanged);
+        QWidget widget;
+        widget.setToolTip(tip);
+        widget.resize(100, 30);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), widget.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&widget, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // What the tip's label shows: its document when Qt took the text for rich text.
+        QLabel* label = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown->objectName() == QLatin1String("qtooltip_label"))
+                label = qobject_cast<QLabel*>(shown);
+        QVERIFY(label);
+        const auto* document = label->findChild<QTextDocument*>();
+        QCOMPARE(document ? document->toPlainText() : label->text(), text);
+        QToolTip::hideText();
     }
 };
 

@@ -50,6 +50,12 @@ struct ExifFields {
     int orientation = 1;
 };
 
+// The fields a camera writes into its original file: body, lens and focal length, with the camera's
+// firmware as the software, so that the program takes the file for the camera original. Outside text
+// (markup, names of any length) reaches tests and benchmarks through the body or the lens.
+ExifFields cameraOriginalExif(const std::string& make, const std::string& model, const std::string& lens,
+                              double focalLength, int focalLengthIn35mmFilm);
+
 // Writes a BGR image as JPEG with the EXIF fields. False with a message in error on failure.
 bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const ExifFields& exif, int quality,
                        std::string* error);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every window of the product uses for its look: the product style sheet, the
-// application icon and fonts, dialog placement and shortcut hints in tool tips.
+// application icon and fonts, dialog placement, shortcut hints in tool tips and tool tips of outside
+// text.
 
 #include <QString>
 
@@ -33,6 +34,12 @@ void centerDialogOnDesktop(QDialog* dialog);
 
 // Appends " (<shortcut>)" to the action's tool tip, the shortcut in the platform's own notation.
 void appendShortcutToActionToolTip(QAction& action);
+
+// A tool tip that shows outside text (a file's path or name, a camera or lens name, a server's words)
+// as the characters it holds. Qt renders a tool tip that looks like markup as rich text, which would
+// lay out the tags and load the files its images name; such text comes back escaped in a paragraph
+// that keeps its blanks and lines. Text Qt shows as plain text anyway comes back unchanged.
+QString plainToolTip(const QString& text);
 
 // Shows or hides the close button in the title bar of the top-level window with this native handle.
 void enableWindowCloseButton(long windowId, bool enable);

@@ -1,0 +1,471 @@
+// Hostile outside input fed to the program's own readers, in the running program with its main window:
+// EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
+// a downloaded module database, a module file, an archive and a download. The services are a real HTTP
+// server on 127.0.0.1 (on the GUI thread, so its own work counts against the program). For each case it
+// prints the peak resident memory above the memory at the case's start, the longest time the GUI thread
+// went without answering, and what the program did. The goals: under 300 MiB above the start, the GUI
+// answering within 1 s.
+//   taskset -c 0,1 bench_hostileInput
+
+#include "application.h"
+#include "applicationCrashWatcher.h"
+#include "caseMeter.h"
+#include "dialogAnswerer.h"
+
+#include "CProcessEngine.h"
+#include "CorrectionInfoWidget.h"
+#include "IProcessEngine.h"
+#include "baseMainWindow.h"
+#include "cafDatabaseCheck.h"
+#include "cafModulesFolder.h"
+#include "cafModulesManager.h"
+#include "cafTestData.h"
+#include "checkForUpdateManager.h"
+#include "downloadManager.h"
+#include "localHttpServer.h"
+#include "moduleDownload.h"
+#include "statisticSender.h"
+#include "testArchive.h"
+#include "testHttpServer.h"
+
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/fileManagement.h"
+#include "utilsDll/settings.h"
+
+#include <ZyxCorrectionEngine/CalibrationModule.h>
+#include <zyxsamplegen/sampleImages.h>
+
+#include <QAction>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QToolTip>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QByteArray kServicePath = "/CheckForUpdates/WSCheckForUpdates.asmx";
+// Markup that reads a file without end wherever it is taken for rich text.
+const QString kEndlessImage = QStringLiteral("<img src=\"file:///dev/zero\">");
+const qint64 kTwoGiB = qint64(2) << 30;
+
+// Runs the event loop until the condition holds or the time is up; false then.
+bool waitFor(const std::function<bool()>& condition, int limitMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void settle(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+// The server sends the body over and over, without announcing a length, up to 2 GiB.
+CTestHttpServer::Response endless(const QByteArray& body, const QByteArray& contentType = "text/xml; charset=utf-8")
+{
+    CTestHttpServer::Response response;
+    response.contentType = contentType;
+    response.body = body;
+    response.repeatTo = kTwoGiB;
+    response.announceLength = false;
+    return response;
+}
+
+// What the server sent for the path since it had sent the given bytes.
+QString sentByServer(const CTestHttpServer& server, const QByteArray& path, qint64 before = 0)
+{
+    return QStringLiteral("the server got to send %1 MiB")
+        .arg((server.bytesSent(path) - before) / double(1 << 20), 0, 'f', 1);
+}
+
+// The tool tip on show as the user reads it: its label's document when Qt took the text for rich text.
+QString shownToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (!label || !label->isVisible() || label->objectName() != QLatin1String("qtooltip_label"))
+            continue;
+        const auto* document = label->findChild<QTextDocument*>();
+        return document ? document->toPlainText() : label->text();
+    }
+    return QString();
+}
+
+QString downloadError(CDowloadManager::DownloadError reason)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<CDowloadManager::DownloadError>().valueToKey(reason));
+}
+
+QString shortened(const QString& text)
+{
+    return text.size() <= 48 ? text : text.left(45) + QStringLiteral("...");
+}
+
+struct Case
+{
+    QString reader;
+    QString input;
+    std::function<void()> prepare; // outside the measurement: the fixture
+    std::function<QString()> run;  // the program at work; what it did
+};
+
+class CBench
+{
+public:
+    CBench(CBaseMainWindow* window, CTestHttpServer* server, const QString& folder)
+        : m_window(window)
+        , m_server(server)
+        , m_folder(folder)
+        , m_engine(dynamic_cast<CProcessEngine*>(getProcessEngine()))
+    {
+        QObject::connect(m_engine, &CProcessEngine::fileOpenCompleated, [this](bool) { m_opened = true; });
+    }
+
+    std::vector<Case> cases();
+
+private:
+    QString path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+    QWidget* palette() const { return m_window->findChild<QWidget*>(QStringLiteral("DistortionSettings")); }
+    bool idle() const
+    {
+        return !m_engine->isProcessingActive() && !m_engine->hasTasksForProcessing();
+    }
+
+    // A photograph from the camera with the EXIF fields, opened through the Open command and its dialog.
+    void writePhotograph(const QString& name, const zyxsamplegen::ExifFields& exif)
+    {
+        std::string error;
+        if (!zyxsamplegen::writeJpegWithExif(QFile::encodeName(path(name)).toStdString(),
+                                              cv::Mat(1000, 1500, CV_8UC3, cv::Scalar(120, 140, 160)), exif, 90, &error))
+            qFatal("cannot write the photograph: %s", error.c_str());
+    }
+    QString open(const QString& name)
+    {
+        m_opened = false;
+        m_answerer.setFileToOpen(path(name));
+        m_window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        if (!waitFor([this] { return m_opened && idle(); }))
+            return QStringLiteral("the photograph did not open");
+        // The window gives its controls back half a second after the engine's last piece of work.
+        settle(600);
+        return QString();
+    }
+
+    QString exifCameraName();
+    QString exifLensName();
+    QString moduleFile();
+    QString updateCheck(const CTestHttpServer::Response& answer);
+    QString statistics();
+    QString database();
+    QString archive();
+    QString download();
+
+    CBaseMainWindow* m_window;
+    CTestHttpServer* m_server;
+    QString m_folder;
+    CProcessEngine* m_engine;
+    CDialogAnswerer m_answerer;
+    bool m_opened = false;
+};
+
+// The camera's name reaches the palette's camera label and, too wide for it, its tool tip.
+QString CBench::exifCameraName()
+{
+    const QString failed = open(QStringLiteral("camera.jpg"));
+    if (!failed.isEmpty())
+        return failed;
+    auto* automatic = palette()->findChild<QToolButton*>(QStringLiteral("autoDistortion"));
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    waitFor([this] { return idle(); });
+    auto* camera = palette()->findChild<QLabel*>(QStringLiteral("lbBodyInfo"));
+    if (!automatic->isChecked() || camera->toolTip().isEmpty())
+        return QStringLiteral("no module applied, no camera tool tip");
+    const QPoint at = camera->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, camera->mapToGlobal(at));
+    QApplication::sendEvent(camera, &help);
+    waitFor([] { return QToolTip::isVisible(); }, 2000);
+    settle(300);
+    const QString shown = shownToolTip();
+    QToolTip::hideText();
+    return QStringLiteral("module applied; camera tool tip shows %1 characters: \"%2\"")
+        .arg(shown.size())
+        .arg(shortened(shown.trimmed()));
+}
+
+// The lens's name matches no module: the palette's info box says so, naming the lens.
+QString CBench::exifLensName()
+{
+    const QString failed = open(QStringLiteral("lens.jpg"));
+    if (!failed.isEmpty())
+        return failed;
+    auto* info = palette()->findChild<CorrectionInfoWidget*>();
+    if (!info || !info->isVisible())
+        return QStringLiteral("no info box");
+    const QString message = info->message();
+    return QStringLiteral("info box shows %1 characters as text: \"%2\"").arg(message.size()).arg(shortened(message));
+}
+
+// The module file is read for the open picture, as a module chosen in the dialog is.
+QString CBench::moduleFile()
+{
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    manager->loadArbitraryModule(QStringLiteral("C100a_000"));
+    waitFor([this] { return idle(); });
+    return manager->calibrationModule() ? QStringLiteral("LOADED") : QStringLiteral("refused: no module loaded");
+}
+
+// The Check for Updates command of the Help menu.
+QString CBench::updateCheck(const CTestHttpServer::Response& answer)
+{
+    m_server->setResponse(kServicePath, answer);
+    const qint64 sentBefore = m_server->bytesSent(kServicePath);
+    m_answerer.takeSaid(); // what earlier cases' dialogs said
+    auto* manager = m_window->findChild<CCheckForUpdateManager*>();
+    bool completed = false;
+    // Connected after the window's own handler: it runs once the dialog or message has been answered.
+    const QMetaObject::Connection done = QObject::connect(
+        manager, &CCheckForUpdateManager::checkForUpdateRequestCompleted, [&completed] { completed = true; });
+    m_window->findChild<QAction*>(QStringLiteral("actionCheck_for_updates"))->trigger();
+    const bool ended = waitFor([&completed] { return completed; });
+    QObject::disconnect(done);
+    settle(100);
+    const QString said = m_answerer.takeSaid().join(QStringLiteral("; "));
+    return (ended ? said : QStringLiteral("NO ANSWER")) + QStringLiteral("; ")
+        + sentByServer(*m_server, kServicePath, sentBefore);
+}
+
+QString CBench::statistics()
+{
+    const QByteArray statisticsPath = "/Information/WSStat.asmx";
+    m_server->setResponse(statisticsPath, endless(QByteArray(4096, ' ')));
+    ZYX_zox2::CSettings().remove(QStringLiteral("UsageStatistic"));
+    ZYX_zox2::setStatisticSent(true);
+    CStatisticSender sender;
+    sender.sendStatistic();
+    const bool ended = waitFor([] {
+        return !ZYX_zox2::getSettingsValue(QStringLiteral("UsageStatistic/lastSendDate")).toString().isEmpty();
+    });
+    ZYX_zox2::setStatisticSent(false);
+    return (ended ? QStringLiteral("refused as a fault, the day recorded") : QStringLiteral("NO END"))
+        + QStringLiteral("; ") + sentByServer(*m_server, statisticsPath);
+}
+
+QString CBench::database()
+{
+    ZYX_zox2::CSettings().remove(QLatin1String(g_cafLastCheckTimeKey));
+    CCafDatabaseCheck check;
+    QString result;
+    QObject::connect(check.downloadManager(), &CDowloadManager::error, [&result](const QString&, CDowloadManager::DownloadError reason) {
+        result = QStringLiteral("download refused: %1").arg(downloadError(reason));
+    });
+    QObject::connect(&check, &CCafDatabaseCheck::databaseDownloaded,
+                     [&result] { result = QStringLiteral("KEPT as the next database"); });
+    check.checkIfDue(QStringLiteral("10.0.0.9"));
+    if (!waitFor([&result] { return !result.isEmpty(); }))
+        result = QStringLiteral("NO END");
+    const bool waiting = QFile::exists(cafTemporaryDatabaseFilePath());
+    return result + (waiting ? QStringLiteral("; A FILE WAITS") : QStringLiteral("; nothing waits to replace the database"));
+}
+
+QString CBench::archive()
+{
+    const QString target = path(QStringLiteral("unpacked"));
+    QDir().mkpath(target);
+    const bool unpacked = ZYX_zox2::DecompressFiles(path(QStringLiteral("bomb.zip")), target);
+    int files = 0;
+    for (QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    return QStringLiteral("%1; %2 files in the target folder")
+        .arg(unpacked ? QStringLiteral("UNPACKED") : QStringLiteral("refused"))
+        .arg(files);
+}
+
+// A module downloaded as the module dialog downloads it.
+QString CBench::download()
+{
+    const QString name = QStringLiteral("C200a_000");
+    const QByteArray modulePath = "/Modules/C200a_000.caf";
+    m_server->setResponse(modulePath, endless(cafTestModuleData(name), "application/octet-stream"));
+    const QString target = moduleFilePath(name);
+    CDowloadManager manager;
+    QString result;
+    QObject::connect(&manager, &CDowloadManager::error, [&result](const QString&, CDowloadManager::DownloadError reason) {
+        result = QStringLiteral("stopped: %1").arg(downloadError(reason));
+    });
+    QObject::connect(&manager, &CDowloadManager::downloaded, [&result] { result = QStringLiteral("DOWNLOADED"); });
+    const QString id = manager.download(cafModuleDownloadUrl(name), target,
+                                        [name](const QString& file) { return isCompleteModuleFile(file, name); },
+                                        Zyx::CalibrationModule::kMaxFileBytes);
+    if (id.isEmpty())
+        return QStringLiteral("not started");
+    if (!waitFor([&result] { return !result.isEmpty(); }))
+        result = QStringLiteral("NO END");
+    return result + (QFile::exists(target) ? QStringLiteral("; A FILE IS IN PLACE") : QStringLiteral("; no file in place"))
+        + QStringLiteral("; ") + sentByServer(*m_server, modulePath);
+}
+
+std::vector<Case> CBench::cases()
+{
+    // The lens of the module that comes with the program: the palette names the camera.
+    const QString cameraName = kEndlessImage + QStringLiteral("<b>EOS</b> ") + QString(2000, QLatin1Char('W'));
+    QString lensName;
+    while (lensName.size() < 30000)
+        lensName += kEndlessImage + QStringLiteral(" EF 24-105mm ");
+    QString notes;
+    while (notes.size() < 700000)
+        notes += kEndlessImage + QStringLiteral("<b>New</b> lens profiles, see https://example.org/notes?a=1&b=2\n");
+
+    return {
+        {QStringLiteral("EXIF text"), QStringLiteral("camera name, 2 KB with <img src=/dev/zero>"),
+         [=] {
+             writePhotograph(QStringLiteral("camera.jpg"),
+                             zyxsamplegen::cameraOriginalExif("Canon", cameraName.toStdString(), "EF24-105mm f/4L IS USM",
+                                                              50, 50));
+         },
+         [this] { return exifCameraName(); }},
+        {QStringLiteral("EXIF text"), QStringLiteral("lens name, 30 KB of <img src=/dev/zero>"),
+         [=] {
+             writePhotograph(QStringLiteral("lens.jpg"),
+                             zyxsamplegen::cameraOriginalExif("Canon", "EOS 5D Mark III", lensName.toStdString(), 50, 50));
+         },
+         [this] { return exifLensName(); }},
+        {QStringLiteral("module file"), QStringLiteral("coefficient k1 = 1e300"),
+         [] {
+             QDir().mkpath(cafModulesFolder());
+             QFile file(moduleFilePath(QStringLiteral("C100a_000")));
+             if (!file.open(QIODevice::WriteOnly)
+                 || file.write(cafTestModuleData(QStringLiteral("C100a_000"),
+                                                 R"([ { "focal": 24, "model": "poly3", "k1": 1e300 } ])"))
+                        <= 0)
+                 qFatal("cannot write the module file");
+         },
+         [this] { return moduleFile(); }},
+        {QStringLiteral("update answer"), QStringLiteral("release notes of 700 K characters of markup"), [] {},
+         [=] {
+             CTestHttpServer::Response answer;
+             answer.contentType = "text/xml; charset=utf-8";
+             answer.body = CLocalHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("9.0"),
+                                                                       QStringLiteral("https://example.org/z"), notes);
+             return updateCheck(answer);
+         }},
+        {QStringLiteral("update answer"), QStringLiteral("2 GiB streamed without a length"), [] {},
+         [this] { return updateCheck(endless(QByteArray(4096, ' '))); }},
+        {QStringLiteral("statistics answer"), QStringLiteral("2 GiB streamed without a length"), [] {},
+         [this] { return statistics(); }},
+        {QStringLiteral("downloaded database"), QStringLiteral("Metadata an endless recursive view"),
+         [this] {
+             const QString file = path(QStringLiteral("served.db"));
+             if (!writeCafTestDatabase(file, QStringLiteral("10.0.0.10"), {{"C100a_001", "Zyx", "Test Camera", "Lens"}})
+                 || !makeCafTestDatabaseEndless(file, QStringLiteral("10.0.0.10")))
+                 qFatal("cannot write the database");
+             QFile served(file);
+             served.open(QIODevice::ReadOnly);
+             CTestHttpServer::Response database;
+             database.body = served.readAll();
+             m_server->setResponse("/db/CAFList100.db", database);
+             CTestHttpServer::Response answer;
+             answer.contentType = "text/xml; charset=utf-8";
+             answer.body = CLocalHttpServer::findUpdateAnswer("NoError", QStringLiteral("10.0.0.10"),
+                                                              m_server->url(QStringLiteral("/db/CAFList100.db")).toString());
+             m_server->setResponse(kServicePath, answer);
+         },
+         [this] { return database(); }},
+        {QStringLiteral("archive"), QStringLiteral("1 GiB of zeros packed small"),
+         [this] {
+             if (!writeArchive(path(QStringLiteral("bomb.zip")),
+                               {{QStringLiteral("zeros.bin"), QByteArray(1 << 20, '\0'), false, qint64(1) << 30}}))
+                 qFatal("cannot write the archive");
+             std::printf("(the archive: %lld KiB)\n", QFileInfo(path(QStringLiteral("bomb.zip"))).size() / 1024);
+         },
+         [this] { return archive(); }},
+        {QStringLiteral("module download"), QStringLiteral("2 GiB streamed without a length"), [] {},
+         [this] { return download(); }},
+    };
+}
+
+} // namespace
+
+int main(int, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("ZOX2_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application sees no arguments: it starts as the user starts it, with an empty window.
+    int appArgc = 1;
+    CApplication application(appArgc, argv);
+    QTemporaryDir folder;
+
+    // Every web service is the local server; no check runs by itself during the cases.
+    CTestHttpServer server;
+    if (!server.listen()) {
+        std::fprintf(stderr, "the local server did not start\n");
+        return 1;
+    }
+    const QString address = server.url(QString()).toString();
+    ZYX_zox2::setSettingsValue(QStringLiteral("CheckForUpdate/ServiceAddress"), address);
+    CCheckForUpdateManager::setAutoCheck(false);
+    ZYX_zox2::setSettingsValue(QLatin1String(g_cafLastCheckTimeKey), QDateTime::currentDateTime().toString(Qt::ISODate));
+    ZYX_zox2::setSettingsValue(QLatin1String(g_cafModuleServerKey), address);
+    qputenv("ZYX_ORTHIX2_STATISTIC_URL", server.hostAndPort().toUtf8());
+    ZYX_zox2::setStatisticSent(false);
+    // The program's messages come up as on a desktop, so that the bench reads them.
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+
+    CZoh25ApplicationCrashWatcher crashWatcher;
+    if (application.initialize(&crashWatcher) != CBaseApplication::eInitReady) {
+        std::fprintf(stderr, "the application did not start\n");
+        return 1;
+    }
+    auto* window = qobject_cast<CBaseMainWindow*>(application.mainWindow());
+    if (!window || !dynamic_cast<CProcessEngine*>(getProcessEngine())) {
+        std::fprintf(stderr, "no main window\n");
+        return 1;
+    }
+    window->showNormal();
+    window->resize(1600, 1000);
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "the window was not exposed\n");
+    settle(2500); // past the start's own delayed work
+
+    CBench bench(window, &server, folder.path());
+    CCaseMeter meter;
+    std::vector<Case> cases = bench.cases();
+    bool withinGoals = true;
+    std::printf("hostile outside input, the program's own readers in the running program (goals: < 300 MiB above "
+                "the case's start, GUI answering within 1000 ms)\n\n");
+    for (Case& c : cases) {
+        c.prepare();
+        settle(200);
+        meter.start();
+        const QString outcome = c.run();
+        meter.stop();
+        const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < 1000;
+        withinGoals = withinGoals && ok;
+        std::printf("%-20s %s\n", qPrintable(c.reader), qPrintable(c.input));
+        std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms%s\n", meter.peakAboveStartMiB(),
+                    meter.startMiB(), meter.longestGapMs(), ok ? "" : "   OVER THE GOAL");
+        std::printf("    %s\n", qPrintable(outcome));
+        std::fflush(stdout);
+    }
+    std::printf("\npeak memory taken by the %s; all cases within the goals: %s\n", meter.method(),
+                withinGoals ? "yes" : "NO");
+    window->setPictureChanged(false);
+    window->close();
+    return 0;
+}

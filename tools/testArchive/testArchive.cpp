@@ -1,0 +1,48 @@
+#include "testArchive.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <algorithm>
+
+namespace {
+
+// The entry's data, repeated to its size when it asks for that; written in pieces, so that a bomb of
+// gigabytes never lies in memory whole.
+bool writeData(QuaZipFile& file, const ArchiveEntry& entry)
+{
+    if (entry.repeatTo < 0)
+        return file.write(entry.data) == entry.data.size();
+    if (entry.data.isEmpty())
+        return entry.repeatTo == 0;
+    for (qint64 left = entry.repeatTo; left > 0;) {
+        const qint64 piece = std::min<qint64>(left, entry.data.size());
+        if (file.write(entry.data.constData(), piece) != piece)
+            return false;
+        left -= piece;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeArchive(const QString& path, const QList<ArchiveEntry>& entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    bool written = true;
+    for (const ArchiveEntry& entry : entries) {
+        QuaZipNewInfo info(entry.name);
+        // Unix mode in the high half of the external attributes: a link, or a plain readable file.
+        info.externalAttr = (entry.symbolicLink ? 0120777u : 0100644u) << 16;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, info))
+            return false;
+        written = writeData(file, entry) && written;
+        file.close();
+    }
+    zip.close();
+    return written && zip.getZipError() == 0;
+}
