@@ -5,6 +5,7 @@
 
 #include "baseDialogs/messageBox.h"
 #include "languageSupport/languageManager.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -171,7 +172,7 @@ void CCheckForUpdateManager::onCheckForUpdateRequestCompleted(SCheckForUpdateDat
         if (dialog.exec() == QDialog::Accepted)
             QDesktopServices::openUrl(downloadUrl);
     } else if (!data.errorString.isEmpty()) {
-        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, tr("Check for update error: %1").arg(data.errorString),
+        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, ZYX_zox2::plainMessageText(tr("Check for update error: %1").arg(data.errorString)),
                                         QMessageBox::Ok, QMessageBox::NoButton);
     } else {
         ZYX_zox2::CMessageBox::information(m_parentWidget, g_appTitle,

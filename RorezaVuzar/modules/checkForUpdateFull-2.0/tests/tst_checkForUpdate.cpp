@@ -46,6 +46,17 @@ QMap<QString, QString> requestArguments(const QByteArray& body, QString* methodN
 
 // What came up while the check ran: the update dialog or a message box, with its text. The window
 // is closed with a real key press (Escape or Return) or a click on "Update".
+// A message box's text as the user reads it: laid out when Qt takes it for markup.
+QString readText(const QMessageBox* box)
+{
+    const QString text = box->text();
+    if (box->textFormat() == Qt::PlainText || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
 struct SSeenWindow
 {
     QString kind; // "dialog", "critical", "information" or empty
@@ -82,7 +93,7 @@ private:
             }
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 seen = {box->icon() == QMessageBox::Critical ? QStringLiteral("critical") : QStringLiteral("information"),
-                        box->text()};
+                        readText(box)};
                 QTest::keyClick(box, Qt::Key_Return);
                 return;
             }
@@ -208,7 +219,7 @@ private slots:
     // a failed one included, records its time so the daily rule goes on.
     void answers_data()
     {
-        QTest::addColumn<int>("kind"); // 0 no update, 1 fault, 2 garbage, 3 server down, 4 no answer, 5 unsafe URL, 6 empty notes
+        QTest::addColumn<int>("kind"); // 0 no update, 1 fault, 2 garbage, 3 server down, 4 no answer, 5 unsafe URL, 6 empty notes, 7 fault with markup
         QTest::addColumn<bool>("force");
         QTest::addColumn<QString>("seenKind");
         QTest::addColumn<QString>("seenText");
@@ -217,6 +228,9 @@ private slots:
         QTest::newRow("no update, automatic") << 0 << false << "" << "";
         QTest::newRow("fault, forced") << 1 << true << "critical" << "Check for update error: Service is closed for maintenance";
         QTest::newRow("fault, automatic") << 1 << false << "" << "";
+        // A server's words are shown as the characters they are, not laid out as markup.
+        QTest::newRow("fault with markup, forced") << 7 << true << "critical"
+                                                   << "Check for update error: <b>down</b> & <i>out</i>";
         QTest::newRow("garbage, forced") << 2 << true << "critical" << "Check for update error: ";
         QTest::newRow("server down, forced") << 3 << true << "critical" << "Check for update error: Connection refused";
         QTest::newRow("server down, automatic") << 3 << false << "" << "";
@@ -237,6 +251,8 @@ private slots:
                 reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             else if (kind == 1)
                 reply = CLocalHttpServer::soapFault(QStringLiteral("Service is closed for maintenance"));
+            else if (kind == 7)
+                reply = CLocalHttpServer::soapFault(QStringLiteral("<b>down</b> & <i>out</i>"));
             else if (kind == 2)
                 reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<<garbage";
             else if (kind == 4)

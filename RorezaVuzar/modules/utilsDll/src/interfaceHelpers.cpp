@@ -93,6 +93,11 @@ QString plainToolTip(const QString& text)
     return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+QString plainMessageText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
 void enableWindowCloseButton(long windowId, bool enable)
 {
     // The close switch refuses the desktop's close requests; the window itself stays as it is.

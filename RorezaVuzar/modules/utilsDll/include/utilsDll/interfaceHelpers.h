@@ -41,6 +41,9 @@ void appendShortcutToActionToolTip(QAction& action);
 // that keeps its blanks and lines. Text Qt shows as plain text anyway comes back unchanged.
 QString plainToolTip(const QString& text);
 
+// The same for a message that holds outside text: escaped in a paragraph that wraps as a message does.
+QString plainMessageText(const QString& text);
+
 // Shows or hides the close button in the title bar of the top-level window with this native handle.
 void enableWindowCloseButton(long windowId, bool enable);
 
