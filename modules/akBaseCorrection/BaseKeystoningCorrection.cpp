@@ -1,19 +1,19 @@
 #include "BaseKeystoningCorrection.h"
 
 #include "BaseGraphicsView.h"
+#include "BaseKeystoningToolPane.h"
 #include "CUndoController.h"
 #include "CustomUndoCommands.h"
 #include "Edge.h"
 #include "FocusController.h"
 #include "IProcessEngine.h"
+#include "ItemStateMap.h"
 #include "Keystoning8PointsItems.h"
 #include "KeystoningCorrectionItems.h"
 #include "ProcessEngineTypes.h"
-
-#include <utility>
 #include "RectangleNode.h"
-#include "correctionModuleIds.h"
 #include "baseApplication.h"
+#include "correctionModuleIds.h"
 
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
@@ -23,6 +23,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 
 #include <functional>
 #include <utility>
@@ -35,10 +36,22 @@ const QString kBeforeVisibility = QStringLiteral("beforeSceneItemVisibility");
 const QString kAfterVisibility = QStringLiteral("afterSceneItemVisibility");
 } // namespace
 
-CBaseKeystoningCorrection::CBaseKeystoningCorrection(CBaseCorrectionGlobalData* globalData, int moduleIndex)
+CBaseKeystoningCorrection::CBaseKeystoningCorrection(CBaseCorrectionGlobalData* globalData, int moduleIndex,
+                                                     const QString& modeStateKey, CCorrectionItems* beforeSceneItems,
+                                                     CCorrectionItems* afterSceneItems)
     : CBaseCorrectionModule(moduleIndex)
+    , m_beforeSceneItems(beforeSceneItems)
+    , m_afterSceneItems(afterSceneItems)
     , m_globalData(globalData)
+    , m_modeStateKey(modeStateKey)
 {
+}
+
+CBaseKeystoningCorrection::~CBaseKeystoningCorrection()
+{
+    // The handles and lines belong to the scene groups; only the sets themselves are ours.
+    delete m_beforeSceneItems;
+    delete m_afterSceneItems;
 }
 
 void CBaseKeystoningCorrection::buildItemSet(QGraphicsItemGroup* group, CCorrectionItems* items, const QString& prefix)
@@ -88,7 +101,7 @@ bool CBaseKeystoningCorrection::isCurrentCorrection()
     return moduleHost() && moduleHost()->currentCorrectionId() == id();
 }
 
-void CBaseKeystoningCorrection::initializeItemSets()
+void CBaseKeystoningCorrection::doInitialize()
 {
     m_currentSceneItems = m_beforeSceneItems;
     if (auto* object = dynamic_cast<QObject*>(engine()))
@@ -98,6 +111,106 @@ void CBaseKeystoningCorrection::initializeItemSets()
     // Drags on the corrected picture pass through the engine's mapping.
     if (m_afterSceneItems->isBuilt())
         m_afterSceneItems->setMappedMove(true);
+    applyStoredColors();
+}
+
+void CBaseKeystoningCorrection::setToolColor(QColor color)
+{
+    {
+        ZYX_zox2::CSettings settings(nullptr);
+        settings.setValue(QLatin1String(CEdge::penColorSettingsKey), color.name());
+    }
+    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems})
+        paintItems(items, color);
+    repaintCurrentScene();
+}
+
+void CBaseKeystoningCorrection::paintItems(CCorrectionItems* items, const QColor& toolColor)
+{
+    items->setToolColor(toolColor);
+}
+
+QWidget* CBaseKeystoningCorrection::createToolPaneWidget(QWidget* parent)
+{
+    CBaseKeystoningToolPane* pane = newToolPane(parent);
+    pane->setCorrectionIcon(toolPaneIcon());
+    pane->showToolColor(toolColorFromSettings());
+    connect(pane, &CBaseKeystoningToolPane::onColorChanged, this, &CBaseKeystoningCorrection::setToolColor);
+    connect(this, &CBaseKeystoningCorrection::setPreviewButtonEnabled, pane,
+            &CBaseKeystoningToolPane::onSetPreviewButtonEnabled);
+    connect(this, &CBaseKeystoningCorrection::setPreviewButtonVisible, pane,
+            &CBaseKeystoningToolPane::onSetPreviewButtonVisible);
+    connect(this, &CBaseKeystoningCorrection::serializeToolPaneData, pane,
+            &CBaseKeystoningToolPane::onSerializeToolPaneData);
+    connect(this, &CBaseKeystoningCorrection::deserializeToolPaneData, pane,
+            &CBaseKeystoningToolPane::onDeserializeToolPaneData);
+    connect(pane, &CBaseKeystoningToolPane::preview, this, &CBaseKeystoningCorrection::applyManuallyPartially);
+    emit setPreviewButtonEnabled(false);
+    emit setPreviewButtonVisible(isAfterSceneItemsCurrent());
+    return pane;
+}
+
+void CBaseKeystoningCorrection::updateToolPane(QLayout* layout)
+{
+    if (!layout)
+        return;
+    auto* pane = layout->count() == 1 ? qobject_cast<CBaseKeystoningToolPane*>(layout->itemAt(0)->widget()) : nullptr;
+    ZYX_ASSERT(pane);
+    if (pane)
+        pane->setCorrectionIcon(toolPaneIcon());
+}
+
+QByteArray CBaseKeystoningCorrection::serialize()
+{
+    QVariantMap map;
+    map.insert(baseStateKey, CBaseCorrectionModule::serialize());
+    map.insert(m_modeStateKey, m_mode);
+    serializeOwnState(map);
+    emit serializeToolPaneData(map);
+    serializeSceneItems(map);
+    return writeStateMap(map);
+}
+
+void CBaseKeystoningCorrection::deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString&)
+{
+    const QVariantMap map = readStateMap(state);
+    if (map.contains(baseStateKey))
+        CBaseCorrectionModule::deserialize(map.value(baseStateKey).toByteArray());
+    if (map.contains(m_modeStateKey))
+        m_mode = map.value(m_modeStateKey).toInt();
+    if (imageWillBeProcessed) {
+        // The after-scene places depend on the engine's next result.
+        m_pendingState = state;
+        m_restorePending = true;
+        return;
+    }
+    restoreSerializedState(state);
+}
+
+void CBaseKeystoningCorrection::restoreSerializedState(const QByteArray& state)
+{
+    const QVariantMap map = readStateMap(state);
+    deserializeSceneItems(map);
+    if (map.contains(baseStateKey))
+        CBaseCorrectionModule::deserialize(map.value(baseStateKey).toByteArray());
+    if (map.contains(m_modeStateKey))
+        m_mode = map.value(m_modeStateKey).toInt();
+    restoreOwnState(map);
+    emit deserializeToolPaneData(map);
+    if (m_afterSceneItems->isBuilt())
+        m_afterSceneItems->setMappedMove(true);
+}
+
+bool CBaseKeystoningCorrection::restoreHeldState()
+{
+    if (!m_restorePending)
+        return false;
+    m_restorePending = false;
+    const QByteArray held = std::exchange(m_pendingState, QByteArray());
+    if (held.isEmpty())
+        return false;
+    restoreSerializedState(held);
+    return true;
 }
 
 QGraphicsItemGroup* CBaseKeystoningCorrection::currentSceneGroup()
@@ -125,6 +238,14 @@ void CBaseKeystoningCorrection::hideSceneGroups()
     }
 }
 
+void CBaseKeystoningCorrection::showEditedGroup()
+{
+    if (!isCurrentCorrection())
+        return;
+    if (QGraphicsItemGroup* group = currentSceneGroup())
+        group->setVisible(true);
+}
+
 void CBaseKeystoningCorrection::repaintCurrentScene()
 {
     QGraphicsItemGroup* group = currentSceneGroup();
@@ -134,6 +255,9 @@ void CBaseKeystoningCorrection::repaintCurrentScene()
 
 void CBaseKeystoningCorrection::showTool(bool wasCurrent)
 {
+    if (moduleHost())
+        moduleHost()->deactivateAllSceneItems();
+    applyStoredColors();
     QGraphicsItemGroup* group = currentSceneGroup();
     const bool sent = sendParametersToEngine();
     if (group && (wasCurrent || !sent))
@@ -205,8 +329,9 @@ void CBaseKeystoningCorrection::writeChangedFlags(CEKey::Index byTool, CEKey::In
     }
 }
 
-void CBaseKeystoningCorrection::pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge, const QString& name)
+void CBaseKeystoningCorrection::pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge)
 {
+    const QString name = id();
     // The undo command only compares the item pointer; it never writes through it.
     if (node)
         CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
@@ -214,23 +339,6 @@ void CBaseKeystoningCorrection::pushMoveUndoCommand(const CRectangleNode* node, 
     else if (edge)
         CUndoController::instance()->pushUndoCommand(new CGraphicsItemPosChangedByKeyEventCustomUndoCommand(
             name + QStringLiteral(" correction scene edge moved"), const_cast<CEdge*>(edge)));
-}
-
-bool CBaseKeystoningCorrection::holdUntilProcessed(const QByteArray& state, bool imageWillBeProcessed)
-{
-    if (!imageWillBeProcessed)
-        return false;
-    m_pendingState = state;
-    m_restorePending = true;
-    return true;
-}
-
-QByteArray CBaseKeystoningCorrection::takeHeldState()
-{
-    if (!m_restorePending)
-        return QByteArray();
-    m_restorePending = false;
-    return std::exchange(m_pendingState, QByteArray());
 }
 
 void CBaseKeystoningCorrection::itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge*)

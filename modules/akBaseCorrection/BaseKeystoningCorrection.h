@@ -5,7 +5,8 @@
 // onto the other scene through the process engine, and the scene-item part of the saved state; and
 // what both modules do alike around their own tool: the chosen tool's number, its scene groups shown
 // and hidden in either view, the tool pane's signals, the changed-by flags, the undo steps of moved
-// items and a saved state held back until the engine has processed the picture again.
+// items and a saved state held back until the engine has processed the picture again; the module's
+// saved state around its own entries, its tool pane's connections and its palette's reset.
 
 #include "BaseCorrectionModule.h"
 
@@ -21,6 +22,7 @@
 #include <functional>
 
 class CBaseCorrectionGlobalData;
+class CBaseKeystoningToolPane;
 class CCorrectionItems;
 class CEdge;
 class CRectangleNode;
@@ -28,13 +30,28 @@ class IProcessEngine;
 class QGraphicsItemGroup;
 class QGraphicsSceneMouseEvent;
 class QKeyEvent;
+class QPixmap;
 
 class CBaseKeystoningCorrection : public CBaseCorrectionModule
 {
     Q_OBJECT
 public:
-    CBaseKeystoningCorrection(CBaseCorrectionGlobalData* globalData, int moduleIndex);
+    // Takes the two item sets, still empty; modeStateKey names the tool's number in the saved state.
+    CBaseKeystoningCorrection(CBaseCorrectionGlobalData* globalData, int moduleIndex, const QString& modeStateKey,
+                              CCorrectionItems* beforeSceneItems, CCorrectionItems* afterSceneItems);
+    ~CBaseKeystoningCorrection() override;
 
+    // The state map: the base part, the tool's number, the module's own entries (serializeOwnState),
+    // the tool pane's entries and the scene items.
+    QByteArray serialize() override;
+    // The tool's number and the switch at once; the rest now, or at the engine's next result when the
+    // picture is to be processed again first.
+    void deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString& text) override;
+    // The module's pane (newToolPane) with its tool's icon and colour, connected to the module.
+    QWidget* createToolPaneWidget(QWidget* parent) override;
+    // The pane already shown gets the icon of the tool chosen now.
+    void updateToolPane(QLayout* layout) override;
+    bool isAvailable() override { return true; }
     bool isEqual(const QByteArray& first, const QByteArray& second) override { return first == second; }
     bool isBeforeSceneItemsCurrent() const { return m_currentSceneItems && m_currentSceneItems == m_beforeSceneItems; }
     bool isAfterSceneItemsCurrent() const { return m_currentSceneItems && m_currentSceneItems == m_afterSceneItems; }
@@ -68,6 +85,10 @@ public:
     // The tool colour both modules keep under one setting; Qt's blue without one.
     static QColor toolColorFromSettings();
 
+public slots:
+    // Stores the tool colour and paints both item sets with it.
+    void setToolColor(QColor color);
+
 signals:
     void resetModuleUI();
     void serializeToolPaneData(QMap<QString, QVariant>& data);
@@ -76,6 +97,9 @@ signals:
     void setPreviewButtonVisible(bool visible);
 
 protected slots:
+    virtual bool applyPartially() { return sendParametersToEngine(); }
+    // The pane's Preview.
+    virtual void applyManuallyPartially() = 0;
     void itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge* edge);
     void onScriptEvent(const CRectangleNode* node);
     // A release in one of the preview views ends a move; Control (Command) asks to apply at once.
@@ -84,11 +108,23 @@ protected slots:
 
 protected:
     // Builds both item sets in the module's scene groups, named "Before" or "After" and the module's
-    // id, makes the before set the edited one and follows the engine's new results.
-    void initializeItemSets();
-    // Shows the chosen tool once the host hid every module's items: the edited set's group when this
-    // module was already current or nothing new reached the engine, and the before group; the handles
-    // lose the keyboard focus.
+    // id, makes the before set the edited one, follows the engine's new results and paints the sets
+    // in the stored colours.
+    void doInitialize() override;
+    // The module's own pane, with what only it shows already filled in.
+    virtual CBaseKeystoningToolPane* newToolPane(QWidget* parent) = 0;
+    // The pane's picture of the chosen tool.
+    virtual QPixmap toolPaneIcon() const = 0;
+    // The module's entries of its saved state, next to the base part and the tool's number.
+    virtual void serializeOwnState(QVariantMap& state) { Q_UNUSED(state); }
+    virtual void restoreOwnState(const QVariantMap& state) { Q_UNUSED(state); }
+    // One item set in the tool colour.
+    virtual void paintItems(CCorrectionItems* items, const QColor& toolColor);
+    // Both item sets in the colours the settings hold.
+    virtual void applyStoredColors() { setToolColor(toolColorFromSettings()); }
+    // Shows the chosen tool after hiding every module's items and painting the sets in the stored
+    // colours: the edited set's group when this module was already current or nothing new reached the
+    // engine, and the before group; the handles lose the keyboard focus.
     void showTool(bool wasCurrent);
     // The tool's group on the before scene or on the after scene, sent again when the tool is open.
     void editOnScene(bool before);
@@ -96,18 +132,17 @@ protected:
     bool isCurrentCorrection();
     QGraphicsItemGroup* currentSceneGroup();
     void hideSceneGroups();
+    // The edited set's group shown again while this module's tool is open.
+    void showEditedGroup();
     void repaintCurrentScene();
     // Tells the other perspective module that the corrected picture's geometry has just changed.
     void notifyPerspectiveChanged();
     // Sets the engine's changed-by flags that are set here.
     void writeChangedFlags(CEKey::Index byTool, CEKey::Index bySlider);
-    // The undo step of a released point or line: "<name> correction scene point moved" or "... edge moved".
-    void pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge, const QString& name);
-    // With a picture to process again first, keeps the state for the engine's next result and answers
-    // true; the after-scene places depend on that result.
-    bool holdUntilProcessed(const QByteArray& state, bool imageWillBeProcessed);
-    // The held state, once; empty when none waits.
-    QByteArray takeHeldState();
+    // The undo step of a released point or line: "<id> correction scene point moved" or "... edge moved".
+    void pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge);
+    // Restores a state that waited for the engine's last result; false when none waits.
+    bool restoreHeldState();
     // Fills the destination set from a list of the source's points mapped one way or another.
     void placeItems(CCorrectionItems* source, CCorrectionItems* destination,
                     const std::function<QVector<QPointF>(const QVector<QPointF>&)>& map);
@@ -121,6 +156,10 @@ protected:
     bool m_changedBySlider = false;
 
 private:
+    // Everything of a saved state but what deserialize sets at once.
+    void restoreSerializedState(const QByteArray& state);
+
+    QString m_modeStateKey;
     bool m_restorePending = false;
     QByteArray m_pendingState;
 };

@@ -9,23 +9,18 @@
 #include "HorizonToolPane.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
-#include "ItemStateMap.h"
 #include "ProcessEngineTypes.h"
 #include "RectangleNode.h"
 #include "TransformDictionary.h"
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <utilsDll/logger.h>
-#include <utilsDll/settings.h>
 
-#include <QGraphicsItemGroup>
 #include <QGraphicsScene>
-#include <QLayout>
 
 #include <cmath>
 
 namespace {
-const QString kBase = QStringLiteral("baseCorrection");
 const QString kMode = QStringLiteral("correctionMode");
 const QString kRotationAngle = QStringLiteral("rotationAngle");
 const QString kIntermediateAngle = QStringLiteral("intermediateRotationAngle");
@@ -52,17 +47,8 @@ QRectF sceneRectOf(const CCorrectionItems* items)
 } // namespace
 
 CHorizonCorrection::CHorizonCorrection(CBaseCorrectionGlobalData* data, int moduleIndex)
-    : CBaseKeystoningCorrection(data, moduleIndex)
+    : CBaseKeystoningCorrection(data, moduleIndex, kMode, new CHorizonCorrectionItems, new CHorizonCorrectionItems)
 {
-    m_beforeSceneItems = new CHorizonCorrectionItems;
-    m_afterSceneItems = new CHorizonCorrectionItems;
-}
-
-CHorizonCorrection::~CHorizonCorrection()
-{
-    // The handles and lines belong to the scene groups; only the sets themselves are ours.
-    delete m_beforeSceneItems;
-    delete m_afterSceneItems;
 }
 
 CHorizonCorrectionItems* CHorizonCorrection::beforeLevelItems() const
@@ -87,12 +73,6 @@ QString CHorizonCorrection::correctionModeName() const
     case VerticalLevel: return tr("Vertical");
     default: return tr("Unknown correction");
     }
-}
-
-void CHorizonCorrection::doInitialize()
-{
-    initializeItemSets();
-    setToolColor(toolColorFromSettings());
 }
 
 void CHorizonCorrection::activateSpecificCorrection(const QString& identifier)
@@ -137,9 +117,6 @@ void CHorizonCorrection::activateTool(int tool)
         m_mode = tool;
     else
         resetLevelLine(tool);
-    if (moduleHost())
-        moduleHost()->deactivateAllSceneItems();
-    setToolColor(toolColorFromSettings());
     showTool(wasCurrent);
 }
 
@@ -181,20 +158,9 @@ void CHorizonCorrection::placeDefaultPoints(CHorizonCorrectionItems* items, int 
     items->forgetSavedPoints();
 }
 
-QWidget* CHorizonCorrection::createToolPaneWidget(QWidget* parent)
+CBaseKeystoningToolPane* CHorizonCorrection::newToolPane(QWidget* parent)
 {
-    auto* pane = new CHorizonToolPane(parent, this);
-    pane->setCorrectionIcon(toolPaneIcon());
-    pane->showToolColor(toolColorFromSettings());
-    connect(pane, &CHorizonToolPane::onColorChanged, this, &CHorizonCorrection::setToolColor);
-    connect(this, &CHorizonCorrection::setPreviewButtonEnabled, pane, &CHorizonToolPane::onSetPreviewButtonEnabled);
-    connect(this, &CHorizonCorrection::setPreviewButtonVisible, pane, &CHorizonToolPane::onSetPreviewButtonVisible);
-    connect(this, &CHorizonCorrection::serializeToolPaneData, pane, &CHorizonToolPane::onSerializeToolPaneData);
-    connect(this, &CHorizonCorrection::deserializeToolPaneData, pane, &CHorizonToolPane::onDeserializeToolPaneData);
-    connect(pane, SIGNAL(preview()), this, SLOT(applyManuallyPartially()));
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(isAfterSceneItemsCurrent());
-    return pane;
+    return new CHorizonToolPane(parent, this);
 }
 
 QPixmap CHorizonCorrection::toolPaneIcon() const
@@ -205,29 +171,6 @@ QPixmap CHorizonCorrection::toolPaneIcon() const
     case VerticalLevel: return QPixmap(folder + QStringLiteral("level-vertical-no-border.png"));
     default: ZYX_ASSERT(false); return QPixmap(folder);
     }
-}
-
-void CHorizonCorrection::updateToolPane(QLayout* layout)
-{
-    if (!layout)
-        return;
-    auto* pane = layout->count() == 1 ? qobject_cast<CHorizonToolPane*>(layout->itemAt(0)->widget()) : nullptr;
-    ZYX_ASSERT(pane);
-    if (pane)
-        pane->setCorrectionIcon(toolPaneIcon());
-}
-
-void CHorizonCorrection::setToolColor(QColor color)
-{
-    {
-        ZYX_zox2::CSettings settings(nullptr);
-        settings.setValue(QLatin1String(CEdge::penColorSettingsKey), color.name());
-    }
-    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
-        if (items->isBuilt())
-            items->setToolColor(color);
-    }
-    repaintCurrentScene();
 }
 
 void CHorizonCorrection::setItemsFromMappedItems(CCorrectionItems* source, CCorrectionItems* destination, int mode)
@@ -331,11 +274,6 @@ bool CHorizonCorrection::sendParametersToEngine()
     return changed;
 }
 
-bool CHorizonCorrection::applyPartially()
-{
-    return sendParametersToEngine();
-}
-
 void CHorizonCorrection::applyManuallyPartially(bool apply)
 {
     emit setPreviewButtonEnabled(false);
@@ -373,10 +311,7 @@ bool CHorizonCorrection::setModuleEnabled(bool enabled)
 
 void CHorizonCorrection::transformOutParamsChanged()
 {
-    const QByteArray held = takeHeldState();
-    if (!held.isEmpty()) {
-        restoreSerializedState(held);
-    } else if (m_mode != NoCorrection) {
+    if (!restoreHeldState() && m_mode != NoCorrection) {
         setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
         if (m_relayoutTool) {
             bool ok = false;
@@ -397,10 +332,7 @@ void CHorizonCorrection::transformOutParamsChanged()
         // A line the user has measured but not sent yet is a request, not a leftover tilt.
         if (!hasUnsentAngle())
             levelLineOnCorrectedPicture(2.0);
-        if (isCurrentCorrection()) {
-            if (QGraphicsItemGroup* group = currentSceneGroup())
-                group->setVisible(true);
-        }
+        showEditedGroup();
     }
     if (m_afterSceneItems->isBuilt())
         m_afterSceneItems->setMappedMove(true);
@@ -454,54 +386,27 @@ void CHorizonCorrection::onSceneItemMoved(const CRectangleNode* node, const CEdg
             angle -= 180.0;
         updateRotationAngle(angle, true);
     }
-    pushMoveUndoCommand(node, edge, QStringLiteral("Horizon"));
+    pushMoveUndoCommand(node, edge);
 }
 
-QByteArray CHorizonCorrection::serialize()
+void CHorizonCorrection::serializeOwnState(QVariantMap& state)
 {
-    QVariantMap map;
-    map.insert(kBase, CBaseCorrectionModule::serialize());
-    map.insert(kMode, m_mode);
-    map.insert(kRotationAngle, m_rotationAngle);
-    map.insert(kIntermediateAngle, m_intermediateRotationAngle);
-    map.insert(kRelayoutTool, m_relayoutTool);
-    map.insert(kResetTool, m_resetTool);
-    emit serializeToolPaneData(map);
-    serializeSceneItems(map);
-    return writeStateMap(map);
+    state.insert(kRotationAngle, m_rotationAngle);
+    state.insert(kIntermediateAngle, m_intermediateRotationAngle);
+    state.insert(kRelayoutTool, m_relayoutTool);
+    state.insert(kResetTool, m_resetTool);
 }
 
-void CHorizonCorrection::deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString&)
+void CHorizonCorrection::restoreOwnState(const QVariantMap& state)
 {
-    const QVariantMap map = readStateMap(state);
-    if (map.contains(kBase))
-        CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
-    if (map.contains(kMode))
-        m_mode = map.value(kMode).toInt();
-    if (holdUntilProcessed(state, imageWillBeProcessed))
-        return;
-    restoreSerializedState(state);
-    if (m_afterSceneItems->isBuilt())
-        m_afterSceneItems->setMappedMove(true);
-}
-
-void CHorizonCorrection::restoreSerializedState(const QByteArray& state)
-{
-    QVariantMap map = readStateMap(state);
-    deserializeSceneItems(map);
-    if (map.contains(kBase))
-        CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
-    if (map.contains(kMode))
-        m_mode = map.value(kMode).toInt();
-    if (map.contains(kRotationAngle))
-        m_rotationAngle = map.value(kRotationAngle).toDouble();
-    if (map.contains(kIntermediateAngle))
-        m_intermediateRotationAngle = map.value(kIntermediateAngle).toDouble();
-    if (map.contains(kRelayoutTool))
-        m_relayoutTool = map.value(kRelayoutTool).toBool();
-    if (map.contains(kResetTool))
-        m_resetTool = map.value(kResetTool).toBool();
-    emit deserializeToolPaneData(map);
+    if (state.contains(kRotationAngle))
+        m_rotationAngle = state.value(kRotationAngle).toDouble();
+    if (state.contains(kIntermediateAngle))
+        m_intermediateRotationAngle = state.value(kIntermediateAngle).toDouble();
+    if (state.contains(kRelayoutTool))
+        m_relayoutTool = state.value(kRelayoutTool).toBool();
+    if (state.contains(kResetTool))
+        m_resetTool = state.value(kResetTool).toBool();
 }
 
 void CHorizonCorrection::clearChangedFlags()
@@ -524,12 +429,7 @@ void CHorizonCorrection::resetModule()
         if (isModuleEnabled())
             sendParametersToEngine();
         m_mode = NoCorrection;
-        if (moduleHost()) {
-            for (QGraphicsItemGroup* group : {moduleHost()->beforeSceneGroup(id()), moduleHost()->afterSceneGroup(id())}) {
-                if (group)
-                    group->setVisible(false);
-            }
-        }
+        hideSceneGroups();
     }
     emit resetModuleUI();
 }
@@ -566,7 +466,5 @@ void CHorizonCorrection::touchAdditionalControl(const QString&)
 
 QWidget* CHorizonCorrection::createSettingsWidget(QWidget* parent)
 {
-    auto* palette = new CHorizonSettings(this, parent);
-    connect(this, SIGNAL(resetModuleUI()), palette, SLOT(moduleReseted()));
-    return palette;
+    return new CHorizonSettings(this, parent);
 }

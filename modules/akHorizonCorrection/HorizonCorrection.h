@@ -19,19 +19,14 @@ public:
     enum CorrectionMode { NoCorrection = 0, HorizontalLevel = 1, VerticalLevel = 2 };
 
     CHorizonCorrection(CBaseCorrectionGlobalData* data, int moduleIndex);
-    ~CHorizonCorrection() override;
 
-    QByteArray serialize() override;
     QString id() override { return QStringLiteral("Horizon"); }
-    QWidget* createToolPaneWidget(QWidget* parent) override;
-    void updateToolPane(QLayout* layout) override;
     bool setModuleEnabled(bool enabled) override;
     void activateSpecificCorrection(const QString& identifier) override;
     void resetModule() override;
     void resetCurrentCorrection() override;
     void applyCurrentCorrection(bool* applied) override;
     QWidget* createSettingsWidget(QWidget* parent) override;
-    bool isAvailable() override { return true; }
     QString moduleDisplayName() const override;
     void resetForNewImage() override;
     void setItemsFromMappedItems(CCorrectionItems* source, CCorrectionItems* destination, int mode) override;
@@ -39,7 +34,6 @@ public:
                                       const QTransform& transform) override;
     void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override;
     void perspectiveChanged() override;
-    void deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString& text) override;
     void touchAdditionalControl(const QString& control) override;
 
     double rotationAngle() const { return m_rotationAngle; }
@@ -57,17 +51,18 @@ signals:
     void onRotationAngleWasChanged(double degrees);
 
 public slots:
-    void setToolColor(QColor color);
     void setRotationAngle(double degrees);
 
 private slots:
-    virtual bool applyPartially();
     void applyManuallyPartially(bool apply);
-    void applyManuallyPartially();
+    void applyManuallyPartially() override;
     void transformOutParamsChanged();
 
 protected:
-    void doInitialize() override;
+    CBaseKeystoningToolPane* newToolPane(QWidget* parent) override;
+    QPixmap toolPaneIcon() const override;
+    void serializeOwnState(QVariantMap& state) override;
+    void restoreOwnState(const QVariantMap& state) override;
 
 private:
     void switchTool(int tool);
@@ -76,8 +71,6 @@ private:
     void placeDefaultPoints(CHorizonCorrectionItems* items, int mode);
     // Moves the destination's handles to the mapped points, the level line kept inside its scene.
     void placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination);
-    QPixmap toolPaneIcon() const;
-    void restoreSerializedState(const QByteArray& state);
     // Adds the tilt that the level line still shows on the corrected picture to the angle, when the
     // tilt reaches the threshold in degrees.
     void levelLineOnCorrectedPicture(double threshold);

@@ -2,10 +2,8 @@
 
 #include "CEKeyNames.h"
 #include "CUndoController.h"
-#include "Edge.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
-#include "ItemStateMap.h"
 #include "KeystoningCorrectionItems.h"
 #include "Keystoning8PointsItems.h"
 #include "KeystoningSettings.h"
@@ -19,12 +17,9 @@
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
-#include <QGraphicsItemGroup>
 #include <QGraphicsScene>
-#include <QHBoxLayout>
 
 namespace {
-const QString kBase = QStringLiteral("baseCorrection");
 const QString kMode = QStringLiteral("keystoningCorrectionMode");
 const QString kFirstUsage = QStringLiteral("keystoningCorrectionFirstUsage");
 const QString kHVRatio = QStringLiteral("keystoningHVRatio");
@@ -62,17 +57,8 @@ QVector<QPointF> normalizePointsOnOriginalImage(const QVector<QPointF>& scenePoi
 }
 
 CKeystoningCorrection::CKeystoningCorrection(CBaseCorrectionGlobalData* data, int moduleIndex)
-    : CBaseKeystoningCorrection(data, moduleIndex)
+    : CBaseKeystoningCorrection(data, moduleIndex, kMode, new CCorrectionItems, new CCorrectionItems)
 {
-    m_beforeSceneItems = new CCorrectionItems;
-    m_afterSceneItems = new CCorrectionItems;
-}
-
-CKeystoningCorrection::~CKeystoningCorrection()
-{
-    // The handles and lines belong to the scene groups; only the sets themselves are ours.
-    delete m_beforeSceneItems;
-    delete m_afterSceneItems;
 }
 
 QString CKeystoningCorrection::moduleDisplayName() const
@@ -86,9 +72,8 @@ QColor CKeystoningCorrection::horizontalLinesColorFromSettings()
     return QColor(settings.value(QLatin1String(horizontalLinesColorSettingsKey), QColor(Qt::red).name()).toString());
 }
 
-void CKeystoningCorrection::doInitialize()
+void CKeystoningCorrection::applyStoredColors()
 {
-    initializeItemSets();
     setToolColor(toolColorFromSettings());
     setHorizontalLinesColor(horizontalLinesColorFromSettings());
 }
@@ -126,10 +111,6 @@ void CKeystoningCorrection::activateTool(int mode)
     }
     if (m_toolPane)
         m_toolPane->setToolPage(mode == EightPoints ? 1 : 0);
-    if (moduleHost())
-        moduleHost()->deactivateAllSceneItems();
-    setToolColor(toolColorFromSettings());
-    setHorizontalLinesColor(horizontalLinesColorFromSettings());
     showTool(wasCurrent);
 }
 
@@ -148,23 +129,13 @@ void CKeystoningCorrection::placeDefaultPoints(CCorrectionItems* items)
     emit setPreviewButtonEnabled(false);
 }
 
-QWidget* CKeystoningCorrection::createToolPaneWidget(QWidget* parent)
+CBaseKeystoningToolPane* CKeystoningCorrection::newToolPane(QWidget* parent)
 {
     auto* pane = new CKeystoningToolPane(parent, this);
     m_toolPane = pane;
     pane->setToolPage(m_mode == EightPoints ? 1 : 0);
-    pane->setCorrectionIcon(toolPaneIcon());
-    pane->showToolColor(toolColorFromSettings());
     pane->showHorizontalLinesColor(horizontalLinesColorFromSettings());
-    connect(pane, &CKeystoningToolPane::onColorChanged, this, &CKeystoningCorrection::setToolColor);
     connect(pane, &CKeystoningToolPane::horizontalColorChanged, this, &CKeystoningCorrection::setHorizontalLinesColor);
-    connect(this, &CKeystoningCorrection::setPreviewButtonEnabled, pane, &CKeystoningToolPane::onSetPreviewButtonEnabled);
-    connect(this, &CKeystoningCorrection::setPreviewButtonVisible, pane, &CKeystoningToolPane::onSetPreviewButtonVisible);
-    connect(this, &CKeystoningCorrection::serializeToolPaneData, pane, &CKeystoningToolPane::onSerializeToolPaneData);
-    connect(this, &CKeystoningCorrection::deserializeToolPaneData, pane, &CKeystoningToolPane::onDeserializeToolPaneData);
-    connect(pane, &CKeystoningToolPane::preview, this, &CKeystoningCorrection::applyManuallyPartially);
-    emit setPreviewButtonEnabled(false);
-    emit setPreviewButtonVisible(isAfterSceneItemsCurrent());
     return pane;
 }
 
@@ -178,29 +149,10 @@ QPixmap CKeystoningCorrection::toolPaneIcon() const
     return QPixmap(folder + QLatin1String(kPaneIcons[m_mode - 1]));
 }
 
-void CKeystoningCorrection::updateToolPane(QLayout* layout)
+void CKeystoningCorrection::paintItems(CCorrectionItems* items, const QColor& toolColor)
 {
-    if (!layout)
-        return;
-    ZYX_ASSERT(layout->count() == 1);
-    auto* pane = layout->count() == 1 ? qobject_cast<CKeystoningToolPane*>(layout->itemAt(0)->widget()) : nullptr;
-    ZYX_ASSERT(pane);
-    if (pane)
-        pane->setCorrectionIcon(toolPaneIcon());
-}
-
-void CKeystoningCorrection::setToolColor(QColor color)
-{
-    {
-        ZYX_zox2::CSettings settings(nullptr);
-        settings.setValue(QLatin1String(CEdge::penColorSettingsKey), color.name());
-    }
-    const QColor horizontal = horizontalLinesColorFromSettings();
-    for (CCorrectionItems* items : {m_beforeSceneItems, m_afterSceneItems}) {
-        items->setToolColor(color);
-        items->setEightPointsColors(color, horizontal);
-    }
-    repaintCurrentScene();
+    items->setToolColor(toolColor);
+    items->setEightPointsColors(toolColor, horizontalLinesColorFromSettings());
 }
 
 void CKeystoningCorrection::setHorizontalLinesColor(QColor color)
@@ -215,54 +167,27 @@ void CKeystoningCorrection::setHorizontalLinesColor(QColor color)
     repaintCurrentScene();
 }
 
-QByteArray CKeystoningCorrection::serialize()
+void CKeystoningCorrection::serializeOwnState(QVariantMap& state)
 {
-    QVariantMap map;
-    map.insert(kBase, CBaseCorrectionModule::serialize());
-    map.insert(kMode, m_mode);
-    map.insert(kFirstUsage, m_firstUsage);
-    map.insert(keyName(CEKey::KeystoningUpDown), m_upDown);
-    map.insert(keyName(CEKey::KeystoningLeftRight), m_leftRight);
-    map.insert(kHVRatio, m_hvRatio);
-    map.insert(kIntensity, m_intensity);
-    emit serializeToolPaneData(map);
-    serializeSceneItems(map);
-    return writeStateMap(map);
+    state.insert(kFirstUsage, m_firstUsage);
+    state.insert(keyName(CEKey::KeystoningUpDown), m_upDown);
+    state.insert(keyName(CEKey::KeystoningLeftRight), m_leftRight);
+    state.insert(kHVRatio, m_hvRatio);
+    state.insert(kIntensity, m_intensity);
 }
 
-void CKeystoningCorrection::deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString&)
+void CKeystoningCorrection::restoreOwnState(const QVariantMap& state)
 {
-    const QVariantMap map = readStateMap(state);
-    if (map.contains(kMode))
-        m_mode = map.value(kMode).toInt();
-    if (map.contains(kBase))
-        CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
-    if (holdUntilProcessed(state, imageWillBeProcessed))
-        return;
-    restoreSerializedState(state);
-    if (m_afterSceneItems->isBuilt())
-        m_afterSceneItems->setMappedMove(true);
-}
-
-void CKeystoningCorrection::restoreSerializedState(const QByteArray& state)
-{
-    QVariantMap map = readStateMap(state);
-    deserializeSceneItems(map);
-    if (map.contains(kBase))
-        CBaseCorrectionModule::deserialize(map.value(kBase).toByteArray());
-    if (map.contains(kMode))
-        m_mode = map.value(kMode).toInt();
-    if (map.contains(kFirstUsage))
-        m_firstUsage = map.value(kFirstUsage).toBool();
-    if (map.contains(keyName(CEKey::KeystoningUpDown)))
-        m_upDown = map.value(keyName(CEKey::KeystoningUpDown)).toInt();
-    if (map.contains(keyName(CEKey::KeystoningLeftRight)))
-        m_leftRight = map.value(keyName(CEKey::KeystoningLeftRight)).toInt();
-    if (map.contains(kHVRatio))
-        m_hvRatio = map.value(kHVRatio).toInt();
-    if (map.contains(kIntensity))
-        m_intensity = map.value(kIntensity).toInt();
-    emit deserializeToolPaneData(map);
+    if (state.contains(kFirstUsage))
+        m_firstUsage = state.value(kFirstUsage).toBool();
+    if (state.contains(keyName(CEKey::KeystoningUpDown)))
+        m_upDown = state.value(keyName(CEKey::KeystoningUpDown)).toInt();
+    if (state.contains(keyName(CEKey::KeystoningLeftRight)))
+        m_leftRight = state.value(keyName(CEKey::KeystoningLeftRight)).toInt();
+    if (state.contains(kHVRatio))
+        m_hvRatio = state.value(kHVRatio).toInt();
+    if (state.contains(kIntensity))
+        m_intensity = state.value(kIntensity).toInt();
 }
 
 void CKeystoningCorrection::resetModule()
@@ -282,10 +207,7 @@ void CKeystoningCorrection::resetModule()
         m_mode = NoCorrection;
         if (IProcessEngine* e = engine())
             e->onCEPropertyStringChanged(keyName(CEKey::KeystoningMode), QString());
-        for (QGraphicsItemGroup* group : {moduleHost()->beforeSceneGroup(id()), moduleHost()->afterSceneGroup(id())}) {
-            if (group)
-                group->setVisible(false);
-        }
+        hideSceneGroups();
     }
     m_upDown = m_leftRight = m_hvRatio = 0;
     m_intensity = 100;
@@ -323,9 +245,7 @@ void CKeystoningCorrection::touchAdditionalControl(const QString&)
 
 QWidget* CKeystoningCorrection::createSettingsWidget(QWidget* parent)
 {
-    auto* palette = new CKeystoningSettings(this, parent);
-    connect(this, SIGNAL(resetModuleUI()), palette, SLOT(moduleReseted()));
-    return palette;
+    return new CKeystoningSettings(this, parent);
 }
 
 void CKeystoningCorrection::onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld)
@@ -336,7 +256,7 @@ void CKeystoningCorrection::onSceneItemMoved(const CRectangleNode* node, const C
         emit setPreviewButtonEnabled(true);
     else
         applyPartially();
-    pushMoveUndoCommand(node, edge, QStringLiteral("Keystoning"));
+    pushMoveUndoCommand(node, edge);
 }
 
 bool CKeystoningCorrection::sendParametersToEngine()
@@ -428,11 +348,6 @@ void CKeystoningCorrection::setChangedBySlider()
     notifyPerspectiveChanged();
 }
 
-bool CKeystoningCorrection::applyPartially()
-{
-    return sendParametersToEngine();
-}
-
 void CKeystoningCorrection::applyManuallyPartially()
 {
     applyPartially();
@@ -441,12 +356,8 @@ void CKeystoningCorrection::applyManuallyPartially()
 
 void CKeystoningCorrection::transformOutParamsChanged()
 {
-    const QByteArray held = takeHeldState();
-    if (!held.isEmpty()) {
-        restoreSerializedState(held);
-        m_afterSceneItems->setMappedMove(true);
+    if (restoreHeldState())
         return;
-    }
     if (m_mode == NoCorrection) {
         m_afterSceneItems->setMappedMove(true);
         return;
@@ -459,10 +370,7 @@ void CKeystoningCorrection::transformOutParamsChanged()
         || out.GetValueForKey(Zyx::Keys::kKeystoningUpdatedHomographyBackward).AsValueArray().Count() == 0)
         return;
     setItemsFromMappedItems(m_beforeSceneItems, m_afterSceneItems, PointMappingMode::InitialToResult);
-    if (isCurrentCorrection()) {
-        if (QGraphicsItemGroup* group = currentSceneGroup())
-            group->setVisible(true);
-    }
+    showEditedGroup();
     m_afterSceneItems->setMappedMove(true);
 }
 

@@ -21,20 +21,14 @@ public:
     static const char* const horizontalLinesColorSettingsKey;
 
     CKeystoningCorrection(CBaseCorrectionGlobalData* data, int moduleIndex);
-    ~CKeystoningCorrection() override;
 
-    QByteArray serialize() override;
-    void deserialize(const QByteArray& state, bool imageWillBeProcessed, const QString& text) override;
     QString id() override { return QStringLiteral("Keystoning"); }
-    QWidget* createToolPaneWidget(QWidget* parent) override;
-    void updateToolPane(QLayout* layout) override;
     bool setModuleEnabled(bool enabled) override;
     void activateSpecificCorrection(const QString& identifier) override;
     void resetModule() override;
     void resetCurrentCorrection() override;
     void applyCurrentCorrection(bool* applied) override;
     QWidget* createSettingsWidget(QWidget* parent) override;
-    bool isAvailable() override { return true; }
     QString moduleDisplayName() const override;
     void resetForNewImage() override;
     void onSceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool commandHeld) override;
@@ -46,23 +40,23 @@ public:
     QString correctionModeName() const;
     static QColor horizontalLinesColorFromSettings();
 
-public slots:
-    void setToolColor(QColor color);
-
 private slots:
-    virtual bool applyPartially();
-    void applyManuallyPartially();
+    void applyManuallyPartially() override;
     void transformOutParamsChanged();
     void setHorizontalLinesColor(QColor color);
 
 protected:
-    void doInitialize() override;
+    CBaseKeystoningToolPane* newToolPane(QWidget* parent) override;
+    QPixmap toolPaneIcon() const override;
+    void serializeOwnState(QVariantMap& state) override;
+    void restoreOwnState(const QVariantMap& state) override;
+    // The eight-point set takes the tool colour for its vertical lines.
+    void paintItems(CCorrectionItems* items, const QColor& toolColor) override;
+    void applyStoredColors() override;
 
 private:
     void activateTool(int mode);
     void placeDefaultPoints(CCorrectionItems* items);
-    QPixmap toolPaneIcon() const;
-    void restoreSerializedState(const QByteArray& state);
 
     bool m_firstUsage = true;
     int m_upDown = 0;

@@ -128,6 +128,21 @@
     </message>
 </context>
 <context>
+    <name>CBaseKeystoningToolPane</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+</context>
+<context>
     <name>CBaseMainWindow</name>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
@@ -524,18 +539,6 @@
         <source>Line Color</source>
         <translation>Couleur de la ligne</translation>
     </message>
-    <message>
-        <source>Preview</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Réinitialiser</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Appliquer</translation>
-    </message>
 </context>
 <context>
     <name>CKeystoningCorrection</name>
@@ -624,18 +627,6 @@
     <message>
         <source>Horizontal lines</source>
         <translation>Lignes horizontales</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Réinitialiser</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Appliquer</translation>
     </message>
 </context>
 <context>

@@ -128,6 +128,21 @@
     </message>
 </context>
 <context>
+    <name>CBaseKeystoningToolPane</name>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
     <name>CBaseMainWindow</name>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
@@ -524,18 +539,6 @@
         <source>Line Color</source>
         <translation>線の色</translation>
     </message>
-    <message>
-        <source>Preview</source>
-        <translation>プレビュー</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>リセット</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>適用</translation>
-    </message>
 </context>
 <context>
     <name>CKeystoningCorrection</name>
@@ -624,18 +627,6 @@
     <message>
         <source>Horizontal lines</source>
         <translation>水平線</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>プレビュー</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>リセット</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>適用</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QStringList>
 
 class CTestKeystoningModule : public CBaseKeystoningCorrection
@@ -15,15 +16,8 @@ class CTestKeystoningModule : public CBaseKeystoningCorrection
     Q_OBJECT
 public:
     explicit CTestKeystoningModule(CBaseCorrectionGlobalData* data)
-        : CBaseKeystoningCorrection(data, 3)
+        : CBaseKeystoningCorrection(data, 3, QStringLiteral("mode"), new CCorrectionItems, new CCorrectionItems)
     {
-        m_beforeSceneItems = new CCorrectionItems;
-        m_afterSceneItems = new CCorrectionItems;
-    }
-    ~CTestKeystoningModule() override
-    {
-        delete m_beforeSceneItems;
-        delete m_afterSceneItems;
     }
     void setEdited(bool before) { m_currentSceneItems = before ? m_beforeSceneItems : m_afterSceneItems; }
 
@@ -53,6 +47,8 @@ public:
     bool isAvailable() override { return true; }
     QString moduleDisplayName() const override { return QStringLiteral("Perspective"); }
 
+    void applyManuallyPartially() override {}
+
 public slots:
     void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent*)
     {
@@ -65,4 +61,6 @@ public slots:
 
 protected:
     void doInitialize() override {}
+    CBaseKeystoningToolPane* newToolPane(QWidget*) override { return nullptr; }
+    QPixmap toolPaneIcon() const override { return QPixmap(); }
 };

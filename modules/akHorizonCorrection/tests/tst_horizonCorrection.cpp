@@ -17,6 +17,7 @@
 #include "RectangleNode.h"
 #include "application.h"
 #include "correctionModuleHost.h"
+#include "moduleTestSupport.h"
 #include "testCafManager.h"
 #include "testSupport.h"
 #include "viewInput.h"
@@ -593,18 +594,6 @@ void TestHorizonCorrection::acrossModules()
     QCOMPARE(m_module->correctionMode(), int(CHorizonCorrection::VerticalLevel));
 }
 
-int main(int argc, char** argv)
-{
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
-    int result;
-    {
-        TestHorizonCorrection test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    CBaseApplication::releaseEngine();
-    return result;
-}
+ZYX_MODULE_TEST_MAIN(TestHorizonCorrection)
 
 #include "tst_horizonCorrection.moc"

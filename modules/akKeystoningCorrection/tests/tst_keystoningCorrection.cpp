@@ -15,6 +15,7 @@
 #include "RectangleNode.h"
 #include "application.h"
 #include "correctionModuleHost.h"
+#include "moduleTestSupport.h"
 #include "testSupport.h"
 #include "viewInput.h"
 #include "viewTestWindow.h"
@@ -445,18 +446,6 @@ void TestKeystoningCorrection::toolPaneState()
     QCOMPARE(stack->currentIndex(), 0);
 }
 
-int main(int argc, char** argv)
-{
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
-    int result;
-    {
-        TestKeystoningCorrection test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    CBaseApplication::releaseEngine();
-    return result;
-}
+ZYX_MODULE_TEST_MAIN(TestKeystoningCorrection)
 
 #include "tst_keystoningCorrection.moc"

@@ -18,6 +18,7 @@
 #include "RectangleNode.h"
 #include "application.h"
 #include "correctionModuleHost.h"
+#include "moduleTestSupport.h"
 #include "testSupport.h"
 #include "viewInput.h"
 #include "viewTestWindow.h"
@@ -414,18 +415,6 @@ void TestPerspectiveModules::loupeFollowsArrowKeys()
     QCOMPARE(loupe.first().at(2).toBool(), true);
 }
 
-int main(int argc, char** argv)
-{
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zyx_system_bus_socket");
-    CApplication application(argc, argv);
-    CBaseApplication::initializeEngine();
-    int result;
-    {
-        TestPerspectiveModules test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    CBaseApplication::releaseEngine();
-    return result;
-}
+ZYX_MODULE_TEST_MAIN(TestPerspectiveModules)
 
 #include "tst_perspectiveModules.moc"
