@@ -129,14 +129,20 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
         activateWindow();
         return false;
     }
+    if (!acceptImageFile(path))
+        return false;
+    m_lastUsedPictureDir = QFileInfo(path).dir().path();
+    ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
+    const bool result = openFile(path, QString());
+    activateWindow();
+    return result;
+}
+
+bool CBaseMainWindow::acceptImageFile(const QString& path)
+{
     EFileProblem problem = EFileProblem::None;
-    if (m_application->isSupportedImageFileType(path) && IProcessEngine::isFileSupported(path, &problem)) {
-        m_lastUsedPictureDir = QFileInfo(path).dir().path();
-        ZYX_LOG('D', QStringLiteral("m_lastUsedPictureDir == ") + m_lastUsedPictureDir);
-        const bool result = openFile(path, QString());
-        activateWindow();
-        return result;
-    }
+    if (m_application->isSupportedImageFileType(path) && IProcessEngine::isFileSupported(path, &problem))
+        return true;
     ZYX_LOG('D', QStringLiteral("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());"));
     ZYX_zox2::CMessageBox::warning(this, g_appTitle,
                                    CGlobalStrings::withReason(g_globalStrings->notSupportString(), problem),
@@ -147,7 +153,7 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
 void CBaseMainWindow::closeOpenedFile()
 {
     ZYX_TRACE();
-    if (m_application && m_application->isPluginMode())
+    if ((m_application && m_application->isPluginMode()) || isPictureHeldByTool())
         return;
     if (isPictureChanged()) {
         const int answer = askToSaveModifiedPicture();
@@ -171,6 +177,9 @@ void CBaseMainWindow::closeApp()
 int CBaseMainWindow::saveImageBeforeClosing()
 {
     ZYX_TRACE();
+    // The window closes the picture: it is held as File > Close holds it.
+    if (isPictureHeldByTool())
+        return QMessageBox::Cancel;
     IProcessEngine* engine = getProcessEngine();
     if (!engine || !engine->isPictureLoaded() || !engine->isPictureChanged() || !isPictureChanged())
         return QMessageBox::Discard;

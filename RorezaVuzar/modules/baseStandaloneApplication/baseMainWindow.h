@@ -74,6 +74,9 @@ public:
     virtual CWindowState doGetWindowState() const = 0;
     virtual void doSetWindowState(const CWindowState& state) = 0;
     virtual void saveSettings() = 0;
+    // An open tool holds the picture: its pending change is not in the picture yet, so neither the
+    // picture nor the window may close (and so ask to save it) until the tool is applied or reset.
+    virtual bool isPictureHeldByTool() const = 0;
     // A successful Save As made the saved file the document.
     virtual void documentSavedAs(const QString& path) { Q_UNUSED(path) }
 
@@ -101,6 +104,8 @@ protected:
 
     // The modified-picture question: Save, Cancel, or anything else for Discard.
     int askToSaveModifiedPicture();
+    // Whether the file can be opened; if not, the user is told why and nothing else changes.
+    bool acceptImageFile(const QString& path);
     // The image-editor branch of the close question: hands the result back while the host listens.
     int saveImageBeforeClosingInImageEditor();
     bool isStandalone() const;

@@ -78,6 +78,9 @@ void CBaseMainWindow::dropEvent(QDropEvent* event)
     if (!files.isImage())
         return;
     const QString path = files.first();
+    // Refused before the question and before the opened picture is let go, which it keeps.
+    if (!acceptImageFile(path))
+        return;
     IProcessEngine* engine = getProcessEngine();
     if (engine && engine->isPictureChanged()) {
         const int answer = askToSaveModifiedPicture();

@@ -84,6 +84,7 @@ public:
     CWindowState doGetWindowState() const override;
     void doSetWindowState(const CWindowState& state) override;
     void saveSettings() override;
+    bool isPictureHeldByTool() const override { return m_toolActive; }
     void documentSavedAs(const QString& path) override;
 
     // Layout settings, read on the first show.

@@ -8,6 +8,7 @@
 #include "applicationCrashWatcher.h"
 #include "IProcessEngine.h"
 #include "CSettingsWidget.h"
+#include "CUndoController.h"
 #include "mainWindow.h"
 
 #include "RecentFiles.h"
@@ -25,14 +26,18 @@
 #include <jpeglib.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QStackedWidget>
+#include <QUndoStack>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -57,6 +62,15 @@ CMainWindow* g_window = nullptr;
 IProcessEngine* engine()
 {
     return getProcessEngine();
+}
+
+// The engine's current corrections as text.
+QString afterDictionary()
+{
+    QString text;
+    QMetaObject::invokeMethod(engine()->getQObject(), "getAfterDictionary", Qt::DirectConnection,
+                              Q_RETURN_ARG(QString, text));
+    return text;
 }
 
 // Answers the dialogs the window opens, one planned answer per dialog, as a user would: clicks on
@@ -234,6 +248,19 @@ void chooseFromMenu(QAction* action)
     action->trigger();
 }
 
+// A click on the menu's entry, greyed out or not; the menu is closed after it as a user would.
+void clickMenuEntry(QMenu* menu, QAction* action)
+{
+    menu->popup(g_window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QRect entry = menu->actionGeometry(action);
+    QVERIFY(!entry.isEmpty());
+    QTest::mouseMove(menu, entry.center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry.center());
+    if (menu->isVisible())
+        QTest::keyClick(menu, Qt::Key_Escape);
+}
+
 // The File menu's Close command.
 void closeImage()
 {
@@ -326,10 +353,12 @@ bool waitForIdleWindow()
     // second after the engine's last piece of work.
     QTest::qWait(400);
     // The palettes may come back with the first preview, the tool bar and the menus only then; without
-    // a picture the palettes stay disabled.
+    // a picture the palettes stay disabled. The menu bar and closing come back last: the views' processing
+    // overlay leaves half a second after the engine's work.
     return waitUntil([] {
         const Ui_MainWindow& form = g_window->form();
-        return !engine()->isProcessingActive() && form.toolBar->isEnabled()
+        return !engine()->isProcessingActive() && form.toolBar->isEnabled() && form.menuBar->isEnabled()
+            && form.action_Exit->isEnabled()
             && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
     });
 }
@@ -542,7 +571,7 @@ private slots:
         QTest::newRow("CMYK") << "cmyk" << notSupported << "Grey and CMYK pictures are not supported." << true;
         QTest::newRow("unreadable") << "unreadable" << notSupported << "The file cannot be read." << true;
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
-        QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << false;
+        QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << true;
         QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << false;
     }
 
@@ -794,6 +823,162 @@ private slots:
         QVERIFY(waitForIdleWindow());
         for (QAction* action : {form.action_Save, form.actionSave_As, form.action_Close, form.actionRotate_Left})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        discardPicture(answers);
+    }
+
+    // The window's close, however it comes, meets an open tool as File > Close does: nothing is asked
+    // or written, and the picture, its change and the tool stay. Once the tool is applied, the close asks
+    // about the change as Close does.
+    void closingTheWindowWithAToolOpenHoldsAsCloseDoes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("window manager") << "windowManager";
+        QTest::newRow("close()") << "close";
+        QTest::newRow("Exit command") << "exit";
+    }
+
+    void closingTheWindowWithAToolOpenHoldsAsCloseDoes()
+    {
+        QFETCH(QString, how);
+        const QString saved = folderFor(QStringLiteral("close-with-tool-") + how) + QStringLiteral("/saved.jpg");
+        const Ui_MainWindow& form = g_window->form();
+        auto* cropTool = g_window->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        QVERIFY(cropTool);
+        {
+            CDialogAnswerer answers;
+            QVERIFY(openThroughTheWindow(m_photo, answers));
+            changePicture();
+            QTest::mouseClick(cropTool, Qt::LeftButton);
+            QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+            QVERIFY(waitForIdleWindow());
+        }
+        const std::function<void()> closeWindow = [&] {
+            if (how == QLatin1String("windowManager")) {
+                // As the platform delivers the title bar's close: to the native window.
+                QCloseEvent close;
+                QApplication::sendEvent(g_window->windowHandle(), &close);
+            } else if (how == QLatin1String("close")) {
+                g_window->close();
+            } else {
+                chooseFromMenu(form.action_Exit);
+            }
+        };
+        // What a request leaves, the dialogs that come answered as planned. The whole flow runs inside
+        // the request.
+        const auto outcome = [&](const QList<CDialogAnswerer::Answer>& plans, const std::function<void()>& request) {
+            CDialogAnswerer answers;
+            for (const CDialogAnswerer::Answer& plan : plans)
+                answers.plan(plan);
+            request();
+            return QStringLiteral("asked [%1], saved %2, window shown %3, picture %4, changed %5, tool open %6")
+                .arg(answers.texts().join(QStringLiteral("; ")))
+                .arg(QFile::exists(saved))
+                .arg(g_window->isVisible())
+                .arg(engine()->isPictureLoaded())
+                .arg(g_window->isPictureChanged())
+                .arg(form.correctionToolPane->isVisible());
+        };
+        const auto fileClose = [&] { clickMenuEntry(form.menu_File, form.action_Close); };
+        // Should the window ask, the user saves as it offers.
+        const QList<CDialogAnswerer::Answer> save{CDialogAnswerer::click(QMessageBox::Save),
+                                                  CDialogAnswerer::typePath(saved), CDialogAnswerer::acceptOptions()};
+        QVERIFY(!form.action_Close->isEnabled());
+        const QString heldByFileClose = outcome(save, fileClose);
+        QCOMPARE(heldByFileClose, QStringLiteral("asked [], saved 0, window shown 1, picture 1, changed 1, tool open 1"));
+        QCOMPARE(outcome(save, closeWindow), heldByFileClose);
+
+        applyOpenTool();
+        const QList<CDialogAnswerer::Answer> cancel{CDialogAnswerer::click(QMessageBox::Cancel)};
+        const QString askedByFileClose = outcome(cancel, fileClose);
+        QCOMPARE(askedByFileClose,
+                 QStringLiteral("asked [The picture has been modified. Do you want to save changes?], saved 0, "
+                                "window shown 1, picture 1, changed 1, tool open 0"));
+        QCOMPARE(outcome(cancel, closeWindow), askedByFileClose);
+        CDialogAnswerer answers;
+        discardPicture(answers);
+    }
+
+    // A file that cannot be opened, dropped or chosen while a changed picture is open, is refused with
+    // the reason; the picture, its corrections, its undo steps and Save stay as they were.
+    void aFileThatCannotBeOpenedKeepsTheChangedPicture_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString notSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
+        const QString damaged = notSupported + QStringLiteral("\n\nThe file is damaged.");
+        QTest::newRow("drop: text named .jpg") << "drop" << "text" << damaged;
+        QTest::newRow("drop: unreadable") << "drop" << "unreadable" << notSupported + "\n\nThe file cannot be read.";
+        QTest::newRow("drop: missing") << "drop" << "missing" << notSupported + "\n\nThe file does not exist.";
+        QTest::newRow("drop: grey") << "drop" << "grey" << notSupported + "\n\nGrey and CMYK pictures are not supported.";
+        // Refused while it is dragged, so that no drop comes.
+        QTest::newRow("drop: .txt") << "drop" << "txt" << QString();
+        QTest::newRow("Open: text named .jpg") << "open" << "text" << damaged;
+        QTest::newRow("recent image: text named .jpg") << "recent" << "text" << damaged;
+    }
+
+    void aFileThatCannotBeOpenedKeepsTheChangedPicture()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString folder = folderFor(QStringLiteral("keep-") + way + QLatin1Char('-') + kind);
+        const QString file = folder + (kind == QLatin1String("txt") ? "/notes.txt" : "/picture.jpg");
+        if (kind == QLatin1String("text") || kind == QLatin1String("txt")) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Holiday notes: the facade faces north.\n");
+        } else if (kind == QLatin1String("unreadable")) {
+            QVERIFY(QFile::copy(m_photo, file));
+            QVERIFY(QFile::setPermissions(file, QFile::Permissions()));
+        } else if (kind == QLatin1String("grey")) {
+            QVERIFY(cv::imwrite(file.toStdString(), cv::Mat(120, 160, CV_8UC1, cv::Scalar(90))));
+        }
+        const Ui_MainWindow& form = g_window->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        changePicture();
+        const QString corrections = afterDictionary();
+        const int steps = CUndoController::instance()->undoStack()->count();
+
+        if (way == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            const QPoint where = g_window->rect().center();
+            QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(g_window, &enter);
+            QCOMPARE(enter.isAccepted(), !message.isEmpty());
+            if (enter.isAccepted()) {
+                QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                CAsOrdinaryUser user;
+                QApplication::sendEvent(g_window, &drop);
+            }
+        } else {
+            // The changed picture would be let go for the new one: that question comes first.
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+            if (way == QLatin1String("open")) {
+                answers.plan(CDialogAnswerer::typePath(file));
+                clickToolBar(form.actionToolBarOpen);
+            } else {
+                auto* recent = g_window->findChild<CRecentFiles*>();
+                QVERIFY(recent);
+                recent->addRecentFile(file);
+                QVERIFY(!recent->actions().isEmpty());
+                recent->actions().first()->trigger();
+            }
+        }
+        QVERIFY(waitUntil([&] { return answers.done() && (message.isEmpty() || !answers.texts().isEmpty()); }));
+        QVERIFY(waitForIdleWindow());
+        const QString told = answers.texts().isEmpty() ? QString() : answers.texts().last();
+        QCOMPARE(told, message);
+        QVERIFY(engine()->isPictureLoaded());
+        QVERIFY(!showsStartPage());
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
+        QVERIFY(g_window->isPictureChanged());
+        QVERIFY(form.action_Save->isEnabled());
+        QVERIFY(form.saveButton->isEnabled());
+        QCOMPARE(afterDictionary(), corrections);
+        QCOMPARE(CUndoController::instance()->undoStack()->count(), steps);
         discardPicture(answers);
     }
 
