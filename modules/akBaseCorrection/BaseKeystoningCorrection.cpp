@@ -18,10 +18,10 @@
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
-#include <QApplication>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLayout>
 
@@ -34,6 +34,19 @@ const QString kAfterItems = QStringLiteral("itemsOnAfterScene");
 const QString kCurrentIsBefore = QStringLiteral("currentSceneItems isBefore");
 const QString kBeforeVisibility = QStringLiteral("beforeSceneItemVisibility");
 const QString kAfterVisibility = QStringLiteral("afterSceneItemVisibility");
+
+// The view that takes the keys for the point: the one showing its scene that holds the keyboard focus
+// of its window, whether or not that window is the active one.
+CBaseGraphicsView* keyboardView(const QGraphicsItem* item)
+{
+    if (!item || !item->scene())
+        return nullptr;
+    for (QGraphicsView* view : item->scene()->views()) {
+        if (view->window()->focusWidget() == view)
+            return dynamic_cast<CBaseGraphicsView*>(view);
+    }
+    return nullptr;
+}
 } // namespace
 
 CBaseKeystoningCorrection::CBaseKeystoningCorrection(CBaseCorrectionGlobalData* globalData, int moduleIndex,
@@ -310,7 +323,7 @@ void CBaseKeystoningCorrection::onMouseReleaseEvent(const CRectangleNode* node, 
 
 void CBaseKeystoningCorrection::onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event)
 {
-    if (dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget()))
+    if (keyboardView(node))
         onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
 }
 
@@ -343,7 +356,7 @@ void CBaseKeystoningCorrection::pushMoveUndoCommand(const CRectangleNode* node, 
 
 void CBaseKeystoningCorrection::itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge*)
 {
-    auto* view = dynamic_cast<CBaseGraphicsView*>(QApplication::focusWidget());
+    CBaseGraphicsView* view = keyboardView(node);
     if (!view)
         return;
     QMetaObject::invokeMethod(view, "mouseOnScenePoint", Qt::DirectConnection, Q_ARG(QPointF, node->pos()),

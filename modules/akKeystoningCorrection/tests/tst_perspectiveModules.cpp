@@ -91,6 +91,7 @@ private slots:
     void resetModule();
     void lineAlongTheBorder();
     void arrowKeysStopAtTheImageBorder();
+    void loupeFollowsArrowKeys_data();
     void loupeFollowsArrowKeys();
 
 private:
@@ -396,22 +397,34 @@ void TestPerspectiveModules::arrowKeysStopAtTheImageBorder()
     QVERIFY2(x > -6 && x < -2, qPrintable(QString::number(x)));
 }
 
-// An arrow-key move of a handle on the before view shows its surroundings in the loupe.
+// An arrow-key move of a handle shows its new surroundings in the loupe, on the before view and on the
+// corrected picture, whichever window was active last.
+void TestPerspectiveModules::loupeFollowsArrowKeys_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("before view") << false;
+    QTest::newRow("corrected picture") << true;
+}
+
 void TestPerspectiveModules::loupeFollowsArrowKeys()
 {
+    QFETCH(bool, single);
+    if (single) {
+        m_window->showSingle();
+        host()->setSingleMode();
+    }
     click("KeystoningSettings", "rectTool");
     settle();
-    CRectangleNode* node = m_keystoning->beforeSceneItems()->m_rightTop;
-    CBaseGraphicsView* view = m_window->initialView();
-    QSignalSpy loupe(view, SIGNAL(mouseOnScenePoint(QPointF, bool, bool)));
+    CRectangleNode* node = (single ? m_keystoning->afterSceneItems() : m_keystoning->beforeSceneItems())->m_rightTop;
+    CBaseGraphicsView* view = single ? static_cast<CBaseGraphicsView*>(m_window->singleView()) : m_window->initialView();
     view->setFocus();
     node->setFocus();
+    // Giving the point the focus has centred the loupe on it already; what counts is the key's move.
+    QSignalSpy loupe(view, SIGNAL(mouseOnScenePoint(QPointF, bool, bool)));
     QTest::keyClick(view->viewport(), Qt::Key_Down);
     QCOMPARE(loupe.count(), 1);
-    if (loupe.first().at(0).toPointF() != node->pos())
-        QEXPECT_FAIL("", "open fault: the loupe is told the handle's place before the arrow key moved it", Continue);
     QCOMPARE(loupe.first().at(0).toPointF(), node->pos());
-    QCOMPARE(loupe.first().at(1).toBool(), true);
+    QCOMPARE(loupe.first().at(1).toBool(), !single);
     QCOMPARE(loupe.first().at(2).toBool(), true);
 }
 
