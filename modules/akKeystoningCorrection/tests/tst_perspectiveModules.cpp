@@ -377,25 +377,30 @@ void TestPerspectiveModules::lineAlongTheBorder()
 }
 
 // On the corrected picture the arrow keys take a point at most to just under 6 pixels beyond the image.
+// A vertical perspective narrows the picture's bottom, so there the image's left border lies inside the
+// corrected picture's scene and only the image rule can stop the point.
 void TestPerspectiveModules::arrowKeysStopAtTheImageBorder()
 {
+    auto* slider = child<CSlider>(m_column.data(), "sliderUpDown");
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(child<QToolButton>(slider, "sliderUpButton"), Qt::LeftButton);
     m_window->showSingle();
     host()->setSingleMode();
     click("KeystoningSettings", "rectTool");
     settle();
-    CRectangleNode* node = m_keystoning->afterSceneItems()->m_leftTop;
-    node->setPosFromScript(engine()->mapPoint(QPointF(2, 300), PointMappingMode::InputToResult));
+    const QSize size = engine()->getOriginalImageSize();
+    const QPointF start = engine()->mapPoint(QPointF(2, size.height() - 40), PointMappingMode::InputToResult);
+    const QRectF scene = m_window->resultScene()->sceneRect();
+    QVERIFY2(start.x() - scene.left() > 20, qPrintable(QString("%1 in %2").arg(start.x()).arg(scene.left())));
+    CRectangleNode* node = m_keystoning->afterSceneItems()->m_leftBottom;
+    node->setPosFromScript(start);
     settle();
     m_window->singleView()->setFocus();
     node->setFocus();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 16; ++i)
         QTest::keyClick(m_window->singleView()->viewport(), Qt::Key_Left);
     const double x = engine()->mapPoint(node->pos(), PointMappingMode::ResultToInput).x();
-    if (!(x > -6 && x < -2))
-        // Where the corrected picture's scene ends at the image border, the point's own rule (it stays
-        // inside its scene) stops it at the edge before the 6-pixel tolerance is reached.
-        QEXPECT_FAIL("", "the scene ends at the image border here: the point stops at the edge", Continue);
-    QVERIFY2(x > -6 && x < -2, qPrintable(QString::number(x)));
+    QVERIFY2(x > -6 && x < -3, qPrintable(QString::number(x)));
 }
 
 // An arrow-key move of a handle shows its new surroundings in the loupe, on the before view and on the
