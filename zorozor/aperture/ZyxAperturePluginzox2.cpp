@@ -49,7 +49,9 @@ void alert(const QString& text, const QString& informative)
 
 } // namespace
 
-ZyxAperturePluginzox2::ZyxAperturePluginzox2(ApertureAPIManager* apiManager) : _apiManager(apiManager)
+ZyxAperturePluginzox2::ZyxAperturePluginzox2(ApertureAPIManager* apiManager)
+    : _apiManager(apiManager)
+    , _argumentsHostName(QStringLiteral(ZYX_ARGUMENTS_HOST_SERVICE))
 {
     _exitCodeFilePath = QStringLiteral("%1%2-exit-code-for-aperture").arg(privateTemporaryFolder(), QStringLiteral("zox2"));
     if (_apiManager)
@@ -191,16 +193,28 @@ bool ZyxAperturePluginzox2::launchApp()
 {
     bool ok = false;
     _launchArguments = createLaunchArguments(&ok);
-    _launchArgumentsPending = ok;
+    // Known on the bus before the program starts: a program that finds no host does not wait for one.
+    setLaunchArgumentsPending(ok);
     qInfo() << "new task is staring";
     // A code left by an earlier run that ended without writing its own would be read as this run's.
     QFile::remove(_exitCodeFilePath);
     QString error;
     // Without an editable file there is nothing to edit: the program would start without arguments.
     _launchedAppPid = Workspace::shared()->launchApplication(applicationPath(), _launchArguments, &error);
-    if (!_launchedAppPid)
+    if (!_launchedAppPid) {
+        setLaunchArgumentsPending(false);
         alert(QString(), tr("Error launching application: %1").arg(error));
+    }
     return _launchedAppPid != 0;
+}
+
+void ZyxAperturePluginzox2::setLaunchArgumentsPending(bool pending)
+{
+    _launchArgumentsPending = pending;
+    if (!pending)
+        _argumentsHostName.release();
+    else if (!_argumentsHostName.hold())
+        qInfo() << "No session bus: the arguments cannot be forwarded";
 }
 
 void ZyxAperturePluginzox2::appLaunched(qint64 pid)
@@ -224,11 +238,11 @@ void ZyxAperturePluginzox2::onApplicationcanHandleCommandLineArgumentsNotificati
     for (const QString& argument : qAsConst(_launchArguments))
         text += argument + QLatin1Char('\n');
     _launchArguments.clear();
-    _launchArgumentsPending = false;
     QSaveFile file(_cmdArgsFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return;
-    DistributedNotificationCenter::post(QStringLiteral("CMD_LINE_ARGSzox2"), _cmdArgsFileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
+        DistributedNotificationCenter::post(QStringLiteral("CMD_LINE_ARGSzox2"), _cmdArgsFileName);
+    // The name goes after the answer, which the bus delivers first: one answer per launch.
+    setLaunchArgumentsPending(false);
 }
 
 void ZyxAperturePluginzox2::appTerminated(qint64 pid)
@@ -246,6 +260,8 @@ void ZyxAperturePluginzox2::appTerminated(qint64 pid)
     }
     QFile::remove(_exitCodeFilePath);
     _launchedAppPid = 0;
+    // A program that ended without asking asks no more.
+    setLaunchArgumentsPending(false);
 
     const int n = versionCount();
     if (n == 1) {

@@ -3,6 +3,7 @@
 // selected version, one at a time, waits for it to end and reads its exit code from a file; with
 // several versions it first lets the user choose a preset and shows the batch's progress.
 #include <ZyxPhotoLibraryHost/ApertureEditPlugIn.h>
+#include <ZyxPhotoLibraryHost/SessionBusName.h>
 
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,8 @@ private:
     void updateTopLabel();
     QStringList createLaunchArguments(bool* ok);
     bool launchApp();
+    // While the launch's arguments wait to be forwarded, this host owns its name on the session bus.
+    void setLaunchArgumentsPending(bool pending);
     void showLastMessage();
     int versionCount() const { return _selectedVersions.size(); }
 
@@ -70,6 +73,7 @@ private:
     int _numBadlyProcessedFiles = 0;
     QStringList _launchArguments;
     bool _launchArgumentsPending = false;
+    SessionBusName _argumentsHostName;
     QString _cmdArgsFileName;
     QStringList _selectedVersions;
     DistributedNotificationCenter* _notifications = nullptr;

@@ -20,7 +20,10 @@ const QString kExitCodeFile = QStringLiteral("exit-code-file");
 const QString kPluginName = QStringLiteral("plugin-name");
 const QString kResultXmlPath = QStringLiteral("app-result-xml-file-path");
 const QString kProcessImage = QStringLiteral("process-image");
-constexpr int kForwardedArgumentsWaitMs = 500;
+// Only a host that owns its name on the bus is waited for, and one that ends gives it up at once: the
+// limit is for a host that is there but busy, whose answer still decides the launch mode and the
+// window, so it allows for a loaded desktop rather than a bus round trip.
+constexpr int kForwardedArgumentsWaitMs = 5000;
 } // namespace
 
 CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCrashWatcher* crashWatcherHolder)
@@ -31,7 +34,7 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     // FileOpen events already queued become file arguments.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A host that started the program without arguments answers its announcement on the session bus,
-    // which takes a round trip between the processes.
+    // which takes a round trip between the processes; without a host the start goes straight on.
     waitForForwardedArguments(kForwardedArgumentsWaitMs);
 
     QStringList arguments = commandLineArguments();

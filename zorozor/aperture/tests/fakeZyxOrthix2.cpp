@@ -1,7 +1,9 @@
 // Stands in for the program in the photo-library plug-in's tests: logs its arguments (one run per
-// line), waits a little if asked, and writes the next exit code of ZYX_FAKE_APP_CODES into the
-// file that --exit-code-file names.
+// line) and whether the host's name was on the session bus when it started, waits a little if asked,
+// and writes the next exit code of ZYX_FAKE_APP_CODES into the file that --exit-code-file names.
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QStringList>
 #include <QThread>
@@ -18,6 +20,13 @@ int main(int argc, char** argv)
     if (log.open(QIODevice::Append))
         log.write(arguments.join(QLatin1Char(' ')).toUtf8() + '\n');
     log.close();
+    QFile hosts(qEnvironmentVariable("ZYX_FAKE_APP_HOST_LOG"));
+    if (hosts.open(QIODevice::Append)) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const bool there = bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("com.zyxlabs.zox2.ArgumentsHost"));
+        hosts.write(there ? "host\n" : "no host\n");
+    }
+    hosts.close();
     QThread::msleep(qEnvironmentVariableIntValue("ZYX_FAKE_APP_DELAY_MS"));
     const QStringList codes = qEnvironmentVariable("ZYX_FAKE_APP_CODES").split(QLatin1Char(','));
     const int index = arguments.indexOf(QStringLiteral("--exit-code-file"));

@@ -6,6 +6,8 @@
 #include <ZyxPhotoLibraryHost/DistributedNotificationCenter.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QLabel>
 #include <QLibrary>
 #include <QMessageBox>
@@ -72,6 +74,11 @@ private:
     QTimer m_timer;
 };
 
+bool hostNameOwned()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral(ZYX_ARGUMENTS_HOST_SERVICE));
+}
+
 // The host's edit session ends only when the plug-in is done, however slow the runs are: the wait is
 // for that end itself.
 void waitForTheEnd(const TestPhotoLibrary& host)
@@ -88,10 +95,19 @@ class tst_aperturePlugin : public QObject
 
     QTemporaryDir m_dir;
     QString m_log;
+    QString m_hostLog;
 
     QStringList runs() const
     {
         QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // Per run: whether the plug-in owned the host's name on the bus when the program started.
+    QStringList hostsSeen() const
+    {
+        QFile file(m_hostLog);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -102,8 +118,11 @@ private slots:
     {
         m_log = m_dir.filePath(QStringLiteral("runs.log"));
         QFile::remove(m_log);
+        m_hostLog = m_dir.filePath(QStringLiteral("hosts.log"));
+        QFile::remove(m_hostLog);
         qputenv("ZYX_ORTHIX2_PROGRAM", ZYX_FAKE_PROGRAM);
         qputenv("ZYX_FAKE_APP_LOG", m_log.toUtf8());
+        qputenv("ZYX_FAKE_APP_HOST_LOG", m_hostLog.toUtf8());
         qputenv("ZYX_FAKE_APP_DELAY_MS", "0");
     }
 
@@ -154,6 +173,9 @@ private slots:
         QCOMPARE(runs(), QStringList{QStringLiteral("--plugin-name aperture --exit-code-file %1 --process-image %2/version-1-edit.tif")
                                          .arg(plugIn.exitCodeFilePath(), m_dir.path())});
         QVERIFY(!QFile::exists(plugIn.exitCodeFilePath()));
+        // Known on the bus from before the start; the program ended without asking, so no more.
+        QCOMPARE(hostsSeen(), QStringList{QStringLiteral("host")});
+        QVERIFY(!hostNameOwned());
     }
 
     // Three versions: the preset run, then one run per image; a failed image is counted and the
@@ -183,6 +205,8 @@ private slots:
         QVERIFY(r.at(0).contains(QStringLiteral("--batch-mode=true --session {")));
         QVERIFY(r.at(0).endsWith(QStringLiteral("--select-preset=true")));
         QVERIFY(r.at(2).endsWith(QStringLiteral("--process-image %1/version-2-edit.tif").arg(m_dir.path())));
+        QCOMPARE(hostsSeen(), QVector<QString>(4, QStringLiteral("host")).toList());
+        QVERIFY(!hostNameOwned());
         QVERIFY(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("bottomLabel"))->text().endsWith(QStringLiteral(" elapsed")));
     }
 
@@ -231,6 +255,7 @@ private slots:
         QCOMPARE(host.ended, QStringLiteral("cancel"));
         QCOMPARE(answers.texts.size(), 1);
         QVERIFY(answers.texts.first().startsWith(QStringLiteral("Error launching application: ")));
+        QVERIFY(!hostNameOwned());
     }
 
     // A program started without arguments asks for them; each launch answers once, and only with a
@@ -245,9 +270,12 @@ private slots:
         QVERIFY(replies.observe(QStringLiteral("CMD_LINE_ARGSzox2")));
         QSignalSpy answered(&replies, &DistributedNotificationCenter::notified);
         plugIn.beginEditSession();
+        QVERIFY(hostNameOwned());
         QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("../escape")));
         QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("{1234}")));
         QTRY_COMPARE(answered.size(), 1);
+        // Answered: a program that announces itself now finds no host to wait for.
+        QVERIFY(!hostNameOwned());
         const QString file = answered.first().at(1).toString();
         QVERIFY(file.endsWith(QStringLiteral("/{1234}")));
         QFile arguments(file);

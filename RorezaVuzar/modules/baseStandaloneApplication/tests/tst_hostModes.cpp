@@ -20,6 +20,7 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -170,11 +171,11 @@ private:
 
     QString readText(const QString& path) { return QString::fromUtf8(fileBytes(path)); }
 
-public slots:
-    void onAnnouncement(const QString& uuid)
+    int m_answerAfterMs = 0;
+
+    // Answers as the photo-library plug-in does, then gives up the host's name.
+    void answerWithArgumentFile(const QString& uuid)
     {
-        if (m_pendingArguments.isEmpty())
-            return;
         m_argumentFile = m_runtime.filePath(uuid);
         QSaveFile file(m_argumentFile);
         file.open(QIODevice::WriteOnly);
@@ -186,6 +187,15 @@ public slots:
                                                          QStringLiteral("CMD_LINE_ARGSzox2"));
         answer << m_argumentFile;
         QDBusConnection::sessionBus().send(answer);
+        QDBusConnection::sessionBus().unregisterService(QLatin1String(ZYX_zox2::g_argumentsHostService));
+    }
+
+public slots:
+    void onAnnouncement(const QString& uuid)
+    {
+        if (m_pendingArguments.isEmpty())
+            return;
+        QTimer::singleShot(m_answerAfterMs, this, [this, uuid] { answerWithArgumentFile(uuid); });
     }
 
 private slots:
@@ -196,6 +206,8 @@ private slots:
         // The hand-shake's server lives in a runtime folder of this test.
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     }
+    // A host's name never outlives its case.
+    void cleanup() { QDBusConnection::sessionBus().unregisterService(QLatin1String(ZYX_zox2::g_argumentsHostService)); }
 
     void imageEditorGetsTheCorrectedPicture_data()
     {
@@ -286,12 +298,23 @@ scripting.startTest.connect(start);
         QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
     }
 
+    void photoLibraryRunGetsItsArgumentsFromTheHost_data()
+    {
+        QTest::addColumn<int>("answerAfterMs");
+        QTest::newRow("answer at once") << 0;
+        // Later than half a second, which the program once waited for any host.
+        QTest::newRow("late answer") << 1500;
+    }
     void photoLibraryRunGetsItsArgumentsFromTheHost()
     {
-        // Started without arguments, the program asks on the session bus and the host answers with
-        // the photo-library run's arguments in a file.
+        // Started without arguments, the program asks on the session bus and the host, which owns
+        // its name from before the start, answers with the photo-library run's arguments in a file.
+        QFETCH(int, answerAfterMs);
+        m_answerAfterMs = answerAfterMs;
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.isConnected());
+        QVERIFY(bus.registerService(QLatin1String(ZYX_zox2::g_argumentsHostService)));
+        const int logStart = readLog().size();
         QVERIFY(bus.connect(QString(), QLatin1String(ZYX_zox2::g_notificationPath),
                             QLatin1String(ZYX_zox2::g_notificationInterface),
                             QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), this, SLOT(onAnnouncement(QString))));
@@ -320,10 +343,30 @@ scripting.startTest.connect(start);
                        QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), this, SLOT(onAnnouncement(QString)));
         QVERIFY(m_pendingArguments.isEmpty());
         QVERIFY(!QFile::exists(m_argumentFile)); // read and deleted
+        QVERIFY(readLog().mid(logStart).contains("Forwarded arguments: answered"));
         // Opened, closed without saving: nothing for the host.
         QCOMPARE(qint8(process.exitCode()), qint8(3));
         QCOMPARE(readText(exitCodeFile), QStringLiteral("3"));
         QVERIFY(readText(resultXml).contains(QStringLiteral("<exitCode>3</exitCode>")));
+    }
+
+    // Started by hand with no host on the bus: the program does not wait for an answer that nobody
+    // would send.
+    void startWithoutHostGoesOnAtOnce()
+    {
+        const int logStart = readLog().size();
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForStarted());
+        // The arguments are logged once the wait, if any, is over.
+        auto argumentsTaken = [logStart] { return readLog().mid(logStart).contains("arg1: "); };
+        while (!argumentsTaken() && process.state() == QProcess::Running)
+            QTest::qWait(50);
+        const QByteArray log = readLog().mid(logStart);
+        process.kill();
+        process.waitForFinished();
+        QVERIFY2(log.contains("Forwarded arguments: no host to wait for"), log.constData());
     }
 
     void photoLibraryRequestsForMoreThanOneImageAreRefused_data()

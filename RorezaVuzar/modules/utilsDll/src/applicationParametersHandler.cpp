@@ -5,8 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +24,7 @@ namespace ZYX_zox2 {
 
 const char* const g_notificationPath = "/com/zyxlabs/zox2/notifications";
 const char* const g_notificationInterface = "com.zyxlabs.zox2.DistributedNotification";
+const char* const g_argumentsHostService = "com.zyxlabs.zox2.ArgumentsHost";
 
 namespace {
 const QString kAnnounce = QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2");
@@ -38,6 +42,16 @@ CParametersNotificationController::CParametersNotificationController(CApplicatio
         return;
     m_listening = bus.connect(QString(), QLatin1String(g_notificationPath), QLatin1String(g_notificationInterface),
                               kAnswer, this, SLOT(onParametersReceived(QString)));
+    // The host is watched before the bus is asked, so that it is heard leaving right after the
+    // question. The question goes before the announcement: a host gives up its name only after it
+    // has answered, so an owner found here hears the announcement and answers it or leaves.
+    const QString host = QLatin1String(g_argumentsHostService);
+    auto* watcher = new QDBusServiceWatcher(host, bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            &CParametersNotificationController::onHostUnregistered);
+    m_hostWaiting = bus.interface()->isServiceRegistered(host);
+    if (!m_hostWaiting)
+        delete watcher;
     QDBusMessage announcement = QDBusMessage::createSignal(QLatin1String(g_notificationPath),
                                                            QLatin1String(g_notificationInterface), kAnnounce);
     announcement << m_handlerUuid;
@@ -99,8 +113,17 @@ void CParametersNotificationController::onParametersReceived(const QString& path
         }
     }
     // One answer is taken, whatever it held.
+    m_answered = true;
     stopListening();
     emit answered();
+}
+
+void CParametersNotificationController::onHostUnregistered()
+{
+    if (!m_hostWaiting)
+        return;
+    m_hostWaiting = false;
+    emit hostLeft();
 }
 
 CApplicationParametersHandler_Abstract::CApplicationParametersHandler_Abstract(int& argc, char**)
@@ -126,14 +149,32 @@ void CApplicationParametersHandler_Abstract::onArgumentsProcessed() const
         m_controller->stopListening();
 }
 
-void CApplicationParametersHandler_Abstract::waitForForwardedArguments(int timeoutMs) const
+CApplicationParametersHandler_Abstract::EHostAnswer
+CApplicationParametersHandler_Abstract::waitForForwardedArguments(int timeoutMs) const
 {
-    if (!m_controller || !m_controller->isListening())
-        return;
+    // A start with arguments asked for none.
+    if (!m_controller)
+        return eNoHostToWaitFor;
+    if (m_controller->hasAnswered()) {
+        ZYX_LOG('D', QStringLiteral("Forwarded arguments: answered before the wait"));
+        return eHostAnswered;
+    }
+    if (!m_controller->isHostWaiting()) {
+        ZYX_LOG('D', QStringLiteral("Forwarded arguments: no host to wait for"));
+        return eNoHostToWaitFor;
+    }
+    QElapsedTimer clock;
+    clock.start();
     QEventLoop loop;
     QObject::connect(m_controller.get(), &CParametersNotificationController::answered, &loop, &QEventLoop::quit);
+    QObject::connect(m_controller.get(), &CParametersNotificationController::hostLeft, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
+    const EHostAnswer result =
+        m_controller->hasAnswered() ? eHostAnswered : m_controller->isHostWaiting() ? eHostTimedOut : eHostLeft;
+    const char* const outcome = result == eHostAnswered ? "answered" : result == eHostLeft ? "the host left" : "no answer";
+    ZYX_LOG('D', QStringLiteral("Forwarded arguments: %1 after %2 ms").arg(QLatin1String(outcome)).arg(clock.elapsed()));
+    return result;
 }
 
 } // namespace ZYX_zox2

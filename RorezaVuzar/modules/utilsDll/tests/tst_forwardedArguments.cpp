@@ -1,5 +1,6 @@
 // Arguments handed over on the session bus to a process started without any: the announcement, the
-// argument file's lines, and answers that name a file the process did not ask for.
+// argument file's lines, answers that name a file the process did not ask for, and the wait, which
+// lasts only while a host that owns its name can still answer.
 
 #include <utilsDll/applicationParametersHandler.h>
 
@@ -11,7 +12,28 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace ZYX_zox2;
+
+namespace {
+
+// This test as the host: owns the host's name on the session bus while it lives.
+struct HostName {
+    HostName() { registered = QDBusConnection::sessionBus().registerService(QLatin1String(g_argumentsHostService)); }
+    ~HostName() { leave(); }
+    void leave()
+    {
+        if (registered)
+            QDBusConnection::sessionBus().unregisterService(QLatin1String(g_argumentsHostService));
+        registered = false;
+    }
+    bool registered = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ZYX_zox2::CApplicationParametersHandler_Abstract::EHostAnswer)
 
 class TestForwardedArguments : public QObject
 {
@@ -57,6 +79,8 @@ private slots:
 
     void answerFileBecomesTheArguments()
     {
+        HostName host;
+        QVERIFY(host.registered);
         int argc = 1;
         CApplicationParametersHandler_Abstract handler(argc, nullptr);
         QTRY_VERIFY(!m_announced.isEmpty());
@@ -64,7 +88,7 @@ private slots:
         const QString path =
             writeArgumentFile(m_announced, "--plugin-name\naperture\n\n--process-image\r\n/photos/é.jpg\n");
         answer(path);
-        handler.waitForForwardedArguments(5000);
+        QCOMPARE(handler.waitForForwardedArguments(5000), CApplicationParametersHandler_Abstract::eHostAnswered);
         QCOMPARE(handler.receivedArguments(),
                  (QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--plugin-name"),
                               QStringLiteral("aperture"), QStringLiteral("--process-image\r"),
@@ -88,6 +112,8 @@ private slots:
     void fileTheProcessDidNotAskForIsNeitherReadNorDeleted()
     {
         QFETCH(QString, name);
+        HostName host;
+        QVERIFY(host.registered);
         int argc = 1;
         CApplicationParametersHandler_Abstract handler(argc, nullptr);
         QTRY_VERIFY(!m_announced.isEmpty());
@@ -98,20 +124,73 @@ private slots:
         // The foreign answer does not end the wait for the process's own.
         const QString own = writeArgumentFile(m_announced, "--plugin-name\nlightroom\n");
         answer(own);
-        handler.waitForForwardedArguments(60000);
+        QCOMPARE(handler.waitForForwardedArguments(60000), CApplicationParametersHandler_Abstract::eHostAnswered);
         QCOMPARE(handler.receivedArguments(), (QStringList{QCoreApplication::applicationFilePath(),
                                                            QStringLiteral("--plugin-name"), QStringLiteral("lightroom")}));
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(own));
     }
 
+    // What the host does after the process announced itself, and how the wait ends. Every wait that
+    // should end on the host's doing has a limit far beyond it.
+    void waitLastsWhileTheHostCanAnswer_data()
+    {
+        using Handler = CApplicationParametersHandler_Abstract;
+        QTest::addColumn<bool>("hostThere");   // the host owns its name when the process announces itself
+        QTest::addColumn<int>("answerAfterMs"); // -1: no answer
+        QTest::addColumn<bool>("hostLeaves");  // the host gives up its name (after its answer, if any)
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<Handler::EHostAnswer>("outcome");
+        QTest::newRow("no host") << false << -1 << false << 60000 << Handler::eNoHostToWaitFor;
+        QTest::newRow("answer at once") << true << 0 << false << 60000 << Handler::eHostAnswered;
+        QTest::newRow("answer later than half a second") << true << 700 << false << 60000 << Handler::eHostAnswered;
+        // The answer is sent before the name is given up and arrives first.
+        QTest::newRow("answer, then the name given up") << true << 0 << true << 60000 << Handler::eHostAnswered;
+        QTest::newRow("name given up without an answer") << true << -1 << true << 60000 << Handler::eHostLeft;
+        QTest::newRow("host that never answers") << true << -1 << false << 300 << Handler::eHostTimedOut;
+    }
+    void waitLastsWhileTheHostCanAnswer()
+    {
+        QFETCH(bool, hostThere);
+        QFETCH(int, answerAfterMs);
+        QFETCH(bool, hostLeaves);
+        QFETCH(int, limitMs);
+        QFETCH(CApplicationParametersHandler_Abstract::EHostAnswer, outcome);
+        std::unique_ptr<HostName> host(hostThere ? new HostName : nullptr);
+        QVERIFY(!host || host->registered);
+        int argc = 1;
+        CApplicationParametersHandler_Abstract handler(argc, nullptr);
+        QTRY_VERIFY(!m_announced.isEmpty());
+        const QString path = writeArgumentFile(m_announced, "--plugin-name\naperture\n");
+        if (host) {
+            QTimer::singleShot(qMax(answerAfterMs, 0), this, [&] {
+                if (answerAfterMs >= 0)
+                    answer(path);
+                if (hostLeaves)
+                    host->leave();
+            });
+        }
+        // Whether the wait ran the event loop at all, seen without a clock.
+        bool waited = false;
+        QTimer::singleShot(0, this, [&waited] { waited = true; });
+        QCOMPARE(handler.waitForForwardedArguments(limitMs), outcome);
+        QCOMPARE(waited, outcome != CApplicationParametersHandler_Abstract::eNoHostToWaitFor);
+        const QStringList expected = outcome == CApplicationParametersHandler_Abstract::eHostAnswered
+            ? QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--plugin-name"), QStringLiteral("aperture")}
+            : QStringList();
+        QCOMPARE(handler.receivedArguments(), expected);
+        handler.onArgumentsProcessed();
+        QFile::remove(path);
+    }
+
     void startWithArgumentsAnnouncesNothing()
     {
+        HostName host;
         int argc = 2;
         CApplicationParametersHandler_Abstract handler(argc, nullptr);
         QTest::qWait(200);
         QVERIFY(m_announced.isEmpty());
-        handler.waitForForwardedArguments(5000); // returns at once
+        QCOMPARE(handler.waitForForwardedArguments(60000), CApplicationParametersHandler_Abstract::eNoHostToWaitFor);
         QVERIFY(handler.receivedArguments().isEmpty());
     }
 };

@@ -7,6 +7,9 @@
 
 #define ZYX_NOTIFICATION_PATH "/com/zyxlabs/zox2/notifications"
 #define ZYX_NOTIFICATION_INTERFACE "com.zyxlabs.zox2.DistributedNotification"
+// Owned by a host from before it starts the program until it has forwarded the program's arguments:
+// a program started without arguments waits for an answer only while this name has an owner.
+#define ZYX_ARGUMENTS_HOST_SERVICE "com.zyxlabs.zox2.ArgumentsHost"
 
 class DistributedNotificationCenter : public QObject
 {
