@@ -183,9 +183,9 @@ bool CAFModulesManager::initialize()
     if (replaceRequested())
         replaceDatabase();
 
-    const std::string path = QFile::encodeName(cafDatabaseFilePath()).toStdString();
-    d->cafList.LoadDB(path);
-    if (!d->moduleDatabase.Load(path)) {
+    // The module texts come from the list just read: the file is read once.
+    if (!d->cafList.LoadDB(QFile::encodeName(cafDatabaseFilePath()).toStdString())
+        || !d->moduleDatabase.Load(d->cafList)) {
         // The file stays as it is: a later update or the user may still mend it.
         ZYX_LOG('E', QStringLiteral("The module database cannot be read: ") + cafDatabaseFilePath());
         return false;

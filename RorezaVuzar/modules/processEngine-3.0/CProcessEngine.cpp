@@ -68,6 +68,8 @@ CProcessEngine::CProcessEngine()
         ZYX_LOG('I', QStringLiteral("First preview of the opened image: %1 ms after the open began")
                          .arg(m_openClock.elapsed()));
     });
+    connect(this, &CProcessEngine::hiResInitialImageProcessed, this, [this] { m_firstTilePending = false; });
+    connect(this, &CProcessEngine::hiResResultImageProcessed, this, [this] { m_firstTilePending = false; });
     // Learnt off the GUI thread; previews on screen are rendered again for a new display profile.
     if (CDisplayColorProfileWatcher* watcher = CDisplayColorProfileWatcher::instance())
         connect(watcher, &CDisplayColorProfileWatcher::profileChanged, this, [this] {
@@ -155,6 +157,7 @@ void CProcessEngine::updateOutputRotationEntries()
 
 void CProcessEngine::queueLoResTask(bool isInitial, bool urgent)
 {
+    urgent = urgent || (!isInitial && m_firstPreviewPending);
     m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, isInitial, urgent));
 }
 

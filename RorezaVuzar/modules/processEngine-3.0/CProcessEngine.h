@@ -101,6 +101,8 @@ public:
     // Restarts the debounce timer while an image is open; true when it did.
     bool processImage();
     CPETaskManager* taskManager() const { return m_taskManager; }
+    // The wait the processing timer was last armed with, or -1 while it is idle.
+    int armedProcessingWait() const;
     // Targets the agent of the opened image holds (0 without one).
     int agentTargetCount() const;
 
@@ -287,14 +289,18 @@ private:
     EFileProblem m_lastFileProblem = EFileProblem::None;
     std::mutex m_imageProcessingMutex;
     QTimer m_processingTimer;
-    // From a successful open to the first change or the first tile: there is no slider move to wait for,
-    // so requests are processed without the pause.
+    // From a successful open to the first change: until the picture shows (its first preview and its first
+    // tile have been delivered) there is no slider move to wait for, so requests are processed without the
+    // pause.
     bool m_freshImage = false;
+    bool m_firstTilePending = false;
     // The pause has passed and tasks still wait: each starts as soon as the one before has ended.
     bool m_tasksDue = false;
     // A task of this engine is on the pool (from its start to its onTaskEnded).
     bool m_taskOnPool = false;
     // From the start of an open to the first result preview of the opened image, which the log notes.
+    // Until then the result preview goes before the tiles: a tile finds the processed size unknown
+    // without it and is dropped.
     QElapsedTimer m_openClock;
     bool m_firstPreviewPending = false;
     QMap<QString, Zyx::Dictionary> m_snapshots;

@@ -48,6 +48,7 @@ void CProcessEngine::resetBeforeOpen()
     m_taskManager->clear();
     m_processingTimer.stop();
     m_freshImage = false;
+    m_firstTilePending = false;
     m_tasksDue = false;
     m_firstPreviewPending = false;
     CAFModulesManager::instance()->reset();
@@ -114,6 +115,7 @@ bool CProcessEngine::openFile(const QString& path)
         CAFModulesManager::instance()->onImageOpened(m_openedImage);
         m_freshImage = true;
         m_firstPreviewPending = true;
+        m_firstTilePending = true;
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -149,6 +151,7 @@ void CProcessEngine::applyExifOrientation(Zyx::Image* image)
 bool CProcessEngine::openImage(ZyxImagePtr image)
 {
     ZYX_TRACE();
+    m_openClock.start();
     bool result = false;
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
         // The caller resets the engine first; should it not, no running task may see image and agent change.
@@ -158,6 +161,8 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
         replaceAgent(image->getImage());
         checkChannelCount(image->getImage());
         m_freshImage = true;
+        m_firstPreviewPending = true;
+        m_firstTilePending = true;
         result = true;
     }
     CAFModulesManager::instance()->onImageOpened(result ? image : ZyxImagePtr());

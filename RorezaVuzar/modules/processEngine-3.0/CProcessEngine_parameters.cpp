@@ -1,5 +1,4 @@
 // Parameter changes and the processing trigger.
-#include "CBaseProcessEngineTask.h"
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
@@ -157,7 +156,12 @@ QVector<QPointF> CProcessEngine::getNormolizedKeystoningPointsOnOriginalImage()
 
 bool CProcessEngine::processImage()
 {
-    return armProcessing(m_freshImage);
+    return armProcessing(m_freshImage && (m_firstPreviewPending || m_firstTilePending));
+}
+
+int CProcessEngine::armedProcessingWait() const
+{
+    return m_processingTimer.isActive() ? m_processingTimer.interval() : -1;
 }
 
 bool CProcessEngine::processCommandNow()
@@ -202,10 +206,6 @@ void CProcessEngine::doProcessImage()
 
     bool more = false;
     if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
-        // The first tile of a new image ends its first look: from now on requests wait for the pause.
-        if (const auto* base = dynamic_cast<const CBaseProcessEngineTask*>(task))
-            if (base->taskId().startsWith(g_hiResTaskId))
-                m_freshImage = false;
         m_taskOnPool = true;
         QThreadPool::globalInstance()->start(
             [this, task] {

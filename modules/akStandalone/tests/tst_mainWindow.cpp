@@ -184,6 +184,7 @@ private slots:
     void startStateFollowsTheForm_data();
     void startStateFollowsTheForm();
     void palettesWaitForAPicture();
+    void anOpenedPictureIsPreviewedFirst();
     void productIconAndFonts();
     void commandsDoTheirJob();
     void recallAndResetAllWithTheirUndo();
@@ -345,6 +346,25 @@ void tst_MainWindow::palettesWaitForAPicture()
     QCOMPARE(slider->value(), value);
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
     QCOMPARE(slider->value(), value);
+}
+
+// Opening a picture, the first work the engine starts is its preview: the view's tile, asked for at the
+// same time, would find the picture's size still unknown.
+void tst_MainWindow::anOpenedPictureIsPreviewedFirst()
+{
+    int started = 0;
+    int startedBeforePreview = -1;
+    const QList<QMetaObject::Connection> watching{
+        connect(engine(), &CProcessEngine::fileOpenCompleated, this, [&started] { started = 0; }),
+        connect(engine(), &CProcessEngine::processingStarted, this, [&started] { ++started; }),
+        connect(engine(), &CProcessEngine::loResResultImageProcessed, this, [&started, &startedBeforePreview] {
+            if (startedBeforePreview < 0)
+                startedBeforePreview = started;
+        })};
+    openSample();
+    for (const QMetaObject::Connection& connection : watching)
+        disconnect(connection);
+    QCOMPARE(startedBeforePreview, 1);
 }
 
 // The window list shows the product's icon; the large texts have their light faces.

@@ -449,11 +449,16 @@ CalibrationModuleDatabase::~CalibrationModuleDatabase() = default;
 
 bool CalibrationModuleDatabase::Load(const std::string& databasePath)
 {
-    sqlite3* db = openReadOnly(databasePath);
-    if (!db)
+    CAFList list;
+    return list.LoadDB(databasePath) && Load(list);
+}
+
+bool CalibrationModuleDatabase::Load(const CAFList& list)
+{
+    if (!list.IsLoaded())
         return false;
     m_entries.clear();
-    for (const ModuleRow& r : readModules(db)) {
+    for (const ModuleRow& r : list.m_impl->rows) {
         Entry e;
         e.name = r.name;
         e.cid = r.cid;
@@ -464,7 +469,6 @@ bool CalibrationModuleDatabase::Load(const std::string& databasePath)
         e.fmax = r.fmax;
         m_entries.push_back(e);
     }
-    sqlite3_close(db);
     return true;
 }
 

@@ -121,9 +121,18 @@ void TestZyxFramework::calibrationDatabase()
     QCOMPARE(QString(info.GetValueForKey(Zyx::kModuleDescription).AsCStr()),
              QString("Canon EOS 5D with EF 50mm f/1.4, 50 mm"));
     QVERIFY(!texts.GetModuleInfo("C42z_000", &info));
+    // The same texts from the loaded list; an unloaded list gives none and leaves the texts held.
+    Zyx::CalibrationModuleDatabase fromList;
+    QVERIFY(fromList.Load(list));
+    Zyx::Dictionary listInfo;
+    QVERIFY(fromList.GetModuleInfo("C1576a_000", &listInfo));
+    QCOMPARE(QString(listInfo.GetValueForKey(Zyx::kModuleDescription).AsCStr()),
+             QString("Canon EOS 5D with EF 50mm f/1.4, 50 mm"));
 
     list.UnloadDB();
     QVERIFY(!list.IsLoaded());
+    QVERIFY(!fromList.Load(list));
+    QVERIFY(fromList.GetModuleInfo("C1576a_000", &listInfo));
     // A file that is no database is refused.
     {
         const std::string junk = path("junk.db").toStdString();

@@ -1,8 +1,10 @@
+#include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
 #include "testSupport.h"
 #include "testTasks.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -131,6 +133,49 @@ private slots:
         if (changed)
             engine.onCEPropertyIntChanged("KeystoningUpDown", 10);
         QCOMPARE(startsWithoutThePause(engine, 2), !changed);
+        QVERIFY(waitForIdle(engine));
+    }
+
+    // As the program starts with a picture: the view asks for its tile and the window for both previews,
+    // then the window's resize on show asks for the tile again while the first task runs.
+    void newPictureShowsBeforeThePauseApplies_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("opened file") << true;
+        QTest::newRow("image handed over") << false;
+    }
+
+    void newPictureShowsBeforeThePauseApplies()
+    {
+        QFETCH(bool, fromFile);
+        CProcessEngine engine;
+        engine.resetBeforeOpen();
+        if (fromFile) {
+            QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        } else {
+            Zyx::ImageStatus status;
+            ZyxImagePtr image(new CZyxImageProxy(
+                Zyx::LoadFullImage(testImagePath("params.jpg").toStdString(), -1, imageLoadOptions(), &status), true,
+                true, QString()));
+            QVERIFY(engine.openImage(image));
+        }
+        engine.processHiResImage(false, "view", QRect(0, 0, 320, 240));
+        engine.processLoResInitialImage();
+        engine.processLoResResultImage();
+        QDeadlineTimer deadline(10000);
+        while (engine.taskManager()->count() == 3 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+
+        engine.processHiResImage(false, "view", QRect(0, 0, 300, 200));
+        QCOMPARE(engine.armedProcessingWait(), 0);
+        // The result preview ran first: a tile before it would find the picture's size unknown.
+        QCOMPARE(engine.taskManager()->waitingTaskIds(), (QList<QString>{g_hiResTaskId + "view0", g_loResTaskId + "1"}));
+        QSignalSpy tiles(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(tiles.count(), 1);
+        // The picture shows: a repeated request waits for the pause again.
+        engine.processHiResImage(false, "view", QRect(10, 10, 300, 200));
+        QCOMPARE(engine.armedProcessingWait(), 200);
         QVERIFY(waitForIdle(engine));
     }
 

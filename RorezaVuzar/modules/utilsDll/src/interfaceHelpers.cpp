@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QTextDocument>
 
 namespace ZYX_zox2 {
@@ -18,6 +20,50 @@ namespace ZYX_zox2 {
 namespace {
 
 const char* const g_logoSizes[] = {"16", "32", "48", "96", "128", "256", "512", "1024"};
+
+// The logo files as one icon, read when a pixmap is first asked for: a window system asks for few sizes, if
+// any, and decoding all of them (up to 1024 pixels) held up every start.
+class CLogoIconEngine : public QIconEngine
+{
+public:
+    CLogoIconEngine(const QStringList& files, const QList<QSize>& sizes)
+        : m_files(files)
+        , m_sizes(sizes)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return mode == QIcon::Normal && state == QIcon::Off ? m_sizes : QList<QSize>();
+    }
+    QIconEngine* clone() const override { return new CLogoIconEngine(*this); }
+
+private:
+    const QIcon& loaded()
+    {
+        if (m_loaded.isNull()) {
+            for (const QString& file : m_files)
+                m_loaded.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+        }
+        return m_loaded;
+    }
+
+    QStringList m_files;
+    QList<QSize> m_sizes;
+    QIcon m_loaded;
+};
 
 } // namespace
 
@@ -50,13 +96,20 @@ void setCustomStyleSheet(QWidget* widget, bool appendCurrent, const QString& pat
 
 bool loadAppLogoIcon()
 {
-    QIcon icon;
-    for (const char* size : g_logoSizes)
-        icon.addFile(QStringLiteral(":/icons/app_icon/logo_%1.png").arg(QLatin1String(size)), QSize(), QIcon::Normal,
-                     QIcon::Off);
-    if (icon.availableSizes().isEmpty())
+    QStringList files;
+    QList<QSize> sizes;
+    for (const char* size : g_logoSizes) {
+        const QString file = QStringLiteral(":/icons/app_icon/logo_%1.png").arg(QLatin1String(size));
+        // The header alone tells the size.
+        const QSize found = QImageReader(file).size();
+        if (found.isValid()) {
+            files << file;
+            sizes << found;
+        }
+    }
+    if (files.isEmpty())
         return false;
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(QIcon(new CLogoIconEngine(files, sizes)));
     return true;
 }
 

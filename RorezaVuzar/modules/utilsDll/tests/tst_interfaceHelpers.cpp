@@ -44,8 +44,18 @@ private slots:
     void iconAndFonts()
     {
         QVERIFY(ZYX_zox2::loadAppLogoIcon());
-        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        const QIcon icon = QApplication::windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(1024, 1024)));
+        QVERIFY(icon.availableSizes(QIcon::Disabled).isEmpty());
+        // Each size draws its own file; a size between two is the larger one scaled down.
+        for (int side : {16, 48, 1024}) {
+            const QImage file(QStringLiteral(":/icons/app_icon/logo_%1.png").arg(side));
+            QCOMPARE(icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        QCOMPARE(icon.actualSize(QSize(40, 40)), QSize(40, 40));
+        QCOMPARE(icon.pixmap(40).size(), QSize(40, 40));
         ZYX_zox2::loadFonts();
         QVERIFY(QFontDatabase().families().contains(QStringLiteral("Open Sans")));
         QVERIFY(QFontDatabase().families().contains(QStringLiteral("Quicksand")));

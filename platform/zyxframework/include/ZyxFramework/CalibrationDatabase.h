@@ -98,6 +98,7 @@ public:
     struct Impl;
 
 private:
+    friend class CalibrationModuleDatabase;
     std::unique_ptr<Impl> m_impl;
 };
 
@@ -110,6 +111,8 @@ public:
 
     // Reads the module texts of the database at path; false when it cannot be read.
     bool Load(const std::string& databasePath);
+    // Takes the module texts from a loaded list, without reading its file again; false when it is not loaded.
+    bool Load(const CAFList& list);
     // Texts of a module (by name or cid): kModuleBodyBrand, kModuleBodyName, kModuleLensName,
     // kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm", or "<lens>, <fmin>-<fmax> mm" for a
     // lens's module). False when unknown.

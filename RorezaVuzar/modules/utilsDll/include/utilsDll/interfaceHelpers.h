@@ -21,8 +21,8 @@ void setCustomStyleSheet(QWidget* widget, bool appendCurrent = false, const QStr
 // cannot be read.
 QString readStyleSheetFile(const QString& path);
 
-// Makes the logo in all its sizes the application's window icon; false (and nothing set) when no
-// size could be loaded.
+// Makes the logo in all its sizes the application's window icon, its files read when a pixmap is first
+// asked for; false (and nothing set) when no file holds a picture.
 bool loadAppLogoIcon();
 
 // Registers the product's bundled fonts with the application.
