@@ -2,6 +2,8 @@
 // task, against `vips copy` of the same file to a JPEG in the same run (decoding and encoding alone).
 // Prints both medians, their ratio and the peak memory as a multiple of the picture. The goal: at
 // most 1.3 times `vips copy`, peak memory under 3 times the picture.
+// The peak is the program's: the kernel's high-water mark is set back once the photograph exists, so
+// that generating it here (without --keep, or the first time with it) does not count.
 //   taskset -c 0,1 bench_save [--runs N] [--keep PATH]
 
 #include "baseApplication.h"
@@ -39,6 +41,15 @@ double peakMiB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return -1;
+}
+
+// Sets the peak resident memory back to the present one; false where the kernel refuses.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
 }
 
 // The five corrections a photographer sets on an architecture picture.
@@ -85,6 +96,8 @@ int main(int argc, char** argv)
         }
     }
     const double pictureMiB = 6000.0 * 4000.0 * 3.0 / (1 << 20);
+    if (!resetPeak())
+        std::printf("the peak memory cannot be set back: it includes making the photograph\n");
     const double startMiB = peakMiB();
     std::printf("photograph: 6000 x 4000 (24 MP) JPEG, %lld KB; picture %.0f MiB; memory before the runs %.0f MiB\n",
                 QFileInfo(path).size() / 1024, pictureMiB, startMiB);

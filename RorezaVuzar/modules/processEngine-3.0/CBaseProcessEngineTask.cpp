@@ -3,6 +3,7 @@
 
 #include "CEutils.h"
 #include "CProcessEngine.h"
+#include "CorrectedImageFile.h"
 #include "ZoomController.h"
 #include "displayColorProfile.h"
 #include "utilsDll/logger.h"
@@ -12,7 +13,11 @@
 #include <ZyxFramework/PixelData.h>
 
 #include <QMetaObject>
+
+#include <algorithm>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 const QString g_loResTaskId = QStringLiteral("LoResTaskId");
 const QString g_hiResTaskId = QStringLiteral("HiResTaskId");
@@ -25,6 +30,10 @@ const QString g_rotationTaskId = QStringLiteral("RotationTaskId");
 
 namespace {
 
+// Rows of a band of a file written in bands: some megabytes for a wide picture. Each band's render ends
+// with threads waiting for its last strips, so much shorter bands cost time.
+constexpr unsigned kFileBandRows = 512;
+
 bool isUsable(const PixelDataPtr& pixels)
 {
     return pixels && pixels->GetStatus() == 0;
@@ -35,6 +44,16 @@ PixelDataPtr createPixels(Zyx::SampleType type, Zyx::SampleLayout layout, int wi
     if (width <= 0 || height <= 0)
         return PixelDataPtr();
     return PixelDataPtr(Zyx::PixelData::Create(type, layout, unsigned(width), unsigned(height)), Zyx::ObjectReleaser());
+}
+
+// The first rows of a band buffer, for a last band shorter than the others.
+PixelDataPtr firstRows(const PixelDataPtr& buffer, unsigned rows)
+{
+    void* plane = buffer->Buffer(0);
+    return PixelDataPtr(Zyx::PixelData::CreateNoOwnership(&plane, 1, buffer->GetSampleType(),
+                                                          buffer->GetSampleLayout(), buffer->GetWidth(), rows,
+                                                          buffer->GetRowBytes()),
+                        Zyx::ObjectReleaser());
 }
 
 } // namespace
@@ -111,14 +130,7 @@ void CBaseProcessEngineTask::run()
     const Zyx::Dictionary prepared = preparedDictionary(&size);
     ZYX_ASSERT(m_engine.m_openedImage);
 
-    PixelDataPtr pixels;
-    int width = 0;
-    int height = 0;
-    if (isKeystoningPointsConfigurationValid(prepared, size))
-        pixels = processImage(m_dictionary, &width, &height);
-
-    if (isUsable(pixels)) {
-        sendResult(pixels, QSize(width, height));
+    if (isKeystoningPointsConfigurationValid(prepared, size) && processAndSend()) {
         if (m_sendProcessingSignals)
             emitEngineSignal("processingFinished");
         return;
@@ -131,6 +143,17 @@ void CBaseProcessEngineTask::run()
         emitEngineSignal("processingFinished");
     }
     onFailed();
+}
+
+bool CBaseProcessEngineTask::processAndSend()
+{
+    int width = 0;
+    int height = 0;
+    const PixelDataPtr pixels = processImage(m_dictionary, &width, &height);
+    if (!isUsable(pixels))
+        return false;
+    sendResult(pixels, QSize(width, height));
+    return true;
 }
 
 PixelDataPtr CBaseProcessEngineTask::processImage(const Zyx::Dictionary& dictionary, int* width, int* height)
@@ -204,6 +227,52 @@ PixelDataPtr CBaseProcessEngineTask::processSubImage(Zyx::Target* target, int& w
         && target->ComputeScaledOutputSubImage(pixels.get(), m_scale, r.x(), r.y(), r.width(), r.height(), nullptr))
         return pixels;
     return PixelDataPtr();
+}
+
+bool CBaseProcessEngineTask::processToFile(CCorrectedImageFile& file)
+{
+    // Prepared before the lock: the preparation takes the same (non-recursive) mutex.
+    const Zyx::Dictionary taskDictionary =
+        disableHistogram(m_engine.prepareDictionaryWithPoints(m_dictionary, m_keystoningPoints, nullptr));
+    std::unique_lock<std::mutex> lock(m_engine.m_imageProcessingMutex);
+    Zyx::Target* target = getTarget(taskDictionary);
+    ZYX_ASSERT(target);
+    unsigned width = 0;
+    unsigned height = 0;
+    if (!target || !target->ComputeScaledOutputSize(0, &width, &height) || width == 0 || height == 0)
+        return false;
+    lock.unlock();
+    ZYX_LOG('D', QStringLiteral("Writing image in bands using dictionary: ")
+                     + QString::fromStdString(taskDictionary.StringRepr()));
+
+    const unsigned bandRows = std::min(height, kFileBandRows);
+    // Two band buffers: the file takes one band on a thread of its own while the next one renders.
+    const PixelDataPtr buffers[2] = {createPixels(pixelType(), pixelLayout(), int(width), int(bandRows)),
+                                     height > bandRows ? createPixels(pixelType(), pixelLayout(), int(width),
+                                                                      int(bandRows))
+                                                       : PixelDataPtr()};
+    if (!isUsable(buffers[0]) || !file.begin(width, height, buffers[0]->GetBitsPerSample()))
+        return false;
+    std::future<bool> writing;
+    // Waits for the file's work on the band before; false when that failed.
+    const auto previousWritten = [&writing] { return !writing.valid() || writing.get(); };
+    unsigned index = 0;
+    for (unsigned y = 0; y < height; y += bandRows, index ^= 1u) {
+        const unsigned rows = std::min(bandRows, height - y);
+        const PixelDataPtr band = rows == bandRows ? buffers[index] : firstRows(buffers[index], rows);
+        lock.lock();
+        const bool rendered = isUsable(band)
+            && target->ComputeScaledOutputSubImage(band.get(), 0, 0, int(y), int(width), int(rows), nullptr);
+        lock.unlock();
+        if (!previousWritten() || !rendered)
+            return false;
+        try {
+            writing = std::async(std::launch::async, [&file, band] { return file.write(*band); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    return previousWritten() && file.finish();
 }
 
 void CBaseProcessEngineTask::sendTransformOutParams()

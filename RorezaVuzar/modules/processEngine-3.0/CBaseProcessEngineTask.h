@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVector>
 
+class CCorrectedImageFile;
 class CProcessEngine;
 namespace Zyx {
 class Target;
@@ -61,8 +62,12 @@ signals:
     void processed(bool success);
 
 protected:
+    // Computes the task's result and hands it on; false when there was nothing to hand on. By default the
+    // whole picture at the task's scale goes to sendResult.
+    virtual bool processAndSend();
     virtual PixelDataPtr processImage(const Zyx::Dictionary& dictionary, int* width, int* height);
-    virtual void sendResult(PixelDataPtr pixels, const QSize& size) = 0;
+    // The pixels of processImage (tasks that write their output in bands have none).
+    virtual void sendResult(PixelDataPtr /*pixels*/, const QSize& /*size*/) {}
     virtual void onFailed() {}
     virtual bool isOutdated(const QSize& /*size*/) { return false; }
     // The parameters the task processes; read from the engine on the GUI thread by captureInputs.
@@ -73,6 +78,10 @@ protected:
 
     PixelDataPtr processWholeImage(Zyx::Target* target, int& width, int& height);
     PixelDataPtr processSubImage(Zyx::Target* target, int& width, int& height);
+    // The full-resolution output written to a file band by band into two band buffers reused throughout, so
+    // that the corrected picture is never in memory whole. The image-processing mutex is held while a band
+    // renders, not while the file takes it.
+    bool processToFile(CCorrectedImageFile& file);
     void sendTransformOutParams();
 
     // The captured dictionary, and the dictionary prepared from it for the correction engine.

@@ -2,12 +2,11 @@
 
 #include "CEutils.h"
 #include "CProcessEngine.h"
+#include "CorrectedImageFile.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Target.h>
-#include <ZyxFramework/ColorSpace.h>
-#include <ZyxFramework/Exif.h>
 
 #include <QMetaObject>
 #include <QThread>
@@ -17,7 +16,6 @@
 
 namespace {
 
-const char* const kApplicationName = "Zyx Orthix 2";
 const int kSnapshotSide = 500;
 
 // Runs `call` on the engine's thread and waits for it; at once when already there.
@@ -31,51 +29,6 @@ void onEngineThread(CProcessEngine& engine, Call call)
 }
 
 } // namespace
-
-bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, const QString& path,
-                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation,
-                        EFileProblem* problem)
-{
-    if (problem)
-        *problem = EFileProblem::None;
-    if (!pixels || !source)
-        return false;
-    const std::string filePath = path.toUtf8().toStdString();
-    Zyx::Dictionary options;
-    if (format == -1)
-        format = Zyx::GetFileFormatFromPath(filePath);
-    if (format == Zyx::kFileFormatJPEG) {
-        options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(jpegQuality));
-    } else {
-        ZYX_ASSERT_X(format == Zyx::kFileFormatTIFF);
-        options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(tiffCompression));
-    }
-
-    Zyx::Exif* exif = new Zyx::Exif(*source->GetExif());
-    exif->SetValue(Zyx::Exif::kMetaDataSoftwareKey, Zyx::Value(kApplicationName));
-    // The engine turned the pixels by the source's orientation already.
-    if (resetOrientation)
-        exif->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(0));
-
-    Zyx::Image* image = Zyx::CreateImageFromPixelData(pixels.get());
-    bool ok = false;
-    if (image) {
-        Zyx::ColorSpace* profile = source->GetExif()->GetICCProfileCopy();
-        image->SetICCProfile(profile);
-        image->SetExif(exif);
-        Zyx::Object::Release(profile);
-        Zyx::ImageStatus status;
-        ok = image->Save(filePath, format, options, &status);
-        if (!ok) {
-            ZYX_LOG('D', QStringLiteral("Saving failed: ") + QString::fromStdString(status.GetMessage()));
-            if (problem)
-                *problem = saveProblem(path, status);
-        }
-        image->Release();
-    }
-    exif->Release();
-    return ok;
-}
 
 // ---- Output targets ----
 
@@ -202,26 +155,26 @@ Zyx::Dictionary CSaveProcessEngineTask::getDictionary()
     return dictionary;
 }
 
-void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+bool CSaveProcessEngineTask::processAndSend()
 {
     ZYX_TRACE();
-    if (!m_saveToFile) {
-        // The image-editor hand-back: the caller takes the pixels and does not read the flag.
-        answer(false, pixels);
-        return;
-    }
-    const bool ok = writeFile(pixels);
-    pixels.reset();
-    answer(ok);
-}
-
-bool CSaveProcessEngineTask::writeFile(const PixelDataPtr& pixels)
-{
+    if (!m_saveToFile)
+        return COutputTargetTask::processAndSend();
     if (!m_image)
         return false;
     // The source's own EXIF data, not EXIF data borrowed from a companion file.
-    return saveCorrectedImage(pixels, m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression,
-                              true, &m_problem);
+    CCorrectedImageFile file(m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression, true);
+    const bool ok = processToFile(file);
+    m_problem = file.problem();
+    answer(ok);
+    return true;
+}
+
+void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+{
+    ZYX_TRACE();
+    // The image-editor hand-back: the caller takes the pixels and does not read the flag.
+    answer(false, pixels);
 }
 
 void CSaveProcessEngineTask::onFailed()
@@ -361,13 +314,15 @@ Zyx::Target* CBatchProcessEngineTask::getTarget(const Zyx::Dictionary& dictionar
     return m_agent->AddTarget(Zyx::kCorrectionModeOutput, parameters, m_filter);
 }
 
-void CBatchProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize&)
+bool CBatchProcessEngineTask::processAndSend()
 {
-    Zyx::FileFormat format = m_fileFormat;
-    const bool ok = m_source && saveCorrectedImage(pixels, m_source->getImage(), m_outputPath, format, m_jpegQuality,
-                                                   m_tiffCompression, false);
+    if (!m_source)
+        return false;
+    CCorrectedImageFile file(m_source->getImage(), m_outputPath, m_fileFormat, m_jpegQuality, m_tiffCompression, false);
+    const bool ok = processToFile(file);
     m_answered = true;
     emitEngineSignal("fileBatchCompleated", Q_ARG(bool, ok));
+    return true;
 }
 
 void CBatchProcessEngineTask::onFailed()

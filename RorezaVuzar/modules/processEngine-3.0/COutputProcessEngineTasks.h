@@ -58,10 +58,10 @@ private:
     QString m_snapshotName;
 };
 
-// The corrected image at full resolution: written to a JPEG or TIFF file with the source's EXIF data,
-// XMP and colour profile, or handed to the engine for the image-editor host. Every save request is
-// answered exactly once with fileSaveCompleated (and this task's own processed signal), also when the
-// queue drops it before it runs.
+// The corrected image at full resolution: written to a JPEG or TIFF file band by band with the source's
+// EXIF data, XMP and colour profile (CCorrectedImageFile), or handed to the engine whole for the
+// image-editor host. Every save request is answered exactly once with fileSaveCompleated (and this task's
+// own processed signal), also when the queue drops it before it runs.
 class CSaveProcessEngineTask : public COutputTargetTask
 {
     Q_OBJECT
@@ -77,6 +77,8 @@ public:
     void onDiscarded() override;
 
 protected:
+    // A file is written in bands; the image-editor hand-back takes the pixels whole.
+    bool processAndSend() override;
     void sendResult(PixelDataPtr pixels, const QSize& size) override;
     void onFailed() override;
     Zyx::Dictionary getDictionary() override;
@@ -84,7 +86,6 @@ protected:
     Zyx::SampleType pixelType() const override;
 
 private:
-    bool writeFile(const PixelDataPtr& pixels);
     // Tells the GUI thread: on success of a file save the saved state becomes the reference for change
     // detection; then fileSaveCompleated(ok).
     void answer(bool ok, const PixelDataPtr& hostPixels = PixelDataPtr());
@@ -123,7 +124,8 @@ private:
     Zyx::Dictionary m_outputParameters;
 };
 
-// Another image file rendered with a given dictionary and written to a second file, on its own agent.
+// Another image file rendered with a given dictionary and written to a second file band by band, on its own
+// agent.
 class CBatchProcessEngineTask : public CBaseProcessEngineTask
 {
     Q_OBJECT
@@ -136,7 +138,7 @@ public:
     void onDiscarded() override;
 
 protected:
-    void sendResult(PixelDataPtr pixels, const QSize& size) override;
+    bool processAndSend() override;
     void onFailed() override;
     Zyx::Dictionary getDictionary() override;
     Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) override;
@@ -155,10 +157,3 @@ private:
     Zyx::Filter* m_filter = nullptr;
     bool m_answered = false;
 };
-
-// Writes pixels as an image file with a copy of the source EXIF data (software key set; orientation
-// reset when asked) and the source's colour profile, through the framework's safe save.
-// *problem (when given) says why a write failed.
-bool saveCorrectedImage(const PixelDataPtr& pixels, const Zyx::Image* source, const QString& path,
-                        Zyx::FileFormat& format, int jpegQuality, bool tiffCompression, bool resetOrientation,
-                        EFileProblem* problem = nullptr);

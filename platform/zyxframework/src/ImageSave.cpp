@@ -1,5 +1,6 @@
 // Writing JPEG and TIFF files with their metadata, never harming an existing file on failure.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "JpegEncoder.h"
 #include "PixelConvert.h"
 #include "ZyxFramework/Image.h"
+#include "ZyxFramework/ImageWriter.h"
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
@@ -226,85 +228,156 @@ bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std
 
 } // namespace
 
-bool Image::Save(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status) const
+// ---- ImageWriter ----
+
+struct ImageWriter::Impl {
+    std::string path;
+    FileFormat format = kFileFormatUnknown;
+    unsigned width = 0;
+    unsigned height = 0;
+    int depth = CV_8U;
+    Dictionary options;
+    unsigned rowsWritten = 0;
+    bool open = false;  // from a successful Begin to a failure or the file's completion
+    detail::JpegEncoder jpeg;
+    cv::Mat eightBit;  // a band of 16-bit rows made 8-bit for the JPEG encoder, reused band after band
+    cv::Mat tiffRows;  // the TIFF encoder takes the whole picture, in OpenCV's B, G, R order
+
+    bool fail(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
+    {
+        open = false;
+        setStatus(status, code, message, systemError);
+        return false;
+    }
+};
+
+ImageWriter::ImageWriter() : d(new Impl) {}
+
+ImageWriter::~ImageWriter() = default;
+
+bool ImageWriter::Begin(const std::string& path, FileFormat format, unsigned width, unsigned height,
+                        unsigned bitsPerSample, const Dictionary& options, ImageStatus* status)
 {
     if (status)
         status->Clear();
-    if (path.empty()) {
-        setStatus(status, kImageStatusInvalidArgument, "No file was given");
-        return false;
-    }
+    d.reset(new Impl);
+    if (path.empty())
+        return d->fail(status, kImageStatusInvalidArgument, "No file was given");
     if (format == kFileFormatUnknown)
         format = GetFileFormatFromPath(path);
-    if (format != kFileFormatJPEG && format != kFileFormatTIFF) {
-        setStatus(status, kImageStatusUnsupported, "Images can be written as JPEG or TIFF only");
-        return false;
-    }
-    cv::Mat rgb;
-    if (!detail::ToRgbMat(*this, &rgb)) {
-        setStatus(status, kImageStatusInvalidArgument, "The image has no pixels that can be written");
-        return false;
-    }
-
-    std::vector<uchar> bytes;
-    const Value jpegQuality = options.GetValueForKey(kImageSaveOptionJPEGQuality);
-    const int quality = jpegQuality.IsValid() ? std::clamp(jpegQuality.AsInt(), 1, 100) : 90;
-    if (format == kFileFormatJPEG && rgb.depth() == CV_8U) {
-        // 8-bit RGB goes to the encoder as it stands.
+    if (format != kFileFormatJPEG && format != kFileFormatTIFF)
+        return d->fail(status, kImageStatusUnsupported, "Images can be written as JPEG or TIFF only");
+    if (width == 0 || height == 0 || (bitsPerSample != 8 && bitsPerSample != 16)
+        || uint64_t(width) * height > kMaxImagePixels)
+        return d->fail(status, kImageStatusInvalidArgument, "The image has no pixels that can be written");
+    d->path = path;
+    d->format = format;
+    d->width = width;
+    d->height = height;
+    d->depth = bitsPerSample == 16 ? CV_16U : CV_8U;
+    d->options = options;
+    if (format == kFileFormatJPEG) {
+        const Value quality = options.GetValueForKey(kImageSaveOptionJPEGQuality);
         std::string error;
-        if (!detail::EncodeJpeg(rgb.data, static_cast<unsigned>(rgb.cols), static_cast<unsigned>(rgb.rows), rgb.step[0],
-                                quality, &bytes, &error)) {
-            setStatus(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
-            return false;
-        }
+        if (!d->jpeg.Start(width, height, quality.IsValid() ? std::clamp(quality.AsInt(), 1, 100) : 90, &error))
+            return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     } else {
         try {
-            cv::Mat bgr;
-            if (format == kFileFormatJPEG && rgb.depth() == CV_16U)
-                rgb.convertTo(rgb, CV_8U, 1.0 / 257.0);
-            cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-            std::vector<int> params;
-            if (format == kFileFormatJPEG) {
-                params = {cv::IMWRITE_JPEG_QUALITY, quality};
-            } else {
-                const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
-                params = {cv::IMWRITE_TIFF_COMPRESSION, compress ? 5 /* LZW */ : 1 /* none */};
-            }
-            if (!cv::imencode(format == kFileFormatJPEG ? ".jpg" : ".tif", bgr, bytes, params) || bytes.empty()) {
-                setStatus(status, kImageStatusCannotWrite, "The image could not be encoded");
-                return false;
-            }
-        } catch (const cv::Exception& e) {
-            setStatus(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
-            return false;
+            d->tiffRows.create(int(height), int(width), CV_MAKETYPE(d->depth, 3));
+        } catch (const cv::Exception&) {
+            return d->fail(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
         } catch (const std::bad_alloc&) {
-            setStatus(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
-            return false;
+            return d->fail(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
         }
     }
+    d->open = true;
+    return true;
+}
 
-    ColorSpace* profile = m_colorSpace;
-    ColorSpace* exifProfile = m_exif->GetICCProfileCopy();
+bool ImageWriter::WriteRows(const void* rows, unsigned count, size_t rowBytes, ImageStatus* status)
+{
+    if (!d->open || !rows || count > d->height - d->rowsWritten)
+        return d->fail(status, kImageStatusInvalidArgument, "Rows the image does not expect");
+    if (count == 0)
+        return true;
+    try {
+        const cv::Mat band(int(count), int(d->width), CV_MAKETYPE(d->depth, 3), const_cast<void*>(rows), rowBytes);
+        if (d->format == kFileFormatJPEG) {
+            const cv::Mat* eight = &band;
+            if (d->depth == CV_16U) {
+                band.convertTo(d->eightBit, CV_8U, 1.0 / 257.0);
+                eight = &d->eightBit;
+            }
+            std::string error;
+            if (!d->jpeg.Write(eight->data, count, eight->step[0], &error))
+                return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
+        } else {
+            cv::Mat target = d->tiffRows.rowRange(int(d->rowsWritten), int(d->rowsWritten + count));
+            cv::cvtColor(band, target, cv::COLOR_RGB2BGR);
+        }
+    } catch (const cv::Exception& e) {
+        return d->fail(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
+    }
+    d->rowsWritten += count;
+    return true;
+}
+
+bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatus* status)
+{
+    if (!d->open || d->rowsWritten != d->height)
+        return d->fail(status, kImageStatusInvalidArgument, "The image's rows are incomplete");
+    std::vector<uchar> bytes;
+    if (d->format == kFileFormatJPEG) {
+        std::string error;
+        if (!d->jpeg.Finish(&bytes, &error))
+            return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
+    } else {
+        try {
+            const bool compress = d->options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
+            const std::vector<int> params = {cv::IMWRITE_TIFF_COMPRESSION, compress ? 5 /* LZW */ : 1 /* none */};
+            if (!cv::imencode(".tif", d->tiffRows, bytes, params) || bytes.empty())
+                return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded");
+        } catch (const cv::Exception& e) {
+            return d->fail(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
+        } catch (const std::bad_alloc&) {
+            return d->fail(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
+        }
+        d->tiffRows.release();
+    }
+
+    ColorSpace* exifProfile = profile ? nullptr : exif.GetICCProfileCopy();
     if (!profile)
         profile = exifProfile;
     std::string error;
-    bool ok = addMetadata(bytes, *m_exif, profile, m_pixelWidth, m_pixelHeight, true, &error);
+    bool ok = addMetadata(bytes, exif, profile, d->width, d->height, true, &error);
     if (!ok) {
         // Maker notes of some cameras cannot be rewritten; everything else is kept.
         Log("ImageSave", kLogLevelWarning, "Metadata with maker note not written (%s), retrying without", error.c_str());
-        ok = addMetadata(bytes, *m_exif, profile, m_pixelWidth, m_pixelHeight, false, &error);
+        ok = addMetadata(bytes, exif, profile, d->width, d->height, false, &error);
     }
     Object::Release(exifProfile);
-    if (!ok) {
-        setStatus(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
-        return false;
-    }
+    if (!ok)
+        return d->fail(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
     int systemError = 0;
-    if (!replaceFile(path, bytes, &error, &systemError)) {
-        setStatus(status, kImageStatusCannotWrite, "The file " + path + " could not be written: " + error, systemError);
-        return false;
-    }
+    if (!replaceFile(d->path, bytes, &error, &systemError))
+        return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
+                       systemError);
+    d->open = false;  // one file per Begin
     return true;
+}
+
+// ---- Image::Save ----
+
+bool Image::Save(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status) const
+{
+    cv::Mat rgb;
+    const bool hasPixels = detail::ToRgbMat(*this, &rgb);
+    ImageWriter writer;
+    if (!writer.Begin(path, format, hasPixels ? unsigned(rgb.cols) : 0, hasPixels ? unsigned(rgb.rows) : 0,
+                      rgb.depth() == CV_16U ? 16 : 8, options, status))
+        return false;
+    return writer.WriteRows(rgb.data, unsigned(rgb.rows), rgb.step[0], status)
+        && writer.Finish(*m_exif, m_colorSpace, status);
 }
 
 } // namespace Zyx

@@ -9,32 +9,46 @@
 namespace Zyx {
 namespace detail {
 
-bool EncodeJpeg(const uint8_t* rgb, unsigned width, unsigned height, size_t rowBytes, int quality,
-                std::vector<uint8_t>* out, std::string* error)
-{
+// On the heap, so that libjpeg's jump target and the output cells stay where they are between calls.
+struct JpegEncoder::State {
     jpeg_compress_struct cinfo;
     JpegErrorManager err;
-    cinfo.err = InstallJpegErrorManager(&err);
-    // libjpeg grows the output with malloc; the buffer's cell outlives a longjmp, and the buffer is freed
-    // on every path.
-    struct Output {
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-    };
-    Output* volatile output = new (std::nothrow) Output;
-    if (!output) {
+    // libjpeg grows the output with malloc; freed with the state on every path.
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    bool created = false;
+    bool failed = false;
+};
+
+JpegEncoder::JpegEncoder() = default;
+
+JpegEncoder::~JpegEncoder()
+{
+    if (!m_state)
+        return;
+    if (m_state->created)
+        jpeg_destroy_compress(&m_state->cinfo);
+    std::free(m_state->buffer);
+}
+
+bool JpegEncoder::Start(unsigned width, unsigned height, int quality, std::string* error)
+{
+    m_state.reset(new (std::nothrow) State);
+    if (!m_state) {
         *error = "not enough memory for the encoder";
         return false;
     }
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        std::free(output->buffer);
-        delete output;
-        *error = err.message;
+    State& s = *m_state;
+    jpeg_compress_struct& cinfo = s.cinfo;
+    cinfo.err = InstallJpegErrorManager(&s.err);
+    if (setjmp(s.err.jump)) {
+        s.failed = true;
+        *error = s.err.message;
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &output->buffer, &output->size);
+    s.created = true;
+    jpeg_mem_dest(&cinfo, &s.buffer, &s.size);
     cinfo.image_width = width;
     cinfo.image_height = height;
     cinfo.input_components = 3;
@@ -42,26 +56,57 @@ bool EncodeJpeg(const uint8_t* rgb, unsigned width, unsigned height, size_t rowB
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    return true;
+}
+
+bool JpegEncoder::Write(const uint8_t* rgb, unsigned count, size_t rowBytes, std::string* error)
+{
+    if (!m_state || m_state->failed || count > m_state->cinfo.image_height - m_state->cinfo.next_scanline) {
+        *error = "rows the encoder does not expect";
+        return false;
+    }
+    State& s = *m_state;
+    if (setjmp(s.err.jump)) {
+        s.failed = true;
+        *error = s.err.message;
+        return false;
+    }
     constexpr unsigned kRowsPerCall = 16;
     JSAMPROW rows[kRowsPerCall];
-    while (cinfo.next_scanline < height) {
-        const unsigned count = std::min(kRowsPerCall, height - cinfo.next_scanline);
-        for (unsigned i = 0; i < count; ++i)
-            rows[i] = const_cast<uint8_t*>(rgb + rowBytes * (cinfo.next_scanline + i));
-        jpeg_write_scanlines(&cinfo, rows, count);
+    for (unsigned done = 0; done < count;) {
+        const unsigned n = std::min(kRowsPerCall, count - done);
+        for (unsigned i = 0; i < n; ++i)
+            rows[i] = const_cast<uint8_t*>(rgb + rowBytes * (done + i));
+        const unsigned written = jpeg_write_scanlines(&s.cinfo, rows, n);
+        if (written == 0) {
+            *error = "the encoder took no rows";
+            return false;
+        }
+        done += written;
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    bool ok = true;
+    return true;
+}
+
+bool JpegEncoder::Finish(std::vector<uint8_t>* out, std::string* error)
+{
+    if (!m_state || m_state->failed || m_state->cinfo.next_scanline != m_state->cinfo.image_height) {
+        *error = "the picture's rows are incomplete";
+        return false;
+    }
+    State& s = *m_state;
+    if (setjmp(s.err.jump)) {
+        s.failed = true;
+        *error = s.err.message;
+        return false;
+    }
+    jpeg_finish_compress(&s.cinfo);
     try {
-        out->assign(output->buffer, output->buffer + output->size);
+        out->assign(s.buffer, s.buffer + s.size);
     } catch (const std::bad_alloc&) {
         *error = "not enough memory for the encoded image";
-        ok = false;
+        return false;
     }
-    std::free(output->buffer);
-    delete output;
-    return ok;
+    return true;
 }
 
 } // namespace detail

@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "ZyxFramework/Image.h"
+#include "ZyxFramework/ImageWriter.h"
 #include "ZyxFramework/OpenCVBridge.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
@@ -442,4 +443,86 @@ void TestZyxFramework::savedFileKeepsModeAndLink()
     QVERIFY(S_ISLNK(st.st_mode));
     QCOMPARE(Zyx::GetFileFormat(fresh), 1);  // the file behind the link was written
     image->Release();
+}
+
+// Rows handed over in bands of uneven heights make the very file that the whole picture at once makes.
+void TestZyxFramework::writerTakesRowsInBands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("compression");
+    QTest::newRow("jpeg") << "bands.jpg" << int(CV_8U) << false;
+    QTest::newRow("jpeg of 16-bit rows") << "bands16.jpg" << int(CV_16U) << false;
+    QTest::newRow("tiff 8-bit lzw") << "bands8z.tif" << int(CV_8U) << true;
+    QTest::newRow("tiff 16-bit") << "bands16.tif" << int(CV_16U) << false;
+}
+
+void TestZyxFramework::writerTakesRowsInBands()
+{
+    QFETCH(QString, name);
+    QFETCH(int, depth);
+    QFETCH(bool, compression);
+    const cv::Mat rgb = testimg::rgbPattern(173, 131, depth);
+    Zyx::Image* image = testimg::imageFromRgb(rgb);
+    QVERIFY(image);
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(88));
+    options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(compression));
+    Zyx::ImageStatus status;
+    const std::string whole = path("whole-" + name).toStdString();
+    QVERIFY2(image->Save(whole, -1, options, &status), status.GetMessage().c_str());
+
+    const std::string banded = path(name).toStdString();
+    Zyx::ImageWriter writer;
+    const unsigned bits = depth == CV_16U ? 16 : 8;
+    QVERIFY2(writer.Begin(banded, -1, 173, 131, bits, options, &status), status.GetMessage().c_str());
+    int row = 0;
+    for (int rows : {1, 16, 7, 0, 50, 57}) {
+        QVERIFY2(writer.WriteRows(rgb.ptr(row), unsigned(rows), rgb.step[0], &status), status.GetMessage().c_str());
+        row += rows;
+    }
+    QCOMPARE(row, 131);
+    // Not one row more than the picture has.
+    QVERIFY(!writer.WriteRows(rgb.ptr(0), 1, rgb.step[0], &status));
+    QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusInvalidArgument));
+    QVERIFY(!writer.Finish(*image->GetExif(), nullptr, &status));
+
+    Zyx::ImageWriter again;
+    QVERIFY(again.Begin(banded, -1, 173, 131, bits, options, &status));
+    for (row = 0; row < 131; row += 40)
+        QVERIFY(again.WriteRows(rgb.ptr(row), unsigned(std::min(40, 131 - row)), rgb.step[0], &status));
+    QVERIFY2(again.Finish(*image->GetExif(), nullptr, &status), status.GetMessage().c_str());
+    image->Release();
+    const Bytes bytes = testimg::readFile(banded);
+    QVERIFY(!bytes.empty());
+    QVERIFY(bytes == testimg::readFile(whole));
+}
+
+// A writer that fails or is dropped before its last row leaves the file it would replace as it was.
+void TestZyxFramework::unfinishedWriterKeepsTarget()
+{
+    const cv::Mat rgb = testimg::rgbPattern(64, 48, CV_8U);
+    const std::string target = path("unfinished/photo.jpg").toStdString();
+    QVERIFY(QDir(m_dir.path()).mkpath("unfinished"));
+    testimg::writeFile(target, {'o', 'l', 'd'});
+    Zyx::ImageStatus status;
+    {
+        Zyx::ImageWriter writer;
+        QVERIFY(writer.Begin(target, -1, 64, 48, 8, Zyx::Dictionary(), &status));
+        QVERIFY(writer.WriteRows(rgb.ptr(0), 20, rgb.step[0], &status));
+        // Rows missing: no file.
+        QVERIFY(!writer.Finish(Zyx::Exif(), nullptr, &status));
+        QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusInvalidArgument));
+    }
+    {
+        Zyx::ImageWriter writer;
+        QVERIFY(writer.Begin(target, 1, 64, 48, 8, Zyx::Dictionary(), &status));
+        QVERIFY(writer.WriteRows(rgb.ptr(0), 47, rgb.step[0], &status));
+    }
+    Zyx::ImageWriter refused;
+    QVERIFY(!refused.Begin(target, -1, 64, 48, 12, Zyx::Dictionary(), &status));
+    QVERIFY(!refused.WriteRows(rgb.ptr(0), 48, rgb.step[0], &status));
+    QVERIFY(!refused.Finish(Zyx::Exif(), nullptr, &status));
+    QCOMPARE(testimg::readFile(target), (Bytes{'o', 'l', 'd'}));
+    QCOMPARE(QDir(path("unfinished")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }

@@ -40,6 +40,9 @@ private slots:
     void brokenFiles();
     void saveFailureKeepsTarget();
     void savedFileKeepsModeAndLink();
+    void writerTakesRowsInBands_data();
+    void writerTakesRowsInBands();
+    void unfinishedWriterKeepsTarget();
 
     // metadata_test.cpp
     void metadataSurvivesSave_data();

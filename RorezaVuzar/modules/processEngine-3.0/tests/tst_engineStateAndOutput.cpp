@@ -10,15 +10,22 @@
 #include "testSupport.h"
 #include "utilsDll/COperationCompletionWaiter.h"
 
+#include <ZyxFramework/OpenCVBridge.h>
 #include <ZyxFramework/ZyxFramework.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QSize kPhotoSize(640, 480);
+// Upright 480 x 1600: the JPEG is stored sideways with orientation 6, the 16-bit TIFF upright.
+const QSize kTallPhotoSize(480, 1600);
 
 // Opens as the main window does and waits for the first previews.
 bool openPhoto(CProcessEngine& engine, const QString& path)
@@ -78,6 +85,55 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+Zyx::Image* loadFull(const QString& path)
+{
+    Zyx::ImageStatus status;
+    return Zyx::LoadFullImage(path.toUtf8().toStdString(), -1, Zyx::Dictionary(), &status);
+}
+
+// The largest difference of two decoded files' samples; -1 when they cannot be compared.
+double pixelDifference(const QString& path, const QString& otherPath)
+{
+    Zyx::Image* image = loadFull(path);
+    Zyx::Image* other = loadFull(otherPath);
+    double difference = -1;
+    if (image && other) {
+        const cv::Mat a = Zyx::AsMat(*image);
+        const cv::Mat b = Zyx::AsMat(*other);
+        if (a.size() == b.size() && a.type() == b.type())
+            difference = cv::norm(a, b, cv::NORM_INF);
+    }
+    Zyx::Object::Release(image);
+    Zyx::Object::Release(other);
+    return difference;
+}
+
+// While it lives, files of this process may grow to `bytes` only, as on a full disk: a write beyond fails
+// (EFBIG) instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+    bool m_active = false;
+};
+
 bool near(const QRectF& a, const QRectF& b)
 {
     return qAbs(a.x() - b.x()) < 1e-9 && qAbs(a.y() - b.y()) < 1e-9 && qAbs(a.width() - b.width()) < 1e-9
@@ -93,6 +149,10 @@ void TestEngineStateAndOutput::initTestCase()
     m_rotatedPhoto = m_dir.filePath("facade-turned.jpg");
     QVERIFY(writeTestPhotograph(m_photo, kPhotoSize.width(), kPhotoSize.height(), 1));
     QVERIFY(writeTestPhotograph(m_rotatedPhoto, kPhotoSize.width(), kPhotoSize.height(), 6));
+    m_tallPhoto = m_dir.filePath("tall.jpg");
+    m_tallDeepPhoto = m_dir.filePath("tall16.tif");
+    QVERIFY(writeTestPhotograph(m_tallPhoto, kTallPhotoSize.height(), kTallPhotoSize.width(), 6));
+    QVERIFY(writeTestPhotograph(m_tallDeepPhoto, kTallPhotoSize.width(), kTallPhotoSize.height(), 1, true));
 }
 
 // ---- Saving ----
@@ -150,18 +210,81 @@ void TestEngineStateAndOutput::saveRoundTrip()
     QVERIFY(waitForIdle(engine));
 }
 
+// A file is written in bands as the engine renders them; its pixels are those of the whole picture rendered
+// at once, which the image editor's hand-back gets, saved by the framework in one piece.
+void TestEngineStateAndOutput::bandedSaveEqualsWholePicture_data()
+{
+    QTest::addColumn<bool>("deepSource");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("tiffCompression");
+    QTest::newRow("jpeg") << false << "banded.jpg" << false;
+    QTest::newRow("8-bit tiff, compressed") << false << "banded.tif" << true;
+    QTest::newRow("16-bit tiff") << true << "banded16.tif" << false;
+    QTest::newRow("jpeg of 16-bit pixels") << true << "banded16.jpg" << false;
+}
+
+void TestEngineStateAndOutput::bandedSaveEqualsWholePicture()
+{
+    QFETCH(bool, deepSource);
+    QFETCH(QString, name);
+    QFETCH(bool, tiffCompression);
+    CProcessEngine engine;
+    QVERIFY(openPhoto(engine, deepSource ? m_tallDeepPhoto : m_tallPhoto));
+    setLensAndVolume(engine);
+    QVERIFY(waitForIdle(engine));
+    const QSize corrected = engine.getSizeOfProcessedResultImage();
+    // Several bands, the last one shorter than the others.
+    QVERIFY2(corrected.height() > 1100 && corrected.height() % 512 != 0,
+             qPrintable(QString::number(corrected.height())));
+
+    const PixelDataPtr whole = engine.processOpenedImageForPS();
+    QVERIFY(whole);
+    QCOMPARE(QSize(int(whole->GetWidth()), int(whole->GetHeight())), corrected);
+    QCOMPARE(whole->GetBitsPerSample(), deepSource ? 16u : 8u);
+    Zyx::Image* wholeImage = Zyx::CreateImageFromPixelData(whole.get());
+    QVERIFY(wholeImage);
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(92));
+    options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(tiffCompression));
+    const QString reference = m_dir.filePath("whole-" + name);
+    Zyx::ImageStatus status;
+    const bool referenceSaved = wholeImage->Save(reference.toUtf8().toStdString(), -1, options, &status);
+    wholeImage->Release();
+    QVERIFY2(referenceSaved, status.GetMessage().c_str());
+
+    const QString path = m_dir.filePath(name);
+    QVERIFY(engine.saveOpenedFileSync(path, 92, tiffCompression, !deepSource, -1));
+    QCOMPARE(pixelDifference(path, reference), 0.0);
+    if (name.endsWith(".tif")) {
+        // Without loss: the file holds the rendered samples themselves.
+        Zyx::Image* saved = loadFull(path);
+        QVERIFY(saved);
+        const double difference = cv::norm(Zyx::AsMat(*saved), Zyx::AsMat(*whole), cv::NORM_INF);
+        saved->Release();
+        QCOMPARE(difference, 0.0);
+    }
+}
+
 void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
-    QTest::newRow("format the framework cannot write") << "keep.jpg" << 7;
-    QTest::newRow("missing folder") << "no/such/folder/out.jpg" << -1;
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<int>("problem"); // -1: not told apart
+    QTest::newRow("format the framework cannot write") << "keep.jpg" << 7 << "" << int(EFileProblem::None);
+    QTest::newRow("missing folder") << "no/such/folder/out.jpg" << -1 << "" << int(EFileProblem::None);
+    QTest::newRow("disk full, jpeg") << "full.jpg" << -1 << "disk full" << -1;
+    QTest::newRow("disk full, tiff") << "full.tif" << -1 << "disk full" << -1;
+    QTest::newRow("write-protected file") << "protected.jpg" << -1 << "write-protected"
+                                          << int(EFileProblem::WriteProtected);
 }
 
 void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
 {
     QFETCH(QString, name);
     QFETCH(int, format);
+    QFETCH(QString, condition);
+    QFETCH(int, problem);
     const QString path = m_dir.filePath(name);
     const QByteArray previous("the user's earlier picture");
     if (!name.contains('/')) {
@@ -169,16 +292,35 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(previous);
     }
+    if (condition == "write-protected")
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), 0444), 0);
     CProcessEngine engine;
-    QVERIFY(openPhoto(engine, m_photo));
+    QVERIFY(openPhoto(engine, m_tallPhoto));
     setPerspectiveHorizonAndCrop(engine);
     QVERIFY(waitForIdle(engine));
-    QVERIFY(!engine.saveOpenedFileSync(path, 90, false, true, format));
+    QSignalSpy answers(&engine, &CProcessEngine::fileSaveCompleated);
+    bool saved = true;
+    if (condition == "disk full") {
+        // Room for the earlier file, not for the new picture's first kilobytes.
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        saved = engine.saveOpenedFileSync(path, 90, false, true, format);
+    } else {
+        saved = engine.saveOpenedFileSync(path, 90, false, true, format);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.at(0).at(0).toBool(), false);
     QVERIFY(engine.isPictureChanged());
-    if (!name.contains('/'))
+    if (problem >= 0)
+        QCOMPARE(int(engine.lastFileProblem()), problem);
+    if (!name.contains('/')) {
         QCOMPARE(fileBytes(path), previous);
-    else
+        const QString leftOver = QStringLiteral(".%1.zyxtmp-*").arg(QFileInfo(path).fileName());
+        QCOMPARE(QDir(m_dir.path()).entryList({leftOver}, QDir::Files | QDir::Hidden), QStringList());
+    } else {
         QVERIFY(!QFile::exists(path));
+    }
 }
 
 void TestEngineStateAndOutput::everyQueuedSaveIsAnsweredOnce()

@@ -12,6 +12,8 @@ private slots:
 
     void saveRoundTrip_data();
     void saveRoundTrip();
+    void bandedSaveEqualsWholePicture_data();
+    void bandedSaveEqualsWholePicture();
     void failedSaveLeavesTargetUntouched_data();
     void failedSaveLeavesTargetUntouched();
     void everyQueuedSaveIsAnsweredOnce();
@@ -48,4 +50,8 @@ private:
     QTemporaryDir m_dir;
     QString m_photo;
     QString m_rotatedPhoto;
+    // Upright taller than several bands of a file written in bands: an 8-bit JPEG stored sideways, a 16-bit
+    // TIFF.
+    QString m_tallPhoto;
+    QString m_tallDeepPhoto;
 };

@@ -7,6 +7,7 @@
 #include "Exif.h"
 #include "Geometry.h"
 #include "Image.h"
+#include "ImageWriter.h"
 #include "Logging.h"
 #include "LuaSerializer.h"
 #include "Object.h"

@@ -1,0 +1,64 @@
+#include "CorrectedImageFile.h"
+
+#include "utilsDll/logger.h"
+
+#include <ZyxFramework/ColorSpace.h>
+#include <ZyxFramework/Exif.h>
+
+namespace {
+
+const char* const kApplicationName = "Zyx Orthix 2";
+
+} // namespace
+
+CCorrectedImageFile::CCorrectedImageFile(const Zyx::Image* source, const QString& path, Zyx::FileFormat format,
+                                         int jpegQuality, bool tiffCompression, bool resetOrientation)
+    : m_source(source)
+    , m_path(path)
+    , m_format(format == -1 ? Zyx::GetFileFormatFromPath(path.toUtf8().toStdString()) : format)
+    , m_jpegQuality(jpegQuality)
+    , m_tiffCompression(tiffCompression)
+    , m_resetOrientation(resetOrientation)
+{
+}
+
+bool CCorrectedImageFile::begin(unsigned width, unsigned height, unsigned bitsPerSample)
+{
+    if (!m_source)
+        return false;
+    Zyx::Dictionary options;
+    if (m_format == Zyx::kFileFormatJPEG) {
+        options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(m_jpegQuality));
+    } else {
+        ZYX_ASSERT_X(m_format == Zyx::kFileFormatTIFF);
+        options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(m_tiffCompression));
+    }
+    return m_writer.Begin(m_path.toUtf8().toStdString(), m_format, width, height, bitsPerSample, options, &m_status)
+        || failed();
+}
+
+bool CCorrectedImageFile::write(const Zyx::PixelData& band)
+{
+    return m_writer.WriteRows(band.Buffer(0), band.GetHeight(), band.GetRowBytes(), &m_status) || failed();
+}
+
+bool CCorrectedImageFile::finish()
+{
+    Zyx::Exif* exif = new Zyx::Exif(*m_source->GetExif());
+    exif->SetValue(Zyx::Exif::kMetaDataSoftwareKey, Zyx::Value(kApplicationName));
+    // The engine turned the pixels by the source's orientation already.
+    if (m_resetOrientation)
+        exif->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(0));
+    Zyx::ColorSpace* profile = m_source->GetExif()->GetICCProfileCopy();
+    const bool ok = m_writer.Finish(*exif, profile, &m_status);
+    Zyx::Object::Release(profile);
+    exif->Release();
+    return ok || failed();
+}
+
+bool CCorrectedImageFile::failed()
+{
+    ZYX_LOG('D', QStringLiteral("Saving failed: ") + QString::fromStdString(m_status.GetMessage()));
+    m_problem = saveProblem(m_path, m_status);
+    return false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Writing an image file from its rows, a band at a time: whoever renders a large picture hands over a few
+// hundred rows at once and never needs the whole picture in memory. Image::Save writes through it too.
+//
+// Begin, then WriteRows for every row from the top in order (bands of any height), then Finish, which adds
+// the metadata and puts the file in place as Image::Save does: a complete temporary copy beside the target,
+// renamed over it. A writer dropped before Finish, or failing anywhere, leaves every file as it was.
+// JPEG rows go to the encoder as they come; a TIFF file's rows are gathered for its encoder.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "Image.h"
+
+namespace Zyx {
+
+class ColorSpace;
+class Exif;
+
+class ImageWriter {
+public:
+    ImageWriter();
+    ~ImageWriter();
+    ImageWriter(const ImageWriter&) = delete;
+    ImageWriter& operator=(const ImageWriter&) = delete;
+
+    // A file of width x height pixels at path, JPEG or TIFF (-1: from the path's extension), with the save
+    // options of Image.h. Rows are interleaved R, G, B of bitsPerSample (8 or 16) bits: 16-bit rows make a
+    // 16-bit TIFF, or an 8-bit JPEG.
+    bool Begin(const std::string& path, FileFormat format, unsigned width, unsigned height, unsigned bitsPerSample,
+               const Dictionary& options, ImageStatus* status);
+    // The next count rows, rowBytes apart.
+    bool WriteRows(const void* rows, unsigned count, size_t rowBytes, ImageStatus* status);
+    // Once every row was written: the file with exif's EXIF, XMP and IPTC data and the colour profile
+    // (null: exif's own).
+    bool Finish(const Exif& exif, const ColorSpace* profile, ImageStatus* status);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace Zyx
