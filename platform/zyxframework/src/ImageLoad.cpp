@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <vector>
 #include <new>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 #include <sys/stat.h>
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
 #include "HeaderProbe.h"
 #include "JpegDecoder.h"
+#include "TiffDecoder.h"
 #include "ImageFactory.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -166,75 +165,40 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         return nullptr;
     }
 
-    unsigned reduction = 0;
-    if (format == kFileFormatJPEG) {
-        // JPEG: libjpeg straight into RGB; small loads use DCT scaling instead of decoding every pixel.
-        if (level == kSmall)
-            reduction = reductionFor(header.width, header.height);
-        detail::DecodedPixels decoded;
-        std::string error;
-        bool outOfMemory = false;
-        if (!detail::DecodeJpeg(in.data, in.size, 1u << reduction, level == kSmall, &decoded, &error, &outOfMemory)) {
-            image->Release();
-            if (outOfMemory)
-                setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
-            else
-                setStatus(status, kImageStatusCorrupt, "The JPEG data is broken: " + error);
-            return nullptr;
-        }
-        const unsigned expectW = (header.width + (1u << reduction) - 1) >> reduction;
-        const unsigned expectH = (header.height + (1u << reduction) - 1) >> reduction;
-        if (decoded.width != expectW || decoded.height != expectH) {
-            image->Release();
-            setStatus(status, kImageStatusCorrupt, "The JPEG data does not match its header");
-            return nullptr;
-        }
-        ImageFactory::setPixels(image, decoded.width, decoded.height, PixelFormat(kPixelTypeRGB, kPixelSize8, true),
-                                decoded.rowBytes, decoded.data, std::move(decoded.storage), reduction);
-        if (progress)
-            progress->SetFraction(1.0);
-        return image;
-    }
-
-    // TIFF through OpenCV's libtiff reader, 8 or 16 bits.
-    const int flags = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION | cv::IMREAD_ANYDEPTH;
-    cv::Mat pixels;
-    try {
-        if (!in.data)
-            pixels = cv::imread(*in.path, flags);
+    // JPEG: libjpeg straight into RGB; small loads use DCT scaling instead of decoding every pixel.
+    // TIFF: libtiff into RGB of 8 or 16 bits, always whole.
+    const bool jpeg = format == kFileFormatJPEG;
+    const unsigned reduction = jpeg && level == kSmall ? reductionFor(header.width, header.height) : 0;
+    detail::DecodedPixels decoded;
+    std::string error;
+    bool outOfMemory = false;
+    bool decodedOk;
+    if (jpeg)
+        decodedOk = detail::DecodeJpeg(in.data, in.size, 1u << reduction, level == kSmall, &decoded, &error,
+                                       &outOfMemory);
+    else if (in.data)
+        decodedOk = detail::DecodeTiff(in.data, in.size, &decoded, &error, &outOfMemory);
+    else
+        decodedOk = detail::DecodeTiffFile(*in.path, &decoded, &error, &outOfMemory);
+    const std::string kind = jpeg ? "JPEG" : "TIFF";
+    if (!decodedOk) {
+        image->Release();
+        if (outOfMemory)
+            setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
         else
-            pixels = cv::imdecode(cv::Mat(1, static_cast<int>(std::min<size_t>(in.size, INT32_MAX)), CV_8U,
-                                          const_cast<uint8_t*>(in.data)),
-                                  flags);
-    } catch (const cv::Exception& e) {
-        Log("ImageLoad", kLogLevelInfo, "Decoder error: %s", e.what());
-        pixels.release();
-    } catch (const std::bad_alloc&) {
-        image->Release();
-        setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+            setStatus(status, kImageStatusCorrupt, "The " + kind + " data is broken: " + error);
         return nullptr;
     }
-
-    if (pixels.empty() || pixels.channels() != 3 || (pixels.depth() != CV_8U && pixels.depth() != CV_16U) ||
-        static_cast<unsigned>(pixels.cols) != header.width || static_cast<unsigned>(pixels.rows) != header.height) {
+    const unsigned expectW = (header.width + (1u << reduction) - 1) >> reduction;
+    const unsigned expectH = (header.height + (1u << reduction) - 1) >> reduction;
+    if (decoded.width != expectW || decoded.height != expectH) {
         image->Release();
-        setStatus(status, kImageStatusCorrupt, "The image data is broken and cannot be decoded");
+        setStatus(status, kImageStatusCorrupt, "The " + kind + " data does not match its header");
         return nullptr;
     }
-    try {
-        cv::cvtColor(pixels, pixels, cv::COLOR_BGR2RGB);
-    } catch (const cv::Exception&) {
-        image->Release();
-        setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
-        return nullptr;
-    }
-
-    const PixelFormat decoded(kPixelTypeRGB, pixels.depth() == CV_16U ? kPixelSize16 : kPixelSize8, true);
-    // The decoded matrix keeps its memory alive for as long as the image shares it.
-    cv::Mat* holder = new cv::Mat(pixels);
-    std::shared_ptr<uint8_t> storage(holder->data, [holder](uint8_t*) { delete holder; });
-    ImageFactory::setPixels(image, static_cast<unsigned>(pixels.cols), static_cast<unsigned>(pixels.rows), decoded,
-                            pixels.step[0], pixels.data, std::move(storage), 0);
+    const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
+    ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
+                            std::move(decoded.storage), reduction);
     if (progress)
         progress->SetFraction(1.0);
     return image;

@@ -3,19 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+
+#include "DecodedPixels.h"
 
 namespace Zyx {
 namespace detail {
-
-struct DecodedPixels {
-    unsigned width = 0;
-    unsigned height = 0;
-    size_t rowBytes = 0;
-    uint8_t* data = nullptr;
-    std::shared_ptr<uint8_t> storage;
-};
 
 // scaleDenominator 1, 2, 4 or 8. fast: quicker IDCT and plain upsampling (for previews).
 // False with error set for data libjpeg cannot decode, or when memory runs out (outOfMemory set).

@@ -1,0 +1,274 @@
+#include "TiffDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "PixelMemory.h"
+#include "TiffIo.h"
+#include "ZyxFramework/Image.h"
+
+namespace Zyx {
+namespace detail {
+
+namespace {
+
+// A tile or a row larger than this is no image anyone made.
+constexpr uint64_t kMaxPieceBytes = uint64_t(256) << 20;
+
+struct TiffCloser {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+// What the samples are and how they lie in the file.
+struct Layout {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    bool tiled = false;
+    uint32_t tileWidth = 0, tileLength = 0, rowsPerStrip = 0;
+};
+
+// The samples that make a pixel's red, green and blue: grey uses its one sample three times.
+bool keepsSamples(const Layout& l)
+{
+    if ((l.bits != 8 && l.bits != 16) || l.sampleFormat != SAMPLEFORMAT_UINT)
+        return false;
+    return (l.photometric == PHOTOMETRIC_MINISBLACK && l.samples >= 1) ||
+           (l.photometric == PHOTOMETRIC_RGB && l.samples >= 3);
+}
+
+// Copies one run of count pixels of the samples of sample plane (or all, interleaved) into RGB.
+// gray: the source holds one channel that goes to all three. firstChannel: the plane's channel.
+template <typename T>
+void copyRun(const uint8_t* source, unsigned sourceStep, unsigned count, bool gray, unsigned firstChannel,
+             unsigned channels, uint8_t* target)
+{
+    const T* s = reinterpret_cast<const T*>(source);
+    T* t = reinterpret_cast<T*>(target);
+    for (unsigned x = 0; x < count; ++x, s += sourceStep, t += 3) {
+        if (gray) {
+            t[0] = t[1] = t[2] = s[0];
+            continue;
+        }
+        for (unsigned c = 0; c < channels; ++c)
+            t[firstChannel + c] = s[c];
+    }
+}
+
+class Reader {
+public:
+    Reader(TIFF* tif, const Layout& l, DecodedPixels* out) : m_tif(tif), m_l(l), m_out(out) {}
+
+    // The file's samples themselves.
+    bool readSamples(std::string* error)
+    {
+        const bool gray = m_l.photometric == PHOTOMETRIC_MINISBLACK;
+        const bool planar = m_l.planar == PLANARCONFIG_SEPARATE;
+        // Planar files are read a plane at a time: each plane fills one channel (grey: the first plane).
+        const unsigned planes = planar ? (gray ? 1 : 3) : 1;
+        const unsigned step = planar ? 1 : m_l.samples;
+        const unsigned channels = planar ? 1 : 3;
+        const unsigned bytes = m_l.bits / 8;
+        const uint64_t bufferBytes = m_l.tiled ? TIFFTileSize64(m_tif) : TIFFScanlineSize64(m_tif);
+        if (bufferBytes == 0 || bufferBytes > kMaxPieceBytes) {
+            *error = m_l.tiled ? "the TIFF tile size is impossible" : "the TIFF row size is impossible";
+            return false;
+        }
+        std::vector<uint8_t> buffer;
+        try {
+            buffer.resize(static_cast<size_t>(bufferBytes));
+        } catch (const std::bad_alloc&) {
+            *error = "not enough memory for the decoder";
+            return false;
+        }
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            const unsigned first = planar ? plane : 0;
+            auto copy = [&](const uint8_t* source, unsigned count, uint8_t* target) {
+                if (bytes == 1)
+                    copyRun<uint8_t>(source, step, count, gray, first, channels, target);
+                else
+                    copyRun<uint16_t>(source, step, count, gray, first, channels, target);
+            };
+            if (!m_l.tiled) {
+                for (uint32_t y = 0; y < m_l.height; ++y) {
+                    if (TIFFReadScanline(m_tif, buffer.data(), y, static_cast<uint16_t>(plane)) < 0)
+                        return fail(error, "a TIFF row cannot be decoded");
+                    copy(buffer.data(), m_l.width, row(y));
+                }
+                continue;
+            }
+            const size_t tileRowBytes = static_cast<size_t>(TIFFTileRowSize64(m_tif));
+            if (tileRowBytes < size_t(m_l.tileWidth) * step * bytes ||
+                buffer.size() < tileRowBytes * m_l.tileLength)
+                return fail(error, "the TIFF tile size is impossible");
+            for (uint32_t ty = 0; ty < m_l.height; ty += m_l.tileLength) {
+                for (uint32_t tx = 0; tx < m_l.width; tx += m_l.tileWidth) {
+                    if (TIFFReadTile(m_tif, buffer.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
+                        return fail(error, "a TIFF tile cannot be decoded");
+                    const unsigned w = std::min(m_l.tileWidth, m_l.width - tx);
+                    const unsigned h = std::min(m_l.tileLength, m_l.height - ty);
+                    for (unsigned y = 0; y < h; ++y)
+                        copy(buffer.data() + tileRowBytes * y, w, row(ty + y) + size_t(tx) * 3 * bytes);
+                }
+            }
+        }
+        return true;
+    }
+
+    // libtiff's conversion of any kind it knows into 8-bit RGBA, a band of strips or tiles at a time.
+    bool readConverted(std::string* error)
+    {
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(m_tif, message))
+            return fail(error, std::string("this kind of TIFF cannot be decoded: ") + message);
+        TIFFRGBAImage image;
+        if (!TIFFRGBAImageBegin(&image, m_tif, 1, message))
+            return fail(error, std::string("this kind of TIFF cannot be decoded: ") + message);
+        // Rows as stored, as for every other kind.
+        image.req_orientation = image.orientation;
+        const uint32_t unit = std::max<uint32_t>(1, m_l.tiled ? m_l.tileLength : m_l.rowsPerStrip);
+        constexpr size_t kBandBytes = size_t(16) << 20;
+        const uint32_t units = static_cast<uint32_t>(std::max<size_t>(1, kBandBytes / (size_t(m_l.width) * 4 * unit)));
+        const uint32_t band = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(unit) * units, m_l.height));
+        std::vector<uint32_t> raster;
+        try {
+            raster.resize(size_t(m_l.width) * band);
+        } catch (const std::bad_alloc&) {
+            TIFFRGBAImageEnd(&image);
+            *error = "not enough memory for the decoder";
+            return false;
+        }
+        bool ok = true;
+        for (uint32_t y = 0; y < m_l.height && ok; y += band) {
+            const uint32_t rows = std::min(band, m_l.height - y);
+            image.row_offset = static_cast<int>(y);
+            image.col_offset = 0;
+            ok = TIFFRGBAImageGet(&image, raster.data(), m_l.width, rows) != 0;
+            for (uint32_t r = 0; r < rows && ok; ++r) {
+                const uint32_t* s = raster.data() + size_t(m_l.width) * r;
+                uint8_t* t = row(y + r);
+                for (uint32_t x = 0; x < m_l.width; ++x, t += 3) {
+                    t[0] = static_cast<uint8_t>(TIFFGetR(s[x]));
+                    t[1] = static_cast<uint8_t>(TIFFGetG(s[x]));
+                    t[2] = static_cast<uint8_t>(TIFFGetB(s[x]));
+                }
+            }
+        }
+        TIFFRGBAImageEnd(&image);
+        return ok || fail(error, "the TIFF data cannot be decoded");
+    }
+
+private:
+    uint8_t* row(uint32_t y) const { return m_out->data + m_out->rowBytes * y; }
+
+    bool fail(std::string* error, const std::string& what) const
+    {
+        if (error->empty())
+            *error = what;
+        return false;
+    }
+
+    TIFF* m_tif;
+    Layout m_l;
+    DecodedPixels* m_out;
+};
+
+bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory)
+{
+    Layout l;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height)) {
+        *error = "the TIFF gives no image size";
+        return false;
+    }
+    if (l.width == 0 || l.height == 0 || l.width > kMaxImageSide || l.height > kMaxImageSide ||
+        uint64_t(l.width) * l.height > kMaxImagePixels) {
+        *error = "the TIFF image size " + std::to_string(l.width) + " x " + std::to_string(l.height) +
+                 " is not supported";
+        return false;
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l.planar);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l.photometric))
+        l.photometric = l.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    l.tiled = TIFFIsTiled(tif) != 0;
+    if (l.tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &l.tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &l.tileLength);
+        if (l.tileWidth == 0 || l.tileLength == 0) {
+            *error = "the TIFF tile size is impossible";
+            return false;
+        }
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &l.rowsPerStrip);
+        l.rowsPerStrip = std::min(std::max<uint32_t>(l.rowsPerStrip, 1), l.height);
+    }
+
+    const bool keep = keepsSamples(l);
+    const unsigned bits = keep ? l.bits : 8;
+    const size_t rowBytes = (size_t(l.width) * 3 * (bits / 8) + 15) & ~size_t(15);
+    std::shared_ptr<uint8_t> storage = AllocatePixelMemory(rowBytes * l.height);
+    if (!storage) {
+        *outOfMemory = true;
+        *error = "not enough memory for the pixels";
+        return false;
+    }
+    out->width = l.width;
+    out->height = l.height;
+    out->bitsPerSample = bits;
+    out->rowBytes = rowBytes;
+    out->data = storage.get();
+    out->storage = std::move(storage);
+    Reader reader(tif, l, out);
+    std::string readError;
+    if (keep ? reader.readSamples(&readError) : reader.readConverted(&readError))
+        return true;
+    // libtiff's own message says more than ours.
+    *error = messages->error.empty() ? readError : messages->error;
+    *outOfMemory = readError.rfind("not enough memory", 0) == 0;
+    *out = DecodedPixels();
+    return false;
+}
+
+bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory)
+{
+    *outOfMemory = false;
+    if (!tif) {
+        *error = messages->error;
+        return false;
+    }
+    TiffHandle handle(tif);
+    try {
+        return decode(tif, messages, out, error, outOfMemory);
+    } catch (const std::bad_alloc&) {
+        *outOfMemory = true;
+        *error = "not enough memory for the decoder";
+        *out = DecodedPixels();
+        return false;
+    }
+}
+
+} // namespace
+
+bool DecodeTiffFile(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory)
+{
+    TiffMessages messages;
+    return finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory);
+}
+
+bool DecodeTiff(const uint8_t* data, size_t size, DecodedPixels* out, std::string* error, bool* outOfMemory)
+{
+    TiffMessages messages;
+    TiffMemory memory;
+    memory.data = data;
+    memory.size = size;
+    return finish(OpenTiffMemory(&memory, "r", &messages), &messages, out, error, outOfMemory);
+}
+
+} // namespace detail
+} // namespace Zyx

@@ -1,0 +1,36 @@
+#pragma once
+// libtiff's plumbing for our TIFF decoder and encoder: a handle's errors go to the caller's error string
+// and its warnings to the framework's log, never to stderr; files can live in memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace Zyx {
+namespace detail {
+
+// Where one handle's messages go; it has to outlive the handle. The first error is kept: later ones
+// are mostly its consequences.
+struct TiffMessages {
+    std::string error;
+};
+
+// A memory file: read from data/size, or, with out set, written into out.
+struct TiffMemory {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    std::vector<unsigned char>* out = nullptr;
+    uint64_t position = 0;
+};
+
+// Opens a file for reading without mapping it (a file cut short by someone else while mapped would
+// kill the process). Null with messages->error set on failure.
+TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages);
+// mode "r" or "w"; memory must outlive the handle. Null with messages->error set on failure.
+TIFF* OpenTiffMemory(TiffMemory* memory, const char* mode, TiffMessages* messages);
+
+} // namespace detail
+} // namespace Zyx
