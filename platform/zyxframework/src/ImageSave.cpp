@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 #include <fcntl.h>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 
 #include "ExifImpl.h"
 #include "JpegEncoder.h"
+#include "TiffEncoder.h"
 #include "PixelConvert.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
@@ -241,7 +241,7 @@ struct ImageWriter::Impl {
     bool open = false;  // from a successful Begin to a failure or the file's completion
     detail::JpegEncoder jpeg;
     cv::Mat eightBit;  // a band of 16-bit rows made 8-bit for the JPEG encoder, reused band after band
-    cv::Mat tiffRows;  // the TIFF encoder takes the whole picture, in OpenCV's B, G, R order
+    detail::TiffEncoder tiff;
 
     bool fail(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
     {
@@ -282,13 +282,10 @@ bool ImageWriter::Begin(const std::string& path, FileFormat format, unsigned wid
         if (!d->jpeg.Start(width, height, quality.IsValid() ? std::clamp(quality.AsInt(), 1, 100) : 90, &error))
             return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     } else {
-        try {
-            d->tiffRows.create(int(height), int(width), CV_MAKETYPE(d->depth, 3));
-        } catch (const cv::Exception&) {
-            return d->fail(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
-        } catch (const std::bad_alloc&) {
-            return d->fail(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
-        }
+        const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
+        std::string error;
+        if (!d->tiff.Start(width, height, bitsPerSample, compress, &error))
+            return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     }
     d->open = true;
     return true;
@@ -312,8 +309,9 @@ bool ImageWriter::WriteRows(const void* rows, unsigned count, size_t rowBytes, I
             if (!d->jpeg.Write(eight->data, count, eight->step[0], &error))
                 return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
         } else {
-            cv::Mat target = d->tiffRows.rowRange(int(d->rowsWritten), int(d->rowsWritten + count));
-            cv::cvtColor(band, target, cv::COLOR_RGB2BGR);
+            std::string error;
+            if (!d->tiff.Write(rows, count, rowBytes, &error))
+                return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
         }
     } catch (const cv::Exception& e) {
         return d->fail(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
@@ -332,17 +330,9 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
         if (!d->jpeg.Finish(&bytes, &error))
             return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     } else {
-        try {
-            const bool compress = d->options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
-            const std::vector<int> params = {cv::IMWRITE_TIFF_COMPRESSION, compress ? 5 /* LZW */ : 1 /* none */};
-            if (!cv::imencode(".tif", d->tiffRows, bytes, params) || bytes.empty())
-                return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded");
-        } catch (const cv::Exception& e) {
-            return d->fail(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
-        } catch (const std::bad_alloc&) {
-            return d->fail(status, kImageStatusOutOfMemory, "Not enough memory to encode the image");
-        }
-        d->tiffRows.release();
+        std::string error;
+        if (!d->tiff.Finish(&bytes, &error))
+            return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     }
 
     ColorSpace* exifProfile = profile ? nullptr : exif.GetICCProfileCopy();

@@ -5,7 +5,7 @@
 // Begin, then WriteRows for every row from the top in order (bands of any height), then Finish, which adds
 // the metadata and puts the file in place as Image::Save does: a complete temporary copy beside the target,
 // renamed over it. A writer dropped before Finish, or failing anywhere, leaves every file as it was.
-// JPEG rows go to the encoder as they come; a TIFF file's rows are gathered for its encoder.
+// JPEG and TIFF rows go to their encoders as they come.
 
 #include <cstddef>
 #include <memory>
