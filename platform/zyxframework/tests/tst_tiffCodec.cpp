@@ -258,15 +258,20 @@ private slots:
     {
         QTest::addColumn<int>("depth");
         QTest::addColumn<bool>("palette");
-        QTest::newRow("8-bit rgb") << int(CV_8U) << false;
-        QTest::newRow("16-bit rgb") << int(CV_16U) << false;
-        QTest::newRow("8-bit palette") << int(CV_8U) << true;
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("8-bit rgb") << int(CV_8U) << false << int(ORIENTATION_BOTRIGHT);
+        QTest::newRow("16-bit rgb") << int(CV_16U) << false << int(ORIENTATION_BOTRIGHT);
+        QTest::newRow("8-bit palette") << int(CV_8U) << true << int(ORIENTATION_BOTRIGHT);
+        // Turned a quarter: the loader keeps the stored width and height, the engine turns them.
+        QTest::newRow("8-bit rgb, quarter turn") << int(CV_8U) << false << int(ORIENTATION_RIGHTTOP);
+        QTest::newRow("16-bit rgb, quarter turn") << int(CV_16U) << false << int(ORIENTATION_LEFTBOT);
     }
 
     void keepsStoredRowOrder()
     {
         QFETCH(int, depth);
         QFETCH(bool, palette);
+        QFETCH(int, orientation);
         const QString file = m_dir.filePath(QString("rotated-%1.tif").arg(QTest::currentDataTag()));
         cv::Mat rgb = testimg::rgbPattern(40, 30, depth);
         Bytes bytes;
@@ -279,7 +284,7 @@ private slots:
             TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
             TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
             TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
-            TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTRIGHT);
+            TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
             std::vector<uint16_t> r(256), g(256), b(256);
             for (int i = 0; i < 256; ++i) {
                 r[i] = uint16_t(i * 8 * 257 % 65536);
@@ -299,7 +304,7 @@ private slots:
         } else {
             Fixture f;
             f.depth = depth;
-            f.orientation = ORIENTATION_BOTRIGHT;
+            f.orientation = orientation;
             bytes = writeFixture(file, rgb, f);
             QVERIFY(!bytes.empty());
         }
