@@ -11,8 +11,9 @@ namespace detail {
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
-// Below a few huge pages a mapping of its own gains nothing.
-constexpr size_t kMappedFrom = 4 * kHugePage;
+// From one huge page on, a buffer gets huge pages of its own: a preview of a few megabytes otherwise costs
+// a thousand small page faults, which a fresh process (the first preview after a start) pays in full.
+constexpr size_t kMappedFrom = kHugePage;
 
 } // namespace
 
