@@ -187,6 +187,9 @@ SPErr CPhotoshopPluginApplication::start()
 
 SPErr CPhotoshopPluginApplication::exchangeWithApplication()
 {
+    // A picture the exchange cannot carry was never copied: it is refused before any space is asked for.
+    if (!imageData)
+        return ioErr;
     // The record goes into a folder of its own that only the user can enter.
     const QString temporaryFolder = ZYX_zox2::ExchangeFolder::parentFolder();
     double total = 0;
