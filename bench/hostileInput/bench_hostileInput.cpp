@@ -7,6 +7,7 @@
 // answering within 1 s.
 //   taskset -c 0,1 bench_hostileInput
 
+#include "shownToolTip.h"
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "caseMeter.h"
@@ -41,7 +42,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -91,19 +91,6 @@ QString sentByServer(const CTestHttpServer& server, const QByteArray& path, qint
 {
     return QStringLiteral("the server got to send %1 MiB")
         .arg((server.bytesSent(path) - before) / double(1 << 20), 0, 'f', 1);
-}
-
-// The tool tip on show as the user reads it: its label's document when Qt took the text for rich text.
-QString shownToolTip()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* label = qobject_cast<QLabel*>(widget);
-        if (!label || !label->isVisible() || label->objectName() != QLatin1String("qtooltip_label"))
-            continue;
-        const auto* document = label->findChild<QTextDocument*>();
-        return document ? document->toPlainText() : label->text();
-    }
-    return QString();
 }
 
 QString downloadError(CDowloadManager::DownloadError reason)

@@ -4,6 +4,7 @@
 // damaged snapshot file. Everything is driven by key presses, clicks and drops on the real window and
 // its dialogs.
 
+#include "shownToolTip.h"
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "IProcessEngine.h"
@@ -43,7 +44,6 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -361,20 +361,6 @@ bool waitForIdleWindow()
             && form.action_Exit->isEnabled()
             && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
     });
-}
-
-// The tool tip on show as the user reads it: what its label's document holds when Qt took the text for
-// rich text, else the text itself.
-QString shownToolTip()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* label = qobject_cast<QLabel*>(widget);
-        if (!label || !label->isVisible() || label->objectName() != QLatin1String("qtooltip_label"))
-            continue;
-        const auto* document = label->findChild<QTextDocument*>();
-        return document ? document->toPlainText() : label->text();
-    }
-    return QString();
 }
 
 } // namespace
