@@ -945,6 +945,13 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
 </context>
 <context>
+    <name>HostLookups</name>
+    <message>
+        <source>The program is closing.</source>
+        <translation>Das Programm wird beendet.</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>

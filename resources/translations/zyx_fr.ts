@@ -945,6 +945,13 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     </message>
 </context>
 <context>
+    <name>HostLookups</name>
+    <message>
+        <source>The program is closing.</source>
+        <translation>Le programme se ferme.</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>

@@ -947,6 +947,13 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
 </context>
 <context>
+    <name>HostLookups</name>
+    <message>
+        <source>The program is closing.</source>
+        <translation>プログラムを終了しています。</translation>
+    </message>
+</context>
+<context>
     <name>InstallerWindow</name>
     <message>
         <source>Go Back</source>

@@ -117,6 +117,8 @@ void CTestHttpServer::respond(QTcpSocket* socket, const Request& request)
     const qint64 length = response.repeatTo >= 0 ? response.repeatTo : response.body.size();
     if (response.announceLength)
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!response.location.isEmpty())
+        head += "Location: " + response.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     connection->response = response;

@@ -39,6 +39,7 @@ public:
         qint64 stallAfter = -1;   // >= 0: send that many body bytes, then nothing more
         qint64 repeatTo = -1;     // >= 0: the body over and over, that many bytes in all
         bool announceLength = true; // false: no Content-Length; the body ends with the connection
+        QByteArray location;        // sent as the Location header when not empty
     };
 
     using Handler = std::function<Response(const Request&)>;

@@ -2,6 +2,7 @@
 
 #include "CGlobalStrings.h"
 #include "CustomWindowsStyle.h"
+#include "hostLookups.h"
 #include "PSHelper.h"
 #include "mixpanelStatisticHandler.h"
 
@@ -57,6 +58,7 @@ CBaseApplication::~CBaseApplication()
     // While the application object still runs events: a network request left behind would outlive it.
     if (m_statisticHandler)
         m_statisticHandler->endNetworkWork();
+    HostLookups::end();
 }
 
 CBaseApplication::EApplicationMode CBaseApplication::applicationMode() const

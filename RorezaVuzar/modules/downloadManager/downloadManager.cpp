@@ -1,5 +1,6 @@
 #include "downloadManager.h"
 
+#include "hostLookups.h"
 #include "networkMapper.h"
 
 #include "utilsDll/logger.h"
@@ -80,15 +81,40 @@ QString CDowloadManager::download(const QUrl& url, const QString& path, const Ve
     if (!part->open())
         return QString();
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     const QString id = QUuid::createUuid().toString();
     emit progressChanged(id, 0, 0);
+    DowloadInfo info;
+    info.fileName = path;
+    info.verifier = verify;
+    info.maxBytes = maxBytes;
+    info.part = std::move(part);
+    m_downloads.insert(id, info);
+    // The request goes once its host is known (see hostLookups.h).
+    HostLookups::resolve(url, this, [this, id, url](const QString& error) { startRequest(id, url, error); });
+    return id;
+}
 
-    QNetworkReply* reply = m_network->get(request);
-    if (reply->error() != QNetworkReply::NoError) {
-        reply->deleteLater();
-        return QString();
+void CDowloadManager::startRequest(const QString& id, const QUrl& url, const QString& lookupError)
+{
+    const auto it = m_downloads.find(id);
+    if (it == m_downloads.end())
+        return; // cancelled meanwhile
+    QNetworkReply* reply = nullptr;
+    if (lookupError.isEmpty()) {
+        QNetworkRequest request(url);
+        // Each redirection's host is resolved before it is followed.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        reply = m_network->get(request);
+    }
+    if (!reply || reply->error() != QNetworkReply::NoError) {
+        ZYX_LOG('E', QStringLiteral("Download of %1 not started: %2")
+                         .arg(url.toString(), reply ? reply->errorString() : lookupError));
+        if (reply)
+            reply->deleteLater();
+        releaseDownload(id, true);
+        emit error(id, NetworkError);
+        emit totalProgressChanged(totalPercent());
+        return;
     }
     // The reply holds little: its data goes to the file as it comes.
     reply->setReadBufferSize(readChunk);
@@ -97,20 +123,37 @@ QString CDowloadManager::download(const QUrl& url, const QString& path, const Ve
     connect(reply, &QNetworkReply::finished, mapper, &CNetworkMapper::onFinished);
     connect(reply, &QNetworkReply::downloadProgress, mapper, &CNetworkMapper::onDownloadProgress);
     connect(reply, &QNetworkReply::readyRead, this, [this, id] { takeData(id); });
+    connect(reply, &QNetworkReply::redirected, this, [this, id, reply](const QUrl& target) { redirect(id, reply, target); });
     connect(mapper, &CNetworkMapper::error, this, &CDowloadManager::onError);
     connect(mapper, &CNetworkMapper::finished, this, &CDowloadManager::onFinished);
     connect(mapper, &CNetworkMapper::downloadProgress, this, &CDowloadManager::onDownloadProgress);
     mapper->setId(id);
+    it->reply = reply;
+    it->mapper = mapper;
+}
 
-    DowloadInfo info;
-    info.reply = reply;
-    info.mapper = mapper;
-    info.fileName = path;
-    info.verifier = verify;
-    info.maxBytes = maxBytes;
-    info.part = std::move(part);
-    m_downloads.insert(id, info);
-    return id;
+void CDowloadManager::redirect(const QString& id, QNetworkReply* reply, const QUrl& target)
+{
+    const auto it = m_downloads.constFind(id);
+    if (it == m_downloads.constEnd() || it->reply != reply)
+        return;
+    // No redirection from HTTPS to plain HTTP.
+    const QString scheme = target.scheme().toLower();
+    const bool lessSafe = reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                          && scheme != QLatin1String("https");
+    if (lessSafe || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        refuse(id, NetworkError);
+        return;
+    }
+    HostLookups::resolve(target, reply, [this, id, reply](const QString& error) {
+        const auto current = m_downloads.constFind(id);
+        if (current == m_downloads.constEnd() || current->reply != reply)
+            return;
+        if (!error.isEmpty())
+            refuse(id, NetworkError);
+        else
+            emit reply->redirectAllowed();
+    });
 }
 
 int CDowloadManager::progress(const QString& id)
@@ -147,18 +190,25 @@ bool CDowloadManager::cancel(const QString& id)
     const auto it = m_downloads.constFind(id);
     if (it == m_downloads.constEnd())
         return false;
-    m_cancelledId = id;
-    QNetworkReply* reply = it->reply;
-    // The abort reports the cancellation through onError and onFinished, which leave the entry to us;
-    // a reply that has finished (its data is being checked) reports nothing, so it is told here.
-    const bool finished = reply->isFinished();
-    reply->abort();
-    if (finished)
-        emit error(id, Cancelled);
+    abortDownload(id);
     releaseDownload(id, true);
     emit totalProgressChanged(totalPercent());
-    m_cancelledId.clear();
     return true;
+}
+
+void CDowloadManager::abortDownload(const QString& id)
+{
+    QNetworkReply* reply = m_downloads.value(id).reply;
+    // The abort reports the cancellation through onError and onFinished, which leave the entry to us;
+    // a reply that has finished (its data is being checked) reports nothing, and a download still
+    // waiting for its host has no reply: those are told here.
+    if (!reply || reply->isFinished()) {
+        emit error(id, Cancelled);
+        return;
+    }
+    m_cancelledId = id;
+    reply->abort();
+    m_cancelledId.clear();
 }
 
 bool CDowloadManager::cancelAll()
@@ -169,14 +219,8 @@ bool CDowloadManager::cancelAll()
         const auto it = m_downloads.constFind(id);
         if (it == m_downloads.constEnd())
             continue;
-        m_cancelledId = id;
-        QNetworkReply* reply = it->reply;
-        const bool finished = reply->isFinished();
-        reply->abort();
-        if (finished)
-            emit error(id, Cancelled);
+        abortDownload(id);
         releaseDownload(id, false);
-        m_cancelledId.clear();
     }
     m_downloads.clear();
     emit totalProgressChanged(0);
@@ -359,8 +403,10 @@ void CDowloadManager::releaseDownload(const QString& id, bool erase)
     const auto it = m_downloads.find(id);
     if (it == m_downloads.end())
         return;
-    it->mapper->deleteLater();
-    it->reply->deleteLater();
+    if (it->mapper)
+        it->mapper->deleteLater();
+    if (it->reply)
+        it->reply->deleteLater();
     it->part.reset(); // an unfinished file goes at once
     if (erase)
         m_downloads.erase(it);

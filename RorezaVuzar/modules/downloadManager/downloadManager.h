@@ -40,7 +40,7 @@ public:
 
     struct DowloadInfo
     {
-        QNetworkReply* reply = nullptr;
+        QNetworkReply* reply = nullptr; // none while the host is looked up
         CNetworkMapper* mapper = nullptr;
         qint64 bytesReceived = 0;
         qint64 bytesTotal = 0;
@@ -99,6 +99,12 @@ private slots:
     void onDownloadProgress(const QString& id, qint64 received, qint64 total);
 
 private:
+    // Sends the request of a download whose host has been looked up, or reports the failed lookup.
+    void startRequest(const QString& id, const QUrl& url, const QString& lookupError);
+    // Follows a redirection once its host is known; refuses one from HTTPS to HTTP.
+    void redirect(const QString& id, QNetworkReply* reply, const QUrl& target);
+    // Stops one download and reports it cancelled; its entry stays.
+    void abortDownload(const QString& id);
     // Drops the reply and mapper of a download (later, by the event loop); erase removes its entry.
     void releaseDownload(const QString& id, bool erase);
     int totalPercent() const;

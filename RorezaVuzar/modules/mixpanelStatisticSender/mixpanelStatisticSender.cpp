@@ -1,6 +1,7 @@
 #include "mixpanelStatisticSender.h"
 
 #include "hardwareCollector.h"
+#include "hostLookups.h"
 #include "jsonWriter.h"
 
 #include "languageSupport/languageManager.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
@@ -67,10 +67,8 @@ void CMixpanelStatisticSender::send(const QString& eventName, const StatisticPro
 
     const QUrl url(m_url + QString::fromLatin1(json.toBase64()));
     auto ended = std::make_shared<bool>(false);
-    ++m_lookups;
-    QHostInfo::lookupHost(url.host(), this, [this, url, ended](const QHostInfo& host) {
-        --m_lookups;
-        if (m_ending || host.error() != QHostInfo::NoError) {
+    HostLookups::resolve(url, this, [this, url, ended](const QString& error) {
+        if (m_ending || !error.isEmpty()) {
             *ended = true;
             emit eventEnded();
             return;
@@ -108,12 +106,6 @@ void CMixpanelStatisticSender::endNetworkWork()
     if (m_network) {
         for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>())
             reply->abort();
-    }
-    // The lookups answer on their own, within the resolver's own time limits.
-    while (m_lookups > 0) {
-        QEventLoop loop;
-        connect(this, &CMixpanelStatisticSender::eventEnded, &loop, &QEventLoop::quit);
-        loop.exec();
     }
 }
 

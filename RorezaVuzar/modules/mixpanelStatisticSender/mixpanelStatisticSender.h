@@ -7,9 +7,8 @@
 // The analytics address is the setting "Analytics/BaseAddress" (scheme and host, no trailing slash),
 // by default our analytics host over HTTPS.
 //
-// The sender resolves the host itself before it sends: a host-name lookup cannot be stopped once it
-// runs, and one still running when the application object goes keeps the process from ending. The
-// owner calls endNetworkWork before the application object goes.
+// The host is resolved before the request goes (see hostLookups.h). The owner calls endNetworkWork
+// before the application object goes.
 
 #include <QHostAddress>
 #include <QList>
@@ -38,8 +37,7 @@ public:
     // be resolved); the reply itself is not read.
     void send(const QString& eventName, const StatisticProperties& properties, bool waitForReply);
 
-    // Abandons the transfers still running and waits for the host-name lookups still running (they
-    // cannot be stopped); afterwards nothing more is sent.
+    // Abandons the transfers still running; afterwards nothing more is sent.
     void endNetworkWork();
 
     // "<analytics address>/track/?data="
@@ -60,7 +58,6 @@ private:
     void get(const QUrl& url, const std::shared_ptr<bool>& ended);
 
     QNetworkAccessManager* m_network = nullptr;
-    int m_lookups = 0;
     bool m_ending = false;
     QString m_token;
     QString m_userId;

@@ -1,5 +1,7 @@
 #include "soapHttpTransport.h"
 
+#include "hostLookups.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -211,10 +213,22 @@ void CSoapHttpTransport::submitRequest(const CSoapRequest& request, const QStrin
     QNetworkRequest post(QUrl(endPoint(m_baseAddress, path)));
     post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml;charset=utf-8"));
     post.setRawHeader("SoapAction", '"' + m_action.toUtf8() + '"');
-    m_reply = m_network->post(post, request.toXml());
-    connect(m_reply, &QNetworkReply::readyRead, this, &CSoapHttpTransport::takeAnswer);
-    connect(m_reply, &QNetworkReply::finished, this, &CSoapHttpTransport::onFinished);
+    const quint64 submission = ++m_submission;
+    m_resolving = true;
+    // The time limit covers the host's lookup too.
     m_timer.start(m_timeoutMs);
+    HostLookups::resolve(post.url(), this, [this, post, body = request.toXml(), submission](const QString& error) {
+        if (submission != m_submission || !m_resolving)
+            return; // dropped or replaced meanwhile
+        m_resolving = false;
+        if (!error.isEmpty()) {
+            finish(CSoapResponse::fault(error));
+            return;
+        }
+        m_reply = m_network->post(post, body);
+        connect(m_reply, &QNetworkReply::readyRead, this, &CSoapHttpTransport::takeAnswer);
+        connect(m_reply, &QNetworkReply::finished, this, &CSoapHttpTransport::onFinished);
+    });
 }
 
 void CSoapHttpTransport::abort()
@@ -263,6 +277,7 @@ void CSoapHttpTransport::finish(const CSoapResponse& response)
 
 void CSoapHttpTransport::dropPending()
 {
+    m_resolving = false;
     m_timer.stop();
     m_answer.clear();
     QNetworkReply* reply = m_reply;

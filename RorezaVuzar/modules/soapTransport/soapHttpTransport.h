@@ -88,7 +88,7 @@ public:
     // Sends the request to the path on the host; a request still pending is dropped first.
     void submitRequest(const CSoapRequest& request, const QString& path);
     // A request has been submitted and its answer is not in yet.
-    bool isPending() const { return m_reply != nullptr; }
+    bool isPending() const { return m_resolving || m_reply != nullptr; }
     // Drops the pending request: responseReady() does not come for it and wasCancelled() turns true.
     void abort();
     bool wasCancelled() const { return m_cancelled; }
@@ -121,4 +121,6 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maxAnswerBytes = kDefaultMaxAnswerBytes;
     bool m_cancelled = false;
+    bool m_resolving = false; // the request waits for its host's lookup
+    quint64 m_submission = 0; // tells a lookup's answer for a dropped request from the current one
 };

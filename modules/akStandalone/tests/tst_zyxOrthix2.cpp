@@ -181,6 +181,37 @@ private slots:
         }
     }
 
+    // Starts that end at once while the module database check, due at the first start of a day, looks up
+    // its server. Each has a home of its own, so that every one checks, and many run at a time, more than
+    // there are processors, so that some lookups start late, while their program ends. Every one ends and
+    // reports its failure.
+    void startsEndWhileTheirDatabaseCheckLooksUpItsServer()
+    {
+        // A name, not an address, so that it is looked up; nothing listens on that port.
+        setSettingsValue(QStringLiteral("CheckForUpdate/ServiceAddress"), QStringLiteral("http://localhost:9"));
+        const QByteArray settings = readFile(CSettings::dataFilePath());
+        QVERIFY(!settings.isEmpty());
+        const QString settingsBelowHome = QDir(homeLocation()).relativeFilePath(CSettings::dataFilePath());
+        const int together = 48;
+        for (int round = 0; round < 6; ++round) {
+            QTemporaryDir dir;
+            std::vector<std::unique_ptr<QProcess>> programs;
+            for (int i = 0; i < together; ++i) {
+                const QString home = dir.filePath(QStringLiteral("home%1").arg(i));
+                writeFile(home + QLatin1Char('/') + settingsBelowHome, settings);
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("ZOX2_HOME"), home);
+                programs.emplace_back(new QProcess);
+                startProgram(*programs.back(),
+                             {"/b.png", "/d.gif", "--exit-code-file", dir.filePath(QString::number(i))}, environment);
+            }
+            for (int i = 0; i < together; ++i) {
+                QCOMPARE(programStatus(*programs.at(i)), 255);
+                QCOMPARE(readFile(dir.filePath(QString::number(i))), QByteArray("-1"));
+            }
+        }
+    }
+
     void logLinesReachTheLogFile()
     {
         // The library loaded by path from the data folder.

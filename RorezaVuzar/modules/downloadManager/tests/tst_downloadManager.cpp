@@ -59,6 +59,9 @@ private slots:
     void boundOfTheData();
     void cancelOne();
     void cancelAllPending();
+    void cancelBeforeTheRequest();
+    void redirection_data();
+    void redirection();
 
 private:
     // Names in the folder besides the ones given: leftovers of a download.
@@ -363,6 +366,65 @@ void TestDownloadManager::cancelAllPending()
     QCOMPARE(manager.count(), 0);
     QCOMPARE(total.last().first().toInt(), 0);
     QCOMPARE(strayFiles({}), QStringList());
+}
+
+// Cancelled at once, while its host is still looked up: no request goes out.
+void TestDownloadManager::cancelBeforeTheRequest()
+{
+    Response data;
+    data.body = payload(1000);
+    m_server->setResponse("/a.caf", data);
+    CDowloadManager manager;
+    QSignalSpy failed(&manager, &CDowloadManager::error);
+    const QString id = manager.download(QUrl(QStringLiteral("http://localhost:%1/a.caf").arg(m_server->port())),
+                                        m_folder->filePath("a.caf"));
+    QVERIFY(manager.cancel(id));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first(), (QVariantList{id, QVariant::fromValue(CDowloadManager::Cancelled)}));
+    QTest::qWait(200);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(m_server->requestCount("/a.caf"), 0);
+    QCOMPARE(strayFiles({}), QStringList());
+}
+
+void TestDownloadManager::redirection_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("to another host name") << "http://localhost:PORT/b.caf" << true;
+    QTest::newRow("to a host that does not exist") << "http://no-such-host.zyx-test.invalid/b.caf" << false;
+    QTest::newRow("to a local file") << "file:///etc/hostname" << false;
+}
+
+// Each redirection's host is looked up before it is followed.
+void TestDownloadManager::redirection()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, followed);
+    Response moved;
+    moved.status = 302;
+    moved.location = location.replace(QLatin1String("PORT"), QString::number(m_server->port())).toUtf8();
+    m_server->setResponse("/a.caf", moved);
+    Response data;
+    data.body = "module data";
+    m_server->setResponse("/b.caf", data);
+    const QString target = m_folder->filePath("a.caf");
+    writeFile(target, "installed");
+
+    CDowloadManager manager;
+    QSignalSpy done(&manager, &CDowloadManager::downloaded);
+    QSignalSpy failed(&manager, &CDowloadManager::error);
+    const QString id = manager.download(m_server->url("/a.caf"), target);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 20000);
+    if (followed) {
+        QCOMPARE(done.first().first().toString(), id);
+        QCOMPARE(readFile(target), QByteArray("module data"));
+    } else {
+        QCOMPARE(failed.first(), (QVariantList{id, QVariant::fromValue(CDowloadManager::NetworkError)}));
+        QCOMPARE(readFile(target), QByteArray("installed"));
+    }
+    QCOMPARE(manager.count(), 0);
+    QCOMPARE(strayFiles({"a.caf"}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDownloadManager)
