@@ -59,6 +59,9 @@ CBaseApplication::~CBaseApplication()
     if (m_statisticHandler)
         m_statisticHandler->endNetworkWork();
     HostLookups::end();
+    // Outside an event loop nothing else deletes what asked to be deleted meanwhile (the session bus's
+    // dispatch helper among it).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 CBaseApplication::EApplicationMode CBaseApplication::applicationMode() const
