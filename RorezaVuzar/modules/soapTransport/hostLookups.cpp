@@ -52,12 +52,12 @@ void resolve(const QUrl& url, QObject* context, std::function<void(const QString
             done(error);
     };
     QCoreApplication* application = QCoreApplication::instance();
-    const QString host = connectionHost(url);
     if (state().ended || !application) {
         // Still asynchronous, as a lookup is: callers finish their own setup first.
         QTimer::singleShot(0, context, [answer] { answer(endedError()); });
         return;
     }
+    const QString host = connectionHost(url);
     ++state().running;
     // The application object is the lookup's context, so that the count goes down even when the
     // caller's context has gone.
