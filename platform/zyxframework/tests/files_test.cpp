@@ -9,6 +9,7 @@
 
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
+#include "ZyxFramework/Logging.h"
 #include "ZyxFramework/OpenCVBridge.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
@@ -372,6 +373,69 @@ void TestZyxFramework::brokenFiles()
 
     QVERIFY(!Zyx::LoadFullImage(path("does-not-exist.jpg").toStdString(), -1, Zyx::Dictionary(), &status));
     QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusFileNotFound));
+}
+
+namespace {
+
+struct WarningCollector : Zyx::ILogger {
+    std::vector<std::string> lines;
+    Zyx::LogLevel minimumLevel() override { return Zyx::kLogLevelAll; }
+    void log(const char* category, Zyx::LogLevel, const char* format, va_list arguments) override
+    {
+        char text[256];
+        vsnprintf(text, sizeof text, format, arguments);
+        if (std::strcmp(category, "Jpeg") == 0)
+            lines.push_back(text);
+    }
+};
+
+} // namespace
+
+// A picture whose every marker raises a decoder warning still opens, and the log gets the first
+// warnings and one line for the rest.
+void TestZyxFramework::decoderWarningsAreBounded()
+{
+    // A restart marker after every block, and no data in any interval: each one ends before its
+    // blocks do ("premature end of data segment").
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(256, 256, CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes jpeg;
+    QVERIFY(cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_RST_INTERVAL, 1}));
+    size_t sos = 2;
+    while (sos + 3 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA))
+        sos += 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+    const size_t data = sos + 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+    Bytes noisy(jpeg.begin(), jpeg.begin() + data);
+    size_t markers = 0;
+    for (size_t i = data; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF)
+            continue;
+        if (jpeg[i + 1] >= 0xD0 && jpeg[i + 1] <= 0xD7) {
+            noisy.insert(noisy.end(), {0xFF, jpeg[i + 1]});
+            ++markers;
+        } else if (jpeg[i + 1] == 0xD9) {
+            noisy.insert(noisy.end(), {0xFF, 0xD9});
+            break;
+        }
+        ++i;
+    }
+    QVERIFY(markers > 100);
+    const std::string p = path("noisy.jpg").toStdString();
+    testimg::writeFile(p, noisy);
+
+    WarningCollector collector;
+    const Zyx::LogLevel minimum = Zyx::GetDefaultLoggerMinimumLevel();
+    Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelAll);
+    Zyx::SetCurrentLogger(&collector);
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(p, -1, Zyx::Dictionary(), &status);
+    Zyx::SetCurrentLogger(static_cast<Zyx::ILogger*>(nullptr));
+    Zyx::SetDefaultLoggerMinimumLevel(minimum);
+    QVERIFY(image);
+    image->Release();
+    QCOMPARE(collector.lines.size(), size_t(11));
+    QVERIFY(QString::fromStdString(collector.lines.front()).contains(QStringLiteral("premature end of data segment")));
+    QCOMPARE(collector.lines.back(), std::string("further warnings of this picture are left out"));
 }
 
 void TestZyxFramework::saveFailureKeepsTarget()

@@ -38,6 +38,7 @@ private slots:
     void smallLoadOfProgressiveJpeg();
     void brokenFiles_data();
     void brokenFiles();
+    void decoderWarningsAreBounded();
     void saveFailureKeepsTarget();
     void savedFileKeepsModeAndLink();
     void writerTakesRowsInBands_data();
