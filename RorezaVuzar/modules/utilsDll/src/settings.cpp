@@ -182,7 +182,7 @@ void setLastLaunchMode(const QString& mode)
 
 QString getLogLevel()
 {
-    // Asked for every log line: the file is read again only when it is another file than last time.
+    // Asked for every log line: the file is read again only when it has changed since the last read.
     static QMutex mutex;
     static FileStamp readFrom;
     static QString level;
