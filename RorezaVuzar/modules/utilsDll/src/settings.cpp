@@ -64,41 +64,15 @@ FileStamp stampOf(const QString& path)
     return stamp;
 }
 
-bool sameContent(QFile& first, QFile& second)
-{
-    if (first.size() != second.size())
-        return false;
-    while (!first.atEnd()) {
-        if (first.read(1 << 20) != second.read(1 << 20))
-            return false;
-    }
-    return true;
-}
-
-// A malformed store reads as empty, and the next write replaces it. Keep the unreadable bytes beside
-// it first, so that nothing the user had is lost without a copy. Each state of the file is looked at
-// once per process: every settings object of the program finds the same malformed file.
+// A malformed store reads as empty, and the next write replaces it. Its bytes move aside first, so
+// that nothing the user had is lost; a move costs nothing whatever the file's size, and without the
+// file the store reads as empty, as it did with the malformed one.
 void keepMalformedCopy(const QString& fileName)
 {
-    static QMutex mutex;
-    static FileStamp kept;
-    QMutexLocker lock(&mutex);
-    const FileStamp stamp = stampOf(fileName);
-    if (stamp == kept)
-        return;
-    kept = stamp;
     const QString copyName = fileName + QStringLiteral(".malformed");
-    QFile original(fileName);
-    if (!original.open(QIODevice::ReadOnly))
-        return;
-    QFile previous(copyName);
-    if (previous.open(QIODevice::ReadOnly) && sameContent(original, previous))
-        return;
-    previous.close();
-    original.close();
     QFile::remove(copyName);
-    if (QFile::copy(fileName, copyName))
-        ZYX_LOG('E', QStringLiteral("Settings file %1 is malformed; kept a copy as %2").arg(fileName, copyName));
+    if (QFile::rename(fileName, copyName))
+        ZYX_LOG('E', QStringLiteral("Settings file %1 is malformed; its bytes are kept as %2").arg(fileName, copyName));
 }
 
 } // namespace
