@@ -89,6 +89,8 @@ CSlider::CSlider(QWidget* parent)
     // A label longer than its room (some languages need twice the English width) wraps onto a
     // second line instead of being cut; the slider then grows to hold it.
     m_label->setWordWrap(true);
+    // Every line of a wrapped label stands against the slider, as one-line labels do.
+    m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_bar = new QSlider(Qt::Horizontal, this);
     m_bar->setFixedSize(120, 14);
@@ -355,9 +357,11 @@ void CSlider::setContentAlignment(int alignment)
     if (!m_leftSpacer || !m_rightSpacer)
         return;
     if (alignment == Qt::AlignLeft) {
+        m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_leftSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_rightSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     } else if (alignment == Qt::AlignRight) {
+        m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_leftSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
         m_rightSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else {

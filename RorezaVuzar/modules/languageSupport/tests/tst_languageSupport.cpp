@@ -351,6 +351,26 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // Japanese menus take the letters Japanese programs use, written after the item as "(F)".
+    void japaneseMenusTakeTheUsualLetters_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("File") << "F&ile" << "f";
+        QTest::newRow("Edit") << "&Edit" << "e";
+        QTest::newRow("Display") << "&Display" << "d";
+        QTest::newRow("Help") << "He&lp" << "h";
+        QTest::newRow("Exit") << "&Exit" << "x";
+    }
+
+    void japaneseMenusTakeTheUsualLetters()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, letter);
+        const QString text = readCatalogue(catalogue("ja")).value({QStringLiteral("MainWindow"), source}).translation;
+        QVERIFY2(text.endsWith(QStringLiteral("(&%1)").arg(letter.toUpper())), qPrintable(text));
+    }
+
     // Counted texts take the form the number asks for in each language.
     void countedTextsFollowTheNumber_data()
     {

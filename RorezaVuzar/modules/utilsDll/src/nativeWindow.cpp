@@ -1,5 +1,6 @@
 #include "utilsDll/nativeWindow.h"
 
+#include "utilsDll/fileDialogLanguage.h"
 #include "utilsDll/logger.h"
 
 #include <QApplication>
@@ -278,6 +279,7 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     // proposed name keeps its own.
     if (!name.isEmpty())
         dialog.selectFile(name);
+    fitFileDialogToLanguage(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
