@@ -3,35 +3,34 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QListView>
 #include <QLocale>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace {
 
 enum Column { NameColumn = 0, SizeColumn = 1, DateColumn = 3 };
 
-// Writes a file's size and modification date in the default locale.
-class LocaleColumnsDelegate : public QStyledItemDelegate
+// The dialog's files with their sizes and modification dates written in the default locale.
+class LocaleColumnsModel : public QIdentityProxyModel
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using QIdentityProxyModel::QIdentityProxyModel;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    QVariant data(const QModelIndex& index, int role) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* model = qobject_cast<const QFileSystemModel*>(index.model());
-        if (!model)
-            return;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
         const QLocale locale;
-        option->locale = locale;
         if (index.column() == DateColumn)
-            option->text = locale.toString(model->lastModified(index), QLocale::ShortFormat);
-        else if (index.column() == SizeColumn && !model->isDir(index))
-            option->text = locale.formattedDataSize(model->size(index));
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (index.column() == SizeColumn && !files->isDir(source))
+            return locale.formattedDataSize(files->size(source));
+        return QIdentityProxyModel::data(index, role);
     }
 };
 
@@ -40,8 +39,9 @@ protected:
 void fitFileDialogToLanguage(QFileDialog& dialog)
 {
     dialog.setLocale(QLocale());
+    if (qobject_cast<QFileSystemModel*>(dialog.findChild<QFileSystemModel*>()))
+        dialog.setProxyModel(new LocaleColumnsModel(&dialog));
     if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        files->setItemDelegate(new LocaleColumnsDelegate(files));
         QHeaderView* header = files->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);

@@ -264,6 +264,7 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     QFileDialog dialog(QApplication::activeWindow(), caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    fitFileDialogToLanguage(dialog);
     dialog.setNameFilters(filters);
     // The chosen file type completes a name typed without an extension.
     const auto allowType = [&dialog](const QString& chosen) {
@@ -279,7 +280,6 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     // proposed name keeps its own.
     if (!name.isEmpty())
         dialog.selectFile(name);
-    fitFileDialogToLanguage(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
