@@ -580,7 +580,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Verhältnis horizontal / vertikal</translation>
+        <translation>Verhältnis horizontal/vertikal</translation>
     </message>
     <message>
         <source>Intensity</source>

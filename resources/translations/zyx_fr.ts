@@ -580,7 +580,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Rapport horizontal / vertical</translation>
+        <translation>Rapport horizontal/vertical</translation>
     </message>
     <message>
         <source>Intensity</source>
