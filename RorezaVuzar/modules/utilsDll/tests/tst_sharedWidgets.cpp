@@ -508,7 +508,9 @@ private slots:
             size = view->model()->index(row(), 1, view->rootIndex()).data().toString();
             date = view->model()->index(row(), 3, view->rootIndex()).data().toString();
             QHeaderView* header = view->header();
-            for (int column = 0; column < header->count(); ++column) {
+            for (int column = 0; column < header->count() && view->isVisible(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
                 const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
                 if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title))
                     cutTitles << title;
