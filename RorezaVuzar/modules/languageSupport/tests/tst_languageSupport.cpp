@@ -113,7 +113,8 @@ QStringList typographyFaults(const QString& language, const QString& translated)
         fault(QStringLiteral("[^\\x{a0}\\x{202f}][;?!]"), "no narrow non-breaking space before ; ? !");
         fault(QStringLiteral("[^\\x{a0}\\x{202f}]:(\\s|$|%)"), "no non-breaking space before :");
         fault(QStringLiteral("«[^\\x{a0}\\x{202f}]|[^\\x{a0}\\x{202f}]»"), "no non-breaking space inside « »");
-        fault(QStringLiteral("\\d %"), "breaking space before %");
+        // "%1" and "%n" are placeholders, not percent signs.
+        fault(QStringLiteral("\\d %(?![1-9n])"), "breaking space before %");
     } else if (language == QLatin1String("ja")) {
         fault(QStringLiteral("%1[?!:;]|[?!:;]%1").arg(kJapanese), "half-width punctuation in Japanese text");
         fault(QStringLiteral("%1 ?\\((?!&)|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese), "half-width parenthesis in Japanese text");
@@ -300,6 +301,7 @@ private slots:
         QTest::newRow("fr apostrophe") << "fr" << "l'image" << true;
         QTest::newRow("fr typographic apostrophe") << "fr" << QStringLiteral("l’image") << false;
         QTest::newRow("fr percent") << "fr" << "100 %" << true;
+        QTest::newRow("fr placeholders side by side") << "fr" << "%1 %2" << false;
         QTest::newRow("ja question") << "ja" << QStringLiteral("保存しますか?") << true;
         QTest::newRow("ja colon") << "ja" << QStringLiteral("言語:") << true;
         QTest::newRow("ja parentheses") << "ja" << QStringLiteral("切り抜き (C)") << true;
