@@ -1568,7 +1568,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474; white-space: nowrap;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

@@ -1568,7 +1568,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

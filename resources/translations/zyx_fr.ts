@@ -1568,7 +1568,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474; white-space: nowrap;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
