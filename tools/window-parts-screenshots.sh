@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the program's start screen, its recent-images menu, the preferences, the save
-# options and the Save As dialog, taken under Xvfb with freshly drawn sample pictures, in the language
-# the program speaks.
+# Screenshots of the program's start screen, its recent-images menu, the preferences and the save
+# options, taken under Xvfb with freshly drawn sample pictures, in the language the program speaks.
 #   tools/window-parts-screenshots.sh [OUTDIR] [LANGUAGE-NUMBER]   (default: build/screenshots, 1033 English)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

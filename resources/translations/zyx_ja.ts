@@ -1562,7 +1562,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、そ⁠れ⁠ぞ⁠れ⁠の⁠所⁠有⁠者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>

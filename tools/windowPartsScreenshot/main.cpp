@@ -1,9 +1,8 @@
 // Starts the program as a user does, without a picture, and takes the screenshots of its start screen,
-// the recent-images menu, the preferences dialog, the save-options dialog and the Save As dialog over
-// the sample pictures, in the language the program itself would speak.
+// the recent-images menu, the preferences dialog and the save-options dialog, in the language the
+// program itself would speak.
 //   windowPartsScreenshot OUTDIR [LANGUAGE-NUMBER]
 // Runs with ZOX2_HOME pointing at a scratch folder: sample pictures are drawn into its pictures folder.
-#include "CGlobalStrings.h"
 #include "FileSaveDialog.h"
 #include "PreferencesDlg.h"
 #include "RecentFilesWidget.h"
@@ -12,18 +11,15 @@
 #include "mainWindow.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/interfaceHelpers.h"
-#include "utilsDll/nativeWindow.h"
 #include "utilsDll/settings.h"
 #include "zyxsamplegen/horizonSamples.h"
 #include "zyxsamplegen/sampleImages.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <opencv2/imgproc.hpp>
 
@@ -124,21 +120,5 @@ int main(int argc, char** argv)
         QTest::qWait(200);
         ok = save(&options, out + QStringLiteral("save-options-%1.png").arg(QLatin1String(which))) && ok;
     }
-
-    // The Save As dialog the save flow shows, in the folder of the sample pictures, sorted by name.
-    QApplication::setActiveWindow(window);
-    QTimer::singleShot(2000, [&ok, out] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            ok = save(dialog, out + QStringLiteral("save-as.png")) && ok;
-            dialog->close();
-        } else {
-            std::fprintf(stderr, "the Save As dialog did not appear\n");
-            ok = false;
-        }
-    });
-    QString filter = g_globalStrings->jpegFileFilter();
-    MacOSNativeSavePanel(QCoreApplication::translate("CBaseMainWindow", "Save File As"),
-                         ZYX_zox2::getSamplePicturesLocation() + QStringLiteral("facade-keystone_ZO.jpg"),
-                         g_globalStrings->saveFileFilter(), &filter);
     return ok ? 0 : 1;
 }
