@@ -469,8 +469,9 @@ private slots:
         QTest::newRow("stray brackets and ampersands") << "<p>1 < 2 & 3 > 2 &amp; &bogus; &#169;</p>"
                                                        << QString::fromUtf8("1 < 2 & 3 > 2 & &bogus; ©") << QStringList();
         QTest::newRow("unclosed comment") << "<p>a</p><!-- <img src=x>" << "a" << QStringList();
-        QTest::newRow("frame and table") << "<iframe src=\"https://evil.example\"></iframe><table><tr><td>cell</td></tr></table>"
-                                         << "cell" << QStringList();
+        QTest::newRow("frame and table")
+            << "<p>Notes</p><iframe src=\"https://evil.example\"></iframe><table><tr><td>cell</td></tr></table>"
+            << "Notes\ncell" << QStringList();
         QTest::newRow("quoted tag in address") << "<p><a href='https://example.org/\"><img src=x>'>t</a></p>" << "t"
                                                << QStringList();
         QTest::newRow("unterminated tag") << "<p>ok</p><a href=\"https://example.org" << "ok\n<a href=\"https://example.org"
