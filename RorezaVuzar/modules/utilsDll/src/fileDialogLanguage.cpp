@@ -1,5 +1,6 @@
 #include "utilsDll/fileDialogLanguage.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
