@@ -284,8 +284,8 @@
 <context>
     <name>CCropCorrection</name>
     <message>
-        <source>Crop</source>
-        <translation>Crop</translation>
+        <source>CROP</source>
+        <translation>CROP</translation>
     </message>
 </context>
 <context>
@@ -434,6 +434,11 @@
     <message>
         <source>FishEye</source>
         <translation>FishEye</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -901,16 +906,16 @@
         <translation>TIFF quality:</translation>
     </message>
     <message>
-        <source>converted and compressed</source>
-        <translation>converted and compressed</translation>
-    </message>
-    <message>
-        <source>converted</source>
-        <translation>converted</translation>
-    </message>
-    <message>
         <source>normal</source>
         <translation>normal</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel, compressed</source>
+        <translation>converted to 8 bits/channel, compressed</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel</source>
+        <translation>converted to 8 bits/channel</translation>
     </message>
 </context>
 <context>
@@ -1563,7 +1568,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1650,12 +1655,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Send crash reports</translation>
     </message>
     <message>
-        <source>About Zyx Product</source>
-        <translation>About Zyx Product</translation>
-    </message>
-    <message>
         <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
         <translation>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>About %1</translation>
     </message>
 </context>
 </TS>

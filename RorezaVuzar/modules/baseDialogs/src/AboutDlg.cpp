@@ -35,13 +35,14 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     m_ui->lbVisitZyxHomePage->setText(m_ui->lbVisitZyxHomePage->text().replace(
         QLatin1String("%1"), CRedirectionLinks::get(CRedirectionLinks::LinkHome, true)));
     // The built-in lens calibrations come from the lensfun database, whose licence asks for its name.
-    // The catalogues give this statement as our own rich text, with its link to the patents page.
+    // The catalogues give this statement as our own rich text, with its link to the patents page. A
+    // link's name keeps to one line: no-break spaces and a non-breaking hyphen.
     m_ui->lbVisitZyxPatentsPage->setText(
         m_ui->lbVisitZyxPatentsPage->text().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix"))
         + QStringLiteral("<br>")
         + tr("Lens calibration data: the lensfun database, licensed under %1.")
               .arg(QStringLiteral("<a style=\"color:#747474\" href=\"https://creativecommons.org/licenses/by-sa/3.0/\">"
-                                  "CC BY-SA 3.0</a>")));
+                                  "CC\u00a0BY\u2011SA\u00a03.0</a>")));
     setWindowTitle(windowTitle().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix 2")));
     setCustomStyleSheet(this, false, QString());
     m_ui->label_3->setStyleSheet(QLatin1String(g_lightFont));
