@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>Die Änderung des geöffneten Werkzeugs wurde noch nicht angewendet. Möchten Sie sie anwenden?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>Die Datei wurde seit dem Öffnen von einem anderen Programm geändert. Möchten Sie sie überschreiben?</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -1354,6 +1362,14 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Werkzeug zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Anwenden und Werkzeug schließen</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::CAboutDlg</name>
@@ -1390,10 +1406,6 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>%1 elapsed</source>
         <translation>Verstrichene Zeit: %1</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>Das Bild ist in %1 geöffnet. Speichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1452,6 +1464,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
             <numerusform>
 %n Bilder konnten nicht bearbeitet werden.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>Das Bild ist in %1 geöffnet. Speichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>The open tool's change has not been applied. Do you want to apply it?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>The file has been changed by another program since it was opened. Do you want to overwrite it?</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -1354,6 +1362,14 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Reset tool</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Apply and close tool</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::CAboutDlg</name>
@@ -1390,10 +1406,6 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>%1 elapsed</source>
         <translation>%1 elapsed</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1452,6 +1464,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
             <numerusform>
 %n images could not be processed.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>La modification de l’outil ouvert n’a pas été appliquée. Voulez-vous l’appliquer ?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>Le fichier a été modifié par un autre programme depuis son ouverture. Voulez-vous le remplacer ?</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -1354,6 +1362,14 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>Save</source>
         <translation>Enregistrer</translation>
     </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Réinitialiser l’outil</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Appliquer et fermer l’outil</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::CAboutDlg</name>
@@ -1390,10 +1406,6 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>%1 elapsed</source>
         <translation>Temps écoulé : %1</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>L’image est ouverte dans %1. Une fois la retouche terminée, enregistrez-la ou annulez-la dans %2 pour revenir à la photothèque.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1452,6 +1464,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
             <numerusform>
 %n images n’ont pas pu être traitées.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>L’image est ouverte dans %1. Une fois la retouche terminée, enregistrez-la ou annulez-la dans %2 pour revenir à la photothèque.</translation>
     </message>
 </context>
 <context>

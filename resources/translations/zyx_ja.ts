@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか？</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>開いているツールの変更はまだ適用されていません。適用しますか？</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>このファイルは開いた後に別のプログラムによって変更されています。上書きしますか？</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -1354,6 +1362,14 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
         <source>Save</source>
         <translation>保存</translation>
     </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>ツールをリセット</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>適用してツールを閉じる</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::CAboutDlg</name>
@@ -1390,10 +1406,6 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     <message>
         <source>%1 elapsed</source>
         <translation>経過時間：%1</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1446,6 +1458,11 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
             <numerusform>
 %n枚の画像を処理できませんでした。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
     </message>
 </context>
 <context>

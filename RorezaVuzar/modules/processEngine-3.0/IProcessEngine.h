@@ -68,6 +68,9 @@ public:
     // Opening and saving.
     virtual void resetBeforeOpen() = 0;
     virtual bool openFile(const QString& path) = 0;
+    // Reads the file's picture ahead of openFile, while the opened picture stays; false (with
+    // lastFileProblem) when it cannot be opened. The next openFile of the same path takes it.
+    virtual bool readFileAhead(const QString& path) = 0;
     virtual void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
                                 const Zyx::FileFormat fileFormat) = 0;
     virtual bool saveOpenedFileSync(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,

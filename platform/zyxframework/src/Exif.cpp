@@ -150,7 +150,13 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         const Exiv2::DataBuf* icc = image.iccProfile();
         if (icc && icc->pData_ && icc->size_ > 0) {
             ColorSpace* cs = new ColorSpace(icc->pData_, static_cast<size_t>(icc->size_));
-            exif->SetICCProfile(cs);
+            // A profile the colour engine cannot read would fail every transform of pixels that decode
+            // well: the picture is read as sRGB, as it is without a profile.
+            if (cs->IsValid())
+                exif->SetICCProfile(cs);
+            else
+                Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is damaged; read as sRGB",
+                    static_cast<long>(icc->size_));
             cs->Release();
         }
     }
