@@ -24,7 +24,6 @@
 #include "cafTestData.h"
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
-#include "localHttpServer.h"
 #include "moduleDownload.h"
 #include "statisticSender.h"
 #include "testArchive.h"
@@ -438,7 +437,7 @@ std::vector<Case> CBench::cases()
          [=] {
              CTestHttpServer::Response answer;
              answer.contentType = "text/xml; charset=utf-8";
-             answer.body = CLocalHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("9.0"),
+             answer.body = CTestHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("9.0"),
                                                                        QStringLiteral("https://example.org/z"), notes);
              return updateCheck(answer);
          }},
@@ -459,7 +458,7 @@ std::vector<Case> CBench::cases()
              m_server->setResponse("/db/CAFList100.db", database);
              CTestHttpServer::Response answer;
              answer.contentType = "text/xml; charset=utf-8";
-             answer.body = CLocalHttpServer::findUpdateAnswer("NoError", QStringLiteral("10.0.0.10"),
+             answer.body = CTestHttpServer::findUpdateAnswer("NoError", QStringLiteral("10.0.0.10"),
                                                               m_server->url(QStringLiteral("/db/CAFList100.db")).toString());
              m_server->setResponse(kServicePath, answer);
          },

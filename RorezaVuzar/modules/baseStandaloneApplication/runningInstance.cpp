@@ -19,7 +19,7 @@ namespace {
 const char* const kObjectPath = "/com/zyxlabs/zox2/RunningProgram";
 const char* const kInterface = "com.zyxlabs.zox2.RunningProgram";
 // The hand-over waits for the running program's own answer, however busy it is: the bus answers at
-// once for a program that has gone, while a fixed limit let a slow answer start a second program.
+// once for a program that has gone, and a time limit would let a slow answer start a second program.
 constexpr int kWaitForTheAnswer = std::numeric_limits<int>::max();
 } // namespace
 

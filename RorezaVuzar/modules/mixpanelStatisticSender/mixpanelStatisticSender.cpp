@@ -7,6 +7,7 @@
 #include "languageSupport/languageManager.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 
 #include <QDateTime>
@@ -126,9 +127,9 @@ void CMixpanelStatisticSender::addSuperProperties(ZyxJsonObject& properties)
         return;
     }
     const ComputerData data = HardwareCollector::instance()->computerData();
-    properties.insert(QStringLiteral("Build Number"), ZyxJsonValue(qint64(74)));
+    properties.insert(QStringLiteral("Build Number"), ZyxJsonValue(qint64(ZYX_zox2::ProductVersion::kBuildNumber)));
     properties.insert(QStringLiteral("Product Language"), ZyxJsonValue(ZYX_zox2::CLanguageManager::instance()->settingsAbbrv()));
-    properties.insert(QStringLiteral("Product Version"), ZyxJsonValue(QStringLiteral("%1.%2.%3").arg(2).arg(5).arg(11)));
+    properties.insert(QStringLiteral("Product Version"), ZyxJsonValue(QLatin1String(ZYX_zox2::ProductVersion::kReleaseText)));
     properties.insert(QStringLiteral("Platform"), ZyxJsonValue(data.platform));
     properties.insert(QStringLiteral("OS version"), ZyxJsonValue(data.osVersion));
     properties.insert(QStringLiteral("Instance"), ZyxJsonValue(m_instance));

@@ -1,5 +1,5 @@
 #pragma once
-// SOAP 1.1 over HTTP for the maker's web services; arguments are KDSoap values. One request at a
+// SOAP 1.1 over HTTP for our web services; arguments are KDSoap values. One request at a
 // time: the transport is given a base address and a SOAPAction, submits one message to a path and
 // signals responseReady() when the answer is in. Everything that goes wrong on the way (no
 // connection, an HTTP error, a time-out, an answer that is not SOAP or larger than its bound) arrives

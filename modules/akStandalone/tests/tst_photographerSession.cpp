@@ -72,7 +72,7 @@ bool writeSessionPhotograph(const QString& path, QString* error)
         return false;
     }
     try {
-        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(path.toStdString()).release());
         file->readMetadata();
         Exiv2::ExifData& data = file->exifData();
         const zyxsamplegen::ExifFields exif;
@@ -103,7 +103,7 @@ SavedMetadata readMetadata(const QString& path)
 {
     SavedMetadata result;
     try {
-        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(path.toStdString()).release());
         file->readMetadata();
         const Exiv2::ExifData& data = file->exifData();
         const auto make = data.findKey(Exiv2::ExifKey("Exif.Image.Make"));

@@ -56,9 +56,9 @@ Zyx::Dictionary allLoadOptions()
 std::unique_ptr<Exiv2::Image> openWithExiv2(const std::string& path)
 {
     Exiv2::XmpParser::initialize();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
+    std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(path).release());
     image->readMetadata();
-    return std::unique_ptr<Exiv2::Image>(image.release());
+    return image;
 }
 
 std::string exifText(Exiv2::Image& image, const char* key)
@@ -138,7 +138,7 @@ void TestZyxFramework::sourceExifCarriedThroughSave()
     testimg::writeFile(source, testimg::encode(testimg::rgbPattern(200, 100, CV_8U), ".jpg"));
     {
         Exiv2::XmpParser::initialize();
-        Exiv2::Image::AutoPtr cam = Exiv2::ImageFactory::open(source);
+        std::unique_ptr<Exiv2::Image> cam(Exiv2::ImageFactory::open(source).release());
         cam->readMetadata();
         Exiv2::ExifData& e = cam->exifData();
         e["Exif.Image.Make"] = "Canon";

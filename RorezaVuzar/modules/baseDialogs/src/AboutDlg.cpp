@@ -3,6 +3,7 @@
 #include "aboutDlgForm.h"
 
 #include "utilsDll/interfaceHelpers.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/redirectionLinks.h"
 
 #include <QEventLoop>
@@ -10,11 +11,6 @@
 namespace ZYX_zox2 {
 
 namespace {
-
-const int g_versionMajor = 2;
-const int g_versionMinor = 5;
-const int g_versionRevision = 11;
-const int g_buildNumber = 74;
 
 // The form's "MavenProLight300" is not on Linux: the light cut of the desktop's sans stands in.
 const char* const g_lightFont = "font-family: \"Noto Sans\"; font-weight: 300;";
@@ -27,8 +23,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     m_ui->setupUi(this);
     const QString version = tr("Version") + QLatin1Char(' ') +
-                            QStringLiteral("%1.%2.%3").arg(g_versionMajor).arg(g_versionMinor).arg(g_versionRevision) +
-                            QStringLiteral(" / ") + tr("Build") + QLatin1Char(' ') + QString::number(g_buildNumber) +
+                            QLatin1String(ProductVersion::kReleaseText) +
+                            QStringLiteral(" / ") + tr("Build") + QLatin1Char(' ') + QString::number(ProductVersion::kBuildNumber) +
                             QStringLiteral(" / ") + tr("64 bit");
     m_ui->label_1->setText(QStringLiteral("Zyx Orthix 2"));
     m_ui->aboutLabel->setText(version);

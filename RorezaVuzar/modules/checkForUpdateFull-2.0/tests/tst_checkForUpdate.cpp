@@ -4,7 +4,6 @@
 #include "checkForUpdateDialog.h"
 #include "checkForUpdateManager.h"
 #include "checkForUpdatesService.h"
-#include "localHttpServer.h"
 #include "testHttpServer.h"
 
 #include "baseDialogs/messageBox.h"
@@ -38,7 +37,7 @@ QStringList linksOf(const QTextDocument* document)
 }
 
 // The answer of the operation the update check calls.
-const auto findUpdateAnswer = &CLocalHttpServer::findUpdateWithNotesAnswer;
+const auto findUpdateAnswer = &CTestHttpServer::findUpdateWithNotesAnswer;
 
 // Text of the argument elements of the request's method element, by name.
 QMap<QString, QString> requestArguments(const QByteArray& body, QString* methodName)
@@ -132,7 +131,7 @@ class TestCheckForUpdate : public QObject
     Q_OBJECT
 
 private:
-    CLocalHttpServer m_server;
+    CTestHttpServer m_server;
     CUrlCatcher m_urls;
     QWidget m_window;
 
@@ -165,7 +164,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
+        QVERIFY(m_server.listen());
         ZYX_zox2::CLanguageManager::instance()->loadLanguages();
         ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
@@ -201,8 +200,8 @@ private slots:
         QFETCH(QString, notes);
         resetSettings();
         ZYX_zox2::CLanguageManager::instance()->setCurrentLanguageNumber(languageNumber);
-        m_server.setHandler([&](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([&](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.body = findUpdateAnswer("NoError", QStringLiteral("2.6.0"), QStringLiteral("https://example.org/zox2.tar.gz"), notes);
             return reply;
         });
@@ -212,9 +211,9 @@ private slots:
         QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/zox2.tar.gz"))});
 
         QCOMPARE(m_server.requests().size(), 1);
-        const SHttpRequest& request = m_server.requests().first();
+        const CTestHttpServer::Request& request = m_server.requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, QByteArray("/CheckForUpdates/WSCheckForUpdates.asmx"));
+        QCOMPARE(request.path, QByteArray("/CheckForUpdates/WSCheckForUpdates.asmx"));
         QCOMPARE(request.headers.value("soapaction"),
                  QByteArray("\"http://updates.zyxlabs.com/CheckForUpdates/FindUpdateWithNotes\""));
         QString method;
@@ -258,14 +257,14 @@ private slots:
         QFETCH(QString, seenKind);
         QFETCH(QString, seenText);
         resetSettings();
-        m_server.setHandler([kind](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([kind](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             if (kind == 0)
                 reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             else if (kind == 1)
-                reply = CLocalHttpServer::soapFault(QStringLiteral("Service is closed for maintenance"));
+                reply = CTestHttpServer::soapFault(QStringLiteral("Service is closed for maintenance"));
             else if (kind == 7)
-                reply = CLocalHttpServer::soapFault(QStringLiteral("<b>down</b> & <i>out</i>"));
+                reply = CTestHttpServer::soapFault(QStringLiteral("<b>down</b> & <i>out</i>"));
             else if (kind == 2)
                 reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<<garbage";
             else if (kind == 4)
@@ -359,8 +358,8 @@ private slots:
     // The once-a-day rule and the user's choice.
     void dailyRule()
     {
-        m_server.setHandler([](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             return reply;
         });
@@ -393,8 +392,8 @@ private slots:
     void cancel()
     {
         resetSettings();
-        m_server.setHandler([](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.silent = true;
             return reply;
         });
@@ -408,8 +407,8 @@ private slots:
         QCOMPARE(completed.count(), 0);
         QCOMPARE(lastCheckDate(), written);
 
-        m_server.setHandler([](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             return reply;
         });

@@ -5,9 +5,9 @@
 #include "CEKeyNames.h"
 #include "CEutils.h"
 #include "hardwareCollector.h"
-#include "localHttpServer.h"
 #include "mixpanelStatisticHandler.h"
 #include "mixpanelStatisticSender.h"
+#include "testHttpServer.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/dataLocations.h"
@@ -36,12 +36,14 @@ private slots:
     void newModuleInstalled();
 
 private:
-    CLocalHttpServer m_server;
+    CTestHttpServer m_server;
 };
 
 void tst_Analytics::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_server.listen());
+    // Every event is answered with an empty success.
+    m_server.setHandler([](const CTestHttpServer::Request&) { return CTestHttpServer::Response(); });
     ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server.baseAddress() + QLatin1Char('/'));
     ZYX_zox2::setStatisticSent(true);
     // The inventory the super properties read (a fake one when the inventory test ran first).
@@ -72,9 +74,9 @@ void tst_Analytics::exactRequest()
                        "\"token\":\"0123456789abcdef0123456789abcdef\"}}")
             .arg(data.osVersion, data.platform, ZYX_zox2::CLanguageManager::instance()->settingsAbbrv(), userId,
                  ip.isEmpty() ? QString() : QStringLiteral("\"ip\":\"%1\",").arg(ip));
-    const SHttpRequest& request = m_server.requests().first();
+    const CTestHttpServer::Request& request = m_server.requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
-    QCOMPARE(request.target, "/track/?data=" + expected.toUtf8().toBase64());
+    QCOMPARE(request.path, "/track/?data=" + expected.toUtf8().toBase64());
     QVERIFY(request.body.isEmpty());
 }
 
@@ -111,7 +113,7 @@ void tst_Analytics::imageSavedWithoutEngine()
     MixpanelStatisticHandler handler(nullptr);
     handler.sendImageSavedStatistics(QStringLiteral("TIFF"));
     QCOMPARE(m_server.requests().size(), 1);
-    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().target.mid(int(strlen("/track/?data="))));
+    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
     QVERIFY2(json.startsWith("{\"event\":\"Image saved\",\"properties\":{\"Build Number\":\"74\",\"CAF ID\":\"\","), json);
     QVERIFY(json.contains("\"Output format\":\"TIFF\""));
     QVERIFY(!json.contains("Input format"));
@@ -248,7 +250,7 @@ void tst_Analytics::newModuleInstalled()
         // The event waits for the reply: the request is already in.
         QCOMPARE(m_server.requests().size(), 1);
         const QByteArray json =
-            QByteArray::fromBase64(m_server.requests().first().target.mid(int(strlen("/track/?data="))));
+            QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
         // The clock is the one part of the text not known in advance.
         const QString time = QRegularExpression(QStringLiteral("\"time\":\"(\\d+)\",")).match(QString::fromUtf8(json)).captured(1);
         QVERIFY2(!time.isEmpty(), json);

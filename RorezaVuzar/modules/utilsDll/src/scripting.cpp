@@ -2,6 +2,7 @@
 
 #include "utilsDll/GuiUtils.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 
 #include <QAbstractButton>
@@ -28,7 +29,6 @@ namespace ZYX_zox2 {
 
 namespace {
 
-const char* const g_buildNumber = "2.5.74.0";
 const char* const g_productName = "Zyx Orthix 2";
 
 const char* signalName(CScripting::jsSignal signal)
@@ -110,7 +110,7 @@ void CScripting::setPathToScript(const QString& path)
     m_reportFile.setFileName(reportPath);
     if (m_reportFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_report.setDevice(&m_reportFile);
-        writeLine(QStringLiteral("Build number: ") + QLatin1String(g_buildNumber));
+        writeLine(QStringLiteral("Build number: ") + QLatin1String(ProductVersion::kBuildText));
         writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
         m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
     }
