@@ -16,6 +16,7 @@
 #include "JpegEncoder.h"
 #include "ReplacementFile.h"
 #include "TiffEncoder.h"
+#include "TiffMetadata.h"
 #include "PixelConvert.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
@@ -184,6 +185,40 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
     }
 }
 
+// The XMP packet a save writes: the file's own when it cannot be parsed, else the parsed data's.
+std::string xmpPacketForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height)
+{
+    if (!d.xmpPacket.empty())
+        return rawXmpForWriting(d, exif, width, height);
+    std::string packet;
+    const Exiv2::XmpData xmp = xmpForWriting(d, width, height);
+    if (!xmp.empty() && Exiv2::XmpParser::encode(packet, xmp) > 1)
+        packet.clear();
+    return packet;
+}
+
+// Adds the metadata to a TIFF whose strips are in fd, without reading the file back.
+detail::TiffMetadataResult addTiffMetadata(int fd, const Exif& exif, const ColorSpace* profile, unsigned width,
+                                           unsigned height, bool keepMakerNote, std::string* error, int* systemError)
+{
+    detail::InitializeExiv2();
+    try {
+        const Exif::Impl& d = exif.GetImpl();
+        const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote);
+        const std::string packet = xmpPacketForWriting(d, exifData, width, height);
+        Exiv2::DataBuf iptc;
+        if (!d.iptc.empty())
+            iptc = Exiv2::IptcParser::encode(d.iptc);
+        const bool withProfile = profile && profile->GetByteCount() > 0;
+        return detail::WriteTiffMetadata(fd, exifData, packet, iptc,
+                                         withProfile ? static_cast<const unsigned char*>(profile->GetBytes()) : nullptr,
+                                         withProfile ? profile->GetByteCount() : 0, error, systemError);
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return detail::TiffMetadataResult::Failed;
+    }
+}
+
 // Adds the metadata to the encoded file itself (TIFF): no copy of the file is read back into memory.
 bool addMetadataToFile(const std::string& path, const Exif& exif, const ColorSpace* profile, unsigned width,
                        unsigned height, bool keepMakerNote, std::string* error)
@@ -271,6 +306,13 @@ bool ImageWriter::Begin(const std::string& path, FileFormat format, unsigned wid
     } else {
         const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
         std::string error;
+        // Room for the EXIF directories before the strips (a hole in the file until they are written).
+        if (::ftruncate(d->file.Descriptor(), off_t(detail::kTiffMetadataRoom)) != 0
+            || ::lseek(d->file.Descriptor(), 0, SEEK_SET) != 0) {
+            const int systemError = errno;
+            return d->fail(status, kImageStatusCannotWrite,
+                           "The file " + path + " could not be written: " + std::strerror(systemError), systemError);
+        }
         if (!d->tiff.Start(d->file.Descriptor(), width, height, bitsPerSample, compress, &error))
             return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     }
@@ -328,9 +370,21 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
     if (!profile)
         profile = exifProfile;
     auto add = [&](bool keepMakerNote, std::string* error) {
-        return d->format == kFileFormatJPEG
-            ? addMetadata(bytes, exif, profile, d->width, d->height, keepMakerNote, error)
-            : addMetadataToFile(d->file.Path(), exif, profile, d->width, d->height, keepMakerNote, error);
+        if (d->format == kFileFormatJPEG)
+            return addMetadata(bytes, exif, profile, d->width, d->height, keepMakerNote, error);
+        int systemError = 0;
+        switch (addTiffMetadata(d->file.Descriptor(), exif, profile, d->width, d->height, keepMakerNote, error,
+                                &systemError)) {
+        case detail::TiffMetadataResult::Written:
+            return true;
+        case detail::TiffMetadataResult::NoRoom:
+            // EXIF beyond the room kept for it: exiv2 rewrites the file, holding one copy of it.
+            return addMetadataToFile(d->file.Path(), exif, profile, d->width, d->height, keepMakerNote, error);
+        case detail::TiffMetadataResult::Failed:
+            errno = systemError;
+            return false;
+        }
+        return false;
     };
     std::string error;
     errno = 0;

@@ -169,7 +169,7 @@ TIFF* OpenTiffDescriptorForWriting(int fd, TiffMessages* messages)
         return nullptr;
     }
     const int own = ::dup(fd);
-    TIFF* tif = own < 0 ? nullptr : TIFFFdOpenExt(own, "file", "w", options);
+    TIFF* tif = own < 0 ? nullptr : TIFFFdOpenExt(own, "file", "wl", options);
     TIFFOpenOptionsFree(options);
     if (!tif) {
         if (own >= 0)
