@@ -10,6 +10,8 @@
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/OpenCVBridge.h"
 #include "test_images.h"
+#include <opencv2/imgcodecs.hpp>
+#include <zyxsamplegen/metadataSamples.h>
 #include "tst_zyxframework.h"
 
 using Zyx::Exif;
@@ -129,6 +131,41 @@ void TestZyxFramework::metadataSurvivesSave()
     back->Release();
     info->Release();
     profile->Release();
+}
+
+// Metadata of real photographs that the metadata library cannot parse or only partly knows survives a
+// save as the save task makes it.
+void TestZyxFramework::unparsedMetadataSurvivesSave_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("XMP with duplicated properties") << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << "dup.jpg";
+    QTest::newRow("16-bit TIFF, camera only in such XMP")
+        << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << "dup16.tif";
+    QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << "iptc.jpg";
+}
+
+void TestZyxFramework::unparsedMetadataSurvivesSave()
+{
+    QFETCH(int, sample);
+    QFETCH(QString, name);
+    const std::string source = path("source-" + name).toStdString();
+    const bool tiff = name.endsWith(".tif");
+    QVERIFY(cv::imwrite(source, testimg::rgbPattern(160, 120, tiff ? CV_16U : CV_8U)));
+    std::string error;
+    QVERIFY2(zyxsamplegen::addSampleMetadata(source, zyxsamplegen::MetadataSample(sample), &error), error.c_str());
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    // What the save task does before writing.
+    QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataSoftwareKey, Value("Zyx Orthix 2")));
+    QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataOrientationKey, Value(0)));
+    const std::string saved = path(name).toStdString();
+    QVERIFY2(image->Save(saved, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    image->Release();
+    const std::vector<std::string> lost = zyxsamplegen::lostMetadata(source, saved);
+    QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
 }
 
 void TestZyxFramework::sourceExifCarriedThroughSave()

@@ -43,10 +43,14 @@ private slots:
     void writerTakesRowsInBands_data();
     void writerTakesRowsInBands();
     void unfinishedWriterKeepsTarget();
+    void saveFailuresNameTheirCause_data();
+    void saveFailuresNameTheirCause();
 
     // metadata_test.cpp
     void metadataSurvivesSave_data();
     void metadataSurvivesSave();
+    void unparsedMetadataSurvivesSave_data();
+    void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
     void loadOptionsAndSidecar();
     void rawRecognisedNotDecoded();
