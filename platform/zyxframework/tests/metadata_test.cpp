@@ -168,6 +168,60 @@ void TestZyxFramework::unparsedMetadataSurvivesSave()
     QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
 }
 
+// A colour profile larger than any real one is taken as damaged: the picture opens without it, while a
+// real profile in several chunks is kept.
+void TestZyxFramework::oversizedProfileIsLeftOut_data()
+{
+    QTest::addColumn<int>("chunks");
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("real profile in two chunks") << 2 << 0 << true;
+    QTest::newRow("255 chunks, 16.6 MB") << 255 << (65535 - 2 - 14) << false;
+}
+
+void TestZyxFramework::oversizedProfileIsLeftOut()
+{
+    QFETCH(int, chunks);
+    QFETCH(int, chunkBytes);
+    QFETCH(bool, kept);
+    Zyx::ColorSpace* wide = wideProfile();
+    std::vector<unsigned char> profile(wide->GetBytes(), wide->GetBytes() + wide->GetByteCount());
+    wide->Release();
+    if (chunkBytes > 0)
+        profile.resize(size_t(chunks) * size_t(chunkBytes), 'p');
+    else
+        chunkBytes = int(profile.size() + 1) / chunks;
+    std::vector<unsigned char> segments;
+    for (int i = 0; i < chunks; ++i) {
+        const size_t from = size_t(i) * size_t(chunkBytes);
+        const size_t size = std::min(size_t(chunkBytes), profile.size() - from);
+        const size_t length = 2 + 14 + size;
+        const unsigned char head[] = {0xFF, 0xE2, (unsigned char)(length >> 8), (unsigned char)length};
+        segments.insert(segments.end(), head, head + 4);
+        const char id[] = "ICC_PROFILE";
+        segments.insert(segments.end(), id, id + sizeof id);
+        segments.push_back((unsigned char)(i + 1));
+        segments.push_back((unsigned char)chunks);
+        segments.insert(segments.end(), profile.begin() + long(from), profile.begin() + long(from + size));
+    }
+    std::vector<unsigned char> file = testimg::encode(testimg::rgbPattern(120, 80, CV_8U), ".jpg");
+    file.insert(file.begin() + 2, segments.begin(), segments.end());
+    const std::string p = path(QStringLiteral("profile-%1.jpg").arg(chunks)).toStdString();
+    testimg::writeFile(p, file);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(p, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    QCOMPARE(image->GetWidth(), 120u);
+    QCOMPARE(image->GetExif()->HasICCProfile(), kept);
+    if (kept) {
+        Zyx::ColorSpace* back = image->GetExif()->GetICCProfileCopy();
+        QCOMPARE(back->GetByteCount(), profile.size());
+        back->Release();
+    }
+    image->Release();
+}
+
 void TestZyxFramework::sourceExifCarriedThroughSave()
 {
     // A "camera" file: JPEG with EXIF, XMP and ICC profile written by exiv2.

@@ -49,6 +49,8 @@ private slots:
     // metadata_test.cpp
     void metadataSurvivesSave_data();
     void metadataSurvivesSave();
+    void oversizedProfileIsLeftOut_data();
+    void oversizedProfileIsLeftOut();
     void unparsedMetadataSurvivesSave_data();
     void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
