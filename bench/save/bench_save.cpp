@@ -11,6 +11,7 @@
 #include "baseApplication.h"
 #include "CProcessEngine.h"
 
+#include <ZyxFramework/Image.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -71,8 +72,6 @@ void setCorrections(CProcessEngine& engine)
     engine.onCEPropertyBoolChanged(QStringLiteral("CropActive"), true);
     engine.onCEPropertyBoolChanged(QStringLiteral("CropAuto"), true);
 }
-
-} // namespace
 
 struct Row {
     const char* name;
