@@ -1,11 +1,13 @@
 // Hostile outside input fed to the program's own readers, in the running program with its main window:
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
 // a downloaded module database, a module file, an archive, a download, a picture that floods the
-// decoder's log and hostile settings files. The services are a real HTTP
+// decoder's log, hostile settings files, and photographs whose metadata no camera writes (each after a
+// real photograph of the same pixel count). The services are a real HTTP
 // server on 127.0.0.1 (on the GUI thread, so its own work counts against the program). For each case it
 // prints the peak resident memory above the memory at the case's start, the longest time the GUI thread
 // went without answering, and what the program did. The goals: under 300 MiB above the start, the GUI
-// answering within 1 s (within 250 ms for the settings files and the decoder's log).
+// answering within 1 s (within 250 ms for the settings files and the decoder's log); a hostile photograph
+// costs no more than the real one of its pixel count.
 //   taskset -c 0,1 bench_hostileInput
 
 #include "shownToolTip.h"
@@ -24,6 +26,7 @@
 #include "cafTestData.h"
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
+#include "metadataHeavyFiles.h"
 #include "moduleDownload.h"
 #include "statisticSender.h"
 #include "testArchive.h"
@@ -156,6 +159,11 @@ private:
         return QString();
     }
 
+    QString openedOrWhy(const QString& name)
+    {
+        const QString failed = open(name);
+        return failed.isEmpty() ? QStringLiteral("opened") : failed;
+    }
     QString exifCameraName();
     QString exifLensName();
     QString moduleFile();
@@ -513,6 +521,29 @@ std::vector<Case> CBench::cases()
              });
          },
          [this] { return settingsFile(); }, 250},
+        // Metadata-heavy photographs opened through the Open command, each after a real photograph of the
+        // same pixel count.
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, real (reference)"),
+         [this] { hostileFiles::writePhotograph(path(QStringLiteral("plain.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("plain.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 255 ICC chunks (16.6 MB)"),
+         [this] { hostileFiles::writeWithIccChunks(path(QStringLiteral("icc.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("icc.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 50 MB of comments"),
+         [this] { hostileFiles::writeWithComments(path(QStringLiteral("comments.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("comments.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 50 MB of extended XMP"),
+         [this] { hostileFiles::writeWithExtendedXmp(path(QStringLiteral("xmp.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("xmp.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("14000 x 14000 TIFF, real (reference)"),
+         [this] { hostileFiles::writeLargePhotograph(path(QStringLiteral("large.tif"))); },
+         [this] { return openedOrWhy(QStringLiteral("large.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("14000 x 14000 TIFF, deflate zeros"),
+         [this] { hostileFiles::writeDeflateZeros(path(QStringLiteral("zeros.tif"))); },
+         [this] {
+             std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(QStringLiteral("zeros.tif"))).size() / 1024);
+             return openedOrWhy(QStringLiteral("zeros.tif"));
+         }},
     };
 }
 

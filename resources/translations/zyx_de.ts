@@ -1335,6 +1335,18 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>The folder cannot be written.</source>
         <translation>In den Ordner kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>Das Laufwerk oder der Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>Der Ordner existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>Die Datei ist zu groß für dieses Laufwerk.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

@@ -1335,6 +1335,18 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>The folder cannot be written.</source>
         <translation>The folder cannot be written.</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>The disk or folder is read-only.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>The folder no longer exists.</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>The file is too large for this disk.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

@@ -1335,6 +1335,18 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>The folder cannot be written.</source>
         <translation>Impossible d’écrire dans le dossier.</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>Le disque ou le dossier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>Le dossier n’existe plus.</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>Le fichier est trop volumineux pour ce disque.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

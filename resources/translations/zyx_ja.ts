@@ -1335,6 +1335,18 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
         <source>The folder cannot be written.</source>
         <translation>フォルダーに書き込めません。</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>ディスクまたはフォルダーは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>フォルダーはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>ファイルがこのディスクには大きすぎます。</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <csignal>
+
 namespace {
 const QString kTerminateApp = QStringLiteral("terminate-app");
 const QString kExitCodeFile = QStringLiteral("exit-code-file");
@@ -31,6 +33,9 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     ZYX_TRACE();
     ZYX_LOG('D', QStringLiteral("CApplication::initialize started"));
     ZYX_ASSERT(QCoreApplication::instance());
+    // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which a save reports, instead
+    // of ending the program with the user's changes.
+    ::signal(SIGXFSZ, SIG_IGN);
     // FileOpen events already queued become file arguments.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A host that started the program without arguments answers its announcement on the session bus,

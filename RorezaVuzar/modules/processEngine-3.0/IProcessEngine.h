@@ -31,6 +31,9 @@ enum class EFileProblem {
     PermissionDenied,
     WriteProtected,
     FolderNotWritable,
+    ReadOnlyDisk,
+    FolderGone,
+    TooLarge,
 };
 
 // The process engine as every other part of the application sees it: it keeps the opened image and the

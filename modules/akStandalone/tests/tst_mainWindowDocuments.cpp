@@ -19,6 +19,7 @@
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
 
+#include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -27,6 +28,7 @@
 // jpeglib.h needs FILE and size_t first.
 #include <cstdio>
 #include <jpeglib.h>
+
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,7 +59,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -873,6 +877,12 @@ private slots:
         QTest::newRow("read-only folder") << "readOnlyFolder" << notSaved + "The folder cannot be written.";
         QTest::newRow("write-protected file") << "writeProtected" << notSaved + "The file is write-protected.";
         QTest::newRow("full disk") << "fullDisk" << notSaved + "There is no space left on the disk.";
+        QTest::newRow("read-only disk") << "readOnlyDisk" << notSaved + "The disk or folder is read-only.";
+        QTest::newRow("folder removed") << "folderGone" << notSaved + "The folder no longer exists.";
+        QTest::newRow("file-size limit") << "sizeLimit" << notSaved + "The file is too large for this disk.";
+        // Copies left by a killed save go with the next save to that file; a running save's copy and
+        // other files stay.
+        QTest::newRow("stale temporary copies") << "staleCopies" << notSaved + "The file is too large for this disk.";
         QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
         // Last: before the mend this case closed the window.
         QTest::newRow("image editor gone") << "editorGone"
@@ -885,27 +895,49 @@ private slots:
         QFETCH(QString, message);
         const QString folder = folderFor(QStringLiteral("save-") + failure);
         const bool fullDisk = failure == QLatin1String("fullDisk");
-        if (fullDisk) {
+        const bool readOnlyDisk = failure == QLatin1String("readOnlyDisk");
+        const bool sizeLimit = failure == QLatin1String("sizeLimit") || failure == QLatin1String("staleCopies");
+        if (fullDisk || readOnlyDisk) {
             if (geteuid() != 0)
-                QSKIP("a full disk is a small file system that only the superuser can mount here");
+                QSKIP("a full or read-only disk is a small file system that only the superuser can mount here");
             // Room for the photograph, not for a second, finer copy of it beside it.
-            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096;
+            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096 * (readOnlyDisk ? 4 : 1);
             QVERIFY(mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
                           QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
                     == 0);
         }
         // Unmounted however the case ends; the picture on it is closed by then.
         const auto unmount = qScopeGuard([&] {
-            if (fullDisk)
+            if (fullDisk || readOnlyDisk)
                 umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
         });
         const QString original = folder + QStringLiteral("/photo.jpg");
         QVERIFY(QFile::copy(m_photo, original));
         const QByteArray before = bytesOf(original);
+        QStringList kept{QStringLiteral("photo.jpg")};
+        QFile runningCopy(folder + QStringLiteral("/.photo.jpg.zyxtmp-Run123"));
+        if (failure == QLatin1String("staleCopies")) {
+            // Two copies of killed saves, one of a save still running (it holds its lock), and files that
+            // only look alike.
+            for (const QString& name : {QStringLiteral(".photo.jpg.zyxtmp-a1B2c3"), QStringLiteral(".photo.jpg.zyxtmp-Zz9Yy8"),
+                                        QStringLiteral(".other.jpg.zyxtmp-a1B2c3"), QStringLiteral(".photo.jpg.zyxtmp-a1B2c3.keep"),
+                                        QStringLiteral("photo.jpg.zyxtmp-a1B2c3")}) {
+                QFile planted(folder + QLatin1Char('/') + name);
+                QVERIFY(planted.open(QIODevice::WriteOnly));
+                planted.write(QByteArray(2 << 20, 'x'));
+                if (!name.startsWith(QLatin1String(".photo.jpg.zyxtmp-")) || name.endsWith(QLatin1String(".keep")))
+                    kept << name;
+            }
+            QVERIFY(runningCopy.open(QIODevice::WriteOnly));
+            QCOMPARE(flock(runningCopy.handle(), LOCK_EX), 0);
+            kept << QFileInfo(runningCopy).fileName();
+        }
+        kept.sort();
 
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
         changePicture();
+        QString checked = folder;
         if (failure == QLatin1String("readOnlyFolder")) {
             // The user's own photograph, in a folder the user may not write.
             if (geteuid() == 0)
@@ -919,6 +951,25 @@ private slots:
             saveThroughTheMenu(answers);
         } else if (fullDisk) {
             saveThroughTheMenu(answers);
+        } else if (readOnlyDisk) {
+            QCOMPARE(mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            saveThroughTheMenu(answers);
+        } else if (failure == QLatin1String("folderGone")) {
+            // Moved away while the picture is open: the original stays, under another name.
+            checked = folder + QStringLiteral("-moved");
+            QDir(checked).removeRecursively();
+            QVERIFY(QDir().rename(folder, checked));
+            saveThroughTheMenu(answers);
+        } else if (sizeLimit) {
+            // A limit below the picture's size, on this process alone, until the save has answered.
+            struct rlimit previous;
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+            struct rlimit limit = previous;
+            limit.rlim_cur = rlim_t(before.size() / 4);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &previous); });
+            saveThroughTheMenu(answers);
+            QVERIFY(waitUntil([&] { return answers.done(); }));
         } else if (failure == QLatin1String("saveAsCancelled")) {
             answers.plan(CDialogAnswerer::cancelFiles());
             clickToolBar(g_window->form().actionToolBarSaveAs);
@@ -938,8 +989,12 @@ private slots:
         QVERIFY(waitForIdleWindow());
         if (!message.isEmpty())
             QCOMPARE(answers.texts().value(0), message);
-        QCOMPARE(bytesOf(original), before);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.jpg")});
+        QCOMPARE(bytesOf(checked + QStringLiteral("/photo.jpg")), before);
+        QStringList left = QDir(checked).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, kept);
+        if (checked != folder)
+            QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(g_window->isPictureChanged());
         QVERIFY(g_window->form().action_Save->isEnabled());
 
@@ -950,6 +1005,51 @@ private slots:
         QVERIFY(engine()->isPictureLoaded());
         discardPicture(answers);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A save keeps the photograph's metadata: every EXIF, XMP and IPTC field and the maker note as it
+    // was, but for the fields the save itself sets (software, orientation, pixel size); an XMP packet
+    // that cannot be parsed is written back byte for byte.
+    void aSaveKeepsTheMetadata_data()
+    {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<bool>("tiff");
+        QTest::newRow("XMP with duplicated properties")
+            << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << false;
+        QTest::newRow("16-bit TIFF, camera only in such XMP")
+            << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << true;
+        QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << false;
+    }
+
+    void aSaveKeepsTheMetadata()
+    {
+        QFETCH(int, sample);
+        QFETCH(bool, tiff);
+        const QString folder = folderFor(QStringLiteral("metadata-%1").arg(sample));
+        const QString file = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
+        if (tiff) {
+            cv::Mat deep;
+            cv::imread(m_photo.toStdString()).convertTo(deep, CV_16UC3, 257.0);
+            QVERIFY(cv::imwrite(file.toStdString(), deep));
+        } else {
+            QVERIFY(QFile::copy(m_photo, file));
+        }
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(file.toStdString(), zyxsamplegen::MetadataSample(sample), &error),
+                 error.c_str());
+        const QString original = folder + QStringLiteral("/original.") + QFileInfo(file).suffix();
+        QVERIFY(QFile::copy(file, original));
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done() && !g_window->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(bytesOf(file) != bytesOf(original));
+        discardPicture(answers);
+        const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
+        QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
 
     // After Save As the document is the saved file: a further Save writes there, never over the

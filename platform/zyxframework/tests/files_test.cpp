@@ -2,8 +2,13 @@
 #include <QFile>
 #include <QtTest>
 #include <cstring>
+#include <csignal>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QScopeGuard>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -589,4 +594,96 @@ void TestZyxFramework::unfinishedWriterKeepsTarget()
     QVERIFY(!refused.Finish(Zyx::Exif(), nullptr, &status));
     QCOMPARE(testimg::readFile(target), (Bytes{'o', 'l', 'd'}));
     QCOMPARE(QDir(path("unfinished")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// A save that cannot happen says why through the system's error, and leaves no copy of its own; copies
+// that killed saves to the same file left go with the next save, while a running save's copy and files
+// that only look alike stay.
+void TestZyxFramework::saveFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("systemError");  // 0: the save succeeds
+    QTest::newRow("file-size limit, JPEG") << "sizeLimit" << "photo.jpg" << EFBIG;
+    QTest::newRow("file-size limit, 16-bit TIFF") << "sizeLimit" << "photo.tif" << EFBIG;
+    QTest::newRow("read-only disk") << "readOnlyDisk" << "photo.jpg" << EROFS;
+    QTest::newRow("folder removed") << "folderGone" << "photo.jpg" << ENOENT;
+    QTest::newRow("stale copies") << "staleCopies" << "photo.jpg" << 0;
+    QTest::newRow("stale copies, failing save") << "staleCopiesSizeLimit" << "photo.tif" << EFBIG;
+}
+
+void TestZyxFramework::saveFailuresNameTheirCause()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(int, systemError);
+    const QString folder = path("cause-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(folder));
+    const bool readOnlyDisk = kind == "readOnlyDisk";
+    if (readOnlyDisk) {
+        if (geteuid() != 0)
+            QSKIP("a read-only disk is a small file system that only the superuser can mount here");
+        QCOMPARE(mount("zyxro", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m,mode=0755"), 0);
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (readOnlyDisk)
+            umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    });
+    const std::string target = (folder + "/" + name).toStdString();
+    const Bytes previous{'o', 'l', 'd'};
+    testimg::writeFile(target, previous);
+    QStringList kept{name};
+    QFile running(folder + "/." + name + ".zyxtmp-Run123");
+    if (kind.startsWith("staleCopies")) {
+        for (const QString& planted : QStringList{"." + name + ".zyxtmp-a1B2c3", "." + name + ".zyxtmp-Zz9Yy8",
+                                       ".other.jpg.zyxtmp-a1B2c3", "." + name + ".zyxtmp-a1B2c3.keep",
+                                       name + ".zyxtmp-a1B2c3"}) {
+            testimg::writeFile((folder + "/" + planted).toStdString(), Bytes(1 << 20, 'x'));
+            if (!planted.startsWith("." + name + ".zyxtmp-") || planted.endsWith(".keep"))
+                kept << planted;
+        }
+        // A save still running holds its copy locked.
+        QVERIFY(running.open(QIODevice::WriteOnly));
+        QCOMPARE(flock(running.handle(), LOCK_EX), 0);
+        kept << QFileInfo(running).fileName();
+    }
+    if (readOnlyDisk)
+        QCOMPARE(mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    QString checked = folder;
+    std::string written = target;
+    if (kind == "folderGone") {
+        checked = folder + "-moved";
+        QVERIFY(QDir().rename(folder, checked));
+    }
+
+    // The program ignores SIGXFSZ: a write past the limit fails with EFBIG.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit unlimited = limit;
+    const bool sizeLimit = kind.endsWith("izeLimit");
+    Zyx::Image* image = testimg::imageFromRgb(testimg::rgbPattern(640, 480, name.endsWith(".tif") ? CV_16U : CV_8U));
+    Zyx::ImageStatus status;
+    if (sizeLimit) {
+        // Past the header of a TIFF (with its room for the EXIF directories), short of its strips.
+        limit.rlim_cur = name.endsWith(".tif") ? 512 * 1024 : 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    const bool saved = image->Save(written, -1, Zyx::Dictionary(), &status);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previousHandler);
+    image->Release();
+
+    QCOMPARE(saved, systemError == 0);
+    if (systemError != 0) {
+        QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusCannotWrite));
+        QCOMPARE(status.GetSystemError(), systemError);
+        QCOMPARE(testimg::readFile((checked + "/" + name).toStdString()), previous);
+    }
+    QStringList left = QDir(checked).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
+    if (checked != folder)
+        QVERIFY(!QFileInfo::exists(folder));
 }

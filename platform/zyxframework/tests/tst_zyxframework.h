@@ -44,10 +44,16 @@ private slots:
     void writerTakesRowsInBands_data();
     void writerTakesRowsInBands();
     void unfinishedWriterKeepsTarget();
+    void saveFailuresNameTheirCause_data();
+    void saveFailuresNameTheirCause();
 
     // metadata_test.cpp
     void metadataSurvivesSave_data();
     void metadataSurvivesSave();
+    void oversizedProfileIsLeftOut_data();
+    void oversizedProfileIsLeftOut();
+    void unparsedMetadataSurvivesSave_data();
+    void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
     void loadOptionsAndSidecar();
     void rawRecognisedNotDecoded();
