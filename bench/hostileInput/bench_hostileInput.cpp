@@ -1,10 +1,12 @@
 // Hostile outside input fed to the program's own readers, in the running program with its main window:
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
-// a downloaded module database, a module file, an archive and a download. The services are a real HTTP
+// a downloaded module database, a module file, an archive and a download; the analytics answer, the
+// module database check's answer, and a save while the analytics server never answers (beside the same
+// save without analytics). The services are a real HTTP
 // server on 127.0.0.1 (on the GUI thread, so its own work counts against the program). For each case it
 // prints the peak resident memory above the memory at the case's start, the longest time the GUI thread
 // went without answering, and what the program did. The goals: under 300 MiB above the start, the GUI
-// answering within 1 s.
+// answering within 1 s, or within the time a case names (250 ms for a server's answer).
 //   taskset -c 0,1 bench_hostileInput
 
 #include "shownToolTip.h"
@@ -24,6 +26,7 @@
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
 #include "localHttpServer.h"
+#include "mixpanelStatisticSender.h"
 #include "moduleDownload.h"
 #include "statisticSender.h"
 #include "testArchive.h"
@@ -109,6 +112,7 @@ struct Case
     QString input;
     std::function<void()> prepare; // outside the measurement: the fixture
     std::function<QString()> run;  // the program at work; what it did
+    double gapGoalMs = 1000;       // the longest the GUI may go without answering
 };
 
 class CBench
@@ -161,6 +165,9 @@ private:
     QString database();
     QString archive();
     QString download();
+    QString analyticsAnswer();
+    QString databaseCheckAnswer();
+    QString saveWithAnalytics(bool consent);
 
     CBaseMainWindow* m_window;
     CTestHttpServer* m_server;
@@ -306,6 +313,68 @@ QString CBench::download()
         + QStringLiteral("; ") + sentByServer(*m_server, modulePath);
 }
 
+// An analytics event, as the program sends it, answered without end.
+QString CBench::analyticsAnswer()
+{
+    const QByteArray trackPath = "/track/";
+    m_server->setResponse(trackPath, endless(QByteArray(4096, ' '), "application/json"));
+    ZYX_zox2::setStatisticSent(true);
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
+    sender.send(QStringLiteral("Session Started"), {});
+    const bool ended = waitFor([&sender] { return sender.eventsOnTheirWay() == 0; });
+    ZYX_zox2::setStatisticSent(false);
+    return (ended ? QStringLiteral("transfer ended") : QStringLiteral("NO END")) + QStringLiteral("; ")
+        + sentByServer(*m_server, trackPath);
+}
+
+// The module database check's answer, without end.
+QString CBench::databaseCheckAnswer()
+{
+    m_server->setResponse(kServicePath, endless(QByteArray(4096, ' ')));
+    const qint64 sentBefore = m_server->bytesSent(kServicePath);
+    ZYX_zox2::CSettings().remove(QLatin1String(g_cafLastCheckTimeKey));
+    CCafDatabaseCheck check;
+    bool answered = false;
+    QObject::connect(&check.transport(), &CSoapHttpTransport::responseReady, [&answered] { answered = true; });
+    check.checkIfDue(QStringLiteral("10.0.0.9"));
+    if (!waitFor([&answered] { return answered; }))
+        return QStringLiteral("NO END; ") + sentByServer(*m_server, kServicePath, sentBefore);
+    const CSoapResponse& response = check.transport().getResponse();
+    return (response.isFault() ? QStringLiteral("refused: ") + response.faultString() : QStringLiteral("ACCEPTED"))
+        + QStringLiteral("; ") + sentByServer(*m_server, kServicePath, sentBefore);
+}
+
+// The Save command on the open photograph, with the statistics consent on and an analytics server
+// that takes the request and never answers, or with the consent off.
+QString CBench::saveWithAnalytics(bool consent)
+{
+    const QByteArray trackPath = "/track/";
+    CTestHttpServer::Response silent;
+    silent.body = QByteArray(1024, ' ');
+    silent.stallAfter = 0;
+    m_server->setResponse(trackPath, silent);
+    const auto events = [this, trackPath] {
+        int count = 0;
+        for (const CTestHttpServer::Request& request : m_server->requests())
+            count += request.path.startsWith(trackPath) ? 1 : 0;
+        return count;
+    };
+    const int eventsBefore = events();
+    ZYX_zox2::setStatisticSent(consent);
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = m_window->saveOpenedFile();
+    const qint64 savedMs = clock.elapsed();
+    // The event goes on its own.
+    if (consent)
+        waitFor([&] { return events() > eventsBefore; }, 10000);
+    ZYX_zox2::setStatisticSent(false);
+    return QStringLiteral("%1 in %2 ms; %3 analytics request(s) reached the server")
+        .arg(saved ? QStringLiteral("saved") : QStringLiteral("NOT SAVED"))
+        .arg(savedMs)
+        .arg(events() - eventsBefore);
+}
+
 std::vector<Case> CBench::cases()
 {
     // The lens of the module that comes with the program: the palette names the camera.
@@ -382,6 +451,22 @@ std::vector<Case> CBench::cases()
          [this] { return archive(); }},
         {QStringLiteral("module download"), QStringLiteral("2 GiB streamed without a length"), [] {},
          [this] { return download(); }},
+        {QStringLiteral("analytics answer"), QStringLiteral("2 GiB streamed without a length"),
+         [this] {
+             ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+         },
+         [this] { return analyticsAnswer(); }, 250},
+        {QStringLiteral("database check answer"), QStringLiteral("2 GiB streamed without a length"), [] {},
+         [this] { return databaseCheckAnswer(); }, 250},
+        {QStringLiteral("save, no analytics"), QStringLiteral("the open photograph saved, statistics consent off"),
+         [this] {
+             ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+             open(QStringLiteral("camera.jpg"));
+             m_window->setPictureChanged(true);
+         },
+         [this] { return saveWithAnalytics(false); }, 250},
+        {QStringLiteral("save, analytics"), QStringLiteral("the same save, an analytics server that never answers"),
+         [this] { m_window->setPictureChanged(true); }, [this] { return saveWithAnalytics(true); }, 250},
     };
 }
 
@@ -435,18 +520,19 @@ int main(int, char** argv)
     std::vector<Case> cases = bench.cases();
     bool withinGoals = true;
     std::printf("hostile outside input, the program's own readers in the running program (goals: < 300 MiB above "
-                "the case's start, GUI answering within 1000 ms)\n\n");
+                "the case's start, GUI answering within 1000 ms or the case's own goal)\n\n");
     for (Case& c : cases) {
         c.prepare();
         settle(200);
         meter.start();
         const QString outcome = c.run();
         meter.stop();
-        const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < 1000;
+        const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < c.gapGoalMs;
         withinGoals = withinGoals && ok;
         std::printf("%-20s %s\n", qPrintable(c.reader), qPrintable(c.input));
-        std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms%s\n", meter.peakAboveStartMiB(),
-                    meter.startMiB(), meter.longestGapMs(), ok ? "" : "   OVER THE GOAL");
+        std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms (goal %.0f ms)%s\n",
+                    meter.peakAboveStartMiB(), meter.startMiB(), meter.longestGapMs(), c.gapGoalMs,
+                    ok ? "" : "   OVER THE GOAL");
         std::printf("    %s\n", qPrintable(outcome));
         std::fflush(stdout);
     }
