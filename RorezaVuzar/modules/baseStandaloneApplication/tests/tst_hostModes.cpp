@@ -472,6 +472,7 @@ scripting.startTest.connect(start);
         QProcess secondStart;
         secondStart.setProcessChannelMode(QProcess::ForwardedChannels);
         secondStart.start(program(), {second});
+        QVERIFY(secondStart.waitForStarted());
         const bool ownWindow = QTest::qWaitFor(
             [&] {
                 return logHoldsInOrder(handOverFrom, {"did not take the files", "Opened image file size"})
