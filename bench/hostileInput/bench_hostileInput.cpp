@@ -1,13 +1,15 @@
 // Hostile outside input fed to the program's own readers, in the running program with its main window:
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
 // a downloaded module database, a module file, an archive, a download, a picture that floods the
-// decoder's log, hostile settings files, and photographs whose metadata no camera writes (each after a
-// real photograph of the same pixel count). The services are a real HTTP
-// server on 127.0.0.1 (on the GUI thread, so its own work counts against the program). For each case it
-// prints the peak resident memory above the memory at the case's start, the longest time the GUI thread
-// went without answering, and what the program did. The goals: under 300 MiB above the start, the GUI
-// answering within 1 s (within 250 ms for the settings files and the decoder's log); a hostile photograph
-// costs no more than the real one of its pixel count.
+// decoder's log, hostile settings files, photographs whose metadata no camera writes (each after a real
+// photograph of the same pixel count), the analytics answer, the module database check's answer, and a
+// save while the analytics server never answers (beside the same save without analytics). The services
+// are a real HTTP server on 127.0.0.1 (on the GUI thread, so its own work counts against the program).
+// For each case it prints the peak resident memory above the memory at the case's start, the longest time
+// the GUI thread went without answering, and what the program did. The goals: under 300 MiB above the
+// start, the GUI answering within 1 s or within the time a case names (250 ms for the settings files,
+// the decoder's log and a server's answer); a hostile photograph costs no more than the real one of its
+// pixel count.
 //   taskset -c 0,1 bench_hostileInput
 
 #include "shownToolTip.h"
@@ -27,6 +29,7 @@
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
 #include "metadataHeavyFiles.h"
+#include "mixpanelStatisticSender.h"
 #include "moduleDownload.h"
 #include "statisticSender.h"
 #include "testArchive.h"
@@ -177,6 +180,9 @@ private:
     void writeSettingsFile(const std::function<void(QFile&)>& write);
     QString noisyPicture();
     QString settingsFile();
+    QString analyticsAnswer();
+    QString databaseCheckAnswer();
+    QString saveWithAnalytics(bool consent);
 
     CBaseMainWindow* m_window;
     CTestHttpServer* m_server;
@@ -403,6 +409,66 @@ QString CBench::settingsFile()
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(m_settingsBefore);
     return outcome;
+// An analytics event, as the program sends it, answered without end.
+QString CBench::analyticsAnswer()
+{
+    const QByteArray trackPath = "/track/";
+    m_server->setResponse(trackPath, endless(QByteArray(4096, ' '), "application/json"));
+    ZYX_zox2::setStatisticSent(true);
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
+    sender.send(QStringLiteral("Session Started"), {});
+    const bool ended = waitFor([&sender] { return sender.eventsOnTheirWay() == 0; });
+    ZYX_zox2::setStatisticSent(false);
+    return (ended ? QStringLiteral("transfer ended") : QStringLiteral("NO END")) + QStringLiteral("; ")
+        + sentByServer(*m_server, trackPath);
+}
+
+// The module database check's answer, without end.
+QString CBench::databaseCheckAnswer()
+{
+    m_server->setResponse(kServicePath, endless(QByteArray(4096, ' ')));
+    const qint64 sentBefore = m_server->bytesSent(kServicePath);
+    ZYX_zox2::CSettings().remove(QLatin1String(g_cafLastCheckTimeKey));
+    CCafDatabaseCheck check;
+    bool answered = false;
+    QObject::connect(&check.transport(), &CSoapHttpTransport::responseReady, [&answered] { answered = true; });
+    check.checkIfDue(QStringLiteral("10.0.0.9"));
+    if (!waitFor([&answered] { return answered; }))
+        return QStringLiteral("NO END; ") + sentByServer(*m_server, kServicePath, sentBefore);
+    const CSoapResponse& response = check.transport().getResponse();
+    return (response.isFault() ? QStringLiteral("refused: ") + response.faultString() : QStringLiteral("ACCEPTED"))
+        + QStringLiteral("; ") + sentByServer(*m_server, kServicePath, sentBefore);
+}
+
+// The Save command on the open photograph, with the statistics consent on and an analytics server
+// that takes the request and never answers, or with the consent off.
+QString CBench::saveWithAnalytics(bool consent)
+{
+    const QByteArray trackPath = "/track/";
+    CTestHttpServer::Response silent;
+    silent.body = QByteArray(1024, ' ');
+    silent.stallAfter = 0;
+    m_server->setResponse(trackPath, silent);
+    const auto events = [this, trackPath] {
+        int count = 0;
+        for (const CTestHttpServer::Request& request : m_server->requests())
+            count += request.path.startsWith(trackPath) ? 1 : 0;
+        return count;
+    };
+    const int eventsBefore = events();
+    ZYX_zox2::setStatisticSent(consent);
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = m_window->saveOpenedFile();
+    const qint64 savedMs = clock.elapsed();
+    // The event goes on its own.
+    if (consent)
+        waitFor([&] { return events() > eventsBefore; }, 10000);
+    ZYX_zox2::setStatisticSent(false);
+    return QStringLiteral("%1 in %2 ms; %3 analytics request(s) reached the server")
+        .arg(saved ? QStringLiteral("saved") : QStringLiteral("NOT SAVED"))
+        .arg(savedMs)
+        .arg(events() - eventsBefore);
 }
 
 std::vector<Case> CBench::cases()
@@ -544,6 +610,22 @@ std::vector<Case> CBench::cases()
              std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(QStringLiteral("zeros.tif"))).size() / 1024);
              return openedOrWhy(QStringLiteral("zeros.tif"));
          }},
+        {QStringLiteral("analytics answer"), QStringLiteral("2 GiB streamed without a length"),
+         [this] {
+             ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+         },
+         [this] { return analyticsAnswer(); }, 250},
+        {QStringLiteral("database check answer"), QStringLiteral("2 GiB streamed without a length"), [] {},
+         [this] { return databaseCheckAnswer(); }, 250},
+        {QStringLiteral("save, no analytics"), QStringLiteral("the open photograph saved, statistics consent off"),
+         [this] {
+             ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+             open(QStringLiteral("camera.jpg"));
+             m_window->setPictureChanged(true);
+         },
+         [this] { return saveWithAnalytics(false); }, 250},
+        {QStringLiteral("save, analytics"), QStringLiteral("the same save, an analytics server that never answers"),
+         [this] { m_window->setPictureChanged(true); }, [this] { return saveWithAnalytics(true); }, 250},
     };
 }
 

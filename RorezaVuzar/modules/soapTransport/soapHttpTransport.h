@@ -6,6 +6,8 @@
 // as a fault whose fault string says what happened, so callers handle one kind of failure. An answer
 // is read as it comes and refused as soon as it passes its bound.
 
+#include "answerBound.h"
+
 #include <KDSoapClient/KDSoapValue.h>
 
 #include <QByteArray>
@@ -72,7 +74,7 @@ public:
     // A request that has no answer after this long ends as a fault.
     static constexpr int kDefaultTimeoutMs = 30000;
     // The largest answer read: the services answer a few short texts (release notes among them).
-    static constexpr qint64 kDefaultMaxAnswerBytes = 1024 * 1024;
+    static constexpr qint64 kDefaultMaxAnswerBytes = AnswerBound::kMaxAnswerBytes;
 
     explicit CSoapHttpTransport(QObject* parent = nullptr);
     ~CSoapHttpTransport() override;

@@ -17,6 +17,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +30,8 @@ class tst_Analytics : public QObject
 private slots:
     void initTestCase();
     void exactRequest();
+    void photographTextStaysInItsValue_data();
+    void photographTextStaysInItsValue();
     void nothingWithoutConsent();
     void addressProperty();
     void imageSavedWithoutEngine();
@@ -58,9 +62,8 @@ void tst_Analytics::exactRequest()
     sender.send(QStringLiteral("Image saved"),
                 {{QStringLiteral("time"), QStringLiteral("1700000000000")},
                  {QStringLiteral("Lens"), QString::fromUtf8("24.0-70.0 mm f/2.8")},
-                 {QStringLiteral("Output format"), QStringLiteral("JPG")}},
-                true);
-    // A waiting send returns only after the reply: the request is already in.
+                 {QStringLiteral("Output format"), QStringLiteral("JPG")}});
+    QVERIFY(m_server.waitForRequests(1, 30000));
     QCOMPARE(m_server.requests().size(), 1);
 
     const ComputerData data = HardwareCollector::instance()->computerData();
@@ -80,6 +83,34 @@ void tst_Analytics::exactRequest()
     QVERIFY(request.body.isEmpty());
 }
 
+void tst_Analytics::photographTextStaysInItsValue_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("quotes closing the value") << QStringLiteral("EOS 70D\",\"Injected\":\"yes");
+    QTest::newRow("backslash before the closing quote") << QStringLiteral("EOS 70D\\");
+    QTest::newRow("control characters") << QStringLiteral("EOS\n70D\t\x01");
+}
+
+// The camera's model, as a photograph's EXIF data may hold it, is one value of "Image saved".
+void tst_Analytics::photographTextStaysInItsValue()
+{
+    QFETCH(QString, model);
+    m_server.clearRequests();
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
+    sender.send(QStringLiteral("Image saved"),
+                {{QStringLiteral("Body model"), model}, {QStringLiteral("Output format"), QStringLiteral("JPG")}});
+    QVERIFY(m_server.waitForRequests(1, 30000));
+    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
+    QJsonParseError error;
+    const QJsonObject event = QJsonDocument::fromJson(json, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, json);
+    QCOMPARE(event.keys(), (QStringList{QStringLiteral("event"), QStringLiteral("properties")}));
+    const QJsonObject properties = event.value(QStringLiteral("properties")).toObject();
+    QCOMPARE(properties.value(QStringLiteral("Body model")).toString(), model);
+    QVERIFY2(!properties.contains(QStringLiteral("Injected")), json);
+    QCOMPARE(properties.value(QStringLiteral("Output format")).toString(), QStringLiteral("JPG"));
+}
+
 void tst_Analytics::nothingWithoutConsent()
 {
     m_server.clearRequests();
@@ -91,7 +122,7 @@ void tst_Analytics::nothingWithoutConsent()
     module.method = DownloadedModuleData::AutoDownload;
     handler.sendNewModuleInstalledStatistics(module);
     CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
-    sender.send(QStringLiteral("Session Started"), {}, false);
+    sender.send(QStringLiteral("Session Started"), {});
     QVERIFY(!m_server.waitForRequests(1, 500));
     ZYX_zox2::setStatisticSent(true);
 }
@@ -112,7 +143,7 @@ void tst_Analytics::imageSavedWithoutEngine()
     m_server.clearRequests();
     MixpanelStatisticHandler handler(nullptr);
     handler.sendImageSavedStatistics(QStringLiteral("TIFF"));
-    QCOMPARE(m_server.requests().size(), 1);
+    QVERIFY(m_server.waitForRequests(1, 30000));
     const QByteArray json = QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
     QVERIFY2(json.startsWith("{\"event\":\"Image saved\",\"properties\":{\"Build Number\":\"74\",\"CAF ID\":\"\","), json);
     QVERIFY(json.contains("\"Output format\":\"TIFF\""));
@@ -247,8 +278,7 @@ void tst_Analytics::newModuleInstalled()
             QVERIFY(!m_server.waitForRequests(1, 300));
             continue;
         }
-        // The event waits for the reply: the request is already in.
-        QCOMPARE(m_server.requests().size(), 1);
+        QVERIFY(m_server.waitForRequests(1, 30000));
         const QByteArray json =
             QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
         // The clock is the one part of the text not known in advance.
