@@ -409,6 +409,8 @@ QString CBench::settingsFile()
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(m_settingsBefore);
     return outcome;
+}
+
 // An analytics event, as the program sends it, answered without end.
 QString CBench::analyticsAnswer()
 {
