@@ -283,13 +283,17 @@ private slots:
                  int(QMetaType::QString));
     }
 
-    // The level is read again whenever another program has written the file.
+    // The level is read again whenever another program has written the file. Each write differs in size:
+    // two writes within one tick of the file system's coarse clock can otherwise leave the same stamp,
+    // and the settings store of the toolkit tells files apart by size and time alone.
     void logLevelFollowsTheFile()
     {
+        int padding = 0;
         for (const char* level : {"W", "E", "I", "D"}) {
             QSaveFile file(CSettings::dataFilePath());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("<plist><dict><key>loggerLevel</key><string>") + level + "</string></dict></plist>");
+            file.write(QByteArray("<plist><dict><key>loggerLevel</key><string>") + level + "</string></dict></plist>"
+                       + QByteArray(++padding, '\n'));
             QVERIFY(file.commit());
             QCOMPARE(getLogLevel(), QString::fromLatin1(level));
         }
