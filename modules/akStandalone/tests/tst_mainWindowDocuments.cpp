@@ -1,8 +1,8 @@
 // The main window's document flows as a user meets them: opening through the Open command and its
 // file dialog, a change, the question when the image is closed, Save As in JPEG and TIFF with the
 // options dialog, saves that fail and images that cannot be opened, a save while the analytics server
-// never answers, a drop, a tool left open and a damaged snapshot file. Everything is driven by key presses, clicks and drops on the real window and
-// its dialogs.
+// never answers, a drop, a tool left open and a damaged snapshot file. Everything is driven by key
+// presses, clicks and drops on the real window and its dialogs.
 
 #include "shownToolTip.h"
 #include "application.h"
@@ -64,9 +64,9 @@
 #include <vector>
 
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -383,9 +383,6 @@ private:
     bool m_switched;
 };
 
-// Waits for the condition: a dialog or the engine's work may come late on a slow or loaded machine (or
-// under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
-// that waits for something that never comes fails in place of the whole test running out of time.
 // The "Image saved" events among the analytics requests received (each a GET whose data is the
 // event's JSON in Base64).
 int imageSavedEvents(const QByteArray& received)
@@ -395,7 +392,8 @@ int imageSavedEvents(const QByteArray& received)
     for (int at = received.indexOf(prefix); at >= 0; at = received.indexOf(prefix, at + 1)) {
         const int start = at + prefix.size();
         const QByteArray data = received.mid(start, received.indexOf(' ', start) - start);
-        count += QByteArray::fromBase64(QByteArray::fromPercentEncoding(data)).contains("\"event\":\"Image saved\"") ? 1 : 0;
+        const QByteArray json = QByteArray::fromBase64(QByteArray::fromPercentEncoding(data));
+        count += json.contains("\"event\":\"Image saved\"") ? 1 : 0;
     }
     return count;
 }
@@ -410,6 +408,9 @@ bool isOpenFromThePeer(QTcpSocket* socket)
     return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
 }
 
+// Waits for the condition: a dialog or the engine's work may come late on a slow or loaded machine (or
+// under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
+// that waits for something that never comes fails in place of the whole test running out of time.
 bool waitUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer clock;
@@ -1127,7 +1128,8 @@ private slots:
         connect(&analytics, &QTcpServer::newConnection, &analytics, [&] {
             while (QTcpSocket* socket = analytics.nextPendingConnection()) {
                 held << socket;
-                connect(socket, &QTcpSocket::readyRead, &analytics, [socket, &asked] { asked += socket->readAll(); });
+                connect(socket, &QTcpSocket::readyRead, &analytics,
+                        [socket, &asked] { asked += socket->readAll(); });
             }
         });
         ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"),
