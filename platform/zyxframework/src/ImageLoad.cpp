@@ -139,25 +139,31 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         return image;
     }
 
-    // A JPEG to decode is read once, whole: the header checks, the metadata and the decoder share it.
-    std::vector<uint8_t> fileBytes;
+    // A JPEG to decode is read once: the header checks, the metadata and the decoder share the bytes.
+    // Metadata segments past their bounds are not read at all; a file whose segments cannot be walked is
+    // read whole, and the decoder says what is wrong with it.
+    std::unique_ptr<uint8_t[]> fileBytes;
     if (format == kFileFormatJPEG && level != kInfo && !in.data) {
         if (source->size() > kMaxJpegFileBytes) {
             setStatus(status, kImageStatusTooLarge, "The JPEG file is too large");
             return nullptr;
         }
+        size_t size = 0;
         try {
-            fileBytes.resize(static_cast<size_t>(source->size()));
+            if (!detail::ReadBoundedJpeg(*source, &fileBytes, &size)) {
+                size = static_cast<size_t>(source->size());
+                fileBytes.reset(new uint8_t[size]);
+                if (!source->read(0, fileBytes.get(), size)) {
+                    setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
+                    return nullptr;
+                }
+            }
         } catch (const std::bad_alloc&) {
             setStatus(status, kImageStatusOutOfMemory, "Not enough memory to read the file");
             return nullptr;
         }
-        if (!source->read(0, fileBytes.data(), fileBytes.size())) {
-            setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
-            return nullptr;
-        }
-        in.data = fileBytes.data();
-        in.size = fileBytes.size();
+        in.data = fileBytes.get();
+        in.size = size;
         source = std::make_unique<detail::MemorySource>(in.data, in.size);
     }
 

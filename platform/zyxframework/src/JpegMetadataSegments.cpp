@@ -17,25 +17,24 @@ bool startsWith(const ByteSource& s, uint64_t pos, unsigned length, const char* 
     return idLength <= sizeof head && s.read(pos, head, idLength) && std::memcmp(head, id, idLength) == 0;
 }
 
-} // namespace
+struct Segment {
+    uint64_t pos;  // of the marker
+    unsigned length;  // of the segment after the marker, its length field included
+    uint8_t marker;
+    bool kept;  // by the metadata bounds
+};
 
-bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out)
+// The segments from the start up to the first scan or the end marker, each marked with whether the
+// metadata bounds keep it. False when they cannot be walked.
+bool walkSegments(const ByteSource& s, std::vector<Segment>* segments)
 {
-    out->clear();
     const uint64_t size = s.size();
     uint8_t soi[2];
     if (!s.read(0, soi, 2) || soi[0] != 0xFF || soi[1] != 0xD8)
         return false;
     static const char kIcc[] = "ICC_PROFILE";  // with its zero byte
     static const char kExtendedXmp[] = "http://ns.adobe.com/xmp/extension/";
-    // First pass: the profile's size, so that a profile too large is left out whole.
     uint64_t iccBytes = 0;
-    struct Segment {
-        uint64_t pos;  // of the marker
-        unsigned length;  // of the segment after the marker, its length field included
-        uint8_t marker;
-    };
-    std::vector<Segment> segments;
     uint64_t pos = 2;
     for (int guard = 0; guard < 65536; ++guard) {
         uint8_t b[4];
@@ -57,36 +56,53 @@ bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out)
         const unsigned length = unsigned(b[2]) << 8 | b[3];
         if (length < 2 || pos + 2 + length > size)
             return false;
-        segments.push_back({pos, length, marker});
+        segments->push_back({pos, length, marker, true});
         if (marker == 0xE2 && startsWith(s, pos + 4, length - 2, kIcc, sizeof kIcc))
             iccBytes += length;
         pos += 2 + length;
     }
+
+    // A profile too large is left out whole, so its size is known before any chunk is kept.
     const bool keepIcc = iccBytes <= kMaxIccProfileBytes;
     if (!keepIcc)
         Log("ImageLoad", kLogLevelWarning, "The colour profile (%llu bytes) is larger than any real one; it is "
             "taken as damaged and left out", static_cast<unsigned long long>(iccBytes));
-    out->assign({0xFF, 0xD8});
     uint64_t comments = 0;
     uint64_t total = 0;
     bool dropped = false;
-    for (const Segment& segment : segments) {
+    for (Segment& segment : *segments) {
         const bool icc = segment.marker == 0xE2 && startsWith(s, segment.pos + 4, segment.length - 2, kIcc, sizeof kIcc);
-        bool keep = true;
         if (icc)
-            keep = keepIcc;
+            segment.kept = keepIcc;
         else if (segment.marker == 0xFE)
-            keep = (comments += segment.length) <= kMaxJpegCommentBytes;
+            segment.kept = (comments += segment.length) <= kMaxJpegCommentBytes;
         else if (segment.marker == 0xE1
                  && startsWith(s, segment.pos + 4, segment.length - 2, kExtendedXmp, sizeof kExtendedXmp))
-            keep = false;
+            segment.kept = false;
         else if (segment.marker >= 0xE0 && segment.marker <= 0xEF)
-            keep = (total + segment.length) <= kMaxJpegMetadataBytes;
-        if (!keep) {
+            segment.kept = (total + segment.length) <= kMaxJpegMetadataBytes;
+        if (segment.kept)
+            total += segment.length;
+        else
             dropped = dropped || !icc;
+    }
+    if (dropped)
+        Log("ImageLoad", kLogLevelInfo, "Metadata segments beyond their bounds are left out");
+    return true;
+}
+
+} // namespace
+
+bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out)
+{
+    out->clear();
+    std::vector<Segment> segments;
+    if (!walkSegments(s, &segments))
+        return false;
+    out->assign({0xFF, 0xD8});
+    for (const Segment& segment : segments) {
+        if (!segment.kept)
             continue;
-        }
-        total += segment.length;
         const size_t at = out->size();
         out->resize(at + 2 + segment.length);
         if (!s.read(segment.pos, out->data() + at, 2 + segment.length)) {
@@ -94,10 +110,46 @@ bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out)
             return false;
         }
     }
-    if (dropped)
-        Log("ImageLoad", kLogLevelInfo, "Metadata segments beyond their bounds are left out");
     out->push_back(0xFF);
     out->push_back(0xD9);
+    return true;
+}
+
+bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_t* outSize)
+{
+    std::vector<Segment> segments;
+    if (!walkSegments(s, &segments))
+        return false;
+    // The decoder reads the JFIF and Adobe segments (the colour transform): they stay whatever the bounds.
+    const auto copied = [](const Segment& segment) {
+        return segment.kept || segment.marker == 0xE0 || segment.marker == 0xEE;
+    };
+    uint64_t size = s.size();
+    for (const Segment& segment : segments)
+        if (!copied(segment))
+            size -= 2 + segment.length;
+    // Not zero-filled: every byte comes from the file below.
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
+    size_t at = 0;
+    uint64_t from = 0;  // the next byte of the file to copy
+    const auto copyUpTo = [&](uint64_t to) {
+        const size_t n = static_cast<size_t>(to - from);
+        if (!s.read(from, bytes.get() + at, n))
+            return false;
+        at += n;
+        return true;
+    };
+    for (const Segment& segment : segments) {
+        if (copied(segment))
+            continue;
+        if (!copyUpTo(segment.pos))
+            return false;
+        from = segment.pos + 2 + segment.length;
+    }
+    if (!copyUpTo(s.size()))
+        return false;
+    *out = std::move(bytes);
+    *outSize = at;
     return true;
 }
 

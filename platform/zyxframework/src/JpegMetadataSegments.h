@@ -4,6 +4,7 @@
 // and reading it all would hold up the open for seconds.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ByteSource.h"
@@ -22,6 +23,11 @@ constexpr uint64_t kMaxJpegMetadataBytes = 16u << 20;
 // bounds above (and without extended-XMP segments, which the metadata library does not read), ended by
 // an end-of-image marker. False when the segments cannot be walked; out is then left empty.
 bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out);
+
+// The whole file as the decoder reads it, without the metadata segments the bounds above leave out, so
+// that a file padded with them costs no more to read than its picture. False when the segments cannot be
+// walked. Throws std::bad_alloc.
+bool ReadBoundedJpeg(const ByteSource& source, std::unique_ptr<uint8_t[]>* out, size_t* outSize);
 
 } // namespace detail
 } // namespace Zyx

@@ -9,6 +9,8 @@
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/OpenCVBridge.h"
+#include "ByteSource.h"
+#include "JpegMetadataSegments.h"
 #include "test_images.h"
 #include <opencv2/imgcodecs.hpp>
 #include <zyxsamplegen/metadataSamples.h>
@@ -220,6 +222,82 @@ void TestZyxFramework::oversizedProfileIsLeftOut()
         back->Release();
     }
     image->Release();
+}
+
+namespace {
+
+// A file whose reads are counted.
+class CountingSource : public Zyx::detail::FileSource {
+public:
+    using FileSource::FileSource;
+    bool read(uint64_t offset, void* buffer, size_t n) const override
+    {
+        bytesRead += n;
+        return FileSource::read(offset, buffer, n);
+    }
+    mutable uint64_t bytesRead = 0;
+};
+
+// count segments of the given marker, each with the identifier and filled up to segmentBytes.
+std::vector<unsigned char> segments(unsigned char marker, const std::string& id, int count, int segmentBytes)
+{
+    std::vector<unsigned char> out;
+    for (int i = 0; i < count; ++i) {
+        const size_t length = size_t(segmentBytes);
+        const unsigned char head[] = {0xFF, marker, (unsigned char)(length >> 8), (unsigned char)length};
+        out.insert(out.end(), head, head + 4);
+        out.insert(out.end(), id.begin(), id.end());
+        out.resize(out.size() + length - 2 - id.size(), 'x');
+    }
+    return out;
+}
+
+} // namespace
+
+// A photograph padded with metadata segments that the bounds leave out is read without them: opening it
+// costs no more reading than the photograph, and its pixels are the photograph's.
+void TestZyxFramework::paddedJpegIsReadWithoutItsPadding_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<int>("count");
+    QTest::newRow("4 MB of comments") << 0xFE << QByteArray() << 64;
+    QTest::newRow("4 MB of extended XMP") << 0xE1 << QByteArray("http://ns.adobe.com/xmp/extension/", 35) << 64;
+    QTest::newRow("a 5 MB colour profile") << 0xE2 << QByteArray("ICC_PROFILE\0\1\x50", 14) << 80;
+}
+
+void TestZyxFramework::paddedJpegIsReadWithoutItsPadding()
+{
+    QFETCH(int, marker);
+    QFETCH(QByteArray, id);
+    QFETCH(int, count);
+    const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(300, 200, CV_8U), ".jpg");
+    std::vector<unsigned char> padded = plain;
+    const std::vector<unsigned char> padding = segments((unsigned char)marker, id.toStdString(), count, 65535);
+    padded.insert(padded.begin() + 2, padding.begin(), padding.end());
+    const std::string plainPath = path("plain.jpg").toStdString();
+    const std::string paddedPath = path("padded.jpg").toStdString();
+    testimg::writeFile(plainPath, plain);
+    testimg::writeFile(paddedPath, padded);
+
+    CountingSource source(paddedPath);
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    QVERIFY(Zyx::detail::ReadBoundedJpeg(source, &bytes, &size));
+    // The walk reads a few bytes of each segment's head; the comments' bound keeps 64 KiB of them.
+    const uint64_t allowed = plain.size() + (64u << 10) + uint64_t(count) * 64;
+    QVERIFY2(source.bytesRead <= allowed, qPrintable(QStringLiteral("%1 bytes read of a %2-byte file, %3 allowed")
+                                                         .arg(source.bytesRead).arg(padded.size()).arg(allowed)));
+
+    Zyx::ImageStatus status;
+    Zyx::Image* expected = Zyx::LoadFullImage(plainPath, -1, allLoadOptions(), &status);
+    QVERIFY2(expected, status.GetMessage().c_str());
+    Zyx::Image* got = Zyx::LoadFullImage(paddedPath, -1, allLoadOptions(), &status);
+    QVERIFY2(got, status.GetMessage().c_str());
+    QCOMPARE(cv::norm(Zyx::AsMat(*got), Zyx::AsMat(*expected), cv::NORM_INF), 0.0);
+    QVERIFY(!got->GetExif()->HasICCProfile());
+    got->Release();
+    expected->Release();
 }
 
 void TestZyxFramework::sourceExifCarriedThroughSave()

@@ -52,6 +52,8 @@ private slots:
     void metadataSurvivesSave();
     void oversizedProfileIsLeftOut_data();
     void oversizedProfileIsLeftOut();
+    void paddedJpegIsReadWithoutItsPadding_data();
+    void paddedJpegIsReadWithoutItsPadding();
     void unparsedMetadataSurvivesSave_data();
     void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
