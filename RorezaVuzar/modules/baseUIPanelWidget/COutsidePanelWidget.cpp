@@ -164,6 +164,15 @@ void COutsidePanelWidget::onCorrectionOrModuleStateChanged()
     emit toolWasActivated(ui.checkBoxEnabled->isChecked());
 }
 
+void COutsidePanelWidget::showSwitchedOff()
+{
+    {
+        const QSignalBlocker blocker(ui.checkBoxEnabled);
+        ui.checkBoxEnabled->setChecked(false);
+    }
+    emit toolWasActivated(false);
+}
+
 void COutsidePanelWidget::showHideExpandButton(bool shown)
 {
     ui.toolButtonAdditionalOptions->setVisible(shown);

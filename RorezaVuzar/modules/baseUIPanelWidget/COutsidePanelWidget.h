@@ -38,6 +38,8 @@ signals:
 
 public slots:
     void onCorrectionOrModuleStateChanged();
+    // Without a picture: the switch shows the module off, whatever the host keeps for the next picture.
+    void showSwitchedOff();
     void showHideExpandButton(bool shown);
     void onEnableAdditionalHeaderControl(bool enabled);
     void onSetExpanded(bool expanded);

@@ -3,6 +3,7 @@
 #include "mainWindow.h"
 
 #include "BeforeAfterView.h"
+#include "COutsidePanelWidget.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
 #include "baseApplication.h"
@@ -95,6 +96,10 @@ void CMainWindow::showStartPage()
     m_ui.actionViewSingle->setEnabled(false);
     m_ui.actionViewDouble->setEnabled(false);
     m_ui.stackedWidget->setCurrentWidget(m_ui.recentFilesPage);
+    // Without a picture nothing is corrected: the panels show every switch off, as at a start. The crop
+    // keeps its switch for the next picture, which restores it from the crop's setting.
+    for (COutsidePanelWidget* panel : findChildren<COutsidePanelWidget*>())
+        panel->showSwitchedOff();
 }
 
 void CMainWindow::onInitialImageSizeChanged(const QSize& size)

@@ -615,6 +615,20 @@ class TestMainWindowDocuments : public QObject
         return look.join(QLatin1Char('\n'));
     }
 
+    // The dock's look against the one wanted, each line that differs shown in full.
+    void comparePalettesLook(const QString& wanted) const
+    {
+        const QStringList actual = palettesLook().split(QLatin1Char('\n'));
+        const QStringList expected = wanted.split(QLatin1Char('\n'));
+        QStringList differences;
+        for (int i = 0; i < qMax(actual.size(), expected.size()); ++i) {
+            const QString shown = actual.value(i), meant = expected.value(i);
+            if (shown != meant)
+                differences << QStringLiteral("shows \"%1\" where \"%2\" is wanted").arg(shown, meant);
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -641,7 +655,7 @@ private slots:
         QTest::addColumn<QString>("correction");
         QTest::addColumn<QString>("then");
         for (const char* correction : {"volume", "distortion"}) {
-            for (const char* then : {"Reset all"})
+            for (const char* then : {"Reset all", "File > Close"})
                 QTest::addRow("%s, %s", correction, then) << correction << then;
         }
     }
@@ -668,10 +682,13 @@ private slots:
             QVERIFY(resetAll);
             QTest::mouseClick(resetAll, Qt::LeftButton);
             QVERIFY(waitForIdleWindow());
-            QCOMPARE(palettesLook(), freshOpen);
+            comparePalettesLook(freshOpen);
         } else {
             discardPicture(answers);
-            QCOMPARE(palettesLook(), m_freshStart);
+            comparePalettesLook(m_freshStart);
+            // The next picture opens as the first did: the crop's switch comes back with it.
+            QVERIFY(openThroughTheWindow(m_photo, answers));
+            comparePalettesLook(freshOpen);
         }
     }
 

@@ -152,6 +152,34 @@ QString fractionPair(const cv::Point2d& point)
     return QStringLiteral("[%1, %2]").arg(point.x / options.width, 0, 'f', 6).arg(point.y / options.height, 0, 'f', 6);
 }
 
+// The script's settle(): waits until the engine's work is done and the palettes take input.
+const QByteArray kSettle = "function settle() {\n"
+                           "  scripting.wait(400);\n"
+                           "  for (var i = 0; i < 600 && (processEngine.isProcessingActive()\n"
+                           "       || !scripting.isItemEnabled(mainWindow, 'settingsWidget')); ++i)\n"
+                           "    scripting.wait(100);\n"
+                           "}\n";
+
+// Runs the program with the script (written to <name>.js in the folder) and gives the script's report.
+// A program that does not end is killed after a wait far longer than any run, and the report then ends
+// with a line that says so.
+QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program)
+{
+    const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        return QByteArray("cannot write the script");
+    file.close();
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
+    if (!program.waitForFinished(180000)) {
+        program.kill();
+        program.waitForFinished();
+        return readFile(dir.filePath(name + QStringLiteral("Report.txt"))) + "\n(killed: the program did not end)";
+    }
+    return readFile(dir.filePath(name + QStringLiteral("Report.txt")));
+}
+
 } // namespace
 
 class TestPhotographerSession : public QObject
@@ -258,6 +286,67 @@ private slots:
             << QByteArray("scripting.clickButton(KeystoningSettings, 'rectTool');\n") << false;
     }
 
+    // A script answers the dialog that asks for the camera original as it answers the other boxes; a
+    // dialog it leaves unanswered ends the run, after the limit the script sets, with a line naming it.
+    void aScriptAnswersTheOriginalFileDialog_data()
+    {
+        QTest::addColumn<QString>("answer"); // the path of the camera original, "cancel", or none
+        QTest::addColumn<bool>("automatic"); // the automatic correction is on after the answer
+        QTest::newRow("the camera original") << QStringLiteral("original") << true;
+        QTest::newRow("cancel") << QStringLiteral("cancel") << false;
+        QTest::newRow("not answered") << QString() << false;
+    }
+
+    void aScriptAnswersTheOriginalFileDialog()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, automatic);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // The camera's file names a lens whose module comes with the program; the copy an editor saved
+        // keeps the pixels but names neither camera nor lens, so the palette asks for the original.
+        const QString original = dir.filePath(QStringLiteral("IMG_0042.jpg"));
+        const QString photograph = dir.filePath(QStringLiteral("IMG_0042-edited.jpg"));
+        const cv::Mat pixels(1000, 1500, CV_8UC3, cv::Scalar(120, 140, 160));
+        zyxsamplegen::ExifFields edited;
+        edited.make.clear();
+        edited.model.clear();
+        edited.software = "Photo Editor 5.1";
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(
+                     original.toStdString(), pixels,
+                     zyxsamplegen::cameraOriginalExif("Canon", "EOS 5D Mark III", "EF24-105mm f/4L IS USM", 50, 50), 90,
+                     &error),
+                 error.c_str());
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(photograph.toStdString(), pixels, edited, 90, &error), error.c_str());
+        QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph)) + kSettle
+            + "scripting.startTest.connect(function() {\n"
+              "  scripting.setModalDialogLimit(3000);\n"
+              "  nativeDialogs.setOpenFileName(photograph);\n"
+              "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+              "  settle();\n"
+              "  scripting.compare(scripting.isItemEnabled(DistortionSettings, 'autoDistortion'), true);\n";
+        if (!answer.isEmpty())
+            script += QStringLiteral("  nativeDialogs.setOriginalFileName(\"%1\");\n")
+                          .arg(answer == QLatin1String("cancel") ? answer : original)
+                          .toUtf8();
+        script += "  scripting.clickButton(DistortionSettings, 'autoDistortion');\n"
+                  "  settle();\n"
+                  "  scripting.compare(scripting.isItemChecked(DistortionSettings, 'autoDistortion'), "
+            + QByteArray(automatic ? "true" : "false") + ");\n});\n";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("originalFile"), script, program);
+        if (answer.isEmpty()) {
+            QVERIFY2(report.contains("fail reason: the dialog FileSelectionForExifDialog (\"Open original image\") "
+                                     "was not answered within 3000 ms"),
+                     report.constData());
+            QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
+        } else {
+            QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        }
+    }
+
     void aScriptThatEndsWithAToolOpenEndsTheProgram()
     {
         QFETCH(QByteArray, steps);
@@ -272,14 +361,8 @@ private slots:
                                                   zyxsamplegen::ExifFields(), 90, &error),
                  error.c_str());
         QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
-            + scriptVariable("saved", QStringLiteral("\"%1\"").arg(saved))
-            + "function settle() {\n"
-              "  scripting.wait(400);\n"
-              "  for (var i = 0; i < 600 && (processEngine.isProcessingActive()\n"
-              "       || !scripting.isItemEnabled(mainWindow, 'settingsWidget')); ++i)\n"
-              "    scripting.wait(100);\n"
-              "}\n"
-              "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
+            + scriptVariable("saved", QStringLiteral("\"%1\"").arg(saved)) + kSettle
+            + "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
               "scripting.startTest.connect(function() {\n"
               "  nativeDialogs.setOpenFileName(photograph);\n"
               "  scripting.triggerAction(mainWindow, 'action_Open');\n"
@@ -292,24 +375,9 @@ private slots:
                       "  scripting.triggerAction(mainWindow, 'actionSave_As');\n"
                       "  settle();\n";
         script += "});\n";
-        const QString scriptPath = dir.filePath(QStringLiteral("toolOpen.js"));
-        {
-            QFile file(scriptPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(script);
-        }
         QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
-        // A program that does not end is killed after a wait far longer than the run.
-        const bool ended = program.waitForFinished(180000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished();
-        }
-        const QByteArray report = readFile(dir.filePath(QStringLiteral("toolOpenReport.txt")));
+        const QByteArray report = runScript(dir, QStringLiteral("toolOpen"), script, program);
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
-        QVERIFY2(ended, "the program did not end after the script");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QFile::exists(saved), saves);
     }
