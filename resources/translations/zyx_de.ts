@@ -588,7 +588,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Verhältnis horizontal/vertikal</translation>
+        <translation>Verhältnis H/V</translation>
     </message>
     <message>
         <source>Intensity</source>
