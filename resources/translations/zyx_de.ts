@@ -64,11 +64,11 @@
     <name>CAnamorphosisSettings</name>
     <message>
         <source>Horizontal intensity</source>
-        <translation>Stärke horizontal</translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Vertical intensity</source>
-        <translation>Stärke vertikal</translation>
+        <translation>Vertikal</translation>
     </message>
     <message>
         <source>Intensity</source>
