@@ -1,5 +1,6 @@
 # One QtTest executable per module:
-#   zyx_add_qtest(NAME tst_foo SOURCES a.cpp b.cpp LIBS zox2app [TIMEOUT 120] [LABELS gui] [SESSION_BUS])
+#   zyx_add_qtest(NAME tst_foo SOURCES a.cpp b.cpp LIBS zox2app [TIMEOUT 120] [LABELS gui] [SESSION_BUS]
+#                 [SHARDS n])
 # Every test runs headless and with its own data root, so no test touches the real home folder.
 # ThreadSanitizer settings shared by the tests and the build steps that run our programs.
 set(ZYX_TSAN_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp")
@@ -12,7 +13,7 @@ set(ZYX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.s
 find_program(ZYX_DBUS_RUN_SESSION dbus-run-session REQUIRED)
 
 function(zyx_add_qtest)
-  cmake_parse_arguments(T "SESSION_BUS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SESSION_BUS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -22,21 +23,38 @@ function(zyx_add_qtest)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
-  set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
+  set(launcher "")
   if(T_SESSION_BUS)
-    add_test(NAME ${T_NAME} COMMAND ${ZYX_DBUS_RUN_SESSION} -- $<TARGET_FILE:${T_NAME}>)
-  else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(launcher ${ZYX_DBUS_RUN_SESSION} --)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
+  # A long program runs as SHARDS ctest entries of its own, each with a share of its cases and its own
+  # data root, so that ctest -j runs them side by side.
+  if(T_SHARDS)
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      set(test ${T_NAME}_${number}of${T_SHARDS})
+      add_test(NAME ${test} COMMAND ${launcher} bash ${CMAKE_SOURCE_DIR}/tools/run-test-shard.sh
+        ${index} ${T_SHARDS} $<TARGET_FILE:${T_NAME}>)
+      zyx_set_qtest_properties(${test} ${CMAKE_BINARY_DIR}/test-home/${test})
+    endforeach()
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${launcher} $<TARGET_FILE:${T_NAME}>)
+    zyx_set_qtest_properties(${T_NAME} ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
+  endif()
+endfunction()
+
+# The environment and limits of one test entry; T_TIMEOUT and T_LABELS come from zyx_add_qtest.
+macro(zyx_set_qtest_properties test home)
+  set_tests_properties(${test} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOX2_HOME=${home};QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
   if(ZYX_TSAN)
-    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
   endif()
   # Whole stacks, so that a leak made on one of Qt's own threads is matched by its library's name.
   if(ZYX_SANITIZE)
-    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
   endif()
-endfunction()
+endmacro()

@@ -1,10 +1,11 @@
 // Hostile outside input fed to the program's own readers, in the running program with its main window:
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
 // a downloaded module database, a module file, an archive, a download, a picture that floods the
-// decoder's log, hostile settings files, photographs whose metadata no camera writes (each after a real
-// photograph of the same pixel count), the analytics answer, the module database check's answer, and a
-// save while the analytics server never answers (beside the same save without analytics). The services
-// are a real HTTP server on 127.0.0.1 (on the GUI thread, so its own work counts against the program).
+// decoder's log, hostile settings files, photographs whose metadata no camera writes and a progressive
+// photograph whose scans repeat (each after a real photograph of the same pixel count), the analytics
+// answer, the module database check's answer, and a save while the analytics server never answers
+// (beside the same save without analytics). The services are a real HTTP server on 127.0.0.1 (on the
+// GUI thread, so its own work counts against the program).
 // For each case it prints the peak resident memory above the memory at the case's start, the longest time
 // the GUI thread went without answering, and what the program did. The goals: under 300 MiB above the
 // start, the GUI answering within 1 s or within the time a case names (250 ms for the settings files,
@@ -29,6 +30,7 @@
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
 #include "metadataHeavyFiles.h"
+#include "repeatedScans.h"
 #include "mixpanelStatisticSender.h"
 #include "moduleDownload.h"
 #include "statisticSender.h"
@@ -53,6 +55,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -442,8 +446,10 @@ QString CBench::databaseCheckAnswer()
         + QStringLiteral("; ") + sentByServer(*m_server, kServicePath, sentBefore);
 }
 
-// The Save command on the open photograph, with the statistics consent on and an analytics server
-// that takes the request and never answers, or with the consent off.
+// The Save command on the open photograph, its options answered with OK, with the statistics consent on
+// and an analytics server that takes the request and never answers, or with the consent off. The save
+// counts when the window holds no unsaved change and the photograph is a new file (the save replaces it
+// by its complete copy).
 QString CBench::saveWithAnalytics(bool consent)
 {
     const QByteArray trackPath = "/track/";
@@ -458,18 +464,29 @@ QString CBench::saveWithAnalytics(bool consent)
         return count;
     };
     const int eventsBefore = events();
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("camera.jpg")));
+    const auto inode = [file] {
+        struct stat status = {};
+        return ::stat(file.constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t inodeBefore = inode();
     ZYX_zox2::setStatisticSent(consent);
+    m_answerer.takeSaid();
+    QAction* save = m_window->findChild<QAction*>(QStringLiteral("action_Save"));
     QElapsedTimer clock;
     clock.start();
-    const bool saved = m_window->saveOpenedFile();
+    save->trigger();
     const qint64 savedMs = clock.elapsed();
+    const bool saved = !m_window->isPictureChanged() && inode() != inodeBefore;
     // The event goes on its own.
     if (consent)
         waitFor([&] { return events() > eventsBefore; }, 10000);
     ZYX_zox2::setStatisticSent(false);
-    return QStringLiteral("%1 in %2 ms; %3 analytics request(s) reached the server")
+    const QStringList said = m_answerer.takeSaid();
+    return QStringLiteral("%1 in %2 ms%3; %4 analytics request(s) reached the server")
         .arg(saved ? QStringLiteral("saved") : QStringLiteral("NOT SAVED"))
         .arg(savedMs)
+        .arg(said.isEmpty() ? QString() : QStringLiteral(" (") + said.join(QStringLiteral("; ")) + QLatin1Char(')'))
         .arg(events() - eventsBefore);
 }
 
@@ -611,6 +628,15 @@ std::vector<Case> CBench::cases()
          [this] {
              std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(QStringLiteral("zeros.tif"))).size() / 1024);
              return openedOrWhy(QStringLiteral("zeros.tif"));
+         }},
+        {QStringLiteral("photograph"), QStringLiteral("3000 x 2000 progressive JPEG, real (reference)"),
+         [this] { hostileFiles::writeProgressivePhotograph(path(QStringLiteral("progressive.jpg")), 3000, 2000); },
+         [this] { return openedOrWhy(QStringLiteral("progressive.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("3000 x 2000 progressive JPEG, 28 000 empty scans more"),
+         [this] { hostileFiles::writeWithRepeatedScans(path(QStringLiteral("scans.jpg")), 3000, 2000, 28000); },
+         [this] {
+             std::printf("(the JPEG: %lld KiB)\n", QFileInfo(path(QStringLiteral("scans.jpg"))).size() / 1024);
+             return openedOrWhy(QStringLiteral("scans.jpg"));
          }},
         {QStringLiteral("analytics answer"), QStringLiteral("2 GiB streamed without a length"),
          [this] {

@@ -50,6 +50,15 @@ void CDialogAnswerer::answer()
         return;
     }
     m_answered = dialog;
+    // The save's options: as chosen before, OK.
+    if (dialog->objectName() == QLatin1String("FileSaveDialog")) {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QLatin1String("Ok")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+    }
     m_said << read(dialog);
     if (auto* discard = dialog->findChild<QPushButton*>(QStringLiteral("discardButton")))
         QTest::mouseClick(discard, Qt::LeftButton);

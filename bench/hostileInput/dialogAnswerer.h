@@ -1,7 +1,7 @@
 #pragma once
 // Answers the program's dialogs as a user does, and keeps what each said: the file dialog gets the
-// path to open, the save question "Don't save", the update dialog is read and put off, any other
-// message or dialog is read and closed with Escape.
+// path to open, the save's options OK, the save question "Don't save", the update dialog is read and put
+// off, any other message or dialog is read and closed with Escape.
 
 #include <QObject>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #pragma once
-// Usage statistics for the maker's statistics service: at most one SOAP request
+// Usage statistics for our statistics web service: at most one SOAP request
 // "SendPluginUserInfo" a day, with the user's ID, the product, the hardware inventory and, per host
 // program, launch, crash and processed-image counters with the versions of the hosts found
 // installed. Only with the user's consent to usage statistics: without it nothing is sent.

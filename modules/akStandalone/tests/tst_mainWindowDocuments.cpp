@@ -1,8 +1,8 @@
 // The main window's document flows as a user meets them: opening through the Open command and its
 // file dialog, a change, the question when the image is closed, Save As in JPEG and TIFF with the
-// options dialog, saves that fail and images that cannot be opened, a drop, a tool left open and a
-// damaged snapshot file. Everything is driven by key presses, clicks and drops on the real window and
-// its dialogs.
+// options dialog, saves that fail and images that cannot be opened, a save while the analytics server
+// never answers, a drop, a tool left open and a damaged snapshot file. Everything is driven by key
+// presses, clicks and drops on the real window and its dialogs.
 
 #include "shownToolTip.h"
 #include "application.h"
@@ -18,6 +18,7 @@
 #include "RecentFilesModel.h"
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/settings.h"
 
 #include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/sampleImages.h>
@@ -50,18 +51,22 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -377,6 +382,31 @@ public:
 private:
     bool m_switched;
 };
+
+// The "Image saved" events among the analytics requests received (each a GET whose data is the
+// event's JSON in Base64).
+int imageSavedEvents(const QByteArray& received)
+{
+    int count = 0;
+    const QByteArray prefix = "GET /track/?data=";
+    for (int at = received.indexOf(prefix); at >= 0; at = received.indexOf(prefix, at + 1)) {
+        const int start = at + prefix.size();
+        const QByteArray data = received.mid(start, received.indexOf(' ', start) - start);
+        const QByteArray json = QByteArray::fromBase64(QByteArray::fromPercentEncoding(data));
+        count += json.contains("\"event\":\"Image saved\"") ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether the other end keeps the connection open: no end of stream waits in the socket.
+bool isOpenFromThePeer(QTcpSocket* socket)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    char byte;
+    const ssize_t peeked = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
 
 // Waits for the condition: a dialog or the engine's work may come late on a slow or loaded machine (or
 // under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
@@ -1086,6 +1116,49 @@ private slots:
         discardPicture(answers);
     }
 
+    // With the statistics consent on, a save does not wait for the analytics server: a server that takes
+    // the "Image saved" event and never answers still holds it when the save has ended and the picture is
+    // written.
+    void aSaveDoesNotWaitForTheAnalyticsServer()
+    {
+        QByteArray asked;
+        QList<QPointer<QTcpSocket>> held;
+        QTcpServer analytics;
+        QVERIFY(analytics.listen(QHostAddress::LocalHost));
+        connect(&analytics, &QTcpServer::newConnection, &analytics, [&] {
+            while (QTcpSocket* socket = analytics.nextPendingConnection()) {
+                held << socket;
+                connect(socket, &QTcpSocket::readyRead, &analytics,
+                        [socket, &asked] { asked += socket->readAll(); });
+            }
+        });
+        ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"),
+                                   QStringLiteral("http://127.0.0.1:%1").arg(analytics.serverPort()));
+        ZYX_zox2::setStatisticSent(true);
+        const auto consentOff = qScopeGuard([] {
+            ZYX_zox2::setStatisticSent(false);
+            ZYX_zox2::CSettings().remove(QStringLiteral("Analytics/BaseAddress"));
+        });
+
+        const QString file = folderFor(QStringLiteral("analytics")) + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, file));
+        const QByteArray before = bytesOf(file);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(!g_window->isPictureChanged());
+        QVERIFY(bytesOf(file) != before);
+        QVERIFY(cv::imread(file.toStdString()).cols > 0);
+
+        QVERIFY(waitUntil([&] { return imageSavedEvents(asked) == 1; }));
+        QVERIFY(!held.isEmpty());
+        for (const QPointer<QTcpSocket>& socket : held)
+            QVERIFY2(isOpenFromThePeer(socket), "the program gave up on the analytics server before the save ended");
+        discardPicture(answers);
+    }
+
     // A picture dropped on a changed one, answered Save, saves the change as a new file and opens the
     // dropped picture; the opened file stays as it was.
     void dropOnAChangedPictureSavesAsNewFile()
@@ -1440,6 +1513,8 @@ int main(int argc, char** argv)
 {
     int appArgc = 1;
     CApplication application(appArgc, argv);
+    // Nothing is sent to the analytics service but where a case turns the consent on and names its server.
+    ZYX_zox2::setStatisticSent(false);
     CZoh25ApplicationCrashWatcher crashWatcher;
     if (application.initialize(&crashWatcher) != CBaseApplication::eInitReady)
         return 1;

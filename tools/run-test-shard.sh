@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs one share of a QtTest program's cases, so that ctest runs a long program's shares side by side.
+# A case is a test function, or one data row of a data-driven function; share INDEX of COUNT takes
+# every COUNT-th case from the INDEX-th on (0-based), in the program's own order.
+#   run-test-shard.sh INDEX COUNT PROGRAM [ARGUMENTS...]
+set -euo pipefail
+index=$1 count=$2 program=$3
+shift 3
+
+listing=$("$program" -datatags 2>/dev/null) || { echo "$program could not list its cases" >&2; exit 1; }
+
+cases=()
+i=0
+while IFS= read -r line; do
+  [[ -n $line ]] || continue
+  # "Class function" or "Class function data tag"; a tag may hold spaces and colons.
+  rest=${line#* }
+  function=${rest%% *}
+  tag=""
+  [[ $rest == *" "* ]] && tag=${rest#* }
+  if (( i % count == index )); then
+    cases+=("$function${tag:+:$tag}")
+  fi
+  i=$((i + 1))
+done <<<"$listing"
+
+if (( ${#cases[@]} == 0 )); then
+  echo "share $index of $count holds no case of $program"
+  exit 0
+fi
+exec "$program" "$@" "${cases[@]}"
