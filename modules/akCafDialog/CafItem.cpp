@@ -11,16 +11,21 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 
 CCafItem::CCafItem(const QString& moduleName, const QString& text, bool extra, QWidget* parent)
     : QWidget(parent)
     , m_radioButton(new QRadioButton(QString(), this))
-    , m_nameLabel(new QLabel(text, this))
+    , m_nameLabel(new QLabel(this))
     , m_progressBar(new CProgressBar)
     , m_moduleName(moduleName)
+    , m_text(text)
 {
+    // A number keeps its unit on its line ("10-200 mm"): a no-break space joins them on screen.
+    static const QRegularExpression numberAndUnit(QStringLiteral("(\\d) (mm)\\b"));
+    m_nameLabel->setText(QString(text).replace(numberAndUnit, QStringLiteral("\\1\u00a0\\2")));
     m_nameLabel->installEventFilter(this);
     m_nameLabel->setObjectName(QStringLiteral("cafNameLabel"));
     // Module descriptions come from the downloaded database: shown as they are, never as markup.
@@ -93,7 +98,7 @@ void CCafItem::focusButton()
 
 QString CCafItem::text() const
 {
-    return m_nameLabel->text();
+    return m_text;
 }
 
 QString CCafItem::stateText() const

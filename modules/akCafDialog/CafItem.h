@@ -53,4 +53,6 @@ private:
     CProgressBar* m_progressBar;
     int m_state = ToBeInstalled;
     QString m_moduleName;
+    // The description as the database holds it; the label shows it with its units held to their numbers.
+    QString m_text;
 };

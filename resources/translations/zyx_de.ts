@@ -64,11 +64,11 @@
     <name>CAnamorphosisSettings</name>
     <message>
         <source>Horizontal intensity</source>
-        <translation>Stärke horizontal</translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Vertical intensity</source>
-        <translation>Stärke vertikal</translation>
+        <translation>Vertikal</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -588,7 +588,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Verhältnis horizontal/vertikal</translation>
+        <translation>Verhältnis H/V</translation>
     </message>
     <message>
         <source>Intensity</source>

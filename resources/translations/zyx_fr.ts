@@ -588,7 +588,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Rapport horizontal/vertical</translation>
+        <translation>Rapport H/V</translation>
     </message>
     <message>
         <source>Intensity</source>

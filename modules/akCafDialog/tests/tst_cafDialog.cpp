@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 using Response = CTestHttpServer::Response;
@@ -74,6 +75,7 @@ private slots:
     void cleanup();
 
     void rowsShowInstallationStates();
+    void unitStaysWithItsNumber();
     void rowSelection();
     void modeFollowsInstalledModules_data();
     void modeFollowsInstalledModules();
@@ -178,6 +180,37 @@ void TestCafDialog::rowsShowInstallationStates()
     // A description from the database is shown as it stands, markup and all.
     const CCafItem marked(QString(), "<img src=\"file:///nonexistent/zero.png\"><b>Lens</b>", false);
     QCOMPARE(marked.findChild<QLabel*>("cafNameLabel")->textFormat(), Qt::PlainText);
+}
+
+void TestCafDialog::unitStaysWithItsNumber()
+{
+    // A description whose line is full just before its unit: "mm" never starts the next line, and
+    // the row still gives the description as the database holds it.
+    const CCafItem probe(QString(), "x", false);
+    const QLabel* probeLabel = probe.findChild<QLabel*>("cafNameLabel");
+    const QFontMetrics metrics(probeLabel->font());
+    QString lens = "Zyx Z";
+    while (metrics.horizontalAdvance(lens + " 10-200 mm") <= probeLabel->width())
+        lens += '7';
+    const QString description = lens + " 10-200 mm";
+    QVERIFY(metrics.horizontalAdvance(lens + " 10-200") <= probeLabel->width());
+
+    const CCafItem item(QString(), description, false);
+    QCOMPARE(item.text(), description);
+    const QLabel* label = item.findChild<QLabel*>("cafNameLabel");
+    QTextLayout layout(label->text(), label->font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->width());
+        lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(!lines.last().startsWith("mm"), qPrintable(lines.join(" | ")));
 }
 
 void TestCafDialog::rowSelection()
