@@ -80,6 +80,12 @@ void keepMalformedCopy(const QString& fileName)
 CSettings::CSettings(QObject* parent)
     : QSettings(dataFilePath(), propertyListFormat(), parent)
 {
+    // Qt shares one parsed copy of a file among the settings objects open on it, and reads the file
+    // again only when its size or time changes; once the last object closes, a large file falls out of
+    // Qt's small cache and each new object parses it anew. One object held for the program's life keeps
+    // the parsed copy shared.
+    static const QSettings* const keeper = new QSettings(dataFilePath(), propertyListFormat());
+    Q_UNUSED(keeper);
     if (status() == QSettings::FormatError)
         keepMalformedCopy(fileName());
 }
