@@ -45,10 +45,24 @@ void onProgress(j_common_ptr cinfo)
         stopIfDue(reinterpret_cast<j_decompress_ptr>(cinfo));
 }
 
+// Every component's DC coefficients have come with their full precision.
 bool dcComplete(const jpeg_decompress_struct& cinfo)
 {
     for (int c = 0; c < cinfo.num_components; ++c) {
         if (cinfo.coef_bits[c][0] != 0)
+            return false;
+    }
+    return true;
+}
+
+// Every component's DC coefficients have come, perhaps without their last bits of precision (libjpeg's
+// usual script refines them only after most of the AC scans): enough for a first look at the picture,
+// though subsampled chroma, which libjpeg scales with its lowest AC coefficients, is coarser than in a
+// reduced decode.
+bool dcArrived(const jpeg_decompress_struct& cinfo)
+{
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        if (cinfo.coef_bits[c][0] < 0)
             return false;
     }
     return true;
@@ -114,7 +128,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
         cinfo.do_block_smoothing = FALSE;
     }
     // At 1/8 every output pixel is its block's DC coefficient alone. A progressive file sends the DC
-    // coefficients in its first scans: once they are complete the AC scans, most of the data, need no
+    // coefficients in its first scans: once they have come the AC scans, most of the data, need no
     // decoding (libjpeg's buffered-image mode). A baseline file interleaves them; its entropy data has to
     // be decoded whole.
     const bool dcOnly = cinfo.scale_denom == 8 && cinfo.progressive_mode;
@@ -122,11 +136,22 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
         cinfo.buffered_image = TRUE;
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
-        while (!dcComplete(cinfo)) {
-            stopIfDue(&cinfo);
-            const int result = jpeg_consume_input(&cinfo);
-            if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED)
-                break;
+        if (options.firstScansOnly) {
+            // A scan's entry in coef_bits is set when its header is read: the scan counts once it is complete.
+            for (;;) {
+                stopIfDue(&cinfo);
+                const int result = jpeg_consume_input(&cinfo);
+                if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED
+                    || (result == JPEG_SCAN_COMPLETED && dcArrived(cinfo)))
+                    break;
+            }
+        } else {
+            while (!dcComplete(cinfo)) {
+                stopIfDue(&cinfo);
+                const int result = jpeg_consume_input(&cinfo);
+                if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED)
+                    break;
+            }
         }
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
     }

@@ -21,7 +21,7 @@ constexpr int kMaxJpegScans = 100;
 struct JpegDecodeOptions {
     unsigned scaleDenominator = 1;  // 1, 2, 4 or 8
     bool fast = false;              // quicker IDCT and plain upsampling (for previews)
-    // A progressive file's first scans alone, up to its complete DC coefficients, at 1/8 (whatever
+    // A progressive file's first scans alone, until every component's DC coefficients have come, at 1/8 (whatever
     // scaleDenominator says); a file of one pass fails with kJpegNotProgressive.
     bool firstScansOnly = false;
     const Progress* progress = nullptr;  // asked between rows and scans; cancelled stops the decode
