@@ -54,29 +54,19 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
     discardTasks(dropped);
 }
 
-QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more, bool coarsePixels)
+QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
 {
     ZYX_TRACE();
     CBaseProcessEngineTask* task = nullptr;
-    QList<CBaseProcessEngineTask*> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (int i = 0; i < m_tasks.size() && !task; ++i) {
-            if (!coarsePixels || !m_tasks.at(i)->needsFullPixels())
-                task = m_tasks.takeAt(i);
+        if (m_tasks.isEmpty()) {
+            more = false;
+            return nullptr;
         }
-        if (task) {
-            const QStringList superseded = task->supersededTaskIds();
-            for (int i = m_tasks.size() - 1; i >= 0; --i) {
-                if (superseded.contains(m_tasks.at(i)->taskId()))
-                    dropped.append(m_tasks.takeAt(i));
-            }
-        }
+        task = m_tasks.takeFirst();
         more = !m_tasks.isEmpty();
     }
-    discardTasks(dropped);
-    if (!task)
-        return nullptr;
     // The pool thread must not read what the GUI thread keeps changing: the task copies its inputs here.
     task->captureInputs();
     return task;

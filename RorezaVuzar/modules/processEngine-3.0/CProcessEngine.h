@@ -12,15 +12,11 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <memory>
-
 class CPETaskManager;
-class QThreadPool;
 namespace Zyx {
 class Agent;
 class Filter;
 class Image;
-class Progress;
 class Target;
 }
 
@@ -175,9 +171,6 @@ signals:
     void fileBatchCompleated(bool success);
     void fileOpenCompleated(bool success);
     void rotationCompleated(bool success);
-    // The opened file's first scans showed, but the rest of its pixels cannot be decoded: the engine has
-    // closed the picture (lastFileProblem tells why).
-    void fullImageLoadFailed();
     void processingStarted();
     void initialImageSizeChanged(QSize processedImageSize);
     void resultImageSizeChanged(QSize processedImageSize);
@@ -270,15 +263,6 @@ private:
     // The one target of every loupe request, re-parameterised for each.
     Zyx::Target* loupeTarget(const Zyx::Dictionary& dictionary);
 
-    // The full decode of an image opened from its coarse pixels, on a thread of its own: started by
-    // openFile, cancelled by every reset, open and the destructor; its result is adopted on the GUI thread.
-    void startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format);
-    void cancelFullImageLoad();
-    void adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode, const QString& message);
-    // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
-    // every output wait for the full ones.
-    bool isFullImagePending() const { return m_fullImageLoad != nullptr; }
-
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
     ZyxImagePtr m_openedImage;
@@ -319,9 +303,6 @@ private:
     // without it and is dropped.
     QElapsedTimer m_openClock;
     bool m_firstPreviewPending = false;
-    std::shared_ptr<Zyx::Progress> m_fullImageLoad;  // null: no full decode pending
-    quint64 m_fullImageLoadCount = 0;                // tells a late result of a cancelled load
-    QThreadPool* m_loadPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;
     bool m_ignoreCropRatio = false;

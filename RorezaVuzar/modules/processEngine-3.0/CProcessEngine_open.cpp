@@ -45,7 +45,6 @@ void checkChannelCount(const Zyx::Image* image)
 void CProcessEngine::resetBeforeOpen()
 {
     ZYX_TRACE();
-    cancelFullImageLoad();
     m_taskManager->clear();
     m_processingTimer.stop();
     m_freshImage = false;
@@ -74,7 +73,6 @@ bool CProcessEngine::openFile(const QString& path)
 {
     ZYX_TRACE();
     m_openClock.start();
-    cancelFullImageLoad();
     m_taskManager->clear();
     const std::string utf8Path = path.toUtf8().toStdString();
     const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
@@ -84,13 +82,8 @@ bool CProcessEngine::openFile(const QString& path)
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
-    // A file whose first scans show the whole picture (a progressive JPEG) opens from them; the rest of
-    // its pixels is decoded off the GUI thread and replaces them. Every other file is decoded whole here.
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadCoarseImage(utf8Path, format, options, &status, nullptr);
-    const bool coarse = image != nullptr;
-    if (!image && status.GetCode() == Zyx::kImageStatusUnsupported)
-        image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
+    Zyx::Image* image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
 
     bool result = false;
     m_lastFileProblem = EFileProblem::None;
@@ -123,8 +116,6 @@ bool CProcessEngine::openFile(const QString& path)
         m_freshImage = true;
         m_firstPreviewPending = true;
         m_firstTilePending = true;
-        if (coarse)
-            startFullImageLoad(utf8Path, format);
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -161,7 +152,6 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
 {
     ZYX_TRACE();
     m_openClock.start();
-    cancelFullImageLoad();
     bool result = false;
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
         // The caller resets the engine first; should it not, no running task may see image and agent change.
