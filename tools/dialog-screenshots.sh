@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the about box and of a message box in one language, taken under Xvfb.
+# Screenshots of the about box, of message boxes and of the Save As dialog in one language, taken
+# under Xvfb.
 #   tools/dialog-screenshots.sh [OUTDIR] [LANGUAGE-NUMBER]   (default: build/screenshots, 1041 Japanese)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,4 +12,4 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --build "$build" --target zyxdialogshots
 ZOX2_HOME="$scratch" xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bin/zyxdialogshots" "$out" "$language"
-echo "Screenshots in $out: about.png message.png warning.png"
+echo "Screenshots in $out: about.png message.png warning.png save-as.png"

@@ -34,7 +34,7 @@ double medianMs(int runs, const std::function<void()>& f)
 void addMetadata(const std::string& path)
 {
     Exiv2::XmpParser::initialize();
-    Exiv2::Image::AutoPtr meta = Exiv2::ImageFactory::open(path);
+    std::unique_ptr<Exiv2::Image> meta(Exiv2::ImageFactory::open(path).release());
     meta->readMetadata();
     meta->exifData()["Exif.Image.Make"] = "BenchCam";
     meta->exifData()["Exif.Image.Model"] = "B-24";

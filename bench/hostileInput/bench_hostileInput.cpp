@@ -1,10 +1,15 @@
 // Hostile outside input fed to the program's own readers, in the running program with its main window:
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
-// a downloaded module database, a module file, an archive and a download. The services are a real HTTP
-// server on 127.0.0.1 (on the GUI thread, so its own work counts against the program). For each case it
-// prints the peak resident memory above the memory at the case's start, the longest time the GUI thread
-// went without answering, and what the program did. The goals: under 300 MiB above the start, the GUI
-// answering within 1 s.
+// a downloaded module database, a module file, an archive, a download, a picture that floods the
+// decoder's log, hostile settings files, photographs whose metadata no camera writes (each after a real
+// photograph of the same pixel count), the analytics answer, the module database check's answer, and a
+// save while the analytics server never answers (beside the same save without analytics). The services
+// are a real HTTP server on 127.0.0.1 (on the GUI thread, so its own work counts against the program).
+// For each case it prints the peak resident memory above the memory at the case's start, the longest time
+// the GUI thread went without answering, and what the program did. The goals: under 300 MiB above the
+// start, the GUI answering within 1 s or within the time a case names (250 ms for the settings files,
+// the decoder's log and a server's answer); a hostile photograph costs no more than the real one of its
+// pixel count.
 //   taskset -c 0,1 bench_hostileInput
 
 #include "shownToolTip.h"
@@ -23,14 +28,17 @@
 #include "cafTestData.h"
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
-#include "localHttpServer.h"
+#include "metadataHeavyFiles.h"
+#include "mixpanelStatisticSender.h"
 #include "moduleDownload.h"
 #include "statisticSender.h"
 #include "testArchive.h"
 #include "testHttpServer.h"
 
 #include "baseDialogs/messageBox.h"
+#include "correctionEngineStartStop.h"
 #include "utilsDll/fileManagement.h"
+#include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
 #include <ZyxCorrectionEngine/CalibrationModule.h>
@@ -109,6 +117,7 @@ struct Case
     QString input;
     std::function<void()> prepare; // outside the measurement: the fixture
     std::function<QString()> run;  // the program at work; what it did
+    double guiGoalMs = 1000;       // the longest the GUI may go without answering
 };
 
 class CBench
@@ -153,6 +162,11 @@ private:
         return QString();
     }
 
+    QString openedOrWhy(const QString& name)
+    {
+        const QString failed = open(name);
+        return failed.isEmpty() ? QStringLiteral("opened") : failed;
+    }
     QString exifCameraName();
     QString exifLensName();
     QString moduleFile();
@@ -161,6 +175,14 @@ private:
     QString database();
     QString archive();
     QString download();
+    // Settings and log.
+    void writeNoisyPicture(const QString& name);
+    void writeSettingsFile(const std::function<void(QFile&)>& write);
+    QString noisyPicture();
+    QString settingsFile();
+    QString analyticsAnswer();
+    QString databaseCheckAnswer();
+    QString saveWithAnalytics(bool consent);
 
     CBaseMainWindow* m_window;
     CTestHttpServer* m_server;
@@ -168,6 +190,7 @@ private:
     CProcessEngine* m_engine;
     CDialogAnswerer m_answerer;
     bool m_opened = false;
+    QByteArray m_settingsBefore;
 };
 
 // The camera's name reaches the palette's camera label and, too wide for it, its tool tip.
@@ -306,6 +329,150 @@ QString CBench::download()
         + QStringLiteral("; ") + sentByServer(*m_server, modulePath);
 }
 
+// A photograph with a restart marker after every block and no data in any interval: the decoder
+// warns once per block ("premature end of data segment"), 23 000 times.
+void CBench::writeNoisyPicture(const QString& name)
+{
+    std::string error;
+    if (!zyxsamplegen::writeJpegWithExif(QFile::encodeName(path(name)).toStdString(),
+                                          cv::Mat(2000, 3000, CV_8UC3, cv::Scalar(120, 140, 160)),
+                                          zyxsamplegen::ExifFields(), 90, &error))
+        qFatal("cannot write the photograph: %s", error.c_str());
+    QFile file(path(name));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray jpeg = file.readAll();
+    file.close();
+    int sos = 2;
+    while (sos + 3 < jpeg.size() && !(uchar(jpeg[sos]) == 0xFF && uchar(jpeg[sos + 1]) == 0xDA))
+        sos += 2 + (uchar(jpeg[sos + 2]) << 8 | uchar(jpeg[sos + 3]));
+    const int data = sos + 2 + (uchar(jpeg[sos + 2]) << 8 | uchar(jpeg[sos + 3]));
+    QByteArray noisy = jpeg.left(sos) + QByteArray("\xFF\xDD\x00\x04\x00\x01", 6) + jpeg.mid(sos, data - sos);
+    for (int i = 0; i < 23000; ++i)
+        noisy += char(0xFF) + QByteArray(1, char(0xD0 + i % 8));
+    noisy += QByteArray("\xFF\xD9", 2);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(noisy);
+}
+
+// The program logs as it does when started: the logger library, and the engine's lines through it.
+QString CBench::noisyPicture()
+{
+    const QString log = ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log");
+    const QString marker = QStringLiteral("hostile-input bench: the line before the picture");
+    ZYX_LOG('E', marker);
+    const qint64 before = QFileInfo(log).size();
+    const QString failed = open(QStringLiteral("noisy.jpg"));
+    QFile file(log);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray text = file.readAll();
+    const bool kept = text.contains(marker.toUtf8());
+    return QStringLiteral("%1; the log grew by %2 KiB, %3 decoder lines; the line before it %4")
+        .arg(failed.isEmpty() ? QStringLiteral("opened") : failed)
+        .arg((QFileInfo(log).size() - before) / 1024.0, 0, 'f', 1)
+        .arg(text.count("CELog Jpeg"))
+        .arg(kept ? QStringLiteral("is still in the log") : QStringLiteral("WAS ROTATED AWAY"));
+}
+
+// The bench's own settings are kept aside and come back after the case.
+void CBench::writeSettingsFile(const std::function<void(QFile&)>& write)
+{
+    QFile file(ZYX_zox2::CSettings::dataFilePath());
+    file.open(QIODevice::ReadOnly);
+    m_settingsBefore = file.readAll();
+    file.close();
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    write(file);
+    std::printf("(the settings file: %.1f MiB)\n", file.size() / double(1 << 20));
+}
+
+// What a start does with the settings, then what the window reads as it draws.
+QString CBench::settingsFile()
+{
+    const QString dataFile = ZYX_zox2::CSettings::dataFilePath();
+    const QString copy = dataFile + QStringLiteral(".malformed");
+    const bool statistics = ZYX_zox2::isStatisticSent();
+    ZYX_zox2::getLogLevel();
+    ZYX_zox2::isLoggerEnabled();
+    ZYX_zox2::isCrashReportSent();
+    ZYX_zox2::setLastLaunchMode(QStringLiteral("Standalone"));
+    for (int i = 0; i < 20; ++i)
+        ZYX_zox2::CSettings().value(QStringLiteral("sceneBackgroundColor"), 68);
+    m_window->repaint();
+    settle(200);
+    const QString outcome = QStringLiteral("%1; Data.plist now %2 KiB")
+                                .arg(QFile::exists(copy) ? QStringLiteral("refused as malformed, copy kept (%1 MiB)")
+                                                               .arg(QFileInfo(copy).size() / double(1 << 20), 0, 'f', 1)
+                                                         : QStringLiteral("READ, consent %1").arg(statistics))
+                                .arg(QFileInfo(dataFile).size() / 1024.0, 0, 'f', 1);
+    QFile::remove(copy);
+    QFile file(dataFile);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(m_settingsBefore);
+    return outcome;
+}
+
+// An analytics event, as the program sends it, answered without end.
+QString CBench::analyticsAnswer()
+{
+    const QByteArray trackPath = "/track/";
+    m_server->setResponse(trackPath, endless(QByteArray(4096, ' '), "application/json"));
+    ZYX_zox2::setStatisticSent(true);
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
+    sender.send(QStringLiteral("Session Started"), {});
+    const bool ended = waitFor([&sender] { return sender.eventsOnTheirWay() == 0; });
+    ZYX_zox2::setStatisticSent(false);
+    return (ended ? QStringLiteral("transfer ended") : QStringLiteral("NO END")) + QStringLiteral("; ")
+        + sentByServer(*m_server, trackPath);
+}
+
+// The module database check's answer, without end.
+QString CBench::databaseCheckAnswer()
+{
+    m_server->setResponse(kServicePath, endless(QByteArray(4096, ' ')));
+    const qint64 sentBefore = m_server->bytesSent(kServicePath);
+    ZYX_zox2::CSettings().remove(QLatin1String(g_cafLastCheckTimeKey));
+    CCafDatabaseCheck check;
+    bool answered = false;
+    QObject::connect(&check.transport(), &CSoapHttpTransport::responseReady, [&answered] { answered = true; });
+    check.checkIfDue(QStringLiteral("10.0.0.9"));
+    if (!waitFor([&answered] { return answered; }))
+        return QStringLiteral("NO END; ") + sentByServer(*m_server, kServicePath, sentBefore);
+    const CSoapResponse& response = check.transport().getResponse();
+    return (response.isFault() ? QStringLiteral("refused: ") + response.faultString() : QStringLiteral("ACCEPTED"))
+        + QStringLiteral("; ") + sentByServer(*m_server, kServicePath, sentBefore);
+}
+
+// The Save command on the open photograph, with the statistics consent on and an analytics server
+// that takes the request and never answers, or with the consent off.
+QString CBench::saveWithAnalytics(bool consent)
+{
+    const QByteArray trackPath = "/track/";
+    CTestHttpServer::Response silent;
+    silent.body = QByteArray(1024, ' ');
+    silent.stallAfter = 0;
+    m_server->setResponse(trackPath, silent);
+    const auto events = [this, trackPath] {
+        int count = 0;
+        for (const CTestHttpServer::Request& request : m_server->requests())
+            count += request.path.startsWith(trackPath) ? 1 : 0;
+        return count;
+    };
+    const int eventsBefore = events();
+    ZYX_zox2::setStatisticSent(consent);
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = m_window->saveOpenedFile();
+    const qint64 savedMs = clock.elapsed();
+    // The event goes on its own.
+    if (consent)
+        waitFor([&] { return events() > eventsBefore; }, 10000);
+    ZYX_zox2::setStatisticSent(false);
+    return QStringLiteral("%1 in %2 ms; %3 analytics request(s) reached the server")
+        .arg(saved ? QStringLiteral("saved") : QStringLiteral("NOT SAVED"))
+        .arg(savedMs)
+        .arg(events() - eventsBefore);
+}
+
 std::vector<Case> CBench::cases()
 {
     // The lens of the module that comes with the program: the palette names the camera.
@@ -346,7 +513,7 @@ std::vector<Case> CBench::cases()
          [=] {
              CTestHttpServer::Response answer;
              answer.contentType = "text/xml; charset=utf-8";
-             answer.body = CLocalHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("9.0"),
+             answer.body = CTestHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("9.0"),
                                                                        QStringLiteral("https://example.org/z"), notes);
              return updateCheck(answer);
          }},
@@ -367,7 +534,7 @@ std::vector<Case> CBench::cases()
              m_server->setResponse("/db/CAFList100.db", database);
              CTestHttpServer::Response answer;
              answer.contentType = "text/xml; charset=utf-8";
-             answer.body = CLocalHttpServer::findUpdateAnswer("NoError", QStringLiteral("10.0.0.10"),
+             answer.body = CTestHttpServer::findUpdateAnswer("NoError", QStringLiteral("10.0.0.10"),
                                                               m_server->url(QStringLiteral("/db/CAFList100.db")).toString());
              m_server->setResponse(kServicePath, answer);
          },
@@ -382,6 +549,85 @@ std::vector<Case> CBench::cases()
          [this] { return archive(); }},
         {QStringLiteral("module download"), QStringLiteral("2 GiB streamed without a length"), [] {},
          [this] { return download(); }},
+        // Settings and log: the goals are a GUI wait under 250 ms and under 300 MiB above the start.
+        {QStringLiteral("JPEG decoder log"), QStringLiteral("6 MP picture, 23 000 empty restart intervals"),
+         [this] {
+             const QString name = QStringLiteral("ZyxLogger");
+             ZYX_zox2::initLoggerForUtilsDll(ZYX_zox2::initLogger(nullptr, name), name);
+             installEngineLogger();
+             writeNoisyPicture(QStringLiteral("noisy.jpg"));
+         },
+         [this] { return noisyPicture(); }, 250},
+        {QStringLiteral("settings file"), QStringLiteral("one string of 200 MB"),
+         [this] {
+             writeSettingsFile([](QFile& file) {
+                 file.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>big</key><string>");
+                 const QByteArray block(1 << 20, 'x');
+                 for (int i = 0; i < 200; ++i)
+                     file.write(block);
+                 file.write("</string></dict></plist>");
+             });
+         },
+         [this] { return settingsFile(); }, 250},
+        {QStringLiteral("settings file"), QStringLiteral("a million keys"),
+         [this] {
+             writeSettingsFile([](QFile& file) {
+                 file.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>");
+                 for (int i = 0; i < 1000000; ++i)
+                     file.write(QStringLiteral("<key>k%1</key><string>v</string>\n").arg(i).toLatin1());
+                 file.write("</dict></plist>");
+             });
+         },
+         [this] { return settingsFile(); }, 250},
+        {QStringLiteral("settings file"), QStringLiteral("7 500 keys, just under the 256 KiB read"),
+         [this] {
+             writeSettingsFile([this](QFile& file) {
+                 file.write(m_settingsBefore.left(m_settingsBefore.lastIndexOf("</dict>")));
+                 for (int i = 0; file.size() < (256 << 10) - 64; ++i)
+                     file.write(QStringLiteral("<key>k%1</key><string>v</string>").arg(i).toLatin1());
+                 file.write("</dict></plist>");
+             });
+         },
+         [this] { return settingsFile(); }, 250},
+        // Metadata-heavy photographs opened through the Open command, each after a real photograph of the
+        // same pixel count.
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, real (reference)"),
+         [this] { hostileFiles::writePhotograph(path(QStringLiteral("plain.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("plain.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 255 ICC chunks (16.6 MB)"),
+         [this] { hostileFiles::writeWithIccChunks(path(QStringLiteral("icc.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("icc.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 50 MB of comments"),
+         [this] { hostileFiles::writeWithComments(path(QStringLiteral("comments.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("comments.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 50 MB of extended XMP"),
+         [this] { hostileFiles::writeWithExtendedXmp(path(QStringLiteral("xmp.jpg"))); },
+         [this] { return openedOrWhy(QStringLiteral("xmp.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("14000 x 14000 TIFF, real (reference)"),
+         [this] { hostileFiles::writeLargePhotograph(path(QStringLiteral("large.tif"))); },
+         [this] { return openedOrWhy(QStringLiteral("large.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("14000 x 14000 TIFF, deflate zeros"),
+         [this] { hostileFiles::writeDeflateZeros(path(QStringLiteral("zeros.tif"))); },
+         [this] {
+             std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(QStringLiteral("zeros.tif"))).size() / 1024);
+             return openedOrWhy(QStringLiteral("zeros.tif"));
+         }},
+        {QStringLiteral("analytics answer"), QStringLiteral("2 GiB streamed without a length"),
+         [this] {
+             ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+         },
+         [this] { return analyticsAnswer(); }, 250},
+        {QStringLiteral("database check answer"), QStringLiteral("2 GiB streamed without a length"), [] {},
+         [this] { return databaseCheckAnswer(); }, 250},
+        {QStringLiteral("save, no analytics"), QStringLiteral("the open photograph saved, statistics consent off"),
+         [this] {
+             ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+             open(QStringLiteral("camera.jpg"));
+             m_window->setPictureChanged(true);
+         },
+         [this] { return saveWithAnalytics(false); }, 250},
+        {QStringLiteral("save, analytics"), QStringLiteral("the same save, an analytics server that never answers"),
+         [this] { m_window->setPictureChanged(true); }, [this] { return saveWithAnalytics(true); }, 250},
     };
 }
 
@@ -435,18 +681,19 @@ int main(int, char** argv)
     std::vector<Case> cases = bench.cases();
     bool withinGoals = true;
     std::printf("hostile outside input, the program's own readers in the running program (goals: < 300 MiB above "
-                "the case's start, GUI answering within 1000 ms)\n\n");
+                "the case's start, GUI answering within the case's goal)\n\n");
     for (Case& c : cases) {
         c.prepare();
         settle(200);
         meter.start();
         const QString outcome = c.run();
         meter.stop();
-        const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < 1000;
+        const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < c.guiGoalMs;
         withinGoals = withinGoals && ok;
         std::printf("%-20s %s\n", qPrintable(c.reader), qPrintable(c.input));
-        std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms%s\n", meter.peakAboveStartMiB(),
-                    meter.startMiB(), meter.longestGapMs(), ok ? "" : "   OVER THE GOAL");
+        std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms (goal %.0f ms)%s\n",
+                    meter.peakAboveStartMiB(), meter.startMiB(), meter.longestGapMs(), c.guiGoalMs,
+                    ok ? "" : "   OVER THE GOAL");
         std::printf("    %s\n", qPrintable(outcome));
         std::fflush(stdout);
     }

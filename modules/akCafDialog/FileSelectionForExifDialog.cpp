@@ -31,6 +31,19 @@ CFileSelectionForExifDialog::CFileSelectionForExifDialog(const ZyxImagePtr& imag
     ui.openPushButton->setFocus();
 }
 
+int CFileSelectionForExifDialog::exec()
+{
+    QString prepared;
+    if (!ZYX_zox2::CNativeDialogs::getInstance()->takeOriginalFileName(&prepared))
+        return CBaseDialog::exec();
+    setResult(QDialog::Rejected);
+    if (prepared.isEmpty())
+        clickOnCancel();
+    else
+        openFile(prepared);
+    return result();
+}
+
 void CFileSelectionForExifDialog::clickOnShowExplanatoryCheckBox()
 {
     ui.showExplanatoryCheckBox->click();

@@ -14,6 +14,10 @@ class CFileSelectionForExifDialog : public ZYX_zox2::CBaseDialog
 public:
     CFileSelectionForExifDialog(const ZyxImagePtr& image, QWidget* parent = nullptr);
 
+    // An automation script that prepared the original file (nativeDialogs.setOriginalFileName) answers
+    // without the dialog being shown; otherwise the dialog is shown as for a user.
+    int exec() override;
+
 public slots:
     // For automation scripts, which find the dialog as "FileSelectionForExifDialog".
     void clickOnShowExplanatoryCheckBox();

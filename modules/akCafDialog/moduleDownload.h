@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-// Settings key of the module download server (scheme, host and port); the maker's server by default.
+// Settings key of the module download server (scheme, host and port); our server by default.
 extern const char* const g_cafModuleServerKey;
 
 // True for a module identifier such as "C15515a_000": names come from the module database, which is

@@ -87,7 +87,7 @@ QString CCropCorrection::id()
 
 QString CCropCorrection::moduleDisplayName() const
 {
-    return tr("Crop");
+    return tr("CROP");
 }
 
 IProcessEngine* CCropCorrection::engine() const

@@ -274,7 +274,7 @@ void CCropRect::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsRectItem::mousePressEvent(event);
     // Tells the focus chain that the body was clicked.
-    QEvent notice(QEvent::Type(FocusController::itemPressEventType));
+    QEvent notice(static_cast<QEvent::Type>(FocusController::itemPressEventType));
     QCoreApplication::sendEvent(this, &notice);
     if (event->buttons() == Qt::LeftButton) {
         m_pressScenePos = event->scenePos();

@@ -274,6 +274,14 @@ void CCorrectionModuleHost::performActivity(const QString& moduleId, const QStri
             ZYX_LOG('D', QStringLiteral("Reset module:%1, argument:%2\n").arg(entry.first, argument));
             entry.second->resetModule();
         }
+        // Reset all leaves the corrections as a fresh open does: no tool, every module but the crop off.
+        if (userActivity == g_userActivityResetAll) {
+            m_currentCorrection.reset();
+            for (const auto& entry : qAsConst(m_modules)) {
+                if (entry.first != g_cropCorrectionId)
+                    entry.second->setModuleEnabled(false);
+            }
+        }
         return;
     }
     if (userActivity == g_userActivityModuleActivate || userActivity == g_userActivityModuleDeactivate)

@@ -12,7 +12,7 @@
     <name>ARModel</name>
     <message>
         <source>Add Custom...</source>
-        <translation>Eigenes hinzufügen …</translation>
+        <translation>Eigenes Format hinzufügen …</translation>
     </message>
 </context>
 <context>
@@ -64,11 +64,11 @@
     <name>CAnamorphosisSettings</name>
     <message>
         <source>Horizontal intensity</source>
-        <translation>Horizontale Stärke</translation>
+        <translation>Stärke horizontal</translation>
     </message>
     <message>
         <source>Vertical intensity</source>
-        <translation>Vertikale Stärke</translation>
+        <translation>Stärke vertikal</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -159,6 +159,14 @@
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
+    </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>Die Änderung des geöffneten Werkzeugs wurde noch nicht angewendet. Möchten Sie sie anwenden?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>Die Datei wurde seit dem Öffnen von einem anderen Programm geändert. Möchten Sie sie überschreiben?</translation>
     </message>
 </context>
 <context>
@@ -284,8 +292,8 @@
 <context>
     <name>CCropCorrection</name>
     <message>
-        <source>Crop</source>
-        <translation>Zuschneiden</translation>
+        <source>CROP</source>
+        <translation>ZUSCHNEIDEN</translation>
     </message>
 </context>
 <context>
@@ -435,6 +443,11 @@
         <source>FishEye</source>
         <translation>Fischauge</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>
@@ -575,7 +588,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Verhältnis horizontal / vertikal</translation>
+        <translation>Verhältnis horizontal/vertikal</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -587,7 +600,7 @@
     </message>
     <message>
         <source>Full</source>
-        <translation>Voll</translation>
+        <translation>Vollständig</translation>
     </message>
     <message>
         <source>Force vertical parallel</source>
@@ -668,7 +681,7 @@
     </message>
     <message>
         <source>Press "%1" to toggle</source>
-        <translation>„%1“ drücken zum Umschalten</translation>
+        <translation>Zum Umschalten „%1“ drücken</translation>
     </message>
     <message>
         <source>Reset all corrections</source>
@@ -676,7 +689,7 @@
     </message>
     <message>
         <source>Recall last correction</source>
-        <translation>Letzte Korrektur wiederherstellen</translation>
+        <translation>Letzte Korrektur erneut anwenden</translation>
     </message>
     <message>
         <source>Take snapshot</source>
@@ -716,7 +729,7 @@
     </message>
     <message>
         <source>Standard Display</source>
-        <translation>Normale Anzeige</translation>
+        <translation>Standardansicht</translation>
     </message>
     <message>
         <source>Full Screen</source>
@@ -748,7 +761,7 @@
     </message>
     <message>
         <source>Recalling settings</source>
-        <translation>Einstellungen werden wiederhergestellt</translation>
+        <translation>Einstellungen werden abgerufen</translation>
     </message>
     <message>
         <source>File path is empty</source>
@@ -824,7 +837,7 @@
     <name>CZoomComboBox</name>
     <message>
         <source>Fit to view</source>
-        <translation>In Ansicht einpassen</translation>
+        <translation>Einpassen</translation>
     </message>
 </context>
 <context>
@@ -849,7 +862,7 @@
     <name>CafDialog</name>
     <message>
         <source>Zyx Optical Module selection</source>
-        <translation>Auswahl des Zyx Optical Module</translation>
+        <translation>Zyx Optical Module auswählen</translation>
     </message>
     <message>
         <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
@@ -901,16 +914,16 @@
         <translation>TIFF-Qualität:</translation>
     </message>
     <message>
-        <source>converted and compressed</source>
-        <translation>konvertiert und komprimiert</translation>
-    </message>
-    <message>
-        <source>converted</source>
-        <translation>konvertiert</translation>
-    </message>
-    <message>
         <source>normal</source>
         <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel, compressed</source>
+        <translation>in 8 Bit/Kanal umgewandelt, komprimiert</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel</source>
+        <translation>in 8 Bit/Kanal umgewandelt</translation>
     </message>
 </context>
 <context>
@@ -990,7 +1003,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Zoom Default</source>
-        <translation>Standardzoom</translation>
+        <translation>Standardgröße</translation>
     </message>
     <message>
         <source>Zoom to 100%</source>
@@ -1002,7 +1015,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Fit to screen</source>
-        <translation>An Bildschirm einpassen</translation>
+        <translation>An Bildschirm anpassen</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -1162,7 +1175,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Visualization</source>
-        <translation>Darstellung</translation>
+        <translation>Ansicht</translation>
     </message>
 </context>
 <context>
@@ -1262,7 +1275,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>in</source>
-        <translation>Inch</translation>
+        <translation>Zoll</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1322,6 +1335,18 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>The folder cannot be written.</source>
         <translation>In den Ordner kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>Das Laufwerk oder der Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>Der Ordner existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>Die Datei ist zu groß für dieses Laufwerk.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1348,6 +1373,14 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Werkzeug zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Anwenden und Werkzeug schließen</translation>
     </message>
 </context>
 <context>
@@ -1385,10 +1418,6 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     <message>
         <source>%1 elapsed</source>
         <translation>Verstrichene Zeit: %1</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>Das Bild ist in %1 geöffnet. Speichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1447,6 +1476,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
             <numerusform>
 %n Bilder konnten nicht bearbeitet werden.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>Das Bild ist in %1 geöffnet. Speichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
     </message>
 </context>
 <context>
@@ -1563,7 +1597,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1593,7 +1627,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Display only tools actions</source>
-        <translation>Nur Werkzeugaktionen anzeigen</translation>
+        <translation>Nur bei Werkzeugaktionen anzeigen</translation>
     </message>
 </context>
 <context>
@@ -1635,7 +1669,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>Bildgröße / Einheit anzeigen</translation>
+        <translation>Einheit der Bildgröße</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
@@ -1650,12 +1684,12 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Absturzberichte senden</translation>
     </message>
     <message>
-        <source>About Zyx Product</source>
-        <translation>Über Zyx Product</translation>
-    </message>
-    <message>
         <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
         <translation>Ich stimme der anonymen Teilnahme am &lt;a&gt;Programm zur Produktverbesserung&lt;/a&gt; zu.</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
     </message>
 </context>
 </TS>

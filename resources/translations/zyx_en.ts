@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>The open tool's change has not been applied. Do you want to apply it?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>The file has been changed by another program since it was opened. Do you want to overwrite it?</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -284,8 +292,8 @@
 <context>
     <name>CCropCorrection</name>
     <message>
-        <source>Crop</source>
-        <translation>Crop</translation>
+        <source>CROP</source>
+        <translation>CROP</translation>
     </message>
 </context>
 <context>
@@ -434,6 +442,11 @@
     <message>
         <source>FishEye</source>
         <translation>FishEye</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -901,16 +914,16 @@
         <translation>TIFF quality:</translation>
     </message>
     <message>
-        <source>converted and compressed</source>
-        <translation>converted and compressed</translation>
-    </message>
-    <message>
-        <source>converted</source>
-        <translation>converted</translation>
-    </message>
-    <message>
         <source>normal</source>
         <translation>normal</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel, compressed</source>
+        <translation>converted to 8 bits/channel, compressed</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel</source>
+        <translation>converted to 8 bits/channel</translation>
     </message>
 </context>
 <context>
@@ -1322,6 +1335,18 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>The folder cannot be written.</source>
         <translation>The folder cannot be written.</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>The disk or folder is read-only.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>The folder no longer exists.</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>The file is too large for this disk.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1348,6 +1373,14 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Reset tool</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Apply and close tool</translation>
     </message>
 </context>
 <context>
@@ -1385,10 +1418,6 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     <message>
         <source>%1 elapsed</source>
         <translation>%1 elapsed</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1447,6 +1476,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
             <numerusform>
 %n images could not be processed.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
     </message>
 </context>
 <context>
@@ -1563,7 +1597,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.&lt;/p&gt;&lt;p&gt;Zyx Labs products are protected by patents: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1650,12 +1684,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Send crash reports</translation>
     </message>
     <message>
-        <source>About Zyx Product</source>
-        <translation>About Zyx Product</translation>
-    </message>
-    <message>
         <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
         <translation>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>About %1</translation>
     </message>
 </context>
 </TS>

@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>La modification de l’outil ouvert n’a pas été appliquée. Voulez-vous l’appliquer ?</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>Le fichier a été modifié par un autre programme depuis son ouverture. Voulez-vous le remplacer ?</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -177,7 +185,7 @@
     </message>
     <message>
         <source>None of the above (correction won't be applied)</source>
-        <translation>Aucun de ceux-ci (la correction ne sera pas appliquée)</translation>
+        <translation>Aucun de ces modules (la correction ne sera pas appliquée)</translation>
     </message>
     <message>
         <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
@@ -212,11 +220,11 @@
     </message>
     <message>
         <source>To be installed</source>
-        <translation>À installer</translation>
+        <translation>Non installé</translation>
     </message>
     <message>
         <source>To be updated</source>
-        <translation>À mettre à jour</translation>
+        <translation>Mise à jour disponible</translation>
     </message>
 </context>
 <context>
@@ -238,7 +246,7 @@
     </message>
     <message>
         <source>%1 quit unexpectedly.</source>
-        <translation>%1 s’est fermé de manière inattendue.</translation>
+        <translation>%1 a quitté de manière inattendue.</translation>
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
@@ -284,8 +292,8 @@
 <context>
     <name>CCropCorrection</name>
     <message>
-        <source>Crop</source>
-        <translation>Recadrage</translation>
+        <source>CROP</source>
+        <translation>RECADRAGE</translation>
     </message>
 </context>
 <context>
@@ -425,15 +433,20 @@
     </message>
     <message>
         <source>Barrel</source>
-        <translation>Barillet</translation>
+        <translation>En barillet</translation>
     </message>
     <message>
         <source>Pincushion</source>
-        <translation>Coussinet</translation>
+        <translation>En coussinet</translation>
     </message>
     <message>
         <source>FishEye</source>
         <translation>Fisheye</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -537,7 +550,7 @@
     <name>CHorizonToolPane</name>
     <message>
         <source>Line Color</source>
-        <translation>Couleur de la ligne</translation>
+        <translation>Couleur des lignes</translation>
     </message>
 </context>
 <context>
@@ -575,7 +588,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>Rapport horizontal / vertical</translation>
+        <translation>Rapport horizontal/vertical</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -676,7 +689,7 @@
     </message>
     <message>
         <source>Recall last correction</source>
-        <translation>Restaurer la dernière correction</translation>
+        <translation>Réappliquer la dernière correction</translation>
     </message>
     <message>
         <source>Take snapshot</source>
@@ -824,7 +837,7 @@
     <name>CZoomComboBox</name>
     <message>
         <source>Fit to view</source>
-        <translation>Ajuster à la vue</translation>
+        <translation>Ajuster à la fenêtre</translation>
     </message>
 </context>
 <context>
@@ -901,16 +914,16 @@
         <translation>Qualité TIFF :</translation>
     </message>
     <message>
-        <source>converted and compressed</source>
-        <translation>converti et compressé</translation>
-    </message>
-    <message>
-        <source>converted</source>
-        <translation>converti</translation>
-    </message>
-    <message>
         <source>normal</source>
         <translation>tel quel</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel, compressed</source>
+        <translation>converti en 8 bits/couche, compressé</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel</source>
+        <translation>converti en 8 bits/couche</translation>
     </message>
 </context>
 <context>
@@ -1254,7 +1267,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>B</source>
-        <translation>B</translation>
+        <translation>o</translation>
     </message>
     <message>
         <source>px</source>
@@ -1262,7 +1275,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>in</source>
-        <translation>in</translation>
+        <translation>po</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1322,6 +1335,18 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>The folder cannot be written.</source>
         <translation>Impossible d’écrire dans le dossier.</translation>
     </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>Le disque ou le dossier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>Le dossier n’existe plus.</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>Le fichier est trop volumineux pour ce disque.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1348,6 +1373,14 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>Save</source>
         <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>Réinitialiser l’outil</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>Appliquer et fermer l’outil</translation>
     </message>
 </context>
 <context>
@@ -1385,10 +1418,6 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>%1 elapsed</source>
         <translation>Temps écoulé : %1</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>L’image est ouverte dans %1. Une fois la retouche terminée, enregistrez-la ou annulez-la dans %2 pour revenir à la photothèque.</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1447,6 +1476,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
             <numerusform>
 %n images n’ont pas pu être traitées.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>L’image est ouverte dans %1. Une fois la retouche terminée, enregistrez-la ou annulez-la dans %2 pour revenir à la photothèque.</translation>
     </message>
 </context>
 <context>
@@ -1563,7 +1597,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 et le logo %1 sont des marques de Zyx Labs. Toutes les autres marques appartiennent à leurs propriétaires respectifs.&lt;/p&gt;&lt;p&gt;Les produits Zyx Labs sont protégés par des brevets : &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1593,7 +1627,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Display only tools actions</source>
-        <translation>N’afficher que les actions des outils</translation>
+        <translation>N’afficher que pendant l’usage des outils</translation>
     </message>
 </context>
 <context>
@@ -1635,7 +1669,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>Afficher la taille de l’image / l’unité</translation>
+        <translation>Unité de la taille de l’image</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
@@ -1650,12 +1684,12 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Envoyer les rapports de plantage</translation>
     </message>
     <message>
-        <source>About Zyx Product</source>
-        <translation>À propos de Zyx Product</translation>
-    </message>
-    <message>
         <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
         <translation>J’accepte de participer anonymement au &lt;a&gt;Programme d’amélioration du produit&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
     </message>
 </context>
 </TS>

@@ -57,18 +57,18 @@
     <name>CAnamorphosisCorrection</name>
     <message>
         <source>VOLUME SKEW</source>
-        <translation>ボリューム歪み</translation>
+        <translation>ボリューム変形補正</translation>
     </message>
 </context>
 <context>
     <name>CAnamorphosisSettings</name>
     <message>
         <source>Horizontal intensity</source>
-        <translation>水平方向の強度</translation>
+        <translation>水⁠平⁠方⁠向⁠の​強⁠度</translation>
     </message>
     <message>
         <source>Vertical intensity</source>
-        <translation>垂直方向の強度</translation>
+        <translation>垂⁠直⁠方⁠向⁠の​強⁠度</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「強度」スライダーで画像の比率をより正確に復元してください。</translation>
+        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「⁠強⁠度⁠」スライダーで画像の比率をより正確に復元してください。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -160,6 +160,14 @@
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
         <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか？</translation>
     </message>
+    <message>
+        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <translation>開いているツールの変更はまだ適用されていません。適用しますか？</translation>
+    </message>
+    <message>
+        <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
+        <translation>このファイルは開いた後に別のプログラムによって変更されています。上書きしますか？</translation>
+    </message>
 </context>
 <context>
     <name>CCafDialog</name>
@@ -212,11 +220,11 @@
     </message>
     <message>
         <source>To be installed</source>
-        <translation>インストールが必要</translation>
+        <translation>未インストール</translation>
     </message>
     <message>
         <source>To be updated</source>
-        <translation>アップデートが必要</translation>
+        <translation>アップデートあり</translation>
     </message>
 </context>
 <context>
@@ -227,7 +235,7 @@
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
-        <translation>%1 は最新バージョンです。</translation>
+        <translation>お使いの %1 は最新バージョンです。</translation>
     </message>
 </context>
 <context>
@@ -242,7 +250,7 @@
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「レポートを送信」をクリックしない限り、何も送信されません。</translation>
+        <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「⁠レ⁠ポ⁠ー⁠ト⁠を⁠送⁠信⁠」をクリックしない限り、何も送信されません。</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -266,7 +274,7 @@
     </message>
     <message>
         <source>Hide Report</source>
-        <translation>レポートを隠す</translation>
+        <translation>レポートを非表示</translation>
     </message>
     <message>
         <source>Thank you. The report has been sent.</source>
@@ -284,7 +292,7 @@
 <context>
     <name>CCropCorrection</name>
     <message>
-        <source>Crop</source>
+        <source>CROP</source>
         <translation>切り抜き</translation>
     </message>
 </context>
@@ -354,7 +362,7 @@
     <name>CDistortionCorrection</name>
     <message>
         <source>DISTORTION</source>
-        <translation>歪曲収差</translation>
+        <translation>歪曲収差補正</translation>
     </message>
 </context>
 <context>
@@ -434,6 +442,11 @@
     <message>
         <source>FishEye</source>
         <translation>魚眼</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>
@@ -575,7 +588,7 @@
     </message>
     <message>
         <source>Horizontal / Vertical Ratio</source>
-        <translation>水平/垂直の比率</translation>
+        <translation>水⁠平⁠/⁠垂⁠直⁠の​比⁠率</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -607,7 +620,7 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「比率」スライダーで画像の縦横比をより正確に戻してください。</translation>
+        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「⁠比⁠率⁠」スライダーで画像の縦横比をより正確に戻してください。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -656,7 +669,7 @@
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation>終了(&amp;E)</translation>
+        <translation>終了(&amp;X)</translation>
     </message>
     <message>
         <source>&amp;About</source>
@@ -668,7 +681,7 @@
     </message>
     <message>
         <source>Press "%1" to toggle</source>
-        <translation>「%1」で切り替え</translation>
+        <translation>「⁠%1⁠」で切り替え</translation>
     </message>
     <message>
         <source>Reset all corrections</source>
@@ -676,7 +689,7 @@
     </message>
     <message>
         <source>Recall last correction</source>
-        <translation>前回の補正を復元</translation>
+        <translation>前回の補正を再適用</translation>
     </message>
     <message>
         <source>Take snapshot</source>
@@ -688,7 +701,7 @@
     </message>
     <message>
         <source>Hide Grid overlay</source>
-        <translation>グリッドを隠す</translation>
+        <translation>グリッドを非表示</translation>
     </message>
     <message>
         <source>Activate crop tool</source>
@@ -728,7 +741,7 @@
     </message>
     <message>
         <source>&amp;Hide Controls</source>
-        <translation>コントロールを隠す(&amp;H)</translation>
+        <translation>コントロールを非表示(&amp;H)</translation>
     </message>
     <message>
         <source>The file could not be saved. Please check that you have the required permissions.</source>
@@ -795,9 +808,7 @@
     <name>CRecentFilesDelegate</name>
     <message>
         <source>Open other file</source>
-        <translation>ほかの
-ファイルを
-開く</translation>
+        <translation>ほ⁠か⁠の​フ⁠ァ⁠イ⁠ル⁠を​開⁠く</translation>
     </message>
 </context>
 <context>
@@ -826,7 +837,7 @@
     <name>CZoomComboBox</name>
     <message>
         <source>Fit to view</source>
-        <translation>ウィンドウに合わせる</translation>
+        <translation>全体表示</translation>
     </message>
 </context>
 <context>
@@ -855,7 +866,7 @@
     </message>
     <message>
         <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
-        <translation>この画像に対応する ZYX OPTICAL MODULE はどれですか？</translation>
+        <translation>この画像に対応する Zyx Optical Module はどれですか？</translation>
     </message>
     <message>
         <source>OK</source>
@@ -874,11 +885,11 @@
     </message>
     <message>
         <source>A NEW UPDATE IS AVAILABLE</source>
-        <translation>新しいアップデートが利用可能です</translation>
+        <translation>新しいバージョンを利用できます</translation>
     </message>
     <message>
         <source>Remind me later</source>
-        <translation>後で通知</translation>
+        <translation>後で通知する</translation>
     </message>
     <message>
         <source>Update</source>
@@ -903,16 +914,16 @@
         <translation>TIFF 画質：</translation>
     </message>
     <message>
-        <source>converted and compressed</source>
-        <translation>変換して圧縮</translation>
-    </message>
-    <message>
-        <source>converted</source>
-        <translation>変換のみ</translation>
-    </message>
-    <message>
         <source>normal</source>
         <translation>変換なし</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel, compressed</source>
+        <translation>8ビット/チャンネルに変換して圧縮</translation>
+    </message>
+    <message>
+        <source>converted to 8 bits/channel</source>
+        <translation>8ビット/チャンネルに変換</translation>
     </message>
 </context>
 <context>
@@ -923,7 +934,7 @@
     </message>
     <message>
         <source>ZYX ORTHIX NEEDS TO OPEN THE ORIGINAL IMAGE FILE</source>
-        <translation>ZYX ORTHIX は元の画像ファイルを開く必要があります</translation>
+        <translation>Zyx Orthix で元の画像ファイルを開く必要があります</translation>
     </message>
     <message>
         <source>Why do I need to do that?</source>
@@ -933,7 +944,7 @@
         <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
 
 The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
-        <translation>光学的な歪みを補正するには、撮影時の条件についての正確な情報が必要です。この情報はカメラで撮影したファイルの EXIF データに含まれていますが、現在の画像にはありません。別のソフトウェアで写真を編集したことが原因と考えられます。
+        <translation>光学的な歪曲を補正するには、撮影時の条件についての正確な情報が必要です。この情報はカメラで撮影したファイルの EXIF データに含まれていますが、現在の画像にはありません。別のソフトウェアで写真を編集したことが原因と考えられます。
 
 ここで指定するファイルは変更されません。Zyx Orthix はこのデータを読み取るだけです。</translation>
     </message>
@@ -1028,15 +1039,15 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>&amp;Hide Controls</source>
-        <translation>コントロールを隠す(&amp;H)</translation>
+        <translation>コントロールを非表示(&amp;H)</translation>
     </message>
     <message>
         <source>Hide controls</source>
-        <translation>コントロールを隠す</translation>
+        <translation>コントロールを非表示</translation>
     </message>
     <message>
         <source>H&amp;ide Loupe</source>
-        <translation>ルーペを隠す(&amp;I)</translation>
+        <translation>ルーペを非表示(&amp;I)</translation>
     </message>
     <message>
         <source>&amp;Online user guide</source>
@@ -1052,11 +1063,11 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>&amp;Visit web site</source>
-        <translation>ウェブサイトを訪問(&amp;V)</translation>
+        <translation>Web サイトを表示(&amp;V)</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation>終了(&amp;E)</translation>
+        <translation>終了(&amp;X)</translation>
     </message>
     <message>
         <source>Crop</source>
@@ -1144,11 +1155,11 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>He&amp;lp</source>
-        <translation>ヘルプ(&amp;L)</translation>
+        <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
         <source>F&amp;ile</source>
-        <translation>ファイル(&amp;I)</translation>
+        <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Display</source>
@@ -1164,7 +1175,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Visualization</source>
-        <translation>ビジュアライゼーション</translation>
+        <translation>表示</translation>
     </message>
 </context>
 <context>
@@ -1176,7 +1187,7 @@ To return to Photoshop, press the “Save” or the “Cancel” button in the %
 </source>
         <translation>現在 %1 を使用しています。
 
-Photoshop に戻るには、%2 のウィンドウで「保存」または「キャンセル」ボタンを押してください。</translation>
+Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」または「⁠キ⁠ャ⁠ン⁠セ⁠ル⁠」ボタンを押してください。</translation>
     </message>
 </context>
 <context>
@@ -1232,7 +1243,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Can't create file with name %1. Try to use another name.</source>
-        <translation>「%1」という名前のファイルを作成できません。別の名前を指定してください。</translation>
+        <translation>「⁠%1⁠」という名前のファイルを作成できません。別の名前を指定してください。</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -1286,7 +1297,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <source>Please launch the plug-in from
 "File-&gt;Automate" menu.</source>
         <translation>プラグインは
-「ファイル &gt; 自動処理」メニューから起動してください。</translation>
+「⁠フ⁠ァ⁠イ⁠ル &gt; 自⁠動⁠処⁠理⁠」メニューから起動してください。</translation>
     </message>
     <message>
         <source>The file does not exist.</source>
@@ -1298,11 +1309,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Grey and CMYK pictures are not supported.</source>
-        <translation>グレースケールおよび CMYK の画像はサポートされていません。</translation>
+        <translation>グレースケールと CMYK の画像には対応していません。</translation>
     </message>
     <message>
         <source>The picture is smaller than 32 pixels.</source>
-        <translation>画像が 32 ピクセルより小さいです。</translation>
+        <translation>画像のサイズが 32 ピクセル未満です。</translation>
     </message>
     <message>
         <source>The file is damaged.</source>
@@ -1323,6 +1334,18 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     <message>
         <source>The folder cannot be written.</source>
         <translation>フォルダーに書き込めません。</translation>
+    </message>
+    <message>
+        <source>The disk or folder is read-only.</source>
+        <translation>ディスクまたはフォルダーは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists.</source>
+        <translation>フォルダーはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>The file is too large for this disk.</source>
+        <translation>ファイルがこのディスクには大きすぎます。</translation>
     </message>
 </context>
 <context>
@@ -1351,6 +1374,14 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <source>Save</source>
         <translation>保存</translation>
     </message>
+    <message>
+        <source>Reset tool</source>
+        <translation>ツールをリセット</translation>
+    </message>
+    <message>
+        <source>Apply and close tool</source>
+        <translation>適用してツールを閉じる</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_zox2::CAboutDlg</name>
@@ -1368,7 +1399,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Lens calibration data: the lensfun database, licensed under %1.</source>
-        <translation>レンズのキャリブレーションデータ：lensfun データベース（%1 ライセンス）。</translation>
+        <translation>レ⁠ン⁠ズ⁠の​キ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ン​デ⁠ー⁠タ⁠：​lensfun ​デ⁠ー⁠タ⁠ベ⁠ー⁠ス​（⁠%1 ​ラ⁠イ⁠セ⁠ン⁠ス⁠）⁠。</translation>
     </message>
 </context>
 <context>
@@ -1387,10 +1418,6 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     <message>
         <source>%1 elapsed</source>
         <translation>経過時間：%1</translation>
-    </message>
-    <message>
-        <source>singleLabel</source>
-        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
     </message>
     <message>
         <source>%1 - Batch Processing</source>
@@ -1443,6 +1470,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
             <numerusform>
 %n枚の画像を処理できませんでした。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
+        <comment>singleLabel</comment>
+        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
     </message>
 </context>
 <context>
@@ -1517,11 +1549,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Select photoshop plugin destination folder</source>
-        <translation>Photoshop プラグインのインストール先フォルダを選択</translation>
+        <translation>Photoshop プラグインのインストール先フォルダーを選択</translation>
     </message>
     <message>
         <source>Failed to install. Please delete the following directory: %1</source>
-        <translation>インストールに失敗しました。次のフォルダを削除してください：%1</translation>
+        <translation>インストールに失敗しました。次のフォルダーを削除してください：%1</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1559,7 +1591,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、それぞれの所有者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、そ⁠れ⁠ぞ⁠れ⁠の⁠所⁠有⁠者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1589,7 +1621,7 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Display only tools actions</source>
-        <translation>ツールの操作のみ表示</translation>
+        <translation>ツール操作中のみ表示</translation>
     </message>
 </context>
 <context>
@@ -1627,11 +1659,11 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
     </message>
     <message>
         <source>Natural Intensity</source>
-        <translation>「自然」の強度</translation>
+        <translation>「⁠自⁠然⁠」の強度</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>画像サイズと単位を表示</translation>
+        <translation>画像サイズの表示単位</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
@@ -1646,12 +1678,12 @@ Photoshop に戻るには、%2 のウィンドウで「保存」または「キ�
         <translation>クラッシュレポートを送信</translation>
     </message>
     <message>
-        <source>About Zyx Product</source>
-        <translation>Zyx Product について</translation>
-    </message>
-    <message>
         <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
         <translation>匿名で&lt;a&gt;製品改善プログラム&lt;/a&gt;に参加することに同意します</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>%1 について</translation>
     </message>
 </context>
 </TS>

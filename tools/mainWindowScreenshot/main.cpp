@@ -1,8 +1,9 @@
 // Starts the program's main window on a photograph as the program does and saves pictures of the
 // screen: the window with the photograph, the settings dock's title bar, the before/after pair with
 // every correction palette unfolded in the settings column, the same with the automatic distortion
-// correction switched on in its palette (with a picture of that palette alone), and full screen; and
-// the icon the window carries. With "lightroom" the program runs for the photo-library application
+// correction switched on in its palette (with a picture of that palette alone), full screen, the
+// volume palette with its sliders shown, and the perspective palette's rectangle tool with its pane;
+// and the icon the window carries. With "lightroom" the program runs for the photo-library application
 // instead: the window and its bottom bar. A language number sets the user's stored language first.
 //   mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
 
@@ -128,5 +129,31 @@ int main(int argc, char** argv)
     ok = shoot(outDir + QStringLiteral("/full-screen.png")) && ok;
     window->form().actionFull_Screen->trigger();
     settle(engine);
+
+    // The volume palette with its horizontal and vertical tool chosen: its sliders and their labels.
+    QWidget* volume = window->findChild<QWidget*>(QStringLiteral("AnamorphosisPane"));
+    auto* volumeTool = volume ? volume->findChild<QAbstractButton*>(QStringLiteral("hvTool")) : nullptr;
+    if (volumeTool) {
+        volumeTool->click();
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/volume-palette.png"), screenArea(volume)) && ok;
+        ok = shoot(outDir + QStringLiteral("/palettes.png")) && ok;
+        volumeTool->click();
+        settle(engine);
+    } else {
+        std::fprintf(stderr, "no volume palette\n");
+        ok = false;
+    }
+    // The perspective palette with its rectangle tool chosen: the palette and the tool's pane.
+    QWidget* perspective = window->findChild<QWidget*>(QStringLiteral("KeystoningPane"));
+    auto* rectangle = perspective ? perspective->findChild<QAbstractButton*>(QStringLiteral("rectTool")) : nullptr;
+    if (rectangle) {
+        rectangle->click();
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/perspective-tool.png")) && ok;
+    } else {
+        std::fprintf(stderr, "no perspective palette\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

@@ -1,17 +1,22 @@
 // zyxdialogshots OUTDIR [LANGUAGE-NUMBER]
 // Starts in the given language (1033 English, 1031 German, 1036 French, 1041 Japanese; the number is
 // stored in the settings store, so run it with ZOX2_HOME pointing at a scratch folder), shows the
-// about box, a warning without a parent and a save question, and writes about.png, warning.png and
-// message.png taken from the screen.
+// about box, a warning without a parent, a save question and the Save As dialog over a folder of
+// pictures, and writes about.png, warning.png, message.png and save-as.png taken from the screen.
 
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/messageBox.h>
 #include <languageSupport/languageManager.h>
+#include <utilsDll/interfaceHelpers.h>
+#include <utilsDll/nativeWindow.h>
 #include <utilsDll/settings.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -39,9 +44,9 @@ void shoot(QWidget* widget, const QString& path)
 }
 
 // Takes the message box that the next call shows, then closes it.
-void shootNextBox(const QString& path)
+void shootNextBox(const QString& path, int delay = 500)
 {
-    QTimer::singleShot(500, [path] {
+    QTimer::singleShot(delay, [path] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box) {
             g_saved = false;
@@ -85,5 +90,29 @@ int main(int argc, char** argv)
         QCoreApplication::translate("QObject", "The following file already exists:%1Do you want to overwrite it?")
             .arg(QStringLiteral("\nfacade.jpg\n")),
         QMessageBox::Save);
+
+    // The Save As dialog over a window of the product's look, in a folder of pictures of several sizes
+    // and dates, with a file name proposed.
+    QTemporaryDir pictures;
+    const char* const names[] = {"facade.jpg", "facade_ZO.jpg", "horizon.tif", "tower.jpg"};
+    int index = 0;
+    for (const char* name : names) {
+        QFile file(pictures.filePath(QLatin1String(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray((++index) * 171234, 'x'));
+        file.close();
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime(QDate(2026, 12, 13 - index), QTime(9 + index, 41)), QFileDevice::FileModificationTime);
+    }
+    QWidget host;
+    setCustomStyleSheet(&host);
+    host.setGeometry(0, 0, 1000, 700);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    shootNextBox(out.filePath(QStringLiteral("save-as.png")), 2000);
+    QString filter = QStringLiteral("JPEG (*.jpg *.jpeg)");
+    MacOSNativeSavePanel(QCoreApplication::translate("CBaseMainWindow", "Save File As"),
+                         pictures.filePath(QStringLiteral("facade_ZO.jpg")),
+                         QStringLiteral("JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff)"), &filter);
     return g_saved ? 0 : 1;
 }

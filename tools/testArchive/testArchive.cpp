@@ -35,8 +35,9 @@ bool writeArchive(const QString& path, const QList<ArchiveEntry>& entries)
     bool written = true;
     for (const ArchiveEntry& entry : entries) {
         QuaZipNewInfo info(entry.name);
-        // Unix mode in the high half of the external attributes: a link, or a plain readable file.
-        info.externalAttr = (entry.symbolicLink ? 0120777u : 0100644u) << 16;
+        // Unix mode in the high half of the external attributes: a link, a folder or a file.
+        const uint type = entry.symbolicLink ? 0120000u : entry.name.endsWith(QLatin1Char('/')) ? 040000u : 0100000u;
+        info.externalAttr = (type | (entry.symbolicLink ? 0777u : entry.mode)) << 16;
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::WriteOnly, info))
             return false;

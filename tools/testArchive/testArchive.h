@@ -13,6 +13,7 @@ struct ArchiveEntry
     QByteArray data;
     bool symbolicLink = false;
     qint64 repeatTo = -1; // >= 0: the data over and over, that many bytes in all
+    uint mode = 0644;     // the Unix mode stored for a file or folder entry
 };
 
 Q_DECLARE_METATYPE(ArchiveEntry)

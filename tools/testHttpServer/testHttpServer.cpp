@@ -1,5 +1,7 @@
 #include "testHttpServer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,9 +31,14 @@ bool CTestHttpServer::listen()
     return m_server.listen(QHostAddress::LocalHost, 0);
 }
 
+QString CTestHttpServer::baseAddress() const
+{
+    return QStringLiteral("http://") + hostAndPort();
+}
+
 QUrl CTestHttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://%1%2").arg(hostAndPort(), path));
+    return QUrl(baseAddress() + path);
 }
 
 QString CTestHttpServer::hostAndPort() const
@@ -45,6 +52,53 @@ int CTestHttpServer::requestCount(const QByteArray& path) const
     for (const Request& request : m_requests)
         count += request.path == path ? 1 : 0;
     return count;
+}
+
+bool CTestHttpServer::waitForRequests(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_requests.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_requests.size() >= count;
+}
+
+QByteArray CTestHttpServer::soapEnvelope(const QByteArray& bodyXml)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>"
+        + bodyXml + "</soap:Body></soap:Envelope>";
+}
+
+CTestHttpServer::Response CTestHttpServer::soapFault(const QString& faultString)
+{
+    Response response;
+    response.status = 500;
+    response.contentType = "text/xml; charset=utf-8";
+    response.body = soapEnvelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>"
+                                 + faultString.toHtmlEscaped().toUtf8() + "</faultstring></soap:Fault>");
+    return response;
+}
+
+QByteArray CTestHttpServer::findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url)
+{
+    return soapEnvelope("<FindUpdateResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
+                        "<FindUpdateResult>" + result + "</FindUpdateResult>"
+                        "<newVersion>" + version.toUtf8() + "</newVersion>"
+                        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
+                        "</FindUpdateResponse>");
+}
+
+QByteArray CTestHttpServer::findUpdateWithNotesAnswer(const QByteArray& result, const QString& version,
+                                                      const QString& url, const QString& notes)
+{
+    return soapEnvelope("<FindUpdateWithNotesResponse xmlns=\"http://updates.zyxlabs.com/CheckForUpdates\">"
+                        "<FindUpdateWithNotesResult>" + result + "</FindUpdateWithNotesResult>"
+                        "<newVersion>" + version.toUtf8() + "</newVersion>"
+                        "<downloadURL>" + url.toHtmlEscaped().toUtf8() + "</downloadURL>"
+                        "<releaseNotesB64>" + notes.toUtf8().toBase64() + "</releaseNotesB64>"
+                        "</FindUpdateWithNotesResponse>");
 }
 
 void CTestHttpServer::dropConnections()
@@ -110,6 +164,13 @@ void CTestHttpServer::respond(QTcpSocket* socket, const Request& request)
         response = m_handler(request);
     else
         response.status = 404;
+    if (response.silent)
+        return;
+    if (!response.raw.isEmpty()) {
+        socket->write(response.raw);
+        socket->disconnectFromHost();
+        return;
+    }
 
     const QByteArray reason = response.status == 200 ? "OK" : response.status == 404 ? "Not Found" : "Status";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason + "\r\n";

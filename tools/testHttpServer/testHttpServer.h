@@ -1,8 +1,10 @@
 #pragma once
-// A real HTTP server on 127.0.0.1 for tests: it answers each path with a prepared response, which it can
-// send at once, slowly in chunks (with a pause before each), cut off part-way (closing the connection after a number of body
-// bytes while the announced length promises more), or never finish; a hostile one repeats its body up
-// to any size, with or without announcing it. Every request is recorded, and the body bytes sent.
+// A real HTTP server on 127.0.0.1 for tests of the web services: it answers each path with a prepared
+// response or its handler's, which it can send at once, slowly in chunks (with a pause before each), cut
+// off part-way (closing the connection after a number of body bytes while the announced length promises
+// more), or never finish; a hostile one repeats its body up to any size, with or without announcing it,
+// or answers raw bytes, or nothing at all. Every request is recorded (method, path with query, headers
+// and body), and the body bytes sent.
 
 #include <QByteArray>
 #include <QHash>
@@ -23,7 +25,7 @@ public:
     struct Request
     {
         QByteArray method;
-        QByteArray path;
+        QByteArray path; // path and query as sent
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
@@ -40,6 +42,8 @@ public:
         qint64 repeatTo = -1;     // >= 0: the body over and over, that many bytes in all
         bool announceLength = true; // false: no Content-Length; the body ends with the connection
         QByteArray location;        // sent as the Location header when not empty
+        QByteArray raw;             // sent as it stands instead of a proper reply when not empty
+        bool silent = false;        // no answer at all: the connection stays open until the client gives up
     };
 
     using Handler = std::function<Response(const Request&)>;
@@ -50,7 +54,9 @@ public:
     // Listens on 127.0.0.1 on a free port.
     bool listen();
     quint16 port() const { return m_server.serverPort(); }
-    // http://127.0.0.1:<port> + path
+    // "http://127.0.0.1:<port>"
+    QString baseAddress() const;
+    // The base address + path
     QUrl url(const QString& path) const;
     // "127.0.0.1:<port>"
     QString hostAndPort() const;
@@ -59,11 +65,24 @@ public:
     // Answers every request whose path has no prepared response.
     void setHandler(const Handler& handler) { m_handler = handler; }
     const QList<Request>& requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    // Waits (running the event loop) until at least count requests have come in.
+    bool waitForRequests(int count, int timeoutMs = 5000);
     int requestCount(const QByteArray& path) const;
     // Body bytes handed to the connections that asked for path.
     qint64 bytesSent(const QByteArray& path) const { return m_sent.value(path); }
     // Closes every open connection at once.
     void dropConnections();
+
+    // A SOAP 1.1 envelope whose body holds the given XML.
+    static QByteArray soapEnvelope(const QByteArray& bodyXml);
+    // A SOAP fault with the fault string, status 500.
+    static Response soapFault(const QString& faultString);
+    // Answers of the check-for-updates service: FindUpdate's (the module database's check) and
+    // FindUpdateWithNotes's (the program's update check, the release notes in Base64).
+    static QByteArray findUpdateAnswer(const QByteArray& result, const QString& version, const QString& url);
+    static QByteArray findUpdateWithNotesAnswer(const QByteArray& result, const QString& version, const QString& url,
+                                                const QString& notes);
 
 signals:
     void requestReceived(const QByteArray& path);

@@ -6,7 +6,7 @@
 
 #include "checkForUpdateDialog.h"
 #include "checkForUpdateManager.h"
-#include "localHttpServer.h"
+#include "testHttpServer.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/settings.h"
@@ -42,12 +42,12 @@ int main(int argc, char** argv)
         ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), app.arguments().at(2).toUInt());
     ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
 
-    CLocalHttpServer server;
-    if (!server.start())
+    CTestHttpServer server;
+    if (!server.listen())
         return 1;
-    server.setHandler([](const SHttpRequest&) {
-        SHttpReply reply;
-        reply.body = CLocalHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("2.6.0"),
+    server.setHandler([](const CTestHttpServer::Request&) {
+        CTestHttpServer::Response reply;
+        reply.body = CTestHttpServer::findUpdateWithNotesAnswer("NoError", QStringLiteral("2.6.0"),
                                                                  QStringLiteral("https://www.zyxlabs.com/download"),
                                                                  QString::fromUtf8(kNotes));
         return reply;

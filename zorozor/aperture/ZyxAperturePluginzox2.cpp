@@ -53,7 +53,11 @@ ZyxAperturePluginzox2::ZyxAperturePluginzox2(ApertureAPIManager* apiManager)
     : _apiManager(apiManager)
     , _argumentsHostName(QStringLiteral(ZYX_ARGUMENTS_HOST_SERVICE))
 {
-    _exitCodeFilePath = QStringLiteral("%1%2-exit-code-for-aperture").arg(privateTemporaryFolder(), QStringLiteral("zox2"));
+    // One file per edit session: two sessions at once (two libraries, or a library and a test) would
+    // otherwise take each other's codes, and a saved edit would be read as cancelled.
+    _exitCodeFilePath = QStringLiteral("%1%2-exit-code-for-aperture-%3")
+                            .arg(privateTemporaryFolder(), QStringLiteral("zox2"),
+                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (_apiManager)
         _editManager = static_cast<ApertureEditManager*>(_apiManager->apiForProtocol(QStringLiteral("ApertureEditManager")));
 }
@@ -128,7 +132,10 @@ void ZyxAperturePluginzox2::beginEditSession()
 void ZyxAperturePluginzox2::awakeFromNib()
 {
     if (_singleUILabel && !_singleUILabel->text().isEmpty())
-        _singleUILabel->setText(tr("singleLabel").arg(QLatin1String(kAppName), QLatin1String(kAppName)));
+        _singleUILabel->setText(tr("The picture is open in %1. When you have finished, save it or cancel in %2 to "
+                                   "return to the photo library.",
+                                   "singleLabel")
+                                    .arg(QLatin1String(kAppName), QLatin1String(kAppName)));
     _editWindow->setWindowTitle(QLatin1String(kAppName));
     if (_progressIndicator) {
         _progressIndicator->setRange(0, versionCount() + 1);

@@ -1,17 +1,14 @@
 #include "PhotoshopLogger.h"
 
 #include "productFolders.h"
+#include "qtSideLibrary.h"
 
-#include <plist/plist.h>
-
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace {
 PhotoshopLogger* g_pPhotoshopLogger = nullptr;
@@ -112,27 +109,17 @@ std::string getLogFilePath(const std::string& kind)
     return folder + "/PhotoshopPluginLog-" + kind + ".log";
 }
 
+// The settings file has one reader, the program's shared library's: it is loaded from the folder of
+// the Qt side library (which links it) and asked through its plain entry point. Without it the log
+// stays off. It stays loaded, as it does once the Qt side library is loaded.
 bool isPhotoshopLoggerEnabled()
 {
-    std::ifstream file(ProductFolders::data() + "Data.plist", std::ios::binary);
-    if (!file)
+    const std::string qtSide = QtSideLibrary::path();
+    const std::string::size_type slash = qtSide.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : qtSide.substr(0, slash);
+    void* library = dlopen((folder + "/libUtilsDllzox2.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
         return false;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.empty())
-        return false;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    bool enabled = false;
-    if (root && plist_get_node_type(root) == PLIST_DICT) {
-        plist_t value = plist_dict_get_item(root, "ZyxPSPlugInLogEnabled");
-        if (value && plist_get_node_type(value) == PLIST_STRING) {
-            char* text = nullptr;
-            plist_get_string_val(value, &text);
-            enabled = text && std::string(text) == "1";
-            free(text);
-        }
-    }
-    if (root)
-        plist_free(root);
-    return enabled;
+    auto textIsOne = reinterpret_cast<bool (*)(const char*)>(dlsym(library, "zyxSettingsTextIsOne"));
+    return textIsOne && textIsOne("ZyxPSPlugInLogEnabled");
 }

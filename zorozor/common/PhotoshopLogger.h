@@ -1,7 +1,7 @@
 #pragma once
 // The image-editor plug-ins' own small log, written before (and without) the Qt side: how the Qt
 // side library was loaded and bound, and why that failed. Off unless the product's settings file
-// holds "ZyxPSPlugInLogEnabled" = "1".
+// holds "ZyxPSPlugInLogEnabled" = "1" (read by the program's shared library, see isPhotoshopLoggerEnabled).
 #include <fstream>
 #include <string>
 

@@ -118,6 +118,15 @@ QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
     case EFileProblem::FolderNotWritable:
         reason = QObject::tr("The folder cannot be written.");
         break;
+    case EFileProblem::ReadOnlyDisk:
+        reason = QObject::tr("The disk or folder is read-only.");
+        break;
+    case EFileProblem::FolderGone:
+        reason = QObject::tr("The folder no longer exists.");
+        break;
+    case EFileProblem::TooLarge:
+        reason = QObject::tr("The file is too large for this disk.");
+        break;
     }
     return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
 }

@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <csignal>
+
 namespace {
 const QString kTerminateApp = QStringLiteral("terminate-app");
 const QString kExitCodeFile = QStringLiteral("exit-code-file");
@@ -31,6 +33,9 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     ZYX_TRACE();
     ZYX_LOG('D', QStringLiteral("CApplication::initialize started"));
     ZYX_ASSERT(QCoreApplication::instance());
+    // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which a save reports, instead
+    // of ending the program with the user's changes.
+    ::signal(SIGXFSZ, SIG_IGN);
     // FileOpen events already queued become file arguments.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A host that started the program without arguments answers its announcement on the session bus,
@@ -55,10 +60,13 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
 
     if (parameters[kTerminateApp] == QLatin1String("true"))
         return eInitTerminate;
-    // A plain start with image files while the program runs: the running program opens them.
-    if (parameters.value(kPluginName).isEmpty() && !freeArguments.isEmpty() && parameters.value(QStringLiteral("script")).isEmpty()
-        && CRunningInstance::handOver(freeArguments))
-        return eInitQuitStatus0;
+    // A plain start (automated runs keep to themselves) decides first, before any long work, whether it
+    // is the running program; with image files while another one runs, that one opens them.
+    if (parameters.value(kPluginName).isEmpty() && parameters.value(QStringLiteral("script")).isEmpty()) {
+        m_runningInstance = CRunningInstance::claim(this);
+        if (!m_runningInstance && !freeArguments.isEmpty() && CRunningInstance::handOver(freeArguments))
+            return eInitQuitStatus0;
+    }
     m_exitCodeFilePath = parameters[kExitCodeFile];
 
     m_statisticHandler = new MixpanelStatisticHandler(this);
@@ -90,9 +98,8 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     setApplicationMode(eStandaloneMode);
     createCrashWatcher(crashWatcherHolder);
     const AppInitCode code = initializeStandalone(freeArguments);
-    // Later starts with image files hand them to this program (automated runs keep to themselves).
-    if ((code == eInitReady || code == eInitImageOpened) && parameters.value(QStringLiteral("script")).isEmpty())
-        CRunningInstance::listen(this);
+    if (m_runningInstance && (code == eInitReady || code == eInitImageOpened))
+        m_runningInstance->startEnded();
     return code;
 }
 

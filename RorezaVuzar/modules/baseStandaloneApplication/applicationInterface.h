@@ -1,5 +1,5 @@
 #pragma once
-// What every subsystem may ask of the application object (reached through qApp).
+// What every module may ask of the application object (reached through qApp).
 
 #include <QApplication>
 #include <QByteArray>

@@ -5,6 +5,7 @@
 #include "hostLookups.h"
 #include "PSHelper.h"
 #include "mixpanelStatisticHandler.h"
+#include "runningInstance.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/interfaceHelpers.h"
@@ -55,6 +56,9 @@ CBaseApplication::~CBaseApplication()
     delete g_globalStrings;
     g_globalStrings = nullptr;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Later starts find no program that would open their files.
+    delete m_runningInstance;
+    m_runningInstance = nullptr;
     // While the application object still runs events: a network request left behind would outlive it.
     if (m_statisticHandler)
         m_statisticHandler->endNetworkWork();

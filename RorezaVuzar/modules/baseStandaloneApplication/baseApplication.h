@@ -19,6 +19,7 @@
 
 class CZoh25ApplicationCrashWatcher;
 class MixpanelStatisticHandler;
+class CRunningInstance;
 
 class CBaseApplication : public IApplicationInterface, public ZYX_zox2::CApplicationParametersHandler_Abstract
 {
@@ -118,6 +119,8 @@ protected:
     ZyxImagePtr m_pluginImage;
     PixelDataPtr m_resultPixelData;
     MixpanelStatisticHandler* m_statisticHandler = nullptr;
+    // This program answers later plain starts; null when another program does.
+    CRunningInstance* m_runningInstance = nullptr;
     QString m_previousCrashFlagState;
     QString m_resultXmlFilePath;
     QWidget* m_mainWindow = nullptr;

@@ -63,9 +63,41 @@ int CBaseMainWindow::askToSaveModifiedPicture()
         ZYX_zox2::CMessageBox::DiscardCancelSave);
 }
 
+void CBaseMainWindow::rememberDocumentFile()
+{
+    const QFileInfo file(m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath);
+    m_documentFileSize = file.exists() ? file.size() : -1;
+    m_documentFileModified = file.exists() ? file.lastModified() : QDateTime();
+}
+
+bool CBaseMainWindow::isDocumentFileChangedElsewhere() const
+{
+    QFileInfo file(m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath);
+    file.setCaching(false);
+    // A file gone is not overwritten: the save writes it anew.
+    if (!file.exists() || m_documentFileSize < 0)
+        return false;
+    return file.size() != m_documentFileSize || file.lastModified() != m_documentFileModified;
+}
+
+bool CBaseMainWindow::finishOpenToolBeforeClosing()
+{
+    if (!isPictureHeldByTool())
+        return true;
+    const int answer = ZYX_zox2::CMessageBox::applyResetCancelMessage(
+        this, g_appTitle, tr("The open tool's change has not been applied. Do you want to apply it?"));
+    if (answer == QMessageBox::Cancel)
+        return false;
+    closeOpenTool(answer == QMessageBox::Apply);
+    return !isPictureHeldByTool();
+}
+
 bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
+    // The opened picture stays until the new one has been read: a file that cannot be opened leaves it.
+    if (!doReadFileAhead(path))
+        return false;
     doResetBeforeOpen();
     if (!doOpenFile(path)) {
         // The window was emptied for the new image: it shows the start page, not an empty view.
@@ -75,6 +107,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
     m_openedFilePath = path;
     m_sourceFilePath = path;
     m_targetFilePath = targetPath;
+    rememberDocumentFile();
     ZYX_LOG('D', QStringLiteral("Opened image file size: ") + QString::number(QFileInfo(path).size()));
     changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
     setupControlsState(true);
@@ -174,11 +207,23 @@ void CBaseMainWindow::closeApp()
     close();
 }
 
+void CBaseMainWindow::closeAtScriptEnd()
+{
+    m_closingAtScriptEnd = true;
+    close();
+}
+
 int CBaseMainWindow::saveImageBeforeClosing()
 {
     ZYX_TRACE();
-    // The window closes the picture: it is held as File > Close holds it.
-    if (isPictureHeldByTool())
+    // What the script did not save stays unsaved: saving was the script's to do.
+    if (m_closingAtScriptEnd && isStandalone()) {
+        ZYX_LOG('D', QStringLiteral("The automation script has ended: the window closes without asking"));
+        return QMessageBox::Discard;
+    }
+    // An open tool's change is not in the picture yet: the user applies or resets it first, or keeps the
+    // window. Then the picture is asked about as always.
+    if (!finishOpenToolBeforeClosing())
         return QMessageBox::Cancel;
     IProcessEngine* engine = getProcessEngine();
     if (!engine || !engine->isPictureLoaded() || !engine->isPictureChanged() || !isPictureChanged())

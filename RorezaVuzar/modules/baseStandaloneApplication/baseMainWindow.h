@@ -8,6 +8,7 @@
 
 #include "zyximageproxy.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QStringList>
 #include <QTimer>
@@ -64,6 +65,9 @@ public:
     virtual void doResetBeforeOpen() = 0;
     virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
     virtual bool doOpenFile(const QString& path) = 0;
+    // Reads the file's picture while the opened one stays; false after telling the user why it cannot
+    // be opened.
+    virtual bool doReadFileAhead(const QString& path) = 0;
     virtual bool doOpenImage(ZyxImagePtr image, const CWindowState& state) = 0;
     virtual void showStartPage() = 0;
     virtual bool doSaveImageToPS() = 0;
@@ -77,6 +81,8 @@ public:
     // An open tool holds the picture: its pending change is not in the picture yet, so neither the
     // picture nor the window may close (and so ask to save it) until the tool is applied or reset.
     virtual bool isPictureHeldByTool() const = 0;
+    // Closes the open tool as its pane's buttons do: applied, or reset first.
+    virtual void closeOpenTool(bool apply) = 0;
     // A successful Save As made the saved file the document.
     virtual void documentSavedAs(const QString& path) { Q_UNUSED(path) }
 
@@ -88,6 +94,8 @@ public slots:
     bool saveOpenedFileAs(int format);
     bool saveOpenedFileAs();
     void closeApp();
+    // The end of an automation script: the window closes without asking, since nobody is left to answer.
+    void closeAtScriptEnd();
     // Asked when the window closes: Save (saved or handed back), Discard or Cancel.
     int saveImageBeforeClosing();
     void closeOpenedFile();
@@ -104,18 +112,27 @@ protected:
 
     // The modified-picture question: Save, Cancel, or anything else for Discard.
     int askToSaveModifiedPicture();
+    // The open tool's question before the window closes: false when the user keeps the tool open.
+    bool finishOpenToolBeforeClosing();
     // Whether the file can be opened; if not, the user is told why and nothing else changes.
     bool acceptImageFile(const QString& path);
     // The image-editor branch of the close question: hands the result back while the host listens.
     int saveImageBeforeClosingInImageEditor();
     bool isStandalone() const;
     bool isPhotoLibraryMode() const;
+    // The document file's size and modification time as this window last read or wrote it.
+    void rememberDocumentFile();
+    // Whether another program changed or replaced the document file since then.
+    bool isDocumentFileChangedElsewhere() const;
 
     CBaseApplication* m_application;
     QString m_openedFilePath;
     QString m_sourceFilePath;
     QString m_targetFilePath;
     QString m_lastUsedPictureDir;
+    qint64 m_documentFileSize = -1;
+    QDateTime m_documentFileModified;
+    bool m_closingAtScriptEnd = false;
     int m_controlsCounter = 0;
     bool m_controlsForce = false;
     QTimer m_controlsTimer;

@@ -49,8 +49,17 @@ bool CBaseMainWindow::saveOpenedFile()
     }
     const QString path = m_targetFilePath.isEmpty() ? m_openedFilePath : m_targetFilePath;
     ZYX_ASSERT(!path.isEmpty());
+    // Another program's version of the file is not written over unasked.
+    if (isStandalone() && isDocumentFileChangedElsewhere()
+        && ZYX_zox2::CMessageBox::yesNoMessage(
+               this, g_appTitle,
+               tr("The file has been changed by another program since it was opened. Do you want to overwrite it?"),
+               QMessageBox::No)
+            != QMessageBox::Yes)
+        return false;
     const bool ok = doSaveFile(path, -1);
     if (ok) {
+        rememberDocumentFile();
         setImageSaved(true);
         setPictureChanged(false);
         if (isPhotoLibraryMode())
@@ -118,6 +127,7 @@ bool CBaseMainWindow::saveOpenedFileAs(int format)
     // follow it, and the file it came from is never written over.
     m_openedFilePath = answer;
     m_targetFilePath.clear();
+    rememberDocumentFile();
     changeCaption(g_appTitle + QStringLiteral(" - ") + QFileInfo(answer).fileName());
     documentSavedAs(answer);
     setImageSaved(true);

@@ -2,6 +2,7 @@
 
 #include "baseApplication.h"
 #include "baseMainWindow.h"
+#include "handOverReceiver.h"
 
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
@@ -13,20 +14,26 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <limits>
-
 namespace {
 const char* const kObjectPath = "/com/zyxlabs/zox2/RunningProgram";
 const char* const kInterface = "com.zyxlabs.zox2.RunningProgram";
-// The hand-over waits for the running program's own answer, however busy it is: the bus answers at
-// once for a program that has gone, while a fixed limit let a slow answer start a second program.
-constexpr int kWaitForTheAnswer = std::numeric_limits<int>::max();
 } // namespace
 
 CRunningInstance::CRunningInstance(CBaseApplication* application)
     : QObject(application)
     , m_application(application)
 {
+    m_thread.setObjectName(QStringLiteral("Second starts"));
+}
+
+CRunningInstance::~CRunningInstance()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(serviceName());
+    bus.unregisterObject(QLatin1String(kObjectPath));
+    m_thread.quit();
+    m_thread.wait();
+    delete m_receiver;
 }
 
 QString CRunningInstance::serviceName()
@@ -47,46 +54,67 @@ bool CRunningInstance::handOver(const QStringList& files)
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), QLatin1String(kObjectPath),
                                                        QLatin1String(kInterface), QStringLiteral("HandOverFiles"));
     call << absolute;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kWaitForTheAnswer);
-    const bool taken = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kWaitForTheAnswerMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        ZYX_LOG('W', QStringLiteral("The running program did not take the files (%1: %2): they open in a window "
+                                    "of their own")
+                         .arg(reply.errorName(), reply.errorMessage()));
+        return false;
+    }
+    const bool taken = reply.arguments().value(0).toBool();
     ZYX_LOG('D', QStringLiteral("Files handed to the running program: %1").arg(taken ? "yes" : "no"));
     return taken;
 }
 
-bool CRunningInstance::listen(CBaseApplication* application)
+CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return false;
+        return nullptr;
     auto* instance = new CRunningInstance(application);
-    if (!bus.registerObject(QLatin1String(kObjectPath), instance, QDBusConnection::ExportScriptableSlots)
-        || !bus.registerService(serviceName())) {
-        bus.unregisterObject(QLatin1String(kObjectPath));
+    instance->m_receiver =
+        new CHandOverReceiver([application](const QString& file) { return application->isSupportedImageFileType(file); });
+    instance->m_receiver->moveToThread(&instance->m_thread);
+    connect(instance->m_receiver, &CHandOverReceiver::imageHandedOver, instance, &CRunningInstance::open);
+    instance->m_thread.start();
+    // The object is there before the name, so a call that finds the name finds the object.
+    const bool registered = bus.registerObject(QLatin1String(kObjectPath), instance->m_receiver,
+                                               QDBusConnection::ExportScriptableSlots);
+    const bool named = registered
+                       && bus.interface()
+                                  ->registerService(serviceName(), QDBusConnectionInterface::DontQueueService,
+                                                    QDBusConnectionInterface::DontAllowReplacement)
+                                  .value()
+                              == QDBusConnectionInterface::ServiceRegistered;
+    if (!named) {
         delete instance;
-        return false;
+        return nullptr;
     }
-    return true;
+    return instance;
 }
 
-bool CRunningInstance::HandOverFiles(const QStringList& files)
+void CRunningInstance::startEnded()
 {
-    QString image;
-    for (const QString& file : files) {
-        if (m_application->isSupportedImageFileType(file)) {
-            image = file;
-            break;
-        }
-    }
+    m_startEnded = true;
+    if (!m_waitingImage.isEmpty())
+        open(m_waitingImage);
+    m_waitingImage.clear();
+}
+
+void CRunningInstance::open(const QString& image)
+{
     auto* window = qobject_cast<CBaseMainWindow*>(m_application->mainWindow());
-    if (image.isEmpty() || !window)
-        return false;
+    if (!m_startEnded || !window) {
+        ZYX_LOG('D', QStringLiteral("Image of a second start taken during this start: %1").arg(image));
+        m_waitingImage = image;
+        return;
+    }
     ZYX_LOG('D', QStringLiteral("Second start hands over ") + image);
-    // The open flow may ask questions and waits for the engine: not inside the bus call.
+    // The open flow may ask questions and waits for the engine: not inside the signal's delivery.
     QTimer::singleShot(0, window, [window, image] {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->raise();
         window->activateWindow();
         window->saveOldAndOpenNewFile(image);
     });
-    return true;
 }

@@ -1,31 +1,22 @@
 #include "checkForUpdateDialog.h"
 
+#include "releaseNotesHtml.h"
+
 #include "utilsDll/GuiUtils.h"
+#include "utilsDll/interfaceHelpers.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QUrl>
-
-namespace {
-
-// The notes come from a server: they are shown as plain text (markup in them would load images or
-// lay out without bound), with their web addresses made into links.
-QString notesAsHtml(const QString& notes)
-{
-    static const QRegularExpression address(QStringLiteral("\\b(https?://[^\\s<>&]+(?:&amp;[^\\s<>&]+)*)"));
-    QString html = notes.toHtmlEscaped();
-    html.replace(address, QStringLiteral("<a href=\"\\1\">\\1</a>"));
-    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + html + QStringLiteral("</p>");
-}
-
-} // namespace
 
 CCheckForUpdateDialog::CCheckForUpdateDialog(QWidget* parent, const QString& releaseNotes, const QString& newVersion)
     : ZYX_zox2::CBaseDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
     ui.setupUi(this);
-    ui.description->setHtml(notesAsHtml(releaseNotes));
+    // The dark look of the other dialogs; links in the notes in the colour the about box gives its own.
+    ZYX_zox2::setCustomStyleSheet(this, false, QString());
+    ui.description->document()->setDefaultStyleSheet(QStringLiteral("a { color: #88acd5; }"));
+    ui.description->setHtml(releaseNotesAsHtml(releaseNotes));
     // The label's text may name the version through a placeholder; the built-in texts have none.
     if (ui.topLabel->text().contains(QLatin1String("%1")))
         ui.topLabel->setText(ui.topLabel->text().arg(newVersion));

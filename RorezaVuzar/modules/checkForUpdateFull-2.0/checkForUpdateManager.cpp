@@ -7,6 +7,7 @@
 #include "languageSupport/languageManager.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -81,7 +82,7 @@ QString CCheckForUpdateManager::platformName()
 
 QString CCheckForUpdateManager::productVersion()
 {
-    return g_appVersion;
+    return QLatin1String(ZYX_zox2::ProductVersion::kBuildText);
 }
 
 void CCheckForUpdateManager::onCheckForUpdate()

@@ -1,5 +1,5 @@
 #pragma once
-// The maker's check-for-updates web service (SOAP 1.1): the operations FindUpdateWithNotes (the
+// Our check-for-updates web service (SOAP 1.1): the operations FindUpdateWithNotes (the
 // application's own update check) and FindUpdate (the calibration database check). Each answer
 // carries a result text, "NoError" when a newer version exists, with "newVersion" and
 // "downloadURL" (and "releaseNotesB64" for FindUpdateWithNotes).

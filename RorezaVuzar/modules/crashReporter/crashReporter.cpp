@@ -59,7 +59,7 @@ void enableCrashReporter(const QString& crashFlagKey)
 void disableCrashReporter()
 {
     crashSignalCatcher::setSendEnabled(false);
-    ZYX_LOG('D', QStringLiteral("Crash reporter cannot be uninstalled; crashes no longer start the crash sender"));
+    ZYX_LOG('D', QStringLiteral("Crash reporter cannot be uninstalled; crashes do not start the crash sender"));
 }
 
 bool convertCrashReportToText(const char* reportPath, const char* textPath)

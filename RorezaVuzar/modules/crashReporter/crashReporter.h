@@ -1,6 +1,6 @@
 #pragma once
 // Switches of the crash reporter. Installed once, it cannot be uninstalled: "disabled" only means that
-// a crash no longer starts the crash sender; the report is still written.
+// a crash does not start the crash sender; the report is still written.
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "downloadManager.h"
 
+#include "answerBound.h"
 #include "hostLookups.h"
 #include "networkMapper.h"
 
@@ -117,7 +118,7 @@ void CDowloadManager::startRequest(const QString& id, const QUrl& url, const QSt
         return;
     }
     // The reply holds little: its data goes to the file as it comes.
-    reply->setReadBufferSize(readChunk);
+    AnswerBound::limitBuffer(reply, readChunk);
     auto* mapper = new CNetworkMapper(this);
     connect(reply, &QNetworkReply::errorOccurred, mapper, &CNetworkMapper::onError);
     connect(reply, &QNetworkReply::finished, mapper, &CNetworkMapper::onFinished);

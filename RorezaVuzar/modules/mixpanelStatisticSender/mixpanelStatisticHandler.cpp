@@ -91,7 +91,7 @@ void MixpanelStatisticHandler::sendSessionStartedStatistics()
     if (m_sessionStartedSent)
         return;
     ensureSender();
-    m_sender->send(QStringLiteral("Session Started"), sessionStartedProperties(), false);
+    m_sender->send(QStringLiteral("Session Started"), sessionStartedProperties());
     const QString previous = m_application->previousCrashFlagState();
     QString reason;
     if (previous == g_appStarted)
@@ -99,7 +99,7 @@ void MixpanelStatisticHandler::sendSessionStartedStatistics()
     else if (previous == g_appCrashed)
         reason = QStringLiteral("Crashed");
     if (!reason.isEmpty())
-        m_sender->send(QStringLiteral("Abnormal termination"), {{QStringLiteral("Reason"), reason}}, false);
+        m_sender->send(QStringLiteral("Abnormal termination"), {{QStringLiteral("Reason"), reason}});
     m_sessionStartedSent = true;
 }
 
@@ -248,7 +248,7 @@ void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& format)
     list << qMakePair(QStringLiteral("Output format"), format);
     list << qMakePair(QStringLiteral("CAF ID"),
                       CAFModulesManager::instance() ? CAFModulesManager::instance()->arbitraryModuleName() : QString());
-    m_sender->send(QStringLiteral("Image saved"), list, true);
+    m_sender->send(QStringLiteral("Image saved"), list);
 }
 
 StatisticProperties MixpanelStatisticHandler::imageEditorImageFacts(const ZYX_zox2::PhotoshopDataStructure& record,
@@ -284,5 +284,5 @@ void MixpanelStatisticHandler::sendNewModuleInstalledStatistics(DownloadedModule
                                    {QStringLiteral("Body model"), data.bodyModel},
                                    {QStringLiteral("Lens"), data.lens},
                                    {QStringLiteral("Method"), DownloadedModuleData::methodToString(data.method)}};
-    m_sender->send(QStringLiteral("New module installed"), list, true);
+    m_sender->send(QStringLiteral("New module installed"), list);
 }

@@ -2,7 +2,7 @@
 // Decides when analytics events go out and what each says: "Session Started" (and "Abnormal
 // termination" after a run that did not end cleanly) at the first show of the main window,
 // "Image saved" after every save, and "New module installed" for a downloaded calibration module.
-// Nothing is sent while the user has not agreed to usage statistics (the preference "ZyxSendStat").
+// Nothing is sent while the preference "ZyxSendStat" is off; an absent preference reads as on.
 
 #include "DownloadedModuleData.h"
 #include "mixpanelStatisticSender.h"

@@ -1,5 +1,6 @@
 #include "mixpanelStatisticSender.h"
 
+#include "answerBound.h"
 #include "hardwareCollector.h"
 #include "hostLookups.h"
 #include "jsonWriter.h"
@@ -7,6 +8,7 @@
 #include "languageSupport/languageManager.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 
 #include <QDateTime>
@@ -15,7 +17,10 @@
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 const char* const kBuiltInAddress = "https://analytics.zyxlabs.com";
@@ -52,91 +57,109 @@ QString CMixpanelStatisticSender::lastExternalIPv4(const QList<QHostAddress>& ad
     return ip;
 }
 
-void CMixpanelStatisticSender::send(const QString& eventName, const StatisticProperties& properties, bool waitForReply)
+void CMixpanelStatisticSender::send(const QString& eventName, const StatisticProperties& properties)
 {
     if (m_ending || !ZYX_zox2::isStatisticSent())
         return;
-    ZyxJsonObject propertiesObject;
+    QJsonObject propertiesObject;
     addDefaultProperties(propertiesObject);
     addSuperProperties(propertiesObject);
     addProperties(propertiesObject, properties);
-    ZyxJsonObject event;
-    event.insert(QStringLiteral("event"), ZyxJsonValue(eventName));
-    event.insert(QStringLiteral("properties"), ZyxJsonValue(&propertiesObject));
-    const QByteArray json = ZyxJsonDocument(&event).toJson();
+    QJsonObject event;
+    event.insert(QStringLiteral("event"), eventName);
+    event.insert(QStringLiteral("properties"), propertiesObject);
+    const QByteArray json = AnalyticsJson::toJson(event);
 
     const QUrl url(m_url + QString::fromLatin1(json.toBase64()));
-    auto ended = std::make_shared<bool>(false);
-    HostLookups::resolve(url, this, [this, url, ended](const QString& error) {
-        if (m_ending || !error.isEmpty()) {
-            *ended = true;
-            emit eventEnded();
-            return;
-        }
-        get(url, ended);
+    ++m_onTheirWay;
+    HostLookups::resolve(url, this, [this, url](const QString& error) {
+        if (m_abandoned || !error.isEmpty())
+            endEvent();
+        else
+            get(url);
     });
-    if (waitForReply) {
-        QEventLoop loop;
-        connect(this, &CMixpanelStatisticSender::eventEnded, &loop, [&loop, ended] {
-            if (*ended)
-                loop.quit();
-        });
-        loop.exec();
-    }
 }
 
-void CMixpanelStatisticSender::get(const QUrl& url, const std::shared_ptr<bool>& ended)
+void CMixpanelStatisticSender::get(const QUrl& url)
 {
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setTransferTimeout(kReplyTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
-    // Nothing reads the reply; it goes once it is done.
-    connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
+    AnswerBound::limitBuffer(reply);
+    // The answer is not used: it is dropped as it comes, and one past the bound ends the transfer.
+    auto taken = std::make_shared<qint64>(0);
+    auto drop = [reply, taken] {
+        if (!reply->isFinished() && !AnswerBound::take(reply, AnswerBound::kMaxAnswerBytes, *taken, nullptr)) {
+            ZYX_LOG('W', QStringLiteral("Analytics answer larger than %1 bytes: transfer ended")
+                             .arg(AnswerBound::kMaxAnswerBytes));
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, drop);
+    connect(reply, &QNetworkReply::readyRead, this, drop);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        *ended = true;
-        emit eventEnded();
+        endEvent();
     });
+}
+
+void CMixpanelStatisticSender::endEvent()
+{
+    --m_onTheirWay;
+    emit eventEnded();
 }
 
 void CMixpanelStatisticSender::endNetworkWork()
 {
+    if (m_ending)
+        return;
     m_ending = true;
+    if (m_onTheirWay > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(kEndGraceMs, &loop, &QEventLoop::quit);
+        connect(this, &CMixpanelStatisticSender::eventEnded, &loop, [this, &loop] {
+            if (m_onTheirWay == 0)
+                loop.quit();
+        });
+        loop.exec();
+    }
+    m_abandoned = true;
     if (m_network) {
         for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>())
             reply->abort();
     }
 }
 
-void CMixpanelStatisticSender::addDefaultProperties(ZyxJsonObject& properties)
+void CMixpanelStatisticSender::addDefaultProperties(QJsonObject& properties)
 {
-    properties.insert(QStringLiteral("token"), ZyxJsonValue(m_token));
-    properties.insert(QStringLiteral("distinct_id"), ZyxJsonValue(m_userId));
-    properties.insert(QStringLiteral("time"), ZyxJsonValue(QDateTime::currentMSecsSinceEpoch()));
+    properties.insert(QStringLiteral("token"), m_token);
+    properties.insert(QStringLiteral("distinct_id"), m_userId);
+    properties.insert(QStringLiteral("time"), AnalyticsJson::number(QDateTime::currentMSecsSinceEpoch()));
     const QString ip = lastExternalIPv4(QNetworkInterface::allAddresses());
     if (!ip.isEmpty())
-        properties.insert(QStringLiteral("ip"), ZyxJsonValue(ip));
+        properties.insert(QStringLiteral("ip"), ip);
 }
 
-void CMixpanelStatisticSender::addSuperProperties(ZyxJsonObject& properties)
+void CMixpanelStatisticSender::addSuperProperties(QJsonObject& properties)
 {
     if (!HardwareCollector::instance()->isFinished()) {
         ZYX_zox2::logAssertion("ASSERT_X_RETURN", __FILE__, __LINE__);
         return;
     }
     const ComputerData data = HardwareCollector::instance()->computerData();
-    properties.insert(QStringLiteral("Build Number"), ZyxJsonValue(qint64(74)));
-    properties.insert(QStringLiteral("Product Language"), ZyxJsonValue(ZYX_zox2::CLanguageManager::instance()->settingsAbbrv()));
-    properties.insert(QStringLiteral("Product Version"), ZyxJsonValue(QStringLiteral("%1.%2.%3").arg(2).arg(5).arg(11)));
-    properties.insert(QStringLiteral("Platform"), ZyxJsonValue(data.platform));
-    properties.insert(QStringLiteral("OS version"), ZyxJsonValue(data.osVersion));
-    properties.insert(QStringLiteral("Instance"), ZyxJsonValue(m_instance));
-    properties.insert(QStringLiteral("Zyx User ID"), ZyxJsonValue(m_userId));
+    properties.insert(QStringLiteral("Build Number"), AnalyticsJson::number(ZYX_zox2::ProductVersion::kBuildNumber));
+    properties.insert(QStringLiteral("Product Language"), ZYX_zox2::CLanguageManager::instance()->settingsAbbrv());
+    properties.insert(QStringLiteral("Product Version"), QLatin1String(ZYX_zox2::ProductVersion::kReleaseText));
+    properties.insert(QStringLiteral("Platform"), data.platform);
+    properties.insert(QStringLiteral("OS version"), data.osVersion);
+    properties.insert(QStringLiteral("Instance"), m_instance);
+    properties.insert(QStringLiteral("Zyx User ID"), m_userId);
 }
 
-void CMixpanelStatisticSender::addProperties(ZyxJsonObject& properties, const StatisticProperties& list)
+void CMixpanelStatisticSender::addProperties(QJsonObject& properties, const StatisticProperties& list)
 {
     for (const auto& pair : list)
-        properties.insert(pair.first, ZyxJsonValue(pair.second));
+        properties.insert(pair.first, pair.second);
 }

@@ -6,6 +6,7 @@
 #include "utilsDll/crashCounters.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/installedComponents.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -66,7 +67,7 @@ QString CStatisticSender::soapAction()
 
 QString CStatisticSender::productVersion()
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(2).arg(5).arg(74).arg(0);
+    return QLatin1String(ZYX_zox2::ProductVersion::kBuildText);
 }
 
 QString CStatisticSender::hostAddress()

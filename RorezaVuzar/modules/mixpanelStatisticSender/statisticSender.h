@@ -39,7 +39,7 @@ public:
     static QString launchCounterKey(int launchMode);
     static QStringList counterKeys();
     static int readCounter(QSettings& settings, const QString& key);
-    // The product version the counters belong to, "2.5.74.0".
+    // The product version the counters belong to: the build text of the product's version.
     static QString productVersion();
     // Where the request goes: scheme (or none for plain HTTP), host and optional port.
     static QString hostAddress();

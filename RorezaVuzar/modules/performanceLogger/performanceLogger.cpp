@@ -1,6 +1,7 @@
 #include "performanceLogger.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/productVersion.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -10,7 +11,6 @@ namespace ZYX_zox2 {
 namespace {
 
 const int kActionSettleMs = 3000;
-const char* const kBuildNumber = "2.5.74.0";
 
 // Deletes the file, then opens it anew; a failure is logged as an assertion and leaves no file.
 bool openFresh(QFile& file)
@@ -85,7 +85,7 @@ void CPerformanceLogger::saveReport(QString filePath)
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-           << "<PerfomanceTestingReport BuildNumber=\"" << kBuildNumber << "\">\n";
+           << "<PerfomanceTestingReport BuildNumber=\"" << ProductVersion::kBuildText << "\">\n";
     for (const QString& reportEntry : qAsConst(m_reportEntries))
         stream << reportEntry << '\n';
     stream << "</PerfomanceTestingReport>";

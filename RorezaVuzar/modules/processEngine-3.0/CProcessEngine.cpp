@@ -92,6 +92,8 @@ CProcessEngine::~CProcessEngine()
     delete m_taskManager;
     m_taskManager = nullptr;
     replaceAgent(nullptr);
+    if (m_imageReadAhead)
+        Zyx::Object::Release(m_imageReadAhead);
     m_openedImage.reset();
     Zyx::Object::Release(m_filter);
 }

@@ -126,6 +126,9 @@ public slots:
     QVector<QPointF> getNormolizedKeystoningPointsOnOriginalImage() override;
     void resetBeforeOpen() override;
     bool openFile(const QString& path) override;
+    bool readFileAhead(const QString& path) override;
+    // The file's picture, or null with m_lastFileProblem set (also for a picture under 32 pixels).
+    Zyx::Image* loadImageFile(const QString& path, Zyx::FileFormat format);
     Zyx::FileFormat generateFileFormat(QString filePath);
     void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
                         const Zyx::FileFormat fileFormat) override;
@@ -266,6 +269,9 @@ private:
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
     ZyxImagePtr m_openedImage;
+    // The picture readFileAhead read, with its path; one reference held.
+    Zyx::Image* m_imageReadAhead = nullptr;
+    QString m_pathReadAhead;
     QSize m_cachedProcessedInitialSize;
     PixelDataPtr m_hostResultPixels;
     QSize m_cachedProcessedResultSize;

@@ -69,23 +69,14 @@ void CProcessEngine::resetBeforeOpen()
     setCachedProcessedSize(false, QSize(-1, -1));
 }
 
-bool CProcessEngine::openFile(const QString& path)
+Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat format)
 {
-    ZYX_TRACE();
-    m_openClock.start();
-    m_taskManager->clear();
-    const std::string utf8Path = path.toUtf8().toStdString();
-    const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
-    ZYX_LOG('D', QStringLiteral("Trying to open image with format: ") + QString::number(format));
-
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
-
-    bool result = false;
+    Zyx::Image* image = Zyx::LoadFullImage(path.toUtf8().toStdString(), format, options, &status, nullptr);
     m_lastFileProblem = EFileProblem::None;
     if (!image) {
         m_lastFileProblem = openProblem(status);
@@ -95,9 +86,46 @@ bool CProcessEngine::openFile(const QString& path)
                                                     : QStringLiteral("Error not known to Zyx Framework")));
     } else if (image->GetWidth() < 32 || image->GetHeight() < 32) {
         Zyx::Object::Release(image);
+        image = nullptr;
         m_lastFileProblem = EFileProblem::TooSmall;
         ZYX_LOG('D', QStringLiteral("Trying to open a file with the size less than 32 pixels"));
+    }
+    return image;
+}
+
+bool CProcessEngine::readFileAhead(const QString& path)
+{
+    ZYX_TRACE();
+    if (m_imageReadAhead)
+        Zyx::Object::Release(m_imageReadAhead);
+    m_imageReadAhead = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()));
+    m_pathReadAhead = m_imageReadAhead ? path : QString();
+    return m_imageReadAhead != nullptr;
+}
+
+bool CProcessEngine::openFile(const QString& path)
+{
+    ZYX_TRACE();
+    m_openClock.start();
+    m_taskManager->clear();
+    const std::string utf8Path = path.toUtf8().toStdString();
+    const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
+    ZYX_LOG('D', QStringLiteral("Trying to open image with format: ") + QString::number(format));
+
+    Zyx::Image* image = nullptr;
+    if (m_imageReadAhead && m_pathReadAhead == path) {
+        image = m_imageReadAhead;
+        m_lastFileProblem = EFileProblem::None;
     } else {
+        if (m_imageReadAhead)
+            Zyx::Object::Release(m_imageReadAhead);
+        image = loadImageFile(path, format);
+    }
+    m_imageReadAhead = nullptr;
+    m_pathReadAhead.clear();
+
+    bool result = false;
+    if (image) {
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
         m_openedImage->fileName = path;
         m_openedImage->inputFormatName = fileFormatName(format);

@@ -66,7 +66,13 @@ EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status)
     case EPERM:
         return EFileProblem::WriteProtected;
     case EROFS:
-        return EFileProblem::FolderNotWritable;
+        return EFileProblem::ReadOnlyDisk;
+    case EFBIG:
+        return EFileProblem::TooLarge;
+    case ENOENT:
+    case ENOTDIR:
+        // The temporary copy is made in the file's folder: gone, it cannot be made.
+        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? EFileProblem::None : EFileProblem::FolderGone;
     case EACCES: {
         // The temporary copy is made in the file's folder: a folder the user may not write refuses it.
         const QString folder = QFileInfo(path).absolutePath();

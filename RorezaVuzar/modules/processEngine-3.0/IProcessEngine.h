@@ -31,6 +31,9 @@ enum class EFileProblem {
     PermissionDenied,
     WriteProtected,
     FolderNotWritable,
+    ReadOnlyDisk,
+    FolderGone,
+    TooLarge,
 };
 
 // The process engine as every other part of the application sees it: it keeps the opened image and the
@@ -68,6 +71,9 @@ public:
     // Opening and saving.
     virtual void resetBeforeOpen() = 0;
     virtual bool openFile(const QString& path) = 0;
+    // Reads the file's picture ahead of openFile, while the opened picture stays; false (with
+    // lastFileProblem) when it cannot be opened. The next openFile of the same path takes it.
+    virtual bool readFileAhead(const QString& path) = 0;
     virtual void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
                                 const Zyx::FileFormat fileFormat) = 0;
     virtual bool saveOpenedFileSync(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,

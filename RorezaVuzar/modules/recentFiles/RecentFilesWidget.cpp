@@ -103,6 +103,8 @@ void CRecentFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         cell.font.setPointSize(13);
         cell.palette.setColor(QPalette::All, QPalette::Text, QColor(0xF7, 0xF7, 0xF7));
         cell.displayAlignment = Qt::AlignCenter;
+        // A text wider than the cell breaks between its words.
+        cell.features |= QStyleOptionViewItem::WrapText;
         drawDisplay(painter, cell, inner, tr("Open other file"));
         QPen dots(QColor(0xA4, 0xA4, 0xA4), 2);
         dots.setDashPattern({1, 3});

@@ -1,5 +1,6 @@
 #include "soapHttpTransport.h"
 
+#include "answerBound.h"
 #include "hostLookups.h"
 
 #include <QCoreApplication>
@@ -226,6 +227,9 @@ void CSoapHttpTransport::submitRequest(const CSoapRequest& request, const QStrin
             return;
         }
         m_reply = m_network->post(post, body);
+        AnswerBound::limitBuffer(m_reply, m_maxAnswerBytes);
+        // The announced length is looked at before any of the answer comes.
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &CSoapHttpTransport::takeAnswer);
         connect(m_reply, &QNetworkReply::readyRead, this, &CSoapHttpTransport::takeAnswer);
         connect(m_reply, &QNetworkReply::finished, this, &CSoapHttpTransport::onFinished);
     });
@@ -243,15 +247,12 @@ bool CSoapHttpTransport::takeAnswer()
 {
     if (!m_reply)
         return false;
-    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool tooLarge = (announced.isValid() && announced.toLongLong() > m_maxAnswerBytes)
-                          || m_answer.size() + m_reply->bytesAvailable() > m_maxAnswerBytes;
-    if (tooLarge) {
+    qint64 taken = m_answer.size();
+    if (!AnswerBound::take(m_reply, m_maxAnswerBytes, taken, &m_answer)) {
         finish(CSoapResponse::fault(tr("The server's answer is larger than %1 bytes and was refused.")
                                         .arg(m_maxAnswerBytes)));
         return false;
     }
-    m_answer += m_reply->readAll();
     return true;
 }
 

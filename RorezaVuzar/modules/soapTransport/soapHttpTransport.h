@@ -1,10 +1,12 @@
 #pragma once
-// SOAP 1.1 over HTTP for the maker's web services; arguments are KDSoap values. One request at a
+// SOAP 1.1 over HTTP for our web services; arguments are KDSoap values. One request at a
 // time: the transport is given a base address and a SOAPAction, submits one message to a path and
 // signals responseReady() when the answer is in. Everything that goes wrong on the way (no
 // connection, an HTTP error, a time-out, an answer that is not SOAP or larger than its bound) arrives
 // as a fault whose fault string says what happened, so callers handle one kind of failure. An answer
 // is read as it comes and refused as soon as it passes its bound.
+
+#include "answerBound.h"
 
 #include <KDSoapClient/KDSoapValue.h>
 
@@ -72,7 +74,7 @@ public:
     // A request that has no answer after this long ends as a fault.
     static constexpr int kDefaultTimeoutMs = 30000;
     // The largest answer read: the services answer a few short texts (release notes among them).
-    static constexpr qint64 kDefaultMaxAnswerBytes = 1024 * 1024;
+    static constexpr qint64 kDefaultMaxAnswerBytes = AnswerBound::kMaxAnswerBytes;
 
     explicit CSoapHttpTransport(QObject* parent = nullptr);
     ~CSoapHttpTransport() override;

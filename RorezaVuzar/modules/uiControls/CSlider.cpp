@@ -66,6 +66,19 @@ int wheelDelta(const QWheelEvent* event)
     return delta.y() != 0 ? delta.y() : delta.x();
 }
 
+
+// Gives the slider the height its label's lines need at the label's width: one line keeps the row's
+// 30 pixels, each further line adds its own height.
+void fitHeightToLabel(QWidget* slider, QLabel* label)
+{
+    if (label->width() <= 0 || label->text().isEmpty())
+        return;
+    const int oneLine = 30;
+    const int height = qMax(oneLine, label->heightForWidth(label->width()) + oneLine - label->fontMetrics().height());
+    if (height != slider->minimumHeight() || height != slider->maximumHeight())
+        slider->setFixedHeight(height);
+}
+
 } // namespace
 
 CSlider::CSlider(QWidget* parent)
@@ -89,6 +102,9 @@ CSlider::CSlider(QWidget* parent)
     // A label longer than its room (some languages need twice the English width) wraps onto a
     // second line instead of being cut; the slider then grows to hold it.
     m_label->setWordWrap(true);
+    // Every line of a wrapped label stands against the slider, as one-line labels do.
+    m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_label->installEventFilter(this);
 
     m_bar = new QSlider(Qt::Horizontal, this);
     m_bar->setFixedSize(120, 14);
@@ -355,9 +371,11 @@ void CSlider::setContentAlignment(int alignment)
     if (!m_leftSpacer || !m_rightSpacer)
         return;
     if (alignment == Qt::AlignLeft) {
+        m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_leftSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_rightSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     } else if (alignment == Qt::AlignRight) {
+        m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_leftSpacer->changeSize(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
         m_rightSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else {
@@ -383,12 +401,7 @@ void CSlider::setLabelMaximumWidth(int width)
 void CSlider::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_label->width() <= 0 || m_label->text().isEmpty())
-        return;
-    const int oneLine = 30;
-    const int height = qMax(oneLine, m_label->heightForWidth(m_label->width()) + oneLine - m_label->fontMetrics().height());
-    if (height != minimumHeight() || height != maximumHeight())
-        setFixedHeight(height);
+    fitHeightToLabel(this, m_label);
 }
 
 QByteArray CSlider::serializeUiState()
@@ -416,6 +429,10 @@ void CSlider::deserializeUiState(const QByteArray& state)
 
 bool CSlider::eventFilter(QObject* watched, QEvent* event)
 {
+    // The label's width may change while the slider keeps its size (a style or font arriving, the row
+    // sharing its room anew): its lines are counted again, so that none is cut.
+    if (watched == m_label && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitHeightToLabel(this, m_label);
     if (watched == m_bar && m_bar->isEnabled())
         return filterBarEvent(event);
     if (watched == m_text && m_text->isEnabled())

@@ -574,7 +574,7 @@ void TestCafDialog::unsafeNamesAreNotOffered()
     QVERIFY(isValidModuleName("C15515a"));
 }
 
-// Modules come from the maker's server over HTTPS unless the settings name another server.
+// Modules come from our server over HTTPS unless the settings name another server.
 void TestCafDialog::moduleAddress()
 {
     const QVariant local = ZYX_zox2::getSettingsValue(g_cafModuleServerKey);

@@ -281,9 +281,11 @@ void CMainWindow::initSettingsDockButtons()
     if (!dock)
         return;
     const QSize size(14, 14);
-    QToolButton* reset = dock->addTitleButton(size, tr("Reset all corrections") + QLatin1Char(' '),
-                                              QStringLiteral("resetAllCorrections"));
-    connect(reset, &QToolButton::clicked, this, &CMainWindow::onResetAll);
+    m_resetAllButton = dock->addTitleButton(size, tr("Reset all corrections") + QLatin1Char(' '),
+                                            QStringLiteral("resetAllCorrections"));
+    connect(m_resetAllButton, &QToolButton::clicked, this, &CMainWindow::onResetAll);
+    // Offered while a picture is open, as the other two.
+    m_resetAllButton->setEnabled(false);
     m_recallButton = dock->addTitleButton(size, tr("Recall last correction") + QLatin1Char(' '),
                                           QStringLiteral("recallLastCorrection"));
     connect(m_recallButton, &QToolButton::clicked, this, &CMainWindow::onRestoreSnapshot);

@@ -74,6 +74,7 @@ public:
     void doResetBeforeOpen() override;
     bool doOpenFilesInBatchMode(const QStringList& files) override;
     bool doOpenFile(const QString& path) override;
+    bool doReadFileAhead(const QString& path) override;
     bool doOpenImage(ZyxImagePtr image, const CWindowState& state) override;
     void showStartPage() override;
     bool doSaveImageToPS() override;
@@ -85,6 +86,7 @@ public:
     void doSetWindowState(const CWindowState& state) override;
     void saveSettings() override;
     bool isPictureHeldByTool() const override { return m_toolActive; }
+    void closeOpenTool(bool apply) override;
     void documentSavedAs(const QString& path) override;
 
     // Layout settings, read on the first show.
@@ -245,6 +247,7 @@ private:
     CBeforeAfterView* m_currentView = nullptr;
 
     // Settings dock title buttons.
+    QToolButton* m_resetAllButton = nullptr;
     QToolButton* m_recallButton = nullptr;
     QToolButton* m_snapshotButton = nullptr;
     QString m_recallButtonToolTip;

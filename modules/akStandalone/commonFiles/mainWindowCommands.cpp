@@ -3,6 +3,7 @@
 #include "mainWindow.h"
 
 #include "BeforeAfterView.h"
+#include "CBaseCorrectionToolPane.h"
 #include "CUndoController.h"
 #include "HandTool.h"
 #include "PreferencesDlg.h"
@@ -245,6 +246,23 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         }
     }
     emit toolStateIsChanged(id != g_emptyCorrectionId);
+}
+
+void CMainWindow::closeOpenTool(bool apply)
+{
+    // Through the pane's own buttons, so that the steps and their undo entries are those of a click.
+    auto* pane = m_ui.correctionToolPane->findChild<CBaseCorrectionToolPane*>();
+    if (pane) {
+        if (!apply)
+            QMetaObject::invokeMethod(pane, "reset", Qt::DirectConnection);
+        QMetaObject::invokeMethod(pane, "apply", Qt::DirectConnection);
+    }
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    if (host->currentCorrectionId() != g_emptyCorrectionId)
+        host->processActionAndNotify(host->currentCorrectionId(), g_userActivityCorrectionApplyed, QString());
+    // The engine holds the applied parameters at once; the window's own flag follows only after the work.
+    IProcessEngine* processEngine = engine();
+    setPictureChanged(processEngine && processEngine->isPictureChanged());
 }
 
 void CMainWindow::restoreHandTool()

@@ -8,6 +8,7 @@
 #include "BaseGraphicsView.h"
 #include "CEutilsImageTexts.h"
 #include "CGlobalStrings.h"
+#include "COutsidePanelWidget.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
 #include "FileSaveDialog.h"
@@ -91,6 +92,19 @@ bool CMainWindow::doOpenFile(const QString& path)
     }
     setControlsEnabled(true, true);
     return result;
+}
+
+bool CMainWindow::doReadFileAhead(const QString& path)
+{
+    IProcessEngine* processEngine = engine();
+    // What the open itself refuses, it tells.
+    if (!processEngine || path.isEmpty() || !IProcessEngine::isFileSupported(path))
+        return true;
+    if (processEngine->readFileAhead(path))
+        return true;
+    ZYX_zox2::CMessageBox::warning(
+        this, g_appTitle, CGlobalStrings::withReason(tr("Sorry, file could not be opened"), processEngine->lastFileProblem()));
+    return false;
 }
 
 bool CMainWindow::doOpenImage(ZyxImagePtr image, const CWindowState& state)
@@ -188,6 +202,11 @@ void CMainWindow::doResetBeforeOpen()
     if (IProcessEngine* processEngine = engine())
         processEngine->resetBeforeOpen();
     CCorrectionModuleHost::instance()->resetBeforeImageOpen();
+    // The panels show the switches the reset left, and the palettes wait for the next picture's first
+    // preview, as at a fresh start.
+    for (COutsidePanelWidget* panel : findChildren<COutsidePanelWidget*>())
+        panel->onCorrectionOrModuleStateChanged();
+    m_ui.settingsWidget->setEnabled(false);
     m_currentToolPaneId.clear();
     CUndoController::instance()->resetUndoStack();
     onCorrectionOrModuleStateIsChanged();
@@ -259,7 +278,7 @@ void CMainWindow::setupControlsState(bool enable)
     for (QAction* action : {m_ui.actionSave_As, m_ui.action_Close, m_ui.actionToolBarSaveAs, m_ui.actionRotate_Left,
                             m_ui.actionRotate_Right, m_ui.actionTake_Snapshot, m_ui.actionRestore_Snapshot})
         action->setEnabled(enable);
-    for (QToolButton* button : {m_snapshotButton, m_recallButton}) {
+    for (QToolButton* button : {m_snapshotButton, m_recallButton, m_resetAllButton}) {
         if (button)
             button->setEnabled(enable);
     }

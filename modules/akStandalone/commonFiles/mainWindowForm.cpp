@@ -329,7 +329,9 @@ void Ui_MainWindow::setupUi(QMainWindow* window)
     settingsWidget = named(new CSettingsWidget(scrollAreaWidgetContents_2), "settingsWidget");
     settingsWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     verticalLayout_4->addWidget(settingsWidget);
-    verticalSpacer_4 = new QSpacerItem(20, 4000, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    // It takes the room below the column, and asks for none: the scroll area sizes a word-wrapping column
+    // by its preferred height, which would otherwise reach that far below the last section.
+    verticalSpacer_4 = new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
     verticalLayout_4->addItem(verticalSpacer_4);
     scrollArea->setWidget(scrollAreaWidgetContents_2);
     horizontalLayout_4->addWidget(scrollArea);

@@ -30,7 +30,7 @@
 void CMainWindow::initScripting()
 {
     ZYX_zox2::CScripting* scripting = ZYX_zox2::CScripting::getInstance().get();
-    connect(scripting, &ZYX_zox2::CScripting::testFinished, this, &QWidget::close);
+    connect(scripting, &ZYX_zox2::CScripting::testFinished, this, &CBaseMainWindow::closeAtScriptEnd);
     connect(scripting, &ZYX_zox2::CScripting::createUndoCommandForSlider, this, &CMainWindow::scriptSliderUndoHelper);
     ZYX_zox2::CMessageBox::initializeScripting();
     scripting->makeObjectScriptable(QStringLiteral("mainWindow"), this);

@@ -83,7 +83,7 @@ bool CFileSaveDialog::getTiffOptions(QWidget* parent, const QString&, bool highB
     QComboBox* rows = dialog.ui.tiffComboBox;
     if (!highBitDepth)
         rows->removeItem(2);
-    dialog.ui.verticalLayout_2->setContentsMargins(17, 10, 20, 20);
+    dialog.ui.verticalLayout_2->setContentsMargins(17, 10, 20, 10);
     if (initialRow >= 0 && initialRow < rows->count())
         rows->setCurrentIndex(initialRow);
     if (dialog.exec() != QDialog::Accepted)

@@ -84,26 +84,26 @@ public:
         verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
         verticalLayout_3->setSpacing(0);
         verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+        // The label stands above its list, as on the JPEG page, so that the rows, which name the depth
+        // the picture is converted to, read whole in every language.
+        verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        label_2 = new QLabel(fileSaveDialogPage_2);
+        label_2->setObjectName(QStringLiteral("label_2"));
+        verticalLayout_3->addWidget(label_2);
+        verticalLayout_3->addItem(new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Fixed));
         horizontalLayout_2 = new QHBoxLayout();
         horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
         horizontalLayout_2->setSpacing(0);
-        horizontalLayout_2->setContentsMargins(-1, -1, 0, 0);
-        horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        label_2 = new QLabel(fileSaveDialogPage_2);
-        label_2->setObjectName(QStringLiteral("label_2"));
-        horizontalLayout_2->addWidget(label_2);
-        // The list grows into the room beside its label, so its longest row reads whole in every language.
-        horizontalLayout_2->addItem(new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
         tiffComboBox = new QComboBox(fileSaveDialogPage_2);
         tiffComboBox->setObjectName(QStringLiteral("tiffComboBox"));
         tiffComboBox->setMinimumWidth(147);
         tiffComboBox->setFixedHeight(23);
-        tiffComboBox->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        tiffComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tiffComboBox->addItem(QString());
         tiffComboBox->addItem(QString());
         tiffComboBox->addItem(QString());
         horizontalLayout_2->addWidget(tiffComboBox);
-        horizontalLayout_2->addItem(new QSpacerItem(12, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         verticalLayout_3->addLayout(horizontalLayout_2);
         stackedWidget->addWidget(fileSaveDialogPage_2);
 
@@ -126,8 +126,8 @@ public:
         dialog->setWindowTitle(QString());
         label->setText(QCoreApplication::translate("FileSaveDialog", "JPEG quality:"));
         label_2->setText(QCoreApplication::translate("FileSaveDialog", "TIFF quality:"));
-        tiffComboBox->setItemText(0, QCoreApplication::translate("FileSaveDialog", "converted and compressed"));
-        tiffComboBox->setItemText(1, QCoreApplication::translate("FileSaveDialog", "converted"));
+        tiffComboBox->setItemText(0, QCoreApplication::translate("FileSaveDialog", "converted to 8 bits/channel, compressed"));
+        tiffComboBox->setItemText(1, QCoreApplication::translate("FileSaveDialog", "converted to 8 bits/channel"));
         tiffComboBox->setItemText(2, QCoreApplication::translate("FileSaveDialog", "normal"));
     }
 };

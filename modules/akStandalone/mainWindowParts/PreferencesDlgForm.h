@@ -105,7 +105,7 @@ public:
         gridLayout_3->addItem(stretch(), 0, 2);
         gridLayout->addWidget(widget, 4, 2, 1, 5);
         gridLayout->addItem(stretch(), 4, 7, 1, 3);
-        labelSeparator_7 = separator(dialog, "labelSeparator_7", 5, 9);
+        labelSeparator_7 = separator(dialog, "labelSeparator_7", 5, 11);
 
         // Row 6: the natural intensity.
         label_4 = named<QLabel>(dialog, "label_4");
@@ -210,7 +210,8 @@ public:
             .replace(QLatin1String("</a>"), QLatin1String("</span></a>"));
         sendStatisticsLabel->setText(QStringLiteral("<p>%1</p>").arg(sentence));
         sendCrashLogCheckbox->setText(QCoreApplication::translate("preferencesDlg", "Send crash reports"));
-        aboutButton->setText(QCoreApplication::translate("preferencesDlg", "About Zyx Product"));
+        // The product's name is no text to translate: it reads the same in every language.
+        aboutButton->setText(QCoreApplication::translate("preferencesDlg", "About %1").arg(QStringLiteral("Zyx Orthix 2")));
     }
 
     // The page behind the sentence's link.

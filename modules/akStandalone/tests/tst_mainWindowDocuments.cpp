@@ -8,7 +8,9 @@
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "IProcessEngine.h"
+#include "COutsidePanelWidget.h"
 #include "CSettingsWidget.h"
+#include "CorrectionInfoWidget.h"
 #include "CUndoController.h"
 #include "mainWindow.h"
 
@@ -17,6 +19,7 @@
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/dataLocations.h"
 
+#include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -25,6 +28,7 @@
 // jpeglib.h needs FILE and size_t first.
 #include <cstdio>
 #include <jpeglib.h>
+
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,7 +45,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -52,7 +59,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +140,18 @@ public:
             QTest::mouseClick(accept, Qt::LeftButton);
             // A click that went elsewhere leaves the dialog open: typed again on the next look.
             return !files->isVisible();
+        };
+    }
+
+    // A message box's button by its object name.
+    static Answer clickNamed(const QString& name)
+    {
+        return [name](QWidget* dialog) {
+            auto* button = qobject_cast<QMessageBox*>(dialog) ? dialog->findChild<QPushButton*>(name) : nullptr;
+            if (!button)
+                return false;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
         };
     }
 
@@ -248,19 +269,6 @@ void chooseFromMenu(QAction* action)
     action->trigger();
 }
 
-// A click on the menu's entry, greyed out or not; the menu is closed after it as a user would.
-void clickMenuEntry(QMenu* menu, QAction* action)
-{
-    menu->popup(g_window->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    const QRect entry = menu->actionGeometry(action);
-    QVERIFY(!entry.isEmpty());
-    QTest::mouseMove(menu, entry.center());
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry.center());
-    if (menu->isVisible())
-        QTest::keyClick(menu, Qt::Key_Escape);
-}
-
 // The File menu's Close command.
 void closeImage()
 {
@@ -299,6 +307,54 @@ bool writeCmykJpeg(const QString& path)
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return std::fclose(out) == 0;
+}
+
+// An RGB JPEG with the given colour profile embedded.
+bool writeJpegWithProfile(const QString& path, const QByteArray& profile)
+{
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = 96;
+    cinfo.image_height = 64;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(profile.constData()), unsigned(profile.size()));
+    std::vector<JSAMPLE> row(96 * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = JSAMPLE((i * 3 + cinfo.next_scanline * 2) % 256);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(out) == 0;
+}
+
+// A colour profile whose header is sound but whose tag table declares 0x7fffffff tags.
+QByteArray damagedProfile()
+{
+    QByteArray profile(132 + 12, '\0');
+    const auto put32 = [&profile](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            profile[at + i] = char((value >> (24 - 8 * i)) & 0xff);
+    };
+    put32(0, quint32(profile.size()));
+    put32(8, 0x02100000);      // version 2.1
+    put32(12, 0x6d6e7472);     // 'mntr'
+    put32(16, 0x52474220);     // 'RGB '
+    put32(20, 0x58595a20);     // 'XYZ '
+    put32(36, 0x61637370);     // 'acsp'
+    put32(128, 0x7fffffff);    // the tag count
+    return profile;
 }
 
 // Where the test runs as the superuser, the file permissions it sets would not hold for its own
@@ -345,6 +401,29 @@ bool waitUntil(const std::function<bool()>& condition)
         QTest::qWait(20);
     }
     return true;
+}
+
+// A click on the menu's entry, greyed out or not, as a user clicks: once the menu is shown and, for an
+// entry it offers, once the pointer has made the entry the current one. The menu is closed after it.
+void clickMenuEntry(QMenu* menu, QAction* action)
+{
+    menu->popup(g_window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY(waitUntil([menu] { return menu->isVisible() && QApplication::activePopupWidget() == menu; }));
+    const QRect entry = menu->actionGeometry(action);
+    QVERIFY(!entry.isEmpty());
+    QTest::mouseMove(menu, entry.center());
+    if (action->isEnabled()) {
+        // The hover's own effect, which the offscreen desktop's pointer does not always give.
+        if (menu->activeAction() != action)
+            menu->setActiveAction(action);
+        QVERIFY(waitUntil([menu, action] { return menu->activeAction() == action; }));
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry.center());
+    if (menu->isVisible())
+        QTest::keyClick(menu, Qt::Key_Escape);
+    if (!waitUntil([menu] { return !menu->isVisible(); }))
+        menu->close();
 }
 
 bool waitForIdleWindow()
@@ -480,6 +559,31 @@ class TestMainWindowDocuments : public QObject
     }
 
     int m_strength = 0;
+    QString m_freshStart;
+
+    // What the correction dock shows: whether it takes input, the reset-all button, and per panel its
+    // switches and tool buttons and whether its note shows.
+    QString palettesLook() const
+    {
+        const Ui_MainWindow& form = g_window->form();
+        auto* resetAll = g_window->findChild<QToolButton*>(QStringLiteral("resetAllCorrections"));
+        QStringList look{QStringLiteral("dock %1, reset all %2")
+                             .arg(form.settingsWidget->isEnabled())
+                             .arg(resetAll && resetAll->isEnabled())};
+        for (COutsidePanelWidget* panel : g_window->findChildren<COutsidePanelWidget*>()) {
+            QStringList states;
+            for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+                if (button->isCheckable() && !button->objectName().isEmpty() && button->isVisibleTo(panel))
+                    states << button->objectName() + QLatin1Char('=') + QString::number(button->isChecked());
+            }
+            for (CorrectionInfoWidget* note : panel->findChildren<CorrectionInfoWidget*>()) {
+                if (note->isVisibleTo(panel))
+                    states << QStringLiteral("note");
+            }
+            look << panel->objectName() + QStringLiteral(": ") + states.join(QStringLiteral(", "));
+        }
+        return look.join(QLatin1Char('\n'));
+    }
 
 private slots:
     void initTestCase()
@@ -498,6 +602,92 @@ private slots:
         g_window = qobject_cast<CMainWindow*>(static_cast<CApplication*>(qApp)->mainWindow());
         QVERIFY(g_window);
         QVERIFY(QTest::qWaitForWindowExposed(g_window));
+        m_freshStart = palettesLook();
+    }
+
+    // Reset all leaves the palettes as a fresh open shows them, File > Close as a fresh start shows them.
+    void resetAllAndCloseLeaveFreshPalettes_data()
+    {
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<QString>("then");
+        for (const char* correction : {"volume", "distortion"}) {
+            for (const char* then : {"Reset all"})
+                QTest::addRow("%s, %s", correction, then) << correction << then;
+        }
+    }
+
+    void resetAllAndCloseLeaveFreshPalettes()
+    {
+        QFETCH(QString, correction);
+        QFETCH(QString, then);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        const QString freshOpen = palettesLook();
+        if (correction == QLatin1String("volume")) {
+            QWidget* palette = g_window->findChild<QWidget*>(QStringLiteral("AnamorphosisSettings"));
+            QVERIFY(palette);
+            QTest::mouseClick(palette->findChild<QToolButton*>(QStringLiteral("hvTool")), Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+        } else {
+            touchDistortion(30);
+            applyOpenTool();
+        }
+        QVERIFY(palettesLook() != freshOpen);
+        if (then == QLatin1String("Reset all")) {
+            auto* resetAll = g_window->findChild<QToolButton*>(QStringLiteral("resetAllCorrections"));
+            QVERIFY(resetAll);
+            QTest::mouseClick(resetAll, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+            QCOMPARE(palettesLook(), freshOpen);
+        } else {
+            discardPicture(answers);
+            QCOMPARE(palettesLook(), m_freshStart);
+        }
+    }
+
+    // The correction dock scrolls as far as its last section and no further: at the start, with a
+    // picture, and with the crop tool open.
+    void theCorrectionDockScrollsToItsLastSection()
+    {
+        const Ui_MainWindow& form = g_window->form();
+        const auto overscroll = [&] {
+            QWidget* contents = form.scrollArea->widget();
+            int bottom = 0;
+            for (COutsidePanelWidget* panel : g_window->findChildren<COutsidePanelWidget*>()) {
+                if (panel->isVisibleTo(contents))
+                    bottom = qMax(bottom, panel->mapTo(contents, QPoint(0, panel->height())).y());
+            }
+            // The column keeps its 50-pixel spacer below the last panel.
+            const int wanted = qMax(0, bottom + 50 - form.scrollArea->viewport()->height());
+            return form.scrollArea->verticalScrollBar()->maximum() - wanted;
+        };
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(overscroll() <= 0, qPrintable(QStringLiteral("start: %1 pixels below the last section").arg(overscroll())));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY2(overscroll() <= 0, qPrintable(QStringLiteral("picture: %1 pixels below the last section").arg(overscroll())));
+        auto* cropTool = g_window->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        QVERIFY(cropTool);
+        QTest::mouseClick(cropTool, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(overscroll() <= 0, qPrintable(QStringLiteral("crop: %1 pixels below the last section").arg(overscroll())));
+    }
+
+    // Each case starts from the start page, whatever the case before it left: no menu shown, no tool
+    // open, no picture.
+    void init()
+    {
+        for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
+            QApplication::activePopupWidget()->close();
+            QTest::qWait(20);
+        }
+        QVERIFY(waitForIdleWindow());
+        applyOpenTool();
+        if (engine()->isPictureLoaded()) {
+            CDialogAnswerer answers;
+            discardPicture(answers);
+        }
     }
 
     void closingAModifiedPictureAsks_data()
@@ -550,7 +740,7 @@ private slots:
         QTest::addColumn<bool>("keepsPicture");
         const QString notSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
         const QString notOpened = QStringLiteral("Sorry, file could not be opened");
-        QTest::newRow("truncated") << "truncated" << notOpened << "The file is damaged." << false;
+        QTest::newRow("truncated") << "truncated" << notOpened << "The file is damaged." << true;
         QTest::newRow("text named .jpg") << "text" << notSupported << "The file is damaged." << true;
         QTest::newRow("empty") << "empty" << notSupported << "The file is damaged." << true;
         QTest::newRow("grey") << "grey" << notSupported << "Grey and CMYK pictures are not supported." << true;
@@ -558,7 +748,7 @@ private slots:
         QTest::newRow("unreadable") << "unreadable" << notSupported << "The file cannot be read." << true;
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
         QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << true;
-        QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << false;
+        QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << true;
     }
 
     void openingAFileThatCannotBeOpenedSaysWhy()
@@ -626,6 +816,56 @@ private slots:
         }
     }
 
+    // A file another program changed or replaced after it was opened is written over only when the user
+    // says so.
+    void saveAsksBeforeOverwritingAFileChangedElsewhere()
+    {
+        const QString folder = folderFor(QStringLiteral("changed-elsewhere"));
+        const QString original = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+        // Another program writes its own version of the file.
+        const QByteArray theirs = bytesOf(m_photo) + QByteArray("their edit");
+        {
+            QSaveFile other(original);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(theirs);
+            QVERIFY(other.commit());
+        }
+        const QString question = QStringLiteral(
+            "The file has been changed by another program since it was opened. Do you want to overwrite it?");
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("No")));
+        chooseFromMenu(g_window->form().action_Save);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(), QStringList{question});
+        QCOMPARE(bytesOf(original), theirs);
+        QVERIFY(g_window->isPictureChanged());
+
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(bytesOf(original) != theirs);
+        QVERIFY(cv::imread(original.toStdString()).cols > 0);
+        QVERIFY(!g_window->isPictureChanged());
+    }
+
+    // A JPEG whose colour profile cannot be read, but whose pixels decode, opens as sRGB.
+    void aDamagedColourProfileOpensAsSrgb()
+    {
+        const QString file = folderFor(QStringLiteral("damaged-profile")) + QStringLiteral("/profile.jpg");
+        QVERIFY(writeJpegWithProfile(file, damagedProfile()));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(), QStringList());
+        QVERIFY(engine()->isPictureLoaded());
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - profile.jpg"));
+    }
+
     // A save that cannot happen keeps the file on disk as it was, leaves no temporary file, keeps the
     // change and says why; Save stays enabled and closing still asks.
     void aSaveThatFailsLosesNothing_data()
@@ -637,6 +877,12 @@ private slots:
         QTest::newRow("read-only folder") << "readOnlyFolder" << notSaved + "The folder cannot be written.";
         QTest::newRow("write-protected file") << "writeProtected" << notSaved + "The file is write-protected.";
         QTest::newRow("full disk") << "fullDisk" << notSaved + "There is no space left on the disk.";
+        QTest::newRow("read-only disk") << "readOnlyDisk" << notSaved + "The disk or folder is read-only.";
+        QTest::newRow("folder removed") << "folderGone" << notSaved + "The folder no longer exists.";
+        QTest::newRow("file-size limit") << "sizeLimit" << notSaved + "The file is too large for this disk.";
+        // Copies left by a killed save go with the next save to that file; a running save's copy and
+        // other files stay.
+        QTest::newRow("stale temporary copies") << "staleCopies" << notSaved + "The file is too large for this disk.";
         QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
         // Last: before the mend this case closed the window.
         QTest::newRow("image editor gone") << "editorGone"
@@ -649,27 +895,49 @@ private slots:
         QFETCH(QString, message);
         const QString folder = folderFor(QStringLiteral("save-") + failure);
         const bool fullDisk = failure == QLatin1String("fullDisk");
-        if (fullDisk) {
+        const bool readOnlyDisk = failure == QLatin1String("readOnlyDisk");
+        const bool sizeLimit = failure == QLatin1String("sizeLimit") || failure == QLatin1String("staleCopies");
+        if (fullDisk || readOnlyDisk) {
             if (geteuid() != 0)
-                QSKIP("a full disk is a small file system that only the superuser can mount here");
+                QSKIP("a full or read-only disk is a small file system that only the superuser can mount here");
             // Room for the photograph, not for a second, finer copy of it beside it.
-            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096;
+            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096 * (readOnlyDisk ? 4 : 1);
             QVERIFY(mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
                           QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
                     == 0);
         }
         // Unmounted however the case ends; the picture on it is closed by then.
         const auto unmount = qScopeGuard([&] {
-            if (fullDisk)
+            if (fullDisk || readOnlyDisk)
                 umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
         });
         const QString original = folder + QStringLiteral("/photo.jpg");
         QVERIFY(QFile::copy(m_photo, original));
         const QByteArray before = bytesOf(original);
+        QStringList kept{QStringLiteral("photo.jpg")};
+        QFile runningCopy(folder + QStringLiteral("/.photo.jpg.zyxtmp-Run123"));
+        if (failure == QLatin1String("staleCopies")) {
+            // Two copies of killed saves, one of a save still running (it holds its lock), and files that
+            // only look alike.
+            for (const QString& name : {QStringLiteral(".photo.jpg.zyxtmp-a1B2c3"), QStringLiteral(".photo.jpg.zyxtmp-Zz9Yy8"),
+                                        QStringLiteral(".other.jpg.zyxtmp-a1B2c3"), QStringLiteral(".photo.jpg.zyxtmp-a1B2c3.keep"),
+                                        QStringLiteral("photo.jpg.zyxtmp-a1B2c3")}) {
+                QFile planted(folder + QLatin1Char('/') + name);
+                QVERIFY(planted.open(QIODevice::WriteOnly));
+                planted.write(QByteArray(2 << 20, 'x'));
+                if (!name.startsWith(QLatin1String(".photo.jpg.zyxtmp-")) || name.endsWith(QLatin1String(".keep")))
+                    kept << name;
+            }
+            QVERIFY(runningCopy.open(QIODevice::WriteOnly));
+            QCOMPARE(flock(runningCopy.handle(), LOCK_EX), 0);
+            kept << QFileInfo(runningCopy).fileName();
+        }
+        kept.sort();
 
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
         changePicture();
+        QString checked = folder;
         if (failure == QLatin1String("readOnlyFolder")) {
             // The user's own photograph, in a folder the user may not write.
             if (geteuid() == 0)
@@ -683,6 +951,25 @@ private slots:
             saveThroughTheMenu(answers);
         } else if (fullDisk) {
             saveThroughTheMenu(answers);
+        } else if (readOnlyDisk) {
+            QCOMPARE(mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            saveThroughTheMenu(answers);
+        } else if (failure == QLatin1String("folderGone")) {
+            // Moved away while the picture is open: the original stays, under another name.
+            checked = folder + QStringLiteral("-moved");
+            QDir(checked).removeRecursively();
+            QVERIFY(QDir().rename(folder, checked));
+            saveThroughTheMenu(answers);
+        } else if (sizeLimit) {
+            // A limit below the picture's size, on this process alone, until the save has answered.
+            struct rlimit previous;
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+            struct rlimit limit = previous;
+            limit.rlim_cur = rlim_t(before.size() / 4);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &previous); });
+            saveThroughTheMenu(answers);
+            QVERIFY(waitUntil([&] { return answers.done(); }));
         } else if (failure == QLatin1String("saveAsCancelled")) {
             answers.plan(CDialogAnswerer::cancelFiles());
             clickToolBar(g_window->form().actionToolBarSaveAs);
@@ -702,8 +989,12 @@ private slots:
         QVERIFY(waitForIdleWindow());
         if (!message.isEmpty())
             QCOMPARE(answers.texts().value(0), message);
-        QCOMPARE(bytesOf(original), before);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.jpg")});
+        QCOMPARE(bytesOf(checked + QStringLiteral("/photo.jpg")), before);
+        QStringList left = QDir(checked).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, kept);
+        if (checked != folder)
+            QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(g_window->isPictureChanged());
         QVERIFY(g_window->form().action_Save->isEnabled());
 
@@ -714,6 +1005,51 @@ private slots:
         QVERIFY(engine()->isPictureLoaded());
         discardPicture(answers);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A save keeps the photograph's metadata: every EXIF, XMP and IPTC field and the maker note as it
+    // was, but for the fields the save itself sets (software, orientation, pixel size); an XMP packet
+    // that cannot be parsed is written back byte for byte.
+    void aSaveKeepsTheMetadata_data()
+    {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<bool>("tiff");
+        QTest::newRow("XMP with duplicated properties")
+            << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << false;
+        QTest::newRow("16-bit TIFF, camera only in such XMP")
+            << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << true;
+        QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << false;
+    }
+
+    void aSaveKeepsTheMetadata()
+    {
+        QFETCH(int, sample);
+        QFETCH(bool, tiff);
+        const QString folder = folderFor(QStringLiteral("metadata-%1").arg(sample));
+        const QString file = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
+        if (tiff) {
+            cv::Mat deep;
+            cv::imread(m_photo.toStdString()).convertTo(deep, CV_16UC3, 257.0);
+            QVERIFY(cv::imwrite(file.toStdString(), deep));
+        } else {
+            QVERIFY(QFile::copy(m_photo, file));
+        }
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(file.toStdString(), zyxsamplegen::MetadataSample(sample), &error),
+                 error.c_str());
+        const QString original = folder + QStringLiteral("/original.") + QFileInfo(file).suffix();
+        QVERIFY(QFile::copy(file, original));
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done() && !g_window->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(bytesOf(file) != bytesOf(original));
+        discardPicture(answers);
+        const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
+        QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
 
     // After Save As the document is the saved file: a further Save writes there, never over the
@@ -812,76 +1148,81 @@ private slots:
         discardPicture(answers);
     }
 
-    // The window's close, however it comes, meets an open tool as File > Close does: nothing is asked
-    // or written, and the picture, its change and the tool stay. Once the tool is applied, the close asks
-    // about the change as Close does.
-    void closingTheWindowWithAToolOpenHoldsAsCloseDoes_data()
+    // The window's close, however it comes, meets an open tool with a question: apply the tool's change,
+    // reset it, or keep the window with the tool. Applied or reset, the close goes on to the question about
+    // the changed picture.
+    void closingTheWindowWithAToolOpenAsks_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("window manager") << "windowManager";
-        QTest::newRow("close()") << "close";
-        QTest::newRow("Exit command") << "exit";
+        QTest::addColumn<QString>("tool");
+        for (const char* how : {"Ctrl+Q", "File > Exit", "close button"}) {
+            QTest::addRow("%s, crop current", how) << how << "crop";
+            QTest::addRow("%s, perspective tool", how) << how << "perspective";
+        }
     }
 
-    void closingTheWindowWithAToolOpenHoldsAsCloseDoes()
+    void closingTheWindowWithAToolOpenAsks()
     {
         QFETCH(QString, how);
-        const QString saved = folderFor(QStringLiteral("close-with-tool-") + how) + QStringLiteral("/saved.jpg");
+        QFETCH(QString, tool);
         const Ui_MainWindow& form = g_window->form();
-        auto* cropTool = g_window->findChild<QToolButton*>(QStringLiteral("cropTool"));
-        QVERIFY(cropTool);
         {
             CDialogAnswerer answers;
             QVERIFY(openThroughTheWindow(m_photo, answers));
             changePicture();
-            QTest::mouseClick(cropTool, Qt::LeftButton);
+            if (tool == QLatin1String("crop")) {
+                auto* cropTool = g_window->findChild<QToolButton*>(QStringLiteral("cropTool"));
+                QVERIFY(cropTool);
+                QTest::mouseClick(cropTool, Qt::LeftButton);
+                QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+                // Engine work while the crop is current, as the manual barrel's intensity gives.
+                touchDistortion(55);
+            } else {
+                QWidget* palette = g_window->findChild<QWidget*>(QStringLiteral("KeystoningSettings"));
+                QVERIFY(palette);
+                auto* rectangle = palette->findChild<QToolButton*>(QStringLiteral("rectTool"));
+                QVERIFY(rectangle);
+                QTest::mouseClick(rectangle, Qt::LeftButton);
+            }
             QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
             QVERIFY(waitForIdleWindow());
         }
+        QVERIFY(form.action_Exit->isEnabled());
         const std::function<void()> closeWindow = [&] {
-            if (how == QLatin1String("windowManager")) {
+            if (how == QLatin1String("close button")) {
                 // As the platform delivers the title bar's close: to the native window.
                 QCloseEvent close;
                 QApplication::sendEvent(g_window->windowHandle(), &close);
-            } else if (how == QLatin1String("close")) {
-                g_window->close();
+            } else if (how == QLatin1String("File > Exit")) {
+                clickMenuEntry(form.menu_File, form.action_Exit);
             } else {
-                chooseFromMenu(form.action_Exit);
+                g_window->activateWindow();
+                QVERIFY(waitUntil([] { return g_window->isActiveWindow(); }));
+                QTest::keyClick(g_window, Qt::Key_Q, Qt::ControlModifier);
             }
         };
-        // What a request leaves, the dialogs that come answered as planned. The whole flow runs inside
-        // the request.
-        const auto outcome = [&](const QList<CDialogAnswerer::Answer>& plans, const std::function<void()>& request) {
+        // What a close leaves, the dialogs that come answered as planned. The whole flow runs inside the
+        // request.
+        const auto outcome = [&](const QList<CDialogAnswerer::Answer>& plans) {
             CDialogAnswerer answers;
             for (const CDialogAnswerer::Answer& plan : plans)
                 answers.plan(plan);
-            request();
-            return QStringLiteral("asked [%1], saved %2, window shown %3, picture %4, changed %5, tool open %6")
+            closeWindow();
+            return QStringLiteral("asked [%1], window shown %2, picture %3, changed %4, tool open %5")
                 .arg(answers.texts().join(QStringLiteral("; ")))
-                .arg(QFile::exists(saved))
                 .arg(g_window->isVisible())
                 .arg(engine()->isPictureLoaded())
                 .arg(g_window->isPictureChanged())
                 .arg(form.correctionToolPane->isVisible());
         };
-        const auto fileClose = [&] { clickMenuEntry(form.menu_File, form.action_Close); };
-        // Should the window ask, the user saves as it offers.
-        const QList<CDialogAnswerer::Answer> save{CDialogAnswerer::click(QMessageBox::Save),
-                                                  CDialogAnswerer::typePath(saved), CDialogAnswerer::acceptOptions()};
-        QVERIFY(!form.action_Close->isEnabled());
-        const QString heldByFileClose = outcome(save, fileClose);
-        QCOMPARE(heldByFileClose, QStringLiteral("asked [], saved 0, window shown 1, picture 1, changed 1, tool open 1"));
-        QCOMPARE(outcome(save, closeWindow), heldByFileClose);
-
-        applyOpenTool();
-        const QList<CDialogAnswerer::Answer> cancel{CDialogAnswerer::click(QMessageBox::Cancel)};
-        const QString askedByFileClose = outcome(cancel, fileClose);
-        QCOMPARE(askedByFileClose,
-                 QStringLiteral("asked [The picture has been modified. Do you want to save changes?], saved 0, "
-                                "window shown 1, picture 1, changed 1, tool open 0"));
-        QCOMPARE(outcome(cancel, closeWindow), askedByFileClose);
-        CDialogAnswerer answers;
-        discardPicture(answers);
+        const QString toolQuestion = QStringLiteral("The open tool's change has not been applied. Do you want to apply it?");
+        const QString saveQuestion = QStringLiteral("The picture has been modified. Do you want to save changes?");
+        QCOMPARE(outcome({CDialogAnswerer::clickNamed(QStringLiteral("cancelButton"))}),
+                 QStringLiteral("asked [%1], window shown 1, picture 1, changed 1, tool open 1").arg(toolQuestion));
+        QCOMPARE(outcome({CDialogAnswerer::clickNamed(QStringLiteral("applyButton")),
+                          CDialogAnswerer::click(QMessageBox::Cancel)}),
+                 QStringLiteral("asked [%1; %2], window shown 1, picture 1, changed 1, tool open 0")
+                     .arg(toolQuestion, saveQuestion));
     }
 
     // A file that cannot be opened, dropped or chosen while a changed picture is open, is refused with

@@ -72,7 +72,7 @@ bool writeSessionPhotograph(const QString& path, QString* error)
         return false;
     }
     try {
-        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(path.toStdString()).release());
         file->readMetadata();
         Exiv2::ExifData& data = file->exifData();
         const zyxsamplegen::ExifFields exif;
@@ -103,7 +103,7 @@ SavedMetadata readMetadata(const QString& path)
 {
     SavedMetadata result;
     try {
-        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(path.toStdString());
+        std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(path.toStdString()).release());
         file->readMetadata();
         const Exiv2::ExifData& data = file->exifData();
         const auto make = data.findKey(Exiv2::ExifKey("Exif.Image.Make"));
@@ -238,6 +238,80 @@ private slots:
             QCOMPARE(metadata.model, QStringLiteral("Sample Camera 24"));
             QCOMPARE(metadata.profile, QStringLiteral("Zyx session test profile"));
         }
+    }
+
+    // A script that ends while a tool holds the picture ends the program: the runner's close asks nothing.
+    void aScriptThatEndsWithAToolOpenEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("steps");
+        QTest::addColumn<bool>("saves");
+        // The crop tool on and applied leaves the crop on; a touched distortion control then makes the crop
+        // current.
+        QTest::newRow("crop current after the barrel intensity, saved as")
+            << QByteArray("scripting.clickButton(CropSettings, 'cropTool'); settle();\n"
+                          "scripting.clickButton(CropSettings, 'cropTool'); settle();\n"
+                          "scripting.clickButton(DistortionSettings, 'manualDistortion'); settle();\n"
+                          "scripting.clickButton(DistortionSettings, 'toolButtonBarrel'); settle();\n"
+                          "scripting.setSlider(DistortionSettings, 'manualDistorsionIntensity_Slider', 40);\n")
+            << true;
+        QTest::newRow("perspective tool open")
+            << QByteArray("scripting.clickButton(KeystoningSettings, 'rectTool');\n") << false;
+    }
+
+    void aScriptThatEndsWithAToolOpenEndsTheProgram()
+    {
+        QFETCH(QByteArray, steps);
+        QFETCH(bool, saves);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photograph = dir.filePath(QStringLiteral("facade.jpg"));
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(photograph.toStdString(),
+                                                  zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
+                                                  zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
+        QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
+            + scriptVariable("saved", QStringLiteral("\"%1\"").arg(saved))
+            + "function settle() {\n"
+              "  scripting.wait(400);\n"
+              "  for (var i = 0; i < 600 && (processEngine.isProcessingActive()\n"
+              "       || !scripting.isItemEnabled(mainWindow, 'settingsWidget')); ++i)\n"
+              "    scripting.wait(100);\n"
+              "}\n"
+              "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
+              "scripting.startTest.connect(function() {\n"
+              "  nativeDialogs.setOpenFileName(photograph);\n"
+              "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+              "  settle();\n"
+            + steps
+            + "  settle();\n"
+              "  scripting.compare(scripting.isItemVisible(mainWindow, 'correctionToolPane'), true);\n";
+        if (saves)
+            script += "  nativeDialogs.setSaveFileName(saved);\n"
+                      "  scripting.triggerAction(mainWindow, 'actionSave_As');\n"
+                      "  settle();\n";
+        script += "});\n";
+        const QString scriptPath = dir.filePath(QStringLiteral("toolOpen.js"));
+        {
+            QFile file(scriptPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script);
+        }
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
+        // A program that does not end is killed after a wait far longer than the run.
+        const bool ended = program.waitForFinished(180000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        const QByteArray report = readFile(dir.filePath(QStringLiteral("toolOpenReport.txt")));
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(ended, "the program did not end after the script");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QFile::exists(saved), saves);
     }
 };
 

@@ -137,6 +137,21 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         return;
     d.exif = image.exifData();
     d.xmp = image.xmpData();
+    d.xmpPacket.clear();
+    // A JPEG's packet is the image's own; a TIFF keeps it in an EXIF tag.
+    std::string packet = image.xmpPacket();
+    const auto tag = image.exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+    if (packet.empty() && tag != image.exifData().end() && tag->size() > 0) {
+        packet.resize(static_cast<size_t>(tag->size()));
+        tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
+    }
+    if (!packet.empty()) {
+        Exiv2::XmpData parsed;
+        if (Exiv2::XmpParser::decode(parsed, packet) != 0) {
+            Log("Exif", kLogLevelInfo, "The XMP packet cannot be parsed; it is kept as it stands");
+            d.xmpPacket = packet;
+        }
+    }
     d.iptc = image.iptcData();
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
@@ -150,7 +165,13 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         const Exiv2::DataBuf* icc = image.iccProfile();
         if (icc && icc->pData_ && icc->size_ > 0) {
             ColorSpace* cs = new ColorSpace(icc->pData_, static_cast<size_t>(icc->size_));
-            exif->SetICCProfile(cs);
+            // A profile the colour engine cannot read would fail every transform of pixels that decode
+            // well: the picture is read as sRGB, as it is without a profile.
+            if (cs->IsValid())
+                exif->SetICCProfile(cs);
+            else
+                Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is damaged; read as sRGB",
+                    static_cast<long>(icc->size_));
             cs->Release();
         }
     }
@@ -560,7 +581,8 @@ Dictionary Exif::GetValues() const
 
 bool Exif::IsEmpty() const
 {
-    return m_impl->exif.empty() && m_impl->xmp.empty() && m_impl->iptc.empty() && !m_impl->icc;
+    return m_impl->exif.empty() && m_impl->xmp.empty() && m_impl->xmpPacket.empty() && m_impl->iptc.empty()
+        && !m_impl->icc;
 }
 
 ColorSpace* Exif::GetICCProfileCopy() const
@@ -585,6 +607,8 @@ std::string Exif::GetXMPPacket() const
 {
     detail::InitializeExiv2();
     std::string packet;
+    if (!m_impl->xmpPacket.empty())
+        return m_impl->xmpPacket;
     if (m_impl->xmp.empty())
         return packet;
     try {
@@ -606,6 +630,7 @@ bool Exif::SetXMPPacket(const std::string& packet)
         return false;
     }
     m_impl->xmp = xmp;
+    m_impl->xmpPacket.clear();
     return true;
 }
 

@@ -23,11 +23,18 @@ struct Exif::Impl {
     ZYXExifRecord record;
     Exiv2::ExifData exif;
     Exiv2::XmpData xmp;
+    // The file's own XMP packet when it cannot be parsed (duplicated properties, say): it is written back
+    // as it stands, xmp then holds nothing of it.
+    std::string xmpPacket;
     Exiv2::IptcData iptc;
     ColorSpace* icc = nullptr;  // one reference held
 
     Impl() = default;
-    Impl(const Impl& o) : record(o.record), exif(o.exif), xmp(o.xmp), iptc(o.iptc), icc(o.icc) { Object::Retain(icc); }
+    Impl(const Impl& o)
+        : record(o.record), exif(o.exif), xmp(o.xmp), xmpPacket(o.xmpPacket), iptc(o.iptc), icc(o.icc)
+    {
+        Object::Retain(icc);
+    }
     Impl& operator=(const Impl& o)
     {
         if (this != &o) {
@@ -36,6 +43,7 @@ struct Exif::Impl {
             record = o.record;
             exif = o.exif;
             xmp = o.xmp;
+            xmpPacket = o.xmpPacket;
             iptc = o.iptc;
             icc = o.icc;
         }

@@ -11,6 +11,7 @@
 #include "ExifImpl.h"
 #include "HeaderProbe.h"
 #include "JpegDecoder.h"
+#include "JpegMetadataSegments.h"
 #include "TiffDecoder.h"
 #include "ImageFactory.h"
 #include "PixelMemory.h"
@@ -42,8 +43,18 @@ struct Input {
     size_t size = 0;
 };
 
-std::unique_ptr<Exiv2::Image> openExiv2(const Input& in)
+// A JPEG's metadata segments are bounded first (held in bounded); other files go to exiv2 as they are.
+std::unique_ptr<Exiv2::Image> openExiv2(const Input& in, FileFormat format, std::vector<uint8_t>* bounded)
 {
+    if (format == kFileFormatJPEG) {
+        std::unique_ptr<detail::ByteSource> source;
+        if (in.data)
+            source = std::make_unique<detail::MemorySource>(in.data, in.size);
+        else
+            source = std::make_unique<detail::FileSource>(*in.path);
+        if (detail::BoundedJpegMetadata(*source, bounded))
+            return detail::OpenExiv2(bounded->data(), bounded->size());
+    }
     return in.data ? detail::OpenExiv2(in.data, in.size) : detail::OpenExiv2(*in.path);
 }
 
@@ -55,7 +66,8 @@ void readMetadata(const Input& in, FileFormat format, const Dictionary& options,
         return;
     try {
         detail::InitializeExiv2();
-        std::unique_ptr<Exiv2::Image> exiv = openExiv2(in);
+        std::vector<uint8_t> bounded;
+        std::unique_ptr<Exiv2::Image> exiv = openExiv2(in, format, &bounded);
         if (!exiv)
             return;
         exiv->readMetadata();

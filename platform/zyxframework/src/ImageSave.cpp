@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <cctype>
 #include <string>
 #include <fcntl.h>
 #include <opencv2/imgproc.hpp>
@@ -14,7 +14,9 @@
 
 #include "ExifImpl.h"
 #include "JpegEncoder.h"
+#include "ReplacementFile.h"
 #include "TiffEncoder.h"
+#include "TiffMetadata.h"
 #include "PixelConvert.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
@@ -81,7 +83,81 @@ Exiv2::XmpData xmpForWriting(const Exif::Impl& d, unsigned width, unsigned heigh
     return xmp;
 }
 
-// Puts the metadata into the encoded file bytes; false leaves bytes unchanged.
+// Sets a simple property of a packet that cannot be parsed, written as an attribute (name="v") or an
+// element (<name>v</name>); an empty value removes it. Everything else stays byte for byte.
+void setRawProperty(std::string* packet, const std::string& name, const std::string& value)
+{
+    for (const char quote : {'"', '\''}) {
+        const std::string opening = name + "=" + quote;
+        for (size_t at = packet->find(opening); at != std::string::npos; at = packet->find(opening, at + 1)) {
+            if (at > 0 && !std::isspace(static_cast<unsigned char>((*packet)[at - 1])))
+                continue;
+            const size_t close = packet->find(quote, at + opening.size());
+            if (close == std::string::npos)
+                break;
+            if (value.empty())
+                packet->erase(at, close + 1 - at);
+            else
+                packet->replace(at + opening.size(), close - at - opening.size(), value);
+        }
+    }
+    const std::string open = "<" + name + ">";
+    const std::string closing = "</" + name + ">";
+    for (size_t at = packet->find(open); at != std::string::npos; at = packet->find(open, at + 1)) {
+        const size_t end = packet->find(closing, at + open.size());
+        if (end == std::string::npos)
+            break;
+        if (value.empty())
+            packet->erase(at, end + closing.size() - at);
+        else
+            packet->replace(at + open.size(), end - at - open.size(), value);
+    }
+}
+
+// The file's own packet that cannot be parsed, with the fields a save changes set as the EXIF has them.
+std::string rawXmpForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height)
+{
+    std::string packet = d.xmpPacket;
+    const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    setRawProperty(&packet, "tiff:Orientation",
+                   orientation == exif.end() ? std::string() : std::to_string(orientation->toLong()));
+    for (const char* name : {"exif:PixelXDimension", "tiff:ImageWidth"})
+        setRawProperty(&packet, name, std::to_string(width));
+    for (const char* name : {"exif:PixelYDimension", "tiff:ImageLength"})
+        setRawProperty(&packet, name, std::to_string(height));
+    return packet;
+}
+
+// Puts the metadata into an opened exiv2 image of the encoded file and writes it there.
+void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* profile, unsigned width,
+                   unsigned height, bool keepMakerNote)
+{
+    image.readMetadata();
+    const Exif::Impl& d = exif.GetImpl();
+    const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote);
+    image.setExifData(exifData);
+    if (d.xmpPacket.empty()) {
+        image.setXmpData(xmpForWriting(d, width, height));
+        image.writeXmpFromPacket(false);
+    } else {
+        // JPEG writes the image's packet, TIFF the packet of its XMP data.
+        const std::string packet = rawXmpForWriting(d, exifData, width, height);
+        Exiv2::XmpData xmp;
+        xmp.setPacket(packet);
+        xmp.usePacket(true);
+        image.setXmpData(xmp);
+        image.xmpPacket() = packet;
+        image.writeXmpFromPacket(true);
+    }
+    image.setIptcData(d.iptc);
+    if (profile && profile->GetByteCount() > 0) {
+        Exiv2::DataBuf icc(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
+        image.setIccProfile(icc, false);
+    }
+    image.writeMetadata();
+}
+
+// Adds the metadata to encoded bytes in memory (JPEG); false leaves bytes unchanged.
 bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* profile, unsigned width,
                  unsigned height, bool keepMakerNote, std::string* error)
 {
@@ -92,16 +168,7 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
             *error = "the encoded image cannot be opened for its metadata";
             return false;
         }
-        image->readMetadata();
-        const Exif::Impl& d = exif.GetImpl();
-        image->setExifData(exifForWriting(d, width, height, keepMakerNote));
-        image->setXmpData(xmpForWriting(d, width, height));
-        image->setIptcData(d.iptc);
-        if (profile && profile->GetByteCount() > 0) {
-            Exiv2::DataBuf icc(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
-            image->setIccProfile(icc, false);
-        }
-        image->writeMetadata();
+        writeMetadata(*image, exif, profile, width, height, keepMakerNote);
         Exiv2::BasicIo& io = image->io();
         io.seek(0, Exiv2::BasicIo::beg);
         const long size = io.size();
@@ -118,112 +185,57 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
     }
 }
 
-bool writeAll(int fd, const uchar* data, size_t size)
+// The XMP packet a save writes: the file's own when it cannot be parsed, else the parsed data's.
+std::string xmpPacketForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    if (!d.xmpPacket.empty())
+        return rawXmpForWriting(d, exif, width, height);
+    std::string packet;
+    const Exiv2::XmpData xmp = xmpForWriting(d, width, height);
+    if (!xmp.empty() && Exiv2::XmpParser::encode(packet, xmp) > 1)
+        packet.clear();
+    return packet;
+}
+
+// Adds the metadata to a TIFF whose strips are in fd, without reading the file back.
+detail::TiffMetadataResult addTiffMetadata(int fd, const Exif& exif, const ColorSpace* profile, unsigned width,
+                                           unsigned height, bool keepMakerNote, std::string* error, int* systemError)
+{
+    detail::InitializeExiv2();
+    try {
+        const Exif::Impl& d = exif.GetImpl();
+        const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote);
+        const std::string packet = xmpPacketForWriting(d, exifData, width, height);
+        Exiv2::DataBuf iptc;
+        if (!d.iptc.empty())
+            iptc = Exiv2::IptcParser::encode(d.iptc);
+        const bool withProfile = profile && profile->GetByteCount() > 0;
+        return detail::WriteTiffMetadata(fd, exifData, packet, iptc,
+                                         withProfile ? static_cast<const unsigned char*>(profile->GetBytes()) : nullptr,
+                                         withProfile ? profile->GetByteCount() : 0, error, systemError);
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return detail::TiffMetadataResult::Failed;
+    }
+}
+
+// Adds the metadata to the encoded file itself (TIFF): no copy of the file is read back into memory.
+bool addMetadataToFile(const std::string& path, const Exif& exif, const ColorSpace* profile, unsigned width,
+                       unsigned height, bool keepMakerNote, std::string* error)
+{
+    detail::InitializeExiv2();
+    try {
+        std::unique_ptr<Exiv2::Image> image = detail::OpenExiv2(path);
+        if (!image) {
+            *error = "the encoded image cannot be opened for its metadata";
             return false;
         }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The process's file-creation mask, read without changing it: umask() would set it process-wide, and
-// saves run on worker threads while other threads may create files.
-mode_t currentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-    }
-    return 022;
-}
-
-// Whether the user may write an existing file. The superuser passes access() for every file, so the
-// file's own write bit for the user's class still decides: a write-protected file stays protected.
-bool mayWrite(const std::string& path, const struct stat& st)
-{
-    // The effective identity is the one that writes.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return false;
-    const mode_t bit = st.st_uid == geteuid() ? S_IWUSR : st.st_gid == getegid() ? S_IWGRP : S_IWOTH;
-    return (st.st_mode & bit) != 0;
-}
-
-// Makes a rename in the folder durable: without it a crash right after the save may lose the new entry.
-void syncFolder(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// A temporary file beside the target, renamed over it only when completely written.
-bool replaceFile(const std::string& target, const std::vector<uchar>& bytes, std::string* error, int* systemError)
-{
-    // Saving over a symbolic link replaces the file it points to and keeps the link.
-    std::string path = target;
-    struct stat linkStat;
-    if (lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-        if (char* resolved = realpath(target.c_str(), nullptr)) {
-            path = resolved;
-            std::free(resolved);
-        }
-    }
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !mayWrite(path, existing)) {
-        *error = "the file is write-protected";
-        // Told apart from a folder that refuses the new file (EACCES, EROFS).
-        *systemError = EPERM;
+        writeMetadata(*image, exif, profile, width, height, keepMakerNote);
+        return true;
+    } catch (const std::exception& e) {
+        *error = e.what();
         return false;
     }
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = (slash == std::string::npos ? std::string() : dir) + "." + name + ".zyxtmp-XXXXXX";
-    std::vector<char> tmpl(tmp.begin(), tmp.end());
-    tmpl.push_back('\0');
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        *systemError = errno;
-        *error = std::string("cannot create a file in the target folder: ") + std::strerror(*systemError);
-        return false;
-    }
-    tmp = tmpl.data();
-    // Permissions: those of the file replaced, else what a new file gets under the umask.
-    struct stat st;
-    mode_t mode;
-    if (stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode = 0666 & ~currentUmask();
-    }
-    fchmod(fd, mode);
-    const bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (::close(fd) != 0 || !ok) {
-        *systemError = ok ? errno : savedErrno;
-        *error = std::string("cannot write the file: ") + std::strerror(*systemError);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        *systemError = errno;
-        *error = std::string("cannot replace the target: ") + std::strerror(*systemError);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncFolder(dir);
-    return true;
 }
 
 } // namespace
@@ -242,10 +254,12 @@ struct ImageWriter::Impl {
     detail::JpegEncoder jpeg;
     cv::Mat eightBit;  // a band of 16-bit rows made 8-bit for the JPEG encoder, reused band after band
     detail::TiffEncoder tiff;
+    detail::ReplacementFile file;  // the TIFF's strips go there as they come, the JPEG when complete
 
     bool fail(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
     {
         open = false;
+        file.Discard();
         setStatus(status, code, message, systemError);
         return false;
     }
@@ -276,6 +290,14 @@ bool ImageWriter::Begin(const std::string& path, FileFormat format, unsigned wid
     d->height = height;
     d->depth = bitsPerSample == 16 ? CV_16U : CV_8U;
     d->options = options;
+    {
+        // A target that cannot be written is told before any pixel is rendered.
+        std::string error;
+        int systemError = 0;
+        if (!d->file.Create(path, &error, &systemError))
+            return d->fail(status, kImageStatusCannotWrite, "The file " + path + " could not be written: " + error,
+                           systemError);
+    }
     if (format == kFileFormatJPEG) {
         const Value quality = options.GetValueForKey(kImageSaveOptionJPEGQuality);
         std::string error;
@@ -284,7 +306,14 @@ bool ImageWriter::Begin(const std::string& path, FileFormat format, unsigned wid
     } else {
         const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
         std::string error;
-        if (!d->tiff.Start(width, height, bitsPerSample, compress, &error))
+        // Room for the EXIF directories before the strips (a hole in the file until they are written).
+        if (::ftruncate(d->file.Descriptor(), off_t(detail::kTiffMetadataRoom)) != 0
+            || ::lseek(d->file.Descriptor(), 0, SEEK_SET) != 0) {
+            const int systemError = errno;
+            return d->fail(status, kImageStatusCannotWrite,
+                           "The file " + path + " could not be written: " + std::strerror(systemError), systemError);
+        }
+        if (!d->tiff.Start(d->file.Descriptor(), width, height, bitsPerSample, compress, &error))
             return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     }
     d->open = true;
@@ -311,7 +340,8 @@ bool ImageWriter::WriteRows(const void* rows, unsigned count, size_t rowBytes, I
         } else {
             std::string error;
             if (!d->tiff.Write(rows, count, rowBytes, &error))
-                return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
+                return d->fail(status, kImageStatusCannotWrite, "The image could not be written: " + error,
+                               d->tiff.SystemError());
         }
     } catch (const cv::Exception& e) {
         return d->fail(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());
@@ -331,25 +361,56 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
             return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
     } else {
         std::string error;
-        if (!d->tiff.Finish(&bytes, &error))
-            return d->fail(status, kImageStatusCannotWrite, "The image could not be encoded: " + error);
+        if (!d->tiff.Finish(&error))
+            return d->fail(status, kImageStatusCannotWrite, "The image could not be written: " + error,
+                           d->tiff.SystemError());
     }
 
     ColorSpace* exifProfile = profile ? nullptr : exif.GetICCProfileCopy();
     if (!profile)
         profile = exifProfile;
+    auto add = [&](bool keepMakerNote, std::string* error) {
+        if (d->format == kFileFormatJPEG)
+            return addMetadata(bytes, exif, profile, d->width, d->height, keepMakerNote, error);
+        int systemError = 0;
+        switch (addTiffMetadata(d->file.Descriptor(), exif, profile, d->width, d->height, keepMakerNote, error,
+                                &systemError)) {
+        case detail::TiffMetadataResult::Written:
+            return true;
+        case detail::TiffMetadataResult::NoRoom:
+            // EXIF beyond the room kept for it: exiv2 rewrites the file, holding one copy of it.
+            return addMetadataToFile(d->file.Path(), exif, profile, d->width, d->height, keepMakerNote, error);
+        case detail::TiffMetadataResult::Failed:
+            errno = systemError;
+            return false;
+        }
+        return false;
+    };
     std::string error;
-    bool ok = addMetadata(bytes, exif, profile, d->width, d->height, true, &error);
+    errno = 0;
+    bool ok = add(true, &error);
     if (!ok) {
         // Maker notes of some cameras cannot be rewritten; everything else is kept.
         Log("ImageSave", kLogLevelWarning, "Metadata with maker note not written (%s), retrying without", error.c_str());
-        ok = addMetadata(bytes, exif, profile, d->width, d->height, false, &error);
+        errno = 0;
+        ok = add(false, &error);
     }
+    const int metadataErrno = errno;
     Object::Release(exifProfile);
-    if (!ok)
+    if (!ok) {
+        // A disk that refuses the bytes is a failed write, not bad metadata.
+        if (metadataErrno == ENOSPC || metadataErrno == EDQUOT || metadataErrno == EFBIG)
+            return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
+                           metadataErrno);
         return d->fail(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
+    }
     int systemError = 0;
-    if (!replaceFile(d->path, bytes, &error, &systemError))
+    if (d->format == kFileFormatJPEG && !detail::WriteAll(d->file.Descriptor(), bytes.data(), bytes.size())) {
+        systemError = errno;
+        return d->fail(status, kImageStatusCannotWrite,
+                       "The file " + d->path + " could not be written: " + std::strerror(systemError), systemError);
+    }
+    if (!d->file.Commit(&error, &systemError))
         return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
                        systemError);
     d->open = false;  // one file per Begin

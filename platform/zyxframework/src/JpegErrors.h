@@ -1,6 +1,7 @@
 #pragma once
 // libjpeg's error handling for our decoder and encoder: a fatal error leaves through longjmp to the
-// caller's setjmp with the library's message kept; warnings go to the framework's log, traces nowhere.
+// caller's setjmp with the library's message kept; the first warnings of a picture go to the framework's log,
+// traces nowhere.
 // The setjmp itself has to stay in the function that calls libjpeg: a jump back into a frame that has
 // returned is undefined.
 

@@ -1,5 +1,6 @@
 #include "TiffEncoder.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -16,13 +17,12 @@ TiffEncoder::~TiffEncoder()
 void TiffEncoder::reset()
 {
     if (m_tif)
-        TIFFClose(m_tif);  // into the memory file, which is dropped
+        TIFFClose(m_tif);  // the file is the caller's to drop
     m_tif = nullptr;
-    m_bytes = std::vector<unsigned char>();
     m_row = std::vector<unsigned char>();
     m_messages = TiffMessages();
-    m_memory = TiffMemory();
     m_height = m_nextRow = 0;
+    m_systemError = 0;
 }
 
 bool TiffEncoder::fail(std::string* error, const char* what)
@@ -32,7 +32,7 @@ bool TiffEncoder::fail(std::string* error, const char* what)
     return false;
 }
 
-bool TiffEncoder::Start(unsigned width, unsigned height, unsigned bitsPerSample, bool compress, std::string* error)
+bool TiffEncoder::Start(int fd, unsigned width, unsigned height, unsigned bitsPerSample, bool compress, std::string* error)
 {
     reset();
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
@@ -46,8 +46,7 @@ bool TiffEncoder::Start(unsigned width, unsigned height, unsigned bitsPerSample,
     } catch (const std::bad_alloc&) {
         return fail(error, "not enough memory for the encoder");
     }
-    m_memory.out = &m_bytes;
-    m_tif = OpenTiffMemory(&m_memory, "w", &m_messages);
+    m_tif = OpenTiffDescriptorForWriting(fd, &m_messages);
     if (!m_tif)
         return fail(error, "the TIFF encoder cannot start");
     const bool ok = TIFFSetField(m_tif, TIFFTAG_IMAGEWIDTH, uint32_t(width)) &&
@@ -68,6 +67,7 @@ bool TiffEncoder::Start(unsigned width, unsigned height, unsigned bitsPerSample,
 
 bool TiffEncoder::Write(const void* rows, unsigned count, size_t rowBytes, std::string* error)
 {
+    errno = 0;
     if (!m_tif)
         return fail(error, "the TIFF encoder was not started");
     if (count > m_height - m_nextRow)
@@ -75,25 +75,33 @@ bool TiffEncoder::Write(const void* rows, unsigned count, size_t rowBytes, std::
     const auto* source = static_cast<const unsigned char*>(rows);
     for (unsigned i = 0; i < count; ++i, ++m_nextRow) {
         std::memcpy(m_row.data(), source + rowBytes * i, m_row.size());
-        if (TIFFWriteScanline(m_tif, m_row.data(), m_nextRow, 0) < 0)
-            return fail(error, "the TIFF rows cannot be encoded");
+        if (TIFFWriteScanline(m_tif, m_row.data(), m_nextRow, 0) < 0) {
+            const int written = errno;
+            fail(error, "the TIFF rows cannot be encoded");
+            m_systemError = written;
+            return false;
+        }
     }
     return true;
 }
 
-bool TiffEncoder::Finish(std::vector<unsigned char>* bytes, std::string* error)
+bool TiffEncoder::Finish(std::string* error)
 {
     if (!m_tif)
         return fail(error, "the TIFF encoder was not started");
     if (m_nextRow != m_height)
         return fail(error, "the image has rows that were not written");
     // Writes the last strip and the directory.
+    errno = 0;
     const bool ok = TIFFWriteDirectory(m_tif) != 0 && m_messages.error.empty();
+    const int written = errno;
     TIFFClose(m_tif);
     m_tif = nullptr;
-    if (!ok)
-        return fail(error, "the TIFF file cannot be completed");
-    bytes->swap(m_bytes);
+    if (!ok) {
+        fail(error, "the TIFF file cannot be completed");
+        m_systemError = written;
+        return false;
+    }
     reset();
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TIFF encoding through libtiff into memory, fed interleaved RGB rows a band at a time: RGB in one plane,
+// TIFF encoding through libtiff straight into a file, fed interleaved RGB rows a band at a time: RGB in one plane,
 // 8 or 16 bits a sample, LZW with the horizontal predictor or no compression, strips of about 8 KB.
 
 #include <cstddef>
@@ -19,24 +19,28 @@ public:
     TiffEncoder& operator=(const TiffEncoder&) = delete;
 
     // bitsPerSample 8 or 16; compress: LZW. False with error set for an impossible size or depth.
-    bool Start(unsigned width, unsigned height, unsigned bitsPerSample, bool compress, std::string* error);
+    // The strips go to fd as the rows come.
+    bool Start(int fd, unsigned width, unsigned height, unsigned bitsPerSample, bool compress, std::string* error);
     // The next count rows, rowBytes apart; 16-bit samples in the machine's byte order. False with error
     // set when libtiff fails, memory runs out or the rows go past the height.
     bool Write(const void* rows, unsigned count, size_t rowBytes, std::string* error);
-    // The file once every row has been written. After Finish or any failure the encoder starts anew.
-    bool Finish(std::vector<unsigned char>* bytes, std::string* error);
+    // Writes the directory once every row has been written. After Finish or any failure the encoder
+    // starts anew.
+    bool Finish(std::string* error);
+
+    // The errno of the last failed write to the file (ENOSPC, EFBIG, ...), 0 for other failures.
+    int SystemError() const { return m_systemError; }
 
 private:
     bool fail(std::string* error, const char* what);
     void reset();
 
     TiffMessages m_messages;
-    TiffMemory m_memory;
-    std::vector<unsigned char> m_bytes;
     std::vector<unsigned char> m_row;  // libtiff's predictor works on the row it is given
     TIFF* m_tif = nullptr;
     unsigned m_height = 0;
     unsigned m_nextRow = 0;
+    int m_systemError = 0;
 };
 
 } // namespace detail

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include <unistd.h>
+
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
@@ -156,6 +158,25 @@ TIFF* OpenTiffMemory(TiffMemory* memory, const char* mode, TiffMessages* message
     TIFFOpenOptionsFree(options);
     if (!tif && messages->error.empty())
         messages->error = "the data cannot be opened as TIFF";
+    return tif;
+}
+
+TIFF* OpenTiffDescriptorForWriting(int fd, TiffMessages* messages)
+{
+    TIFFOpenOptions* options = makeOptions(messages);
+    if (!options) {
+        messages->error = "not enough memory for the TIFF codec";
+        return nullptr;
+    }
+    const int own = ::dup(fd);
+    TIFF* tif = own < 0 ? nullptr : TIFFFdOpenExt(own, "file", "wl", options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) {
+        if (own >= 0)
+            ::close(own);
+        if (messages->error.empty())
+            messages->error = "the file cannot be opened for writing as TIFF";
+    }
     return tif;
 }
 

@@ -31,6 +31,10 @@ struct TiffMemory {
 TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages);
 // mode "r" or "w"; memory must outlive the handle. Null with messages->error set on failure.
 TIFF* OpenTiffMemory(TiffMemory* memory, const char* mode, TiffMessages* messages);
+// Writes a new little-endian TIFF into an open descriptor positioned at its start: the header there, the
+// strips and the directory after the file's present end. The handle's close closes a duplicate of fd,
+// never fd itself. Null with messages->error set on failure.
+TIFF* OpenTiffDescriptorForWriting(int fd, TiffMessages* messages);
 
 } // namespace detail
 } // namespace Zyx

@@ -2,13 +2,19 @@
 #include <QFile>
 #include <QtTest>
 #include <cstring>
+#include <csignal>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QScopeGuard>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
+#include "ZyxFramework/Logging.h"
 #include "ZyxFramework/OpenCVBridge.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
@@ -462,6 +468,69 @@ void TestZyxFramework::brokenFiles()
     QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusFileNotFound));
 }
 
+namespace {
+
+struct WarningCollector : Zyx::ILogger {
+    std::vector<std::string> lines;
+    Zyx::LogLevel minimumLevel() override { return Zyx::kLogLevelAll; }
+    void log(const char* category, Zyx::LogLevel, const char* format, va_list arguments) override
+    {
+        char text[256];
+        vsnprintf(text, sizeof text, format, arguments);
+        if (std::strcmp(category, "Jpeg") == 0)
+            lines.push_back(text);
+    }
+};
+
+} // namespace
+
+// A picture whose every marker raises a decoder warning still opens, and the log gets the first
+// warnings and one line for the rest.
+void TestZyxFramework::decoderWarningsAreBounded()
+{
+    // A restart marker after every block, and no data in any interval: each one ends before its
+    // blocks do ("premature end of data segment").
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(256, 256, CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes jpeg;
+    QVERIFY(cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_RST_INTERVAL, 1}));
+    size_t sos = 2;
+    while (sos + 3 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA))
+        sos += 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+    const size_t data = sos + 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+    Bytes noisy(jpeg.begin(), jpeg.begin() + data);
+    size_t markers = 0;
+    for (size_t i = data; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF)
+            continue;
+        if (jpeg[i + 1] >= 0xD0 && jpeg[i + 1] <= 0xD7) {
+            noisy.insert(noisy.end(), {0xFF, jpeg[i + 1]});
+            ++markers;
+        } else if (jpeg[i + 1] == 0xD9) {
+            noisy.insert(noisy.end(), {0xFF, 0xD9});
+            break;
+        }
+        ++i;
+    }
+    QVERIFY(markers > 100);
+    const std::string p = path("noisy.jpg").toStdString();
+    testimg::writeFile(p, noisy);
+
+    WarningCollector collector;
+    const Zyx::LogLevel minimum = Zyx::GetDefaultLoggerMinimumLevel();
+    Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelAll);
+    Zyx::SetCurrentLogger(&collector);
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(p, -1, Zyx::Dictionary(), &status);
+    Zyx::SetCurrentLogger(static_cast<Zyx::ILogger*>(nullptr));
+    Zyx::SetDefaultLoggerMinimumLevel(minimum);
+    QVERIFY(image);
+    image->Release();
+    QCOMPARE(collector.lines.size(), size_t(11));
+    QVERIFY(QString::fromStdString(collector.lines.front()).contains(QStringLiteral("premature end of data segment")));
+    QCOMPARE(collector.lines.back(), std::string("further warnings of this picture are left out"));
+}
+
 void TestZyxFramework::saveFailureKeepsTarget()
 {
     const cv::Mat rgb = testimg::rgbPattern(64, 48, CV_8U);
@@ -613,4 +682,96 @@ void TestZyxFramework::unfinishedWriterKeepsTarget()
     QVERIFY(!refused.Finish(Zyx::Exif(), nullptr, &status));
     QCOMPARE(testimg::readFile(target), (Bytes{'o', 'l', 'd'}));
     QCOMPARE(QDir(path("unfinished")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// A save that cannot happen says why through the system's error, and leaves no copy of its own; copies
+// that killed saves to the same file left go with the next save, while a running save's copy and files
+// that only look alike stay.
+void TestZyxFramework::saveFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("systemError");  // 0: the save succeeds
+    QTest::newRow("file-size limit, JPEG") << "sizeLimit" << "photo.jpg" << EFBIG;
+    QTest::newRow("file-size limit, 16-bit TIFF") << "sizeLimit" << "photo.tif" << EFBIG;
+    QTest::newRow("read-only disk") << "readOnlyDisk" << "photo.jpg" << EROFS;
+    QTest::newRow("folder removed") << "folderGone" << "photo.jpg" << ENOENT;
+    QTest::newRow("stale copies") << "staleCopies" << "photo.jpg" << 0;
+    QTest::newRow("stale copies, failing save") << "staleCopiesSizeLimit" << "photo.tif" << EFBIG;
+}
+
+void TestZyxFramework::saveFailuresNameTheirCause()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(int, systemError);
+    const QString folder = path("cause-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(folder));
+    const bool readOnlyDisk = kind == "readOnlyDisk";
+    if (readOnlyDisk) {
+        if (geteuid() != 0)
+            QSKIP("a read-only disk is a small file system that only the superuser can mount here");
+        QCOMPARE(mount("zyxro", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m,mode=0755"), 0);
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (readOnlyDisk)
+            umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    });
+    const std::string target = (folder + "/" + name).toStdString();
+    const Bytes previous{'o', 'l', 'd'};
+    testimg::writeFile(target, previous);
+    QStringList kept{name};
+    QFile running(folder + "/." + name + ".zyxtmp-Run123");
+    if (kind.startsWith("staleCopies")) {
+        for (const QString& planted : QStringList{"." + name + ".zyxtmp-a1B2c3", "." + name + ".zyxtmp-Zz9Yy8",
+                                       ".other.jpg.zyxtmp-a1B2c3", "." + name + ".zyxtmp-a1B2c3.keep",
+                                       name + ".zyxtmp-a1B2c3"}) {
+            testimg::writeFile((folder + "/" + planted).toStdString(), Bytes(1 << 20, 'x'));
+            if (!planted.startsWith("." + name + ".zyxtmp-") || planted.endsWith(".keep"))
+                kept << planted;
+        }
+        // A save still running holds its copy locked.
+        QVERIFY(running.open(QIODevice::WriteOnly));
+        QCOMPARE(flock(running.handle(), LOCK_EX), 0);
+        kept << QFileInfo(running).fileName();
+    }
+    if (readOnlyDisk)
+        QCOMPARE(mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    QString checked = folder;
+    std::string written = target;
+    if (kind == "folderGone") {
+        checked = folder + "-moved";
+        QVERIFY(QDir().rename(folder, checked));
+    }
+
+    // The program ignores SIGXFSZ: a write past the limit fails with EFBIG.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit unlimited = limit;
+    const bool sizeLimit = kind.endsWith("izeLimit");
+    Zyx::Image* image = testimg::imageFromRgb(testimg::rgbPattern(640, 480, name.endsWith(".tif") ? CV_16U : CV_8U));
+    Zyx::ImageStatus status;
+    if (sizeLimit) {
+        // Past the header of a TIFF (with its room for the EXIF directories), short of its strips.
+        limit.rlim_cur = name.endsWith(".tif") ? 512 * 1024 : 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    const bool saved = image->Save(written, -1, Zyx::Dictionary(), &status);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previousHandler);
+    image->Release();
+
+    QCOMPARE(saved, systemError == 0);
+    if (systemError != 0) {
+        QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusCannotWrite));
+        QCOMPARE(status.GetSystemError(), systemError);
+        QCOMPARE(testimg::readFile((checked + "/" + name).toStdString()), previous);
+    }
+    QStringList left = QDir(checked).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
+    if (checked != folder)
+        QVERIFY(!QFileInfo::exists(folder));
 }

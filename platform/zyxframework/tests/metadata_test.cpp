@@ -10,6 +10,8 @@
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/OpenCVBridge.h"
 #include "test_images.h"
+#include <opencv2/imgcodecs.hpp>
+#include <zyxsamplegen/metadataSamples.h>
 #include "tst_zyxframework.h"
 
 using Zyx::Exif;
@@ -56,9 +58,9 @@ Zyx::Dictionary allLoadOptions()
 std::unique_ptr<Exiv2::Image> openWithExiv2(const std::string& path)
 {
     Exiv2::XmpParser::initialize();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
+    std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(path).release());
     image->readMetadata();
-    return std::unique_ptr<Exiv2::Image>(image.release());
+    return image;
 }
 
 std::string exifText(Exiv2::Image& image, const char* key)
@@ -131,6 +133,95 @@ void TestZyxFramework::metadataSurvivesSave()
     profile->Release();
 }
 
+// Metadata of real photographs that the metadata library cannot parse or only partly knows survives a
+// save as the save task makes it.
+void TestZyxFramework::unparsedMetadataSurvivesSave_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("XMP with duplicated properties") << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << "dup.jpg";
+    QTest::newRow("16-bit TIFF, camera only in such XMP")
+        << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << "dup16.tif";
+    QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << "iptc.jpg";
+}
+
+void TestZyxFramework::unparsedMetadataSurvivesSave()
+{
+    QFETCH(int, sample);
+    QFETCH(QString, name);
+    const std::string source = path("source-" + name).toStdString();
+    const bool tiff = name.endsWith(".tif");
+    QVERIFY(cv::imwrite(source, testimg::rgbPattern(160, 120, tiff ? CV_16U : CV_8U)));
+    std::string error;
+    QVERIFY2(zyxsamplegen::addSampleMetadata(source, zyxsamplegen::MetadataSample(sample), &error), error.c_str());
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    // What the save task does before writing.
+    QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataSoftwareKey, Value("Zyx Orthix 2")));
+    QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataOrientationKey, Value(0)));
+    const std::string saved = path(name).toStdString();
+    QVERIFY2(image->Save(saved, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    image->Release();
+    const std::vector<std::string> lost = zyxsamplegen::lostMetadata(source, saved);
+    QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
+}
+
+// A colour profile larger than any real one is taken as damaged: the picture opens without it, while a
+// real profile in several chunks is kept.
+void TestZyxFramework::oversizedProfileIsLeftOut_data()
+{
+    QTest::addColumn<int>("chunks");
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("real profile in two chunks") << 2 << 0 << true;
+    QTest::newRow("255 chunks, 16.6 MB") << 255 << (65535 - 2 - 14) << false;
+}
+
+void TestZyxFramework::oversizedProfileIsLeftOut()
+{
+    QFETCH(int, chunks);
+    QFETCH(int, chunkBytes);
+    QFETCH(bool, kept);
+    Zyx::ColorSpace* wide = wideProfile();
+    std::vector<unsigned char> profile(wide->GetBytes(), wide->GetBytes() + wide->GetByteCount());
+    wide->Release();
+    if (chunkBytes > 0)
+        profile.resize(size_t(chunks) * size_t(chunkBytes), 'p');
+    else
+        chunkBytes = int(profile.size() + 1) / chunks;
+    std::vector<unsigned char> segments;
+    for (int i = 0; i < chunks; ++i) {
+        const size_t from = size_t(i) * size_t(chunkBytes);
+        const size_t size = std::min(size_t(chunkBytes), profile.size() - from);
+        const size_t length = 2 + 14 + size;
+        const unsigned char head[] = {0xFF, 0xE2, (unsigned char)(length >> 8), (unsigned char)length};
+        segments.insert(segments.end(), head, head + 4);
+        const char id[] = "ICC_PROFILE";
+        segments.insert(segments.end(), id, id + sizeof id);
+        segments.push_back((unsigned char)(i + 1));
+        segments.push_back((unsigned char)chunks);
+        segments.insert(segments.end(), profile.begin() + long(from), profile.begin() + long(from + size));
+    }
+    std::vector<unsigned char> file = testimg::encode(testimg::rgbPattern(120, 80, CV_8U), ".jpg");
+    file.insert(file.begin() + 2, segments.begin(), segments.end());
+    const std::string p = path(QStringLiteral("profile-%1.jpg").arg(chunks)).toStdString();
+    testimg::writeFile(p, file);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(p, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    QCOMPARE(image->GetWidth(), 120u);
+    QCOMPARE(image->GetExif()->HasICCProfile(), kept);
+    if (kept) {
+        Zyx::ColorSpace* back = image->GetExif()->GetICCProfileCopy();
+        QCOMPARE(back->GetByteCount(), profile.size());
+        back->Release();
+    }
+    image->Release();
+}
+
 void TestZyxFramework::sourceExifCarriedThroughSave()
 {
     // A "camera" file: JPEG with EXIF, XMP and ICC profile written by exiv2.
@@ -138,7 +229,7 @@ void TestZyxFramework::sourceExifCarriedThroughSave()
     testimg::writeFile(source, testimg::encode(testimg::rgbPattern(200, 100, CV_8U), ".jpg"));
     {
         Exiv2::XmpParser::initialize();
-        Exiv2::Image::AutoPtr cam = Exiv2::ImageFactory::open(source);
+        std::unique_ptr<Exiv2::Image> cam(Exiv2::ImageFactory::open(source).release());
         cam->readMetadata();
         Exiv2::ExifData& e = cam->exifData();
         e["Exif.Image.Make"] = "Canon";

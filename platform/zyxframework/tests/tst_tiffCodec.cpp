@@ -1,6 +1,7 @@
 // The TIFF decoder and encoder: files as other programs write them, our own files, hostile files.
 
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
@@ -369,32 +370,35 @@ private slots:
         rgb.copyTo(padded.colRange(0, rgb.cols));
         const unsigned bits = depth == CV_16U ? 16 : 8;
 
+        const QString file = m_dir.filePath(QString("encoded-%1.tif").arg(QTest::currentDataTag()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::ReadWrite | QIODevice::Truncate));
         Zyx::detail::TiffEncoder encoder;
         std::string error;
-        QVERIFY2(encoder.Start(333, 201, bits, compress, &error), error.c_str());
+        QVERIFY2(encoder.Start(out.handle(), 333, 201, bits, compress, &error), error.c_str());
         for (unsigned y = 0; y < 201; y += band) {
             const unsigned count = std::min(band, 201 - y);
             QVERIFY2(encoder.Write(padded.ptr(int(y)), count, padded.step[0], &error), error.c_str());
         }
-        Bytes bytes;
-        QVERIFY2(encoder.Finish(&bytes, &error), error.c_str());
+        QVERIFY2(encoder.Finish(&error), error.c_str());
         // A row too many, or a file short of rows, is refused.
-        QVERIFY(encoder.Start(4, 2, bits, compress, &error));
+        QTemporaryFile scratch;
+        QVERIFY(scratch.open());
+        QVERIFY(encoder.Start(scratch.handle(), 4, 2, bits, compress, &error));
         QVERIFY(!encoder.Write(padded.ptr(0), 3, padded.step[0], &error));
-        QVERIFY(encoder.Start(4, 2, bits, compress, &error));
+        QVERIFY(encoder.Start(scratch.handle(), 4, 2, bits, compress, &error));
         QVERIFY(encoder.Write(padded.ptr(0), 1, padded.step[0], &error));
-        Bytes partial;
-        QVERIFY(!encoder.Finish(&partial, &error));
-        QVERIFY(!encoder.Start(4, 2, 12, compress, &error));
+        QVERIFY(!encoder.Finish(&error));
+        QVERIFY(!encoder.Start(scratch.handle(), 4, 2, 12, compress, &error));
+        out.close();
 
+        const Bytes bytes = testimg::readFile(file.toStdString());
         Zyx::detail::DecodedPixels d;
         bool outOfMemory = false;
         QVERIFY2(Zyx::detail::DecodeTiff(bytes.data(), bytes.size(), &d, &error, &outOfMemory), error.c_str());
         QCOMPARE(d.bitsPerSample, bits);
         QCOMPARE(maxDifference(matOf(d), rgb), 0.0);
 
-        const QString file = m_dir.filePath(QString("encoded-%1.tif").arg(QTest::currentDataTag()));
-        testimg::writeFile(file.toStdString(), bytes);
         TIFF* tif = TIFFOpen(file.toUtf8().constData(), "r");
         QVERIFY(tif);
         uint16_t compression = 0, predictor = 0, photometric = 0, planar = 0, samples = 0;

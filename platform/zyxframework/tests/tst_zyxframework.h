@@ -42,15 +42,22 @@ private slots:
     void repeatedScansAreRefused();
     void brokenFiles_data();
     void brokenFiles();
+    void decoderWarningsAreBounded();
     void saveFailureKeepsTarget();
     void savedFileKeepsModeAndLink();
     void writerTakesRowsInBands_data();
     void writerTakesRowsInBands();
     void unfinishedWriterKeepsTarget();
+    void saveFailuresNameTheirCause_data();
+    void saveFailuresNameTheirCause();
 
     // metadata_test.cpp
     void metadataSurvivesSave_data();
     void metadataSurvivesSave();
+    void oversizedProfileIsLeftOut_data();
+    void oversizedProfileIsLeftOut();
+    void unparsedMetadataSurvivesSave_data();
+    void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
     void loadOptionsAndSidecar();
     void rawRecognisedNotDecoded();

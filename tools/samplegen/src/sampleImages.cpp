@@ -161,7 +161,7 @@ bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const Exif
         return false;
     }
     try {
-        Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(jpeg.data(), long(jpeg.size()));
+        std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(jpeg.data(), long(jpeg.size())).release());
         Exiv2::ExifData data;
         data["Exif.Image.Make"] = exif.make;
         data["Exif.Image.Model"] = exif.model;

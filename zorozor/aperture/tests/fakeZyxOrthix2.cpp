@@ -1,6 +1,7 @@
 // Stands in for the program in the photo-library plug-in's tests: logs its arguments (one run per
 // line) and whether the host's name was on the session bus when it started, waits a little if asked,
-// and writes the next exit code of ZYX_FAKE_APP_CODES into the file that --exit-code-file names.
+// and writes the next exit code of ZYX_FAKE_APP_CODES into the file that --exit-code-file names; then it
+// lingers for ZYX_FAKE_APP_LINGER_MS before it ends.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
         if (file.open(QIODevice::WriteOnly))
             file.write(code.toLatin1());
     }
+    QThread::msleep(qEnvironmentVariableIntValue("ZYX_FAKE_APP_LINGER_MS"));
     return 0;
 }

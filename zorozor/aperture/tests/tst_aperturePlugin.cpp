@@ -124,6 +124,7 @@ private slots:
         qputenv("ZYX_FAKE_APP_LOG", m_log.toUtf8());
         qputenv("ZYX_FAKE_APP_HOST_LOG", m_hostLog.toUtf8());
         qputenv("ZYX_FAKE_APP_DELAY_MS", "0");
+        qputenv("ZYX_FAKE_APP_LINGER_MS", "0");
     }
 
     void theLibraryGivesThePlugIn()
@@ -168,6 +169,9 @@ private slots:
         }
         plugIn.beginEditSession();
         QCOMPARE(plugIn.editWindow()->objectName(), QStringLiteral("singleUI"));
+        QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("singleUILabel"))->text(),
+                 QStringLiteral("The picture is open in Zyx Orthix 2. When you have finished, save it or cancel in "
+                                "Zyx Orthix 2 to return to the photo library."));
         waitForTheEnd(host);
         QCOMPARE(host.ended, ended);
         QCOMPARE(runs(), QStringList{QStringLiteral("--plugin-name aperture --exit-code-file %1 --process-image %2/version-1-edit.tif")
@@ -176,6 +180,24 @@ private slots:
         // Known on the bus from before the start; the program ended without asking, so no more.
         QCOMPARE(hostsSeen(), QStringList{QStringLiteral("host")});
         QVERIFY(!hostNameOwned());
+    }
+
+    // A second edit session starts while the first one's program, saved, is ending: each host is told
+    // its own outcome.
+    void twoSessionsAtOnce()
+    {
+        qputenv("ZYX_FAKE_APP_CODES", "0,3");
+        qputenv("ZYX_FAKE_APP_LINGER_MS", "1000");
+        TestPhotoLibrary first(m_dir.path(), 1);
+        TestPhotoLibrary second(m_dir.path(), 1);
+        ZyxAperturePluginzox2 firstPlugIn(&first);
+        ZyxAperturePluginzox2 secondPlugIn(&second);
+        firstPlugIn.beginEditSession();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(firstPlugIn.exitCodeFilePath()), 60000);
+        secondPlugIn.beginEditSession();
+        waitForTheEnd(first);
+        waitForTheEnd(second);
+        QCOMPARE(first.ended + QLatin1Char(' ') + second.ended, QStringLiteral("end cancel"));
     }
 
     // Three versions: the preset run, then one run per image; a failed image is counted and the

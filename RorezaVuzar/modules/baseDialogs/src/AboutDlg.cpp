@@ -3,6 +3,7 @@
 #include "aboutDlgForm.h"
 
 #include "utilsDll/interfaceHelpers.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/redirectionLinks.h"
 
 #include <QEventLoop>
@@ -10,11 +11,6 @@
 namespace ZYX_zox2 {
 
 namespace {
-
-const int g_versionMajor = 2;
-const int g_versionMinor = 5;
-const int g_versionRevision = 11;
-const int g_buildNumber = 74;
 
 // The form's "MavenProLight300" is not on Linux: the light cut of the desktop's sans stands in.
 const char* const g_lightFont = "font-family: \"Noto Sans\"; font-weight: 300;";
@@ -27,21 +23,22 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     m_ui->setupUi(this);
     const QString version = tr("Version") + QLatin1Char(' ') +
-                            QStringLiteral("%1.%2.%3").arg(g_versionMajor).arg(g_versionMinor).arg(g_versionRevision) +
-                            QStringLiteral(" / ") + tr("Build") + QLatin1Char(' ') + QString::number(g_buildNumber) +
+                            QLatin1String(ProductVersion::kReleaseText) +
+                            QStringLiteral(" / ") + tr("Build") + QLatin1Char(' ') + QString::number(ProductVersion::kBuildNumber) +
                             QStringLiteral(" / ") + tr("64 bit");
     m_ui->label_1->setText(QStringLiteral("Zyx Orthix 2"));
     m_ui->aboutLabel->setText(version);
     m_ui->lbVisitZyxHomePage->setText(m_ui->lbVisitZyxHomePage->text().replace(
         QLatin1String("%1"), CRedirectionLinks::get(CRedirectionLinks::LinkHome, true)));
     // The built-in lens calibrations come from the lensfun database, whose licence asks for its name.
-    // The catalogues give this statement as our own rich text, with its link to the patents page.
+    // The catalogues give this statement as our own rich text, with its link to the patents page. A
+    // link's name keeps to one line: no-break spaces and a non-breaking hyphen.
     m_ui->lbVisitZyxPatentsPage->setText(
         m_ui->lbVisitZyxPatentsPage->text().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix"))
         + QStringLiteral("<br>")
         + tr("Lens calibration data: the lensfun database, licensed under %1.")
               .arg(QStringLiteral("<a style=\"color:#747474\" href=\"https://creativecommons.org/licenses/by-sa/3.0/\">"
-                                  "CC BY-SA 3.0</a>")));
+                                  "CC\u00a0BY\u2011SA\u00a03.0</a>")));
     setWindowTitle(windowTitle().replace(QLatin1String("%1"), QLatin1String("Zyx Orthix 2")));
     setCustomStyleSheet(this, false, QString());
     m_ui->label_3->setStyleSheet(QLatin1String(g_lightFont));

@@ -60,6 +60,15 @@ void CNativeDialogs::setOpenFileNames(const QVariantList& paths)
         m_openFileNames.append(path.toString());
 }
 
+bool CNativeDialogs::takeOriginalFileName(QString* path)
+{
+    if (!scripting() || m_originalFileName.isEmpty())
+        return false;
+    *path = isCancel(m_originalFileName) ? QString() : m_originalFileName;
+    m_originalFileName.clear();
+    return true;
+}
+
 QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                         const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {

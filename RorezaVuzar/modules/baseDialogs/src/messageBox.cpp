@@ -269,6 +269,37 @@ QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* paren
     return QMessageBox::Cancel;
 }
 
+QMessageBox::StandardButton CMessageBox::applyResetCancelMessage(QWidget* parent, const QString& title,
+                                                                 const QString& message)
+{
+    ZYX_LOG('D', QStringLiteral("Message box: ") + message);
+    if (scripting()) {
+        CScripting::getInstance()->addShownMessageBox(message);
+        return QMessageBox::Apply;
+    }
+    if (noDisplay())
+        return QMessageBox::Apply;
+    QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
+    box.setWindowModality(Qt::WindowModal);
+    box.setObjectName(QStringLiteral("applyResetCancelMessage"));
+    const auto add = [&box](const char* source, const char* name) {
+        QPushButton* button = box.addButton(text(source), QMessageBox::NoRole);
+        button->setObjectName(QLatin1String(name));
+        return button;
+    };
+    QPushButton* reset = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Reset tool"), "resetButton");
+    QPushButton* cancel = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Cancel"), "cancelButton");
+    QPushButton* apply = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Apply and close tool"), "applyButton");
+    box.setDefaultButton(apply);
+    box.setEscapeButton(cancel);
+    execMsgBox(&box);
+    if (box.clickedButton() == apply)
+        return QMessageBox::Apply;
+    if (box.clickedButton() == reset)
+        return QMessageBox::Reset;
+    return QMessageBox::Cancel;
+}
+
 void CMessageBox::setRotateQuestion(bool rotate)
 {
     m_rotateAnswers.enqueue(rotate);

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 using namespace ZYX_zox2;
 
 namespace {
@@ -96,6 +98,20 @@ QString runningProgramName()
     const QByteArray folder = QFileInfo(ZYX_zox2::getZyxDataDir()).absoluteFilePath().toUtf8();
     return QStringLiteral("com.zyxlabs.zox2.Program.d")
         + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// Whether the log, from the byte at `from`, holds the lines in this order.
+bool logHoldsInOrder(int from, const QList<QByteArray>& lines)
+{
+    const QByteArray log = readLog();
+    int at = from;
+    for (const QByteArray& line : lines) {
+        at = log.indexOf(line, at);
+        if (at < 0)
+            return false;
+        at += line.size();
+    }
+    return true;
 }
 
 } // namespace
@@ -432,6 +448,81 @@ scripting.startTest.connect(start);
         running.kill();
         running.waitForFinished();
         QVERIFY2(opened, readLog().right(1500).constData());
+        QVERIFY(stillRunning);
+    }
+    // The running program is stopped: the second start waits a bounded time, then opens its image in
+    // a window of its own and says why in the log.
+    void secondStartOpensItsImageItselfWhenTheRunningProgramDoesNotAnswer()
+    {
+        const QString first = writeJpeg(QStringLiteral("stopped-first.jpg"));
+        const QString second = writeJpeg(QStringLiteral("stopped-second.jpg"));
+        const int from = readLog().size();
+        QProcess running;
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program(), {first});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logHoldsInOrder(from, {"CApplication::AppInitCode="})
+                                     || running.state() != QProcess::Running,
+                                 120000);
+        QVERIFY(running.state() == QProcess::Running);
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(runningProgramName()));
+        ::kill(pid_t(running.processId()), SIGSTOP);
+        const int handOverFrom = readLog().size();
+
+        QProcess secondStart;
+        secondStart.setProcessChannelMode(QProcess::ForwardedChannels);
+        secondStart.start(program(), {second});
+        QVERIFY(secondStart.waitForStarted());
+        const bool ownWindow = QTest::qWaitFor(
+            [&] {
+                return logHoldsInOrder(handOverFrom, {"did not take the files", "Opened image file size"})
+                       || secondStart.state() != QProcess::Running;
+            },
+            120000);
+        const bool secondRuns = secondStart.state() == QProcess::Running;
+        secondStart.kill();
+        secondStart.waitForFinished();
+        ::kill(pid_t(running.processId()), SIGCONT);
+        running.kill();
+        running.waitForFinished();
+        QVERIFY2(ownWindow && secondRuns, readLog().mid(handOverFrom).right(1500).constData());
+    }
+
+    // A second start while the first one still loads a large picture: the first start has already
+    // taken the name, takes the image at once and opens it after its own.
+    void secondStartDuringTheFirstStartsLoadHandsItsImageOver()
+    {
+        QImage large(8000, 6250, QImage::Format_RGB888);
+        large.fill(QColor(120, 140, 160));
+        const QString first = m_dir.filePath(QStringLiteral("large-first.tif"));
+        QVERIFY(large.save(first, "TIF"));
+        large = QImage();
+        const QString second = writeJpeg(QStringLiteral("during-load-second.jpg"));
+        const int from = readLog().size();
+        QProcess running;
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program(), {first});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logHoldsInOrder(from, {"CBaseMainWindow::openFile"})
+                                     || running.state() != QProcess::Running,
+                                 120000);
+        QVERIFY(running.state() == QProcess::Running);
+
+        const int status = runProgram(QStringList{second});
+        const QByteArray marker = "Second start hands over " + second.toUtf8();
+        const bool opened = status == 0
+                            && QTest::qWaitFor(
+                                [&] {
+                                    return logHoldsInOrder(from, {marker, "Opened image file size"})
+                                           || running.state() != QProcess::Running;
+                                },
+                                120000);
+        const bool stillRunning = running.state() == QProcess::Running;
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(status, 0);
+        QVERIFY2(opened && logHoldsInOrder(from, {marker, "Opened image file size"}),
+                 readLog().mid(from).right(1500).constData());
         QVERIFY(stillRunning);
     }
 };

@@ -6,7 +6,7 @@
 #include "cafModulesManager.h"
 #include "cafModulesFolder.h"
 #include "cafTestData.h"
-#include "localHttpServer.h"
+#include "testHttpServer.h"
 
 #include "utilsDll/settings.h"
 #include "zyxsamplegen/sampleImages.h"
@@ -69,7 +69,7 @@ private slots:
     void managerPutsDownloadInPlace();
 
 private:
-    CLocalHttpServer* m_server = nullptr;
+    CTestHttpServer* m_server = nullptr;
     QByteArray m_answer;        // the service's answer
     QByteArray m_databaseFile;  // what the download server hands out
     QTemporaryDir m_dir;
@@ -77,13 +77,13 @@ private:
 
 void TestCafDatabaseCheck::init()
 {
-    m_server = new CLocalHttpServer;
-    QVERIFY(m_server->start());
-    m_server->setHandler([this](const SHttpRequest& request) {
-        SHttpReply reply;
-        if (request.target == kServicePath) {
+    m_server = new CTestHttpServer;
+    QVERIFY(m_server->listen());
+    m_server->setHandler([this](const CTestHttpServer::Request& request) {
+        CTestHttpServer::Response reply;
+        if (request.path == kServicePath) {
             reply.body = m_answer;
-        } else if (request.target == "/db/CAFList100.db") {
+        } else if (request.path == "/db/CAFList100.db") {
             reply.contentType = "application/octet-stream";
             reply.body = m_databaseFile;
         } else {
@@ -141,7 +141,7 @@ void TestCafDatabaseCheck::checkRunsOnceADay()
     const QString stored = now.addSecs(-3600 * hoursSinceLastCheck).toString(Qt::ISODate);
     if (hoursSinceLastCheck != -1)
         ZYX_zox2::setSettingsValue(g_cafLastCheckTimeKey, stored);
-    m_answer = CLocalHttpServer::findUpdateAnswer("NoUpdateFound", QString(), QString());
+    m_answer = CTestHttpServer::findUpdateAnswer("NoUpdateFound", QString(), QString());
 
     CCafDatabaseCheck check;
     QCOMPARE(check.checkIfDue("10.0.0.1", now), asks);
@@ -151,7 +151,7 @@ void TestCafDatabaseCheck::checkRunsOnceADay()
     if (!asks)
         return;
     // What the service is asked.
-    const SHttpRequest& request = m_server->requests().first();
+    const CTestHttpServer::Request& request = m_server->requests().first();
     QCOMPARE(QByteArray(request.headers.value("soapaction")).replace("\"", ""),
              QByteArray("http://updates.zyxlabs.com/CheckForUpdates/FindUpdate"));
     QDomDocument document;
@@ -192,7 +192,7 @@ void TestCafDatabaseCheck::answers()
     QFETCH(bool, detected);
     QFETCH(bool, downloaded);
     const QString address = withAddress ? m_server->baseAddress() + "/db/CAFList100.db" : QString();
-    m_answer = CLocalHttpServer::findUpdateAnswer(result, offered, address);
+    m_answer = CTestHttpServer::findUpdateAnswer(result, offered, address);
     m_databaseFile = servedVersion.isEmpty() ? QByteArray("<html>Service unavailable</html>") : databaseBytes(servedVersion);
 
     CCafDatabaseCheck check;
@@ -269,7 +269,7 @@ void TestCafDatabaseCheck::managerPutsDownloadInPlace()
     QFETCH(QString, when);
     QFETCH(bool, damaged);
     QVERIFY(writeCafTestDatabase(cafDatabaseFilePath(), "10.0.0.1", {{"C100a_000", "Zyx", "Test Camera", "Lens"}}));
-    m_answer = CLocalHttpServer::findUpdateAnswer("NoError", "10.0.0.2", m_server->baseAddress() + "/db/CAFList100.db");
+    m_answer = CTestHttpServer::findUpdateAnswer("NoError", "10.0.0.2", m_server->baseAddress() + "/db/CAFList100.db");
     m_databaseFile = damaged ? QByteArray("SQLite format 3") : databaseBytes("10.0.0.2");
     ZYX_zox2::CSettings().remove(g_cafReplaceRequestKey);
 

@@ -4,7 +4,6 @@
 #include "checkForUpdateDialog.h"
 #include "checkForUpdateManager.h"
 #include "checkForUpdatesService.h"
-#include "localHttpServer.h"
 #include "testHttpServer.h"
 
 #include "baseDialogs/messageBox.h"
@@ -20,12 +19,25 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
 #include <QTimer>
 
 namespace {
 
+// The addresses of the links of a document, in order.
+QStringList linksOf(const QTextDocument* document)
+{
+    QStringList links;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                links << it.fragment().charFormat().anchorHref();
+    return links;
+}
+
 // The answer of the operation the update check calls.
-const auto findUpdateAnswer = &CLocalHttpServer::findUpdateWithNotesAnswer;
+const auto findUpdateAnswer = &CTestHttpServer::findUpdateWithNotesAnswer;
 
 // Text of the argument elements of the request's method element, by name.
 QMap<QString, QString> requestArguments(const QByteArray& body, QString* methodName)
@@ -119,7 +131,7 @@ class TestCheckForUpdate : public QObject
     Q_OBJECT
 
 private:
-    CLocalHttpServer m_server;
+    CTestHttpServer m_server;
     CUrlCatcher m_urls;
     QWidget m_window;
 
@@ -152,7 +164,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
+        QVERIFY(m_server.listen());
         ZYX_zox2::CLanguageManager::instance()->loadLanguages();
         ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
@@ -188,8 +200,8 @@ private slots:
         QFETCH(QString, notes);
         resetSettings();
         ZYX_zox2::CLanguageManager::instance()->setCurrentLanguageNumber(languageNumber);
-        m_server.setHandler([&](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([&](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.body = findUpdateAnswer("NoError", QStringLiteral("2.6.0"), QStringLiteral("https://example.org/zox2.tar.gz"), notes);
             return reply;
         });
@@ -199,9 +211,9 @@ private slots:
         QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/zox2.tar.gz"))});
 
         QCOMPARE(m_server.requests().size(), 1);
-        const SHttpRequest& request = m_server.requests().first();
+        const CTestHttpServer::Request& request = m_server.requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.target, QByteArray("/CheckForUpdates/WSCheckForUpdates.asmx"));
+        QCOMPARE(request.path, QByteArray("/CheckForUpdates/WSCheckForUpdates.asmx"));
         QCOMPARE(request.headers.value("soapaction"),
                  QByteArray("\"http://updates.zyxlabs.com/CheckForUpdates/FindUpdateWithNotes\""));
         QString method;
@@ -245,14 +257,14 @@ private slots:
         QFETCH(QString, seenKind);
         QFETCH(QString, seenText);
         resetSettings();
-        m_server.setHandler([kind](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([kind](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             if (kind == 0)
                 reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             else if (kind == 1)
-                reply = CLocalHttpServer::soapFault(QStringLiteral("Service is closed for maintenance"));
+                reply = CTestHttpServer::soapFault(QStringLiteral("Service is closed for maintenance"));
             else if (kind == 7)
-                reply = CLocalHttpServer::soapFault(QStringLiteral("<b>down</b> & <i>out</i>"));
+                reply = CTestHttpServer::soapFault(QStringLiteral("<b>down</b> & <i>out</i>"));
             else if (kind == 2)
                 reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<<garbage";
             else if (kind == 4)
@@ -346,8 +358,8 @@ private slots:
     // The once-a-day rule and the user's choice.
     void dailyRule()
     {
-        m_server.setHandler([](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             return reply;
         });
@@ -380,8 +392,8 @@ private slots:
     void cancel()
     {
         resetSettings();
-        m_server.setHandler([](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.silent = true;
             return reply;
         });
@@ -395,8 +407,8 @@ private slots:
         QCOMPARE(completed.count(), 0);
         QCOMPARE(lastCheckDate(), written);
 
-        m_server.setHandler([](const SHttpRequest&) {
-            SHttpReply reply;
+        m_server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response reply;
             reply.body = findUpdateAnswer("NoUpdateFound", QString(), QString(), QString());
             return reply;
         });
@@ -407,26 +419,23 @@ private slots:
         QCOMPARE(watcher.seen.kind, QStringLiteral("information"));
     }
 
-    // The dialog: fixed size, texts, the server's notes as plain text with their web addresses as links
-    // (markup in them is shown, never rendered), focus on "Update"; "Remind me later" and the close
-    // box reject.
+    // The dialog: fixed size, texts, the server's rich notes laid out (paragraphs, emphasis, lists,
+    // links), focus on "Update"; "Remind me later" and the close box reject.
     void dialog()
     {
-        const QString notes = QStringLiteral("<b>Bold</b> <img src=\"file:///nonexistent/zero.png\">\n"
-                                             "See https://example.org/notes?a=1&b=2 \"or\" mail.");
+        const QString notes = QStringLiteral("<p><b>Faster</b> previews.</p><ul><li>New <i>lens</i> profiles</li></ul>"
+                                             "<p>See <a href=\"https://example.org/notes?a=1&amp;b=2\">the notes</a>.</p>");
         CCheckForUpdateDialog dialog(&m_window, notes, QStringLiteral("2.6"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(550, 340));
         QCOMPARE(dialog.objectName(), QStringLiteral("CheckForUpdateDialog"));
         QCOMPARE(dialog.ui.topLabel->text(), QStringLiteral("A NEW UPDATE IS AVAILABLE"));
-        QCOMPARE(dialog.ui.description->toPlainText(), notes);
-        QStringList links;
-        for (QTextBlock block = dialog.ui.description->document()->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isAnchor())
-                    links << it.fragment().charFormat().anchorHref();
-        QCOMPARE(links, QStringList{QStringLiteral("https://example.org/notes?a=1&b=2")});
+        QTextDocument* document = dialog.ui.description->document();
+        QCOMPARE(document->toPlainText(), QStringLiteral("Faster previews.\nNew lens profiles\nSee the notes."));
+        QCOMPARE(linksOf(document), QStringList{QStringLiteral("https://example.org/notes?a=1&b=2")});
+        QVERIFY(document->begin().begin().fragment().charFormat().fontWeight() > QFont::Normal);
+        QVERIFY(document->begin().next().textList());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.ui.pbUpdate));
         QTest::mouseClick(dialog.ui.pbRemindMeLater, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -434,6 +443,57 @@ private slots:
         dialog.show();
         dialog.close();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // Notes a hostile server sends: no image, script, style, table or frame reaches the document, links
+    // lead only to web addresses, and the text around the refused mark-up reads as written.
+    void hostileNotes_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("plain notes with an address")
+            << "See https://example.org/notes?a=1&b=2 \"or\" mail.\n1 < 2" << "See https://example.org/notes?a=1&b=2 \"or\" mail.\n1 < 2"
+            << QStringList{QStringLiteral("https://example.org/notes?a=1&b=2")};
+        QTest::newRow("script") << "<p>Hi</p><script>document.write('<b>x</b>')</script><p>there</p>" << "Hi\nthere"
+                                << QStringList();
+        QTest::newRow("remote and local images")
+            << "<p>A<img src=\"https://evil.example/x.png\">B<img src='file:///etc/hosts'/></p>" << "AB" << QStringList();
+        QTest::newRow("style sheet and style attribute")
+            << "<style>p { font-size: 90px }</style><p style=\"font-size:90px; color:red\">Big</p>" << "Big" << QStringList();
+        QTest::newRow("script and file links")
+            << "<p><a href=\"javascript:alert(1)\">a</a> <a href=' file:///etc/passwd'>b</a> <a href=data:text/html,x>c</a></p>"
+            << "a b c" << QStringList();
+        QTest::newRow("event handler attribute") << "<b onmouseover=\"x()\" class=y>bold</b>" << "bold" << QStringList();
+        QTest::newRow("stray brackets and ampersands") << "<p>1 < 2 & 3 > 2 &amp; &bogus; &#169;</p>"
+                                                       << QString::fromUtf8("1 < 2 & 3 > 2 & &bogus; ©") << QStringList();
+        QTest::newRow("unclosed comment") << "<p>a</p><!-- <img src=x>" << "a" << QStringList();
+        QTest::newRow("frame and table")
+            << "<p>Notes</p><iframe src=\"https://evil.example\"></iframe><table><tr><td>cell</td></tr></table>"
+            << "Notes\ncell" << QStringList();
+        QTest::newRow("quoted tag in address") << "<p><a href='https://example.org/\"><img src=x>'>t</a></p>" << "t"
+                                               << QStringList();
+        QTest::newRow("unterminated tag") << "<p>ok</p><a href=\"https://example.org" << "ok\n<a href=\"https://example.org"
+                                          << QStringList();
+    }
+
+    void hostileNotes()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, text);
+        QFETCH(QStringList, links);
+        CCheckForUpdateDialog dialog(&m_window, notes, QStringLiteral("2.6"));
+        QTextDocument* document = dialog.ui.description->document();
+        QCOMPARE(document->toPlainText().trimmed(), text);
+        QCOMPARE(linksOf(document), links);
+        QCOMPARE(document->rootFrame()->childFrames().size(), 0);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                QVERIFY(!format.isImageFormat());
+                QVERIFY(format.foreground().color() != QColor(Qt::red));
+                QVERIFY(format.fontPointSize() < 40 && format.property(QTextFormat::FontPixelSize).toInt() < 40);
+            }
     }
 };
 

@@ -113,7 +113,8 @@ QStringList typographyFaults(const QString& language, const QString& translated)
         fault(QStringLiteral("[^\\x{a0}\\x{202f}][;?!]"), "no narrow non-breaking space before ; ? !");
         fault(QStringLiteral("[^\\x{a0}\\x{202f}]:(\\s|$|%)"), "no non-breaking space before :");
         fault(QStringLiteral("«[^\\x{a0}\\x{202f}]|[^\\x{a0}\\x{202f}]»"), "no non-breaking space inside « »");
-        fault(QStringLiteral("\\d %"), "breaking space before %");
+        // "%1" and "%n" are placeholders, not percent signs.
+        fault(QStringLiteral("\\d %(?![1-9n])"), "breaking space before %");
     } else if (language == QLatin1String("ja")) {
         fault(QStringLiteral("%1[?!:;]|[?!:;]%1").arg(kJapanese), "half-width punctuation in Japanese text");
         fault(QStringLiteral("%1 ?\\((?!&)|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese), "half-width parenthesis in Japanese text");
@@ -300,6 +301,7 @@ private slots:
         QTest::newRow("fr apostrophe") << "fr" << "l'image" << true;
         QTest::newRow("fr typographic apostrophe") << "fr" << QStringLiteral("l’image") << false;
         QTest::newRow("fr percent") << "fr" << "100 %" << true;
+        QTest::newRow("fr placeholders side by side") << "fr" << "%1 %2" << false;
         QTest::newRow("ja question") << "ja" << QStringLiteral("保存しますか?") << true;
         QTest::newRow("ja colon") << "ja" << QStringLiteral("言語:") << true;
         QTest::newRow("ja parentheses") << "ja" << QStringLiteral("切り抜き (C)") << true;
@@ -349,6 +351,26 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Japanese menus take the letters Japanese programs use, written after the item as "(F)".
+    void japaneseMenusTakeTheUsualLetters_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("File") << "F&ile" << "f";
+        QTest::newRow("Edit") << "&Edit" << "e";
+        QTest::newRow("Display") << "&Display" << "d";
+        QTest::newRow("Help") << "He&lp" << "h";
+        QTest::newRow("Exit") << "&Exit" << "x";
+    }
+
+    void japaneseMenusTakeTheUsualLetters()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, letter);
+        const QString text = readCatalogue(catalogue("ja")).value({QStringLiteral("MainWindow"), source}).translation;
+        QVERIFY2(text.endsWith(QStringLiteral("(&%1)").arg(letter.toUpper())), qPrintable(text));
     }
 
     // Counted texts take the form the number asks for in each language.

@@ -5,9 +5,9 @@
 #include "CEKeyNames.h"
 #include "CEutils.h"
 #include "hardwareCollector.h"
-#include "localHttpServer.h"
 #include "mixpanelStatisticHandler.h"
 #include "mixpanelStatisticSender.h"
+#include "testHttpServer.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/dataLocations.h"
@@ -17,6 +17,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +30,8 @@ class tst_Analytics : public QObject
 private slots:
     void initTestCase();
     void exactRequest();
+    void photographTextStaysInItsValue_data();
+    void photographTextStaysInItsValue();
     void nothingWithoutConsent();
     void addressProperty();
     void imageSavedWithoutEngine();
@@ -36,12 +40,14 @@ private slots:
     void newModuleInstalled();
 
 private:
-    CLocalHttpServer m_server;
+    CTestHttpServer m_server;
 };
 
 void tst_Analytics::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_server.listen());
+    // Every event is answered with an empty success.
+    m_server.setHandler([](const CTestHttpServer::Request&) { return CTestHttpServer::Response(); });
     ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server.baseAddress() + QLatin1Char('/'));
     ZYX_zox2::setStatisticSent(true);
     // The inventory the super properties read (a fake one when the inventory test ran first).
@@ -56,9 +62,8 @@ void tst_Analytics::exactRequest()
     sender.send(QStringLiteral("Image saved"),
                 {{QStringLiteral("time"), QStringLiteral("1700000000000")},
                  {QStringLiteral("Lens"), QString::fromUtf8("24.0-70.0 mm f/2.8")},
-                 {QStringLiteral("Output format"), QStringLiteral("JPG")}},
-                true);
-    // A waiting send returns only after the reply: the request is already in.
+                 {QStringLiteral("Output format"), QStringLiteral("JPG")}});
+    QVERIFY(m_server.waitForRequests(1, 30000));
     QCOMPARE(m_server.requests().size(), 1);
 
     const ComputerData data = HardwareCollector::instance()->computerData();
@@ -72,10 +77,38 @@ void tst_Analytics::exactRequest()
                        "\"token\":\"0123456789abcdef0123456789abcdef\"}}")
             .arg(data.osVersion, data.platform, ZYX_zox2::CLanguageManager::instance()->settingsAbbrv(), userId,
                  ip.isEmpty() ? QString() : QStringLiteral("\"ip\":\"%1\",").arg(ip));
-    const SHttpRequest& request = m_server.requests().first();
+    const CTestHttpServer::Request& request = m_server.requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
-    QCOMPARE(request.target, "/track/?data=" + expected.toUtf8().toBase64());
+    QCOMPARE(request.path, "/track/?data=" + expected.toUtf8().toBase64());
     QVERIFY(request.body.isEmpty());
+}
+
+void tst_Analytics::photographTextStaysInItsValue_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("quotes closing the value") << QStringLiteral("EOS 70D\",\"Injected\":\"yes");
+    QTest::newRow("backslash before the closing quote") << QStringLiteral("EOS 70D\\");
+    QTest::newRow("control characters") << QStringLiteral("EOS\n70D\t\x01");
+}
+
+// The camera's model, as a photograph's EXIF data may hold it, is one value of "Image saved".
+void tst_Analytics::photographTextStaysInItsValue()
+{
+    QFETCH(QString, model);
+    m_server.clearRequests();
+    CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
+    sender.send(QStringLiteral("Image saved"),
+                {{QStringLiteral("Body model"), model}, {QStringLiteral("Output format"), QStringLiteral("JPG")}});
+    QVERIFY(m_server.waitForRequests(1, 30000));
+    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
+    QJsonParseError error;
+    const QJsonObject event = QJsonDocument::fromJson(json, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, json);
+    QCOMPARE(event.keys(), (QStringList{QStringLiteral("event"), QStringLiteral("properties")}));
+    const QJsonObject properties = event.value(QStringLiteral("properties")).toObject();
+    QCOMPARE(properties.value(QStringLiteral("Body model")).toString(), model);
+    QVERIFY2(!properties.contains(QStringLiteral("Injected")), json);
+    QCOMPARE(properties.value(QStringLiteral("Output format")).toString(), QStringLiteral("JPG"));
 }
 
 void tst_Analytics::nothingWithoutConsent()
@@ -89,7 +122,7 @@ void tst_Analytics::nothingWithoutConsent()
     module.method = DownloadedModuleData::AutoDownload;
     handler.sendNewModuleInstalledStatistics(module);
     CMixpanelStatisticSender sender(QStringLiteral("Standalone"), QStringLiteral("t"), nullptr);
-    sender.send(QStringLiteral("Session Started"), {}, false);
+    sender.send(QStringLiteral("Session Started"), {});
     QVERIFY(!m_server.waitForRequests(1, 500));
     ZYX_zox2::setStatisticSent(true);
 }
@@ -110,8 +143,8 @@ void tst_Analytics::imageSavedWithoutEngine()
     m_server.clearRequests();
     MixpanelStatisticHandler handler(nullptr);
     handler.sendImageSavedStatistics(QStringLiteral("TIFF"));
-    QCOMPARE(m_server.requests().size(), 1);
-    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().target.mid(int(strlen("/track/?data="))));
+    QVERIFY(m_server.waitForRequests(1, 30000));
+    const QByteArray json = QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
     QVERIFY2(json.startsWith("{\"event\":\"Image saved\",\"properties\":{\"Build Number\":\"74\",\"CAF ID\":\"\","), json);
     QVERIFY(json.contains("\"Output format\":\"TIFF\""));
     QVERIFY(!json.contains("Input format"));
@@ -245,10 +278,9 @@ void tst_Analytics::newModuleInstalled()
             QVERIFY(!m_server.waitForRequests(1, 300));
             continue;
         }
-        // The event waits for the reply: the request is already in.
-        QCOMPARE(m_server.requests().size(), 1);
+        QVERIFY(m_server.waitForRequests(1, 30000));
         const QByteArray json =
-            QByteArray::fromBase64(m_server.requests().first().target.mid(int(strlen("/track/?data="))));
+            QByteArray::fromBase64(m_server.requests().first().path.mid(int(strlen("/track/?data="))));
         // The clock is the one part of the text not known in advance.
         const QString time = QRegularExpression(QStringLiteral("\"time\":\"(\\d+)\",")).match(QString::fromUtf8(json)).captured(1);
         QVERIFY2(!time.isEmpty(), json);

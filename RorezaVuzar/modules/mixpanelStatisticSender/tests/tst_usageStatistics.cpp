@@ -2,7 +2,6 @@
 // the once-a-day rule and the counters.
 
 #include "hardwareCollector.h"
-#include "localHttpServer.h"
 #include "statisticSender.h"
 #include "testHttpServer.h"
 
@@ -29,15 +28,15 @@ private:
         ZYX_zox2::CSettings().remove(QStringLiteral("UsageStatistic"));
         m_server.clearRequests();
     }
-    CLocalHttpServer m_server;
+    CTestHttpServer m_server;
 };
 
 void tst_UsageStatistics::initTestCase()
 {
-    QVERIFY(m_server.start());
-    m_server.setHandler([](const SHttpRequest&) {
-        SHttpReply reply;
-        reply.body = CLocalHttpServer::soapEnvelope("<SendPluginUserInfoResponse xmlns=\"http://stat.zyxlabs.com/Stat\"/>");
+    QVERIFY(m_server.listen());
+    m_server.setHandler([](const CTestHttpServer::Request&) {
+        CTestHttpServer::Response reply;
+        reply.body = CTestHttpServer::soapEnvelope("<SendPluginUserInfoResponse xmlns=\"http://stat.zyxlabs.com/Stat\"/>");
         return reply;
     });
     // The variable names a host, not an address.
@@ -60,8 +59,8 @@ void tst_UsageStatistics::exactRequest()
     CStatisticSender sender;
     sender.sendStatistic();
     QVERIFY(m_server.waitForRequests(1));
-    const SHttpRequest& request = m_server.requests().first();
-    QCOMPARE(request.target, QByteArray("/Information/WSStat.asmx"));
+    const CTestHttpServer::Request& request = m_server.requests().first();
+    QCOMPARE(request.path, QByteArray("/Information/WSStat.asmx"));
     QCOMPARE(request.headers.value("soapaction"), QByteArray("\"http://stat.zyxlabs.com/Stat/SendPluginUserInfo\""));
 
     const ComputerData d = HardwareCollector::instance()->computerData();
@@ -118,7 +117,7 @@ void tst_UsageStatistics::consentAndDailyRule()
     // A reply more than a day ago: sends again; a fault still records the day.
     ZYX_zox2::setSettingsValue(QStringLiteral("UsageStatistic/lastSendDate"),
                                QDateTime::currentDateTime().addDays(-1).addSecs(-10).toString(Qt::ISODate));
-    m_server.setHandler([](const SHttpRequest&) { return CLocalHttpServer::soapFault(QStringLiteral("busy")); });
+    m_server.setHandler([](const CTestHttpServer::Request&) { return CTestHttpServer::soapFault(QStringLiteral("busy")); });
     sender.sendStatistic();
     QVERIFY(m_server.waitForRequests(1));
     QTRY_VERIFY(QDateTime::fromString(ZYX_zox2::getSettingsValue(QStringLiteral("UsageStatistic/lastSendDate")).toString(),

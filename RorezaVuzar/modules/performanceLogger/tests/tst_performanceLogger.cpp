@@ -41,7 +41,6 @@ class TestPerformanceLogger : public QObject
 private:
     QTemporaryDir m_folder;
     CProcessingSignals m_engine;
-    int m_entriesBefore = 0;
 
     QString reportPath() const { return m_folder.filePath(QStringLiteral("report.xml")); }
 

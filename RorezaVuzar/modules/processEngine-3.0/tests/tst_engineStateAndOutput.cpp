@@ -272,7 +272,7 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<int>("problem"); // -1: not told apart
     QTest::newRow("format the framework cannot write") << "keep.jpg" << 7 << "" << int(EFileProblem::None);
-    QTest::newRow("missing folder") << "no/such/folder/out.jpg" << -1 << "" << int(EFileProblem::None);
+    QTest::newRow("missing folder") << "no/such/folder/out.jpg" << -1 << "" << int(EFileProblem::FolderGone);
     QTest::newRow("disk full, jpeg") << "full.jpg" << -1 << "disk full" << -1;
     QTest::newRow("disk full, tiff") << "full.tif" << -1 << "disk full" << -1;
     QTest::newRow("write-protected file") << "protected.jpg" << -1 << "write-protected"

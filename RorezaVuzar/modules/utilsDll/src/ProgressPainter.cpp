@@ -11,8 +11,16 @@
 namespace ZYX_zox2 {
 
 ProgressPainter::ProgressPainter(QWidget* parent, QWidget* centerWidget)
+    : ProgressPainter(parent, centerWidget, tr("Processing"), 0)
+{
+}
+
+ProgressPainter::ProgressPainter(QWidget* parent, QWidget* centerWidget, const QString& defaultText,
+                                 int minimumWidth)
     : QWidget(parent)
     , m_centerWidget(centerWidget)
+    , m_defaultText(defaultText)
+    , m_minimumWidth(minimumWidth)
 {
     setObjectName(QStringLiteral("processingWidget"));
     setFocusPolicy(Qt::NoFocus);
@@ -28,8 +36,9 @@ ProgressPainter::ProgressPainter(QWidget* parent, QWidget* centerWidget)
                                     this);
     m_animation->setObjectName(QStringLiteral("AnimatedLabel"));
     layout->addWidget(m_animation);
-    m_defaultText = tr("Processing");
     setText(QString());
+    if (m_minimumWidth > 0 && sizeHint().width() < m_minimumWidth)
+        setMinimumWidth(m_minimumWidth);
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(300);
     connect(&m_showTimer, &QTimer::timeout, this, &QWidget::show);
@@ -42,13 +51,22 @@ ProgressPainter::ProgressPainter(QWidget* parent, QWidget* centerWidget)
 void ProgressPainter::setText(const QString& text)
 {
     m_text->setText(text.isEmpty() ? m_defaultText : text);
+    if (m_minimumWidth > 0)
+        return;
     setFixedWidth(QWIDGETSIZE_MAX);
     adjustSize();
     setFixedWidth(m_text->fontMetrics().horizontalAdvance(m_text->text()) + 100);
 }
 
+QString ProgressPainter::text() const
+{
+    return m_text->text();
+}
+
 void ProgressPainter::onStartProgress(bool, bool delayed)
 {
+    if (!m_processingEnabled)
+        return;
     if (delayed) {
         m_hideTimer.stop();
         m_showTimer.start();
@@ -60,6 +78,8 @@ void ProgressPainter::onStartProgress(bool, bool delayed)
 
 void ProgressPainter::onStopProgress(bool delayed)
 {
+    if (!m_processingEnabled)
+        return;
     m_showTimer.stop();
     if (delayed) {
         m_hideTimer.start();
@@ -79,7 +99,10 @@ void ProgressPainter::moveToCenter()
 {
     if (!m_centerWidget)
         return;
-    const QPoint p = m_centerWidget->mapTo(parentWidget(), QPoint(0, 0));
+    // A centre widget that is the parent itself starts at the parent's origin.
+    const QPoint p = parentWidget() && parentWidget() != m_centerWidget
+                         ? m_centerWidget->mapTo(parentWidget(), QPoint(0, 0))
+                         : QPoint(0, 0);
     move(p.x() + (m_centerWidget->width() - width()) / 2, p.y() + ((m_centerWidget->height() - height()) / 4) * 3);
     m_centerWidget->update();
 }

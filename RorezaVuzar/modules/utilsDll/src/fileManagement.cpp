@@ -99,6 +99,18 @@ struct ExtractionBudget {
     qint64 bytesLeft = kMaxArchiveBytes;
 };
 
+const QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const QFileDevice::Permissions kExecute =
+    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// The mode an extracted file gets, whatever the archive stored: 0644, or 0755 where the archive marks
+// it executable; never set-id, never world-writable. Folders get 0755.
+QFileDevice::Permissions safeFilePermissions(QFileDevice::Permissions stored)
+{
+    return (stored & kExecute) ? kReadWrite | kExecute : kReadWrite;
+}
+
 bool extractEntry(QuaZip& zip, const QDir& target, ExtractionBudget& budget)
 {
     QuaZipFileInfo64 info;
@@ -107,13 +119,9 @@ bool extractEntry(QuaZip& zip, const QDir& target, ExtractionBudget& budget)
     const QString destination = entryDestination(target, info.name);
     if (destination.isEmpty() || !staysInside(target, destination))
         return false;
-    // Zero when the archive stored none.
-    const QFileDevice::Permissions permissions = info.getPermissions();
     if (destination.endsWith(QLatin1Char('/'))) {
         // A folder entry is extracted once the folder exists.
-        if (!QDir().mkpath(destination))
-            return false;
-        return permissions == 0 || QFile::setPermissions(destination, permissions);
+        return QDir().mkpath(destination) && QFile::setPermissions(destination, kReadWrite | kExecute);
     }
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::ReadOnly) || entry.getZipError() != UNZ_OK)
@@ -144,7 +152,7 @@ bool extractEntry(QuaZip& zip, const QDir& target, ExtractionBudget& budget)
         auxRemoveFile({destination});
         return false;
     }
-    return permissions == 0 || QFile::setPermissions(destination, permissions);
+    return QFile::setPermissions(destination, safeFilePermissions(info.getPermissions()));
 }
 
 // Every entry in turn; a failed entry does not stop the later ones.

@@ -1,6 +1,7 @@
 #include "utilsDll/logger.h"
 
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -76,7 +77,7 @@ ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name)
     // 8-bit texts of the process are UTF-8, whatever the locale says.
     g_logger->init(logFolderPath().toUtf8().toStdString(), name.toUtf8().toStdString(), levelLetter);
     logLine('D', QStringLiteral("Current time (UTC): ") + QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    logLine('D', QStringLiteral("Zyx Orthix 2 Version: 2.5.74.0"));
+    logLine('D', QStringLiteral("Zyx Orthix 2 Version: ") + QLatin1String(ProductVersion::kBuildText));
     return g_logger;
 }
 

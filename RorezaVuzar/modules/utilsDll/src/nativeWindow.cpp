@@ -1,5 +1,6 @@
 #include "utilsDll/nativeWindow.h"
 
+#include "utilsDll/fileDialogLanguage.h"
 #include "utilsDll/logger.h"
 
 #include <QApplication>
@@ -263,6 +264,7 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     QFileDialog dialog(QApplication::activeWindow(), caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    fitFileDialogToLanguage(dialog);
     dialog.setNameFilters(filters);
     // The chosen file type completes a name typed without an extension.
     const auto allowType = [&dialog](const QString& chosen) {

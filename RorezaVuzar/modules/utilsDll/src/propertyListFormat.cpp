@@ -109,7 +109,7 @@ public:
     // Any one value under the plist element.
     bool readAny(QVariant& value, QString* error)
     {
-        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("plist")) {
+        if (!readToPlistElement()) {
             if (error)
                 *error = m_xml.hasError() ? m_xml.errorString() : QStringLiteral("no plist element");
             return false;
@@ -122,7 +122,7 @@ public:
 
     bool read(QSettings::SettingsMap& map)
     {
-        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("plist"))
+        if (!readToPlistElement())
             return false;
         if (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("dict"))
@@ -143,6 +143,17 @@ public:
     }
 
 private:
+    // Stands on the plist element. A property list declares no entities: a document that does is
+    // refused before any is expanded (a few declared entities can grow to gigabytes of text).
+    bool readToPlistElement()
+    {
+        while (!m_xml.atEnd() && m_xml.readNext() != QXmlStreamReader::StartElement) {
+            if (m_xml.tokenType() == QXmlStreamReader::DTD && !m_xml.entityDeclarations().isEmpty())
+                return false;
+        }
+        return m_xml.isStartElement() && m_xml.name() == QLatin1String("plist");
+    }
+
     // The reader stands on the value's start element; on success it stands on its end element.
     bool readValue(QVariant& value, int depth)
     {
@@ -369,6 +380,9 @@ private:
 
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
 {
+    // Refused before a byte is parsed: every reader of the store would pay for it again.
+    if (device.size() > kMaxSettingsFileBytes)
+        return false;
     return CPropertyListReader(device).read(map);
 }
 

@@ -9,6 +9,10 @@ class QIODevice;
 
 namespace ZYX_zox2 {
 
+// A settings file larger than this is malformed: ours holds a few kilobytes, and every reader of
+// the store would pay for a large one.
+constexpr qint64 kMaxSettingsFileBytes = qint64(256) << 10;
+
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map);
 bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map);
 

@@ -2,11 +2,13 @@
 
 #include "utilsDll/GuiUtils.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +29,6 @@ namespace ZYX_zox2 {
 
 namespace {
 
-const char* const g_buildNumber = "2.5.74.0";
 const char* const g_productName = "Zyx Orthix 2";
 
 const char* signalName(CScripting::jsSignal signal)
@@ -109,7 +110,7 @@ void CScripting::setPathToScript(const QString& path)
     m_reportFile.setFileName(reportPath);
     if (m_reportFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_report.setDevice(&m_reportFile);
-        writeLine(QStringLiteral("Build number: ") + QLatin1String(g_buildNumber));
+        writeLine(QStringLiteral("Build number: ") + QLatin1String(ProductVersion::kBuildText));
         writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
         m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
     }
@@ -135,6 +136,12 @@ void CScripting::makeObjectScriptable(const QString& name, QObject* object)
 void CScripting::run()
 {
     makeObjectScriptable(QStringLiteral("scripting"), this);
+    if (!m_modalWatch) {
+        m_modalWatch = new QTimer(this);
+        m_modalWatch->setInterval(250);
+        connect(m_modalWatch, &QTimer::timeout, this, &CScripting::watchModalDialogs);
+    }
+    m_modalWatch->start();
     const QScriptValue result = m_engine.evaluate(m_scriptText, QString(), 1);
     // The message is taken now: running the handlers below clears the engine's exception state.
     const QString topLevelException = lastExceptionMessage(result);
@@ -145,9 +152,28 @@ void CScripting::run()
         return;
     }
     invokeSignalForScript(jsCleanupTest);
+    m_modalWatch->stop();
     writeLine(QStringLiteral("PASS"));
     processEventsFor(3000);
     emit testFinished();
+}
+
+void CScripting::watchModalDialogs()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != m_watchedModal) {
+        m_watchedModal = modal;
+        m_watchedModalClock.start();
+        return;
+    }
+    if (!modal || m_watchedModalClock.elapsed() < m_modalDialogLimitMs)
+        return;
+    m_modalWatch->stop();
+    const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                                       : modal->objectName();
+    fail(QStringLiteral("fail reason: the dialog %1 (\"%2\") was not answered within %3 ms")
+             .arg(name, modal->windowTitle())
+             .arg(m_modalDialogLimitMs));
 }
 
 void CScripting::invokeSignalForScript(jsSignal signal)

@@ -4,7 +4,13 @@
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
 
+#include "utilsDll/propertyList.h"
+
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <sys/stat.h>
 
 namespace ZYX_zox2 {
 
@@ -23,22 +29,50 @@ void writeFlag(const char* key, bool on)
     setSettingsValue(QLatin1String(key), on ? kTrueText : kFalseText);
 }
 
-// A malformed store reads as empty, and the next write replaces it. Keep the unreadable bytes beside
-// it first, so that nothing the user had is lost without a copy.
+// What tells one state of a file from another without reading it: a rewrite through a temporary
+// copy gives a new inode, any write a new time.
+struct FileStamp
+{
+    QString path;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        return path == other.path && exists == other.exists && device == other.device && inode == other.inode
+            && size == other.size && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+FileStamp stampOf(const QString& path)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        stamp.exists = true;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modified = info.st_mtim;
+    }
+    return stamp;
+}
+
+// A malformed store reads as empty, and the next write replaces it. Its bytes move aside first, so
+// that nothing the user had is lost; a move costs nothing whatever the file's size, and without the
+// file the store reads as empty, as it did with the malformed one.
 void keepMalformedCopy(const QString& fileName)
 {
     const QString copyName = fileName + QStringLiteral(".malformed");
-    QFile original(fileName);
-    if (!original.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = original.readAll();
-    QFile previous(copyName);
-    if (previous.open(QIODevice::ReadOnly) && previous.readAll() == bytes)
-        return;
-    previous.close();
     QFile::remove(copyName);
-    if (QFile::copy(fileName, copyName))
-        ZYX_LOG('E', QStringLiteral("Settings file %1 is malformed; kept a copy as %2").arg(fileName, copyName));
+    if (QFile::rename(fileName, copyName))
+        ZYX_LOG('E', QStringLiteral("Settings file %1 is malformed; its bytes are kept as %2").arg(fileName, copyName));
 }
 
 } // namespace
@@ -58,6 +92,13 @@ CSettings::CSettings(QSettings::Scope, QObject* parent)
 CSettings::CSettings(const QString& fileName, QSettings::Format format, QObject* parent)
     : QSettings(fileName, format, parent)
 {
+}
+
+void CSettings::setValue(const QString& key, const QVariant& value)
+{
+    if (contains(key) && propertyListText(QSettings::value(key)) == propertyListText(value))
+        return;
+    QSettings::setValue(key, value);
 }
 
 QString CSettings::getStringFromPreferencesFile(const QString& key, const QString& defaultValue)
@@ -115,7 +156,17 @@ void setLastLaunchMode(const QString& mode)
 
 QString getLogLevel()
 {
-    return getSettingsValue(QLatin1String(g_loggerLevelKey), QStringLiteral("D")).toString();
+    // Asked for every log line: the file is read again only when it has changed since the last read.
+    static QMutex mutex;
+    static FileStamp readFrom;
+    static QString level;
+    const FileStamp stamp = stampOf(CSettings::dataFilePath());
+    QMutexLocker lock(&mutex);
+    if (stamp != readFrom || readFrom.path.isEmpty()) {
+        level = getSettingsValue(QLatin1String(g_loggerLevelKey), QStringLiteral("D")).toString();
+        readFrom = stamp;
+    }
+    return level;
 }
 
 void setLogLevel(const QString& level)
@@ -154,3 +205,9 @@ void setCrashReportSent(bool sent)
 }
 
 } // namespace ZYX_zox2
+
+extern "C" bool zyxSettingsTextIsOne(const char* key)
+{
+    const QVariant value = ZYX_zox2::getSettingsValue(QString::fromUtf8(key));
+    return value.userType() == QMetaType::QString && value.toString() == QLatin1String("1");
+}

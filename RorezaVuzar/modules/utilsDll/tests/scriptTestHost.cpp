@@ -31,7 +31,7 @@ public:
     {
         setObjectName(QStringLiteral("testWindow"));
         auto* layout = new QVBoxLayout(this);
-        const auto add = [this, layout](QWidget* widget, const char* name) {
+        const auto add = [layout](QWidget* widget, const char* name) {
             widget->setObjectName(QLatin1String(name));
             layout->addWidget(widget);
             return widget;

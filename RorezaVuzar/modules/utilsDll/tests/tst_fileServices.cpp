@@ -14,6 +14,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace ZYX_zox2;
 
 namespace {
@@ -208,6 +210,47 @@ private slots:
         QVERIFY(!::DecompressFiles(archivePath, folder));
         archivePath = root.filePath(QStringLiteral("missing.zip")).toStdWString();
         QVERIFY(!::DecompressFiles(archivePath, folder));
+    }
+
+    // Whatever mode an entry stores, a file is written 0644 or, executable, 0755, and a folder 0755.
+    void extractedModesAreSafe_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<uint>("stored");
+        QTest::addColumn<uint>("written");
+        QTest::newRow("plain file") << "a.txt" << 0644u << 0644u;
+        QTest::newRow("owner only") << "a.txt" << 0600u << 0644u;
+        QTest::newRow("world-writable") << "a.txt" << 0666u << 0644u;
+        QTest::newRow("executable") << "run.sh" << 0755u << 0755u;
+        QTest::newRow("set-id and world-writable") << "run.sh" << 06777u << 0755u;
+        QTest::newRow("sticky and world-writable") << "a.txt" << 01666u << 0644u;
+        QTest::newRow("no mode stored") << "a.txt" << 0u << 0644u;
+        QTest::newRow("world-writable folder") << "sub/" << 0777u << 0755u;
+    }
+    void extractedModesAreSafe()
+    {
+        QFETCH(QString, name);
+        QFETCH(uint, stored);
+        QFETCH(uint, written);
+        QTemporaryDir root;
+        const QString archive = root.filePath(QStringLiteral("modes.zip"));
+        ArchiveEntry entry{name, name.endsWith(QLatin1Char('/')) ? QByteArray() : QByteArray("bytes")};
+        entry.mode = stored;
+        QVERIFY(writeArchive(archive, {entry}));
+        for (int form = 0; form < 2; ++form) {
+            const QString target = root.filePath(QStringLiteral("out%1").arg(form));
+            if (form == 0) {
+                QVERIFY(DecompressFiles(archive, target));
+            } else {
+                QVERIFY(QDir().mkpath(target));
+                std::wstring archivePath = archive.toStdWString();
+                std::wstring folder = target.toStdWString();
+                QVERIFY(::DecompressFiles(archivePath, folder));
+            }
+            struct stat info;
+            QCOMPARE(::stat(QFile::encodeName(target + QLatin1Char('/') + name).constData(), &info), 0);
+            QCOMPARE(uint(info.st_mode & 07777), written);
+        }
     }
 
     void hostileArchivesAreRefusedWhole_data()

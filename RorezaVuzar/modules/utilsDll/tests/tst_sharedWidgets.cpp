@@ -13,9 +13,13 @@
 #include <utilsDll/ProgressPainter.h>
 #include <utilsDll/VerticalLabel.h>
 #include <utilsDll/interfaceHelpers.h>
+#include <utilsDll/nativeWindow.h>
 #include <utilsDll/scripting.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -463,6 +467,62 @@ private slots:
         delete brief;
         QTest::qWait(200);
         QCOMPARE(announced.count(), 3);
+    }
+
+    // Qt's own save dialog writes a file's size and date in the language the user chose, whatever the
+    // system's, and shows its column titles whole.
+    void saveDialogSpeaksTheChosenLanguage()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("picture.jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(168000, 'x'));
+        const QDateTime modified(QDate(2026, 12, 13), QTime(18, 40));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale before;
+        QLocale::setDefault(german);
+        QString size, date;
+        QStringList cutTitles;
+        // Whatever happens below, the dialog does not stay open.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* open = QApplication::activeModalWidget())
+                open->close();
+        });
+        guard.start(60000);
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())), 20000);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            const auto row = [view] {
+                for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                    if (view->model()->index(r, 0, view->rootIndex()).data().toString() == QLatin1String("picture.jpg"))
+                        return r;
+                return -1;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(row() >= 0, 20000);
+            size = view->model()->index(row(), 1, view->rootIndex()).data().toString();
+            date = view->model()->index(row(), 3, view->rootIndex()).data().toString();
+            QHeaderView* header = view->header();
+            for (int column = 0; column < header->count() && view->isVisible(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+                if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title))
+                    cutTitles << title;
+            }
+            dialog->reject();
+        });
+        MacOSNativeSavePanel(QStringLiteral("Save"), folder.filePath(QStringLiteral("new.jpg")),
+                             QStringLiteral("JPEG (*.jpg)"), nullptr);
+        QLocale::setDefault(before);
+        QCOMPARE(date, german.toString(modified, QLocale::ShortFormat));
+        QCOMPARE(size, german.formattedDataSize(168000));
+        QVERIFY2(cutTitles.isEmpty(), qPrintable(cutTitles.join(QLatin1String(", "))));
     }
 
     void aboutBoxShowsProductAndVersion()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRect>
+#include <QSaveFile>
 #include <QtTest>
 
 #include <limits>
@@ -235,6 +236,13 @@ private slots:
         for (int i = 0; i < 200; ++i)
             deep += "<array>";
         QTest::newRow("nesting too deep") << deep;
+        QTest::newRow("declares an entity")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY off \"0\">]>"
+                          "<plist><dict><key>ZyxSendStat</key><string>&off;</string></dict></plist>");
+        // Well formed, but larger than any settings file of ours: refused before it is parsed.
+        QTest::newRow("over 256 KiB") << QByteArray("<plist><dict><key>ZyxSendStat</key><string>0</string>"
+                                                       "<key>app_launched</key><integer>1</integer><key>pad</key><string>")
+                                                + QByteArray(256 << 10, 'x') + QByteArray("</string></dict></plist>");
     }
 
     void malformedFileReadsAsDefaultsAndIsKept()
@@ -249,6 +257,48 @@ private slots:
         QVERIFY(!isStatisticSent());
         QCOMPARE(CSettings().status(), QSettings::NoError);
         QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), content);
+    }
+
+    // Setting what the file already holds writes nothing; anything else is written at once.
+    void fileIsWrittenOncePerChange()
+    {
+        const auto stamp = [] {
+            const QFileInfo info(CSettings::dataFilePath());
+            return qMakePair(info.fileTime(QFileDevice::FileModificationTime), info.metadataChangeTime());
+        };
+        setSettingsValue(QStringLiteral("number"), 5);
+        setStatisticSent(false);
+        setLastLaunchMode(QStringLiteral("PS"));
+        const auto written = stamp();
+        QTest::qWait(20);
+        setSettingsValue(QStringLiteral("number"), 5);
+        setStatisticSent(false);
+        setLastLaunchMode(QStringLiteral("PS"));
+        CSettings().setValue(QStringLiteral("number"), qlonglong(5));
+        QCOMPARE(stamp(), written);
+        // The text "5" is another value than the number 5.
+        setSettingsValue(QStringLiteral("number"), QStringLiteral("5"));
+        QVERIFY(stamp() != written);
+        QCOMPARE(CSettings(copyOfDataFile(), CSettings::propertyListFormat()).value(QStringLiteral("number")).userType(),
+                 int(QMetaType::QString));
+    }
+
+    // The level is read again whenever another program has written the file. Each write differs in size:
+    // two writes within one tick of the file system's coarse clock can otherwise leave the same stamp,
+    // and the settings store of the toolkit tells files apart by size and time alone.
+    void logLevelFollowsTheFile()
+    {
+        int padding = 0;
+        for (const char* level : {"W", "E", "I", "D"}) {
+            QSaveFile file(CSettings::dataFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("<plist><dict><key>loggerLevel</key><string>") + level + "</string></dict></plist>"
+                       + QByteArray(++padding, '\n'));
+            QVERIFY(file.commit());
+            QCOMPARE(getLogLevel(), QString::fromLatin1(level));
+        }
+        QFile::remove(CSettings::dataFilePath());
+        QCOMPARE(getLogLevel(), QStringLiteral("D"));
     }
 
     void handWrittenPropertyListIsRead()

@@ -1,4 +1,4 @@
-// Redirect addresses of the maker's pages, and the version of a running application read from its
+// Redirect addresses of our web pages, and the version of a running application read from its
 // bundle's Info.plist.
 
 #include "utilsDll/redirectionLinks.h"

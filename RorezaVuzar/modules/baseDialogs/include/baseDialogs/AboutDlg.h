@@ -1,5 +1,5 @@
 #pragma once
-// The product's about box: logos, tagline, product name, version line, links to the maker's home
+// The product's about box: logos, tagline, product name, version line, links to our home
 // page and patents page, the rights notice in a vertical strip and a Close button.
 
 #include "baseDialogs/BaseDialog.h"

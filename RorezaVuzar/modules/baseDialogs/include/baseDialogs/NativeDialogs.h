@@ -35,6 +35,10 @@ public:
     Q_INVOKABLE void setOpenFileNames(const QVariantList& paths);
     Q_INVOKABLE void setSaveFileName(const QString& path) { m_saveFileName = path; }
     Q_INVOKABLE void setExistingDirectory(const QString& path) { m_existingDirectory = path; }
+    // The camera-original file the original-file dialog asks for ("cancel": the dialog's Cancel).
+    Q_INVOKABLE void setOriginalFileName(const QString& path) { m_originalFileName = path; }
+    // The prepared original file, taken once; false when the script prepared none.
+    bool takeOriginalFileName(QString* path);
 
 private:
     CNativeDialogs() = default;
@@ -42,6 +46,7 @@ private:
     QString m_openFileName;
     QString m_saveFileName;
     QString m_existingDirectory;
+    QString m_originalFileName;
     QStringList m_openFileNames;
 };
 

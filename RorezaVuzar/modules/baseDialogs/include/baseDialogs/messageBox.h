@@ -52,6 +52,10 @@ public:
                                                                 const QString& text,
                                                                 QMessageBox::StandardButton defaultButton,
                                                                 ButtonsLayout layout = DiscardCancelSave);
+    // An open tool's pending change: Apply (apply and close the tool, the default), Reset (reset and close
+    // the tool) or Cancel. Asked as a standard box is: in scripting mode it returns its default.
+    static QMessageBox::StandardButton applyResetCancelMessage(QWidget* parent, const QString& title,
+                                                               const QString& text);
 
     // Without a display (offscreen or minimal platform) nobody can answer a box, so by default none is
     // shown there: the text is logged and the default answer comes back. Tests of the boxes themselves

@@ -1,5 +1,5 @@
 #pragma once
-// Addresses of the maker's web pages, reached through redirect addresses on the maker's web host:
+// Addresses of our web pages, reached through redirect addresses on our web host:
 // "<address>/<country>/redirect/rq/<page word>". The address is the setting
 // "RedirectLinks/BaseAddress" (scheme and host), by default our web host over HTTPS.
 

@@ -5,17 +5,20 @@
 // A loaded, non-empty script switches the whole program to scripting mode: message boxes and file
 // dialogs take the script's prepared answers instead of asking anybody.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QPointer>
 #include <QScriptEngine>
 #include <QScriptValue>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 #include <QVariant>
+#include <QWidget>
 
 #include <boost/shared_ptr.hpp>
 
-class QWidget;
 
 namespace ZYX_zox2 {
 
@@ -89,6 +92,8 @@ public slots:
     bool hasSettingKey(const QString& key);
     void setSettingValue(const QString& key, const QVariant& value);
     void removeSettingKey(const QString& key);
+    // How long a modal dialog may wait for an answer before the run fails naming it (60 s unless set).
+    void setModalDialogLimit(int ms) { m_modalDialogLimitMs = ms; }
 
 private slots:
     void handleJScriptException(const QScriptValue& exception);
@@ -100,6 +105,8 @@ private:
     void failOnException(const QString& text);
     // Writes the message of a failed existence or loading check; null images when a check failed.
     bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
+    // Fails the run when one modal dialog has stayed open past the limit: nobody would ever answer it.
+    void watchModalDialogs();
 
     QFile m_reportFile;
     QTextStream m_report;
@@ -108,6 +115,10 @@ private:
     QString m_scriptText;
     QStringList m_shownMessageBoxes;
     qint64 m_startTimeMs = 0;
+    int m_modalDialogLimitMs = 60000;
+    QTimer* m_modalWatch = nullptr;
+    QPointer<QWidget> m_watchedModal;
+    QElapsedTimer m_watchedModalClock;
 };
 
 } // namespace ZYX_zox2

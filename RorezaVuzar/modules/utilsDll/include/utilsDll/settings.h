@@ -28,6 +28,10 @@ public:
     // Any file and format, unchanged.
     CSettings(const QString& fileName, QSettings::Format format, QObject* parent = nullptr);
 
+    // Stores the value only when the file would hold something else, so that the file is written
+    // once per change and not by every object that sets what is already there.
+    void setValue(const QString& key, const QVariant& value);
+
     // Reads the key from the preferences file (INI format); the default when the text is empty.
     static QString getStringFromPreferencesFile(const QString& key, const QString& defaultValue);
 
@@ -61,3 +65,7 @@ bool isCrashReportSent();
 void setCrashReportSent(bool sent);
 
 } // namespace ZYX_zox2
+
+// For modules without Qt (the image editor's plug-ins, which load this library by path): true when
+// the key of Data.plist holds the text "1", read as every other setting is read.
+extern "C" Q_DECL_EXPORT bool zyxSettingsTextIsOne(const char* key);

@@ -7,8 +7,6 @@
 
 static const QString g_appTitle = QStringLiteral("Zyx Orthix 2");
 static const QString g_appStorageDir = QStringLiteral("Zyx Orthix 2");
-// The version the web services are told (update check, usage statistics).
-static const QString g_appVersion = QStringLiteral("2.5.74.0");
 
 // Launch-mode names, also recorded as the last launch mode.
 static const QString g_standaloneMode = QStringLiteral("Standalone");

@@ -1,0 +1,8 @@
+#pragma once
+// Qt's own file dialog in the language the user chose: its sizes and dates follow the application's
+// default locale (the dialog's model formats them in the system's), and its columns and places fit
+// their texts.
+
+class QFileDialog;
+
+void fitFileDialogToLanguage(QFileDialog& dialog);

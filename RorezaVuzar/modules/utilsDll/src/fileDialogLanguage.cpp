@@ -1,0 +1,61 @@
+#include "utilsDll/fileDialogLanguage.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QListView>
+#include <QLocale>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace {
+
+enum Column { NameColumn = 0, SizeColumn = 1, DateColumn = 3 };
+
+// The dialog's files with their sizes and modification dates written in the default locale.
+class LocaleColumnsModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale;
+        if (index.column() == DateColumn)
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (index.column() == SizeColumn && !files->isDir(source))
+            return locale.formattedDataSize(files->size(source));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+} // namespace
+
+void fitFileDialogToLanguage(QFileDialog& dialog)
+{
+    dialog.setLocale(QLocale());
+    if (qobject_cast<QFileSystemModel*>(dialog.findChild<QFileSystemModel*>()))
+        dialog.setProxyModel(new LocaleColumnsModel(&dialog));
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    // The places beside the files show their names whole.
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter && splitter->count() == 2) {
+        const int width = places->sizeHintForColumn(0) + 2 * places->frameWidth() + 24;
+        const int total = qMax(splitter->width(), dialog.width());
+        splitter->setSizes({width, qMax(total - width, width)});
+    }
+    dialog.resize(qMax(dialog.width(), 860), qMax(dialog.height(), 480));
+}

@@ -1,0 +1,141 @@
+#include "metadataHeavyFiles.h"
+
+#include <zyxsamplegen/sampleImages.h>
+
+#include <QFile>
+
+#include <opencv2/imgproc.hpp>
+#include <tiffio.h>
+
+#include <cstring>
+#include <vector>
+
+namespace hostileFiles {
+
+namespace {
+
+constexpr int kSide = 14000;
+
+QByteArray segment(unsigned char marker, const QByteArray& payload)
+{
+    QByteArray s;
+    const int length = payload.size() + 2;
+    s.append(char(0xFF)).append(char(marker)).append(char(length >> 8)).append(char(length & 0xFF));
+    return s + payload;
+}
+
+// The photograph with the segments put right after its start-of-image marker.
+void writeWithSegments(const QString& path, const QByteArray& segments)
+{
+    const QString plain = path + QStringLiteral(".plain.jpg");
+    writePhotograph(plain);
+    QFile in(plain);
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("cannot read the photograph");
+    const QByteArray bytes = in.readAll();
+    in.close();
+    QFile::remove(plain);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.left(2) + segments + bytes.mid(2)) <= 0)
+        qFatal("cannot write the photograph");
+}
+
+void writeTiff(const QString& path, const cv::Mat& rgb)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        qFatal("cannot write the TIFF");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
+    TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 9);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(64));
+    std::vector<unsigned char> zeros(size_t(kSide) * 3, 0);
+    for (int y = 0; y < kSide; ++y) {
+        void* row = rgb.empty() ? zeros.data() : const_cast<unsigned char*>(rgb.ptr(y));
+        if (TIFFWriteScanline(tif, row, uint32_t(y), 0) < 0)
+            qFatal("cannot write the TIFF");
+    }
+    TIFFClose(tif);
+}
+
+} // namespace
+
+void writePhotograph(const QString& path)
+{
+    zyxsamplegen::FacadeOptions facade;
+    facade.width = 1500;
+    facade.height = 1000;
+    std::string error;
+    if (!zyxsamplegen::writeJpegWithExif(QFile::encodeName(path).toStdString(), zyxsamplegen::renderFacade(facade),
+                                         zyxsamplegen::ExifFields(), 90, &error))
+        qFatal("cannot write the photograph: %s", error.c_str());
+}
+
+void writeWithIccChunks(const QString& path)
+{
+    const int chunks = 255;
+    const int chunkBytes = 65535 - 2 - 14;
+    QByteArray profile(chunks * chunkBytes, 'p');
+    // A profile header that promises all of it.
+    const quint32 size = quint32(profile.size());
+    profile[0] = char(size >> 24);
+    profile[1] = char(size >> 16);
+    profile[2] = char(size >> 8);
+    profile[3] = char(size);
+    std::memcpy(profile.data() + 36, "acsp", 4);
+    QByteArray segments;
+    for (int i = 0; i < chunks; ++i) {
+        QByteArray payload("ICC_PROFILE", 12);
+        payload.append(char(i + 1)).append(char(chunks));
+        segments += segment(0xE2, payload + profile.mid(i * chunkBytes, chunkBytes));
+    }
+    writeWithSegments(path, segments);
+}
+
+void writeWithComments(const QString& path)
+{
+    QByteArray segments;
+    const QByteArray comment(65533, 'c');
+    while (segments.size() < 50 << 20)
+        segments += segment(0xFE, comment);
+    writeWithSegments(path, segments);
+}
+
+void writeWithExtendedXmp(const QString& path)
+{
+    QByteArray segments;
+    const QByteArray head = QByteArray("http://ns.adobe.com/xmp/extension/", 35) + QByteArray(32, 'A');
+    const int part = 65533 - head.size() - 8;
+    const quint32 total = 50u << 20;
+    for (quint32 offset = 0; offset < total; offset += quint32(part)) {
+        QByteArray payload = head;
+        for (quint32 v : {total, offset})
+            payload.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+        segments += segment(0xE1, payload + QByteArray(part, 'x'));
+    }
+    writeWithSegments(path, segments);
+}
+
+void writeDeflateZeros(const QString& path)
+{
+    writeTiff(path, cv::Mat());
+}
+
+void writeLargePhotograph(const QString& path)
+{
+    zyxsamplegen::FacadeOptions facade;
+    facade.width = kSide;
+    facade.height = kSide;
+    facade.storeys = 30;
+    facade.windowsPerStorey = 30;
+    cv::Mat rgb;
+    cv::cvtColor(zyxsamplegen::renderFacade(facade), rgb, cv::COLOR_BGR2RGB);
+    writeTiff(path, rgb);
+}
+
+} // namespace hostileFiles

@@ -1,0 +1,28 @@
+#pragma once
+// Metadata as real photographs carry it, written into test pictures, and the check that a saved copy
+// kept it.
+
+#include <string>
+#include <vector>
+
+namespace zyxsamplegen {
+
+// The XMP packet of a raw converter that names the lens in two descriptions of the same resource: XMP
+// toolkits refuse it (duplicated property). withCamera: the camera's make and model are named there too.
+std::string duplicatedPropertyXmp(bool withCamera);
+
+enum class MetadataSample {
+    DuplicatedXmp,              // the packet above
+    CameraOnlyInDuplicatedXmp,  // the packet above with the camera
+    IptcMakerNoteXmp,           // a Canon maker note, IPTC caption, by-line, copyright and keywords, clean XMP
+};
+
+// Adds the sample's metadata to the JPEG or TIFF at path.
+bool addSampleMetadata(const std::string& path, MetadataSample sample, std::string* error);
+
+// The metadata fields of before that after lacks or holds otherwise: EXIF (but for the picture's layout
+// and thumbnail and the fields a save sets: software, orientation, pixel size), IPTC, XMP, and the XMP
+// packet byte for byte where it cannot be parsed. Empty when everything was kept.
+std::vector<std::string> lostMetadata(const std::string& before, const std::string& after);
+
+} // namespace zyxsamplegen
