@@ -205,7 +205,7 @@ void CProcessEngine::doProcessImage()
     m_currentDictionary.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
 
     bool more = false;
-    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
+    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more, isFullImagePending())) {
         m_taskOnPool = true;
         QThreadPool::globalInstance()->start(
             [this, task] {
