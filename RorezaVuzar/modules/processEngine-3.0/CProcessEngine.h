@@ -280,8 +280,9 @@ private:
     void cancelFullImageLoad();
     void adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode, const QString& message);
     // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
-    // every output wait for the full ones.
-    bool isFullImagePending() const { return m_fullImageLoad != nullptr; }
+    // every output wait for the full ones. It holds until the full pixels are in or the picture has gone
+    // with every waiting task, so that no task is handed the coarse ones meanwhile.
+    bool isFullImagePending() const { return m_coarsePixels; }
 
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
@@ -328,6 +329,7 @@ private:
     QElapsedTimer m_openClock;
     bool m_firstPreviewPending = false;
     std::shared_ptr<Zyx::Progress> m_fullImageLoad;  // null: no full decode pending
+    bool m_coarsePixels = false;                     // the opened image holds its coarse pixels
     quint64 m_fullImageLoadCount = 0;                // tells a late result of a cancelled load
     QThreadPool* m_loadPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;

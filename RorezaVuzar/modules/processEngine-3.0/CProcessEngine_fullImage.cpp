@@ -59,7 +59,8 @@ void CProcessEngine::adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> fu
         const EFileProblem problem = full ? EFileProblem::Damaged : openProblem(status);
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
                          .arg(statusCode != 0 ? message : QStringLiteral("Error not known to Zyx Framework")));
-        // No task may go on with pixels that are not the picture's: the picture is closed.
+        // No task may go on with pixels that are not the picture's: the picture is closed (the waiting
+        // tasks keep waiting until the reset has dropped them).
         resetBeforeOpen();
         m_lastFileProblem = problem;
         emit fullImageLoadFailed();
@@ -77,6 +78,7 @@ void CProcessEngine::adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> fu
     image->Retain();
     m_openedImage->replaceImage(image);
     replaceAgent(image);
+    m_coarsePixels = false;
     if (profile && m_agent)
         m_agent->SetProfileWithImageInfo(profile, *m_openedImage->exif(), 1, Zyx::ImageOrientation::kNone);
     Zyx::Object::Release(profile);

@@ -54,6 +54,7 @@ void CProcessEngine::resetBeforeOpen()
     m_firstPreviewPending = false;
     CAFModulesManager::instance()->reset();
     m_openedImage.reset();
+    m_coarsePixels = false;
     if (m_histogramTargetExists && m_agent)
         m_agent->SetProfile(nullptr);
     forgetTargets();
@@ -115,7 +116,6 @@ bool CProcessEngine::openFile(const QString& path)
 {
     ZYX_TRACE();
     m_openClock.start();
-    cancelFullImageLoad();
     m_taskManager->clear();
     const std::string utf8Path = path.toUtf8().toStdString();
     const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
@@ -137,6 +137,9 @@ bool CProcessEngine::openFile(const QString& path)
 
     bool result = false;
     if (image) {
+        // The picture before goes: its full decode is of no use any more.
+        cancelFullImageLoad();
+        m_coarsePixels = coarse;
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
         m_openedImage->fileName = path;
         m_openedImage->inputFormatName = fileFormatName(format);
@@ -193,11 +196,12 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
 {
     ZYX_TRACE();
     m_openClock.start();
-    cancelFullImageLoad();
     bool result = false;
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
         // The caller resets the engine first; should it not, no running task may see image and agent change.
         m_taskManager->waitForRunningTask();
+        cancelFullImageLoad();
+        m_coarsePixels = false;
         m_openedImage = image;
         logImageLoaded("Image opened. Resolution: ", image->getImage());
         replaceAgent(image->getImage());
