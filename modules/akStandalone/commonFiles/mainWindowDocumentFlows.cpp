@@ -380,6 +380,9 @@ void CMainWindow::onFullImageLoadFailed()
         return;
     const QScopedValueRollback<bool> closing(m_closingFailedPicture, true);
     setPictureChanged(false);
+    // As after any open that fails, the file is no recent file: the start page does not read it again.
+    if (m_recentFiles)
+        m_recentFiles->removeRecentFile(m_recentFiles->recentFiles().indexOf(openedFilePath()));
     doResetBeforeOpen();
     showStartPage();
     m_openErrorShown = true;
