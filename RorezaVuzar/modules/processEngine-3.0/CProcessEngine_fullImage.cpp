@@ -1,5 +1,6 @@
-// The full pixels of an image opened from its coarse ones (a progressive JPEG's first scans): decoded on
-// a thread of their own while the previews show the coarse picture, then put in place of it.
+// The full pixels of an image opened from its coarse ones (a progressive JPEG's first scans, every eighth
+// row of a striped TIFF): decoded on a thread of their own while the previews show the coarse picture,
+// then put in place of it.
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
 #include "utilsDll/logger.h"
@@ -22,6 +23,9 @@ void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFo
     const quint64 load = ++m_fullImageLoadCount;
     CProcessEngine* engine = this;
     m_loadPool->start([engine, progress, load, utf8Path, format] {
+        // A load cancelled while it waited behind the one before does not start.
+        if (progress->IsCancelled())
+            return;
         // The metadata came with the coarse image; the full one takes it over.
         Zyx::ImageStatus status;
         std::shared_ptr<Zyx::Image> full(Zyx::LoadFullImage(utf8Path, format, Zyx::Dictionary(), &status,
