@@ -278,7 +278,11 @@ private:
     // openFile, cancelled by every reset, open and the destructor; its result is adopted on the GUI thread.
     void startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format);
     void cancelFullImageLoad();
+    // The decode's result, kept until no task runs; doProcessImage then puts it in place.
     void adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode, const QString& message);
+    // While no task runs: the full pixels replace the coarse ones, or, when they could not be decoded, the
+    // picture goes (false).
+    bool putFullImageInPlace();
     // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
     // every output wait for the full ones. It holds until the full pixels are in or the picture has gone
     // with every waiting task, so that no task is handed the coarse ones meanwhile.
@@ -330,6 +334,10 @@ private:
     bool m_firstPreviewPending = false;
     std::shared_ptr<Zyx::Progress> m_fullImageLoad;  // null: no full decode pending
     bool m_coarsePixels = false;                     // the opened image holds its coarse pixels
+    bool m_fullImageArrived = false;                 // the decode's result waits in the three below
+    std::shared_ptr<Zyx::Image> m_fullImage;
+    int m_fullImageStatus = 0;
+    QString m_fullImageMessage;
     quint64 m_fullImageLoadCount = 0;                // tells a late result of a cancelled load
     QThreadPool* m_loadPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;

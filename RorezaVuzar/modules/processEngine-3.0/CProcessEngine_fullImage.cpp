@@ -1,7 +1,6 @@
 // The full pixels of an image opened from its coarse ones (a progressive JPEG's first scans, every eighth
 // row of a striped TIFF): decoded on a thread of their own while the previews show the coarse picture,
 // then put in place of it.
-#include "CPETaskManager.h"
 #include "CProcessEngine.h"
 #include "utilsDll/logger.h"
 
@@ -47,6 +46,8 @@ void CProcessEngine::cancelFullImageLoad()
     if (m_fullImageLoad)
         m_fullImageLoad->Cancel();
     m_fullImageLoad.reset();
+    m_fullImageArrived = false;
+    m_fullImage.reset();
 }
 
 void CProcessEngine::adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode,
@@ -55,27 +56,36 @@ void CProcessEngine::adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> fu
     if (load != m_fullImageLoadCount || !m_fullImageLoad || !m_openedImage)
         return;
     m_fullImageLoad.reset();
-    Zyx::Image* coarse = m_openedImage->getImage();
+    // A running task works on the coarse image and its agent. Nothing waits for it here (this call comes
+    // from the event queue, whose events a wait in it would not all see): the next turn of the task queue,
+    // once no task runs, puts the pixels in place.
+    m_fullImageArrived = true;
+    m_fullImage = std::move(full);
+    m_fullImageStatus = statusCode;
+    m_fullImageMessage = message;
+    processCommandNow();
+}
+
+bool CProcessEngine::putFullImageInPlace()
+{
+    m_fullImageArrived = false;
+    const std::shared_ptr<Zyx::Image> full = std::move(m_fullImage);
+    Zyx::Image* coarse = m_openedImage ? m_openedImage->getImage() : nullptr;
     if (!full || !coarse || full->GetWidth() != coarse->GetWidth() || full->GetHeight() != coarse->GetHeight()
         || !(full->GetPixelFormat() == coarse->GetPixelFormat())) {
         Zyx::ImageStatus status;
-        status.Set(Zyx::ImageStatusCode(statusCode), message.toStdString());
+        status.Set(Zyx::ImageStatusCode(m_fullImageStatus), m_fullImageMessage.toStdString());
         const EFileProblem problem = full ? EFileProblem::Damaged : openProblem(status);
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
-                         .arg(statusCode != 0 ? message : QStringLiteral("Error not known to Zyx Framework")));
-        // No task may go on with pixels that are not the picture's: the picture is closed (the waiting
-        // tasks keep waiting until the reset has dropped them).
+                         .arg(m_fullImageStatus != 0 ? m_fullImageMessage
+                                                     : QStringLiteral("Error not known to Zyx Framework")));
+        // No task may go on with pixels that are not the picture's: the picture is closed with every
+        // waiting task.
         resetBeforeOpen();
         m_lastFileProblem = problem;
         emit fullImageLoadFailed();
-        return;
+        return false;
     }
-    // The running task works on the coarse image and its agent: they are replaced once it has ended. The
-    // wait handles events, which may reset the engine or open another file: then the pixels are dropped.
-    const ZyxImagePtr opened = m_openedImage;
-    m_taskManager->waitForRunningTask();
-    if (m_openedImage != opened || opened->getImage() != coarse)
-        return;
     Zyx::CalibrationModule* profile = m_agent ? m_agent->GetProfile() : nullptr;
     Zyx::Object::Retain(profile);
     Zyx::Image* image = full.get();
@@ -89,5 +99,5 @@ void CProcessEngine::adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> fu
     ZYX_LOG('I', QStringLiteral("Full image of the opened file: %1 ms after the open began").arg(m_openClock.elapsed()));
     // The previews are rendered again from the full pixels; the waiting tiles and outputs follow.
     queueBothPreviews();
-    processCommandNow();
+    return true;
 }

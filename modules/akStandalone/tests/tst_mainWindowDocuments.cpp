@@ -764,7 +764,7 @@ private slots:
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
         QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << true;
         QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << true;
-        QTest::newRow("truncated progressive") << "truncated progressive" << notOpened << "The file is damaged." << false;
+        QTest::newRow("truncated progressive") << "truncated progressive" << notOpened << "The file is damaged." << true;
         QTest::newRow("truncated portrait") << "truncated portrait" << notOpened << "The file is damaged." << true;
         // Its image directory comes after the pixels: without it the header check refuses the file.
         QTest::newRow("truncated 16-bit TIFF") << "truncated 16-bit TIFF" << notSupported << "The file is damaged." << true;
@@ -848,6 +848,10 @@ private slots:
         QVERIFY2(!answers.texts().isEmpty(), "no message was shown");
         QCOMPARE(answers.texts().value(0), message + QStringLiteral("\n\n") + reason);
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);
+        // A file that cannot be opened is no recent file, whose picture the start page would read.
+        auto* recent = g_window->findChild<CRecentFiles*>();
+        QVERIFY(recent);
+        QVERIFY(!recent->recentFiles().contains(file));
         if (keepsPicture) {
             QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
             QVERIFY(g_window->form().actionViewSingle->isEnabled());
@@ -931,8 +935,11 @@ private slots:
                              : kind == QLatin1String("progressive") ? m_progressive
                              : kind == QLatin1String("tiff")        ? m_deepTiff
                                                                     : m_photo;
+        // Idle includes the pending full pixels of a file opened from its coarse ones. Without a picture
+        // nothing runs: requests made then wait in the queue for the next picture.
         const auto idle = [] {
-            return waitForIdleWindow() && waitUntil([] { return !engine()->hasTasksForProcessing(); });
+            return waitForIdleWindow()
+                && waitUntil([] { return !engine()->hasTasksForProcessing() || !engine()->isPictureLoaded(); });
         };
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(file, answers));

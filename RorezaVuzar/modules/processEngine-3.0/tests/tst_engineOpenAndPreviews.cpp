@@ -157,18 +157,14 @@ private slots:
         QCOMPARE(differingPixels(listener.resultPreview, baselinePreview), 0);
         QCOMPARE(tiles.count(), 1);
         QCOMPARE(differingPixels(pixelDataToQImage(tiles.first().first().value<PixelDataPtr>()).copy(), baselineTile), 0);
-        // The save holds the same picture as the baseline file's save.
+        // The save holds the same picture as the baseline file's save: the full pixels, not the coarse ones.
         const cv::Mat written = cv::imread(saved.toStdString());
         const cv::Mat reference = cv::imread(testImagePath("baseline-saved.jpg").toStdString());
-        const cv::Mat source = cv::imread(testImagePath("baseline.jpg").toStdString());
+        QCOMPARE(written.size(), reference.size());
         cv::Mat difference;
         cv::absdiff(written, reference, difference);
-        cv::Mat toSource;
-        cv::absdiff(reference, source, toSource);
         double largest = 0;
         cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
-        qInfo("DIAG progressive save vs baseline save: mean %f max %f; baseline save vs source: mean %f",
-              cv::mean(difference.reshape(1))[0], largest, cv::mean(toSource.reshape(1))[0]);
         QCOMPARE(largest, 0.0);
         QVERIFY(!listener.offGuiThread);
     }
