@@ -4,7 +4,9 @@
 # line. Per run: the time to that line, to the first log line and to the open, and the line's own
 # figure (from the start of the open); then the medians. The first run starts with a fresh home.
 #   tools/start-first-preview.sh [BUILD_DIR] [PICTURE] [RUNS]
-# The 24-megapixel facade is made by bench_windowOpen when the picture is missing.
+# The 24-megapixel facade is made by bench_windowOpen when the picture is missing, as each kind of file
+# the bench opens: PICTURE named photo24mp.jpg, photo24mp-exif6.jpg, photo24mp-progressive.jpg,
+# photo24mp-lzw16.tif or photo24mp-raw16.tif in any folder.
 build=${1:-build}
 picture=${2:-/tmp/photo24mp.jpg}
 runs=${3:-6}
@@ -14,7 +16,14 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then
   exec dbus-run-session -- "$0" "$build" "$picture" "$runs"
 fi
-[ -f "$picture" ] || "$build/bin/bench_windowOpen" --runs 1 --keep "$picture" >/dev/null || exit 1
+if [ ! -f "$picture" ]; then
+  baseline="$picture"
+  for kind in -exif6.jpg -progressive.jpg -lzw16.tif -raw16.tif; do
+    case "$picture" in *"$kind") baseline="${picture%"$kind"}.jpg" ;; esac
+  done
+  "$build/bin/bench_windowOpen" --runs 1 --keep "$baseline" >/dev/null || exit 1
+  [ -f "$picture" ] || { echo "no picture at $picture" >&2; exit 1; }
+fi
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 
 home=$(mktemp -d)

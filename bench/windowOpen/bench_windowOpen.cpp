@@ -1,9 +1,16 @@
-// Opening a 24-megapixel JPEG in the main window as a user does: the Open command, the file typed into
-// the file dialog and confirmed. Prints the time from the confirmation to the first preview painted
-// in the view and to the full-quality view, and where the time goes: decoding, EXIF, the engine's
-// set-up of the image, the first preview's render and its paint. The goals on two cores: at most 200 ms to
-// the first preview, at most 500 ms to the full-quality view:
+// Opening a 24-megapixel photograph in the main window as a user does: the Open command, the file typed
+// into the file dialog and confirmed. One picture is written as each kind of file users open: a baseline
+// JPEG, the same turned by EXIF orientation 6 (a portrait), a progressive JPEG, and 16-bit TIFFs with LZW
+// and without compression. For each kind it prints the time from the confirmation to the first preview
+// painted in the view and to the full-quality view (the last result image the engine delivers before it
+// is idle), each with its goal, and for the baseline JPEG where the time goes: decoding, EXIF, the
+// engine's set-up of the image, the first preview's render and its paint. Beside them, when they are
+// installed, djpeg's full decode and vipsthumbnail's 1600-pixel preview of the same file. The goals on two
+// cores: at most 200 ms to the first preview of every kind; at most 500 ms to the full-quality view of the
+// baseline JPEGs; within twice djpeg's full decode for the progressive JPEG:
 //   taskset -c 0,1 bench_windowOpen [--runs N] [--keep PATH]
+// --keep PATH keeps the baseline JPEG at PATH and the other kinds beside it (PATH's name with -exif6,
+// -progressive, -lzw16, -raw16).
 
 #include "application.h"
 #include "applicationCrashWatcher.h"
@@ -19,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -26,6 +35,8 @@
 #include <QtTest>
 
 #include "latencyBench.h"
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstdio>
 #include <vector>
@@ -71,7 +82,71 @@ struct Round
     double previewPainted = -1;
     double tileDelivered = -1;
     double tilePainted = -1;
+    double lastPainted = -1; // the last result image delivered before the engine was idle
 };
+
+// One kind of file the bench opens: how it is written from the picture, and its goals.
+struct Kind
+{
+    const char* name;
+    const char* suffix; // beside the kept baseline JPEG
+    const char* extension;
+    double fullGoal;    // ms; 0: twice djpeg's decode; < 0: none
+};
+
+const Kind kKinds[] = {
+    {"baseline JPEG", "", ".jpg", 500},
+    {"baseline JPEG, EXIF orientation 6", "-exif6", ".jpg", 500},
+    {"progressive JPEG", "-progressive", ".jpg", 0},
+    {"16-bit TIFF, LZW", "-lzw16", ".tif", -1},
+    {"16-bit TIFF, uncompressed", "-raw16", ".tif", -1},
+};
+
+bool writeKind(const Kind& kind, const cv::Mat& picture, const QString& path)
+{
+    const QByteArray name(kind.name);
+    std::string error;
+    if (name.contains("TIFF")) {
+        cv::Mat deep;
+        picture.convertTo(deep, CV_16UC3, 257.0);
+        // libtiff's codes: 5 LZW, 1 none.
+        const int compression = name.contains("LZW") ? 5 : 1;
+        return cv::imwrite(path.toStdString(), deep, {cv::IMWRITE_TIFF_COMPRESSION, compression});
+    }
+    zyxsamplegen::ExifFields exif;
+    if (name.contains("orientation 6"))
+        exif.orientation = 6;
+    if (!zyxsamplegen::writeJpegWithExif(path.toStdString(), picture, exif, 92, &error, name.contains("progressive"))) {
+        std::fprintf(stderr, "cannot write the photograph: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+QString kindPath(const Kind& kind, const QString& baseline)
+{
+    const QFileInfo info(baseline);
+    return info.dir().filePath(info.completeBaseName() + QLatin1String(kind.suffix) + QLatin1String(kind.extension));
+}
+
+// Median time of a program on the file, when it is installed (-1 otherwise); it inherits the bench's cores.
+double timeProgram(const QString& program, const QStringList& arguments, int runs)
+{
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty())
+        return -1;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(found, arguments);
+        if (!process.waitForFinished(120000) || process.exitCode() != 0)
+            return -1;
+        times.push_back(msSince(clock));
+    }
+    return median(times);
+}
 
 } // namespace
 
@@ -90,24 +165,30 @@ int main(int argc, char** argv)
     int appArgc = 1;
     CApplication application(appArgc, argv);
     QTemporaryDir dir;
-    const QString path = options.keep.isEmpty() ? dir.filePath(QStringLiteral("photo24mp.jpg")) : options.keep;
+    const QString baseline = options.keep.isEmpty() ? dir.filePath(QStringLiteral("photo24mp.jpg")) : options.keep;
     QElapsedTimer clock;
     clock.start();
-    if (!QFile::exists(path)) {
-        zyxsamplegen::FacadeOptions facade;
-        facade.width = 6000;
-        facade.height = 4000;
-        facade.storeys = 12;
-        facade.windowsPerStorey = 14;
-        std::string error;
-        if (!zyxsamplegen::writeJpegWithExif(path.toStdString(), zyxsamplegen::renderFacade(facade),
-                                              zyxsamplegen::ExifFields(), 92, &error)) {
-            std::fprintf(stderr, "cannot write the photograph: %s\n", error.c_str());
-            return 1;
+    cv::Mat picture;
+    for (const Kind& kind : kKinds) {
+        const QString file = kindPath(kind, baseline);
+        if (QFile::exists(file))
+            continue;
+        if (picture.empty()) {
+            zyxsamplegen::FacadeOptions facade;
+            facade.width = 6000;
+            facade.height = 4000;
+            facade.storeys = 12;
+            facade.windowsPerStorey = 14;
+            picture = zyxsamplegen::renderFacade(facade);
         }
+        if (!writeKind(kind, picture, file))
+            return 1;
     }
-    std::printf("photograph: 6000 x 4000 (24 MP) JPEG, %lld KB, ready in %.0f ms\n",
-                QFileInfo(path).size() / 1024, msSince(clock));
+    picture.release();
+    std::printf("photograph: 6000 x 4000 (24 MP), every kind ready in %.0f ms\n", msSince(clock));
+    for (const Kind& kind : kKinds)
+        std::printf("    %-34s %7lld KB\n", kind.name, QFileInfo(kindPath(kind, baseline)).size() / 1024);
+    QString path = baseline;
 
     CZoh25ApplicationCrashWatcher crashWatcher;
     if (application.initialize(&crashWatcher) != CBaseApplication::eInitReady) {
@@ -150,16 +231,26 @@ int main(int argc, char** argv)
             stamp(&round.renderStarted);
     });
     QObject::connect(processEngine, &CProcessEngine::loResResultImageProcessed, [&](PixelDataPtr, QSize) {
+        if (round.confirmed < 0)
+            return;
         if (round.previewDelivered < 0) {
             stamp(&round.previewDelivered);
             paint(&round.previewPainted);
+        } else {
+            view->viewport()->repaint();
         }
+        round.lastPainted = msSince(clock);
     });
     QObject::connect(processEngine, &CProcessEngine::hiResResultImageProcessed, [&](PixelDataPtr, QRect, QSize) {
+        if (round.confirmed < 0)
+            return;
         if (round.tileDelivered < 0) {
             stamp(&round.tileDelivered);
             paint(&round.tilePainted);
+        } else {
+            view->viewport()->repaint();
         }
+        round.lastPainted = msSince(clock);
     });
 
     // The user: the Open command, the path typed into the file dialog, Enter.
@@ -178,65 +269,74 @@ int main(int argc, char** argv)
         return true;
     };
 
-    std::vector<double> toPreview, toFull, opening, wait, render, paintTimes, fullRender;
-    int withTile = 0;
     const int runs = std::max(1, options.runs);
-    for (int i = 0; i < runs; ++i) {
-        round = Round();
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (answerDialog())
-                poll.stop();
-        });
-        poll.start();
-        open->trigger();
-        QElapsedTimer limit;
-        limit.start();
-        // The full-quality tile may not come when the preview already shows every pixel the view needs.
-        while ((round.previewPainted < 0 || (round.tilePainted < 0 && limit.elapsed() < 5000)) && limit.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        while (engine->hasTasksForProcessing() || engine->isProcessingActive())
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (round.previewPainted < 0) {
-            std::fprintf(stderr, "run %d: no preview painted\n", i + 1);
-            return 1;
+    std::printf("\n%d runs of each kind, %d worker threads, view %d x %d\n", runs,
+                QThreadPool::globalInstance()->maxThreadCount(), view->viewport()->width(), view->viewport()->height());
+    for (const Kind& kind : kKinds) {
+        path = kindPath(kind, baseline);
+        std::vector<double> toPreview, toFull, opening, wait, render, paintTimes;
+        for (int i = 0; i < runs; ++i) {
+            round = Round();
+            QTimer poll;
+            poll.setInterval(20);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (answerDialog())
+                    poll.stop();
+            });
+            poll.start();
+            open->trigger();
+            QElapsedTimer limit;
+            limit.start();
+            // The full-quality tile may not come when the preview already shows every pixel the view needs.
+            while ((round.previewPainted < 0 || (round.tilePainted < 0 && limit.elapsed() < 5000))
+                   && limit.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            while (engine->hasTasksForProcessing() || engine->isProcessingActive())
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (round.previewPainted < 0) {
+                std::fprintf(stderr, "%s, run %d: no preview painted\n", kind.name, i + 1);
+                return 1;
+            }
+            toPreview.push_back(round.previewPainted - round.confirmed);
+            toFull.push_back(round.lastPainted - round.confirmed);
+            opening.push_back(round.opened - round.confirmed);
+            wait.push_back(round.renderStarted - round.opened);
+            render.push_back(round.previewDelivered - round.renderStarted);
+            paintTimes.push_back(round.previewPainted - round.previewDelivered);
+            QThread::msleep(200);
+            QApplication::processEvents();
         }
-        toPreview.push_back(round.previewPainted - round.confirmed);
-        opening.push_back(round.opened - round.confirmed);
-        wait.push_back(round.renderStarted - round.opened);
-        render.push_back(round.previewDelivered - round.renderStarted);
-        paintTimes.push_back(round.previewPainted - round.previewDelivered);
-        if (round.tilePainted >= 0) {
-            ++withTile;
-            toFull.push_back(round.tilePainted - round.confirmed);
-            fullRender.push_back(round.tileDelivered - round.previewPainted);
-        }
-        std::printf("run %d: first preview painted %.0f ms, full quality %.0f ms\n", i + 1, toPreview.back(),
-                    round.tilePainted >= 0 ? round.tilePainted - round.confirmed : -1.0);
-        QThread::msleep(200);
-        QApplication::processEvents();
-    }
 
-    double decode = 0, exif = 0;
-    frameworkSteps(path, runs, &decode, &exif);
-    const double openMedian = median(opening);
-    std::printf("\nmedians of %d runs, %d worker threads, view %d x %d\n", runs, QThreadPool::globalInstance()->maxThreadCount(),
-                view->viewport()->width(), view->viewport()->height());
-    std::printf("confirmed -> first preview painted : %7.1f ms (goal <= 200)\n", median(toPreview));
-    std::printf("    open in the engine             : %7.1f ms\n", openMedian);
-    std::printf("        decode (framework alone)   : %7.1f ms\n", decode);
-    std::printf("        EXIF (framework alone)     : %7.1f ms\n", exif);
-    std::printf("        engine set-up (the rest)   : %7.1f ms\n", openMedian - decode - exif);
-    std::printf("    until the render starts        : %7.1f ms\n", median(wait));
-    std::printf("    first preview render           : %7.1f ms\n", median(render));
-    std::printf("    paint                          : %7.1f ms\n", median(paintTimes));
-    if (withTile > 0) {
-        std::printf("confirmed -> full-quality view     : %7.1f ms (goal <= 500; %d of %d runs asked for a tile)\n", median(toFull),
-                    withTile, runs);
-        std::printf("    tile after the preview         : %7.1f ms\n", median(fullRender));
-    } else {
-        std::printf("confirmed -> full-quality view     : the first preview already is (no tile asked for)\n");
+        const double djpeg = QByteArray(kind.extension) == ".jpg"
+                                 ? timeProgram(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path}, runs)
+                                 : -1;
+        const double thumbnail = timeProgram(
+            QStringLiteral("vipsthumbnail"),
+            {path, QStringLiteral("--size"), QStringLiteral("1600"), QStringLiteral("-o"), dir.filePath(QStringLiteral("thumbnail.jpg"))},
+            runs);
+        std::printf("\n%s (medians)\n", kind.name);
+        std::printf("    confirmed -> first preview painted : %7.1f ms (goal <= 200)\n", median(toPreview));
+        if (kind.fullGoal > 0)
+            std::printf("    confirmed -> full-quality view     : %7.1f ms (goal <= %.0f)\n", median(toFull), kind.fullGoal);
+        else if (kind.fullGoal == 0 && djpeg > 0)
+            std::printf("    confirmed -> full-quality view     : %7.1f ms (goal <= 2 x djpeg = %.0f)\n", median(toFull), 2 * djpeg);
+        else
+            std::printf("    confirmed -> full-quality view     : %7.1f ms (no goal)\n", median(toFull));
+        std::printf("        open in the engine             : %7.1f ms\n", median(opening));
+        std::printf("        until the render starts        : %7.1f ms\n", median(wait));
+        std::printf("        first preview render           : %7.1f ms\n", median(render));
+        std::printf("        paint                          : %7.1f ms\n", median(paintTimes));
+        if (djpeg > 0)
+            std::printf("    djpeg, full decode                 : %7.1f ms\n", djpeg);
+        if (thumbnail > 0)
+            std::printf("    vipsthumbnail, 1600-pixel preview  : %7.1f ms\n", thumbnail);
+        if (kind.suffix[0] == 0) {
+            double decode = 0, exif = 0;
+            frameworkSteps(path, runs, &decode, &exif);
+            std::printf("    framework alone: decode %.1f ms, EXIF %.1f ms; engine set-up (the rest of the open) %.1f ms\n",
+                        decode, exif, median(opening) - decode - exif);
+        }
+        std::fflush(stdout);
     }
     window->close();
     return 0;

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRunnable>
+#include <QStringList>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -51,6 +52,12 @@ public:
 
     // GUI thread, right before the task goes to the pool.
     virtual void captureInputs();
+    // Whether the task needs the picture's full pixels: such a task waits while the opened image still has
+    // its coarse ones. Previews do with the coarse ones.
+    virtual bool needsFullPixels() const { return true; }
+    // Ids of waiting tasks whose work this task does as well, with the inputs it takes when it is handed
+    // out: the queue drops them then.
+    virtual QStringList supersededTaskIds() const { return {}; }
     // GUI thread, when the queue drops the task without running it (replaced or cleared). A kind whose
     // caller waits for an answer gives it here.
     virtual void onDiscarded() {}

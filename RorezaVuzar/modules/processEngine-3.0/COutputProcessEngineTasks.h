@@ -135,6 +135,8 @@ public:
                             Zyx::FileFormat fileFormat);
     ~CBatchProcessEngineTask() override;
     int priority() const override { return 100; }
+    // It loads its own image.
+    bool needsFullPixels() const override { return false; }
     void onDiscarded() override;
 
 protected:

@@ -54,19 +54,29 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
     discardTasks(dropped);
 }
 
-QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
+QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more, bool coarsePixels)
 {
     ZYX_TRACE();
     CBaseProcessEngineTask* task = nullptr;
+    QList<CBaseProcessEngineTask*> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_tasks.isEmpty()) {
-            more = false;
-            return nullptr;
+        for (int i = 0; i < m_tasks.size() && !task; ++i) {
+            if (!coarsePixels || !m_tasks.at(i)->needsFullPixels())
+                task = m_tasks.takeAt(i);
         }
-        task = m_tasks.takeFirst();
+        if (task) {
+            const QStringList superseded = task->supersededTaskIds();
+            for (int i = m_tasks.size() - 1; i >= 0; --i) {
+                if (superseded.contains(m_tasks.at(i)->taskId()))
+                    dropped.append(m_tasks.takeAt(i));
+            }
+        }
         more = !m_tasks.isEmpty();
     }
+    discardTasks(dropped);
+    if (!task)
+        return nullptr;
     // The pool thread must not read what the GUI thread keeps changing: the task copies its inputs here.
     task->captureInputs();
     return task;

@@ -19,9 +19,11 @@ public:
 
     // Takes ownership; a waiting task with the same id is dropped in its favour.
     void addProcessEngineTask(CBaseProcessEngineTask* task);
-    // The most urgent waiting task, or null; `more` tells whether others still wait.
-    // The task's inputs are taken on the calling (GUI) thread before it is handed out.
-    QRunnable* getTaskToProcessAndRemoveIt(bool& more);
+    // The most urgent waiting task, or null; `more` tells whether others still wait. With coarsePixels
+    // (the opened image's full pixels are still being decoded) tasks that need the full pixels wait.
+    // The task's inputs are taken on the calling (GUI) thread before it is handed out; the waiting tasks
+    // it supersedes are dropped.
+    QRunnable* getTaskToProcessAndRemoveIt(bool& more, bool coarsePixels = false);
     // Waits, handling events, until the global thread pool is idle, then drops every waiting task.
     void clear();
     // The first half of clear: waits, handling events, until the global thread pool is idle.

@@ -129,11 +129,17 @@ void CRotationProcessEngineTask::captureInputs()
     m_resultTask.captureInputs();
 }
 
+QStringList CRotationProcessEngineTask::supersededTaskIds() const
+{
+    return {g_loResTaskId + sideDigit(false), g_loResTaskId + sideDigit(true)};
+}
+
 void CRotationProcessEngineTask::run()
 {
     ZYX_TRACE();
-    m_initialTask.run();
+    // The result first: it is the picture the user looks at.
     m_resultTask.run();
+    m_initialTask.run();
     // Posted to the engine rather than sent through this task, which the pool deletes when run returns.
     const bool ok = m_initialTask.succeeded() && m_resultTask.succeeded();
     QMetaObject::invokeMethod(&m_engine, "rotationCompleated", Qt::QueuedConnection, Q_ARG(bool, ok));

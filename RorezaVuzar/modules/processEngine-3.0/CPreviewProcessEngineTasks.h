@@ -10,6 +10,7 @@ public:
     CLoResProcessEngineTask(CProcessEngine& engine, bool isInitial, bool urgent);
 
     int priority() const override;
+    bool needsFullPixels() const override { return false; }
     bool isInitial() const { return m_isInitial; }
     // Whether the last run delivered its image.
     bool succeeded() const { return m_succeeded; }
@@ -63,6 +64,9 @@ public:
     void run() override;
     void captureInputs() override;
     int priority() const override { return 200; }
+    bool needsFullPixels() const override { return false; }
+    // Both previews are rendered by this task.
+    QStringList supersededTaskIds() const override;
 
 protected:
     void sendResult(PixelDataPtr, const QSize&) override {}

@@ -86,6 +86,9 @@ CProcessEngine::~CProcessEngine()
 {
     ZYX_TRACE();
     m_processingTimer.stop();
+    cancelFullImageLoad();
+    if (m_loadPool)
+        m_loadPool->waitForDone();
     // The queue waits for the running task, which still uses this engine, then drops the waiting ones.
     // It goes now, while every member it may touch is alive, not with the QObject children.
     m_taskManager->clear();

@@ -12,11 +12,15 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
+
 class CPETaskManager;
+class QThreadPool;
 namespace Zyx {
 class Agent;
 class Filter;
 class Image;
+class Progress;
 class Target;
 }
 
@@ -127,8 +131,9 @@ public slots:
     void resetBeforeOpen() override;
     bool openFile(const QString& path) override;
     bool readFileAhead(const QString& path) override;
-    // The file's picture, or null with m_lastFileProblem set (also for a picture under 32 pixels).
-    Zyx::Image* loadImageFile(const QString& path, Zyx::FileFormat format);
+    // The file's picture, or null with m_lastFileProblem set (also for a picture under 32 pixels). coarse
+    // tells whether it holds only the file's coarse pixels, whose full decode openFile starts.
+    Zyx::Image* loadImageFile(const QString& path, Zyx::FileFormat format, bool* coarse);
     Zyx::FileFormat generateFileFormat(QString filePath);
     void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
                         const Zyx::FileFormat fileFormat) override;
@@ -174,6 +179,9 @@ signals:
     void fileBatchCompleated(bool success);
     void fileOpenCompleated(bool success);
     void rotationCompleated(bool success);
+    // The opened file's first scans showed, but the rest of its pixels cannot be decoded: the engine has
+    // closed the picture (lastFileProblem tells why).
+    void fullImageLoadFailed();
     void processingStarted();
     void initialImageSizeChanged(QSize processedImageSize);
     void resultImageSizeChanged(QSize processedImageSize);
@@ -266,12 +274,27 @@ private:
     // The one target of every loupe request, re-parameterised for each.
     Zyx::Target* loupeTarget(const Zyx::Dictionary& dictionary);
 
+    // The full decode of an image opened from its coarse pixels, on a thread of its own: started by
+    // openFile, cancelled by every reset, open and the destructor; its result is adopted on the GUI thread.
+    void startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format);
+    void cancelFullImageLoad();
+    // The decode's result, kept until no task runs; doProcessImage then puts it in place.
+    void adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode, const QString& message);
+    // While no task runs: the full pixels replace the coarse ones, or, when they could not be decoded, the
+    // picture goes (false).
+    bool putFullImageInPlace();
+    // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
+    // every output wait for the full ones. It holds until the full pixels are in or the picture has gone
+    // with every waiting task, so that no task is handed the coarse ones meanwhile.
+    bool isFullImagePending() const { return m_coarsePixels; }
+
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
     ZyxImagePtr m_openedImage;
     // The picture readFileAhead read, with its path; one reference held.
     Zyx::Image* m_imageReadAhead = nullptr;
     QString m_pathReadAhead;
+    bool m_readAheadCoarse = false;
     QSize m_cachedProcessedInitialSize;
     PixelDataPtr m_hostResultPixels;
     QSize m_cachedProcessedResultSize;
@@ -309,6 +332,14 @@ private:
     // without it and is dropped.
     QElapsedTimer m_openClock;
     bool m_firstPreviewPending = false;
+    std::shared_ptr<Zyx::Progress> m_fullImageLoad;  // null: no full decode pending
+    bool m_coarsePixels = false;                     // the opened image holds its coarse pixels
+    bool m_fullImageArrived = false;                 // the decode's result waits in the three below
+    std::shared_ptr<Zyx::Image> m_fullImage;
+    int m_fullImageStatus = 0;
+    QString m_fullImageMessage;
+    quint64 m_fullImageLoadCount = 0;                // tells a late result of a cancelled load
+    QThreadPool* m_loadPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;
     bool m_ignoreCropRatio = false;

@@ -45,6 +45,7 @@ void checkChannelCount(const Zyx::Image* image)
 void CProcessEngine::resetBeforeOpen()
 {
     ZYX_TRACE();
+    cancelFullImageLoad();
     m_taskManager->clear();
     m_processingTimer.stop();
     m_freshImage = false;
@@ -53,6 +54,7 @@ void CProcessEngine::resetBeforeOpen()
     m_firstPreviewPending = false;
     CAFModulesManager::instance()->reset();
     m_openedImage.reset();
+    m_coarsePixels = false;
     if (m_histogramTargetExists && m_agent)
         m_agent->SetProfile(nullptr);
     forgetTargets();
@@ -69,14 +71,21 @@ void CProcessEngine::resetBeforeOpen()
     setCachedProcessedSize(false, QSize(-1, -1));
 }
 
-Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat format)
+Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat format, bool* coarse)
 {
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    // A file whose first data show the whole picture (a progressive JPEG, a TIFF in strips of few rows)
+    // opens from them; the rest of its pixels is decoded off the GUI thread after the open and replaces
+    // them. Every other file is decoded whole here.
+    const std::string utf8Path = path.toUtf8().toStdString();
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadFullImage(path.toUtf8().toStdString(), format, options, &status, nullptr);
+    Zyx::Image* image = Zyx::LoadCoarseImage(utf8Path, format, options, &status, nullptr);
+    *coarse = image != nullptr;
+    if (!image && status.GetCode() == Zyx::kImageStatusUnsupported)
+        image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
     m_lastFileProblem = EFileProblem::None;
     if (!image) {
         m_lastFileProblem = openProblem(status);
@@ -98,7 +107,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
     ZYX_TRACE();
     if (m_imageReadAhead)
         Zyx::Object::Release(m_imageReadAhead);
-    m_imageReadAhead = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()));
+    m_imageReadAhead = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &m_readAheadCoarse);
     m_pathReadAhead = m_imageReadAhead ? path : QString();
     return m_imageReadAhead != nullptr;
 }
@@ -113,19 +122,24 @@ bool CProcessEngine::openFile(const QString& path)
     ZYX_LOG('D', QStringLiteral("Trying to open image with format: ") + QString::number(format));
 
     Zyx::Image* image = nullptr;
+    bool coarse = false;
     if (m_imageReadAhead && m_pathReadAhead == path) {
         image = m_imageReadAhead;
+        coarse = m_readAheadCoarse;
         m_lastFileProblem = EFileProblem::None;
     } else {
         if (m_imageReadAhead)
             Zyx::Object::Release(m_imageReadAhead);
-        image = loadImageFile(path, format);
+        image = loadImageFile(path, format, &coarse);
     }
     m_imageReadAhead = nullptr;
     m_pathReadAhead.clear();
 
     bool result = false;
     if (image) {
+        // The picture before goes: its full decode is of no use any more.
+        cancelFullImageLoad();
+        m_coarsePixels = coarse;
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
         m_openedImage->fileName = path;
         m_openedImage->inputFormatName = fileFormatName(format);
@@ -144,6 +158,8 @@ bool CProcessEngine::openFile(const QString& path)
         m_freshImage = true;
         m_firstPreviewPending = true;
         m_firstTilePending = true;
+        if (coarse)
+            startFullImageLoad(utf8Path, format);
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -184,6 +200,8 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
         // The caller resets the engine first; should it not, no running task may see image and agent change.
         m_taskManager->waitForRunningTask();
+        cancelFullImageLoad();
+        m_coarsePixels = false;
         m_openedImage = image;
         logImageLoaded("Image opened. Resolution: ", image->getImage());
         replaceAgent(image->getImage());

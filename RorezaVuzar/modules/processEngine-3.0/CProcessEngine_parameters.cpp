@@ -199,13 +199,16 @@ void CProcessEngine::doProcessImage()
             m_processingTimer.start(kBusyPoolRetryMs);
         return;
     }
+    // No task runs: the full pixels of the opened file take the place of its coarse ones now.
+    if (m_fullImageArrived && !putFullImageInPlace())
+        return;
     // The points live apart from the dictionaries and enter only task dictionaries.
     ZYX_ASSERT(!m_initialDictionary.GetValueForKey("KeystoningPoints").IsValid());
     ZYX_ASSERT(!m_currentDictionary.GetValueForKey("KeystoningPoints").IsValid());
     m_currentDictionary.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
 
     bool more = false;
-    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
+    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more, isFullImagePending())) {
         m_taskOnPool = true;
         QThreadPool::globalInstance()->start(
             [this, task] {

@@ -98,5 +98,5 @@ void CProcessEngine::rotateImageFromCurrentState(RotationDirections::RotationDir
 
 bool CProcessEngine::hasTasksForProcessing()
 {
-    return isProcessingActive() || m_taskManager->count() > 0;
+    return isProcessingActive() || m_taskManager->count() > 0 || isFullImagePending();
 }

@@ -93,6 +93,18 @@ CZyxImageProxy::~CZyxImageProxy()
         Zyx::Object::Release(externalExif);
 }
 
+void CZyxImageProxy::replaceImage(Zyx::Image* fuller)
+{
+    if (!fuller || fuller == image)
+        return;
+    if (image)
+        fuller->SetExif(image->GetExif());
+    if (ownsImage && image)
+        Zyx::Object::Release(image);
+    image = fuller;
+    ownsImage = true;
+}
+
 void CZyxImageProxy::initializeFromPlaneData(int width_, int height_, int bytesPerLine, int bitsPerChannel,
                                              const void* data, bool interleaved)
 {

@@ -49,6 +49,9 @@ public:
     QImage toQImage() const;
 
     Zyx::Image* getImage() const { return image; }
+    // Takes over the caller's reference to `fuller`, the same picture decoded further (its size and
+    // format), and gives it the EXIF data of the image it replaces. Only while nothing reads the pixels.
+    void replaceImage(Zyx::Image* fuller);
     bool hasExternalExif() const { return externalExif != nullptr; }
     bool isHost() const { return isHostImage; }
 

@@ -110,6 +110,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
         QObject* engineObject = processEngine->getQObject();
         connect(engineObject, SIGNAL(processingStarted()), this, SLOT(onStartImageProcessing()));
         connect(engineObject, SIGNAL(processingError(int)), this, SLOT(onImageProcessingError(int)));
+        connect(engineObject, SIGNAL(fullImageLoadFailed()), this, SLOT(onFullImageLoadFailed()));
         connect(engineObject, SIGNAL(processingFinished()), this, SLOT(onFinishImageProcessing()));
         connect(engineObject, SIGNAL(initialImageSizeChanged(QSize)), this, SLOT(onInitialImageSizeChanged(QSize)));
         connect(engineObject, SIGNAL(ceParamsChanged()), this, SLOT(onCEParamsChanged()));

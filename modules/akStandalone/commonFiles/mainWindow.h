@@ -151,6 +151,9 @@ private slots:
     void onStartImageProcessing();
     void onFinishImageProcessing();
     void onImageProcessingError(int errorCode);
+    // The opened file showed its first scans, but the rest cannot be decoded: the engine has let the
+    // picture go; the window says why and shows the start page.
+    void onFullImageLoadFailed();
     void onInitialImageSizeChanged(const QSize& size);
     void onCEParamsChanged();
     void onCorrectionOrModuleStateIsChanged();

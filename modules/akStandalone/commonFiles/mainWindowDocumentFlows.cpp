@@ -364,6 +364,30 @@ void CMainWindow::onFinishImageProcessing()
     }
 }
 
+void CMainWindow::onFullImageLoadFailed()
+{
+    IProcessEngine* processEngine = engine();
+    if (!m_openErrorShown) {
+        m_openErrorShown = true;
+        ZYX_zox2::CMessageBox::critical(
+            this, g_appTitle,
+            CGlobalStrings::withReason(tr("Sorry, file could not be opened"),
+                                       processEngine ? processEngine->lastFileProblem() : EFileProblem::None));
+    }
+    // There is nothing left to save: the picture closes without the question of its changes. A tool that
+    // holds the picture keeps the window as it is; the engine answers no request without a picture.
+    if (isPictureHeldByTool())
+        return;
+    const QScopedValueRollback<bool> closing(m_closingFailedPicture, true);
+    setPictureChanged(false);
+    // As after any open that fails, the file is no recent file: the start page does not read it again.
+    if (m_recentFiles)
+        m_recentFiles->removeRecentFile(m_recentFiles->recentFiles().indexOf(openedFilePath()));
+    doResetBeforeOpen();
+    showStartPage();
+    m_openErrorShown = true;
+}
+
 void CMainWindow::onImageProcessingError(int)
 {
     if (!m_initialProcessingDone) {

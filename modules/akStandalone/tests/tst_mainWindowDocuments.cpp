@@ -480,6 +480,10 @@ class TestMainWindowDocuments : public QObject
 
     QTemporaryDir m_dir;
     QString m_photo;
+    // The same picture as the other kinds of file users open.
+    QString m_progressive;
+    QString m_portrait;
+    QString m_deepTiff;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -635,10 +639,21 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_photo = path(QStringLiteral("facade.jpg"));
         std::string error;
-        QVERIFY2(zyxsamplegen::writeJpegWithExif(m_photo.toStdString(),
-                                                  zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
-                                                  zyxsamplegen::ExifFields(), 90, &error),
+        const cv::Mat facade = zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions());
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(m_photo.toStdString(), facade, zyxsamplegen::ExifFields(), 90, &error),
                  error.c_str());
+        m_progressive = path(QStringLiteral("facade-progressive.jpg"));
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(m_progressive.toStdString(), facade, zyxsamplegen::ExifFields(), 90,
+                                                  &error, true),
+                 error.c_str());
+        m_portrait = path(QStringLiteral("facade-portrait.jpg"));
+        zyxsamplegen::ExifFields turned;
+        turned.orientation = 6;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(m_portrait.toStdString(), facade, turned, 90, &error), error.c_str());
+        m_deepTiff = path(QStringLiteral("facade-16bit.tif"));
+        cv::Mat deep;
+        facade.convertTo(deep, CV_16UC3, 257.0);
+        QVERIFY(cv::imwrite(m_deepTiff.toStdString(), deep, {cv::IMWRITE_TIFF_COMPRESSION, 5}));
         // The permission cases act as an ordinary user, who must reach the files.
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -796,6 +811,12 @@ private slots:
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
         QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << true;
         QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << true;
+        QTest::newRow("truncated progressive") << "truncated progressive" << notOpened << "The file is damaged." << true;
+        QTest::newRow("truncated portrait") << "truncated portrait" << notOpened << "The file is damaged." << true;
+        // Its image directory comes after the pixels: without it the header check refuses the file.
+        QTest::newRow("truncated 16-bit TIFF") << "truncated 16-bit TIFF" << notSupported << "The file is damaged." << true;
+        // Its first scans show; the rest goes past the scan limit and is refused off the GUI thread.
+        QTest::newRow("progressive, scans repeated") << "repeated scans" << notOpened << "The file is damaged." << false;
     }
 
     void openingAFileThatCannotBeOpenedSaysWhy()
@@ -805,7 +826,8 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(bool, keepsPicture);
         const QString folder = folderFor(QStringLiteral("open-") + kind);
-        const QString file = folder + QStringLiteral("/picture.jpg");
+        const QString file = folder + (kind.contains(QLatin1String("TIFF")) ? QStringLiteral("/picture.tif")
+                                                                          : QStringLiteral("/picture.jpg"));
         const QByteArray photo = bytesOf(m_photo);
         const cv::Mat grey(120, 160, CV_8UC1, cv::Scalar(90));
         if (kind == QLatin1String("truncated")) {
@@ -826,6 +848,26 @@ private slots:
         } else if (kind == QLatin1String("unreadable")) {
             QVERIFY(QFile::copy(m_photo, file));
             QVERIFY(QFile::setPermissions(file, QFile::Permissions()));
+        } else if (kind.startsWith(QLatin1String("truncated "))) {
+            const QByteArray whole = bytesOf(kind.endsWith(QLatin1String("progressive")) ? m_progressive
+                                             : kind.endsWith(QLatin1String("portrait"))  ? m_portrait
+                                                                                         : m_deepTiff);
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(whole.left(whole.size() / 2));
+        } else if (kind == QLatin1String("repeated scans")) {
+            QByteArray bytes = bytesOf(m_progressive);
+            // Every FF DA starts a scan (entropy data follows an FF with 00): the last one repeats.
+            const int lastScan = bytes.lastIndexOf(QByteArray("\xFF\xDA", 2));
+            QVERIFY(lastScan > 0);
+            const QByteArray scan = bytes.mid(lastScan, bytes.size() - 2 - lastScan);
+            QByteArray repeated;
+            for (int i = 0; i < 500; ++i)
+                repeated += scan;
+            bytes.insert(bytes.size() - 2, repeated);
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
         } else if (kind == QLatin1String("small")) {
             cv::Mat small;
             cv::resize(cv::imread(m_photo.toStdString()), small, cv::Size(20, 20));
@@ -846,13 +888,17 @@ private slots:
         QVERIFY(waitUntil([&] {
             return answers.done()
                 && (!answers.texts().isEmpty()
-                    || (!engine()->isProcessingActive()
+                    || (!engine()->isProcessingActive() && !engine()->hasTasksForProcessing()
                         && (g_window->form().settingsWidget->isEnabled() || !engine()->isPictureLoaded())));
         }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(!answers.texts().isEmpty(), "no message was shown");
         QCOMPARE(answers.texts().value(0), message + QStringLiteral("\n\n") + reason);
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);
+        // A file that cannot be opened is no recent file, whose picture the start page would read.
+        auto* recent = g_window->findChild<CRecentFiles*>();
+        QVERIFY(recent);
+        QVERIFY(!recent->recentFiles().contains(file));
         if (keepsPicture) {
             QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
             QVERIFY(g_window->form().actionViewSingle->isEnabled());
@@ -911,6 +957,68 @@ private slots:
         QCOMPARE(answers.texts(), QStringList());
         QVERIFY(engine()->isPictureLoaded());
         QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - profile.jpg"));
+    }
+
+    // Every kind of file users open (a portrait turned by EXIF, a progressive JPEG shown from its first
+    // scans, 16-bit TIFFs) opens, keeps a changed picture when the question before another open is
+    // cancelled, and lets go on Close; another file dropped right after its open, before the engine's
+    // next answer, replaces it whole.
+    void eachKindOfFileOpensAndLetsGo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        const QSize facade(zyxsamplegen::FacadeOptions().width, zyxsamplegen::FacadeOptions().height);
+        QTest::newRow("baseline JPEG") << "baseline" << facade;
+        QTest::newRow("portrait turned by EXIF") << "portrait" << facade.transposed();
+        QTest::newRow("progressive JPEG") << "progressive" << facade;
+        QTest::newRow("16-bit TIFF") << "tiff" << facade;
+    }
+
+    void eachKindOfFileOpensAndLetsGo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        const QString file = kind == QLatin1String("portrait")      ? m_portrait
+                             : kind == QLatin1String("progressive") ? m_progressive
+                             : kind == QLatin1String("tiff")        ? m_deepTiff
+                                                                    : m_photo;
+        // Idle includes the pending full pixels of a file opened from its coarse ones. Without a picture
+        // nothing runs: requests made then wait in the queue for the next picture.
+        const auto idle = [] {
+            return waitForIdleWindow()
+                && waitUntil([] { return !engine()->hasTasksForProcessing() || !engine()->isPictureLoaded(); });
+        };
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        QVERIFY(idle());
+        QVERIFY(engine()->isPictureLoaded());
+        QCOMPARE(engine()->getCashedSizeOfProcessedResultImage(), size);
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - ") + QFileInfo(file).fileName());
+
+        // Another open asks about the changed picture first; Cancel keeps it as it was.
+        changePicture();
+        const QString corrections = afterDictionary();
+        answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+        clickToolBar(g_window->form().actionToolBarOpen);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(idle());
+        QVERIFY(engine()->isPictureLoaded());
+        QVERIFY(g_window->isPictureChanged());
+        QCOMPARE(afterDictionary(), corrections);
+        discardPicture(answers);
+        QVERIFY(idle());
+        QVERIFY(showsStartPage());
+
+        answers.plan(CDialogAnswerer::typePath(file));
+        clickToolBar(g_window->form().actionToolBarOpen);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        dropOnWindow(m_photo);
+        QVERIFY(idle());
+        QVERIFY(engine()->isPictureLoaded());
+        QCOMPARE(engine()->getOriginalImageSize(), QSize(zyxsamplegen::FacadeOptions().width, zyxsamplegen::FacadeOptions().height));
+        QCOMPARE(engine()->getCashedSizeOfProcessedResultImage(), engine()->getOriginalImageSize());
+        QCOMPARE(g_window->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
+        discardPicture(answers);
     }
 
     // A save that cannot happen keeps the file on disk as it was, leaves no temporary file, keeps the

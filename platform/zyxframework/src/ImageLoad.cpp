@@ -5,6 +5,8 @@
 #include <new>
 #include <sys/stat.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include "ByteSource.h"
 #include "ExifImpl.h"
 #include "HeaderProbe.h"
@@ -12,6 +14,7 @@
 #include "JpegMetadataSegments.h"
 #include "TiffDecoder.h"
 #include "ImageFactory.h"
+#include "PixelMemory.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/ThreadGraph.h"
@@ -20,7 +23,7 @@ namespace Zyx {
 
 namespace {
 
-enum Level { kInfo = 0, kSmall = 1, kFull = 2 };
+enum Level { kInfo = 0, kSmall = 1, kFull = 2, kCoarse = 3 };
 
 // The longer side of a reduced decode stays at least this long.
 constexpr unsigned kSmallImageMinimumSide = 1024;
@@ -77,6 +80,26 @@ void readMetadata(const Input& in, FileFormat format, const Dictionary& options,
         Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
     }
     image->GetExif()->GetImpl().record.sourceFormat = format;
+}
+
+// The coarse pixels scaled up to the picture's own size, in memory of the loaders' row layout.
+bool scaleUp(detail::DecodedPixels* pixels, unsigned width, unsigned height)
+{
+    const unsigned bytes = pixels->bitsPerSample / 8;
+    const int type = bytes == 2 ? CV_16UC3 : CV_8UC3;
+    const size_t rowBytes = (size_t(width) * 3 * bytes + 15) & ~size_t(15);
+    std::shared_ptr<uint8_t> storage = detail::AllocatePixelMemory(rowBytes * height);
+    if (!storage)
+        return false;
+    const cv::Mat from(int(pixels->height), int(pixels->width), type, pixels->data, pixels->rowBytes);
+    cv::Mat to(int(height), int(width), type, storage.get(), rowBytes);
+    cv::resize(from, to, to.size(), 0, 0, cv::INTER_LINEAR);
+    pixels->width = width;
+    pixels->height = height;
+    pixels->rowBytes = rowBytes;
+    pixels->data = storage.get();
+    pixels->storage = std::move(storage);
+    return true;
 }
 
 unsigned reductionFor(unsigned width, unsigned height)
@@ -167,6 +190,13 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         source = std::make_unique<detail::MemorySource>(in.data, in.size);
     }
 
+    const bool coarseJpeg =
+        level == kCoarse && format == kFileFormatJPEG && in.data && detail::IsProgressiveJpeg(in.data, in.size);
+    if (level == kCoarse && !coarseJpeg && !(format == kFileFormatTIFF && in.path && !in.data)) {
+        setStatus(status, kImageStatusUnsupported, "The file has no coarse picture to show first");
+        return nullptr;
+    }
+
     detail::HeaderInfo header;
     if (!detail::ProbeHeader(*source, format, level != kInfo, &header, status))
         return nullptr;
@@ -185,23 +215,45 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
 
     // JPEG: libjpeg straight into RGB; small loads use DCT scaling instead of decoding every pixel.
     // TIFF: libtiff into RGB of 8 or 16 bits, always whole.
+    // Coarse: a progressive JPEG's first scans at 1/8, or every eighth row and column of a TIFF, scaled
+    // up below.
     const bool jpeg = format == kFileFormatJPEG;
-    const unsigned reduction = jpeg && level == kSmall ? reductionFor(header.width, header.height) : 0;
+    const unsigned reduction =
+        level == kCoarse ? 3 : jpeg && level == kSmall ? reductionFor(header.width, header.height) : 0;
+    static_assert(detail::kTiffCoarseStep == 8, "coarse TIFF pixels are reduced as JPEG ones");
     detail::DecodedPixels decoded;
     std::string error;
     bool outOfMemory = false;
+    bool cancelled = false;
     bool decodedOk;
-    if (jpeg)
-        decodedOk = detail::DecodeJpeg(in.data, in.size, 1u << reduction, level == kSmall, &decoded, &error,
-                                       &outOfMemory);
-    else if (in.data)
+    if (jpeg) {
+        detail::JpegDecodeOptions jpegOptions;
+        jpegOptions.scaleDenominator = 1u << reduction;
+        jpegOptions.fast = level == kSmall;
+        jpegOptions.firstScansOnly = level == kCoarse;
+        jpegOptions.progress = progress;
+        detail::JpegDecodeFailure failure = detail::kJpegDecoded;
+        decodedOk = detail::DecodeJpeg(in.data, in.size, jpegOptions, &decoded, &error, &failure);
+        outOfMemory = failure == detail::kJpegOutOfMemory;
+        cancelled = failure == detail::kJpegCancelled;
+    } else if (level == kCoarse) {
+        bool notAvailable = false;
+        decodedOk = detail::DecodeTiffFileCoarse(*in.path, &decoded, &error, &outOfMemory, &notAvailable);
+        if (notAvailable) {
+            image->Release();
+            setStatus(status, kImageStatusUnsupported, "The file has no coarse picture to show first");
+            return nullptr;
+        }
+    } else if (in.data)
         decodedOk = detail::DecodeTiff(in.data, in.size, &decoded, &error, &outOfMemory);
     else
         decodedOk = detail::DecodeTiffFile(*in.path, &decoded, &error, &outOfMemory);
     const std::string kind = jpeg ? "JPEG" : "TIFF";
     if (!decodedOk) {
         image->Release();
-        if (outOfMemory)
+        if (cancelled)
+            setStatus(status, kImageStatusCancelled, "The load was cancelled");
+        else if (outOfMemory)
             setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
         else
             setStatus(status, kImageStatusCorrupt, "The " + kind + " data is broken: " + error);
@@ -214,9 +266,14 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         setStatus(status, kImageStatusCorrupt, "The " + kind + " data does not match its header");
         return nullptr;
     }
+    if (level == kCoarse && !scaleUp(&decoded, header.width, header.height)) {
+        image->Release();
+        setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+        return nullptr;
+    }
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
-                            std::move(decoded.storage), reduction);
+                            std::move(decoded.storage), level == kCoarse ? 0 : reduction);
     if (progress)
         progress->SetFraction(1.0);
     return image;
@@ -247,12 +304,20 @@ Image* LoadFullImage(const std::string& path, FileFormat format, const Dictionar
     return load(in, format, kFull, options, status, progress);
 }
 
+Image* LoadCoarseImage(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status,
+                       Progress* progress)
+{
+    Input in;
+    in.path = &path;
+    return load(in, format, kCoarse, options, status, progress);
+}
+
 Image* LoadImageFromMemory(const void* data, size_t size, int level, const Dictionary& options, ImageStatus* status)
 {
     Input in;
     in.data = static_cast<const uint8_t*>(data);
     in.size = size;
-    return load(in, kFileFormatUnknown, std::clamp(level, 0, 2), options, status, nullptr);
+    return load(in, kFileFormatUnknown, std::clamp(level, 0, 3), options, status, nullptr);
 }
 
 } // namespace Zyx

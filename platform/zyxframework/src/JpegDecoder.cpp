@@ -1,23 +1,102 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "JpegErrors.h"
 #include "PixelMemory.h"
+#include "ZyxFramework/ThreadGraph.h"
 
 namespace Zyx {
 namespace detail {
 
-bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, bool fast, DecodedPixels* out,
-                std::string* error, bool* outOfMemory)
+namespace {
+
+// Asked by libjpeg while it reads the scans (and by the loops below): stops a decode that goes past the
+// scan limit or whose progress was cancelled, through the error manager's jump.
+struct DecodeMonitor {
+    jpeg_progress_mgr pub;
+    const Progress* progress = nullptr;
+    JpegDecodeFailure stop = kJpegDecoded;
+};
+
+void stopIfDue(j_decompress_ptr cinfo)
 {
-    *outOfMemory = false;
+    auto* monitor = reinterpret_cast<DecodeMonitor*>(cinfo->progress);
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    if (cinfo->input_scan_number > kMaxJpegScans) {
+        monitor->stop = kJpegBroken;
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxJpegScans);
+        longjmp(err->jump, 1);
+    }
+    if (monitor->progress && monitor->progress->IsCancelled()) {
+        monitor->stop = kJpegCancelled;
+        std::snprintf(err->message, sizeof err->message, "cancelled");
+        longjmp(err->jump, 1);
+    }
+}
+
+void onProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor)
+        stopIfDue(reinterpret_cast<j_decompress_ptr>(cinfo));
+}
+
+// Every component's DC coefficients have come with their full precision.
+bool dcComplete(const jpeg_decompress_struct& cinfo)
+{
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        if (cinfo.coef_bits[c][0] != 0)
+            return false;
+    }
+    return true;
+}
+
+// Every component's DC coefficients have come, perhaps without their last bits of precision (libjpeg's
+// usual script refines them only after most of the AC scans): enough for a first look at the picture,
+// though subsampled chroma, which libjpeg scales with its lowest AC coefficients, is coarser than in a
+// reduced decode.
+bool dcArrived(const jpeg_decompress_struct& cinfo)
+{
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        if (cinfo.coef_bits[c][0] < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsProgressiveJpeg(const uint8_t* data, size_t size)
+{
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
     cinfo.err = InstallJpegErrorManager(&err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    const bool progressive = cinfo.progressive_mode;
+    jpeg_destroy_decompress(&cinfo);
+    return progressive;
+}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& options, DecodedPixels* out,
+                std::string* error, JpegDecodeFailure* failure)
+{
+    *failure = kJpegDecoded;
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+    cinfo.err = InstallJpegErrorManager(&err);
+    DecodeMonitor monitor;
+    monitor.pub.progress_monitor = onProgress;
+    monitor.progress = options.progress;
     // Everything that must be freed after a longjmp lives outside the jump's scope.
     std::shared_ptr<uint8_t>* volatile storage = nullptr;
     std::vector<uint8_t> cmykRow;
@@ -25,38 +104,54 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
         jpeg_destroy_decompress(&cinfo);
         delete storage;
         *error = err.message;
+        *failure = monitor.stop == kJpegDecoded ? kJpegBroken : monitor.stop;
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &monitor.pub;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    if (options.firstScansOnly && !cinfo.progressive_mode) {
+        jpeg_destroy_decompress(&cinfo);
+        *error = "the file has no first scans to show";
+        *failure = kJpegNotProgressive;
+        return false;
+    }
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo.scale_num = 1;
-    cinfo.scale_denom = scaleDenominator;
-    if (fast) {
+    cinfo.scale_denom = options.firstScansOnly ? 8 : options.scaleDenominator;
+    if (options.fast || options.firstScansOnly) {
         cinfo.dct_method = JDCT_IFAST;
         cinfo.do_fancy_upsampling = FALSE;
         cinfo.do_block_smoothing = FALSE;
     }
     // At 1/8 every output pixel is its block's DC coefficient alone. A progressive file sends the DC
-    // coefficients in its first scans: once they are complete the AC scans, most of the data, need no
-    // decoding. (A baseline file interleaves them; its entropy data has to be decoded whole.)
-    const bool dcOnly = scaleDenominator == 8 && cinfo.progressive_mode;
+    // coefficients in its first scans: once they have come the AC scans, most of the data, need no
+    // decoding (libjpeg's buffered-image mode). A baseline file interleaves them; its entropy data has to
+    // be decoded whole.
+    const bool dcOnly = cinfo.scale_denom == 8 && cinfo.progressive_mode;
     if (dcOnly)
         cinfo.buffered_image = TRUE;
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
-        for (;;) {
-            bool dcComplete = true;
-            for (int c = 0; c < cinfo.num_components; ++c)
-                dcComplete = dcComplete && cinfo.coef_bits[c][0] == 0;
-            if (dcComplete)
-                break;
-            const int result = jpeg_consume_input(&cinfo);
-            if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED)
-                break;
+        if (options.firstScansOnly) {
+            // A scan's entry in coef_bits is set when its header is read: the scan counts once it is complete.
+            for (;;) {
+                stopIfDue(&cinfo);
+                const int result = jpeg_consume_input(&cinfo);
+                if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED
+                    || (result == JPEG_SCAN_COMPLETED && dcArrived(cinfo)))
+                    break;
+            }
+        } else {
+            while (!dcComplete(cinfo)) {
+                stopIfDue(&cinfo);
+                const int result = jpeg_consume_input(&cinfo);
+                if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED)
+                    break;
+            }
         }
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
     }
@@ -66,7 +161,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, boo
     storage = new (std::nothrow) std::shared_ptr<uint8_t>(w && h ? AllocatePixelMemory(rowBytes * h) : nullptr);
     uint8_t* const pixels = storage ? storage->get() : nullptr;
     if (!pixels || w == 0 || h == 0) {
-        *outOfMemory = pixels == nullptr;
+        *failure = pixels == nullptr ? kJpegOutOfMemory : kJpegBroken;
         jpeg_destroy_decompress(&cinfo);
         delete storage;
         *error = "not enough memory for the pixels";

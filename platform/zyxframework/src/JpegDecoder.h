@@ -8,12 +8,34 @@
 #include "DecodedPixels.h"
 
 namespace Zyx {
+
+class Progress;
+
 namespace detail {
 
-// scaleDenominator 1, 2, 4 or 8. fast: quicker IDCT and plain upsampling (for previews).
-// False with error set for data libjpeg cannot decode, or when memory runs out (outOfMemory set).
-bool DecodeJpeg(const uint8_t* data, size_t size, unsigned scaleDenominator, bool fast, DecodedPixels* out,
-                std::string* error, bool* outOfMemory);
+// Progressive files whose scans go past this are refused: encoders write about ten (the richest
+// optimised scripts a few dozen), and every scan is another pass over the picture's coefficients, so a
+// small file repeating its scans would otherwise cost minutes.
+constexpr int kMaxJpegScans = 100;
+
+struct JpegDecodeOptions {
+    unsigned scaleDenominator = 1;  // 1, 2, 4 or 8
+    bool fast = false;              // quicker IDCT and plain upsampling (for previews)
+    // A progressive file's first scans alone, until every component's DC coefficients have come, at 1/8 (whatever
+    // scaleDenominator says); a file of one pass fails with kJpegNotProgressive.
+    bool firstScansOnly = false;
+    const Progress* progress = nullptr;  // asked between rows and scans; cancelled stops the decode
+};
+
+enum JpegDecodeFailure { kJpegDecoded, kJpegBroken, kJpegOutOfMemory, kJpegCancelled, kJpegNotProgressive };
+
+// Whether the data's header opens a progressive file (false for data libjpeg cannot read).
+bool IsProgressiveJpeg(const uint8_t* data, size_t size);
+
+// False with error and failure set for data libjpeg cannot decode, too many scans, a lack of memory,
+// a cancelled progress, or a first-scans decode of a file that has none.
+bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& options, DecodedPixels* out,
+                std::string* error, JpegDecodeFailure* failure);
 
 } // namespace detail
 } // namespace Zyx

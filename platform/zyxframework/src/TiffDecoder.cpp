@@ -119,6 +119,38 @@ public:
         return true;
     }
 
+    // Every kTiffCoarseStep-th row and column: the strips holding those rows alone are decoded.
+    bool readCoarse(std::string* error)
+    {
+        const bool gray = m_l.photometric == PHOTOMETRIC_MINISBLACK;
+        const unsigned bytes = m_l.bits / 8;
+        const uint64_t stripBytes = TIFFStripSize64(m_tif);
+        const uint64_t rowBytes = TIFFScanlineSize64(m_tif);
+        if (stripBytes == 0 || stripBytes > kMaxPieceBytes || rowBytes * m_l.rowsPerStrip > stripBytes)
+            return fail(error, "the TIFF row size is impossible");
+        std::vector<uint8_t> buffer(static_cast<size_t>(stripBytes));
+        const size_t pixelBytes = size_t(m_l.samples) * bytes;
+        for (uint32_t cy = 0; cy < m_out->height; ++cy) {
+            const uint32_t y = cy * kTiffCoarseStep;
+            const tstrip_t strip = TIFFComputeStrip(m_tif, y, 0);
+            const tmsize_t read = TIFFReadEncodedStrip(m_tif, strip, buffer.data(), static_cast<tmsize_t>(buffer.size()));
+            const uint64_t offset = rowBytes * (y % m_l.rowsPerStrip);
+            if (read < 0 || uint64_t(read) < offset + rowBytes)
+                return fail(error, "a TIFF row cannot be decoded");
+            const uint8_t* source = buffer.data() + offset;
+            uint8_t* target = row(cy);
+            for (uint32_t cx = 0; cx < m_out->width; ++cx) {
+                const uint8_t* pixel = source + pixelBytes * cx * kTiffCoarseStep;
+                uint8_t* to = target + size_t(cx) * 3 * bytes;
+                if (bytes == 1)
+                    copyRun<uint8_t>(pixel, m_l.samples, 1, gray, 0, 3, to);
+                else
+                    copyRun<uint16_t>(pixel, m_l.samples, 1, gray, 0, 3, to);
+            }
+        }
+        return true;
+    }
+
     // libtiff's conversion of any kind it knows into 8-bit RGBA, a band of strips or tiles at a time.
     bool readConverted(std::string* error)
     {
@@ -177,7 +209,8 @@ private:
     DecodedPixels* m_out;
 };
 
-bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory)
+bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory,
+            bool* coarse)
 {
     Layout l;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height)) {
@@ -210,23 +243,30 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     }
 
     const bool keep = keepsSamples(l);
+    if (coarse && (!keep || l.tiled || l.planar != PLANARCONFIG_CONTIG || l.rowsPerStrip > 2)) {
+        *coarse = false;
+        *error = "the TIFF has no coarse pixels to show first";
+        return false;
+    }
     const unsigned bits = keep ? l.bits : 8;
-    const size_t rowBytes = (size_t(l.width) * 3 * (bits / 8) + 15) & ~size_t(15);
-    std::shared_ptr<uint8_t> storage = AllocatePixelMemory(rowBytes * l.height);
+    const uint32_t width = coarse ? (l.width + kTiffCoarseStep - 1) / kTiffCoarseStep : l.width;
+    const uint32_t height = coarse ? (l.height + kTiffCoarseStep - 1) / kTiffCoarseStep : l.height;
+    const size_t rowBytes = (size_t(width) * 3 * (bits / 8) + 15) & ~size_t(15);
+    std::shared_ptr<uint8_t> storage = AllocatePixelMemory(rowBytes * height);
     if (!storage) {
         *outOfMemory = true;
         *error = "not enough memory for the pixels";
         return false;
     }
-    out->width = l.width;
-    out->height = l.height;
+    out->width = width;
+    out->height = height;
     out->bitsPerSample = bits;
     out->rowBytes = rowBytes;
     out->data = storage.get();
     out->storage = std::move(storage);
     Reader reader(tif, l, out);
     std::string readError;
-    if (keep ? reader.readSamples(&readError) : reader.readConverted(&readError))
+    if (coarse ? reader.readCoarse(&readError) : keep ? reader.readSamples(&readError) : reader.readConverted(&readError))
         return true;
     // libtiff's own message says more than ours.
     *error = messages->error.empty() ? readError : messages->error;
@@ -235,7 +275,10 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     return false;
 }
 
-bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory)
+// coarse: null for the whole picture; else the coarse pixels are asked for, and it turns false when the
+// file has none.
+bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory,
+            bool* coarse = nullptr)
 {
     *outOfMemory = false;
     if (!tif) {
@@ -244,7 +287,7 @@ bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     }
     TiffHandle handle(tif);
     try {
-        return decode(tif, messages, out, error, outOfMemory);
+        return decode(tif, messages, out, error, outOfMemory, coarse);
     } catch (const std::bad_alloc&) {
         *outOfMemory = true;
         *error = "not enough memory for the decoder";
@@ -259,6 +302,16 @@ bool DecodeTiffFile(const std::string& path, DecodedPixels* out, std::string* er
 {
     TiffMessages messages;
     return finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory);
+}
+
+bool DecodeTiffFileCoarse(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory,
+                          bool* notAvailable)
+{
+    TiffMessages messages;
+    bool coarse = true;
+    const bool decoded = finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory, &coarse);
+    *notAvailable = !coarse;
+    return decoded;
 }
 
 bool DecodeTiff(const uint8_t* data, size_t size, DecodedPixels* out, std::string* error, bool* outOfMemory)

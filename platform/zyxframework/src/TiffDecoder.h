@@ -18,5 +18,12 @@ namespace detail {
 bool DecodeTiffFile(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory);
 bool DecodeTiff(const uint8_t* data, size_t size, DecodedPixels* out, std::string* error, bool* outOfMemory);
 
+// A TIFF's coarse pixels: every kTiffCoarseStep-th row and column, at the file's depth, from an eighth of
+// its strips. Only striped files of 8- or 16-bit grey or RGB samples, contiguous, whose strips hold at
+// most two rows have them; for others notAvailable is set (and error), and the file is decoded whole.
+constexpr unsigned kTiffCoarseStep = 8;
+bool DecodeTiffFileCoarse(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory,
+                          bool* notAvailable);
+
 } // namespace detail
 } // namespace Zyx

@@ -239,6 +239,94 @@ void TestZyxFramework::smallLoadOfProgressiveJpeg()
     Zyx::Object::Release(small);
 }
 
+// The whole picture at its full size from a progressive file's first scans or from every eighth row of a
+// TIFF's strips; a baseline JPEG has no such shortcut and says so.
+void TestZyxFramework::coarseLoad_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("progressive JPEG") << ".jpg" << true;
+    QTest::newRow("baseline JPEG") << ".jpg" << false;
+    QTest::newRow("16-bit TIFF in strips of a row") << ".tif" << true;
+}
+
+void TestZyxFramework::coarseLoad()
+{
+    QFETCH(QString, extension);
+    QFETCH(bool, progressive);
+    const bool deep = extension == ".tif";
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(1203, 797, deep ? CV_16U : CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes bytes;
+    QVERIFY(cv::imencode(extension.toStdString(), bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
+    const std::string file = path("coarse" + extension).toStdString();
+    testimg::writeFile(file, bytes);
+
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    Zyx::Image* coarse = Zyx::LoadCoarseImage(file, -1, options, &status);
+    if (!progressive) {
+        QVERIFY(!coarse);
+        QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusUnsupported));
+        return;
+    }
+    QVERIFY2(coarse, status.GetMessage().c_str());
+    QCOMPARE(coarse->GetPixelWidth(), 1203u);
+    QCOMPARE(coarse->GetPixelHeight(), 797u);
+    QCOMPARE(coarse->GetScaleLevel(), 0u);
+    QVERIFY(coarse->GetPixelFormat() == Zyx::PixelFormat(Zyx::kPixelTypeRGB, deep ? Zyx::kPixelSize16 : Zyx::kPixelSize8, true));
+    // The picture reduced to blocks of 8 pixels matches the full decode's.
+    Zyx::Image* full = Zyx::LoadFullImage(file, -1, options, &status);
+    QVERIFY(full);
+    cv::Mat a, b, diff;
+    cv::resize(testimg::rgbOf(*coarse), a, cv::Size(150, 100), 0, 0, cv::INTER_AREA);
+    cv::resize(testimg::rgbOf(*full), b, cv::Size(150, 100), 0, 0, cv::INTER_AREA);
+    cv::absdiff(a, b, diff);
+    const double meanDifference = cv::mean(diff.reshape(1))[0] / (deep ? 65535.0 : 255.0);
+    QVERIFY2(meanDifference < 0.03, QByteArray::number(meanDifference).constData());
+    coarse->Release();
+    full->Release();
+}
+
+// A progressive file that repeats its last scan (every repetition another pass over the coefficients and
+// another warning) is refused once it goes past the scan limit; what its first scans show still loads.
+void TestZyxFramework::repeatedScansAreRefused_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("full") << 2 << false;
+    QTest::newRow("small") << 1 << false;
+    QTest::newRow("coarse") << 3 << true;
+}
+
+void TestZyxFramework::repeatedScansAreRefused()
+{
+    QFETCH(int, level);
+    QFETCH(bool, loads);
+    Bytes bytes;
+    QVERIFY(cv::imencode(".jpg", testimg::rgbPattern(320, 240, CV_8U), bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+    // No scan's entropy data holds FF DA (an FF there is followed by 00): every FF DA starts a scan.
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+            lastScan = i;
+    }
+    QVERIFY(lastScan > 0);
+    const Bytes scan(bytes.begin() + long(lastScan), bytes.end() - 2);
+    for (int i = 0; i < 3000; ++i)
+        bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadImageFromMemory(bytes.data(), bytes.size(), level, Zyx::Dictionary(), &status);
+    QCOMPARE(image != nullptr, loads);
+    if (!loads) {
+        QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusCorrupt));
+        QVERIFY2(QByteArray::fromStdString(status.GetMessage()).contains("scans"), status.GetMessage().c_str());
+    }
+    Zyx::Object::Release(image);
+}
+
 void TestZyxFramework::smallAndInfoLoads()
 {
     const std::string jpg = path("big.jpg").toStdString();

@@ -36,6 +36,10 @@ private slots:
     void smallAndInfoLoads();
     void smallLoadOfProgressiveJpeg_data();
     void smallLoadOfProgressiveJpeg();
+    void coarseLoad_data();
+    void coarseLoad();
+    void repeatedScansAreRefused_data();
+    void repeatedScansAreRefused();
     void brokenFiles_data();
     void brokenFiles();
     void decoderWarningsAreBounded();

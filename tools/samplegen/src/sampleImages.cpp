@@ -152,10 +152,12 @@ ExifFields cameraOriginalExif(const std::string& make, const std::string& model,
 }
 
 bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const ExifFields& exif, int quality,
-                       std::string* error)
+                       std::string* error, bool progressive)
 {
     std::vector<unsigned char> jpeg;
-    if (image.empty() || !cv::imencode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, quality})) {
+    if (image.empty()
+        || !cv::imencode(".jpg", image, jpeg,
+                         {cv::IMWRITE_JPEG_QUALITY, quality, cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0})) {
         if (error)
             *error = "cannot encode the image as JPEG";
         return false;

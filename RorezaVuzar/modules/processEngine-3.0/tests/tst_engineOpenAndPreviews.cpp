@@ -32,6 +32,7 @@ public:
             record("loResInitialImageProcessed");
             initialPreview = pixelDataToQImage(pixels).copy();
             initialSize = size;
+            ++initials;
         });
         connect(&engine, &CProcessEngine::loResResultImageProcessed, this, [this](PixelDataPtr pixels, QSize size) {
             record("loResResultImageProcessed");
@@ -39,6 +40,7 @@ public:
             resultSize = size;
             ++results;
         });
+        connect(&engine, &CProcessEngine::fullImageLoadFailed, this, [this] { record("fullImageLoadFailed"); });
         connect(&engine, &CProcessEngine::transformOutParamsChanged, this,
                 [this] { record("transformOutParamsChanged"); });
         connect(&engine, &CProcessEngine::rotationCompleated, this,
@@ -60,7 +62,34 @@ public:
     QSize initialSize;
     QSize resultSize;
     int results = 0;
+    int initials = 0;
 };
+
+// The test photograph as a progressive JPEG; repeats > 0 adds that many copies of its last scan. With
+// baselinePath, the same pixels at the same quality as a baseline JPEG there: the same coefficients.
+bool writeProgressiveJpeg(const QString& path, int repeats = 0, const QString& baselinePath = QString())
+{
+    const QString seed = path + QStringLiteral(".seed.jpg");
+    if (!writeTestJpeg(seed, QSize(1600, 1200)))
+        return false;
+    const cv::Mat pixels = cv::imread(seed.toStdString());
+    if (!baselinePath.isEmpty() && !cv::imwrite(baselinePath.toStdString(), pixels, {cv::IMWRITE_JPEG_QUALITY, 95}))
+        return false;
+    std::vector<uchar> bytes;
+    if (!cv::imencode(".jpg", pixels, bytes, {cv::IMWRITE_JPEG_QUALITY, 95, cv::IMWRITE_JPEG_PROGRESSIVE, 1}))
+        return false;
+    // Every FF DA starts a scan: entropy data follows an FF with 00.
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+            lastScan = i;
+    }
+    const std::vector<uchar> scan(bytes.begin() + long(lastScan), bytes.end() - 2);
+    for (int i = 0; i < repeats; ++i)
+        bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
 
 int differingPixels(const QImage& a, const QImage& b)
 {
@@ -91,6 +120,97 @@ private slots:
         corrupt.close();
         QVERIFY(cv::imwrite(testImagePath("grey.jpg").toStdString(), cv::Mat(64, 64, CV_8UC1, cv::Scalar(128))));
         QVERIFY(cv::imwrite(testImagePath("source.tif").toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(10, 100, 200))));
+        QVERIFY(writeProgressiveJpeg(testImagePath("progressive.jpg"), 0, testImagePath("baseline.jpg")));
+        QVERIFY(writeProgressiveJpeg(testImagePath("repeated-scans.jpg"), 3000));
+    }
+
+    // A progressive file shows its first scans at once; its full pixels follow off the GUI thread and
+    // the previews are rendered again from them: in the end they are those of the same picture stored
+    // as a baseline file (the same coefficients). Tiles and saves asked for meanwhile wait for them.
+    void progressiveFileOpensFromItsFirstScans()
+    {
+        CRecordingLogger* logger = CRecordingLogger::install();
+        logger->clear();
+        const QRect tileRect(0, 0, 400, 300);
+        QImage baselinePreview, baselineTile;
+        {
+            CProcessEngine engine;
+            CEngineListener listener(engine);
+            QSignalSpy tiles(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+            QVERIFY(openAsMainWindowDoes(engine, testImagePath("baseline.jpg")));
+            engine.processHiResImage(false, QStringLiteral("view"), tileRect);
+            QVERIFY(waitForIdle(engine));
+            baselinePreview = listener.resultPreview;
+            QCOMPARE(tiles.count(), 1);
+            baselineTile = pixelDataToQImage(tiles.first().first().value<PixelDataPtr>()).copy();
+            QVERIFY(engine.saveOpenedFileSync(testImagePath("baseline-saved.jpg"), 100, false, false, 0));
+        }
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QSignalSpy tiles(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("progressive.jpg")));
+        engine.processHiResImage(false, QStringLiteral("view"), tileRect);
+        const QString saved = testImagePath("progressive-saved.jpg");
+        QVERIFY(engine.saveOpenedFileSync(saved, 100, false, false, 0));
+        QVERIFY(waitForIdle(engine));
+        QVERIFY(logger->contains("Full image of the opened file"));
+        QCOMPARE(differingPixels(listener.resultPreview, baselinePreview), 0);
+        QCOMPARE(tiles.count(), 1);
+        QCOMPARE(differingPixels(pixelDataToQImage(tiles.first().first().value<PixelDataPtr>()).copy(), baselineTile), 0);
+        // The save holds the same picture as the baseline file's save: the full pixels, not the coarse ones.
+        const cv::Mat written = cv::imread(saved.toStdString());
+        const cv::Mat reference = cv::imread(testImagePath("baseline-saved.jpg").toStdString());
+        QCOMPARE(written.size(), reference.size());
+        cv::Mat difference;
+        cv::absdiff(written, reference, difference);
+        double largest = 0;
+        cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
+        QCOMPARE(largest, 0.0);
+        QVERIFY(!listener.offGuiThread);
+    }
+
+    // Another open, or a reset, while the full pixels are decoded: their late result changes nothing.
+    void progressiveFileLetGoWhileDecoding_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("another file") << false;
+        QTest::newRow("reset") << true;
+    }
+
+    void progressiveFileLetGoWhileDecoding()
+    {
+        CRecordingLogger* logger = CRecordingLogger::install();
+        logger->clear();
+        QFETCH(bool, reset);
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("progressive.jpg")));
+        if (reset)
+            engine.resetBeforeOpen();
+        else
+            QVERIFY(openAsMainWindowDoes(engine, testImagePath("plain.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QTest::qWait(300);
+        QVERIFY(!logger->contains("Full image of the opened file"));
+        QCOMPARE(engine.isPictureLoaded(), !reset);
+        if (!reset) {
+            QCOMPARE(engine.getOriginalImageSize(), QSize(640, 480));
+            QCOMPARE(listener.resultSize, QSize(640, 480));
+        }
+    }
+
+    // A progressive file whose last scan repeats thousands of times: its first scans show, the rest is
+    // refused at the scan limit off the GUI thread, and the engine lets the picture go with the reason.
+    void repeatedScansFailAfterTheFirstPreview()
+    {
+        CProcessEngine engine;
+        CEngineListener listener(engine);
+        QVERIFY(openAsMainWindowDoes(engine, testImagePath("repeated-scans.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QVERIFY(listener.names.contains("fullImageLoadFailed"));
+        QVERIFY(!engine.isPictureLoaded());
+        QCOMPARE(int(engine.lastFileProblem()), int(EFileProblem::Damaged));
+        QVERIFY(!listener.offGuiThread);
     }
 
     void openDeliversCompletionThenPreviewsInOrder()
@@ -375,6 +495,9 @@ private slots:
         QCOMPARE(listener.resultSize, QSize(480, 640));
         QCOMPARE(listener.initialSize, QSize(480, 640));
         QCOMPARE(engine.getLastTransformInParams().GetValueForKey("OutputRotation").AsInt(), 1);
+        // Each preview is rendered once, as for a picture that needs no turn.
+        QCOMPARE(listener.results, 1);
+        QCOMPARE(listener.initials, 1);
     }
 
     void corruptFileFailsAndEngineStaysUsable()

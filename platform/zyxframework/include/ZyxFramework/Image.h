@@ -7,7 +7,11 @@
 //
 // Load levels: LoadInfoImage reads header and metadata only (no pixels, HasPixels() false);
 // LoadSmallImage decodes a reduced image (JPEG: DCT scaling to 1/2, 1/4 or 1/8 so that the longer side
-// stays at least 1024 pixels; TIFF: full decode); LoadFullImage decodes every pixel.
+// stays at least 1024 pixels; TIFF: full decode); LoadFullImage decodes every pixel; LoadCoarseImage
+// gives the whole picture at its full pixel size from the least of the file's data (a progressive JPEG's
+// first scans, up to its complete DC coefficients, scaled up), so that a first preview need not wait for
+// the rest; a file without such a shortcut (a baseline JPEG, a TIFF) gives null with
+// kImageStatusUnsupported, and its caller loads it in full.
 // Width and height of every image are those of the file; GetPixelWidth/Height give the decoded size.
 // Pixels are never rotated by the EXIF orientation: that is the caller's business.
 // Files whose header promises a side of 0 or over 1048576 pixels (long panoramas are fine), more than
@@ -155,6 +159,8 @@ Image* LoadSmallImage(const std::string& path, FileFormat format, const Dictiona
                       Progress* progress = nullptr);
 Image* LoadFullImage(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status,
                      Progress* progress = nullptr);
+Image* LoadCoarseImage(const std::string& path, FileFormat format, const Dictionary& options, ImageStatus* status,
+                       Progress* progress = nullptr);
 inline Image* LoadInfoImage(const char* path, FileFormat format, const Dictionary& options, ImageStatus* status)
 {
     return LoadInfoImage(std::string(path ? path : ""), format, options, status);
@@ -170,7 +176,7 @@ inline Image* LoadFullImage(const char* path, FileFormat format, const Dictionar
     return LoadFullImage(std::string(path ? path : ""), format, options, status, progress);
 }
 
-// Decoding from memory (used by the loaders and the fuzz targets). level: 0 info, 1 small, 2 full.
+// Decoding from memory (used by the loaders and the fuzz targets). level: 0 info, 1 small, 2 full, 3 coarse.
 Image* LoadImageFromMemory(const void* data, size_t size, int level, const Dictionary& options, ImageStatus* status);
 
 // A new image over the pixel data's samples (RGB interleaved, 8 or 16 bits), with a new empty Exif.

@@ -56,8 +56,9 @@ struct ExifFields {
 ExifFields cameraOriginalExif(const std::string& make, const std::string& model, const std::string& lens,
                               double focalLength, int focalLengthIn35mmFilm);
 
-// Writes a BGR image as JPEG with the EXIF fields. False with a message in error on failure.
+// Writes a BGR image as JPEG with the EXIF fields, baseline or progressive (libjpeg's usual scans).
+// False with a message in error on failure.
 bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const ExifFields& exif, int quality,
-                       std::string* error);
+                       std::string* error, bool progressive = false);
 
 } // namespace zyxsamplegen
