@@ -4,15 +4,40 @@
 #include "IRecentFilesProviderInterface.h"
 #include "utilsDll/logger.h"
 
+#include "ZyxFramework/Image.h"
+
+#include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
+
+#include <memory>
 
 namespace {
 
 const int g_maxVignettes = 8;
 // Thumbnails are kept at this share of the largest screen.
 const double g_screenShare = 0.3;
+
+// A reduced picture from the program's own decoder, whose work on a hostile file (scans without end, a
+// profile of megabytes) is bounded: the thumbnails are read on the GUI thread.
+QImage reducedPicture(const QString& path)
+{
+    Zyx::ImageStatus status;
+    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
+        Zyx::LoadSmallImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status));
+    if (!image || !image->HasPixels())
+        return QImage();
+    QImage result(int(image->GetPixelWidth()), int(image->GetPixelHeight()), QImage::Format_RGB32);
+    if (result.isNull())
+        return result;
+    void* plane = result.bits();
+    std::unique_ptr<Zyx::TileImage, Zyx::ObjectReleaser> tile(
+        new Zyx::TileImage(image->GetPixelWidth(), image->GetPixelHeight(), size_t(result.bytesPerLine()),
+                           Zyx::PixelFormat(Zyx::kPixelTypeRGB32, Zyx::kPixelSize8, true), &plane, 1));
+    if (!tile->Copy(*image))
+        return QImage();
+    return result;
+}
 
 } // namespace
 
@@ -109,13 +134,7 @@ void CRecentFilesModel::loadCurrentVignette()
 
 QPixmap CRecentFilesModel::loadThumbnail(const QString& path, bool* ok) const
 {
-    QImageReader reader(path);
-    QSize size = reader.size();
-    if (maxThumbnailSize.width() > 0 && maxThumbnailSize.height() > 0 && size.isValid()) {
-        size.scale(maxThumbnailSize, Qt::KeepAspectRatioByExpanding);
-        reader.setScaledSize(size);
-    }
-    QPixmap picture = QPixmap::fromImageReader(&reader);
+    QPixmap picture = QPixmap::fromImage(reducedPicture(path));
     *ok = !picture.isNull();
     if (*ok)
         rotateImageAccordingToExifData(picture, path);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -191,11 +192,25 @@ private slots:
         provider.list = QStringList{writePicture(m_dir.filePath(QStringLiteral("a.jpg")), 120, 80, cv::Scalar(255, 0, 0)),
                          writePicture(m_dir.filePath(QStringLiteral("b.jpg")), 80, 120, cv::Scalar(0, 255, 0)),
                          m_dir.filePath(QStringLiteral("broken.jpg")),
+                         m_dir.filePath(QStringLiteral("scans.jpg")),
                          writePicture(m_dir.filePath(QStringLiteral("c.jpg")), 100, 100, cv::Scalar(0, 0, 255))};
         QFile broken(provider.list.at(2));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
+        // A progressive picture whose last scan is followed by thousands of empty ones: the thumbnails are
+        // read on the GUI thread, so such a file is refused, not decoded pass after pass.
+        std::vector<uchar> progressive;
+        QVERIFY(cv::imencode(".jpg", cv::Mat(240, 320, CV_8UC3, cv::Scalar(40, 90, 160)), progressive,
+                             {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+        QByteArray hostile(reinterpret_cast<const char*>(progressive.data()), int(progressive.size()) - 2);
+        for (int i = 0; i < 3000; ++i)
+            hostile += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
+        hostile += QByteArray("\xFF\xD9", 2);
+        QFile scans(provider.list.at(3));
+        QVERIFY(scans.open(QIODevice::WriteOnly));
+        scans.write(hostile);
+        scans.close();
         CRecentFilesModel model(&provider, nullptr);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.columnCount(), 3);
