@@ -2,6 +2,7 @@
 
 #include "CEutils.h"
 #include "IRecentFilesProviderInterface.h"
+#include "zyximageproxy.h"
 #include "utilsDll/logger.h"
 
 #include "ZyxFramework/Image.h"
@@ -25,18 +26,7 @@ QImage reducedPicture(const QString& path)
     Zyx::ImageStatus status;
     std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
         Zyx::LoadSmallImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status));
-    if (!image || !image->HasPixels())
-        return QImage();
-    QImage result(int(image->GetPixelWidth()), int(image->GetPixelHeight()), QImage::Format_RGB32);
-    if (result.isNull())
-        return result;
-    void* plane = result.bits();
-    std::unique_ptr<Zyx::TileImage, Zyx::ObjectReleaser> tile(
-        new Zyx::TileImage(image->GetPixelWidth(), image->GetPixelHeight(), size_t(result.bytesPerLine()),
-                           Zyx::PixelFormat(Zyx::kPixelTypeRGB32, Zyx::kPixelSize8, true), &plane, 1));
-    if (!tile->Copy(*image))
-        return QImage();
-    return result;
+    return image ? CZyxImageProxy::toQImage(*image) : QImage();
 }
 
 } // namespace

@@ -229,15 +229,21 @@ const QString& CZyxImageProxy::exifFileName() const
 
 QImage CZyxImageProxy::toQImage() const
 {
-    if (!image)
+    return image ? toQImage(*image) : QImage();
+}
+
+QImage CZyxImageProxy::toQImage(const Zyx::Image& image)
+{
+    if (!image.HasPixels())
         return QImage();
-    QImage result(int(image->GetWidth()), int(image->GetHeight()), QImage::Format_RGB32);
+    QImage result(int(image.GetPixelWidth()), int(image.GetPixelHeight()), QImage::Format_RGB32);
     if (result.isNull())
         return result;
     void* plane = result.bits();
     std::unique_ptr<Zyx::TileImage, Zyx::ObjectReleaser> tile(
-        new Zyx::TileImage(image->GetWidth(), image->GetHeight(), size_t(result.bytesPerLine()),
+        new Zyx::TileImage(image.GetPixelWidth(), image.GetPixelHeight(), size_t(result.bytesPerLine()),
                            Zyx::PixelFormat(Zyx::kPixelTypeRGB32, Zyx::kPixelSize8, true), &plane, 1));
-    tile->Copy(*image);
+    if (!tile->Copy(image))
+        return QImage();
     return result;
 }

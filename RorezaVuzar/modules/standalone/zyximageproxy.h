@@ -47,6 +47,8 @@ public:
 
     // A deep RGB32 copy; null when the proxy holds no image.
     QImage toQImage() const;
+    // The decoded pixels of any framework image as RGB32; a null image when they cannot be converted.
+    static QImage toQImage(const Zyx::Image& image);
 
     Zyx::Image* getImage() const { return image; }
     // Takes over the caller's reference to `fuller`, the same picture decoded further (its size and
