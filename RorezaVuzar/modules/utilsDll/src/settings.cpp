@@ -6,9 +6,12 @@
 
 #include "utilsDll/propertyList.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -75,17 +78,25 @@ void keepMalformedCopy(const QString& fileName)
         ZYX_LOG('E', QStringLiteral("Settings file %1 is malformed; its bytes are kept as %2").arg(fileName, copyName));
 }
 
+// Qt shares one parsed copy of a file among the settings objects open on it, and reads the file again
+// only when its size or time changes; once the last object closes, a large file falls out of Qt's small
+// cache and each new object parses it anew. One object held by the application keeps the parsed copy
+// shared; it is made on the application's thread, which makes nearly all settings objects.
+void keepParsedCopy()
+{
+    static QPointer<QSettings> keeper;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (keeper || !application || QThread::currentThread() != application->thread())
+        return;
+    keeper = new QSettings(CSettings::dataFilePath(), CSettings::propertyListFormat(), application);
+}
+
 } // namespace
 
 CSettings::CSettings(QObject* parent)
     : QSettings(dataFilePath(), propertyListFormat(), parent)
 {
-    // Qt shares one parsed copy of a file among the settings objects open on it, and reads the file
-    // again only when its size or time changes; once the last object closes, a large file falls out of
-    // Qt's small cache and each new object parses it anew. One object held for the program's life keeps
-    // the parsed copy shared.
-    static const QSettings* const keeper = new QSettings(dataFilePath(), propertyListFormat());
-    Q_UNUSED(keeper);
+    keepParsedCopy();
     if (status() == QSettings::FormatError)
         keepMalformedCopy(fileName());
 }
