@@ -59,36 +59,31 @@ std::vector<Entry> parseEntries(const uint8_t* directory, uint16_t count)
     return entries;
 }
 
-bool readAt(int fd, void* buffer, size_t size, off_t offset)
+// The whole of size bytes at offset through pread or pwrite, however they split it and through EINTR.
+template <typename Byte, typename Transfer>
+bool transferAt(int fd, Byte* buffer, size_t size, off_t offset, Transfer transfer)
 {
-    auto* p = static_cast<uint8_t*>(buffer);
     while (size > 0) {
-        const ssize_t n = ::pread(fd, p, size, offset);
+        const ssize_t n = transfer(fd, buffer, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        p += n;
+        buffer += n;
         size -= size_t(n);
         offset += n;
     }
     return true;
 }
 
+bool readAt(int fd, void* buffer, size_t size, off_t offset)
+{
+    return transferAt(fd, static_cast<uint8_t*>(buffer), size, offset, ::pread);
+}
+
 bool writeAt(int fd, const void* buffer, size_t size, off_t offset)
 {
-    const auto* p = static_cast<const uint8_t*>(buffer);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, p, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= size_t(n);
-        offset += n;
-    }
-    return true;
+    return transferAt(fd, static_cast<const uint8_t*>(buffer), size, offset, ::pwrite);
 }
 
 } // namespace
