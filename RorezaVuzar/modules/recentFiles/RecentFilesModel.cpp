@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QtConcurrent>
 #include <QScreen>
 
 #include <memory>
@@ -19,14 +20,22 @@ const int g_maxVignettes = 8;
 // Thumbnails are kept at this share of the largest screen.
 const double g_screenShare = 0.3;
 
-// A reduced picture from the program's own decoder, whose work on a hostile file (scans without end, a
-// profile of megabytes) is bounded: the thumbnails are read on the GUI thread.
-QImage reducedPicture(const QString& path)
+// The thumbnail of a file: a reduced decode by the program's own decoder, whose work on a hostile file
+// (scans without end, a profile of megabytes) is bounded, brought to the thumbnail size and turned by
+// the file's orientation. Runs on the decoding thread.
+QImage thumbnailPicture(const QString& path, const QSize& limit)
 {
     Zyx::ImageStatus status;
     std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
         Zyx::LoadSmallImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status));
-    return image ? CZyxImageProxy::toQImage(*image) : QImage();
+    QImage picture = image ? CZyxImageProxy::toQImage(*image) : QImage();
+    image.reset();
+    if (picture.isNull())
+        return picture;
+    if (limit.width() > 0 && limit.height() > 0 && (picture.width() > limit.width() || picture.height() > limit.height()))
+        picture = picture.scaled(limit, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    rotateImageAccordingToExifData(picture, path);
+    return picture;
 }
 
 } // namespace
@@ -47,6 +56,8 @@ CRecentFilesModel::CRecentFilesModel(IRecentFilesProviderInterface* provider_, Q
     // Without a screen the limit stays (0, 0), which switches scaling off.
     maxThumbnailSize = screens.isEmpty() ? QSize(0, 0)
                                          : QSize(qRound(g_screenShare * width), qRound(g_screenShare * height));
+    decoder.setMaxThreadCount(1);
+    connect(&loading, &QFutureWatcherBase::finished, this, &CRecentFilesModel::takeLoadedVignette);
     reloadData();
     connect(this, &QAbstractItemModel::modelReset, this, &CRecentFilesModel::onModelReset);
 }
@@ -85,6 +96,7 @@ void CRecentFilesModel::reloadData()
     files = provider ? &provider->recentFiles() : nullptr;
     currentIndex = 0;
     vignettes.clear();
+    loadingStale = loading.isRunning();
     endResetModel();
 }
 
@@ -96,37 +108,34 @@ void CRecentFilesModel::onModelReset()
 void CRecentFilesModel::loadCurrentVignette()
 {
     ZYX_ASSERT(files);
-    if (!files)
+    // One decode at a time: a running one hands over to the next when it ends.
+    if (!files || loading.isRunning())
         return;
-    const int before = vignettes.size();
-    if (currentIndex >= 0 && currentIndex < files->size() && vignettes.size() < g_maxVignettes) {
-        const QString path = files->at(currentIndex);
-        bool ok = false;
-        QPixmap picture = loadThumbnail(path, &ok);
-        if (ok) {
-            if (maxThumbnailSize.width() > 0 && maxThumbnailSize.height() > 0
-                && (picture.width() > maxThumbnailSize.width() || picture.height() > maxThumbnailSize.height()))
-                picture = picture.scaled(maxThumbnailSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            vignettes.append({path, picture});
-            const int n = vignettes.size();
-            const QModelIndex cell = index((n - 1) / 3, (n - 1) % 3);
-            emit dataChanged(cell, cell);
-        } else {
-            ZYX_LOG('D', QStringLiteral("Error loading file for recent files widget: %1").arg(path));
-            // The next entry moves into this index.
-            provider->removeRecentFile(currentIndex);
-        }
-    }
-    currentIndex += vignettes.size() - before;
-    if (currentIndex < files->size() && vignettes.size() < g_maxVignettes)
-        QMetaObject::invokeMethod(this, "loadCurrentVignette", Qt::QueuedConnection);
+    if (currentIndex < 0 || currentIndex >= files->size() || vignettes.size() >= g_maxVignettes)
+        return;
+    loadingPath = files->at(currentIndex);
+    loadingStale = false;
+    loading.setFuture(QtConcurrent::run(&decoder, thumbnailPicture, loadingPath, maxThumbnailSize));
 }
 
-QPixmap CRecentFilesModel::loadThumbnail(const QString& path, bool* ok) const
+void CRecentFilesModel::takeLoadedVignette()
 {
-    QPixmap picture = QPixmap::fromImage(reducedPicture(path));
-    *ok = !picture.isNull();
-    if (*ok)
-        rotateImageAccordingToExifData(picture, path);
-    return picture;
+    const QImage picture = loading.future().result();
+    // A reload while the picture was decoded starts from its own list again.
+    if (loadingStale || !files || currentIndex >= files->size() || files->at(currentIndex) != loadingPath) {
+        loadCurrentVignette();
+        return;
+    }
+    if (!picture.isNull()) {
+        vignettes.append({loadingPath, QPixmap::fromImage(picture)});
+        ++currentIndex;
+        const int n = vignettes.size();
+        const QModelIndex cell = index((n - 1) / 3, (n - 1) % 3);
+        emit dataChanged(cell, cell);
+    } else {
+        ZYX_LOG('D', QStringLiteral("Error loading file for recent files widget: %1").arg(loadingPath));
+        // The next entry moves into this index.
+        provider->removeRecentFile(currentIndex);
+    }
+    loadCurrentVignette();
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The start screen's 3 x 3 table: up to 8 thumbnails of the recent images, most recent first, and a
-// ninth cell (bottom right) that stands for opening another file. Thumbnails are loaded one per turn
-// of the event loop, decoded directly at about 30 % of the screen size; an entry whose picture cannot
-// be read is dropped from the list.
+// ninth cell (bottom right) that stands for opening another file. Thumbnails are decoded one after the
+// other on a thread of their own, reduced to about 30 % of the screen size there, so that no picture in
+// the list, however large or hostile, holds the window; an entry whose picture cannot be read is dropped
+// from the list.
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QList>
+#include <QThreadPool>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -41,15 +45,19 @@ public slots:
 private slots:
     void onModelReset();
     void loadCurrentVignette();
+    void takeLoadedVignette();
 
 private:
-    QPixmap loadThumbnail(const QString& path, bool* ok) const;
-
     IRecentFilesProviderInterface* provider = nullptr;
     const QStringList* files = nullptr;
     QList<SVignette> vignettes;
     int currentIndex = -1;
     QSize maxThumbnailSize;
+    // The decode of the entry at currentIndex; a reload while it runs makes its picture stale.
+    QThreadPool decoder;
+    QFutureWatcher<QImage> loading;
+    QString loadingPath;
+    bool loadingStale = false;
 };
 
 Q_DECLARE_METATYPE(CRecentFilesModel::EItemType)

@@ -22,8 +22,9 @@ QImage pixelDataToQImage(const PixelDataPtr& pixels);
 // A deep RGB32 copy of the proxy's image; null when it holds none.
 QImage zyxImageToQtImage(ZyxImagePtr image);
 ZyxImagePtr qtImageToZyxImage(const QImage& image, const Zyx::Exif& exif, bool isHostImage);
-// Turns a thumbnail by the EXIF orientation of its file (3, 6 and 8); true when it turned it.
-bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path);
+// Turns a thumbnail by the EXIF orientation of its file (3, 6 and 8); true when it turned it. Safe on
+// any thread.
+bool rotateImageAccordingToExifData(QImage& picture, const QString& path);
 
 // Image load modes: 0 information only, 1 small image, anything else the full image.
 Zyx::Image* loadZyxImage(const QString& path, int mode, Zyx::ImageStatus* status, Zyx::FileFormat* format);

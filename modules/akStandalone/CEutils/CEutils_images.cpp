@@ -80,7 +80,7 @@ ZyxImagePtr qtImageToZyxImage(const QImage& image, const Zyx::Exif& exif, bool i
     }
 }
 
-bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path)
+bool rotateImageAccordingToExifData(QImage& picture, const QString& path)
 {
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
@@ -100,7 +100,7 @@ bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path)
     }
     QTransform transform;
     transform.rotate(angle, Qt::ZAxis);
-    pixmap = pixmap.transformed(transform, Qt::FastTransformation);
+    picture = picture.transformed(transform, Qt::FastTransformation);
     return true;
 }
 

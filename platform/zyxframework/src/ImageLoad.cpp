@@ -214,18 +214,18 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     }
 
     // JPEG: libjpeg straight into RGB; small loads use DCT scaling instead of decoding every pixel.
-    // TIFF: libtiff into RGB of 8 or 16 bits, always whole.
+    // TIFF: libtiff into RGB of 8 or 16 bits; a small load of a striped file keeps every second, fourth
+    // or eighth row and column, by the same rule as JPEG, and a file that cannot be read so is whole.
     // Coarse: a progressive JPEG's first scans at 1/8, or every eighth row and column of a TIFF, scaled
     // up below.
     const bool jpeg = format == kFileFormatJPEG;
-    const unsigned reduction =
-        level == kCoarse ? 3 : jpeg && level == kSmall ? reductionFor(header.width, header.height) : 0;
+    unsigned reduction = level == kCoarse ? 3 : level == kSmall ? reductionFor(header.width, header.height) : 0;
     static_assert(detail::kTiffCoarseStep == 8, "coarse TIFF pixels are reduced as JPEG ones");
     detail::DecodedPixels decoded;
     std::string error;
     bool outOfMemory = false;
     bool cancelled = false;
-    bool decodedOk;
+    bool decodedOk = false;
     if (jpeg) {
         detail::JpegDecodeOptions jpegOptions;
         jpegOptions.scaleDenominator = 1u << reduction;
@@ -244,10 +244,17 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
             setStatus(status, kImageStatusUnsupported, "The file has no coarse picture to show first");
             return nullptr;
         }
-    } else if (in.data)
-        decodedOk = detail::DecodeTiff(in.data, in.size, &decoded, &error, &outOfMemory);
-    else
-        decodedOk = detail::DecodeTiffFile(*in.path, &decoded, &error, &outOfMemory);
+    } else {
+        bool notAvailable = reduction == 0 || in.data;
+        if (!notAvailable)
+            decodedOk = detail::DecodeTiffFileReduced(*in.path, 1u << reduction, &decoded, &error, &outOfMemory,
+                                                      &notAvailable);
+        if (notAvailable) {
+            reduction = 0;
+            decodedOk = in.data ? detail::DecodeTiff(in.data, in.size, &decoded, &error, &outOfMemory)
+                                : detail::DecodeTiffFile(*in.path, &decoded, &error, &outOfMemory);
+        }
+    }
     const std::string kind = jpeg ? "JPEG" : "TIFF";
     if (!decodedOk) {
         image->Release();

@@ -59,6 +59,15 @@ void copyRun(const uint8_t* source, unsigned sourceStep, unsigned count, bool gr
     }
 }
 
+// Every step-th row and column of a striped file of 8- or 16-bit grey or RGB samples, contiguous.
+// fewRowsPerStrip: only where strips hold at most two rows, so that the rows kept come from a share of
+// the data alone. available turns false for a file that cannot be read so.
+struct Reduction {
+    unsigned step = 1;
+    bool fewRowsPerStrip = false;
+    bool available = true;
+};
+
 class Reader {
 public:
     Reader(TIFF* tif, const Layout& l, DecodedPixels* out) : m_tif(tif), m_l(l), m_out(out) {}
@@ -119,8 +128,8 @@ public:
         return true;
     }
 
-    // Every kTiffCoarseStep-th row and column: the strips holding those rows alone are decoded.
-    bool readCoarse(std::string* error)
+    // Every step-th row and column: the strips holding those rows alone are decoded, each once.
+    bool readReduced(unsigned step, std::string* error)
     {
         const bool gray = m_l.photometric == PHOTOMETRIC_MINISBLACK;
         const unsigned bytes = m_l.bits / 8;
@@ -128,19 +137,29 @@ public:
         const uint64_t rowBytes = TIFFScanlineSize64(m_tif);
         if (stripBytes == 0 || stripBytes > kMaxPieceBytes || rowBytes * m_l.rowsPerStrip > stripBytes)
             return fail(error, "the TIFF row size is impossible");
-        std::vector<uint8_t> buffer(static_cast<size_t>(stripBytes));
+        std::vector<uint8_t> buffer;
+        try {
+            buffer.resize(static_cast<size_t>(stripBytes));
+        } catch (const std::bad_alloc&) {
+            return fail(error, "not enough memory for the decoder");
+        }
         const size_t pixelBytes = size_t(m_l.samples) * bytes;
+        tstrip_t decodedStrip = tstrip_t(-1);
+        tmsize_t decodedBytes = 0;
         for (uint32_t cy = 0; cy < m_out->height; ++cy) {
-            const uint32_t y = cy * kTiffCoarseStep;
+            const uint32_t y = cy * step;
             const tstrip_t strip = TIFFComputeStrip(m_tif, y, 0);
-            const tmsize_t read = TIFFReadEncodedStrip(m_tif, strip, buffer.data(), static_cast<tmsize_t>(buffer.size()));
+            if (strip != decodedStrip) {
+                decodedBytes = TIFFReadEncodedStrip(m_tif, strip, buffer.data(), static_cast<tmsize_t>(buffer.size()));
+                decodedStrip = strip;
+            }
             const uint64_t offset = rowBytes * (y % m_l.rowsPerStrip);
-            if (read < 0 || uint64_t(read) < offset + rowBytes)
+            if (decodedBytes < 0 || uint64_t(decodedBytes) < offset + rowBytes)
                 return fail(error, "a TIFF row cannot be decoded");
             const uint8_t* source = buffer.data() + offset;
             uint8_t* target = row(cy);
             for (uint32_t cx = 0; cx < m_out->width; ++cx) {
-                const uint8_t* pixel = source + pixelBytes * cx * kTiffCoarseStep;
+                const uint8_t* pixel = source + pixelBytes * cx * step;
                 uint8_t* to = target + size_t(cx) * 3 * bytes;
                 if (bytes == 1)
                     copyRun<uint8_t>(pixel, m_l.samples, 1, gray, 0, 3, to);
@@ -210,7 +229,7 @@ private:
 };
 
 bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory,
-            bool* coarse)
+            Reduction* reduction)
 {
     Layout l;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height)) {
@@ -243,14 +262,16 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     }
 
     const bool keep = keepsSamples(l);
-    if (coarse && (!keep || l.tiled || l.planar != PLANARCONFIG_CONTIG || l.rowsPerStrip > 2)) {
-        *coarse = false;
-        *error = "the TIFF has no coarse pixels to show first";
+    if (reduction && (!keep || l.tiled || l.planar != PLANARCONFIG_CONTIG
+                      || (reduction->fewRowsPerStrip && l.rowsPerStrip > 2))) {
+        reduction->available = false;
+        *error = "the TIFF has no reduced pixels to show";
         return false;
     }
     const unsigned bits = keep ? l.bits : 8;
-    const uint32_t width = coarse ? (l.width + kTiffCoarseStep - 1) / kTiffCoarseStep : l.width;
-    const uint32_t height = coarse ? (l.height + kTiffCoarseStep - 1) / kTiffCoarseStep : l.height;
+    const unsigned step = reduction ? reduction->step : 1;
+    const uint32_t width = (l.width + step - 1) / step;
+    const uint32_t height = (l.height + step - 1) / step;
     const size_t rowBytes = (size_t(width) * 3 * (bits / 8) + 15) & ~size_t(15);
     std::shared_ptr<uint8_t> storage = AllocatePixelMemory(rowBytes * height);
     if (!storage) {
@@ -266,7 +287,7 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     out->storage = std::move(storage);
     Reader reader(tif, l, out);
     std::string readError;
-    if (coarse ? reader.readCoarse(&readError) : keep ? reader.readSamples(&readError) : reader.readConverted(&readError))
+    if (reduction ? reader.readReduced(step, &readError) : keep ? reader.readSamples(&readError) : reader.readConverted(&readError))
         return true;
     // libtiff's own message says more than ours.
     *error = messages->error.empty() ? readError : messages->error;
@@ -275,10 +296,9 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     return false;
 }
 
-// coarse: null for the whole picture; else the coarse pixels are asked for, and it turns false when the
-// file has none.
+// reduction: null for the whole picture.
 bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory,
-            bool* coarse = nullptr)
+            Reduction* reduction = nullptr)
 {
     *outOfMemory = false;
     if (!tif) {
@@ -287,7 +307,7 @@ bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     }
     TiffHandle handle(tif);
     try {
-        return decode(tif, messages, out, error, outOfMemory, coarse);
+        return decode(tif, messages, out, error, outOfMemory, reduction);
     } catch (const std::bad_alloc&) {
         *outOfMemory = true;
         *error = "not enough memory for the decoder";
@@ -308,9 +328,22 @@ bool DecodeTiffFileCoarse(const std::string& path, DecodedPixels* out, std::stri
                           bool* notAvailable)
 {
     TiffMessages messages;
-    bool coarse = true;
-    const bool decoded = finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory, &coarse);
-    *notAvailable = !coarse;
+    Reduction reduction;
+    reduction.step = kTiffCoarseStep;
+    reduction.fewRowsPerStrip = true;
+    const bool decoded = finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory, &reduction);
+    *notAvailable = !reduction.available;
+    return decoded;
+}
+
+bool DecodeTiffFileReduced(const std::string& path, unsigned step, DecodedPixels* out, std::string* error,
+                           bool* outOfMemory, bool* notAvailable)
+{
+    TiffMessages messages;
+    Reduction reduction;
+    reduction.step = step;
+    const bool decoded = finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory, &reduction);
+    *notAvailable = !reduction.available;
     return decoded;
 }
 

@@ -24,6 +24,10 @@ bool DecodeTiff(const uint8_t* data, size_t size, DecodedPixels* out, std::strin
 constexpr unsigned kTiffCoarseStep = 8;
 bool DecodeTiffFileCoarse(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory,
                           bool* notAvailable);
+// Every step-th row and column of any striped file of 8- or 16-bit grey or RGB samples, contiguous; each
+// strip is decoded once. For others notAvailable is set (and error).
+bool DecodeTiffFileReduced(const std::string& path, unsigned step, DecodedPixels* out, std::string* error,
+                           bool* outOfMemory, bool* notAvailable);
 
 } // namespace detail
 } // namespace Zyx

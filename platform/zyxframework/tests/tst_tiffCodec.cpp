@@ -253,6 +253,33 @@ private slots:
         image->Release();
     }
 
+    // A small load of a wide picture keeps every second row and column of a striped file, as stored
+    // (strips of five rows: one strip gives three kept rows); planar and tiled files are decoded whole.
+    void smallLoadKeepsEverySecondSample_data() { decodesLayouts_data(); }
+    void smallLoadKeepsEverySecondSample()
+    {
+        QFETCH(Fixture, fixture);
+        const cv::Mat rgb = testimg::rgbPattern(2101, 37, fixture.depth);
+        const QString file = m_dir.filePath(QString("small %1.tif").arg(QTest::currentDataTag()));
+        QVERIFY(!writeFixture(file, rgb, fixture).empty());
+        cv::Mat want = expected(rgb, fixture.gray);
+        const bool reduced = !fixture.planar && !fixture.tiled;
+        if (reduced) {
+            cv::Mat kept(want.rows / 2 + 1, want.cols / 2 + 1, want.type());
+            for (int y = 0; y < kept.rows; ++y)
+                for (int x = 0; x < kept.cols; ++x)
+                    want.row(2 * y).col(2 * x).copyTo(kept.row(y).col(x));
+            want = kept;
+        }
+        Zyx::ImageStatus status;
+        std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
+            Zyx::LoadSmallImage(file.toStdString(), -1, Zyx::Dictionary(), &status));
+        QVERIFY2(image, status.GetMessage().c_str());
+        QCOMPARE(image->GetScaleLevel(), reduced ? 1u : 0u);
+        QCOMPARE(image->GetWidth(), 2101u);
+        QCOMPARE(maxDifference(testimg::rgbOf(*image), want), 0.0);
+    }
+
     // Rows come as stored whatever the orientation entry says: the orientation is applied with the
     // metadata, for every depth and kind alike.
     void keepsStoredRowOrder_data()

@@ -222,6 +222,14 @@ private slots:
         // The hand-shake's server lives in a runtime folder of this test.
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     }
+    // Cases read the log from an offset; the test's folder outlives runs, and a log that rotates in the
+    // middle of a case would hide what the case looks for. Every case starts with a log of its own.
+    void init()
+    {
+        const QDir logs(ZYX_zox2::logFolderPath());
+        for (const QString& name : logs.entryList({QStringLiteral("ZyxLogger*.log")}, QDir::Files))
+            QVERIFY(QFile::remove(logs.filePath(name)));
+    }
     // A host's name never outlives its case.
     void cleanup() { QDBusConnection::sessionBus().unregisterService(QLatin1String(ZYX_zox2::g_argumentsHostService)); }
 

@@ -176,11 +176,11 @@ private slots:
 
     void thumbnailRotation()
     {
-        QPixmap pixmap(400, 300);
-        QVERIFY(rotateImageAccordingToExifData(pixmap, testImagePath("proxy-exif6.jpg")));
-        QCOMPARE(pixmap.size(), QSize(300, 400));
-        QVERIFY(!rotateImageAccordingToExifData(pixmap, testImagePath("proxy.jpg")));
-        QCOMPARE(pixmap.size(), QSize(300, 400));
+        QImage picture(400, 300, QImage::Format_RGB32);
+        QVERIFY(rotateImageAccordingToExifData(picture, testImagePath("proxy-exif6.jpg")));
+        QCOMPARE(picture.size(), QSize(300, 400));
+        QVERIFY(!rotateImageAccordingToExifData(picture, testImagePath("proxy.jpg")));
+        QCOMPARE(picture.size(), QSize(300, 400));
     }
 };
 

@@ -22,6 +22,15 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A JPEG of the given size in one colour (BGR) with a façade drawn over it.
@@ -52,6 +61,56 @@ public:
     }
     void removeRecentFile(int index) override { list.removeAt(index); }
     QObject* object() override { return this; }
+};
+
+// A named pipe whose reader waits in its open until the pipe gets a writer: a picture that takes as
+// long to read as the test wants. The writer comes when let in, or after a minute at the latest, so that
+// a thread held by the read goes on and the test fails rather than hangs; it stays until the end.
+class CSlowPicture
+{
+public:
+    explicit CSlowPicture(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_writer = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_letIn; });
+            const int fd = ::open(m_path.constData(), O_RDWR);
+            m_written = true;
+            m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_ended; });
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~CSlowPicture()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_letIn = m_ended = true;
+        }
+        m_changed.notify_all();
+        m_writer.join();
+    }
+    bool made() const { return m_made; }
+    bool written() const { return m_written; }
+    void letIn()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_letIn = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic<bool> m_written{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_letIn = false;
+    bool m_ended = false;
+    std::thread m_writer;
 };
 
 QStringList menuTexts(const QMenu& menu)
@@ -233,6 +292,36 @@ private slots:
         QVERIFY(!model.index(0, 0).data(Qt::DisplayRole).isValid());
     }
 
+    // A picture that takes long to read (a large TIFF, a slow disk) is read beside the window: the event
+    // loop goes on while it is read, and the thumbnails after it come once it is done.
+    void aSlowPictureHoldsNotTheWindow()
+    {
+        CSlowPicture slow(m_dir.filePath(QStringLiteral("slow.jpg")));
+        QVERIFY(slow.made());
+        CListProvider provider;
+        const QString after = writePicture(m_dir.filePath(QStringLiteral("after.jpg")), 120, 80, cv::Scalar(255, 0, 0));
+        provider.list = QStringList{m_dir.filePath(QStringLiteral("slow.jpg")), after};
+        CRecentFilesModel model(&provider, nullptr);
+        model.reloadData();
+        bool turned = false;
+        bool beforeTheRead = false;
+        QTimer::singleShot(0, [&] {
+            turned = true;
+            beforeTheRead = !slow.written();
+        });
+        QTRY_VERIFY(turned);
+        QVERIFY(beforeTheRead);
+        QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).isValid());
+        slow.letIn();
+        QVERIFY(waitForThumbnails(&model, 1));
+        QCOMPARE(provider.list, QStringList{after});
+        // A reload while a picture is read starts again from the list as it then is.
+        provider.list = QStringList{after, after};
+        model.reloadData();
+        model.reloadData();
+        QVERIFY(waitForThumbnails(&model, 2));
+    }
+
     void startScreenOpensThumbnailsAndOtherFiles()
     {
         CListProvider provider;
@@ -294,6 +383,8 @@ private slots:
         QCOMPARE(other.count(), 1);
 
         // A file deleted after its thumbnail was loaded: nothing opens, the page reloads and drops it.
+        // (The page reloaded after the open above: the user clicks the thumbnail once it is back.)
+        QVERIFY(waitForThumbnails(table->model(), 2));
         QVERIFY(QFile::remove(red));
         activate(table, 0, 0);
         QCOMPARE(provider.opened.last(), red);
