@@ -17,6 +17,16 @@
 namespace {
 const char* const kObjectPath = "/com/zyxlabs/zox2/RunningProgram";
 const char* const kInterface = "com.zyxlabs.zox2.RunningProgram";
+const char* const kConnectionName = "zox2-running-program";
+
+// The running program answers on a session-bus connection of its own. Qt's shared connection, made on
+// the GUI thread, passes calls to any object only once the GUI thread's event loop has turned; the
+// start's load keeps the GUI thread from its loop for as long as the picture takes, longer than a second
+// start waits. This connection passes them at once, to the receiver's thread.
+QDBusConnection answeringBus()
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(kConnectionName));
+}
 } // namespace
 
 CRunningInstance::CRunningInstance(CBaseApplication* application)
@@ -28,9 +38,10 @@ CRunningInstance::CRunningInstance(CBaseApplication* application)
 
 CRunningInstance::~CRunningInstance()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = answeringBus();
     bus.unregisterService(serviceName());
     bus.unregisterObject(QLatin1String(kObjectPath));
+    QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
     m_thread.quit();
     m_thread.wait();
     delete m_receiver;
@@ -68,7 +79,7 @@ bool CRunningInstance::handOver(const QStringList& files)
 
 CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = answeringBus();
     if (!bus.isConnected())
         return nullptr;
     auto* instance = new CRunningInstance(application);

@@ -26,7 +26,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ZYX_zox2;
 
@@ -494,6 +497,41 @@ scripting.startTest.connect(start);
         running.kill();
         running.waitForFinished();
         QVERIFY2(ownWindow && secondRuns, readLog().mid(handOverFrom).right(1500).constData());
+    }
+
+    // The first start is held in its load for as long as the test wants (its picture is a pipe that
+    // nobody writes to yet, so reading it waits): a second start still gets its answer and ends, and the
+    // first start takes its image once its GUI thread goes on.
+    void secondStartWhileTheFirstStartIsHeldInItsLoadHandsItsImageOver()
+    {
+        const QString held = m_dir.filePath(QStringLiteral("held-first.tif"));
+        QFile::remove(held);
+        QCOMPARE(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+        const QString second = writeJpeg(QStringLiteral("held-second.jpg"));
+        const int from = readLog().size();
+        QProcess running;
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(program(), {held});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logHoldsInOrder(from, {"CBaseMainWindow::openFile"})
+                                     || running.state() != QProcess::Running,
+                                 120000);
+        QVERIFY(running.state() == QProcess::Running);
+
+        const int status = runProgram(QStringList{second}, 60000);
+        // The pipe gets a writer: the first start's read goes on (and refuses the pipe), its GUI thread
+        // turns again and takes the image.
+        const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR);
+        const QByteArray taken = "Image of a second start taken during this start: " + second.toUtf8();
+        const bool imageTaken = status == 0 && QTest::qWaitFor([&] {
+            return logHoldsInOrder(from, {taken}) || running.state() != QProcess::Running;
+        }, 60000) && logHoldsInOrder(from, {taken});
+        running.kill();
+        running.waitForFinished();
+        if (writer >= 0)
+            ::close(writer);
+        QCOMPARE(status, 0);
+        QVERIFY2(imageTaken, readLog().mid(from).right(1500).constData());
     }
 
     // A second start while the first one still loads a large picture: the first start has already
