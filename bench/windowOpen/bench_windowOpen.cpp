@@ -23,6 +23,8 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -253,20 +255,33 @@ int main(int argc, char** argv)
         round.lastPainted = msSince(clock);
     });
 
-    // The user: the Open command, the path typed into the file dialog, Enter.
+    // The user: the Open command, the path put into the file dialog's name field, Open. The path is
+    // set whole, as pasted: typed key by key, its keys would go to whatever has the focus (the offscreen
+    // platform does not activate the dialog) and the name field's completion would take parts of it.
     auto answerDialog = [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        QPushButton* openButton = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!name || !openButton || !dialog->isVisible())
             return false;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return false;
-        name->selectAll();
-        QTest::keyClicks(name, path);
+        name->setText(path);
         round.confirmed = msSince(clock);
-        QTest::keyClick(name, Qt::Key_Return);
+        QTest::mouseClick(openButton, Qt::LeftButton);
         return true;
+    };
+    // A dialog still open long after the answer: what it shows, then it is closed and the run fails.
+    bool dialogStuck = false;
+    auto giveUpOnDialog = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || round.confirmed < 0 || msSince(clock) - round.confirmed < 10000)
+            return;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        std::fprintf(stderr, "the file dialog did not take the file: folder %s, name field '%s', selected '%s'\n",
+                     qPrintable(dialog->directory().path()), name ? qPrintable(name->text()) : "",
+                     qPrintable(dialog->selectedFiles().join(QLatin1Char(','))));
+        dialogStuck = true;
+        dialog->reject();
     };
 
     const int runs = std::max(1, options.runs);
@@ -284,7 +299,14 @@ int main(int argc, char** argv)
                     poll.stop();
             });
             poll.start();
+            QTimer watch;
+            watch.setInterval(1000);
+            QObject::connect(&watch, &QTimer::timeout, giveUpOnDialog);
+            watch.start();
             open->trigger();
+            watch.stop();
+            if (dialogStuck)
+                return 1;
             QElapsedTimer limit;
             limit.start();
             // The full-quality tile may not come when the preview already shows every pixel the view needs.
