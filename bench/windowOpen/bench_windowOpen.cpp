@@ -1,5 +1,5 @@
-// Opening a 24-megapixel photograph in the main window as a user does: the Open command, the file typed
-// into the file dialog and confirmed. One picture is written as each kind of file users open: a baseline
+// Opening a 24-megapixel photograph in the main window as a user does: the Open command, the path put into
+// the file dialog, Open. One picture is written as each kind of file users open: a baseline
 // JPEG, the same turned by EXIF orientation 6 (a portrait), a progressive JPEG, and 16-bit TIFFs with LZW
 // and without compression. For each kind it prints the time from the confirmation to the first preview
 // painted in the view and to the full-quality view (the last result image the engine delivers before it
