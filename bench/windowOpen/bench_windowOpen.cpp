@@ -338,6 +338,10 @@ int main(int argc, char** argv)
             runs);
         std::printf("\n%s (medians)\n", kind.name);
         std::printf("    confirmed -> first preview painted : %7.1f ms (goal <= 200)\n", median(toPreview));
+        std::printf("        each run (preview / open)      :");
+        for (size_t r = 0; r < toPreview.size(); ++r)
+            std::printf(" %.0f/%.0f", toPreview[r], opening[r]);
+        std::printf("\n");
         if (kind.fullGoal > 0)
             std::printf("    confirmed -> full-quality view     : %7.1f ms (goal <= %.0f)\n", median(toFull), kind.fullGoal);
         else if (kind.fullGoal == 0 && djpeg > 0)
