@@ -1,5 +1,5 @@
-// Opening a 24-megapixel photograph in the main window as a user does: the Open command, the file typed
-// into the file dialog and confirmed. One picture is written as each kind of file users open: a baseline
+// Opening a 24-megapixel photograph in the main window as a user does: the Open command, the path put into
+// the file dialog, Open. One picture is written as each kind of file users open: a baseline
 // JPEG, the same turned by EXIF orientation 6 (a portrait), a progressive JPEG, and 16-bit TIFFs with LZW
 // and without compression. For each kind it prints the time from the confirmation to the first preview
 // painted in the view and to the full-quality view (the last result image the engine delivers before it
@@ -23,6 +23,8 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -253,20 +255,33 @@ int main(int argc, char** argv)
         round.lastPainted = msSince(clock);
     });
 
-    // The user: the Open command, the path typed into the file dialog, Enter.
+    // The user: the Open command, the path put into the file dialog's name field, Open. The path is
+    // set whole, as pasted: typed key by key, its keys would go to whatever has the focus (the offscreen
+    // platform does not activate the dialog) and the name field's completion would take parts of it.
     auto answerDialog = [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        QPushButton* openButton = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!name || !openButton || !dialog->isVisible())
             return false;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return false;
-        name->selectAll();
-        QTest::keyClicks(name, path);
+        name->setText(path);
         round.confirmed = msSince(clock);
-        QTest::keyClick(name, Qt::Key_Return);
+        QTest::mouseClick(openButton, Qt::LeftButton);
         return true;
+    };
+    // A dialog still open long after the answer: what it shows, then it is closed and the run fails.
+    bool dialogStuck = false;
+    auto giveUpOnDialog = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || round.confirmed < 0 || msSince(clock) - round.confirmed < 10000)
+            return;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        std::fprintf(stderr, "the file dialog did not take the file: folder %s, name field '%s', selected '%s'\n",
+                     qPrintable(dialog->directory().path()), name ? qPrintable(name->text()) : "",
+                     qPrintable(dialog->selectedFiles().join(QLatin1Char(','))));
+        dialogStuck = true;
+        dialog->reject();
     };
 
     const int runs = std::max(1, options.runs);
@@ -284,7 +299,14 @@ int main(int argc, char** argv)
                     poll.stop();
             });
             poll.start();
+            QTimer watch;
+            watch.setInterval(1000);
+            QObject::connect(&watch, &QTimer::timeout, giveUpOnDialog);
+            watch.start();
             open->trigger();
+            watch.stop();
+            if (dialogStuck)
+                return 1;
             QElapsedTimer limit;
             limit.start();
             // The full-quality tile may not come when the preview already shows every pixel the view needs.
@@ -316,6 +338,10 @@ int main(int argc, char** argv)
             runs);
         std::printf("\n%s (medians)\n", kind.name);
         std::printf("    confirmed -> first preview painted : %7.1f ms (goal <= 200)\n", median(toPreview));
+        std::printf("        each run (preview / open)      :");
+        for (size_t r = 0; r < toPreview.size(); ++r)
+            std::printf(" %.0f/%.0f", toPreview[r], opening[r]);
+        std::printf("\n");
         if (kind.fullGoal > 0)
             std::printf("    confirmed -> full-quality view     : %7.1f ms (goal <= %.0f)\n", median(toFull), kind.fullGoal);
         else if (kind.fullGoal == 0 && djpeg > 0)

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "JpegCoefficientMemory.h"
 #include "JpegErrors.h"
 #include "PixelMemory.h"
 #include "ZyxFramework/ThreadGraph.h"
@@ -100,14 +101,16 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
     // Everything that must be freed after a longjmp lives outside the jump's scope.
     std::shared_ptr<uint8_t>* volatile storage = nullptr;
     std::vector<uint8_t> cmykRow;
+    JpegCoefficientMemory coefficients;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         delete storage;
         *error = err.message;
-        *failure = monitor.stop == kJpegDecoded ? kJpegBroken : monitor.stop;
+        *failure = coefficients.outOfMemory ? kJpegOutOfMemory : monitor.stop == kJpegDecoded ? kJpegBroken : monitor.stop;
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    InstallJpegCoefficientMemory(&cinfo, &coefficients);
     cinfo.progress = &monitor.pub;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);

@@ -199,6 +199,8 @@ void TestZyxFramework::roundTrip()
 
 // Large enough for the 1/8 reduction. A progressive file is read only up to its DC scans there; the
 // pixels must still be those of a whole decode at 1/8 (libjpeg's own reduced decode, through OpenCV).
+// Its full load, whose scans gather in the decoder's own coefficient memory, gives exactly libjpeg's
+// own full decode.
 void TestZyxFramework::smallLoadOfProgressiveJpeg_data()
 {
     QTest::addColumn<bool>("progressive");
@@ -230,6 +232,14 @@ void TestZyxFramework::smallLoadOfProgressiveJpeg()
     cv::minMaxLoc(diff.reshape(1), nullptr, &maxDiff);
     QVERIFY2(maxDiff <= 2 && cv::mean(diff)[0] < 0.5, QByteArray::number(maxDiff).constData());
     small->Release();
+
+    Zyx::Image* full = Zyx::LoadFullImage(jpg, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(full, status.GetMessage().c_str());
+    reference = cv::imdecode(bytes, cv::IMREAD_COLOR);
+    cv::cvtColor(reference, reference, cv::COLOR_BGR2RGB);
+    cv::absdiff(testimg::rgbOf(*full), reference, diff);
+    QCOMPARE(cv::countNonZero(diff.reshape(1)), 0);
+    full->Release();
 
     // Cut inside its scans, the file still gives a picture or a clear refusal, never a crash.
     bytes.resize(bytes.size() / 3);
