@@ -131,9 +131,10 @@ public slots:
     void resetBeforeOpen() override;
     bool openFile(const QString& path) override;
     bool readFileAhead(const QString& path) override;
-    // The file's picture, or null with m_lastFileProblem set (also for a picture under 32 pixels). coarse
-    // tells whether it holds only the file's coarse pixels, whose full decode openFile starts.
-    Zyx::Image* loadImageFile(const QString& path, Zyx::FileFormat format, bool* coarse);
+    // The file's picture, or null with problem set (also for a picture under 32 pixels). coarse tells
+    // whether it holds only the file's coarse pixels, whose full decode openFile starts. Touches no member,
+    // so that it runs on any thread.
+    static Zyx::Image* loadImageFile(const QString& path, Zyx::FileFormat format, bool* coarse, EFileProblem* problem);
     Zyx::FileFormat generateFileFormat(QString filePath);
     void saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
                         const Zyx::FileFormat fileFormat) override;

@@ -11,6 +11,10 @@
 #include <ZyxFramework/CameraBody.h>
 #include <ZyxFramework/Image.h>
 
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
 namespace {
 
 void logImageLoaded(const char* lead, const Zyx::Image* image)
@@ -71,7 +75,8 @@ void CProcessEngine::resetBeforeOpen()
     setCachedProcessedSize(false, QSize(-1, -1));
 }
 
-Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat format, bool* coarse)
+Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat format, bool* coarse,
+                                          EFileProblem* problem)
 {
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
@@ -86,9 +91,9 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     *coarse = image != nullptr;
     if (!image && status.GetCode() == Zyx::kImageStatusUnsupported)
         image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
-    m_lastFileProblem = EFileProblem::None;
+    *problem = EFileProblem::None;
     if (!image) {
-        m_lastFileProblem = openProblem(status);
+        *problem = openProblem(status);
         ZYX_ASSERT(false);
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
                          .arg(status.GetCode() != 0 ? QString::fromStdString(status.GetMessage())
@@ -96,7 +101,7 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     } else if (image->GetWidth() < 32 || image->GetHeight() < 32) {
         Zyx::Object::Release(image);
         image = nullptr;
-        m_lastFileProblem = EFileProblem::TooSmall;
+        *problem = EFileProblem::TooSmall;
         ZYX_LOG('D', QStringLiteral("Trying to open a file with the size less than 32 pixels"));
     }
     return image;
@@ -107,7 +112,30 @@ bool CProcessEngine::readFileAhead(const QString& path)
     ZYX_TRACE();
     if (m_imageReadAhead)
         Zyx::Object::Release(m_imageReadAhead);
-    m_imageReadAhead = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &m_readAheadCoarse);
+    m_imageReadAhead = nullptr;
+    m_pathReadAhead.clear();
+    // The file is read beside the GUI thread, which meanwhile paints and takes what other threads hand it:
+    // a large or hostile file holds the open, not the window. User input waits for the read, as it waits
+    // for the open that follows.
+    struct SRead {
+        Zyx::Image* image = nullptr;
+        bool coarse = false;
+        EFileProblem problem = EFileProblem::None;
+    };
+    QFutureWatcher<SRead> reading;
+    QEventLoop loop;
+    connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    reading.setFuture(QtConcurrent::run([path] {
+        SRead read;
+        read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
+        return read;
+    }));
+    if (!reading.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const SRead read = reading.result();
+    m_lastFileProblem = read.problem;
+    m_imageReadAhead = read.image;
+    m_readAheadCoarse = read.coarse;
     m_pathReadAhead = m_imageReadAhead ? path : QString();
     return m_imageReadAhead != nullptr;
 }
@@ -130,7 +158,7 @@ bool CProcessEngine::openFile(const QString& path)
     } else {
         if (m_imageReadAhead)
             Zyx::Object::Release(m_imageReadAhead);
-        image = loadImageFile(path, format, &coarse);
+        image = loadImageFile(path, format, &coarse, &m_lastFileProblem);
     }
     m_imageReadAhead = nullptr;
     m_pathReadAhead.clear();
