@@ -96,7 +96,6 @@ void CRecentFilesModel::reloadData()
     files = provider ? &provider->recentFiles() : nullptr;
     currentIndex = 0;
     vignettes.clear();
-    loadingStale = loading.isRunning();
     endResetModel();
 }
 
@@ -114,15 +113,15 @@ void CRecentFilesModel::loadCurrentVignette()
     if (currentIndex < 0 || currentIndex >= files->size() || vignettes.size() >= g_maxVignettes)
         return;
     loadingPath = files->at(currentIndex);
-    loadingStale = false;
     loading.setFuture(QtConcurrent::run(&decoder, thumbnailPicture, loadingPath, maxThumbnailSize));
 }
 
 void CRecentFilesModel::takeLoadedVignette()
 {
     const QImage picture = loading.future().result();
-    // A reload while the picture was decoded starts from its own list again.
-    if (loadingStale || !files || currentIndex >= files->size() || files->at(currentIndex) != loadingPath) {
+    // A reload while the picture was decoded starts from its own list again: a picture of another file
+    // than the one now due is not taken.
+    if (!files || currentIndex >= files->size() || files->at(currentIndex) != loadingPath) {
         loadCurrentVignette();
         return;
     }

@@ -53,11 +53,10 @@ private:
     QList<SVignette> vignettes;
     int currentIndex = -1;
     QSize maxThumbnailSize;
-    // The decode of the entry at currentIndex; a reload while it runs makes its picture stale.
+    // The decode of one entry at a time, and the file it reads.
     QThreadPool decoder;
     QFutureWatcher<QImage> loading;
     QString loadingPath;
-    bool loadingStale = false;
 };
 
 Q_DECLARE_METATYPE(CRecentFilesModel::EItemType)

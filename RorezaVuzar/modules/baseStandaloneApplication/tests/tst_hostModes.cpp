@@ -137,6 +137,20 @@ private:
         return path;
     }
 
+    // Starts the program with the file and lets it run until its log, from the byte at `from`, holds the
+    // line; true when it got there and still runs.
+    bool startUntilLogged(QProcess& process, const QString& file, int from, const QByteArray& line)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program(), {file});
+        if (!process.waitForStarted())
+            return false;
+        // Once it waited for either, a program still running is one whose log holds the line.
+        return QTest::qWaitFor([&] { return logHoldsInOrder(from, {line}) || process.state() != QProcess::Running; },
+                               120000)
+               && process.state() == QProcess::Running;
+    }
+
     // Runs the program to its end; its exit status, or -1000 when it did not end normally.
     int runProgram(const QStringList& arguments, int timeoutMs = 90000)
     {
@@ -469,13 +483,7 @@ scripting.startTest.connect(start);
         const QString second = writeJpeg(QStringLiteral("stopped-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
-        running.start(program(), {first});
-        QVERIFY(running.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logHoldsInOrder(from, {"CApplication::AppInitCode="})
-                                     || running.state() != QProcess::Running,
-                                 120000);
-        QVERIFY(running.state() == QProcess::Running);
+        QVERIFY(startUntilLogged(running, first, from, "CApplication::AppInitCode="));
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(runningProgramName()));
         ::kill(pid_t(running.processId()), SIGSTOP);
         const int handOverFrom = readLog().size();
@@ -510,13 +518,7 @@ scripting.startTest.connect(start);
         const QString second = writeJpeg(QStringLiteral("held-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
-        running.start(program(), {held});
-        QVERIFY(running.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logHoldsInOrder(from, {"CBaseMainWindow::openFile"})
-                                     || running.state() != QProcess::Running,
-                                 120000);
-        QVERIFY(running.state() == QProcess::Running);
+        QVERIFY(startUntilLogged(running, held, from, "CBaseMainWindow::openFile"));
 
         const int status = runProgram(QStringList{second}, 60000);
         // The pipe gets a writer: the first start's read goes on (and refuses the pipe), its GUI thread
@@ -546,13 +548,7 @@ scripting.startTest.connect(start);
         const QString second = writeJpeg(QStringLiteral("during-load-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
-        running.start(program(), {first});
-        QVERIFY(running.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logHoldsInOrder(from, {"CBaseMainWindow::openFile"})
-                                     || running.state() != QProcess::Running,
-                                 120000);
-        QVERIFY(running.state() == QProcess::Running);
+        QVERIFY(startUntilLogged(running, first, from, "CBaseMainWindow::openFile"));
 
         const int status = runProgram(QStringList{second});
         const QByteArray marker = "Second start hands over " + second.toUtf8();
