@@ -87,6 +87,60 @@ QString afterDictionary()
     return text;
 }
 
+// What the screen did lately, with times: windows shown and hidden, clicks the test made, dialogs it
+// answered. A wait that fails prints it, so that a failure under load tells what happened before it.
+class CScreenJournal : public QObject
+{
+public:
+    static CScreenJournal& instance()
+    {
+        static CScreenJournal* journal = new CScreenJournal;
+        return *journal;
+    }
+
+    void note(const QString& line)
+    {
+        m_lines.append(QStringLiteral("%1 ms: %2").arg(m_clock.elapsed()).arg(line));
+        while (m_lines.size() > 60)
+            m_lines.removeFirst();
+    }
+
+    void print() const
+    {
+        for (const QString& line : m_lines)
+            qWarning("  %s", qPrintable(line));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            note(QStringLiteral("%1 %2 \"%3\"")
+                     .arg(type == QEvent::Show ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                          QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle()));
+        }
+        return false;
+    }
+
+private:
+    CScreenJournal()
+    {
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
+
+    QElapsedTimer m_clock;
+    QStringList m_lines;
+};
+
+void note(const QString& line)
+{
+    CScreenJournal::instance().note(line);
+}
+
 // Answers the dialogs the window opens, one planned answer per dialog, as a user would: clicks on
 // message-box and options-dialog buttons, a path typed into the file dialog.
 class CDialogAnswerer : public QObject
@@ -240,11 +294,15 @@ private:
                 m_texts.append(box->text());
         }
         m_answered = dialog;
-        if (!m_plans.isEmpty() && m_plans.first()(dialog))
+        const QString what = QString::fromLatin1(dialog->metaObject()->className());
+        if (!m_plans.isEmpty() && m_plans.first()(dialog)) {
             m_plans.removeFirst();
-        else if (qobject_cast<QMessageBox*>(dialog))
+            note(QStringLiteral("answered %1 as planned").arg(what));
+        } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             // An unplanned message: a user reads it and closes it.
+            note(QStringLiteral("closed an unplanned %1: %2").arg(what, box->text()));
             QTest::keyClick(dialog, Qt::Key_Escape);
+        }
     }
 
     QTimer m_timer;
@@ -264,13 +322,16 @@ void clickToolBar(QAction* action)
              qPrintable(action->objectName() + QStringLiteral(" is not offered: visible %1, enabled %2")
                                                    .arg(button->isVisible())
                                                    .arg(button->isEnabled())));
+    note(QStringLiteral("click on the tool bar's %1").arg(action->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
+    note(QStringLiteral("the click on %1 returned").arg(action->objectName()));
 }
 
 // A command of the File menu, chosen as a user chooses it: only while the menu offers it.
 void chooseFromMenu(QAction* action)
 {
     QVERIFY2(action->isEnabled(), qPrintable(action->objectName() + QStringLiteral(" is greyed out")));
+    note(QStringLiteral("command %1").arg(action->objectName()));
     action->trigger();
 }
 
@@ -422,6 +483,11 @@ bool waitUntil(const std::function<bool()>& condition)
                     qWarning("shown: %s \"%s\"", widget->metaObject()->className(),
                              qPrintable(widget->windowTitle()));
             }
+            const Ui_MainWindow& form = g_window->form();
+            qWarning("enabled: tool bar %d, menu bar %d, Exit %d, palettes %d", form.toolBar->isEnabled(),
+                     form.menuBar->isEnabled(), form.action_Exit->isEnabled(), form.settingsWidget->isEnabled());
+            qWarning("lately:");
+            CScreenJournal::instance().print();
             qWarning("engine busy: %d, picture loaded: %d, modal: %s, popup: %s", engine()->isProcessingActive(),
                      engine()->isPictureLoaded(),
                      QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none",
@@ -449,6 +515,7 @@ void clickMenuEntry(QMenu* menu, QAction* action)
             menu->setActiveAction(action);
         QVERIFY(waitUntil([menu, action] { return menu->activeAction() == action; }));
     }
+    note(QStringLiteral("click on the menu's %1").arg(action->objectName()));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry.center());
     if (menu->isVisible())
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -658,6 +725,7 @@ private slots:
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        CScreenJournal::instance();
         g_window = qobject_cast<CMainWindow*>(static_cast<CApplication*>(qApp)->mainWindow());
         QVERIFY(g_window);
         QVERIFY(QTest::qWaitForWindowExposed(g_window));
@@ -740,6 +808,8 @@ private slots:
     // open, no picture.
     void init()
     {
+        note(QStringLiteral("case %1(%2)").arg(QLatin1String(QTest::currentTestFunction()),
+                                               QLatin1String(QTest::currentDataTag())));
         for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
             QApplication::activePopupWidget()->close();
             QTest::qWait(20);
