@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QThread>
 
 #include <cstdio>
@@ -142,6 +143,16 @@ int main(int argc, char** argv)
         settle(engine);
     } else {
         std::fprintf(stderr, "no volume palette\n");
+        ok = false;
+    }
+    // The crop palette, the dock scrolled to it: its title among the others.
+    if (QWidget* crop = window->findChild<QWidget*>(QStringLiteral("CropPane"))) {
+        window->form().scrollArea->ensureWidgetVisible(crop, 0, 0);
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/crop-palette.png"), screenArea(crop)) && ok;
+        window->form().scrollArea->ensureWidgetVisible(window->form().scrollArea->widget(), 0, 0);
+    } else {
+        std::fprintf(stderr, "no crop palette\n");
         ok = false;
     }
     // The perspective palette with its rectangle tool chosen: the palette and the tool's pane.

@@ -186,6 +186,7 @@ private slots:
     void palettesWaitForAPicture();
     void anOpenedPictureIsPreviewedFirst();
     void productIconAndFonts();
+    void paletteToolButtonsShowTheirPictures();
     void commandsDoTheirJob();
     void recallAndResetAllWithTheirUndo();
     void processingErrorsBeforeAndAfterTheFirstPreview();
@@ -373,6 +374,33 @@ void tst_MainWindow::productIconAndFonts()
     const QList<QSize> sizes = m_window->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
     QVERIFY(!QFontDatabase::applicationFontFamilies(0).isEmpty());
+}
+
+// Every tool button of the correction palettes shows its picture: one the style sheet leaves without a
+// picture is a blank square that a user cannot tell for a tool.
+void tst_MainWindow::paletteToolButtonsShowTheirPictures()
+{
+    settle();
+    QWidget* palettes = m_window->form().settingsWidget;
+    QStringList shown;
+    QStringList blank;
+    for (QToolButton* button : palettes->findChildren<QToolButton*>()) {
+        if (!button->isCheckable() || !button->text().isEmpty() || !button->isVisibleTo(palettes))
+            continue;
+        shown << button->objectName();
+        const QImage look = button->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < look.height(); ++y) {
+            for (int x = 0; x < look.width(); ++x)
+                colours.insert(look.pixel(x, y));
+        }
+        // A flat square, or a square with a frame, is no picture.
+        if (colours.size() < 3)
+            blank << button->objectName();
+    }
+    QVERIFY2(shown.contains(QStringLiteral("cropTool")) && shown.contains(QStringLiteral("hvTool")),
+             qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("blank: ") + blank.join(QStringLiteral(", "))));
 }
 
 // Each command through the way a user reaches it, and what it changes.
