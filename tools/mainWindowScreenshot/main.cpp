@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 
 #include <cstdio>
@@ -150,7 +151,8 @@ int main(int argc, char** argv)
         window->form().scrollArea->ensureWidgetVisible(crop, 0, 0);
         settle(engine);
         ok = shoot(outDir + QStringLiteral("/crop-palette.png"), screenArea(crop)) && ok;
-        window->form().scrollArea->ensureWidgetVisible(window->form().scrollArea->widget(), 0, 0);
+        window->form().scrollArea->verticalScrollBar()->setValue(0);
+        settle(engine);
     } else {
         std::fprintf(stderr, "no crop palette\n");
         ok = false;
