@@ -12,8 +12,9 @@
 #include <ZyxFramework/Image.h>
 
 #include <QEventLoop>
-#include <QFutureWatcher>
-#include <QtConcurrent>
+#include <QMetaObject>
+
+#include <thread>
 
 namespace {
 
@@ -116,26 +117,23 @@ bool CProcessEngine::readFileAhead(const QString& path)
     m_pathReadAhead.clear();
     // The file is read beside the GUI thread, which meanwhile paints and takes what other threads hand it:
     // a large or hostile file holds the open, not the window. User input waits for the read, as it waits
-    // for the open that follows.
-    struct SRead {
-        Zyx::Image* image = nullptr;
-        bool coarse = false;
-        EFileProblem problem = EFileProblem::None;
-    };
-    QFutureWatcher<SRead> reading;
+    // for the open that follows. The read has a thread of its own, started and joined here, so that what
+    // it hands back is ordered by the start and the join alone (a pool's hand-over is not, to the
+    // thread checker).
+    Zyx::Image* image = nullptr;
+    bool coarse = false;
+    EFileProblem problem = EFileProblem::None;
     QEventLoop loop;
-    connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    reading.setFuture(QtConcurrent::run([path] {
-        SRead read;
-        read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
-        return read;
-    }));
-    if (!reading.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const SRead read = reading.result();
-    m_lastFileProblem = read.problem;
-    m_imageReadAhead = read.image;
-    m_readAheadCoarse = read.coarse;
+    std::thread reader([&] {
+        image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &coarse, &problem);
+        // Queued: a quit posted before the loop runs ends it as soon as it does.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    reader.join();
+    m_lastFileProblem = problem;
+    m_imageReadAhead = image;
+    m_readAheadCoarse = coarse;
     m_pathReadAhead = m_imageReadAhead ? path : QString();
     return m_imageReadAhead != nullptr;
 }

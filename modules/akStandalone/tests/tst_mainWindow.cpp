@@ -160,7 +160,17 @@ void runPhase(const char* function, const char* phaseVariable, const QString& ho
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
-    QVERIFY(run.waitForFinished(120000));
+    // Two phases fit in the test function's own limit, which the sanitizer builds stretch: the limit
+    // is there for a hang, and a phase under a sanitizer on a loaded machine is merely slow.
+    const int functionLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
+        ? qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT")
+        : 300000;
+    const int phaseLimit = qMax(120000, functionLimit * 2 / 5);
+    QVERIFY2(run.waitForFinished(phaseLimit),
+             qPrintable(QStringLiteral("%1 did not end within %2 s: %3")
+                            .arg(QLatin1String(function))
+                            .arg(phaseLimit / 1000)
+                            .arg(QString::fromLocal8Bit(run.readAll()))));
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
 }
 
