@@ -162,7 +162,9 @@ const QByteArray kSettle = "function settle() {\n"
 
 // Runs the program with the script (written to <name>.js in the folder) and gives the script's report.
 // A program that does not end is killed after a wait far longer than any run, and the report then ends
-// with a line that says so.
+// with a line that says so. The wait is a third of the test function's own limit (a function runs up to
+// three scripts), which the sanitizer builds stretch: under a sanitizer on a loaded machine a run is
+// merely slow.
 QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program)
 {
     const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
@@ -172,7 +174,10 @@ QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteA
     file.close();
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
-    if (!program.waitForFinished(180000)) {
+    const int functionLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
+        ? qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT")
+        : 600000;
+    if (!program.waitForFinished(qMax(180000, functionLimit / 3))) {
         program.kill();
         program.waitForFinished();
         return readFile(dir.filePath(name + QStringLiteral("Report.txt"))) + "\n(killed: the program did not end)";
