@@ -17,7 +17,7 @@
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "caseMeter.h"
-#include "dialogAnswerer.h"
+#include "benchAnswers.h"
 
 #include "CProcessEngine.h"
 #include "CorrectionInfoWidget.h"
@@ -192,7 +192,7 @@ private:
     CTestHttpServer* m_server;
     QString m_folder;
     CProcessEngine* m_engine;
-    CDialogAnswerer m_answerer;
+    CBenchAnswers m_answerer;
     bool m_opened = false;
     QByteArray m_settingsBefore;
 };

@@ -6,7 +6,7 @@
 #include "CafDialog.h"
 #include "CafItem.h"
 #include "CustomUndoCommands.h"
-#include "dialogDriving.h"
+#include "windowTestDriver.h"
 #include "CUndoController.h"
 #include "cafModulesFolder.h"
 #include "cafModulesManager.h"
@@ -351,7 +351,7 @@ void TestCafDialog::cancelDuringDownload()
     slow.chunkSize = slow.body.size() / 2 + 1;
     slow.chunkDelayMs = 300;
     m_server->setResponse("/Modules/C200a_000.caf", slow);
-    MessageBoxAnswerer boxes;
+    CMessageBoxAnswerer boxes;
 
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);
@@ -367,7 +367,7 @@ void TestCafDialog::cancelDuringDownload()
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QVERIFY(chosen.isEmpty());
     QTest::qWait(800); // the server has sent everything meanwhile: the download went with the answer
-    QVERIFY(boxes.texts.isEmpty()); // a cancellation is no error
+    QVERIFY(boxes.texts().isEmpty()); // a cancellation is no error
     QCOMPARE(QDir(cafModulesFolder()).entryList({"C200a*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -422,7 +422,7 @@ void TestCafDialog::downloadFailures()
     }
     m_server->setResponse("/Modules/C200a_000.caf", response);
     const FreeSpaceOverride space(freeBytes);
-    MessageBoxAnswerer boxes;
+    CMessageBoxAnswerer boxes;
 
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);
@@ -431,7 +431,7 @@ void TestCafDialog::downloadFailures()
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
-    QCOMPARE(boxes.texts, QStringList{message});
+    QCOMPARE(boxes.texts(), QStringList{message});
     QVERIFY(chosen.isEmpty());
     // Nothing half-written stays.
     QCOMPARE(QDir(cafModulesFolder()).entryList({"C200a*"}, QDir::Files | QDir::Hidden), QStringList());
@@ -441,7 +441,7 @@ void TestCafDialog::fullDiskRefusesDownload()
 {
     installModules({}, {lens("C200a_000")});
     const FreeSpaceOverride space(CDowloadManager::minimalFreeSpace - 1);
-    MessageBoxAnswerer boxes;
+    CMessageBoxAnswerer boxes;
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);
     showDialog(dialog);
@@ -449,7 +449,7 @@ void TestCafDialog::fullDiskRefusesDownload()
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
     QTRY_VERIFY(!finished.isEmpty());
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
-    QCOMPARE(boxes.texts,
+    QCOMPARE(boxes.texts(),
              QStringList{"Caf module can not be saved on your disk. Please check if you have free space."});
     QVERIFY(m_server->requests().isEmpty());
 }
@@ -488,7 +488,7 @@ void TestCafDialog::failedUpdateKeepsInstalledModule()
     dying.chunkDelayMs = 5;
     dying.closeAfter = 5000;
     m_server->setResponse("/Modules/C400a_000.caf", dying);
-    MessageBoxAnswerer boxes;
+    CMessageBoxAnswerer boxes;
     {
         QString chosen;
         CCafDialog dialog({"C400a_000"}, &chosen);
@@ -498,7 +498,7 @@ void TestCafDialog::failedUpdateKeepsInstalledModule()
         QTRY_VERIFY(!finished.isEmpty());
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(chosen.isEmpty());
-        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.texts().size(), 1);
     }
     // The dialog is gone: the installed file is as it was and no copy is left beside it.
     QCOMPARE(readFile(modulePath("C400a_000")), installed);

@@ -2,7 +2,7 @@
 // what a file with and without EXIF data does to the image, and the explanation that folds open.
 
 #include "FileSelectionForExifDialog.h"
-#include "dialogDriving.h"
+#include "windowTestDriver.h"
 
 #include "utilsDll/settings.h"
 #include "zyxsamplegen/sampleImages.h"
@@ -125,7 +125,7 @@ void TestFileSelectionForExifDialog::openFileWithoutExif()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("no picture");
     file.close();
-    MessageBoxAnswerer boxes;
+    CMessageBoxAnswerer boxes;
     CFileSelectionForExifDialog dialog(image);
     dialog.show();
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -134,7 +134,7 @@ void TestFileSelectionForExifDialog::openFileWithoutExif()
     QVERIFY(!dialog.isFileLoadedSuccessfully());
     QVERIFY(!image->hasExternalExif());
     QTest::qWait(50);
-    QVERIFY(boxes.texts.isEmpty()); // a script's file gets no box
+    QVERIFY(boxes.texts().isEmpty()); // a script's file gets no box
 }
 
 void TestFileSelectionForExifDialog::fileDialogStartsBesideImage()
@@ -147,7 +147,7 @@ void TestFileSelectionForExifDialog::fileDialogStartsBesideImage()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("no picture");
     file.close();
-    MessageBoxAnswerer boxes;
+    CMessageBoxAnswerer boxes;
     for (const QString& expectedFolder : {m_dir.path(), m_dir.filePath("later")}) {
         CFileSelectionForExifDialog dialog(image);
         dialog.show();
@@ -168,7 +168,7 @@ void TestFileSelectionForExifDialog::fileDialogStartsBesideImage()
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(!image->hasExternalExif());
     }
-    QCOMPARE(boxes.texts, QStringList({"File does not contain any valid EXIF data", "File does not contain any valid EXIF data"}));
+    QCOMPARE(boxes.texts(), QStringList({"File does not contain any valid EXIF data", "File does not contain any valid EXIF data"}));
 }
 
 int runFileSelectionForExifDialogTests(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include "DistortionSettings.h"
 #include "cafModulesManager.h"
 #include "moduleTestSupport.h"
+#include "distortionColumn.h"
 #include "paletteTestSupport.h"
 #include "testCorrectionModule.h"
 #include "testSupport.h"
@@ -20,7 +21,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -70,15 +70,8 @@ private slots:
                 *chosen = ids.first();
             return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
         });
-        host()->initialize(&m_before, &m_after);
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CTestCorrectionModule("Crop", 5, nullptr)));
-        m_column.reset(new CSettingsWidget);
-        m_column->addCorrectionModules(host()->correctionModules(), host());
-        m_column->resize(300, 900);
-        m_column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));
-        m_palette = child<CDistortionSettings>(m_column.data(), "DistortionSettings");
+        QVERIFY(m_column.show());
+        m_palette = m_column.palette();
         // Registers the engine and the host with the undo controller.
         QVERIFY(openTestPicture(m_folder.path()));
     }
@@ -166,7 +159,7 @@ private slots:
             QFile f(file);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        auto* remove = child<QPushButton>(m_column.data(), "additionalHeaderControl");
+        auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
         QVERIFY(remove->isEnabled());
         QTest::mouseClick(remove, Qt::LeftButton);
         QVERIFY(!QFile::exists(file));
@@ -206,9 +199,7 @@ private:
 
     int m_photos = 0;
     QTemporaryDir m_folder;
-    QGraphicsScene m_before;
-    QGraphicsScene m_after;
-    QScopedPointer<CSettingsWidget> m_column;
+    CDistortionColumn m_column;
     CDistortionSettings* m_palette = nullptr;
     QStringList m_offered;
 };

@@ -11,6 +11,7 @@
 #include "LinkPainter.h"
 #include "correctionModuleHost.h"
 #include "lineStraightness.h"
+#include "distortionColumn.h"
 #include "paletteTestSupport.h"
 #include "moduleTestSupport.h"
 #include "testCafManager.h"
@@ -26,7 +27,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QCheckBox>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,31 +39,6 @@
 class TestDistortionCorrection : public QObject
 {
     Q_OBJECT
-private slots:
-    void initTestCase()
-    {
-        ZYX_zox2::CSettings().clear();
-        m_manager = CTestCafManager::install();
-        host()->initialize(&m_before, &m_after);
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CTestCorrectionModule("Crop", 5, nullptr)));
-        m_module = qobject_cast<CDistortionCorrection*>(host()->module("Distortion")->object());
-        m_column.reset(new CSettingsWidget);
-        m_column->addCorrectionModules(host()->correctionModules(), host());
-        m_column->resize(300, 900);
-        m_column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));
-        m_pane = child<COutsidePanelWidget>(m_column.data(), "DistortionPane");
-        m_palette = child<CDistortionSettings>(m_pane, "DistortionSettings");
-    }
-
-    void init()
-    {
-        if (!engine()->isPictureLoaded())
-            return;
-        m_manager->resetAnswers();
-        newImage();
-    }
 
     // What the main window does before an image: the palettes start again with the manager's answers.
     void newImage()
@@ -73,6 +48,25 @@ private slots:
         emit host()->correctionOrModuleStateIsChanged();
         undo()->resetUndoStack();
         undo()->createUndoCommand("Image is opened");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZYX_zox2::CSettings().clear();
+        m_manager = CTestCafManager::install();
+        QVERIFY(m_column.show());
+        m_module = qobject_cast<CDistortionCorrection*>(host()->module("Distortion")->object());
+        m_pane = child<COutsidePanelWidget>(m_column.widget(), "DistortionPane");
+        m_palette = child<CDistortionSettings>(m_pane, "DistortionSettings");
+    }
+
+    void init()
+    {
+        if (!engine()->isPictureLoaded())
+            return;
+        m_manager->resetAnswers();
+        newImage();
     }
 
     // Without a picture neither tool stays on and nothing is recorded.
@@ -452,11 +446,9 @@ private slots:
 
 private:
     QTemporaryDir m_folder;
-    QGraphicsScene m_before;
-    QGraphicsScene m_after;
     CTestCafManager* m_manager = nullptr;
     CDistortionCorrection* m_module = nullptr;
-    QScopedPointer<CSettingsWidget> m_column;
+    CDistortionColumn m_column;
     COutsidePanelWidget* m_pane = nullptr;
     CDistortionSettings* m_palette = nullptr;
 };

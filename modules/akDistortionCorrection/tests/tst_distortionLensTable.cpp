@@ -15,6 +15,8 @@
 #include "lineStraightness.h"
 #include "moduleDownload.h"
 #include "moduleTestSupport.h"
+#include "dialogAnswerer.h"
+#include "distortionColumn.h"
 #include "paletteTestSupport.h"
 #include "testCorrectionModule.h"
 #include "testSupport.h"
@@ -31,7 +33,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -151,38 +152,6 @@ QVector<Pair> pickPairs(const LensDatabase& database, int wanted)
     return pairs;
 }
 
-// Answers the module selection dialog when the image's EXIF data fit several lenses: the row that
-// describes the lens is clicked, then OK.
-class SelectionDialogAnswerer : public QObject
-{
-public:
-    SelectionDialogAnswerer()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<CCafDialog*>(widget);
-                if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
-                    continue;
-                dialog->setProperty("answered", true);
-                ++shown;
-                for (int row = 0; row + 1 < dialog->cafCount(); ++row) {
-                    const QString text = dialog->cafName(row);
-                    if (text.startsWith(lens + ", ") || text.contains(" with " + lens + ", "))
-                        dialog->clickCaf(row);
-                }
-                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
-            }
-        });
-        m_timer.start(20);
-    }
-
-    QString lens;
-    int shown = 0;
-
-private:
-    QTimer m_timer;
-};
-
 // The full text of a palette label (its tool tip when the label shows it elided).
 QString labelText(QLabel* label)
 {
@@ -206,15 +175,8 @@ private slots:
         QVERIFY(CAFModulesManager::initialize());
         CAFModulesManager::instance()->setProcessEngine(engine());
         registerCalibrationDialogs();
-        host()->initialize(&m_before, &m_after);
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CTestCorrectionModule("Crop", 5, nullptr)));
-        m_column.reset(new CSettingsWidget);
-        m_column->addCorrectionModules(host()->correctionModules(), host());
-        m_column->resize(300, 900);
-        m_column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));
-        m_palette = child<CDistortionSettings>(m_column.data(), "DistortionSettings");
+        QVERIFY(m_column.show());
+        m_palette = m_column.palette();
         QVERIFY(openTestPicture(m_folder.path()));
     }
 
@@ -269,8 +231,22 @@ private slots:
         QVERIFY(manager->isCalibrationModuleAvailable());
         auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
         QVERIFY(automatic->isEnabled());
-        SelectionDialogAnswerer answerer;
-        answerer.lens = pair.lens.model;
+        // Where the EXIF data fit several lenses, the selection dialog's row that describes the lens, then OK.
+        int shown = 0;
+        const QString lens = pair.lens.model;
+        CDialogAnswerer answerer([&shown, lens](QWidget* widget) {
+            auto* dialog = qobject_cast<CCafDialog*>(widget);
+            if (!dialog)
+                return false;
+            ++shown;
+            for (int row = 0; row + 1 < dialog->cafCount(); ++row) {
+                const QString text = dialog->cafName(row);
+                if (text.startsWith(lens + ", ") || text.contains(" with " + lens + ", "))
+                    dialog->clickCaf(row);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+            return true;
+        });
         QTest::mouseClick(automatic, Qt::LeftButton);
         QVERIFY(automatic->isChecked());
         QVERIFY(manager->calibrationModule());
@@ -287,9 +263,9 @@ private slots:
 
         // The module came with the program, chosen in the dialog or not: the header offers no deletion,
         // and a click on it leaves the correction as it is.
-        if (answerer.shown > 0)
+        if (shown > 0)
             QVERIFY(!manager->arbitraryModuleName().isEmpty());
-        auto* remove = child<QPushButton>(m_column.data(), "additionalHeaderControl");
+        auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
         QVERIFY(!remove->isEnabled());
         QTest::mouseClick(remove, Qt::LeftButton);
         QVERIFY(automatic->isChecked());
@@ -429,9 +405,7 @@ private:
 
     int m_photos = 0;
     QTemporaryDir m_folder;
-    QGraphicsScene m_before;
-    QGraphicsScene m_after;
-    QScopedPointer<CSettingsWidget> m_column;
+    CDistortionColumn m_column;
     CDistortionSettings* m_palette = nullptr;
 };
 

@@ -12,6 +12,8 @@
 #include "calibrationDialogs.h"
 #include "moduleDownload.h"
 #include "moduleTestSupport.h"
+#include "dialogAnswerer.h"
+#include "distortionColumn.h"
 #include "paletteTestSupport.h"
 #include "testCorrectionModule.h"
 #include "testHttpServer.h"
@@ -25,7 +27,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -36,34 +37,6 @@ namespace {
 
 // A module number the program does not ship, so the installed set lacks it.
 const QString kModule = QStringLiteral("C999990a_000");
-
-// Answers the module selection dialog whenever it shows: notes its rows and presses OK.
-class SelectionDialogAnswerer : public QObject
-{
-public:
-    SelectionDialogAnswerer()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<CCafDialog*>(widget);
-                if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
-                    continue;
-                dialog->setProperty("answered", true);
-                ++shown;
-                for (int row = 0; row < dialog->cafCount(); ++row)
-                    rows << dialog->cafName(row);
-                QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
-            }
-        });
-        m_timer.start(20);
-    }
-
-    int shown = 0;
-    QStringList rows;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -84,15 +57,8 @@ private slots:
         QVERIFY(CAFModulesManager::initialize());
         CAFModulesManager::instance()->setProcessEngine(engine());
         registerCalibrationDialogs();
-        host()->initialize(&m_before, &m_after);
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CDistortionCorrection(0)));
-        host()->addCorrectionModule(ICorrectionModuleInterfacePtr(new CTestCorrectionModule("Crop", 5, nullptr)));
-        m_column.reset(new CSettingsWidget);
-        m_column->addCorrectionModules(host()->correctionModules(), host());
-        m_column->resize(300, 900);
-        m_column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));
-        m_palette = child<CDistortionSettings>(m_column.data(), "DistortionSettings");
+        QVERIFY(m_column.show());
+        m_palette = m_column.palette();
         QVERIFY(openTestPicture(m_folder.path()));
     }
 
@@ -111,18 +77,30 @@ private slots:
         QVERIFY(info->isVisible());
         QCOMPARE(info->message(), QString("A Zyx Optical Module must be downloaded for this image."));
 
-        SelectionDialogAnswerer answerer;
+        // The selection dialog: its rows noted, then OK.
+        int shown = 0;
+        QStringList rows;
+        CDialogAnswerer answerer([&shown, &rows](QWidget* widget) {
+            auto* dialog = qobject_cast<CCafDialog*>(widget);
+            if (!dialog)
+                return false;
+            ++shown;
+            for (int row = 0; row < dialog->cafCount(); ++row)
+                rows << dialog->cafName(row);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+            return true;
+        });
         auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
         QTest::mouseClick(automatic, Qt::LeftButton);
-        QCOMPARE(answerer.shown, 1);
+        QCOMPARE(shown, 1);
         // The row names the lens, not a code.
-        QVERIFY2(answerer.rows.value(0).contains("Test Lens 24-70mm"), qPrintable(answerer.rows.join(" | ")));
+        QVERIFY2(rows.value(0).contains("Test Lens 24-70mm"), qPrintable(rows.join(" | ")));
         QCOMPARE(server->requestCount(path), 1);
         QVERIFY(QFile::exists(cafModulesFolder() + kModule + ".caf"));
         verifyApplied();
         QVERIFY(!info->isVisible());
         // The user's own download is a file the user may delete from the panel's header.
-        QVERIFY(child<QPushButton>(m_column.data(), "additionalHeaderControl")->isEnabled());
+        QVERIFY(child<QPushButton>(m_column.widget(), "additionalHeaderControl")->isEnabled());
 
         // A restart with the server gone: the module is found and applied without a dialog.
         QTest::mouseClick(automatic, Qt::LeftButton);
@@ -133,7 +111,7 @@ private slots:
         openPhotograph();
         QVERIFY(!info->isVisible());
         QTest::mouseClick(automatic, Qt::LeftButton);
-        QCOMPARE(answerer.shown, 1);
+        QCOMPARE(shown, 1);
         verifyApplied();
     }
 
@@ -179,9 +157,7 @@ private:
 
     int m_photos = 0;
     QTemporaryDir m_folder;
-    QGraphicsScene m_before;
-    QGraphicsScene m_after;
-    QScopedPointer<CSettingsWidget> m_column;
+    CDistortionColumn m_column;
     CDistortionSettings* m_palette = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "dockWidget.h"
 #include "mainWindow.h"
 #include "viewTestWindow.h"
+#include "windowTestDriver.h"
 
 #include "baseDialogs/AboutDlg.h"
 #include "baseDialogs/messageBox.h"
@@ -102,29 +103,6 @@ template <class Dialog> void closeNextDialog(bool* seen)
     });
     timer->start(20);
 }
-
-// Shows the message boxes a user would see and closes each as it comes, noting its text.
-class BoxCloser
-{
-public:
-    BoxCloser()
-    {
-        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = shownDialog<QMessageBox>()) {
-                m_texts << box->text();
-                box->close();
-            }
-        });
-        m_timer.start(20);
-    }
-    ~BoxCloser() { ZYX_zox2::CMessageBox::setShowWithoutDisplay(false); }
-    QStringList takeTexts() { return std::exchange(m_texts, {}); }
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-};
 
 // The key route of QTest reaches the window's shortcuts only from its focus widget.
 void pressKeys(QWidget* window, const QKeySequence& keys)
@@ -685,7 +663,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     const Ui_MainWindow& ui = m_window->form();
     if (!engine()->isPictureLoaded())
         openSample();
-    BoxCloser boxes;
+    CMessageBoxAnswerer boxes;
     // Back to the picture as opened, so that the next open asks nothing.
     QUndoStack* steps = CUndoController::instance()->undoStack();
     while (steps->canUndo()) {

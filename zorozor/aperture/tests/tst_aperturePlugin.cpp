@@ -1,6 +1,7 @@
 // The photo-library plug-in in a test host: single and batch edit sessions with a stand-in for
 // the program, the progress window driven by real clicks, and the argument hand-over.
 #include "ZyxAperturePluginzox2.h"
+#include "dialogAnswerer.h"
 #include "elapsedTimeText.h"
 
 #include <ZyxPhotoLibraryHost/DistributedNotificationCenter.h>
@@ -51,27 +52,6 @@ public:
 private:
     QString m_folder;
     QStringList m_versions;
-};
-
-// Clicks OK on every message box that comes up and keeps their texts.
-class MessageBoxAnswerer : public QObject
-{
-public:
-    QStringList texts;
-    MessageBoxAnswerer()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text() + box->informativeText();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
 };
 
 bool hostNameOwned()
@@ -205,7 +185,7 @@ private slots:
     void batchOfThree()
     {
         qputenv("ZYX_FAKE_APP_CODES", "1,0,2,0");
-        MessageBoxAnswerer answers;
+        CDialogAnswerer answers(CDialogAnswerer::click(QMessageBox::Ok));
         TestPhotoLibrary host(m_dir.path(), 3);
         ZyxAperturePluginzox2 plugIn(&host);
         plugIn.beginEditSession();
@@ -221,7 +201,7 @@ private slots:
         for (const auto& v : values)
             seen << v.at(0).toInt();
         QCOMPARE(seen, (QList<int>{2, 3, 4}));
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("2 image(s) were successfully processed\n1 image(s) could not be processed.")});
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("2 image(s) were successfully processed\n1 image(s) could not be processed.")});
         const QStringList r = runs();
         QCOMPARE(r.size(), 4);
         QVERIFY(r.at(0).contains(QStringLiteral("--batch-mode=true --session {")));
@@ -237,7 +217,7 @@ private slots:
     {
         qputenv("ZYX_FAKE_APP_CODES", "1,0,0,0");
         qputenv("ZYX_FAKE_APP_DELAY_MS", "400");
-        MessageBoxAnswerer answers;
+        CDialogAnswerer answers(CDialogAnswerer::click(QMessageBox::Ok));
         TestPhotoLibrary host(m_dir.path(), 3);
         ZyxAperturePluginzox2 plugIn(&host);
         plugIn.beginEditSession();
@@ -250,33 +230,33 @@ private slots:
         waitForTheEnd(host);
         QCOMPARE(host.ended, QStringLiteral("end"));
         QCOMPARE(runs().size(), 3);
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("2 image(s) were successfully processed")});
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("2 image(s) were successfully processed")});
     }
 
     // The program refuses batches: the preset run's -1 ends the batch with the summary, cancelled.
     void presetRefused()
     {
         qputenv("ZYX_FAKE_APP_CODES", "-1");
-        MessageBoxAnswerer answers;
+        CDialogAnswerer answers(CDialogAnswerer::click(QMessageBox::Ok));
         TestPhotoLibrary host(m_dir.path(), 2);
         ZyxAperturePluginzox2 plugIn(&host);
         plugIn.beginEditSession();
         waitForTheEnd(host);
         QCOMPARE(host.ended, QStringLiteral("cancel"));
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("0 image(s) were successfully processed")});
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("0 image(s) were successfully processed")});
         QCOMPARE(runs().size(), 1);
     }
 
     void launchFailure()
     {
         qputenv("ZYX_ORTHIX2_PROGRAM", QFile::encodeName(m_dir.filePath(QStringLiteral("no-such-program"))));
-        MessageBoxAnswerer answers;
+        CDialogAnswerer answers(CDialogAnswerer::click(QMessageBox::Ok));
         TestPhotoLibrary host(m_dir.path(), 1);
         ZyxAperturePluginzox2 plugIn(&host);
         plugIn.beginEditSession();
         QCOMPARE(host.ended, QStringLiteral("cancel"));
-        QCOMPARE(answers.texts.size(), 1);
-        QVERIFY(answers.texts.first().startsWith(QStringLiteral("Error launching application: ")));
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(answers.texts().first().startsWith(QStringLiteral("Error launching application: ")));
         QVERIFY(!hostNameOwned());
     }
 

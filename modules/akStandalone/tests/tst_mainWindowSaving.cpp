@@ -1,0 +1,450 @@
+// Saving from the main window as a user meets it: Save and Save As in JPEG and TIFF with the options
+// dialog, a file changed elsewhere since its open, saves that fail and lose nothing, the metadata kept,
+// a save on a dropped picture, and a save while the analytics server never answers.
+
+#include "documentWindowCase.h"
+#include "windowTestDriver.h"
+
+#include "IProcessEngine.h"
+#include "mainWindow.h"
+#include "RecentFiles.h"
+#include "application.h"
+#include "utilsDll/settings.h"
+#include "windowTestFiles.h"
+
+#include <zyxsamplegen/metadataSamples.h>
+#include <zyxsamplegen/sampleImages.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <QPointer>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Why a full or read-only disk case is skipped where the superuser lacks the right to mount (in a
+// container without it, say).
+QString noRightToMount(int error)
+{
+    return QStringLiteral("a full or read-only disk is a small file system mounted for the case, and the superuser "
+                          "here may not mount one: %1")
+        .arg(QString::fromLocal8Bit(strerror(error)));
+}
+
+// The "Image saved" events among the analytics requests received (each a GET whose data is the
+// event's JSON in Base64).
+int imageSavedEvents(const QByteArray& received)
+{
+    int count = 0;
+    const QByteArray prefix = "GET /track/?data=";
+    for (int at = received.indexOf(prefix); at >= 0; at = received.indexOf(prefix, at + 1)) {
+        const int start = at + prefix.size();
+        const QByteArray data = received.mid(start, received.indexOf(' ', start) - start);
+        const QByteArray json = QByteArray::fromBase64(QByteArray::fromPercentEncoding(data));
+        count += json.contains("\"event\":\"Image saved\"") ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether the other end keeps the connection open: no end of stream waits in the socket.
+bool isOpenFromThePeer(QTcpSocket* socket)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    char byte;
+    const ssize_t peeked = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
+
+} // namespace
+
+class TestMainWindowSaving : public CDocumentWindowCase
+{
+    Q_OBJECT
+
+private slots:
+    // A file another program changed or replaced after it was opened is written over only when the user
+    // says so.
+    void saveAsksBeforeOverwritingAFileChangedElsewhere()
+    {
+        const QString folder = folderFor(QStringLiteral("changed-elsewhere"));
+        const QString original = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+        // Another program writes its own version of the file.
+        const QByteArray theirs = bytesOf(m_photo) + QByteArray("their edit");
+        {
+            QSaveFile other(original);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(theirs);
+            QVERIFY(other.commit());
+        }
+        const QString question = QStringLiteral(
+            "The file has been changed by another program since it was opened. Do you want to overwrite it?");
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("No")));
+        chooseFromMenu(mainWindow()->form().action_Save);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(), QStringList{question});
+        QCOMPARE(bytesOf(original), theirs);
+        QVERIFY(mainWindow()->isPictureChanged());
+
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(bytesOf(original) != theirs);
+        QVERIFY(cv::imread(original.toStdString()).cols > 0);
+        QVERIFY(!mainWindow()->isPictureChanged());
+    }
+
+    // A save that cannot happen keeps the file on disk as it was, leaves no temporary file, keeps the
+    // change and says why; Save stays enabled and closing still asks.
+    void aSaveThatFailsLosesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        const QString notSaved =
+            QStringLiteral("The file could not be saved. Please check that you have the required permissions.\n\n");
+        QTest::newRow("read-only folder") << "readOnlyFolder" << notSaved + "The folder cannot be written.";
+        QTest::newRow("write-protected file") << "writeProtected" << notSaved + "The file is write-protected.";
+        QTest::newRow("full disk") << "fullDisk" << notSaved + "There is no space left on the disk.";
+        QTest::newRow("read-only disk") << "readOnlyDisk" << notSaved + "The disk or folder is read-only.";
+        QTest::newRow("folder removed") << "folderGone" << notSaved + "The folder no longer exists.";
+        QTest::newRow("file-size limit") << "sizeLimit" << notSaved + "The file is too large for this disk.";
+        // Copies left by a killed save go with the next save to that file; a running save's copy and
+        // other files stay.
+        QTest::newRow("stale temporary copies") << "staleCopies" << notSaved + "The file is too large for this disk.";
+        QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
+        // Last: before the mend this case closed the window.
+        QTest::newRow("image editor gone") << "editorGone"
+                                           << "Photoshop has been crashed. Would you like to save image to the file?";
+    }
+
+    void aSaveThatFailsLosesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        const QString folder = folderFor(QStringLiteral("save-") + failure);
+        const bool fullDisk = failure == QLatin1String("fullDisk");
+        const bool readOnlyDisk = failure == QLatin1String("readOnlyDisk");
+        const bool sizeLimit = failure == QLatin1String("sizeLimit") || failure == QLatin1String("staleCopies");
+        if (fullDisk || readOnlyDisk) {
+            if (geteuid() != 0)
+                QSKIP("a full or read-only disk is a small file system that only the superuser can mount here");
+            // Room for the photograph, not for a second, finer copy of it beside it.
+            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096 * (readOnlyDisk ? 4 : 1);
+            if (mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                      QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
+                != 0) {
+                const int error = errno;
+                if (error == EPERM || error == EACCES)
+                    QSKIP(qPrintable(noRightToMount(error)));
+                QFAIL(qPrintable(QStringLiteral("cannot mount the small file system: %1").arg(strerror(error))));
+            }
+        }
+        // Unmounted however the case ends; the picture on it is closed by then.
+        const auto unmount = qScopeGuard([&] {
+            if (fullDisk || readOnlyDisk)
+                umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        });
+        const QString original = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        const QByteArray before = bytesOf(original);
+        QStringList kept{QStringLiteral("photo.jpg")};
+        QFile runningCopy(folder + QStringLiteral("/.photo.jpg.zyxtmp-Run123"));
+        if (failure == QLatin1String("staleCopies")) {
+            // Two copies of killed saves, one of a save still running (it holds its lock), and files that
+            // only look alike.
+            for (const QString& name : {QStringLiteral(".photo.jpg.zyxtmp-a1B2c3"), QStringLiteral(".photo.jpg.zyxtmp-Zz9Yy8"),
+                                        QStringLiteral(".other.jpg.zyxtmp-a1B2c3"), QStringLiteral(".photo.jpg.zyxtmp-a1B2c3.keep"),
+                                        QStringLiteral("photo.jpg.zyxtmp-a1B2c3")}) {
+                QFile planted(folder + QLatin1Char('/') + name);
+                QVERIFY(planted.open(QIODevice::WriteOnly));
+                planted.write(QByteArray(2 << 20, 'x'));
+                if (!name.startsWith(QLatin1String(".photo.jpg.zyxtmp-")) || name.endsWith(QLatin1String(".keep")))
+                    kept << name;
+            }
+            QVERIFY(runningCopy.open(QIODevice::WriteOnly));
+            QCOMPARE(flock(runningCopy.handle(), LOCK_EX), 0);
+            kept << QFileInfo(runningCopy).fileName();
+        }
+        kept.sort();
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+        QString checked = folder;
+        if (failure == QLatin1String("readOnlyFolder")) {
+            // The user's own photograph, in a folder the user may not write.
+            if (geteuid() == 0)
+                QCOMPARE(chown(QFile::encodeName(original).constData(), 65534, 65534), 0);
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+            CAsOrdinaryUser user;
+            saveThroughTheMenu(answers);
+        } else if (failure == QLatin1String("writeProtected")) {
+            QVERIFY(QFile::setPermissions(original, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            saveThroughTheMenu(answers);
+        } else if (fullDisk) {
+            saveThroughTheMenu(answers);
+        } else if (readOnlyDisk) {
+            if (mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                const int error = errno;
+                if (error == EPERM || error == EACCES)
+                    QSKIP(qPrintable(noRightToMount(error)));
+                QFAIL(qPrintable(QStringLiteral("cannot make the small file system read-only: %1").arg(strerror(error))));
+            }
+            saveThroughTheMenu(answers);
+        } else if (failure == QLatin1String("folderGone")) {
+            // Moved away while the picture is open: the original stays, under another name.
+            checked = folder + QStringLiteral("-moved");
+            QDir(checked).removeRecursively();
+            QVERIFY(QDir().rename(folder, checked));
+            saveThroughTheMenu(answers);
+        } else if (sizeLimit) {
+            // A limit below the picture's size, on this process alone, until the save has answered.
+            struct rlimit previous;
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+            struct rlimit limit = previous;
+            limit.rlim_cur = rlim_t(before.size() / 4);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &previous); });
+            saveThroughTheMenu(answers);
+            QVERIFY(waitUntil([&] { return answers.done(); }));
+        } else if (failure == QLatin1String("saveAsCancelled")) {
+            answers.plan(CDialogAnswerer::cancelFiles());
+            clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        } else {
+            // The image editor that started the window has gone: its Save offers a file instead, and that
+            // file dialog is cancelled.
+            auto* application = static_cast<CApplication*>(qApp);
+            application->setApplicationMode(CApplication::ePhotoshopMode);
+            answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+            answers.plan(CDialogAnswerer::cancelFiles());
+            chooseFromMenu(mainWindow()->form().action_Save);
+            QVERIFY(waitUntil([&] { return answers.done(); }));
+            application->setApplicationMode(CApplication::eStandaloneMode);
+            QVERIFY(mainWindow()->isVisible());
+        }
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        if (!message.isEmpty())
+            QCOMPARE(answers.texts().value(0), message);
+        QCOMPARE(bytesOf(checked + QStringLiteral("/photo.jpg")), before);
+        QStringList left = QDir(checked).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, kept);
+        if (checked != folder)
+            QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(mainWindow()->isPictureChanged());
+        QVERIFY(mainWindow()->form().action_Save->isEnabled());
+
+        answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+        closeImage();
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QCOMPARE(answers.texts().last(), QStringLiteral("The picture has been modified. Do you want to save changes?"));
+        QVERIFY(engine()->isPictureLoaded());
+        discardPicture(answers);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A save keeps the photograph's metadata: every EXIF, XMP and IPTC field and the maker note as it
+    // was, but for the fields the save itself sets (software, orientation, pixel size); an XMP packet
+    // that cannot be parsed is written back byte for byte.
+    void aSaveKeepsTheMetadata_data()
+    {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<bool>("tiff");
+        QTest::newRow("XMP with duplicated properties")
+            << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << false;
+        QTest::newRow("16-bit TIFF, camera only in such XMP")
+            << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << true;
+        QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << false;
+    }
+
+    void aSaveKeepsTheMetadata()
+    {
+        QFETCH(int, sample);
+        QFETCH(bool, tiff);
+        const QString folder = folderFor(QStringLiteral("metadata-%1").arg(sample));
+        const QString file = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
+        if (tiff) {
+            cv::Mat deep;
+            cv::imread(m_photo.toStdString()).convertTo(deep, CV_16UC3, 257.0);
+            QVERIFY(cv::imwrite(file.toStdString(), deep));
+        } else {
+            QVERIFY(QFile::copy(m_photo, file));
+        }
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(file.toStdString(), zyxsamplegen::MetadataSample(sample), &error),
+                 error.c_str());
+        const QString original = folder + QStringLiteral("/original.") + QFileInfo(file).suffix();
+        QVERIFY(QFile::copy(file, original));
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done() && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(bytesOf(file) != bytesOf(original));
+        discardPicture(answers);
+        const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
+        QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
+    }
+
+    // After Save As the document is the saved file: a further Save writes there, never over the
+    // photograph it came from, and the caption and the recent images name it.
+    void saveAfterSaveAsWritesTheCopy()
+    {
+        const QString folder = folderFor(QStringLiteral("save-as-then-save"));
+        const QString original = folder + QStringLiteral("/original.jpg");
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        const QByteArray before = bytesOf(original);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+        answers.plan(CDialogAnswerer::typePath(copy));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(copy); }));
+        QVERIFY(waitForIdleWindow());
+        const QByteArray firstCopy = bytesOf(copy);
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - copy.jpg"));
+
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(bytesOf(original), before);
+        QVERIFY(bytesOf(copy) != firstCopy);
+        QVERIFY(!mainWindow()->isPictureChanged());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - copy.jpg"));
+        auto* recent = mainWindow()->findChild<CRecentFiles*>();
+        QVERIFY(recent);
+        QCOMPARE(recent->recentFiles().value(0), copy);
+        discardPicture(answers);
+    }
+
+    // With the statistics consent on, a save does not wait for the analytics server: a server that takes
+    // the "Image saved" event and never answers still holds it when the save has ended and the picture is
+    // written.
+    void aSaveDoesNotWaitForTheAnalyticsServer()
+    {
+        QByteArray asked;
+        QList<QPointer<QTcpSocket>> held;
+        QTcpServer analytics;
+        QVERIFY(analytics.listen(QHostAddress::LocalHost));
+        connect(&analytics, &QTcpServer::newConnection, &analytics, [&] {
+            while (QTcpSocket* socket = analytics.nextPendingConnection()) {
+                held << socket;
+                connect(socket, &QTcpSocket::readyRead, &analytics,
+                        [socket, &asked] { asked += socket->readAll(); });
+            }
+        });
+        ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"),
+                                   QStringLiteral("http://127.0.0.1:%1").arg(analytics.serverPort()));
+        ZYX_zox2::setStatisticSent(true);
+        const auto consentOff = qScopeGuard([] {
+            ZYX_zox2::setStatisticSent(false);
+            ZYX_zox2::CSettings().remove(QStringLiteral("Analytics/BaseAddress"));
+        });
+
+        const QString file = folderFor(QStringLiteral("analytics")) + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, file));
+        const QByteArray before = bytesOf(file);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        changePicture();
+        saveThroughTheMenu(answers);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(!mainWindow()->isPictureChanged());
+        QVERIFY(bytesOf(file) != before);
+        QVERIFY(cv::imread(file.toStdString()).cols > 0);
+
+        QVERIFY(waitUntil([&] { return imageSavedEvents(asked) == 1; }));
+        QVERIFY(!held.isEmpty());
+        for (const QPointer<QTcpSocket>& socket : held)
+            QVERIFY2(isOpenFromThePeer(socket), "the program gave up on the analytics server before the save ended");
+        discardPicture(answers);
+    }
+
+    // A picture dropped on a changed one, answered Save, saves the change as a new file and opens the
+    // dropped picture; the opened file stays as it was.
+    void dropOnAChangedPictureSavesAsNewFile()
+    {
+        const QString folder = folderFor(QStringLiteral("drop"));
+        const QString original = folder + QStringLiteral("/first.jpg");
+        const QString dropped = folder + QStringLiteral("/second.jpg");
+        const QString saved = folder + QStringLiteral("/first-corrected.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        QVERIFY(QFile::copy(m_photo, dropped));
+        const QByteArray before = bytesOf(original);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        changePicture();
+
+        answers.plan(CDialogAnswerer::click(QMessageBox::Save));
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        dropOnWindow(dropped);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(bytesOf(original), before);
+        QVERIFY(cv::imread(saved.toStdString()).cols > 0);
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - second.jpg"));
+        discardPicture(answers);
+    }
+
+    // Save As writes what the chosen file type says: a name typed without an extension gets the
+    // type's, and the proposal keeps the opened file's own extension.
+    void saveAsFollowsTheChosenFileType()
+    {
+        const QString folder = folderFor(QStringLiteral("save-as-type"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        changePicture();
+        answers.plan(CDialogAnswerer::typePath(folder + QStringLiteral("/holiday")));
+        answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
+        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("holiday.jpg")});
+        QVERIFY(bytesOf(folder + QStringLiteral("/holiday.jpg")).startsWith("\xFF\xD8"));
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - holiday.jpg"));
+        discardPicture(answers);
+
+        // A TIFF: the dialog proposes the name with the opened file's extension.
+        const QString scan = folder + QStringLiteral("/scan.tif");
+        QVERIFY(cv::imwrite(scan.toStdString(), cv::imread(m_photo.toStdString())));
+        QVERIFY(openThroughTheWindow(scan, answers));
+        changePicture();
+        QString proposal;
+        answers.plan(CDialogAnswerer::readProposal(&proposal));
+        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QCOMPARE(proposal, QStringLiteral("scan_ZyxPE.tif"));
+        discardPicture(answers);
+    }
+};
+
+ZYX_WINDOW_TEST_MAIN(TestMainWindowSaving)
+
+#include "tst_mainWindowSaving.moc"

@@ -1,0 +1,73 @@
+#pragma once
+// Drives the program's main window in a window test as a user does: clicks on the tool bar and the
+// menus, waits that end on what the window shows (never on a fixed pause), and a main() that starts the
+// application around a test object. A wait that fails says what the screen shows and what it did lately.
+
+#include "dialogAnswerer.h"
+#include "screenJournal.h"
+
+#include <QString>
+
+#include <functional>
+
+class CMainWindow;
+class IProcessEngine;
+class QAction;
+class QMenu;
+
+CMainWindow* mainWindow();
+IProcessEngine* engine();
+// The engine's current corrections as text.
+QString afterDictionary();
+
+// Waits for the condition: a dialog or the engine's work may come late on a slow or loaded machine (or
+// under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
+// that waits for something that never comes fails in place of the whole test running out of time.
+bool waitUntil(const std::function<bool()>& condition);
+// Waits until the engine has nothing left to do for the picture and the window offers its controls again.
+bool waitForIdleWindow();
+
+// A click on one of the tool bar's buttons, once the button is offered.
+void clickToolBar(QAction* action);
+// A command of the File menu, chosen as a user chooses it: only while the menu offers it.
+void chooseFromMenu(QAction* action);
+// The File menu's Close command.
+void closeImage();
+// A click on the menu's entry, greyed out or not, as a user clicks; the menu is closed after it.
+void clickMenuEntry(QMenu* menu, QAction* action);
+
+// The program's message boxes shown though no display would show them, each read and its OK clicked
+// (or closed, when it has none), while this lives; texts() says what they said.
+class CMessageBoxAnswerer : public CDialogAnswerer
+{
+public:
+    CMessageBoxAnswerer();
+    ~CMessageBoxAnswerer() override;
+};
+
+// Where the test runs as the superuser, the file permissions it sets would not hold for its own
+// process: while this lives, the process acts as an ordinary user.
+class CAsOrdinaryUser
+{
+public:
+    CAsOrdinaryUser();
+    ~CAsOrdinaryUser();
+    CAsOrdinaryUser(const CAsOrdinaryUser&) = delete;
+    CAsOrdinaryUser& operator=(const CAsOrdinaryUser&) = delete;
+
+private:
+    bool m_switched;
+};
+
+// Starts the application and its main window, runs the test (which gets the arguments QTest::qExec
+// takes), and leaves the window nothing to ask on its way out.
+int runWindowTest(int argc, char** argv, const std::function<int(int, char**)>& test);
+
+#define ZYX_WINDOW_TEST_MAIN(TestClass)                                                                   \
+    int main(int argc, char** argv)                                                                       \
+    {                                                                                                     \
+        return runWindowTest(argc, argv, [](int testArgc, char** testArgv) {                              \
+            TestClass test;                                                                               \
+            return QTest::qExec(&test, testArgc, testArgv);                                               \
+        });                                                                                               \
+    }

@@ -1,0 +1,14 @@
+#pragma once
+// Files the window tests open: a CMYK JPEG, a JPEG with an embedded colour profile, a damaged profile.
+
+#include <QByteArray>
+#include <QString>
+
+// The file's bytes; empty when it cannot be read.
+QByteArray bytesOf(const QString& path);
+// A CMYK JPEG, as print workflows write them.
+bool writeCmykJpeg(const QString& path);
+// An RGB JPEG with the given colour profile embedded.
+bool writeJpegWithProfile(const QString& path, const QByteArray& profile);
+// A colour profile whose header is sound but whose tag table declares 0x7fffffff tags.
+QByteArray damagedProfile();
