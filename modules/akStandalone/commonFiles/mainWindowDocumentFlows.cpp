@@ -173,10 +173,14 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
             return true;
         }
     }
+    // With a known reason the headline only says that saving failed: the reason below it may well
+    // contradict a guess about permissions.
+    const EFileProblem problem = processEngine ? processEngine->lastFileProblem() : EFileProblem::None;
     ZYX_zox2::CMessageBox::warning(
         this, g_appTitle,
-        CGlobalStrings::withReason(tr("The file could not be saved. Please check that you have the required permissions."),
-                                   processEngine ? processEngine->lastFileProblem() : EFileProblem::None));
+        problem == EFileProblem::None
+            ? tr("The file could not be saved. Please check that you have the required permissions.")
+            : CGlobalStrings::withReason(tr("The file could not be saved."), problem));
     return false;
 }
 
