@@ -218,9 +218,9 @@ void CMainWindow::setupActions()
     m_ui.actionToggleGridOverlay->setToolTip(m_ui.actionGridOverlay->toolTip());
     ZYX_zox2::appendShortcutToActionToolTip(*m_ui.actionCrop);
     m_ui.actionViewSingle->setToolTip(
-        m_ui.actionViewSingle->toolTip() + QStringLiteral(" (")
-        + tr("Press \"%1\" to toggle").arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText))
-        + QStringLiteral(")"));
+        tr("%1 (%2)", "a tool tip (%1) and, in brackets, how to toggle (%2)")
+            .arg(m_ui.actionViewSingle->toolTip(),
+                 tr("Press \"%1\" to toggle").arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText))));
 
     auto* views = new QActionGroup(this);
     views->setExclusive(true);
