@@ -183,6 +183,11 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
 void CMainWindow::doResetBeforeOpen()
 {
     ZYX_TRACE();
+    // The engine lets the picture go first: it waits for its running work, whose last signals (processing
+    // finished, a preview) arrive while it waits and would otherwise mark the emptied window as holding a
+    // changed picture.
+    if (IProcessEngine* processEngine = engine())
+        processEngine->resetBeforeOpen();
     m_initialImageSize = QSize(-1, -1);
     m_resultImageSize = QSize(-1, -1);
     m_otherScene = false;
@@ -199,8 +204,6 @@ void CMainWindow::doResetBeforeOpen()
     m_resultScene->doResetBeforeOpen();
     CZoomController::instance()->onFit();
     CZoomController::instance()->resetDoubleClickZoom();
-    if (IProcessEngine* processEngine = engine())
-        processEngine->resetBeforeOpen();
     CCorrectionModuleHost::instance()->resetBeforeImageOpen();
     // The panels show the switches the reset left, and the palettes wait for the next picture's first
     // preview, as at a fresh start.
