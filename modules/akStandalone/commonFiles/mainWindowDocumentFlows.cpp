@@ -65,6 +65,8 @@ bool CMainWindow::doOpenFile(const QString& path)
         processEngine->openFile(path);
         waiter.startWaiting();
         if (waiter.isOperationSuccess()) {
+            // The history's present step is now the one the file holds.
+            CUndoController::instance()->undoStack()->setClean();
             if (m_ui.actionViewDouble->isChecked())
                 onViewDouble();
             else
@@ -304,6 +306,12 @@ bool CMainWindow::isPictureChanged() const
     return m_pictureChanged;
 }
 
+bool CMainWindow::isPictureChangedSinceSave() const
+{
+    IProcessEngine* processEngine = engine();
+    return processEngine && processEngine->isPictureChanged() && !CUndoController::instance()->undoStack()->isClean();
+}
+
 void CMainWindow::changeCaption(const QString& caption)
 {
     const IApplicationInterface::EApplicationMode mode = m_application->applicationMode();
@@ -352,7 +360,7 @@ void CMainWindow::onFinishImageProcessing()
 {
     setControlsEnabled(false, true);
     IProcessEngine* processEngine = engine();
-    setPictureChanged(processEngine && processEngine->isPictureChanged());
+    setPictureChanged(isPictureChangedSinceSave());
     if (m_initialProcessingDone)
         return;
     updateRecallControls();
@@ -360,8 +368,13 @@ void CMainWindow::onFinishImageProcessing()
         m_ui.settingsWidget->setEnabled(true);
         CHandTool::instance()->setDisabled(false);
         m_initialProcessingDone = true;
-        CUndoController::instance()->resetUndoStack();
-        CUndoController::instance()->createUndoCommand();
+        CUndoController* undo = CUndoController::instance().get();
+        undo->resetUndoStack();
+        undo->createUndoCommand();
+        // A change made before this first preview (a turn) is in the history's first state: no step
+        // of it stands for the file as opened.
+        if (processEngine && processEngine->isPictureChanged())
+            undo->undoStack()->resetClean();
         setFocus(Qt::OtherFocusReason);
         m_ui.loupeWidget->showSceneCenter();
     }
