@@ -143,6 +143,9 @@ CDialogAnswerer::Answer CDialogAnswerer::acceptOptions(const QString& title)
 
 void CDialogAnswerer::answer()
 {
+    // A dialog the standing answer has answered is answered again only once it has been hidden.
+    if (m_answeredAsAlways && !m_answeredAsAlways->isVisible())
+        m_answeredAsAlways = nullptr;
     // The modal dialog on top; the list of top-level widgets has no stacking order.
     QWidget* dialog = QApplication::activeModalWidget();
     for (QWidget* widget : QApplication::topLevelWidgets()) {

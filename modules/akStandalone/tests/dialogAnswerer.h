@@ -19,8 +19,8 @@ public:
     // Answers the dialog and says true, or says false when the dialog is not one it answers (yet).
     using Answer = std::function<bool(QWidget*)>;
 
-    // With the answer for every dialog that no plan takes, if any: given once per dialog, so that a dialog
-    // that stays open after it (a download it started, say) is not answered again.
+    // With the answer for every dialog that no plan takes, if any: given once per showing of a dialog, so
+    // that a dialog that stays open after it (a download it started, say) is not answered again.
     explicit CDialogAnswerer(const Answer& standing = Answer());
 
     void plan(const Answer& answer) { m_plans.append(answer); }
