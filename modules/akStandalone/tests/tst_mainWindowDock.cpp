@@ -7,6 +7,7 @@
 #include "IProcessEngine.h"
 #include "mainWindow.h"
 #include "COutsidePanelWidget.h"
+#include "CSettingsWidget.h"
 #include "CorrectionInfoWidget.h"
 
 #include <QScrollArea>

@@ -7,6 +7,7 @@
 
 #include "IProcessEngine.h"
 #include "mainWindow.h"
+#include "CSettingsWidget.h"
 #include "CUndoController.h"
 #include "RecentFiles.h"
 #include "RecentFilesModel.h"
@@ -21,6 +22,7 @@
 
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QToolTip>
