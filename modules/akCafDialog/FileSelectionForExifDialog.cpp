@@ -73,6 +73,12 @@ void CFileSelectionForExifDialog::onShowExplanatoryCheckBox(bool checked)
     fitHeightToText();
 }
 
+void CFileSelectionForExifDialog::showEvent(QShowEvent* event)
+{
+    fitHeightToText();
+    CBaseDialog::showEvent(event);
+}
+
 void CFileSelectionForExifDialog::fitHeightToText()
 {
     // The width is fixed; the height is what the wrapped texts of the current language need at that
