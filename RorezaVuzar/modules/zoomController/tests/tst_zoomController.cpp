@@ -138,7 +138,7 @@ private slots:
         QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
         QCoreApplication::installTranslator(&catalogue);
         QSlider slider;
-        CZoomComboBox combo(&slider);
+        CZoomComboBox combo(&slider, nullptr);
         QCoreApplication::removeTranslator(&catalogue);
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
