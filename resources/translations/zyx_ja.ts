@@ -1308,6 +1308,26 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
         <translation>ファイルを読み込めません。</translation>
     </message>
     <message>
+        <source>The path names no file but a folder, pipe or device.</source>
+        <translation>このパスはファイルではなく、フォルダー、パイプ、またはデバイスを指しています。</translation>
+    </message>
+    <message>
+        <source>The path is a loop of symbolic links.</source>
+        <translation>このパスはシンボリックリンクのループです。</translation>
+    </message>
+    <message>
+        <source>The picture is too large to be opened.</source>
+        <translation>画像が大きすぎるため開けません。</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture.</source>
+        <translation>画像を開くためのメモリが足りません。</translation>
+    </message>
+    <message>
+        <source>The opening was cancelled.</source>
+        <translation>開く操作はキャンセルされました。</translation>
+    </message>
+    <message>
         <source>Grey and CMYK pictures are not supported.</source>
         <translation>グレースケールと CMYK の画像には対応していません。</translation>
     </message>
