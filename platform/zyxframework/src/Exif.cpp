@@ -11,6 +11,7 @@
 #include "ByteSource.h"
 #include "ExifImpl.h"
 #include "HeaderProbe.h"
+#include "IptcAsWritten.h"
 #include "JpegMetadataSegments.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -167,6 +168,7 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         }
     }
     d.iptc = image.iptcData();
+    KeepIptcAsWritten(image, &d.iptc);
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
             if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote")
