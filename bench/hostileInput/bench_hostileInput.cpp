@@ -12,7 +12,7 @@
 // start, the GUI answering within 1 s or within the time a case names (250 ms for the settings files,
 // the decoder's log and a server's answer); a hostile photograph costs no more than the real one of its
 // pixel count.
-//   taskset -c 0,1 bench_hostileInput
+//   taskset -c 0,1 bench_hostileInput [text]   (text: only the cases whose input description holds it)
 
 #include "shownToolTip.h"
 #include "application.h"
@@ -708,8 +708,9 @@ std::vector<Case> CBench::cases()
 
 } // namespace
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir home;
     qputenv("ZOX2_HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -758,10 +759,15 @@ int main(int, char** argv)
     std::printf("hostile outside input, the program's own readers in the running program (goals: < 300 MiB above "
                 "the case's start, GUI answering within the case's goal)\n\n");
     for (Case& c : cases) {
+        if (!c.input.contains(only))
+            continue;
         c.prepare();
         settle(200);
         meter.start();
+        QElapsedTimer caseClock;
+        caseClock.start();
         const QString outcome = c.run();
+        const qint64 caseMs = caseClock.elapsed();
         meter.stop();
         const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < c.guiGoalMs;
         withinGoals = withinGoals && ok;
@@ -769,7 +775,7 @@ int main(int, char** argv)
         std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms (goal %.0f ms)%s\n",
                     meter.peakAboveStartMiB(), meter.startMiB(), meter.longestGapMs(), c.guiGoalMs,
                     ok ? "" : "   OVER THE GOAL");
-        std::printf("    %s\n", qPrintable(outcome));
+        std::printf("    %s (%lld ms)\n", qPrintable(outcome), caseMs);
         std::fflush(stdout);
     }
     std::printf("\npeak memory taken by the %s; all cases within the goals: %s\n", meter.method(),
