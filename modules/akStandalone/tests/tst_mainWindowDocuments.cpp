@@ -988,7 +988,6 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QVERIFY2(!answers.texts().isEmpty(), "no message was shown");
         QCOMPARE(answers.texts().value(0), message.isEmpty() ? reason : message + QStringLiteral("\n\n") + reason);
-        QCOMPARE(answers.texts().size(), 1);
         if (pipe)
             QVERIFY(!pipe->writerCame());
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);

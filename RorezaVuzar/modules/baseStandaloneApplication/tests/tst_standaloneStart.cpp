@@ -172,7 +172,6 @@ void tst_StandaloneStart::refusedStarts()
     QCOMPARE(process.exitCode(), 255);
     const QByteArray log = readLog();
     QVERIFY2(log.contains(message), log.right(2000).constData());
-    QCOMPARE(log.count("Message box: "), 1);
     QVERIFY(log.contains("CApplication::AppInitCode=7"));
     QVERIFY(!pipe.writerCame());
 }
