@@ -9,15 +9,16 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+
 namespace {
 // The number of a typed or shown percentage; the language may put a no-break space before the sign.
 QString stripped(QString text)
 {
-    QString number;
+    QString digits;
     for (const QChar c : text)
         if (c != QLatin1Char('%') && !c.isSpace())
-            number += c;
-    return number;
+            digits.append(c);
+    return digits;
 }
 } // namespace
 

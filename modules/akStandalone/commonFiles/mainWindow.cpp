@@ -247,6 +247,8 @@ void CMainWindow::setupActions()
     addAction(m_ui.actionRedo);
     m_ui.actionRedo->setEnabled(false);
     connect(stack, &QUndoStack::canRedoChanged, m_ui.actionRedo, &QAction::setEnabled);
+    // Undo and redo to or past the step the file was opened or saved at change what Save and Close find.
+    connect(stack, &QUndoStack::cleanChanged, this, [this] { setPictureChanged(isPictureChangedSinceSave()); });
 
     connect(m_ui.action_Open, &QAction::triggered, this, qOverload<>(&CBaseMainWindow::saveOldAndOpenNewFile));
     connect(m_ui.action_Save, &QAction::triggered, this, &CBaseMainWindow::saveOpenedFile);

@@ -56,7 +56,7 @@ bool CMainWindow::doOpenFile(const QString& path)
     EFileProblem problem = EFileProblem::None;
     if (!processEngine || !IProcessEngine::isFileSupported(path, &problem)) {
         ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                       CGlobalStrings::withReason(g_globalStrings->notSupportString(), problem));
+                                       CGlobalStrings::refusal(g_globalStrings->notSupportString(), problem));
         ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
     } else {
         // Made before the request: the engine may answer from inside openFile.
@@ -65,6 +65,8 @@ bool CMainWindow::doOpenFile(const QString& path)
         processEngine->openFile(path);
         waiter.startWaiting();
         if (waiter.isOperationSuccess()) {
+            // The history's present step is now the one the file holds.
+            CUndoController::instance()->undoStack()->setClean();
             if (m_ui.actionViewDouble->isChecked())
                 onViewDouble();
             else
@@ -187,6 +189,11 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
 void CMainWindow::doResetBeforeOpen()
 {
     ZYX_TRACE();
+    // The engine lets the picture go first: it waits for its running work, whose last signals (processing
+    // finished, a preview) arrive while it waits and would otherwise mark the emptied window as holding a
+    // changed picture.
+    if (IProcessEngine* processEngine = engine())
+        processEngine->resetBeforeOpen();
     m_initialImageSize = QSize(-1, -1);
     m_resultImageSize = QSize(-1, -1);
     m_otherScene = false;
@@ -203,8 +210,6 @@ void CMainWindow::doResetBeforeOpen()
     m_resultScene->doResetBeforeOpen();
     CZoomController::instance()->onFit();
     CZoomController::instance()->resetDoubleClickZoom();
-    if (IProcessEngine* processEngine = engine())
-        processEngine->resetBeforeOpen();
     CCorrectionModuleHost::instance()->resetBeforeImageOpen();
     // The panels show the switches the reset left, and the palettes wait for the next picture's first
     // preview, as at a fresh start.
@@ -305,6 +310,12 @@ bool CMainWindow::isPictureChanged() const
     return m_pictureChanged;
 }
 
+bool CMainWindow::isPictureChangedSinceSave() const
+{
+    IProcessEngine* processEngine = engine();
+    return processEngine && processEngine->isPictureChanged() && !CUndoController::instance()->undoStack()->isClean();
+}
+
 void CMainWindow::changeCaption(const QString& caption)
 {
     const IApplicationInterface::EApplicationMode mode = m_application->applicationMode();
@@ -353,7 +364,7 @@ void CMainWindow::onFinishImageProcessing()
 {
     setControlsEnabled(false, true);
     IProcessEngine* processEngine = engine();
-    setPictureChanged(processEngine && processEngine->isPictureChanged());
+    setPictureChanged(isPictureChangedSinceSave());
     if (m_initialProcessingDone)
         return;
     updateRecallControls();
@@ -361,8 +372,13 @@ void CMainWindow::onFinishImageProcessing()
         m_ui.settingsWidget->setEnabled(true);
         CHandTool::instance()->setDisabled(false);
         m_initialProcessingDone = true;
-        CUndoController::instance()->resetUndoStack();
-        CUndoController::instance()->createUndoCommand();
+        CUndoController* undo = CUndoController::instance().get();
+        undo->resetUndoStack();
+        undo->createUndoCommand();
+        // A change made before this first preview (a turn) is in the history's first state: no step
+        // of it stands for the file as opened.
+        if (processEngine && processEngine->isPictureChanged())
+            undo->undoStack()->resetClean();
         setFocus(Qt::OtherFocusReason);
         m_ui.loupeWidget->showSceneCenter();
     }

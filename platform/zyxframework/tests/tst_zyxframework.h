@@ -42,6 +42,10 @@ private slots:
     void repeatedScansAreRefused();
     void brokenFiles_data();
     void brokenFiles();
+    void strayBytesAsLibjpegReadsThem_data();
+    void strayBytesAsLibjpegReadsThem();
+    void pathsNamingNoFileAreRefusedWithoutWaiting_data();
+    void pathsNamingNoFileAreRefusedWithoutWaiting();
     void decoderWarningsAreBounded();
     void saveFailureKeepsTarget();
     void savedFileKeepsModeAndLink();
@@ -61,6 +65,10 @@ private slots:
     void unparsedMetadataSurvivesSave_data();
     void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
+    void tiffOwnTagsHoldWhatReadersTake_data();
+    void tiffOwnTagsHoldWhatReadersTake();
+    void iptcTimesKeepTheirForm_data();
+    void iptcTimesKeepTheirForm();
     void loadOptionsAndSidecar();
     void rawRecognisedNotDecoded();
     void colourProfiles();
