@@ -554,6 +554,8 @@ class TestMainWindowDocuments : public QObject
     QString m_progressive;
     QString m_portrait;
     QString m_deepTiff;
+    // A photograph large enough that the engine's work on it outlasts a question answered at once.
+    QString m_bigPhoto;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -604,6 +606,20 @@ class TestMainWindowDocuments : public QObject
         QVERIFY(enter.isAccepted());
         QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(g_window, &drop);
+    }
+
+    // Keys as the user presses them, on the window rather than on a palette's text field.
+    void pressOnWindow(int key, Qt::KeyboardModifiers modifiers)
+    {
+        // Without handling events when the window is active already: the keys come before the engine's
+        // next answer.
+        if (!g_window->isActiveWindow()) {
+            g_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(g_window));
+        }
+        g_window->setFocus(Qt::OtherFocusReason);
+        note(QStringLiteral("keys %1").arg(QKeySequence(int(modifiers) | key).toString()));
+        QTest::keyClick(g_window, Qt::Key(key), modifiers);
     }
 
     bool showsStartPage() const
@@ -720,6 +736,13 @@ private slots:
         zyxsamplegen::ExifFields turned;
         turned.orientation = 6;
         QVERIFY2(zyxsamplegen::writeJpegWithExif(m_portrait.toStdString(), facade, turned, 90, &error), error.c_str());
+        m_bigPhoto = path(QStringLiteral("facade-large.jpg"));
+        zyxsamplegen::FacadeOptions large;
+        large.width = 7200;
+        large.height = 4800;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(m_bigPhoto.toStdString(), zyxsamplegen::renderFacade(large),
+                                                  zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
         m_deepTiff = path(QStringLiteral("facade-16bit.tif"));
         cv::Mat deep;
         facade.convertTo(deep, CV_16UC3, 257.0);
@@ -863,6 +886,121 @@ private slots:
             QVERIFY(waitForIdleWindow());
             QVERIFY(!engine()->isPictureLoaded());
         }
+    }
+
+    // The picture counts as changed exactly while it differs from the file as opened or last saved,
+    // whichever way the undo history went there: Save is offered and closing asks only then. Each case
+    // is a row of steps (a correction through the palettes, a turn by Ctrl+R, Ctrl+Z, Ctrl+Z until the
+    // history's start, the redo keys, Save, a new open), each with whether Save is offered after it: for
+    // undo and redo right after the keys, and for every step once the engine has answered. The picture is
+    // closed at the end.
+    void theChangedStateFollowsTheUndoHistory_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("undone to the opened state") << "turn change change undo-all" << "1110";
+        QTest::newRow("redone past the opened state") << "turn turn undo undo redo" << "11101";
+        QTest::newRow("undone to and past the saved state") << "turn save turn undo undo redo" << "101010";
+        QTest::newRow("undone to the state of a new open") << "turn save open turn undo" << "10010";
+    }
+
+    void theChangedStateFollowsTheUndoHistory()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, changed);
+        const QString folder = folderFor(QStringLiteral("history-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString file = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, file));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        const Ui_MainWindow& form = g_window->form();
+        const QStringList list = steps.split(QLatin1Char(' '));
+        for (int i = 0; i < list.size(); ++i) {
+            const QString step = list.at(i);
+            const bool wanted = changed.at(i) == QLatin1Char('1');
+            const QString where = QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step);
+            // Undo and redo are answered at once; the engine renders their pictures after.
+            const bool checkAtOnce = step.startsWith(QLatin1String("undo")) || step == QLatin1String("redo");
+            if (step == QLatin1String("change")) {
+                changePicture();
+            } else if (step == QLatin1String("turn")) {
+                pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+            } else if (step == QLatin1String("undo")) {
+                QVERIFY2(form.actionUndo->isEnabled(), qPrintable(where));
+                pressOnWindow(Qt::Key_Z, Qt::ControlModifier);
+            } else if (step == QLatin1String("undo-all")) {
+                for (int undone = 0; form.actionUndo->isEnabled(); ++undone) {
+                    QVERIFY2(undone < 100, "the undo history does not end");
+                    pressOnWindow(Qt::Key_Z, Qt::ControlModifier);
+                }
+            } else if (step == QLatin1String("redo")) {
+                QVERIFY2(form.actionRedo->isEnabled(), qPrintable(where));
+                pressOnWindow(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+            } else if (step == QLatin1String("save")) {
+                saveThroughTheMenu(answers);
+                QVERIFY(waitUntil([&] { return answers.done(); }));
+            } else if (step == QLatin1String("open")) {
+                QVERIFY(openThroughTheWindow(file, answers));
+            }
+            // Before the engine's answer to the keys, then after it.
+            if (checkAtOnce)
+                QVERIFY2(form.action_Save->isEnabled() == wanted, qPrintable(where + QStringLiteral(", at once")));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY2(form.action_Save->isEnabled() == wanted, qPrintable(where));
+            QVERIFY2(g_window->isPictureChanged() == wanted, qPrintable(where));
+        }
+        const int asked = answers.texts().size();
+        if (changed.endsWith(QLatin1Char('1')))
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        closeImage();
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts().size() - asked, changed.endsWith(QLatin1Char('1')) ? 1 : 0);
+        QVERIFY(!engine()->isPictureLoaded());
+    }
+
+    // File > Close with "Don't save" while the engine still works on the picture, or before it has
+    // started: what the engine hands over while it stops does not mark the emptied window as holding a
+    // changed picture, and the next Open asks nothing.
+    void closingWhileTheEngineWorksLeavesNothingChanged_data()
+    {
+        QTest::addColumn<bool>("working");
+        QTest::newRow("the engine working") << true;
+        QTest::newRow("before the engine starts") << false;
+    }
+
+    void closingWhileTheEngineWorksLeavesNothingChanged()
+    {
+        QFETCH(bool, working);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_bigPhoto, answers));
+        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(g_window->isPictureChanged());
+        // A second turn: the engine renders the picture anew.
+        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        if (working) {
+            // The engine's work has started on its thread, and its first signal waits for this thread.
+            QElapsedTimer clock;
+            clock.start();
+            while (!engine()->isProcessingActive() && clock.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QVERIFY(engine()->isProcessingActive());
+        }
+        answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        // File > Close by its keys: the menu bar is greyed while the engine works.
+        pressOnWindow(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The picture has been modified. Do you want to save changes?")});
+        QVERIFY(!engine()->isPictureLoaded());
+        QVERIFY(!g_window->isPictureChanged());
+        QVERIFY(!g_window->form().action_Save->isEnabled());
+        QVERIFY(showsStartPage());
+        // The next Open goes straight to the file dialog.
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(engine()->isPictureLoaded());
     }
 
     // An image that cannot be opened is refused with the reason, and the window shows either the
