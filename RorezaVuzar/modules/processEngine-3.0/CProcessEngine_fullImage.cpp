@@ -2,6 +2,7 @@
 // row of a striped TIFF): decoded on a thread of their own while the previews show the coarse picture,
 // then put in place of it.
 #include "CProcessEngine.h"
+#include "HandBack.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
@@ -10,7 +11,6 @@
 
 #include <QFutureWatcher>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -58,7 +58,8 @@ void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFo
         const SFullImageLoad full = decode->result();
         adoptFullImage(load, full.image, full.statusCode, full.message);
     });
-    decode->setFuture(QtConcurrent::run(m_loadPool, loadFullImage, utf8Path, format, progress));
+    decode->setFuture(runOffGuiThread<SFullImageLoad>(
+        m_loadPool, [utf8Path, format, progress] { return loadFullImage(utf8Path, format, progress); }));
 }
 
 void CProcessEngine::cancelFullImageLoad()

@@ -3,6 +3,32 @@
 #include <QMetaObject>
 #include <QThread>
 
+#if defined(__SANITIZE_THREAD__)
+#define ZYX_TSAN_MARKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZYX_TSAN_MARKS 1
+#endif
+#endif
+
+#ifdef ZYX_TSAN_MARKS
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+
+void markHandedOver(const void* tag)
+{
+    __tsan_release(const_cast<void*>(tag));
+}
+
+void markTakenOver(const void* tag)
+{
+    __tsan_acquire(const_cast<void*>(tag));
+}
+#else
+void markHandedOver(const void*) {}
+void markTakenOver(const void*) {}
+#endif
+
 CHandBack::CHandBack(QObject* parent)
     : QObject(parent)
 {

@@ -1,4 +1,5 @@
 #include "displayColorProfile.h"
+#include "HandBack.h"
 
 #include "utilsDll/logger.h"
 
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 
@@ -189,7 +189,8 @@ void CDisplayColorProfileWatcher::refresh()
         return;
     }
     m_lookUpDue = false;
-    m_lookUp->setFuture(QtConcurrent::run(m_lookUps, lookUpOnSystemBus, mainScreenName(), static_cast<QObject*>(this)));
+    m_lookUp->setFuture(runOffGuiThread<QString>(
+        m_lookUps, [screen = mainScreenName(), this] { return lookUpOnSystemBus(screen, this); }));
 }
 
 void CDisplayColorProfileWatcher::onLookedUp()
