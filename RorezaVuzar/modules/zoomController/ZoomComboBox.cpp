@@ -9,15 +9,16 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
-#include <algorithm>
 
 namespace {
 // The number of a typed or shown percentage; the language may put a no-break space before the sign.
 QString stripped(QString text)
 {
-    text.remove(QLatin1Char('%'));
-    text.erase(std::remove_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }), text.end());
-    return text;
+    QString digits;
+    for (const QChar c : text)
+        if (c != QLatin1Char('%') && !c.isSpace())
+            digits.append(c);
+    return digits;
 }
 } // namespace
 
