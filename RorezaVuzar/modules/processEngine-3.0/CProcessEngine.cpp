@@ -2,6 +2,8 @@
 #include "displayColorProfile.h"
 
 #include "CPETaskManager.h"
+#include "EnginePoolTask.h"
+#include "HandBack.h"
 #include "CPreviewProcessEngineTasks.h"
 #include "performanceLogger.h"
 #include "utilsDll/logger.h"
@@ -11,7 +13,6 @@
 #include <ZyxCorrectionEngine/Target.h>
 
 #include <mutex>
-#include <QThreadPool>
 
 const char* const g_histogramTargetName = "TestHisto";
 const char* const g_initialImageCameraOrientationKey = "CProcessEngineInitialImageCameraOrientation";
@@ -54,6 +55,9 @@ CProcessEngine::CProcessEngine()
 
     // A second engine in one process finds the sets already there.
     addDefaultKeystoningPointSets();
+    m_handBack = new CHandBack(this);
+    m_poolTask = new CEnginePoolTask(this);
+    connect(m_poolTask, &CEnginePoolTask::ended, this, &CProcessEngine::onTaskEnded);
     m_taskManager = new CPETaskManager(*this, this);
     m_processingTimer.setSingleShot(true);
     m_processingTimer.setInterval(kProcessingPauseMs);
@@ -108,7 +112,12 @@ bool CProcessEngine::isPictureLoaded()
 
 bool CProcessEngine::isProcessingActive()
 {
-    return QThreadPool::globalInstance()->activeThreadCount() != 0;
+    return m_poolTask->isRunning();
+}
+
+void CProcessEngine::waitForRunningTask()
+{
+    m_poolTask->waitForEnd();
 }
 
 QObject* CProcessEngine::getQObject()

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class CEnginePoolTask;
+class CHandBack;
 class CPETaskManager;
 class QThreadPool;
 namespace Zyx {
@@ -49,7 +51,11 @@ public:
     void clearResultParams(bool withCrop) override;
     bool isAnyCorrectionApplyed(bool withoutRotation) const override;
     Q_INVOKABLE bool isPictureLoaded() override;
+    // Whether a task of this engine runs (from its start until its end has come back to this thread).
     Q_INVOKABLE bool isProcessingActive() override;
+    // Returns once no task of this engine runs, handling every event meanwhile: the running task hands its
+    // results to this thread and waits for them to be taken.
+    void waitForRunningTask();
     QObject* getQObject() override;
     EFileProblem lastFileProblem() const override { return m_lastFileProblem; }
 
@@ -209,14 +215,12 @@ signals:
 
 private slots:
     void doProcessImage();
-    // A task handed to the pool has ended (posted by the pool thread after the task's run).
+    // The engine's task on the pool has ended.
     void onTaskEnded();
 
 private:
     // The pause after a request that lets a burst of slider moves end in one task.
     static constexpr int kProcessingPauseMs = 200;
-    // How soon a due queue asks again while a pool thread is still busy with something else.
-    static constexpr int kBusyPoolRetryMs = 5;
 
     friend class CBaseProcessEngineTask;
     friend class CLoResProcessEngineTask;
@@ -315,6 +319,9 @@ private:
     Zyx::Target* m_loupeTarget = nullptr;
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
+    // The engine's one task on the global pool, and the way its results come back to this thread.
+    CEnginePoolTask* m_poolTask = nullptr;
+    CHandBack* m_handBack = nullptr;
     CPETaskManager* m_taskManager = nullptr;
     EFileProblem m_lastFileProblem = EFileProblem::None;
     std::mutex m_imageProcessingMutex;
@@ -326,8 +333,6 @@ private:
     bool m_firstTilePending = false;
     // The pause has passed and tasks still wait: each starts as soon as the one before has ended.
     bool m_tasksDue = false;
-    // A task of this engine is on the pool (from its start to its onTaskEnded).
-    bool m_taskOnPool = false;
     // From the start of an open to the first result preview of the opened image, which the log notes.
     // Until then the result preview goes before the tiles: a tile finds the processed size unknown
     // without it and is dropped.

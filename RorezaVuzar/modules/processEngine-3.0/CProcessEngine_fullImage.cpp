@@ -2,17 +2,48 @@
 // row of a striped TIFF): decoded on a thread of their own while the previews show the coarse picture,
 // then put in place of it.
 #include "CProcessEngine.h"
+#include "HandBack.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxFramework/Image.h>
 #include <ZyxFramework/ThreadGraph.h>
 
+#include <QFutureWatcher>
 #include <QThreadPool>
+
+namespace {
+
+// What the full decode hands back to the GUI thread.
+struct SFullImageLoad
+{
+    std::shared_ptr<Zyx::Image> image;
+    int statusCode = 0;
+    QString message;
+};
+
+SFullImageLoad loadFullImage(const std::string& utf8Path, Zyx::FileFormat format,
+                             const std::shared_ptr<Zyx::Progress>& progress)
+{
+    SFullImageLoad load;
+    // A load cancelled while it waited behind the one before does not start.
+    if (progress->IsCancelled())
+        return load;
+    // The metadata came with the coarse image; the full one takes it over.
+    Zyx::ImageStatus status;
+    load.image.reset(Zyx::LoadFullImage(utf8Path, format, Zyx::Dictionary(), &status, progress.get()),
+                     [](Zyx::Image* image) { Zyx::Object::Release(image); });
+    load.statusCode = status.GetCode();
+    load.message = QString::fromStdString(status.GetMessage());
+    return load;
+}
+
+} // namespace
 
 void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format)
 {
     cancelFullImageLoad();
+    // A pool of its own: the decode must not wait behind the engine's tasks on the global pool, nor hold them.
     if (!m_loadPool) {
         m_loadPool = new QThreadPool(this);
         m_loadPool->setMaxThreadCount(1);
@@ -20,25 +51,15 @@ void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFo
     auto progress = std::make_shared<Zyx::Progress>();
     m_fullImageLoad = progress;
     const quint64 load = ++m_fullImageLoadCount;
-    CProcessEngine* engine = this;
-    m_loadPool->start([engine, progress, load, utf8Path, format] {
-        // A load cancelled while it waited behind the one before does not start.
-        if (progress->IsCancelled())
-            return;
-        // The metadata came with the coarse image; the full one takes it over.
-        Zyx::ImageStatus status;
-        std::shared_ptr<Zyx::Image> full(Zyx::LoadFullImage(utf8Path, format, Zyx::Dictionary(), &status,
-                                                            progress.get()),
-                                         [](Zyx::Image* image) { Zyx::Object::Release(image); });
-        const int code = status.GetCode();
-        const QString message = QString::fromStdString(status.GetMessage());
-        // The destructor waits for this thread, so the engine is there; the call is dropped with the engine
-        // should it go first, and a result that reaches it after a reset is told by its number.
-        if (!progress->IsCancelled())
-            QMetaObject::invokeMethod(
-                engine, [engine, load, full, code, message] { engine->adoptFullImage(load, full, code, message); },
-                Qt::QueuedConnection);
+    // The destructor waits for the pool; a result that comes after a reset is told by its number.
+    auto* decode = new QFutureWatcher<SFullImageLoad>(this);
+    connect(decode, &QFutureWatcherBase::finished, this, [this, decode, load] {
+        decode->deleteLater();
+        const SFullImageLoad full = decode->result();
+        adoptFullImage(load, full.image, full.statusCode, full.message);
     });
+    decode->setFuture(runOffGuiThread<SFullImageLoad>(
+        m_loadPool, [utf8Path, format, progress] { return loadFullImage(utf8Path, format, progress); }));
 }
 
 void CProcessEngine::cancelFullImageLoad()
