@@ -112,6 +112,8 @@ CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
 
 void CRunningInstance::startEnded()
 {
+    // Files still in the receiver came during the start as well.
+    collectFiles();
     m_startEnded = true;
     collectFiles();
 }
