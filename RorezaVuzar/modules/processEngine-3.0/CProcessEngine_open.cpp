@@ -12,9 +12,8 @@
 #include <ZyxFramework/Image.h>
 
 #include <QEventLoop>
-#include <QMetaObject>
-
-#include <thread>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 namespace {
 
@@ -117,20 +116,28 @@ bool CProcessEngine::readFileAhead(const QString& path)
     m_pathReadAhead.clear();
     // The file is read beside the GUI thread, which meanwhile paints and takes what other threads hand it:
     // a large or hostile file holds the open, not the window. User input waits for the read, as it waits
-    // for the open that follows. The read has a thread of its own, started and joined here, so that what
-    // it hands back is ordered by the start and the join alone (a pool's hand-over is not, to the
-    // thread checker).
-    Zyx::Image* image = nullptr;
-    bool coarse = false;
-    EFileProblem problem = EFileProblem::None;
+    // for the open that follows, and the window starts no other work of its own while this loop runs (see
+    // its queue of handed-over files). The read runs on the pool and its result comes back through the
+    // watcher, whose future orders it for the thread checker.
+    struct ReadResult {
+        Zyx::Image* image = nullptr;
+        bool coarse = false;
+        EFileProblem problem = EFileProblem::None;
+    };
+    QFutureWatcher<ReadResult> reading;
     QEventLoop loop;
-    std::thread reader([&] {
-        image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &coarse, &problem);
-        // Queued: a quit posted before the loop runs ends it as soon as it does.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    reading.setFuture(QtConcurrent::run([this, path] {
+        ReadResult read;
+        read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
+        return read;
+    }));
+    // The watcher reports the end by an event, also for a read that has ended already.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    reader.join();
+    const ReadResult read = reading.result();
+    Zyx::Image* image = read.image;
+    const bool coarse = read.coarse;
+    const EFileProblem problem = read.problem;
     m_lastFileProblem = problem;
     m_imageReadAhead = image;
     m_readAheadCoarse = coarse;

@@ -44,10 +44,12 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -524,6 +526,21 @@ void clickMenuEntry(QMenu* menu, QAction* action)
         QTest::keyClick(menu, Qt::Key_Escape);
     if (!waitUntil([menu] { return !menu->isVisible(); }))
         menu->close();
+}
+
+// A second start of the built program with the file, run to its end: it hands the file to this
+// process's window, which answers second starts of its data folder. Its exit status.
+int runSecondStart(const QString& file)
+{
+    QProcess start;
+    start.setProcessChannelMode(QProcess::ForwardedChannels);
+    start.start(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/bin/ZyxOrthix2"), {file});
+    if (!start.waitForFinished(60000)) {
+        start.kill();
+        start.waitForFinished();
+        return -1000;
+    }
+    return start.exitStatus() == QProcess::NormalExit ? qint8(start.exitCode()) : -1000;
 }
 
 bool waitForIdleWindow()
@@ -1472,6 +1489,48 @@ private slots:
         auto* recent = g_window->findChild<CRecentFiles*>();
         QVERIFY(recent);
         QCOMPARE(recent->recentFiles().value(0), copy);
+        discardPicture(answers);
+    }
+
+    // A second start that hands a file over while the Save As dialogs for the changed picture are open:
+    // the file waits for them, the picture the dialogs were opened for is saved under the name typed, and
+    // then the handed-over file opens (without a question: the picture was saved).
+    void handOverDuringSaveAsWaitsForTheDialogs_data()
+    {
+        QTest::addColumn<bool>("duringOptions");
+        QTest::newRow("file dialog") << false;
+        QTest::newRow("options dialog") << true;
+    }
+    void handOverDuringSaveAsWaitsForTheDialogs()
+    {
+        QFETCH(bool, duringOptions);
+        const QString folder = folderFor(QStringLiteral("hand-over-during-save-as"));
+        const QString saved = folder + QStringLiteral("/saved.jpg");
+        const QString other = folder + QStringLiteral("/handed-over.jpg");
+        QFile::remove(saved);
+        QImage small(64, 48, QImage::Format_RGB888);
+        small.fill(Qt::red);
+        QVERIFY(small.save(other, "JPG"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        changePicture();
+        int status = -1;
+        // Acts while the dialog is shown, then answers it.
+        auto handOverThen = [&](const CDialogAnswerer::Answer& answer) {
+            return [&, answer](QWidget* dialog) {
+                if (status == -1)
+                    status = runSecondStart(other);
+                return answer(dialog);
+            };
+        };
+        answers.plan(duringOptions ? CDialogAnswerer::typePath(saved) : handOverThen(CDialogAnswerer::typePath(saved)));
+        answers.plan(duringOptions ? handOverThen(CDialogAnswerer::acceptOptions()) : CDialogAnswerer::acceptOptions());
+        clickToolBar(g_window->form().actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done() && g_window->openedFilePath() == other; }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(status, 0);
+        QVERIFY(QImageReader(saved).size().width() > 2 * small.width());
+        QVERIFY(!answers.texts().join(QLatin1Char('\n')).contains(QStringLiteral("modified")));
         discardPicture(answers);
     }
 
