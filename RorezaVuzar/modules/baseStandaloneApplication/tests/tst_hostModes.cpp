@@ -534,7 +534,7 @@ scripting.startTest.connect(start);
         ::kill(pid_t(running.processId()), SIGCONT);
         const QByteArray dropped = "Files of a second start that no longer waits, not taken: " + second.toUtf8();
         const QByteArray opened = "Second start hands over " + second.toUtf8();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return logHoldsInOrder(handOverFrom, {dropped}) || logHoldsInOrder(handOverFrom, {opened})
                        || running.state() != QProcess::Running;
@@ -630,7 +630,7 @@ scripting.startTest.connect(start);
             statuses << runProgram(QStringList{file}, 60000);
         const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR);
         const QStringList expected = openedOneAfterAnother(files);
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return handOversInLog(handOverFrom).size() >= expected.size() || running.state() != QProcess::Running; },
             120000);
         const QStringList events = handOversInLog(handOverFrom);
@@ -665,7 +665,7 @@ scripting.startTest.connect(start);
         const int firstStatus = runProgram(QStringList{first}, 60000);
         const int secondStatus = runProgram(QStringList{second}, 60000);
         const QStringList expected = openedOneAfterAnother({first, second});
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return handOversInLog(handOverFrom).size() >= expected.size() || running.state() != QProcess::Running; },
             120000);
         const QStringList events = handOversInLog(handOverFrom);
@@ -704,7 +704,7 @@ scripting.startTest.connect(start);
         secondStart.start(program(), {path});
         QVERIFY(secondStart.waitForStarted());
         const QByteArray answer = "Files handed to the running program: ";
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return logHoldsInOrder(handOverFrom, {answer}) || secondStart.state() != QProcess::Running; },
             60000);
         const QByteArray log = readLog().mid(handOverFrom);
