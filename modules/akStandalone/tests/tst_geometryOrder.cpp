@@ -3,6 +3,8 @@
 // window by the automation script scripts/geometryOrder.js, saved as JPEG, and the grid lines that
 // each row's tools straighten are fitted in the saved file.
 
+#include "programRun.h"
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -22,12 +24,6 @@ namespace {
 constexpr int kWidth = 1800, kHeight = 1200, kSpacing = 150;
 constexpr double kTopScale = 0.8;
 constexpr double kTolerance = 0.1; // degrees
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The photograph's geometry: the straight grid's plane to the picture, converging verticals (the top
 // edge shrunk about the centre) and then the roll, counter-clockwise on screen by `roll` degrees.
@@ -310,18 +306,10 @@ void TestGeometryOrder::initTestCase()
         + "[0];\nvar rows = " + QJsonDocument(scriptRows).toJson(QJsonDocument::Compact) + ";\n";
     script += readFile(qEnvironmentVariable("ZYX_TEST_SOURCE_DIR")
                        + QStringLiteral("/modules/akStandalone/tests/scripts/geometryOrder.js"));
-    const QString scriptPath = m_dir.filePath(QStringLiteral("geometryOrder.js"));
-    {
-        QFile file(scriptPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script);
-    }
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/bin/ZyxOrthix2"),
-                  {QStringLiteral("--script"), scriptPath});
-    QVERIFY(program.waitForFinished(-1));
-    const QByteArray report = readFile(m_dir.filePath(QStringLiteral("geometryOrderReport.txt")));
+    // Most of the test's limit: the one run holds every row.
+    const QByteArray report =
+        runScript(m_dir, QStringLiteral("geometryOrder"), script, program, functionLimitMs(600000) * 3 / 4);
     qInfo("%s", report.constData());
     QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
     if (qEnvironmentVariableIsSet("ZYX_KEEP_SESSION")) {

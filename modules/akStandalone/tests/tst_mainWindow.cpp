@@ -18,6 +18,7 @@
 #include "dockWidget.h"
 #include "mainWindow.h"
 #include "viewTestWindow.h"
+#include "programRun.h"
 
 #include "baseDialogs/AboutDlg.h"
 #include "baseDialogs/messageBox.h"
@@ -162,10 +163,7 @@ void runPhase(const char* function, const char* phaseVariable, const QString& ho
     run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
     // Two phases fit in the test function's own limit, which the sanitizer builds stretch: the limit
     // is there for a hang, and a phase under a sanitizer on a loaded machine is merely slow.
-    const int functionLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
-        ? qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT")
-        : 300000;
-    const int phaseLimit = qMax(120000, functionLimit * 2 / 5);
+    const int phaseLimit = qMax(120000, functionLimitMs(300000) * 2 / 5);
     QVERIFY2(run.waitForFinished(phaseLimit),
              qPrintable(QStringLiteral("%1 did not end within %2 s: %3")
                             .arg(QLatin1String(function))

@@ -3,6 +3,8 @@
 // saves it through the window; this test prepares the photograph, runs the program and checks the
 // saved files (size and shape, straight verticals, camera EXIF fields and colour profile kept).
 
+#include "programRun.h"
+
 #include <zyxsamplegen/facadeGeometry.h>
 #include <zyxsamplegen/sampleImages.h>
 
@@ -19,17 +21,6 @@
 #include <cmath>
 
 namespace {
-
-QString binaryDir()
-{
-    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A colour profile of our own, so that a kept profile cannot be a default one.
 QByteArray testProfile()
@@ -160,29 +151,11 @@ const QByteArray kSettle = "function settle() {\n"
                            "    scripting.wait(100);\n"
                            "}\n";
 
-// Runs the program with the script (written to <name>.js in the folder) and gives the script's report.
-// A program that does not end is killed after a wait far longer than any run, and the report then ends
-// with a line that says so. The wait is a third of the test function's own limit (a function runs up to
-// three scripts), which the sanitizer builds stretch: under a sanitizer on a loaded machine a run is
-// merely slow.
-QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program)
+// A script run's share of the test function's limit: a function runs up to three scripts, and under a
+// sanitizer on a loaded machine a run is merely slow.
+int scriptLimitMs()
 {
-    const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-        return QByteArray("cannot write the script");
-    file.close();
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
-    const int functionLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
-        ? qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT")
-        : 600000;
-    if (!program.waitForFinished(qMax(180000, functionLimit / 3))) {
-        program.kill();
-        program.waitForFinished();
-        return readFile(dir.filePath(name + QStringLiteral("Report.txt"))) + "\n(killed: the program did not end)";
-    }
-    return readFile(dir.filePath(name + QStringLiteral("Report.txt")));
+    return qMax(180000, functionLimitMs(600000) / 3);
 }
 
 } // namespace
@@ -216,18 +189,9 @@ private slots:
                                                     at(right - 60, building.y + building.height)));
         script += readFile(qEnvironmentVariable("ZYX_TEST_SOURCE_DIR")
                            + QStringLiteral("/modules/akStandalone/tests/scripts/photographerSession.js"));
-        const QString scriptPath = dir.filePath(QStringLiteral("photographerSession.js"));
-        {
-            QFile file(scriptPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(script);
-        }
-
         QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
-        QVERIFY(program.waitForFinished(240000));
-        const QByteArray report = readFile(dir.filePath(QStringLiteral("photographerSessionReport.txt")));
+        const QByteArray report = runScript(dir, QStringLiteral("photographerSession"), script, program,
+                                            qMax(240000, scriptLimitMs()));
         qInfo("%s", report.constData());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -340,7 +304,7 @@ private slots:
                   "  scripting.compare(scripting.isItemChecked(DistortionSettings, 'autoDistortion'), "
             + QByteArray(automatic ? "true" : "false") + ");\n});\n";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("originalFile"), script, program);
+        const QByteArray report = runScript(dir, QStringLiteral("originalFile"), script, program, scriptLimitMs());
         if (answer.isEmpty()) {
             QVERIFY2(report.contains("fail reason: the dialog FileSelectionForExifDialog (\"Open original image\") "
                                      "was not answered within 3000 ms"),
@@ -381,7 +345,7 @@ private slots:
                       "  settle();\n";
         script += "});\n";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("toolOpen"), script, program);
+        const QByteArray report = runScript(dir, QStringLiteral("toolOpen"), script, program, scriptLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QFile::exists(saved), saves);

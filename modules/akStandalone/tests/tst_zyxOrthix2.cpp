@@ -1,30 +1,25 @@
 // The program as a host sees it: exit status, result files, settings and log lines.
 
+#include "programRun.h"
+
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace ZYX_zox2;
 
 namespace {
-
-QString binaryDir()
-{
-    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -42,20 +37,67 @@ void startProgram(QProcess& process, const QStringList& arguments,
     process.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
 }
 
-// Waits for a started program's end and returns its exit status as the system reports it (0 to 255).
-// No limit of its own: a loaded machine or a sanitizer build makes a start slow, and a program that
-// really hangs is caught by the test's time limit.
-int programStatus(QProcess& process)
+// Waits for a started program's end and returns its exit status as the system reports it (0 to 255),
+// -2000 for a crash. A program still running when the wait's time is up is killed and gets -1000: the
+// wait fails in place, and says so, in place of the whole test running out of time.
+int programStatus(QProcess& process, int limitMs)
 {
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(limitMs)) {
+        qWarning("%s %s did not end within %d s: killed", qPrintable(process.program()),
+                 qPrintable(process.arguments().join(QLatin1Char(' '))), limitMs / 1000);
+        process.kill();
+        process.waitForFinished(-1);
+        return -1000;
+    }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
+}
+
+// A single start's share of the test function's limit: a loaded machine or a sanitizer build makes a
+// start slow, a hang is what the limit is for.
+int singleStartLimitMs()
+{
+    return functionLimitMs(300000) / 3;
 }
 
 int runProgram(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     startProgram(process, arguments, environment);
-    return programStatus(process);
+    return programStatus(process, singleStartLimitMs());
+}
+
+// Rounds of starts at a time, more than there are processors, so that some of them end in the middle of
+// what they started and others start it late. Every start must end within its round's share of the test
+// function's limit, with status 255 and -1 in its exit code file; a line per round says how long it took.
+// start(program, index, folder) starts one program of the round; the folder is the round's own.
+void startRoundsAtATime(int rounds, const std::function<void(QProcess&, int, const QTemporaryDir&)>& start)
+{
+    const int together = qBound(4, 3 * QThread::idealThreadCount(), 48);
+    const int roundLimitMs = functionLimitMs(300000) / (rounds + 2);
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const QDeadlineTimer deadline(roundLimitMs);
+        QTemporaryDir dir;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < together; ++i) {
+            programs.emplace_back(new QProcess);
+            start(*programs.back(), i, dir);
+        }
+        int failed = 0;
+        for (int i = 0; i < together; ++i) {
+            const int status = programStatus(*programs.at(i), int(qMax<qint64>(1, deadline.remainingTime())));
+            const QByteArray code = readFile(dir.filePath(QString::number(i)));
+            if (status != 255 || code != "-1") {
+                qWarning("start %d of round %d: status %d, exit code file \"%s\"", i + 1, round + 1, status,
+                         code.constData());
+                ++failed;
+            }
+        }
+        qInfo("round %d of %d: %d starts at a time ended in %lld ms, %d of them wrong", round + 1, rounds, together,
+              clock.elapsed(), failed);
+        QCOMPARE(failed, 0);
+    }
 }
 
 QString logFile()
@@ -165,20 +207,10 @@ private slots:
     {
         setStatisticSent(true);
         setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
-        const int together = 24;
-        for (int round = 0; round < 5; ++round) {
-            QTemporaryDir dir;
-            std::vector<std::unique_ptr<QProcess>> programs;
-            for (int i = 0; i < together; ++i) {
-                programs.emplace_back(new QProcess);
-                startProgram(*programs.back(), {"--plugin-name", "lightroom", "--exit-code-file",
-                                                dir.filePath(QString::number(i)), "/a.jpg", "/b.jpg"});
-            }
-            for (int i = 0; i < together; ++i) {
-                QCOMPARE(programStatus(*programs.at(i)), 255);
-                QCOMPARE(readFile(dir.filePath(QString::number(i))), QByteArray("-1"));
-            }
-        }
+        startRoundsAtATime(5, [](QProcess& program, int i, const QTemporaryDir& dir) {
+            startProgram(program, {"--plugin-name", "lightroom", "--exit-code-file", dir.filePath(QString::number(i)),
+                                   "/a.jpg", "/b.jpg"});
+        });
     }
 
     // Starts that end at once while the module database check, due at the first start of a day, looks up
@@ -192,24 +224,14 @@ private slots:
         const QByteArray settings = readFile(CSettings::dataFilePath());
         QVERIFY(!settings.isEmpty());
         const QString settingsBelowHome = QDir(homeLocation()).relativeFilePath(CSettings::dataFilePath());
-        const int together = 48;
-        for (int round = 0; round < 6; ++round) {
-            QTemporaryDir dir;
-            std::vector<std::unique_ptr<QProcess>> programs;
-            for (int i = 0; i < together; ++i) {
-                const QString home = dir.filePath(QStringLiteral("home%1").arg(i));
-                writeFile(home + QLatin1Char('/') + settingsBelowHome, settings);
-                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                environment.insert(QStringLiteral("ZOX2_HOME"), home);
-                programs.emplace_back(new QProcess);
-                startProgram(*programs.back(),
-                             {"/b.png", "/d.gif", "--exit-code-file", dir.filePath(QString::number(i))}, environment);
-            }
-            for (int i = 0; i < together; ++i) {
-                QCOMPARE(programStatus(*programs.at(i)), 255);
-                QCOMPARE(readFile(dir.filePath(QString::number(i))), QByteArray("-1"));
-            }
-        }
+        startRoundsAtATime(6, [&](QProcess& program, int i, const QTemporaryDir& dir) {
+            const QString home = dir.filePath(QStringLiteral("home%1").arg(i));
+            writeFile(home + QLatin1Char('/') + settingsBelowHome, settings);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ZOX2_HOME"), home);
+            startProgram(program, {"/b.png", "/d.gif", "--exit-code-file", dir.filePath(QString::number(i))},
+                         environment);
+        });
     }
 
     void logLinesReachTheLogFile()

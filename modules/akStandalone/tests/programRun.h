@@ -1,0 +1,50 @@
+#pragma once
+// What the tests that start the built program share: where it is, the files it writes, the time limit
+// of the running test function, and a run of an automation script.
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+inline QString binaryDir()
+{
+    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR");
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The time limit of the running test function, as ctest hands it down (the sanitizer builds stretch
+// it): a wait inside a test takes its share of it, so that a hang fails in place and says what it
+// waited for, in place of the whole test running out of time.
+inline int functionLimitMs(int fallback)
+{
+    return qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") ? qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT")
+                                                               : fallback;
+}
+
+// Runs the program with the script (written to <name>.js in the folder) and gives the script's report
+// (<name>Report.txt). A program that has not ended within the limit is killed, and the report then ends
+// with a line that says so.
+inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program,
+                            int limitMs)
+{
+    const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        return QByteArray("cannot write the script");
+    file.close();
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
+    const QString report = dir.filePath(name + QStringLiteral("Report.txt"));
+    if (!program.waitForFinished(limitMs)) {
+        program.kill();
+        program.waitForFinished();
+        return readFile(report) + "\n(killed: the program did not end)";
+    }
+    return readFile(report);
+}
