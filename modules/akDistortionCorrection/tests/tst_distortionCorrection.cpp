@@ -65,16 +65,6 @@ private slots:
         newImage();
     }
 
-    // What the main window does before an image: the palettes start again with the manager's answers.
-    void newImage()
-    {
-        m_manager->reset();
-        host()->resetBeforeImageOpen();
-        emit host()->correctionOrModuleStateIsChanged();
-        undo()->resetUndoStack();
-        undo()->createUndoCommand("Image is opened");
-    }
-
     // Without a picture neither tool stays on and nothing is recorded.
     void toolsNeedPicture()
     {
@@ -451,6 +441,16 @@ private slots:
     }
 
 private:
+    // What the main window does before an image: the palettes start again with the manager's answers.
+    void newImage()
+    {
+        m_manager->reset();
+        host()->resetBeforeImageOpen();
+        emit host()->correctionOrModuleStateIsChanged();
+        undo()->resetUndoStack();
+        undo()->createUndoCommand("Image is opened");
+    }
+
     QTemporaryDir m_folder;
     QGraphicsScene m_before;
     QGraphicsScene m_after;

@@ -65,6 +65,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -541,6 +542,14 @@ int runSecondStart(const QString& file)
         return -1000;
     }
     return start.exitStatus() == QProcess::NormalExit ? qint8(start.exitCode()) : -1000;
+}
+
+// Why a full or read-only disk case cannot run here: the superuser of a container may not mount.
+QString noRightToMount(int error)
+{
+    return QStringLiteral("a full or read-only disk is a small file system mounted for the case, and the superuser "
+                          "here may not mount one: %1")
+        .arg(QString::fromLocal8Bit(strerror(error)));
 }
 
 bool waitForIdleWindow()
@@ -1308,9 +1317,14 @@ private slots:
                 QSKIP("a full or read-only disk is a small file system that only the superuser can mount here");
             // Room for the photograph, not for a second, finer copy of it beside it.
             const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096 * (readOnlyDisk ? 4 : 1);
-            QVERIFY(mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                          QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
-                    == 0);
+            if (mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                      QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
+                != 0) {
+                const int error = errno;
+                if (error == EPERM || error == EACCES)
+                    QSKIP(qPrintable(noRightToMount(error)));
+                QFAIL(qPrintable(QStringLiteral("cannot mount the small file system: %1").arg(strerror(error))));
+            }
         }
         // Unmounted however the case ends; the picture on it is closed by then.
         const auto unmount = qScopeGuard([&] {
@@ -1358,7 +1372,12 @@ private slots:
         } else if (fullDisk) {
             saveThroughTheMenu(answers);
         } else if (readOnlyDisk) {
-            QCOMPARE(mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            if (mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                const int error = errno;
+                if (error == EPERM || error == EACCES)
+                    QSKIP(qPrintable(noRightToMount(error)));
+                QFAIL(qPrintable(QStringLiteral("cannot make the small file system read-only: %1").arg(strerror(error))));
+            }
             saveThroughTheMenu(answers);
         } else if (failure == QLatin1String("folderGone")) {
             // Moved away while the picture is open: the original stays, under another name.
