@@ -8,12 +8,11 @@
 #include "utilsDll/settings.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
 const char* const kOriginalFileFolderKey = "defaultOpenedDirForExifOriginalFile";
-const int kCollapsedHeight = 162;
-const int kExpandedHeight = 315;
 
 } // namespace
 
@@ -24,10 +23,13 @@ CFileSelectionForExifDialog::CFileSelectionForExifDialog(const ZyxImagePtr& imag
     ui.setupUi(this);
     ui.bottomLayout->setDirection(QBoxLayout::RightToLeft);
     ui.explanationWidget->hide();
+    // Justified Japanese lines stretch the half-width spaces beside Latin words ("EXIF データ").
+    if (QLocale().language() == QLocale::Japanese)
+        ui.explanatoryTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(ui.showExplanatoryCheckBox, &QCheckBox::clicked, this, &CFileSelectionForExifDialog::onShowExplanatoryCheckBox);
     connect(ui.openPushButton, &QPushButton::clicked, this, &CFileSelectionForExifDialog::onLoadExifData);
     connect(ui.cancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedHeight(ui.showExplanatoryCheckBox->isChecked() ? kExpandedHeight : kCollapsedHeight);
+    fitHeightToText();
     ui.openPushButton->setFocus();
 }
 
@@ -68,7 +70,18 @@ void CFileSelectionForExifDialog::clickOnCancel()
 void CFileSelectionForExifDialog::onShowExplanatoryCheckBox(bool checked)
 {
     ui.explanationWidget->setVisible(checked);
-    setFixedHeight(checked ? kExpandedHeight : kCollapsedHeight);
+    fitHeightToText();
+}
+
+void CFileSelectionForExifDialog::fitHeightToText()
+{
+    // The width is fixed; the height is what the wrapped texts of the current language need at that
+    // width, with or without the explanation.
+    ensurePolished();
+    QLayout* lay = layout();
+    lay->invalidate();
+    const int needed = lay->hasHeightForWidth() ? lay->totalHeightForWidth(width()) : lay->totalSizeHint().height();
+    setFixedHeight(needed);
 }
 
 QString CFileSelectionForExifDialog::startFolder() const

@@ -37,6 +37,7 @@ private slots:
 
 private:
     QString startFolder() const;
+    void fitHeightToText();
 
     Ui_FileSelectionForExifDialog ui;
     ZyxImagePtr m_image;

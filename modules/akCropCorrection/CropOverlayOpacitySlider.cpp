@@ -1,6 +1,7 @@
 #include "CropOverlayOpacitySlider.h"
 
 #include "utilsDll/settings.h"
+#include "utilsDll/shownNumbers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ QString CropOverlayOpacitySlider::percentText() const
     if (!d.slider)
         return QString();
     const int percent = int(float(d.slider->value() * 100) / 255.0f);
-    return QStringLiteral(" %1% ").arg(percent);
+    return QLatin1Char(' ') + ZYX_zox2::shownPercent(percent) + QLatin1Char(' ');
 }
 
 void CropOverlayOpacitySlider::setValue(int value)

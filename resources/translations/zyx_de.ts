@@ -12,7 +12,7 @@
     <name>ARModel</name>
     <message>
         <source>Add Custom...</source>
-        <translation>Eigenes Format hinzufügen …</translation>
+        <translation>Eigenes Seitenverhältnis hinzufügen …</translation>
     </message>
 </context>
 <context>
@@ -34,11 +34,11 @@
     </message>
     <message>
         <source>The image does not name the camera that took it.</source>
-        <translation>Das Bild nennt die Kamera nicht, mit der es aufgenommen wurde.</translation>
+        <translation>Die Bilddaten enthalten keine Angabe zur Kamera.</translation>
     </message>
     <message>
         <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>Das Bild nennt sein Objektiv nicht, und die Kamera %1 hat kein fest eingebautes Objektiv.</translation>
+        <translation>Die Bilddaten enthalten keine Angabe zum Objektiv, und die Kamera %1 hat kein fest eingebautes Objektiv.</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
@@ -51,6 +51,21 @@
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
         <translation>Die Module für das Objektiv %1 passen nicht zu dieser Art von Datei.</translation>
+    </message>
+    <message>
+        <source>%1 with %2</source>
+        <comment>a camera body (%1) with a lens (%2)</comment>
+        <translation>%1 mit %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 %3</source>
+        <comment>a module's description, its focal length and unit</comment>
+        <translation>%1, %2 %3</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3 %4</source>
+        <comment>a module's description, its focal range and unit</comment>
+        <translation>%1, %2–%3 %4</translation>
     </message>
 </context>
 <context>
@@ -209,7 +224,7 @@
     </message>
     <message>
         <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
-        <translation>Der Download wurde angehalten, weil die Datei größer ist, als ein Zyx Optical Module sein kann.</translation>
+        <translation>Der Download wurde abgebrochen, weil die Datei größer ist, als ein Zyx Optical Module sein kann.</translation>
     </message>
 </context>
 <context>
@@ -254,7 +269,7 @@
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
-        <translation>Was haben Sie getan, als der Absturz geschah? (optional)</translation>
+        <translation>Was haben Sie gerade gemacht, als der Absturz auftrat? (optional)</translation>
     </message>
     <message>
         <source>Show Report</source>
@@ -343,7 +358,7 @@
     <name>CCropToolPane</name>
     <message>
         <source>Show grid</source>
-        <translation>Raster anzeigen</translation>
+        <translation>Raster einblenden</translation>
     </message>
     <message>
         <source>Mask opacity</source>
@@ -417,7 +432,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatisch mit Zyx-Kalibrierungsmodul</translation>
+        <translation>Automatisch mit Zyx Optical Module</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -673,7 +688,7 @@
     </message>
     <message>
         <source>&amp;About</source>
-        <translation>Ü&amp;ber</translation>
+        <translation>Ü&amp;ber Zyx Orthix 2</translation>
     </message>
     <message>
         <source>&amp;Preferences</source>
@@ -767,6 +782,15 @@
         <source>File path is empty</source>
         <translation>Es wurde kein Dateipfad angegeben.</translation>
     </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>Die Datei konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -838,6 +862,11 @@
     <message>
         <source>Fit to view</source>
         <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <comment>a zoom in percent</comment>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -911,7 +940,7 @@
     </message>
     <message>
         <source>TIFF quality:</source>
-        <translation>TIFF-Qualität:</translation>
+        <translation>TIFF-Format:</translation>
     </message>
     <message>
         <source>normal</source>
@@ -991,11 +1020,11 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>&amp;About</source>
-        <translation>Ü&amp;ber</translation>
+        <translation>Ü&amp;ber Zyx Orthix 2</translation>
     </message>
     <message>
         <source>Display corrected and initial image one behind the other</source>
-        <translation>Korrigiertes und ursprüngliches Bild hintereinander anzeigen</translation>
+        <translation>Korrigiertes und ursprüngliches Bild im Wechsel anzeigen</translation>
     </message>
     <message>
         <source>Display corrected and initial image side by side</source>
@@ -1347,6 +1376,16 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>The file is too large for this disk.</source>
         <translation>Die Datei ist zu groß für dieses Laufwerk.</translation>
     </message>
+    <message>
+        <source>%1%2</source>
+        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a number (%1) followed by the percent sign</comment>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1481,6 +1520,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
         <comment>singleLabel</comment>
         <translation>Das Bild ist in %1 geöffnet. Speichern oder verwerfen Sie es nach der Bearbeitung in %2, um zur Fotobibliothek zurückzukehren.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a time's hours or minutes (%1) and what follows (%2)</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -1665,11 +1709,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Natural Intensity</source>
-        <translation>Stärke von „Natürlich“</translation>
+        <translation>Stärke für „Natürlich“</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>Einheit der Bildgröße</translation>
+        <translation>Bildgröße anzeigen</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
@@ -1685,7 +1729,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>I agree to participate anonymously in the &lt;a&gt;Product Improvement Program&lt;/a&gt;</source>
-        <translation>Ich stimme der anonymen Teilnahme am &lt;a&gt;Programm zur Produktverbesserung&lt;/a&gt; zu.</translation>
+        <translation>Ich stimme der anonymen Teilnahme am &lt;a&gt;Programm zur Produktverbesserung&lt;/a&gt; zu</translation>
     </message>
     <message>
         <source>About %1</source>

@@ -52,6 +52,21 @@
         <source>The modules for the lens %1 do not fit this kind of file.</source>
         <translation>The modules for the lens %1 do not fit this kind of file.</translation>
     </message>
+    <message>
+        <source>%1 with %2</source>
+        <comment>a camera body (%1) with a lens (%2)</comment>
+        <translation>%1 with %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 %3</source>
+        <comment>a module's description, its focal length and unit</comment>
+        <translation>%1, %2 %3</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3 %4</source>
+        <comment>a module's description, its focal range and unit</comment>
+        <translation>%1, %2-%3 %4</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>
@@ -417,7 +432,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatic with Zyx Calibration Module</translation>
+        <translation>Automatic with Zyx Optical Module</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -767,6 +782,15 @@
         <source>File path is empty</source>
         <translation>File path is empty</translation>
     </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>The file could not be saved.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -838,6 +862,11 @@
     <message>
         <source>Fit to view</source>
         <translation>Fit to view</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <comment>a zoom in percent</comment>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -1347,6 +1376,16 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>The file is too large for this disk.</source>
         <translation>The file is too large for this disk.</translation>
     </message>
+    <message>
+        <source>%1%2</source>
+        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a number (%1) followed by the percent sign</comment>
+        <translation>%1%</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1481,6 +1520,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
         <comment>singleLabel</comment>
         <translation>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a time's hours or minutes (%1) and what follows (%2)</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,7 @@
     <name>ARModel</name>
     <message>
         <source>Add Custom...</source>
-        <translation>Ajouter un format personnalisé…</translation>
+        <translation>Ajouter des proportions personnalisées…</translation>
     </message>
 </context>
 <context>
@@ -34,11 +34,11 @@
     </message>
     <message>
         <source>The image does not name the camera that took it.</source>
-        <translation>L’image n’indique pas l’appareil qui l’a prise.</translation>
+        <translation>Les données de l’image n’indiquent pas l’appareil photo.</translation>
     </message>
     <message>
         <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>L’image n’indique pas son objectif, et l’appareil %1 n’a pas d’objectif intégré.</translation>
+        <translation>Les données de l’image n’indiquent pas l’objectif, et l’appareil photo %1 n’a pas d’objectif intégré.</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
@@ -51,6 +51,21 @@
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
         <translation>Les modules de l’objectif %1 ne conviennent pas à ce type de fichier.</translation>
+    </message>
+    <message>
+        <source>%1 with %2</source>
+        <comment>a camera body (%1) with a lens (%2)</comment>
+        <translation>%1 avec %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 %3</source>
+        <comment>a module's description, its focal length and unit</comment>
+        <translation>%1, %2 %3</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3 %4</source>
+        <comment>a module's description, its focal range and unit</comment>
+        <translation>%1, %2–%3 %4</translation>
     </message>
 </context>
 <context>
@@ -87,14 +102,14 @@
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+        <translation>Cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+        <translation>Cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -158,7 +173,7 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+        <translation>Photoshop s’est fermé de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
     <message>
         <source>The open tool's change has not been applied. Do you want to apply it?</source>
@@ -250,7 +265,7 @@
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
+        <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -401,7 +416,7 @@
     </message>
     <message>
         <source>A Zyx Optical Module must be downloaded for this image.</source>
-        <translation>Un Zyx Optical Module doit être téléchargé pour cette image.</translation>
+        <translation>Vous devez télécharger un Zyx Optical Module pour cette image.</translation>
     </message>
     <message>
         <source>Download module</source>
@@ -417,7 +432,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Automatique avec un module d’étalonnage Zyx</translation>
+        <translation>Automatique avec un Zyx Optical Module</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -505,7 +520,7 @@
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>Désolé, ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
+        <translation>Ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
@@ -657,15 +672,15 @@
     <name>CMainWindow</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Désolé, cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+        <translation>Cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
-        <translation>Désolé, le fichier n’a pas pu être ouvert.</translation>
+        <translation>Impossible d’ouvrir le fichier.</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop s’est arrêté de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
+        <translation>Photoshop s’est fermé de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -767,6 +782,15 @@
         <source>File path is empty</source>
         <translation>Le chemin du fichier est vide.</translation>
     </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>Le fichier n’a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -838,6 +862,11 @@
     <message>
         <source>Fit to view</source>
         <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <comment>a zoom in percent</comment>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -911,7 +940,7 @@
     </message>
     <message>
         <source>TIFF quality:</source>
-        <translation>Qualité TIFF :</translation>
+        <translation>Format TIFF :</translation>
     </message>
     <message>
         <source>normal</source>
@@ -938,7 +967,7 @@
     </message>
     <message>
         <source>Why do I need to do that?</source>
-        <translation>Pourquoi dois-je le faire ?</translation>
+        <translation>Pourquoi est-ce nécessaire ?</translation>
     </message>
     <message>
         <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
@@ -995,11 +1024,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     </message>
     <message>
         <source>Display corrected and initial image one behind the other</source>
-        <translation>Afficher l’image corrigée et l’image initiale l’une derrière l’autre</translation>
+        <translation>Afficher l’image corrigée et l’image d’origine en alternance</translation>
     </message>
     <message>
         <source>Display corrected and initial image side by side</source>
-        <translation>Afficher l’image corrigée et l’image initiale côte à côte</translation>
+        <translation>Afficher l’image corrigée et l’image d’origine côte à côte</translation>
     </message>
     <message>
         <source>Zoom Default</source>
@@ -1235,11 +1264,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>Désolé, ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
+        <translation>Ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>Sorry, but type of these files are not supported. Please, try again.</source>
-        <translation>Désolé, ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
+        <translation>Ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>Can't create file with name %1. Try to use another name.</source>
@@ -1275,7 +1304,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>in</source>
-        <translation>po</translation>
+        <translation>pouces</translation>
     </message>
     <message>
         <source>cm</source>
@@ -1346,6 +1375,16 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     <message>
         <source>The file is too large for this disk.</source>
         <translation>Le fichier est trop volumineux pour ce disque.</translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a number (%1) followed by the percent sign</comment>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -1481,6 +1520,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
         <comment>singleLabel</comment>
         <translation>L’image est ouverte dans %1. Une fois la retouche terminée, enregistrez-la ou annulez-la dans %2 pour revenir à la photothèque.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a time's hours or minutes (%1) and what follows (%2)</comment>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -1669,7 +1713,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>Unité de la taille de l’image</translation>
+        <translation>Afficher la taille de l’image</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>
@@ -1677,7 +1721,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>Check now</source>
-        <translation>Vérifier maintenant</translation>
+        <translation>Rechercher maintenant</translation>
     </message>
     <message>
         <source>Send crash reports</source>

@@ -12,7 +12,7 @@
     <name>ARModel</name>
     <message>
         <source>Add Custom...</source>
-        <translation>カスタム比率を追加…</translation>
+        <translation>カスタム縦横比を追加…</translation>
     </message>
 </context>
 <context>
@@ -30,27 +30,42 @@
     <name>CAFModulesManager</name>
     <message>
         <source>The module database cannot be read.</source>
-        <translation>モジュールデータベースを読み込めません。</translation>
+        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠を読⁠み込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The image does not name the camera that took it.</source>
-        <translation>この画像には撮影したカメラの情報がありません。</translation>
+        <translation>こ⁠の画⁠像⁠に⁠は撮⁠影⁠し⁠たカ⁠メ⁠ラ⁠の情⁠報⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>この画像にはレンズの情報がなく、カメラ %1 はレンズ一体型ではありません。</translation>
+        <translation>こ⁠の画⁠像⁠に⁠はレ⁠ン⁠ズ⁠の情⁠報⁠が⁠な⁠く⁠、カ⁠メ⁠ラ %1 はレ⁠ン⁠ズ⁠一⁠体⁠型⁠で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
-        <translation>モジュールデータベースにはレンズ %1 のキャリブレーションデータがありません。</translation>
+        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠に⁠はレ⁠ン⁠ズ %1 のキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ン⁠デ⁠ー⁠タ⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The lens %1 is not calibrated at %2 mm.</source>
-        <translation>レンズ %1 は %2 mm ではキャリブレーションされていません。</translation>
+        <translation>レ⁠ン⁠ズ %1 は %2 mm で⁠はキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ン⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
-        <translation>レンズ %1 のモジュールはこの種類のファイルには使えません。</translation>
+        <translation>レ⁠ン⁠ズ %1 のモ⁠ジ⁠ュ⁠ー⁠ル⁠は⁠こ⁠の種⁠類⁠のフ⁠ァ⁠イ⁠ル⁠に⁠は使⁠え⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>%1 with %2</source>
+        <comment>a camera body (%1) with a lens (%2)</comment>
+        <translation>%1 + %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 %3</source>
+        <comment>a module's description, its focal length and unit</comment>
+        <translation>%1、%2%3</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3 %4</source>
+        <comment>a module's description, its focal range and unit</comment>
+        <translation>%1、%2-%3%4</translation>
     </message>
 </context>
 <context>
@@ -87,14 +102,14 @@
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -102,7 +117,7 @@
     </message>
     <message>
         <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
-        <translation>このフィルターのパラメーターは古いか破損しています。もう一度記録してからやり直してください。</translation>
+        <translation>こ⁠のフ⁠ィ⁠ル⁠タ⁠ー⁠のパ⁠ラ⁠メ⁠ー⁠タ⁠ー⁠は古⁠い⁠か破⁠損⁠し⁠て⁠い⁠ま⁠す⁠。も⁠う一⁠度⁠記⁠録⁠し⁠て⁠か⁠ら⁠や⁠り直⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
 </context>
 <context>
@@ -146,7 +161,7 @@
     <name>CBaseMainWindow</name>
     <message>
         <source>The picture has been modified. Do you want to save changes?</source>
-        <translation>画像は変更されています。変更を保存しますか？</translation>
+        <translation>画⁠像⁠が変⁠更⁠さ⁠れ⁠て⁠い⁠ま⁠す⁠。変⁠更⁠を保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>Open Image</source>
@@ -158,22 +173,22 @@
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか？</translation>
+        <translation>Photoshop が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。画⁠像⁠をフ⁠ァ⁠イ⁠ル⁠に保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>The open tool's change has not been applied. Do you want to apply it?</source>
-        <translation>開いているツールの変更はまだ適用されていません。適用しますか？</translation>
+        <translation>開⁠い⁠て⁠い⁠るツ⁠ー⁠ル⁠の変⁠更⁠は⁠ま⁠だ適⁠用⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。適⁠用⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
-        <translation>このファイルは開いた後に別のプログラムによって変更されています。上書きしますか？</translation>
+        <translation>こ⁠のフ⁠ァ⁠イ⁠ル⁠は開⁠い⁠た後⁠に別⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠に⁠よ⁠っ⁠て変⁠更⁠さ⁠れ⁠て⁠い⁠ま⁠す⁠。上⁠書⁠き⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
 </context>
 <context>
     <name>CCafDialog</name>
     <message>
         <source>An updated version of the following Zyx Optical Module is available.</source>
-        <translation>次の Zyx Optical Module の新しいバージョンがあります。</translation>
+        <translation>次⁠の Zyx Optical Module の新⁠し⁠いバ⁠ー⁠ジ⁠ョ⁠ン⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>Learn more about Zyx Optical Modules</source>
@@ -181,7 +196,7 @@
     </message>
     <message>
         <source>Use current version</source>
-        <translation>現在のバージョンを使う</translation>
+        <translation>現在のバージョンを使用</translation>
     </message>
     <message>
         <source>None of the above (correction won't be applied)</source>
@@ -189,7 +204,7 @@
     </message>
     <message>
         <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
-        <translation>モジュールをディスクに保存できません。空き容量が十分にあるか確認してください。</translation>
+        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠。空⁠き容⁠量⁠が十⁠分⁠に⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -197,19 +212,19 @@
     </message>
     <message>
         <source>The download failed because the file cannot be written on disk.</source>
-        <translation>ファイルをディスクに書き込めないため、ダウンロードに失敗しました。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に書⁠き込⁠め⁠な⁠い⁠た⁠め⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>The download failed because of a network connection issue. Please try again.</source>
-        <translation>ネットワーク接続の問題により、ダウンロードに失敗しました。もう一度お試しください。</translation>
+        <translation>ネ⁠ッ⁠ト⁠ワ⁠ー⁠ク⁠接⁠続⁠の問⁠題⁠に⁠よ⁠り⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
-        <translation>ダウンロードしたファイルは完全な Zyx Optical Module ではありません。もう一度お試しください。</translation>
+        <translation>ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠し⁠たフ⁠ァ⁠イ⁠ル⁠は完⁠全⁠な Zyx Optical Module で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
-        <translation>ファイルが Zyx Optical Module としてあり得るサイズを超えているため、ダウンロードを中止しました。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠が Zyx Optical Module と⁠し⁠て⁠あ⁠り得⁠るサ⁠イ⁠ズ⁠を超⁠え⁠て⁠い⁠る⁠た⁠め⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠を中⁠止⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
 </context>
 <context>
@@ -224,7 +239,7 @@
     </message>
     <message>
         <source>To be updated</source>
-        <translation>アップデートあり</translation>
+        <translation>更新あり</translation>
     </message>
 </context>
 <context>
@@ -235,7 +250,7 @@
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
-        <translation>お使いの %1 は最新バージョンです。</translation>
+        <translation>お⁠使⁠い⁠の %1 は最⁠新⁠バ⁠ー⁠ジ⁠ョ⁠ン⁠で⁠す⁠。</translation>
     </message>
 </context>
 <context>
@@ -246,7 +261,7 @@
     </message>
     <message>
         <source>%1 quit unexpectedly.</source>
-        <translation>%1 が予期せず終了しました。</translation>
+        <translation>%1 が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
@@ -254,7 +269,7 @@
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
-        <translation>クラッシュが起きたとき、何をしていましたか？（任意）</translation>
+        <translation>ク⁠ラ⁠ッ⁠シ⁠ュ⁠が起⁠き⁠た⁠と⁠き⁠、何⁠を⁠し⁠て⁠い⁠ま⁠し⁠た⁠か⁠？（⁠任⁠意⁠）</translation>
     </message>
     <message>
         <source>Show Report</source>
@@ -278,7 +293,7 @@
     </message>
     <message>
         <source>Thank you. The report has been sent.</source>
-        <translation>ありがとうございました。レポートを送信しました。</translation>
+        <translation>あ⁠り⁠が⁠と⁠う⁠ご⁠ざ⁠い⁠ま⁠し⁠た⁠。レ⁠ポ⁠ー⁠ト⁠を送⁠信⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>Close</source>
@@ -286,7 +301,7 @@
     </message>
     <message>
         <source>The report could not be sent (%1). It is kept and offered again the next time.</source>
-        <translation>レポートを送信できませんでした（%1）。レポートは保存され、次回あらためて送信するかどうかを確認します。</translation>
+        <translation>レ⁠ポ⁠ー⁠ト⁠を送⁠信⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た（%1）⁠。レ⁠ポ⁠ー⁠ト⁠は保⁠存⁠さ⁠れ⁠、次⁠回⁠あ⁠ら⁠た⁠め⁠て送⁠信⁠す⁠る⁠か⁠ど⁠う⁠か⁠を確⁠認⁠し⁠ま⁠す⁠。</translation>
     </message>
 </context>
 <context>
@@ -316,7 +331,7 @@
     </message>
     <message>
         <source>Crop (C)</source>
-        <translation>切り抜き（C）</translation>
+        <translation>切り抜き (C)</translation>
     </message>
     <message>
         <source>Correction</source>
@@ -377,7 +392,7 @@
     </message>
     <message>
         <source>The automated distortion correction needs information from the original image file before it can be applied.</source>
-        <translation>自動歪曲補正を適用するには、元の画像ファイルの情報が必要です。</translation>
+        <translation>自⁠動⁠歪⁠曲⁠補⁠正⁠を適⁠用⁠す⁠る⁠に⁠は⁠、元⁠の画⁠像⁠フ⁠ァ⁠イ⁠ル⁠の情⁠報⁠が必⁠要⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>Open original image</source>
@@ -385,7 +400,7 @@
     </message>
     <message>
         <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>この画像を補正できる Zyx Optical Module はありません。</translation>
+        <translation>こ⁠の画⁠像⁠を補⁠正⁠で⁠き⁠る Zyx Optical Module は⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -393,7 +408,7 @@
     </message>
     <message>
         <source>The Zyx Optical module for this image must be updated.</source>
-        <translation>この画像用の Zyx Optical Module を更新する必要があります。</translation>
+        <translation>こ⁠の画⁠像⁠用⁠の Zyx Optical Module を更⁠新⁠す⁠る必⁠要⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>Update module</source>
@@ -401,7 +416,7 @@
     </message>
     <message>
         <source>A Zyx Optical Module must be downloaded for this image.</source>
-        <translation>この画像用の Zyx Optical Module をダウンロードする必要があります。</translation>
+        <translation>こ⁠の画⁠像⁠用⁠の Zyx Optical Module をダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠す⁠る必⁠要⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>Download module</source>
@@ -409,7 +424,7 @@
     </message>
     <message>
         <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
-        <translation>この画像の歪曲を補正できる Zyx Optical Module が複数あります。</translation>
+        <translation>こ⁠の画⁠像⁠の歪⁠曲⁠を補⁠正⁠で⁠き⁠る Zyx Optical Module が複⁠数⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>Choose module</source>
@@ -417,7 +432,7 @@
     </message>
     <message>
         <source>Automatic with Zyx Calibration Module</source>
-        <translation>Zyx キャリブレーションモジュールで自動補正</translation>
+        <translation>Zyx Optical Module で自動補正</translation>
     </message>
     <message>
         <source>Manual</source>
@@ -505,11 +520,11 @@
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>申し訳ありませんが、このファイル形式には対応していません。もう一度お試しください。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
-        <translation>この画像は、このバージョンの %1 が対応していないカメラで撮影されているため、処理できません。</translation>
+        <translation>こ⁠の画⁠像⁠は⁠、こ⁠のバ⁠ー⁠ジ⁠ョ⁠ン⁠の %1 が対⁠応⁠し⁠て⁠い⁠な⁠いカ⁠メ⁠ラ⁠で撮⁠影⁠さ⁠れ⁠て⁠い⁠る⁠た⁠め⁠、処⁠理⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
 </context>
 <context>
@@ -657,15 +672,15 @@
     <name>CMainWindow</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申し訳ありませんが、このアプリケーションでは複数の画像を同時に開くことはできません。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
-        <translation>申し訳ありませんが、ファイルを開けませんでした。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop が予期せず終了しました。画像をファイルに保存しますか？</translation>
+        <translation>Photoshop が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。画⁠像⁠をフ⁠ァ⁠イ⁠ル⁠に保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -681,7 +696,7 @@
     </message>
     <message>
         <source>Press "%1" to toggle</source>
-        <translation>「⁠%1⁠」で切り替え</translation>
+        <translation>%1 キーで切り替え</translation>
     </message>
     <message>
         <source>Reset all corrections</source>
@@ -709,7 +724,7 @@
     </message>
     <message>
         <source>All your corrections will be reset. Do you want to rotate image?</source>
-        <translation>すべての補正がリセットされます。画像を回転しますか？</translation>
+        <translation>す⁠べ⁠て⁠の補⁠正⁠がリ⁠セ⁠ッ⁠ト⁠さ⁠れ⁠ま⁠す⁠。画⁠像⁠を回⁠転⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>Image is rotated to Left</source>
@@ -745,11 +760,11 @@
     </message>
     <message>
         <source>The file could not be saved. Please check that you have the required permissions.</source>
-        <translation>ファイルを保存できませんでした。必要なアクセス権があるか確認してください。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。必⁠要⁠なア⁠ク⁠セ⁠ス⁠権⁠が⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
-        <translation>Zyx Orthix はこのファイルに必要な EXIF データを見つけられません。元の画像ファイルではない可能性があります。</translation>
+        <translation>Zyx Orthix は⁠こ⁠のフ⁠ァ⁠イ⁠ル⁠に必⁠要⁠な EXIF デ⁠ー⁠タ⁠を見⁠つ⁠け⁠ら⁠れ⁠ま⁠せ⁠ん⁠。元⁠の画⁠像⁠フ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠い可⁠能⁠性⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>Perspective correction cannot be applied from current anchor points location</source>
@@ -765,7 +780,16 @@
     </message>
     <message>
         <source>File path is empty</source>
-        <translation>ファイルのパスが指定されていません。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠のパ⁠ス⁠が指⁠定⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>フ⁠ァ⁠イ⁠ル⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
+        <translation>%1（%2）</translation>
     </message>
 </context>
 <context>
@@ -787,7 +811,7 @@
     <name>CPreferencesDlg</name>
     <message>
         <source>The selected language will be taken into account after the next application start.</source>
-        <translation>選択した言語は、次回アプリケーションを起動したときに反映されます。</translation>
+        <translation>選⁠択⁠し⁠た言⁠語⁠は⁠、次⁠回⁠ア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠を起⁠動⁠し⁠た⁠と⁠き⁠に反⁠映⁠さ⁠れ⁠ま⁠す⁠。</translation>
     </message>
 </context>
 <context>
@@ -801,14 +825,14 @@
     <name>CRecentFiles</name>
     <message>
         <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
-        <translation>選択した画像が見つかりません。ファイルが移動されていないこと、ディスクが接続されていることを確認してください。</translation>
+        <translation>選⁠択⁠し⁠た画⁠像⁠が見⁠つ⁠か⁠り⁠ま⁠せ⁠ん⁠。フ⁠ァ⁠イ⁠ル⁠が移⁠動⁠さ⁠れ⁠て⁠い⁠な⁠い⁠こ⁠と⁠、デ⁠ィ⁠ス⁠ク⁠が接⁠続⁠さ⁠れ⁠て⁠い⁠る⁠こ⁠と⁠を確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
 </context>
 <context>
     <name>CRecentFilesDelegate</name>
     <message>
         <source>Open other file</source>
-        <translation>ほ⁠か⁠の​フ⁠ァ⁠イ⁠ル⁠を​開⁠く</translation>
+        <translation>別⁠の​画⁠像⁠を​開⁠く</translation>
     </message>
 </context>
 <context>
@@ -819,11 +843,11 @@
     </message>
     <message>
         <source>The server did not answer in time.</source>
-        <translation>サーバーが時間内に応答しませんでした。</translation>
+        <translation>サ⁠ー⁠バ⁠ー⁠が時⁠間⁠内⁠に応⁠答⁠し⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>The server's answer is larger than %1 bytes and was refused.</source>
-        <translation>サーバーの応答が %1 バイトを超えたため、拒否しました。</translation>
+        <translation>サ⁠ー⁠バ⁠ー⁠の応⁠答⁠が %1 バ⁠イ⁠ト⁠を超⁠え⁠た⁠た⁠め⁠、拒⁠否⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
 </context>
 <context>
@@ -838,6 +862,11 @@
     <message>
         <source>Fit to view</source>
         <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <comment>a zoom in percent</comment>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
@@ -866,7 +895,7 @@
     </message>
     <message>
         <source>WHICH ZYX OPTICAL MODULE CORRESPONDS TO THIS IMAGE?</source>
-        <translation>この画像に対応する Zyx Optical Module はどれですか？</translation>
+        <translation>こ⁠の画⁠像⁠に対⁠応⁠す⁠る Zyx Optical Module は⁠ど⁠れ⁠で⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>OK</source>
@@ -911,7 +940,7 @@
     </message>
     <message>
         <source>TIFF quality:</source>
-        <translation>TIFF 画質：</translation>
+        <translation>TIFF 形式：</translation>
     </message>
     <message>
         <source>normal</source>
@@ -938,15 +967,15 @@
     </message>
     <message>
         <source>Why do I need to do that?</source>
-        <translation>なぜ必要なのですか？</translation>
+        <translation>な⁠ぜ必⁠要⁠な⁠の⁠で⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
 
 The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
-        <translation>光学的な歪曲を補正するには、撮影時の条件についての正確な情報が必要です。この情報はカメラで撮影したファイルの EXIF データに含まれていますが、現在の画像にはありません。別のソフトウェアで写真を編集したことが原因と考えられます。
+        <translation>光⁠学⁠的⁠な歪⁠曲⁠を補⁠正⁠す⁠る⁠に⁠は⁠、撮⁠影⁠時⁠の条⁠件⁠に⁠つ⁠い⁠て⁠の正⁠確⁠な情⁠報⁠が必⁠要⁠で⁠す⁠。こ⁠の情⁠報⁠はカ⁠メ⁠ラ⁠で撮⁠影⁠し⁠たフ⁠ァ⁠イ⁠ル⁠の EXIF デ⁠ー⁠タ⁠に含⁠ま⁠れ⁠て⁠い⁠ま⁠す⁠が⁠、現⁠在⁠の画⁠像⁠に⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。別⁠のソ⁠フ⁠ト⁠ウ⁠ェ⁠ア⁠で写⁠真⁠を編⁠集⁠し⁠た⁠こ⁠と⁠が原⁠因⁠と考⁠え⁠ら⁠れ⁠ま⁠す⁠。
 
-ここで指定するファイルは変更されません。Zyx Orthix はこのデータを読み取るだけです。</translation>
+こ⁠こ⁠で指⁠定⁠す⁠るフ⁠ァ⁠イ⁠ル⁠は変⁠更⁠さ⁠れ⁠ま⁠せ⁠ん⁠。Zyx Orthix は⁠こ⁠のデ⁠ー⁠タ⁠を読⁠み取⁠る⁠だ⁠け⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>Open</source>
@@ -961,7 +990,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     <name>HostLookups</name>
     <message>
         <source>The program is closing.</source>
-        <translation>プログラムを終了しています。</translation>
+        <translation>プ⁠ロ⁠グ⁠ラ⁠ム⁠を終⁠了⁠し⁠て⁠い⁠ま⁠す⁠。</translation>
     </message>
 </context>
 <context>
@@ -995,11 +1024,11 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Display corrected and initial image one behind the other</source>
-        <translation>補正後と元の画像を重ねて表示</translation>
+        <translation>補正後と補正前の画像を交互に表示</translation>
     </message>
     <message>
         <source>Display corrected and initial image side by side</source>
-        <translation>補正後と元の画像を並べて表示</translation>
+        <translation>補正後と補正前の画像を並べて表示</translation>
     </message>
     <message>
         <source>Zoom Default</source>
@@ -1235,11 +1264,11 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>申し訳ありませんが、このファイル形式には対応していません。もう一度お試しください。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Sorry, but type of these files are not supported. Please, try again.</source>
-        <translation>申し訳ありませんが、これらのファイル形式には対応していません。もう一度お試しください。</translation>
+        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠れ⁠ら⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Can't create file with name %1. Try to use another name.</source>
@@ -1247,7 +1276,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
-        <translation>次のファイルはすでに存在します：%1上書きしますか？</translation>
+        <translation>次⁠のフ⁠ァ⁠イ⁠ル⁠は⁠す⁠で⁠に存⁠在⁠し⁠ま⁠す⁠：%1上⁠書⁠き⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
         <source>Export all presets</source>
@@ -1255,7 +1284,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
-        <translation>この画像は、このバージョンの %1 が対応していないカメラで撮影されているため、処理できません。</translation>
+        <translation>こ⁠の画⁠像⁠は⁠、こ⁠のバ⁠ー⁠ジ⁠ョ⁠ン⁠の %1 が対⁠応⁠し⁠て⁠い⁠な⁠いカ⁠メ⁠ラ⁠で撮⁠影⁠さ⁠れ⁠て⁠い⁠る⁠た⁠め⁠、処⁠理⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>MB</source>
@@ -1301,51 +1330,61 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>The file does not exist.</source>
-        <translation>ファイルが存在しません。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠が存⁠在⁠し⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The file cannot be read.</source>
-        <translation>ファイルを読み込めません。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠を読⁠み込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Grey and CMYK pictures are not supported.</source>
-        <translation>グレースケールと CMYK の画像には対応していません。</translation>
+        <translation>グ⁠レ⁠ー⁠ス⁠ケ⁠ー⁠ル⁠と CMYK の画⁠像⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The picture is smaller than 32 pixels.</source>
-        <translation>画像のサイズが 32 ピクセル未満です。</translation>
+        <translation>画⁠像⁠のサ⁠イ⁠ズ⁠が 32 ピ⁠ク⁠セ⁠ル⁠未⁠満⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The file is damaged.</source>
-        <translation>ファイルが破損しています。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠が破⁠損⁠し⁠て⁠い⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>There is no space left on the disk.</source>
-        <translation>ディスクの空き容量がありません。</translation>
+        <translation>デ⁠ィ⁠ス⁠ク⁠の空⁠き容⁠量⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Permission denied.</source>
-        <translation>アクセスが拒否されました。</translation>
+        <translation>ア⁠ク⁠セ⁠ス⁠が拒⁠否⁠さ⁠れ⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>The file is write-protected.</source>
-        <translation>ファイルは書き込み禁止です。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠は書⁠き込⁠み禁⁠止⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The folder cannot be written.</source>
-        <translation>フォルダーに書き込めません。</translation>
+        <translation>フ⁠ォ⁠ル⁠ダ⁠ー⁠に書⁠き込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The disk or folder is read-only.</source>
-        <translation>ディスクまたはフォルダーは読み取り専用です。</translation>
+        <translation>デ⁠ィ⁠ス⁠ク⁠ま⁠た⁠はフ⁠ォ⁠ル⁠ダ⁠ー⁠は読⁠み取⁠り専⁠用⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The folder no longer exists.</source>
-        <translation>フォルダーはもう存在しません。</translation>
+        <translation>フ⁠ォ⁠ル⁠ダ⁠ー⁠は⁠も⁠う存⁠在⁠し⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The file is too large for this disk.</source>
-        <translation>ファイルがこのディスクには大きすぎます。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠が⁠こ⁠のデ⁠ィ⁠ス⁠ク⁠に⁠は大⁠き⁠す⁠ぎ⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a number (%1) followed by the percent sign</comment>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
@@ -1474,7 +1513,12 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     <message>
         <source>The picture is open in %1. When you have finished, save it or cancel in %2 to return to the photo library.</source>
         <comment>singleLabel</comment>
-        <translation>画像は %1 で開かれています。編集が終わったら %2 で保存またはキャンセルすると、フォトライブラリに戻ります。</translation>
+        <translation>画⁠像⁠は %1 で開⁠か⁠れ⁠て⁠い⁠ま⁠す⁠。編⁠集⁠が終⁠わ⁠っ⁠た⁠ら %2 で保⁠存⁠ま⁠た⁠はキ⁠ャ⁠ン⁠セ⁠ル⁠す⁠る⁠と⁠、フ⁠ォ⁠ト⁠ラ⁠イ⁠ブ⁠ラ⁠リ⁠に戻⁠り⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a time's hours or minutes (%1) and what follows (%2)</comment>
+        <translation>%1%2</translation>
     </message>
 </context>
 <context>
@@ -1545,7 +1589,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>You need to close %1 to continue</source>
-        <translation>続行するには %1 を終了してください。</translation>
+        <translation>続⁠行⁠す⁠る⁠に⁠は %1 を終⁠了⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Select photoshop plugin destination folder</source>
@@ -1553,7 +1597,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>Failed to install. Please delete the following directory: %1</source>
-        <translation>インストールに失敗しました。次のフォルダーを削除してください：%1</translation>
+        <translation>イ⁠ン⁠ス⁠ト⁠ー⁠ル⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。次⁠のフ⁠ォ⁠ル⁠ダ⁠ー⁠を削⁠除⁠し⁠て⁠く⁠だ⁠さ⁠い⁠：%1</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1575,11 +1619,11 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>© 2026 Zyx Labs. All rights reserved.</source>
-        <translation>© 2026 Zyx Labs. 無断転載を禁じます。</translation>
+        <translation>© 2026 Zyx Labs. 無⁠断⁠転⁠載⁠を禁⁠じ⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>Straight lines, true proportions.</source>
-        <translation>まっすぐな線、正しいプロポーション。</translation>
+        <translation>ま⁠っ⁠す⁠ぐ⁠な線⁠、正⁠し⁠いプ⁠ロ⁠ポ⁠ー⁠シ⁠ョ⁠ン⁠。</translation>
     </message>
     <message>
         <source>Zyx Orthix 2</source>
@@ -1663,7 +1707,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>Display image size / Unit</source>
-        <translation>画像サイズの表示単位</translation>
+        <translation>画像サイズを表示</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>

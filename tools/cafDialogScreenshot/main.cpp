@@ -2,10 +2,12 @@
 // Shows the module selection dialog over a modules folder with modules in every state (installed, to
 // be installed, to be updated because the file is superseded or an older version is installed), and
 // writes cafDialog.png, then cafDialogDownloading.png while a module comes in slowly from a local
-// server. Run it with ZOX2_HOME pointing at a scratch folder.
+// server; then originalFileDialog.png, the original-file dialog with its explanation open. Run it with
+// ZOX2_HOME pointing at a scratch folder.
 
 #include "CafDialog.h"
 #include "CafItem.h"
+#include "FileSelectionForExifDialog.h"
 #include "CProgressBar.h"
 #include "cafModulesFolder.h"
 #include "cafModulesManager.h"
@@ -110,6 +112,16 @@ int main(int argc, char** argv)
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
     });
     dialog.exec();
+
+    CFileSelectionForExifDialog original{ZyxImagePtr()};
+    ZYX_zox2::setCustomStyleSheet(&original);
+    original.move(60, 60);
+    QTimer::singleShot(600, &original, [&original, &out] {
+        original.clickOnShowExplanatoryCheckBox();
+        shoot(&original, out.filePath(QStringLiteral("originalFileDialog.png")));
+        original.clickOnCancel();
+    });
+    original.exec();
     CAFModulesManager::release();
     return g_saved ? 0 : 1;
 }

@@ -41,9 +41,10 @@ bool writeCafTestDatabase(const QString& path, const QString& version, const QLi
         ok = ok && execute(db, QStringLiteral("INSERT INTO Body VALUES(%1, %1, %2, %3);")
                                    .arg(id)
                                    .arg(quoted(module.model), quoted(module.maker + QLatin1Char(' ') + module.model)));
-        ok = ok && execute(db, QStringLiteral("INSERT INTO Module VALUES(%1, %2, %1, %3, 10, 200, 2.8, 2.8, %1, %4, 0, 0, 0);")
+        ok = ok && execute(db, QStringLiteral("INSERT INTO Module VALUES(%1, %2, %1, %3, %5, %6, 2.8, 2.8, %1, %4, 0, 0, 0);")
                                    .arg(id)
-                                   .arg(quoted(cid), quoted(module.name), quoted(module.lens)));
+                                   .arg(quoted(cid), quoted(module.name), quoted(module.lens),
+                                        QString::number(module.shortest), QString::number(module.longest)));
         ++id;
     }
     sqlite3_close(db);

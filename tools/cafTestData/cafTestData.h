@@ -12,6 +12,8 @@ struct CafTestModule
     QString maker; // camera body maker
     QString model; // camera body model
     QString lens;
+    double shortest = 10; // focal range in millimetres
+    double longest = 200;
 };
 
 // Writes a database with the "Version" value and the modules (each on its own body); an existing

@@ -1,8 +1,9 @@
 // zyxdialogshots OUTDIR [LANGUAGE-NUMBER]
 // Starts in the given language (1033 English, 1031 German, 1036 French, 1041 Japanese; the number is
 // stored in the settings store, so run it with ZOX2_HOME pointing at a scratch folder), shows the
-// about box, a warning without a parent, a save question and the Save As dialog over a folder of
-// pictures, and writes about.png, warning.png, message.png and save-as.png taken from the screen.
+// about box, a warning without a parent, a failed save, a save question and the Save As dialog over a
+// folder of pictures, and writes about.png, warning.png, failed-save.png, message.png and save-as.png
+// taken from the screen.
 
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/messageBox.h>
@@ -83,6 +84,12 @@ int main(int argc, char** argv)
     shootNextBox(out.filePath(QStringLiteral("warning.png")));
     CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
                          QCoreApplication::translate("CMainWindow", "Sorry, file could not be opened"));
+
+    // A save that failed for a known reason, as the main window words it.
+    shootNextBox(out.filePath(QStringLiteral("failed-save.png")));
+    CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
+                         QCoreApplication::translate("CMainWindow", "The file could not be saved.") + QStringLiteral("\n\n")
+                             + QCoreApplication::translate("QObject", "There is no space left on the disk."));
 
     shootNextBox(out.filePath(QStringLiteral("message.png")));
     CMessageBox::saveDiscardCancelMessage(

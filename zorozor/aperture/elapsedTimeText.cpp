@@ -16,5 +16,10 @@ QString elapsedTimeText(qint64 seconds)
         parts << QCoreApplication::translate("ZyxAperturePluginzox2", "%n minutes", nullptr, int(minutes));
     if (rest || parts.isEmpty())
         parts << QCoreApplication::translate("ZyxAperturePluginzox2", "%n seconds", nullptr, int(rest));
-    return QCoreApplication::translate("ZyxAperturePluginzox2", "%1 elapsed").arg(parts.join(QLatin1Char(' ')));
+    // Joined as the language joins them: "1 hour 3 minutes", but "1時間3分" in Japanese.
+    QString joined = parts.takeFirst();
+    for (const QString& part : parts)
+        joined = QCoreApplication::translate("ZyxAperturePluginzox2", "%1 %2", "a time's hours or minutes (%1) and what follows (%2)")
+                     .arg(joined, part);
+    return QCoreApplication::translate("ZyxAperturePluginzox2", "%1 elapsed").arg(joined);
 }

@@ -10,15 +10,19 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/shownNumbers.h"
 
 #include <ZyxCorrectionEngine/CalibrationModule.h>
 #include <ZyxCorrectionEngine/Engine.h>
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QVariantMap>
+
+#include <cmath>
 
 namespace {
 
@@ -372,7 +376,7 @@ QString CAFModulesManager::noMatchReason() const
     case Zyx::MatchFailure::UnknownLens:
         return tr("The module database has no calibration of the lens %1.").arg(lens);
     case Zyx::MatchFailure::FocalOutOfRange:
-        return tr("The lens %1 is not calibrated at %2 mm.").arg(lens, QString::number(report.focal));
+        return tr("The lens %1 is not calibrated at %2 mm.").arg(lens, ZYX_zox2::shownNumber(report.focal));
     case Zyx::MatchFailure::FileKind:
         return tr("The modules for the lens %1 do not fit this kind of file.").arg(lens);
     }
@@ -467,8 +471,28 @@ QString CAFModulesManager::moduleDescription(const QString& name) const
     if (identifier.empty())
         return QString();
     Zyx::Dictionary texts;
-    d->moduleDatabase.GetModuleInfo(identifier, &texts);
-    return QString::fromUtf8(texts.GetValueForKey(Zyx::kModuleDescription).AsCStr());
+    if (!d->moduleDatabase.GetModuleInfo(identifier, &texts))
+        return QString();
+    auto text = [&texts](const char* key) { return QString::fromUtf8(texts.GetValueForKey(key).AsCStr()); };
+    // Built here rather than taken from the database's own description, so that the words between
+    // body and lens and the focal lengths follow the user's language.
+    const QString brand = text(Zyx::kModuleBodyBrand);
+    const QString body = text(Zyx::kModuleBodyName);
+    const QString lens = text(Zyx::kModuleLensName);
+    const QString camera = (brand + body).trimmed().isEmpty() ? QString() : brand + QLatin1Char(' ') + body;
+    const QString description = camera.isEmpty() ? lens
+        : lens.isEmpty()                          ? camera
+                                                  : tr("%1 with %2", "a camera body (%1) with a lens (%2)").arg(camera, lens);
+    const double shortest = texts.GetValueForKey(Zyx::kModuleFocalMin).AsDouble();
+    const double longest = texts.GetValueForKey(Zyx::kModuleFocalMax).AsDouble();
+    if (longest <= 0)
+        return description;
+    const QString mm = QCoreApplication::translate("QObject", "mm");
+    if (std::fabs(longest - shortest) < 0.05)
+        return tr("%1, %2 %3", "a module's description, its focal length and unit")
+            .arg(description, ZYX_zox2::shownNumber(shortest), mm);
+    return tr("%1, %2-%3 %4", "a module's description, its focal range and unit")
+        .arg(description, ZYX_zox2::shownNumber(shortest), ZYX_zox2::shownNumber(longest), mm);
 }
 
 int CAFModulesManager::runModulesDialog(const QStringList& ids, QString* chosenName, QWidget* parent)

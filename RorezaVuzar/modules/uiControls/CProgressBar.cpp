@@ -1,6 +1,7 @@
 #include "CProgressBar.h"
 
 #include <utilsDll/fileSizeText.h>
+#include <utilsDll/shownNumbers.h>
 
 #include <QPainter>
 
@@ -58,6 +59,7 @@ void CProgressBar::paintEvent(QPaintEvent* event)
     font.setPixelSize(12);
     painter.setFont(font);
     painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter,
-                     QString("%1/%2    %3%")
-                         .arg(ZYX_zox2::fileSizeToString(m_done), ZYX_zox2::fileSizeToString(m_total), percentText()));
+                     QStringLiteral("%1/%2    %3")
+                         .arg(ZYX_zox2::fileSizeToString(m_done), ZYX_zox2::fileSizeToString(m_total),
+                              ZYX_zox2::shownPercent(percent())));
 }

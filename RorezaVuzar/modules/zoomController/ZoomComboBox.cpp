@@ -9,10 +9,16 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+
 namespace {
+// The number of a typed or shown percentage; the language may put a no-break space before the sign.
 QString stripped(QString text)
 {
-    return text.remove(QLatin1Char('%')).remove(QLatin1Char(' '));
+    QString digits;
+    for (const QChar c : text)
+        if (c != QLatin1Char('%') && !c.isSpace())
+            digits.append(c);
+    return digits;
 }
 } // namespace
 
@@ -41,13 +47,19 @@ CZoomComboBox::CZoomComboBox(QSlider* slider, QWidget* parent)
     const int width = QFontMetrics(QFont(QStringLiteral("Lucida Grande"), 12)).horizontalAdvance(m_fitText) + 38;
     setMinimumSize(width, 0);
     setMaximumSize(width, QWIDGETSIZE_MAX);
-    setEntries({{m_fitText, eFit}, {QStringLiteral("25 %"), e25}, {QStringLiteral("50 %"), e50},
-                {QStringLiteral("75 %"), e75}, {QStringLiteral("100 %"), e100}, {QStringLiteral("200 %"), e200}});
+    setEntries({{m_fitText, eFit}, {percentText(25), e25}, {percentText(50), e50},
+                {percentText(75), e75}, {percentText(100), e100}, {percentText(200), e200}});
     m_validator->setRange(1, CZoomController::maximumZoom);
     lineEdit()->setValidator(m_validator);
     connect(this, qOverload<int>(&QComboBox::activated), this, &CZoomComboBox::onZoomComboChanged);
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &CZoomComboBox::onZoomComboChanged);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &CZoomComboBox::onZoomComboTextChanged);
+}
+
+QString CZoomComboBox::percentText(int zoom)
+{
+    // "100 %" in English; each language writes the percent sign its own way ("100%" in Japanese).
+    return tr("%1 %", "a zoom in percent").arg(zoom);
 }
 
 void CZoomComboBox::setEntries(const QList<QPair<QString, int>>& entries)
@@ -66,7 +78,7 @@ void CZoomComboBox::setZoomComboText(int zoom)
 {
     const QSignalBlocker blocker(this);
     setCurrentIndex(-1);
-    m_lastText = zoom == CZoomController::instance()->fitZoom() ? m_fitText : QStringLiteral("%1 %").arg(zoom);
+    m_lastText = zoom == CZoomController::instance()->fitZoom() ? m_fitText : percentText(zoom);
     setEditText(m_lastText);
 }
 
@@ -99,13 +111,13 @@ void CZoomComboBox::onMinZoomChanged()
     const int fit = CZoomController::instance()->fitZoom();
     QList<QPair<QString, int>> entries{{m_fitText, eFit}};
     if (fit <= 24)
-        entries.append({QStringLiteral("25 %"), e25});
+        entries.append({percentText(25), e25});
     if (fit <= 49)
-        entries.append({QStringLiteral("50 %"), e50});
+        entries.append({percentText(50), e50});
     if (fit <= 74)
-        entries.append({QStringLiteral("75 %"), e75});
-    entries.append({QStringLiteral("100 %"), e100});
-    entries.append({QStringLiteral("200 %"), e200});
+        entries.append({percentText(75), e75});
+    entries.append({percentText(100), e100});
+    entries.append({percentText(200), e200});
     setEntries(entries);
     setEditText(text);
 }

@@ -50,6 +50,7 @@ protected:
 
 private:
     void setEntries(const QList<QPair<QString, int>>& entries);
+    static QString percentText(int zoom);
 
     QString m_fitText;
     QString m_lastText;

@@ -24,9 +24,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTextLayout>
+#include <QTranslator>
 #include <QtTest>
 
 using Response = CTestHttpServer::Response;
@@ -76,6 +78,8 @@ private slots:
 
     void rowsShowInstallationStates();
     void unitStaysWithItsNumber();
+    void rowsSpeakTheLanguage_data();
+    void rowsSpeakTheLanguage();
     void rowSelection();
     void modeFollowsInstalledModules_data();
     void modeFollowsInstalledModules();
@@ -180,6 +184,43 @@ void TestCafDialog::rowsShowInstallationStates()
     // A description from the database is shown as it stands, markup and all.
     const CCafItem marked(QString(), "<img src=\"file:///nonexistent/zero.png\"><b>Lens</b>", false);
     QCOMPARE(marked.findChild<QLabel*>("cafNameLabel")->textFormat(), Qt::PlainText);
+}
+
+void TestCafDialog::rowsSpeakTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("description");
+    const QString nb(QChar(0xa0));
+    QTest::newRow("English") << "en" << "en_US" << "Zyx Test Camera with Test Lens, 4.5-12 mm";
+    QTest::newRow("German") << "de" << "de_DE" << QString("Zyx Test Camera mit Test Lens, 4,5\u201312" + nb + "mm");
+    QTest::newRow("French") << "fr" << "fr_FR" << QString("Zyx Test Camera avec Test Lens, 4,5\u201312" + nb + "mm");
+    QTest::newRow("Japanese") << "ja" << "ja_JP" << QString::fromUtf8("Zyx Test Camera + Test Lens\u30014.5-12mm");
+}
+
+// A module's row joins body and lens with the language's word and writes the focal range by its rules.
+void TestCafDialog::rowsSpeakTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QFETCH(QString, description);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&catalogue);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&catalogue);
+        QLocale::setDefault(before);
+    });
+    CafTestModule module{"C100a_000", "Zyx", "Test Camera", "Test Lens"};
+    module.shortest = 4.5;
+    module.longest = 12;
+    installModules({}, {module});
+    QString chosen;
+    CCafDialog dialog({"C100a_000"}, &chosen);
+    showDialog(dialog);
+    QCOMPARE(rowsOf(dialog).first()->text(), description);
 }
 
 void TestCafDialog::unitStaysWithItsNumber()

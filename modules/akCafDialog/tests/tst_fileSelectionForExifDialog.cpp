@@ -15,10 +15,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 class TestFileSelectionForExifDialog : public QObject
@@ -28,6 +31,8 @@ class TestFileSelectionForExifDialog : public QObject
 private slots:
     void init();
     void explanationFoldsOpen();
+    void explanationFitsInEveryLanguage_data();
+    void explanationFitsInEveryLanguage();
     void cancelLeavesImage();
     void openFileWithExif();
     void openFileWithoutExif();
@@ -74,18 +79,64 @@ void TestFileSelectionForExifDialog::explanationFoldsOpen()
     CFileSelectionForExifDialog dialog(openImage(writeJpeg("edited.jpg", "")));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.height(), 162);
+    const int collapsed = dialog.height();
     QVERIFY(!dialog.isExplanatoryTextVisible());
     auto* box = dialog.findChild<QCheckBox*>("showExplanatoryCheckBox");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QVERIFY(dialog.isExplanatoryTextVisible());
-    QCOMPARE(dialog.height(), 315);
+    QTRY_VERIFY(dialog.height() > collapsed); // as high as the explanation needs
+    QCOMPARE(dialog.width(), 530);
     dialog.clickOnShowExplanatoryCheckBox();
     QVERIFY(!dialog.isExplanatoryTextVisible());
-    QCOMPARE(dialog.height(), 162);
+    QTRY_COMPARE(dialog.height(), collapsed);
     // "Open" stands to the right of "Cancel".
     QVERIFY(dialog.findChild<QPushButton*>("openPushButton")->x()
             > dialog.findChild<QPushButton*>("cancelPushButton")->x());
+}
+
+void TestFileSelectionForExifDialog::explanationFitsInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en" << "en_US";
+    QTest::newRow("German") << "de" << "de_DE";
+    QTest::newRow("French") << "fr" << "fr_FR";
+    QTest::newRow("Japanese") << "ja" << "ja_JP";
+}
+
+// The whole explanation shows, its last paragraph too, above the buttons, in every language; Japanese
+// lines are not justified.
+void TestFileSelectionForExifDialog::explanationFitsInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&catalogue);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&catalogue);
+        QLocale::setDefault(before);
+    });
+    CFileSelectionForExifDialog dialog(openImage(writeJpeg("edited.jpg", "")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* box = dialog.findChild<QCheckBox*>("showExplanatoryCheckBox");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    auto* text = dialog.findChild<QLabel*>("explanatoryTextLabel");
+    QVERIFY(text->text().contains(QLatin1Char('\n')));
+    const auto fits = [&] {
+        const QRect shown(text->mapTo(&dialog, QPoint(0, 0)), text->size());
+        const int buttonsTop = dialog.findChild<QPushButton*>("openPushButton")->mapTo(&dialog, QPoint(0, 0)).y();
+        return text->height() >= text->heightForWidth(text->width()) && shown.bottom() < buttonsTop
+            && dialog.rect().contains(shown);
+    };
+    QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("%1 px of text in a %2 px label of a %3 px dialog")
+                                        .arg(text->heightForWidth(text->width()))
+                                        .arg(text->height())
+                                        .arg(dialog.height())));
+    QCOMPARE(bool(text->alignment() & Qt::AlignJustify), language != QLatin1String("ja"));
 }
 
 void TestFileSelectionForExifDialog::cancelLeavesImage()

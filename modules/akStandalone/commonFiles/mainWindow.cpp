@@ -218,9 +218,9 @@ void CMainWindow::setupActions()
     m_ui.actionToggleGridOverlay->setToolTip(m_ui.actionGridOverlay->toolTip());
     ZYX_zox2::appendShortcutToActionToolTip(*m_ui.actionCrop);
     m_ui.actionViewSingle->setToolTip(
-        m_ui.actionViewSingle->toolTip() + QStringLiteral(" (")
-        + tr("Press \"%1\" to toggle").arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText))
-        + QStringLiteral(")"));
+        tr("%1 (%2)", "a tool tip (%1) and, in brackets, how to toggle (%2)")
+            .arg(m_ui.actionViewSingle->toolTip(),
+                 tr("Press \"%1\" to toggle").arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText))));
 
     auto* views = new QActionGroup(this);
     views->setExclusive(true);
@@ -247,6 +247,8 @@ void CMainWindow::setupActions()
     addAction(m_ui.actionRedo);
     m_ui.actionRedo->setEnabled(false);
     connect(stack, &QUndoStack::canRedoChanged, m_ui.actionRedo, &QAction::setEnabled);
+    // Undo and redo to or past the step the file was opened or saved at change what Save and Close find.
+    connect(stack, &QUndoStack::cleanChanged, this, [this] { setPictureChanged(isPictureChangedSinceSave()); });
 
     connect(m_ui.action_Open, &QAction::triggered, this, qOverload<>(&CBaseMainWindow::saveOldAndOpenNewFile));
     connect(m_ui.action_Save, &QAction::triggered, this, &CBaseMainWindow::saveOpenedFile);

@@ -192,6 +192,9 @@ private slots:
 
 private:
     IProcessEngine* engine() const;
+    // Whether the picture differs from the file as last opened or saved: the engine finds its corrections
+    // changed and the undo history stands elsewhere than at the step of that open or save.
+    bool isPictureChangedSinceSave() const;
 
     // Construction steps.
     void setupActions();

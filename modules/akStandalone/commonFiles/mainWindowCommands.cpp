@@ -261,8 +261,7 @@ void CMainWindow::closeOpenTool(bool apply)
     if (host->currentCorrectionId() != g_emptyCorrectionId)
         host->processActionAndNotify(host->currentCorrectionId(), g_userActivityCorrectionApplyed, QString());
     // The engine holds the applied parameters at once; the window's own flag follows only after the work.
-    IProcessEngine* processEngine = engine();
-    setPictureChanged(processEngine && processEngine->isPictureChanged());
+    setPictureChanged(isPictureChangedSinceSave());
 }
 
 void CMainWindow::restoreHandTool()

@@ -65,6 +65,8 @@ bool CMainWindow::doOpenFile(const QString& path)
         processEngine->openFile(path);
         waiter.startWaiting();
         if (waiter.isOperationSuccess()) {
+            // The history's present step is now the one the file holds.
+            CUndoController::instance()->undoStack()->setClean();
             if (m_ui.actionViewDouble->isChecked())
                 onViewDouble();
             else
@@ -173,16 +175,25 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
             return true;
         }
     }
+    // With a known reason the headline only says that saving failed: the reason below it may well
+    // contradict a guess about permissions.
+    const EFileProblem problem = processEngine ? processEngine->lastFileProblem() : EFileProblem::None;
     ZYX_zox2::CMessageBox::warning(
         this, g_appTitle,
-        CGlobalStrings::withReason(tr("The file could not be saved. Please check that you have the required permissions."),
-                                   processEngine ? processEngine->lastFileProblem() : EFileProblem::None));
+        problem == EFileProblem::None
+            ? tr("The file could not be saved. Please check that you have the required permissions.")
+            : CGlobalStrings::withReason(tr("The file could not be saved."), problem));
     return false;
 }
 
 void CMainWindow::doResetBeforeOpen()
 {
     ZYX_TRACE();
+    // The engine lets the picture go first: it waits for its running work, whose last signals (processing
+    // finished, a preview) arrive while it waits and would otherwise mark the emptied window as holding a
+    // changed picture.
+    if (IProcessEngine* processEngine = engine())
+        processEngine->resetBeforeOpen();
     m_initialImageSize = QSize(-1, -1);
     m_resultImageSize = QSize(-1, -1);
     m_otherScene = false;
@@ -199,8 +210,6 @@ void CMainWindow::doResetBeforeOpen()
     m_resultScene->doResetBeforeOpen();
     CZoomController::instance()->onFit();
     CZoomController::instance()->resetDoubleClickZoom();
-    if (IProcessEngine* processEngine = engine())
-        processEngine->resetBeforeOpen();
     CCorrectionModuleHost::instance()->resetBeforeImageOpen();
     // The panels show the switches the reset left, and the palettes wait for the next picture's first
     // preview, as at a fresh start.
@@ -301,6 +310,12 @@ bool CMainWindow::isPictureChanged() const
     return m_pictureChanged;
 }
 
+bool CMainWindow::isPictureChangedSinceSave() const
+{
+    IProcessEngine* processEngine = engine();
+    return processEngine && processEngine->isPictureChanged() && !CUndoController::instance()->undoStack()->isClean();
+}
+
 void CMainWindow::changeCaption(const QString& caption)
 {
     const IApplicationInterface::EApplicationMode mode = m_application->applicationMode();
@@ -349,7 +364,7 @@ void CMainWindow::onFinishImageProcessing()
 {
     setControlsEnabled(false, true);
     IProcessEngine* processEngine = engine();
-    setPictureChanged(processEngine && processEngine->isPictureChanged());
+    setPictureChanged(isPictureChangedSinceSave());
     if (m_initialProcessingDone)
         return;
     updateRecallControls();
@@ -357,8 +372,13 @@ void CMainWindow::onFinishImageProcessing()
         m_ui.settingsWidget->setEnabled(true);
         CHandTool::instance()->setDisabled(false);
         m_initialProcessingDone = true;
-        CUndoController::instance()->resetUndoStack();
-        CUndoController::instance()->createUndoCommand();
+        CUndoController* undo = CUndoController::instance().get();
+        undo->resetUndoStack();
+        undo->createUndoCommand();
+        // A change made before this first preview (a turn) is in the history's first state: no step
+        // of it stands for the file as opened.
+        if (processEngine && processEngine->isPictureChanged())
+            undo->undoStack()->resetClean();
         setFocus(Qt::OtherFocusReason);
         m_ui.loupeWidget->showSceneCenter();
     }

@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "utilsDll/shownNumbers.h"
+
 class Ui_FileSaveDialog
 {
 public:
@@ -69,7 +71,6 @@ public:
         jpegSpinBox = new QSpinBox(fileSaveDialogPage_1);
         jpegSpinBox->setObjectName(QStringLiteral("jpegSpinBox"));
         jpegSpinBox->setFixedSize(50, 20);
-        jpegSpinBox->setSuffix(QStringLiteral("%"));
         jpegSpinBox->setRange(5, 100);
         jpegSpinBox->setValue(80);
         horizontalLayout->addWidget(jpegSpinBox);
@@ -125,6 +126,8 @@ public:
     {
         dialog->setWindowTitle(QString());
         label->setText(QCoreApplication::translate("FileSaveDialog", "JPEG quality:"));
+        // The percent sign as the language writes it after a number ("80 %" in German and French).
+        jpegSpinBox->setSuffix(ZYX_zox2::shownPercent(QString()));
         label_2->setText(QCoreApplication::translate("FileSaveDialog", "TIFF quality:"));
         tiffComboBox->setItemText(0, QCoreApplication::translate("FileSaveDialog", "converted to 8 bits/channel, compressed"));
         tiffComboBox->setItemText(1, QCoreApplication::translate("FileSaveDialog", "converted to 8 bits/channel"));

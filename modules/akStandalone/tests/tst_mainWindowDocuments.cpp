@@ -1097,8 +1097,8 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        const QString notSaved =
-            QStringLiteral("The file could not be saved. Please check that you have the required permissions.\n\n");
+        // With a reason, the headline says no more than that saving failed.
+        const QString notSaved = QStringLiteral("The file could not be saved.\n\n");
         QTest::newRow("read-only folder") << "readOnlyFolder" << notSaved + "The folder cannot be written.";
         QTest::newRow("write-protected file") << "writeProtected" << notSaved + "The file is write-protected.";
         QTest::newRow("full disk") << "fullDisk" << notSaved + "There is no space left on the disk.";

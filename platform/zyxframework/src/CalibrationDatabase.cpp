@@ -484,6 +484,8 @@ bool CalibrationModuleDatabase::GetModuleInfo(const std::string& normalizedIdent
         info->SetValueForKey(kModuleBodyBrand, Value(e.brand));
         info->SetValueForKey(kModuleBodyName, Value(e.body));
         info->SetValueForKey(kModuleLensName, Value(e.lens));
+        info->SetValueForKey(kModuleFocalMin, Value(e.fmin));
+        info->SetValueForKey(kModuleFocalMax, Value(e.fmax));
         // A lens's module names no body: the lens alone describes it.
         const std::string camera = LensName::simplified(e.brand + e.body).empty() ? std::string() : e.brand + " " + e.body;
         std::string description = camera.empty() ? e.lens : e.lens.empty() ? camera : camera + " with " + e.lens;

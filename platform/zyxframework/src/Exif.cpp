@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "ExifImpl.h"
+#include "IptcAsWritten.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/LuaSerializer.h"
@@ -153,6 +154,7 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         }
     }
     d.iptc = image.iptcData();
+    KeepIptcAsWritten(image, &d.iptc);
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
             if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote")

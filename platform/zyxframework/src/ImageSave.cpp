@@ -50,11 +50,49 @@ bool isImageStructureTag(const Exiv2::Exifdatum& d)
     }
 }
 
-Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned height, bool keepMakerNote)
+// Whether a tag of the first directory holds a value a TIFF reader takes: in a TIFF that directory is
+// the file's own, and readers refuse what cameras and editors put into EXIF without harm (a resolution
+// unit 0, a resolution of 0/0). Such a value is left out there, which leaves the reader's default.
+bool isAcceptedAsTiffTag(const Exiv2::Exifdatum& d)
 {
+    if (d.groupName() != "Image")
+        return true;
+    const bool number = d.typeId() != Exiv2::asciiString && d.typeId() != Exiv2::undefined
+        && d.typeId() != Exiv2::comment;
+    switch (d.tag()) {
+    case 0x0112:  // Orientation
+        return number && d.count() == 1 && d.toLong() >= 1 && d.toLong() <= 8;
+    case 0x0128:  // ResolutionUnit: none, inch, centimetre
+        return number && d.count() == 1 && d.toLong() >= 1 && d.toLong() <= 3;
+    case 0x011a:  // XResolution
+    case 0x011b: {  // YResolution
+        if (!number || d.count() != 1)
+            return false;
+        const Exiv2::Rational r = d.toRational();
+        return r.first > 0 && r.second > 0;
+    }
+    default:
+        return true;
+    }
+}
+
+bool isResolution(const Exiv2::Exifdatum& d)
+{
+    return d.groupName() == "Image" && (d.tag() == 0x011a || d.tag() == 0x011b);
+}
+
+// The EXIF a save writes. For a TIFF, the first directory's tags are the file's own and hold only values
+// a TIFF reader takes; a JPEG's EXIF keeps them as they were.
+Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned height, bool keepMakerNote, bool tiff)
+{
+    // TIFF readers take the two resolutions as one field: without both, a reader finds a resolution 0.
+    int acceptedResolutions = 0;
+    for (const Exiv2::Exifdatum& datum : d.exif)
+        acceptedResolutions += isResolution(datum) && isAcceptedAsTiffTag(datum) ? 1 : 0;
     Exiv2::ExifData out;
     for (const Exiv2::Exifdatum& datum : d.exif) {
-        if (isImageStructureTag(datum))
+        if (isImageStructureTag(datum)
+            || (tiff && (!isAcceptedAsTiffTag(datum) || (isResolution(datum) && acceptedResolutions != 2))))
             continue;
         if (!keepMakerNote && (datum.key() == "Exif.Photo.MakerNote" || Exiv2::ExifTags::isMakerGroup(datum.groupName())))
             continue;
@@ -134,7 +172,8 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
 {
     image.readMetadata();
     const Exif::Impl& d = exif.GetImpl();
-    const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote);
+    const Exiv2::ExifData exifData =
+        exifForWriting(d, width, height, keepMakerNote, image.imageType() == Exiv2::ImageType::tiff);
     image.setExifData(exifData);
     if (d.xmpPacket.empty()) {
         image.setXmpData(xmpForWriting(d, width, height));
@@ -204,7 +243,7 @@ detail::TiffMetadataResult addTiffMetadata(int fd, const Exif& exif, const Color
     detail::InitializeExiv2();
     try {
         const Exif::Impl& d = exif.GetImpl();
-        const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote);
+        const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote, true);
         const std::string packet = xmpPacketForWriting(d, exifData, width, height);
         Exiv2::DataBuf iptc;
         if (!d.iptc.empty())

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <exiv2/exiv2.hpp>
 #include <lcms2.h>
+#include <tiffio.h>
 
 #include "ZyxFramework/CameraBody.h"
 #include "ZyxFramework/ColorSpace.h"
@@ -373,6 +374,164 @@ void TestZyxFramework::sourceExifCarriedThroughSave()
     QVERIFY(e.HasICCProfile());
     QVERIFY(!Zyx::CameraBody::IsOriginalFromCamera(e));  // written by us now
     saved->Release();
+}
+
+namespace {
+
+// What libtiff says while it reads a file.
+QStringList g_tiffMessages;
+
+void collectTiffMessage(const char* module, const char* format, va_list args)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    g_tiffMessages << QStringLiteral("%1: %2").arg(QString::fromUtf8(module ? module : ""), QString::fromUtf8(text));
+}
+
+} // namespace
+
+// The first directory of a saved TIFF is the file's own: the resolution, its unit and the orientation
+// copied there from a camera's or editor's EXIF hold only values TIFF readers take, while a JPEG's EXIF
+// keeps what it had.
+void TestZyxFramework::tiffOwnTagsHoldWhatReadersTake_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("resolution unit 0") << "Exif.Image.ResolutionUnit" << "0" << false;
+    QTest::newRow("resolution unit 4") << "Exif.Image.ResolutionUnit" << "4" << false;
+    QTest::newRow("resolution unit cm") << "Exif.Image.ResolutionUnit" << "3" << true;
+    // The two resolutions are one field to readers: either refused leaves both out.
+    QTest::newRow("resolution 0/0") << "Exif.Image.XResolution" << "0/0" << false;
+    QTest::newRow("resolution 300/0") << "Exif.Image.YResolution" << "300/0" << false;
+    QTest::newRow("resolution 300/1") << "Exif.Image.XResolution" << "300/1" << true;
+    QTest::newRow("orientation 0") << "Exif.Image.Orientation" << "0" << false;
+    QTest::newRow("orientation 9") << "Exif.Image.Orientation" << "9" << false;
+    QTest::newRow("orientation 8") << "Exif.Image.Orientation" << "8" << true;
+}
+
+void TestZyxFramework::tiffOwnTagsHoldWhatReadersTake()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, kept);
+    const std::string source = path("resolution-" + QString(QTest::currentDataTag()).replace(' ', '-').replace('/', '-') + ".jpg").toStdString();
+    testimg::writeFile(source, testimg::encode(testimg::rgbPattern(120, 80, CV_8U), ".jpg"));
+    {
+        Exiv2::XmpParser::initialize();
+        std::unique_ptr<Exiv2::Image> editor(Exiv2::ImageFactory::open(source).release());
+        editor->readMetadata();
+        Exiv2::ExifData& e = editor->exifData();
+        e["Exif.Image.Make"] = "TestMaker";
+        e["Exif.Image.XResolution"] = Exiv2::URational(72, 1);
+        e["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+        e["Exif.Image.ResolutionUnit"] = uint16_t(2);
+        e["Exif.Image.Orientation"] = uint16_t(1);
+        QCOMPARE(e[key.toStdString()].setValue(value.toStdString()), 0);
+        editor->writeMetadata();
+    }
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const std::string tiff = source + ".tif";
+    const std::string jpeg = source + ".saved.jpg";
+    QVERIFY2(image->Save(tiff, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    QVERIFY2(image->Save(jpeg, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    image->Release();
+
+    g_tiffMessages.clear();
+    const TIFFErrorHandler warnings = TIFFSetWarningHandler(collectTiffMessage);
+    const TIFFErrorHandler errors = TIFFSetErrorHandler(collectTiffMessage);
+    TIFF* read = TIFFOpen(tiff.c_str(), "r");
+    QString shown;
+    if (read) {
+        const ttag_t tag = ttag_t(Exiv2::ExifKey(key.toStdString()).tag());
+        uint16_t number = 0;
+        float real = 0;
+        const bool rational = tag == TIFFTAG_XRESOLUTION || tag == TIFFTAG_YRESOLUTION;
+        if (rational ? TIFFGetField(read, tag, &real) : TIFFGetField(read, tag, &number))
+            shown = rational ? QString::number(double(real)) + "/1" : QString::number(number);
+        TIFFClose(read);
+    }
+    TIFFSetWarningHandler(warnings);
+    TIFFSetErrorHandler(errors);
+    QVERIFY(read);
+    QVERIFY2(g_tiffMessages.isEmpty(), qPrintable(g_tiffMessages.join('\n')));
+    QCOMPARE(shown, kept ? value : QString());
+
+    auto saved = openWithExiv2(jpeg);
+    QCOMPARE(QString::fromStdString(exifText(*saved, key.toUtf8().constData())), value);
+}
+
+// IPTC times keep the form they were written in, with or without a zone, in JPEG and TIFF saves of
+// JPEG and TIFF photographs.
+void TestZyxFramework::iptcTimesKeepTheirForm_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("saved");
+    for (const char* from : {"jpg", "tif"}) {
+        for (const char* to : {"jpg", "tif"})
+            QTest::addRow("%s to %s", from, to) << from << to;
+    }
+}
+
+void TestZyxFramework::iptcTimesKeepTheirForm()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, saved);
+    const std::string original = path("iptc-times-" + source + "." + source).toStdString();
+    QVERIFY(cv::imwrite(original, testimg::rgbPattern(120, 80, CV_8U)));
+    // As an editor writes them: one time without a zone, one with.
+    const std::vector<std::pair<const char*, std::string>> times{
+        {"Iptc.Application2.TimeCreated", "154444"}, {"Iptc.Application2.DigitizationTime", "081500-0500"}};
+    {
+        Exiv2::XmpParser::initialize();
+        std::unique_ptr<Exiv2::Image> editor(Exiv2::ImageFactory::open(original).release());
+        editor->readMetadata();
+        Exiv2::IptcData& iptc = editor->iptcData();
+        iptc["Iptc.Application2.Caption"] = "Harbour wall at low tide";
+        for (const auto& time : times) {
+            Exiv2::StringValue written(time.second);
+            iptc.add(Exiv2::IptcKey(time.first), &written);
+        }
+        editor->writeMetadata();
+    }
+    // A data set as the file holds it: marker, record, number, big-endian length, the bytes.
+    const auto dataSet = [](const char* key, const std::string& bytes) {
+        const Exiv2::IptcKey k(key);
+        QByteArray set;
+        set.append(char(0x1C)).append(char(k.record())).append(char(k.tag()));
+        set.append(char(bytes.size() >> 8)).append(char(bytes.size() & 0xFF));
+        return set + QByteArray::fromStdString(bytes);
+    };
+    const auto fileBytes = [](const std::string& file) {
+        QFile f(QString::fromStdString(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& time : times)
+        QVERIFY(fileBytes(original).contains(dataSet(time.first, time.second)));
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(original, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    // What the save task does before writing.
+    QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataSoftwareKey, Value("Zyx Orthix 2")));
+    QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataOrientationKey, Value(0)));
+    const std::string target = original + ".saved." + saved.toStdString();
+    QVERIFY2(image->Save(target, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+    image->Release();
+
+    const QByteArray written = fileBytes(target);
+    for (const auto& time : times)
+        QVERIFY2(written.contains(dataSet(time.first, time.second)), time.first);
+    // Other readers still read them as times.
+    auto reread = openWithExiv2(target);
+    const auto created = reread->iptcData().findKey(Exiv2::IptcKey("Iptc.Application2.TimeCreated"));
+    QVERIFY(created != reread->iptcData().end());
+    QCOMPARE(QString::fromStdString(created->toString()), QString("15:44:44+00:00"));
+    const auto caption = reread->iptcData().findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
+    QVERIFY(caption != reread->iptcData().end());
+    QCOMPARE(QString::fromStdString(caption->toString()), QString("Harbour wall at low tide"));
 }
 
 void TestZyxFramework::loadOptionsAndSidecar()

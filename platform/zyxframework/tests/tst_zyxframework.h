@@ -61,6 +61,10 @@ private slots:
     void unparsedMetadataSurvivesSave_data();
     void unparsedMetadataSurvivesSave();
     void sourceExifCarriedThroughSave();
+    void tiffOwnTagsHoldWhatReadersTake_data();
+    void tiffOwnTagsHoldWhatReadersTake();
+    void iptcTimesKeepTheirForm_data();
+    void iptcTimesKeepTheirForm();
     void loadOptionsAndSidecar();
     void rawRecognisedNotDecoded();
     void colourProfiles();

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -314,18 +315,31 @@ private slots:
 
     void elapsedTime_data()
     {
+        QTest::addColumn<QString>("language"); // empty: the source texts
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("text");
-        QTest::newRow("start") << qint64(0) << "0 seconds elapsed";
-        QTest::newRow("a minute") << qint64(60) << "1 minutes elapsed";
-        QTest::newRow("mixed") << qint64(3725) << "1 hours 2 minutes 5 seconds elapsed";
-        QTest::newRow("long") << qint64(216000) << "60 hours elapsed";
+        QTest::newRow("start") << QString() << qint64(0) << "0 seconds elapsed";
+        QTest::newRow("a minute") << QString() << qint64(60) << "1 minutes elapsed";
+        QTest::newRow("mixed") << QString() << qint64(3725) << "1 hours 2 minutes 5 seconds elapsed";
+        QTest::newRow("long") << QString() << qint64(216000) << "60 hours elapsed";
+        QTest::newRow("German") << "de" << qint64(3722) << "Verstrichene Zeit: 1 Stunde 2 Minuten 2 Sekunden";
+        // Japanese writes the parts of a time without spaces between them.
+        QTest::newRow("Japanese") << "ja" << qint64(3782)
+                                  << QStringLiteral("\u7d4c\u904e\u6642\u9593\uff1a1\u6642\u95933\u52062\u79d2");
     }
     void elapsedTime()
     {
+        QFETCH(QString, language);
         QFETCH(qint64, seconds);
         QFETCH(QString, text);
-        QCOMPARE(elapsedTimeText(seconds), text);
+        QTranslator catalogue;
+        if (!language.isEmpty()) {
+            QVERIFY(catalogue.load(QStringLiteral(":/aperture-test/zyx_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&catalogue);
+        }
+        const QString shown = elapsedTimeText(seconds);
+        QCoreApplication::removeTranslator(&catalogue);
+        QCOMPARE(shown, text);
     }
 };
 

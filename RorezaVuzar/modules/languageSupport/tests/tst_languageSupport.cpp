@@ -117,7 +117,9 @@ QStringList typographyFaults(const QString& language, const QString& translated)
         fault(QStringLiteral("\\d %(?![1-9n])"), "breaking space before %");
     } else if (language == QLatin1String("ja")) {
         fault(QStringLiteral("%1[?!:;]|[?!:;]%1").arg(kJapanese), "half-width punctuation in Japanese text");
-        fault(QStringLiteral("%1 ?\\((?!&)|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese), "half-width parenthesis in Japanese text");
+        // A shortcut key in brackets stays half-width, as the tool tips that get theirs appended show it.
+        fault(QStringLiteral("%1 ?\\((?!&|[A-Z0-9+]+\\))|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese),
+              "half-width parenthesis in Japanese text");
         fault(QStringLiteral("%1 +%1").arg(kJapanese), "space between Japanese words");
         fault(QStringLiteral("(^|[^%\\w ])\\d+ +%1").arg(kJapanese), "space between a number and its counter");
     } else if (language == QLatin1String("de")) {
@@ -304,7 +306,8 @@ private slots:
         QTest::newRow("fr placeholders side by side") << "fr" << "%1 %2" << false;
         QTest::newRow("ja question") << "ja" << QStringLiteral("保存しますか?") << true;
         QTest::newRow("ja colon") << "ja" << QStringLiteral("言語:") << true;
-        QTest::newRow("ja parentheses") << "ja" << QStringLiteral("切り抜き (C)") << true;
+        QTest::newRow("ja parentheses") << "ja" << QStringLiteral("縦横比を入力 (幅/高さ)") << true;
+        QTest::newRow("ja shortcut key") << "ja" << QStringLiteral("切り抜き (C)") << false;
         QTest::newRow("ja accelerator") << "ja" << QStringLiteral("開く(&O)…") << false;
         QTest::newRow("ja space between words") << "ja" << QStringLiteral("スタイルシート ファイル") << true;
         QTest::newRow("ja count") << "ja" << QStringLiteral("8 点") << true;
@@ -321,6 +324,31 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, faulty);
         QCOMPARE(!typographyFaults(language, text).isEmpty(), faulty);
+    }
+
+    // The calibration modules have one name on every screen of every language: "Zyx Optical Module".
+    void oneNameForTheOpticalModule_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("otherName");
+        QTest::newRow("en") << "en" << "Calibration Module";
+        QTest::newRow("de") << "de" << "Kalibrierungsmodul";
+        QTest::newRow("fr") << "fr" << QStringLiteral("module d’étalonnage");
+        QTest::newRow("ja") << "ja" << QStringLiteral("キャリブレーションモジュール");
+    }
+
+    void oneNameForTheOpticalModule()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, otherName);
+        const auto entries = readCatalogue(catalogue(qPrintable(language)));
+        QVERIFY(!entries.isEmpty());
+        QStringList found;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            for (const QString& text : it->texts())
+                if (text.contains(otherName, Qt::CaseInsensitive))
+                    found << QStringLiteral("[%1] %2: %3").arg(it.key().first, it.key().second, text);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // Within one menu no two items share an accelerator, and an item that has one keeps one.

@@ -2,6 +2,7 @@
 
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/shownNumbers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -56,7 +57,8 @@ QString sizeToString(const QSize& size, int unit, double dpiX, double dpiY)
         ZYX_ASSERT(false); // no unit word either
         break;
     }
-    return QString::number(w, 'f', decimals) + QStringLiteral(" x ") + QString::number(h, 'f', decimals)
+    // Shown only: the numbers follow the language, and the dimensions are joined by a multiplication sign.
+    return shownNumber(w, 'f', decimals) + QStringLiteral(" \u00d7 ") + shownNumber(h, 'f', decimals)
         + QLatin1Char(' ') + word;
 }
 

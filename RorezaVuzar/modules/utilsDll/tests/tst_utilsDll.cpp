@@ -6,6 +6,8 @@
 #include <utilsDll/imageSizeText.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
+#include <utilsDll/fileSizeText.h>
+#include <utilsDll/shownNumbers.h>
 
 #include <QColor>
 #include <QDateTime>
@@ -13,6 +15,8 @@
 #include <QFile>
 #include <QRect>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
@@ -86,11 +90,11 @@ private slots:
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("text");
-        QTest::newRow("pixels") << 0 << "3000 x 2000 px";
-        QTest::newRow("inches") << 1 << "41.67 x 27.78 in";
-        QTest::newRow("centimetres") << 2 << "105.8 x 70.6 cm";
-        QTest::newRow("millimetres") << 3 << "1058 x 706 mm";
-        QTest::newRow("unknown unit: pixels, no unit word") << 7 << "3000 x 2000 ";
+        QTest::newRow("pixels") << 0 << QStringLiteral("3000 \u00d7 2000 px");
+        QTest::newRow("inches") << 1 << QStringLiteral("41.67 \u00d7 27.78 in");
+        QTest::newRow("centimetres") << 2 << QStringLiteral("105.8 \u00d7 70.6 cm");
+        QTest::newRow("millimetres") << 3 << QStringLiteral("1058 \u00d7 706 mm");
+        QTest::newRow("unknown unit: pixels, no unit word") << 7 << QStringLiteral("3000 \u00d7 2000 ");
     }
     void imageSizeInTheChosenUnit()
     {
@@ -100,6 +104,45 @@ private slots:
         setSettingsValue(QStringLiteral("imageSizeUnits"), unit);
         QCOMPARE(sizeToString(QSize(3000, 2000)).section(QLatin1Char(' '), -1),
                  sizeToString(QSize(3000, 2000), unit, 72, 72).section(QLatin1Char(' '), -1));
+    }
+
+    // Numbers that are only shown follow the language: its decimal sign, its multiplication sign, and its
+    // way of setting a unit or a percent sign after the number.
+    void numbersShownInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("imageSize");
+        QTest::addColumn<QString>("transferred");
+        QTest::addColumn<QString>("percent");
+        const QString nb(QChar(0xa0)), nnb(QChar(0x202f));
+        QTest::newRow("English") << "en" << "en_US" << QStringLiteral("41.67 \u00d7 27.78 in") << "78.1KB" << "39%";
+        QTest::newRow("German") << "de" << "de_DE" << QStringLiteral("41,67 \u00d7 27,78 Zoll") << QString("78,1" + nb + "KB")
+                                << QString("39" + nb + "%");
+        QTest::newRow("French") << "fr" << "fr_FR" << QStringLiteral("41,67 \u00d7 27,78 pouces")
+                                << QString("78,1" + nb + "Ko") << QString("39" + nnb + "%");
+        QTest::newRow("Japanese") << "ja" << "ja_JP" << QStringLiteral("41.67 \u00d7 27.78 \u30a4\u30f3\u30c1") << "78.1KB"
+                                  << "39%";
+    }
+
+    void numbersShownInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&catalogue);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&catalogue);
+            QLocale::setDefault(before);
+        });
+        QTEST(sizeToString(QSize(3000, 2000), 1, 72, 72), "imageSize");
+        QTEST(fileSizeToString(80000), "transferred");
+        QTEST(shownPercent(39), "percent");
+        // Thousands are not grouped: "3000", as in a pixel count.
+        QCOMPARE(shownNumber(3000, 'f', 0), QStringLiteral("3000"));
     }
 
     void foldersLiveBelowTheTestHome()

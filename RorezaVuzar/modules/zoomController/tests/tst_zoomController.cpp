@@ -12,6 +12,9 @@
 #include "viewTestCase.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTranslator>
 
 class TestZoomController : public CViewTestCase
 {
@@ -112,6 +115,41 @@ private slots:
         double h = 0, v = 0;
         view->getPreviewPosition(h, v);
         QCOMPARE(QPointF(h, v), QPointF(0.5, 0.5));
+    }
+
+    // Each language writes the percent sign its own way, and a zoom typed in that way is read back.
+    void comboWritesPercentInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("hundred");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("English") << "en" << "100 %" << "63 %";
+        QTest::newRow("German") << "de" << QStringLiteral("100\u00a0%") << QStringLiteral("63\u00a0%");
+        QTest::newRow("French") << "fr" << QStringLiteral("100\u202f%") << QStringLiteral("63\u202f%");
+        QTest::newRow("Japanese") << "ja" << "100%" << "63%";
+    }
+
+    void comboWritesPercentInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, hundred);
+        QFETCH(QString, typed);
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&catalogue);
+        QSlider slider;
+        CZoomComboBox combo(&slider);
+        QCoreApplication::removeTranslator(&catalogue);
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        QVERIFY(combo.findText(hundred) >= 0);
+        QSignalSpy zoomed(&combo, &CZoomComboBox::zoomChanged);
+        combo.lineEdit()->clear();
+        QTest::keyClicks(combo.lineEdit(), typed);
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+        QVERIFY(!zoomed.isEmpty());
+        QCOMPARE(zoomed.last().first().toInt(), 63);
+        QCOMPARE(combo.lineEdit()->text(), typed);
     }
 
     void comboTextsClampAndLettersTriggerActions()

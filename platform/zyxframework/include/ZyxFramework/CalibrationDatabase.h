@@ -62,6 +62,8 @@ inline constexpr char kModuleBodyBrand[] = "BodyBrand";
 inline constexpr char kModuleBodyName[] = "BodyName";
 inline constexpr char kModuleLensName[] = "LensName";
 inline constexpr char kModuleDescription[] = "Description";
+inline constexpr char kModuleFocalMin[] = "FocalMin"; // millimetres; 0 when the database gives none
+inline constexpr char kModuleFocalMax[] = "FocalMax";
 
 class CAFList {
 public:
@@ -114,8 +116,8 @@ public:
     // Takes the module texts from a loaded list, without reading its file again; false when it is not loaded.
     bool Load(const CAFList& list);
     // Texts of a module (by name or cid): kModuleBodyBrand, kModuleBodyName, kModuleLensName,
-    // kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm", or "<lens>, <fmin>-<fmax> mm" for a
-    // lens's module). False when unknown.
+    // kModuleFocalMin, kModuleFocalMax, kModuleDescription ("<brand> <body> with <lens>, <fmin>-<fmax> mm",
+    // or "<lens>, <fmin>-<fmax> mm" for a lens's module). False when unknown.
     bool GetModuleInfo(const std::string& normalizedIdentifier, Dictionary* info) const;
 
 private:

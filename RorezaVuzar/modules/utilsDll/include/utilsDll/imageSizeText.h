@@ -1,6 +1,6 @@
 #pragma once
-// Image sizes as the short texts of the size labels ("3000 x 2000 px"), in the unit the setting
-// "imageSizeUnits" chooses: 0 pixels, 1 inches, 2 centimetres, 3 millimetres.
+// Image sizes as the short texts of the size labels ("3000 × 2000 px", the numbers in the language's
+// own form), in the unit the setting "imageSizeUnits" chooses: 0 pixels, 1 inches, 2 centimetres, 3 millimetres.
 
 #include <QSize>
 #include <QString>

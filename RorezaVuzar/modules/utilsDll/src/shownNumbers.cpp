@@ -1,0 +1,31 @@
+#include "utilsDll/shownNumbers.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace ZYX_zox2 {
+
+QString shownNumber(double value, char format, int precision)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, format, precision);
+}
+
+QString shownWithUnit(const QString& number, const QString& unit)
+{
+    return QCoreApplication::translate("QObject", "%1%2", "a number (%1) followed by its unit word (%2), as in 78.1KB")
+        .arg(number, unit);
+}
+
+QString shownPercent(const QString& number)
+{
+    return QCoreApplication::translate("QObject", "%1%", "a number (%1) followed by the percent sign").arg(number);
+}
+
+QString shownPercent(int percent)
+{
+    return shownPercent(shownNumber(percent, 'f', 0));
+}
+
+} // namespace ZYX_zox2
