@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IProcessEngine.h"
+#include "OpenStage.h"
 
 #include <QImage>
 #include <QList>
@@ -115,6 +116,11 @@ public:
     int armedProcessingWait() const;
     // Targets the agent of the opened image holds (0 without one).
     int agentTargetCount() const;
+    // Which pixels of the opened picture the engine works on.
+    COpenStage::Stage openStage() const { return m_openStage.stage(); }
+    // Tests keep decoded full pixels back while held, to act on the coarse ones; letting go puts them
+    // in place as soon as no task runs.
+    void holdFullImage(bool held);
 
 public slots:
     void createSnaphot(QString name) override;
@@ -254,6 +260,9 @@ private:
     void forgetTargets();
     // A new agent on the image (none for null): the old one deletes its targets, so they are forgotten first.
     void replaceAgent(Zyx::Image* image);
+    // A new agent on the full pixels of the opened picture: the calibration profile and the preview
+    // targets, with their parameters, go over to it.
+    void carryAgentOver(Zyx::Image* image);
     // Reuses slot for the dictionary, adding it to the agent when it does not exist yet.
     Zyx::Target* reusedTarget(Zyx::Target*& slot, const Zyx::Dictionary& dictionary);
     // Queues low-resolution previews of the result and then of the initial image.
@@ -284,14 +293,14 @@ private:
     void startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format);
     void cancelFullImageLoad();
     // The decode's result, kept until no task runs; doProcessImage then puts it in place.
-    void adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode, const QString& message);
+    void adoptFullImage(quint64 load, const COpenStage::Decoded& decoded);
     // While no task runs: the full pixels replace the coarse ones, or, when they could not be decoded, the
     // picture goes (false).
     bool putFullImageInPlace();
     // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
     // every output wait for the full ones. It holds until the full pixels are in or the picture has gone
     // with every waiting task, so that no task is handed the coarse ones meanwhile.
-    bool isFullImagePending() const { return m_coarsePixels; }
+    bool isFullImagePending() const { return m_openStage.hasCoarsePixels(); }
 
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
@@ -338,13 +347,7 @@ private:
     // without it and is dropped.
     QElapsedTimer m_openClock;
     bool m_firstPreviewPending = false;
-    std::shared_ptr<Zyx::Progress> m_fullImageLoad;  // null: no full decode pending
-    bool m_coarsePixels = false;                     // the opened image holds its coarse pixels
-    bool m_fullImageArrived = false;                 // the decode's result waits in the three below
-    std::shared_ptr<Zyx::Image> m_fullImage;
-    int m_fullImageStatus = 0;
-    QString m_fullImageMessage;
-    quint64 m_fullImageLoadCount = 0;                // tells a late result of a cancelled load
+    COpenStage m_openStage;
     QThreadPool* m_loadPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;

@@ -58,7 +58,6 @@ void CProcessEngine::resetBeforeOpen()
     m_firstPreviewPending = false;
     CAFModulesManager::instance()->reset();
     m_openedImage.reset();
-    m_coarsePixels = false;
     if (m_histogramTargetExists && m_agent)
         m_agent->SetProfile(nullptr);
     forgetTargets();
@@ -172,7 +171,6 @@ bool CProcessEngine::openFile(const QString& path)
     if (image) {
         // The picture before goes: its full decode is of no use any more.
         cancelFullImageLoad();
-        m_coarsePixels = coarse;
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
         m_openedImage->fileName = path;
         m_openedImage->inputFormatName = fileFormatName(format);
@@ -193,6 +191,8 @@ bool CProcessEngine::openFile(const QString& path)
         m_firstTilePending = true;
         if (coarse)
             startFullImageLoad(utf8Path, format);
+        else
+            m_openStage.openedFull();
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -233,8 +233,7 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
         // The caller resets the engine first; should it not, no running task may see image and agent change.
         m_taskManager->waitForRunningTask();
-        cancelFullImageLoad();
-        m_coarsePixels = false;
+        m_openStage.openedFull();
         m_openedImage = image;
         logImageLoaded("Image opened. Resolution: ", image->getImage());
         replaceAgent(image->getImage());

@@ -197,7 +197,7 @@ void CProcessEngine::doProcessImage()
         return;
     }
     // No task runs: the full pixels of the opened file take the place of its coarse ones now.
-    if (m_fullImageArrived && !putFullImageInPlace())
+    if (m_openStage.isFullImageDue() && !putFullImageInPlace())
         return;
     // The points live apart from the dictionaries and enter only task dictionaries.
     ZYX_ASSERT(!m_initialDictionary.GetValueForKey("KeystoningPoints").IsValid());
