@@ -13,6 +13,9 @@
 
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 #include <QtConcurrent>
 
 namespace {
@@ -106,6 +109,23 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     return image;
 }
 
+namespace {
+
+// Tests hold a start or an open in its read, as a slow disk holds it, for as long as a file they name in
+// ZOX2_TEST_HOLD_READ exists (two minutes at the most).
+void holdReadForTests()
+{
+    static const QString hold = qEnvironmentVariable("ZOX2_TEST_HOLD_READ");
+    if (hold.isEmpty())
+        return;
+    QElapsedTimer held;
+    held.start();
+    while (QFileInfo::exists(hold) && held.elapsed() < 120000)
+        QThread::msleep(20);
+}
+
+} // namespace
+
 bool CProcessEngine::readFileAhead(const QString& path)
 {
     ZYX_TRACE();
@@ -127,6 +147,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
     QEventLoop loop;
     QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     reading.setFuture(QtConcurrent::run([this, path] {
+        holdReadForTests();
         ReadResult read;
         read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
         return read;

@@ -179,6 +179,27 @@ private:
                && process.state() == QProcess::Running;
     }
 
+    // A picture the program reads and then refuses: under 32 pixels wide.
+    QString tooSmallPicture(const QString& name) { return writeJpeg(name, 16); }
+
+    QString holdFile() const { return m_dir.filePath(QStringLiteral("hold-the-read")); }
+
+    // Starts the program on the picture and returns once its open is under way, its read held (as a slow
+    // disk holds it) until releaseRead().
+    bool startHeldInItsRead(QProcess& process, const QString& picture, int from)
+    {
+        QFile hold(holdFile());
+        if (!hold.open(QIODevice::WriteOnly))
+            return false;
+        hold.close();
+        qputenv("ZOX2_TEST_HOLD_READ", QFile::encodeName(holdFile()));
+        const bool started = startUntilLogged(process, {picture}, from, "CBaseMainWindow::openFile");
+        qunsetenv("ZOX2_TEST_HOLD_READ");
+        return started;
+    }
+
+    void releaseRead() { QFile::remove(holdFile()); }
+
     // Runs the program to its end; its exit status, or -1000 when it did not end normally.
     int runProgram(const QStringList& arguments, int timeoutMs = 90000)
     {
@@ -549,31 +570,26 @@ scripting.startTest.connect(start);
         QVERIFY2(log.contains(dropped) && !log.contains(opened), log.right(1500).constData());
     }
 
-    // The first start is held in its load for as long as the test wants (its picture is a pipe that
-    // nobody writes to yet, so reading it waits): a second start still gets its answer and ends, and the
-    // first start takes its image once its GUI thread goes on.
+    // The first start is held in its load for as long as the test wants (its read waits, as on a slow
+    // disk): a second start still gets its answer and ends, and the first start takes its image once its
+    // GUI thread goes on.
     void secondStartWhileTheFirstStartIsHeldInItsLoadHandsItsImageOver()
     {
-        const QString held = m_dir.filePath(QStringLiteral("held-first.tif"));
-        QFile::remove(held);
-        QCOMPARE(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+        const QString held = tooSmallPicture(QStringLiteral("held-first.jpg"));
         const QString second = writeJpeg(QStringLiteral("held-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        QVERIFY(startUntilLogged(running, {held}, from, "CBaseMainWindow::openFile"));
+        QVERIFY(startHeldInItsRead(running, held, from));
 
         const int status = runProgram(QStringList{second}, 60000);
-        // The pipe gets a writer: the first start's read goes on (and refuses the pipe), its GUI thread
-        // turns again and takes the image.
-        const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR);
+        // The read goes on (and refuses the small picture), the GUI thread turns again and takes the image.
+        releaseRead();
         const QByteArray taken = "Image of a second start taken during this start: " + second.toUtf8();
         const bool imageTaken = status == 0 && QTest::qWaitFor([&] {
             return logHoldsInOrder(from, {taken}) || running.state() != QProcess::Running;
         }, 60000) && logHoldsInOrder(from, {taken});
         running.kill();
         running.waitForFinished();
-        if (writer >= 0)
-            ::close(writer);
         QCOMPARE(status, 0);
         QVERIFY2(imageTaken, readLog().mid(from).right(1500).constData());
     }
@@ -610,25 +626,23 @@ scripting.startTest.connect(start);
         QVERIFY(stillRunning);
     }
 
-    // Second starts while the first start is held in its load, whose picture then cannot be opened (the
-    // pipe gives nothing): every file handed over was answered "taken", so the program goes on with its
+    // Second starts while the first start is held in its load, whose picture then cannot be opened (it is
+    // too small): every file handed over was answered "taken", so the program goes on with its
     // window and opens each one after another in the order they came.
     void handOversDuringAStartThatFailsAllOpenInTheirOrder()
     {
-        const QString held = m_dir.filePath(QStringLiteral("failing-held.jpg"));
-        QFile::remove(held);
-        QCOMPARE(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+        const QString held = tooSmallPicture(QStringLiteral("failing-held.jpg"));
         QStringList files;
         for (int i = 0; i < 4; ++i)
             files << writeJpeg(QStringLiteral("during-start-%1.jpg").arg(i), 160 + 40 * i);
         const int from = readLog().size();
         QProcess running;
-        QVERIFY(startUntilLogged(running, {held}, from, "CBaseMainWindow::openFile"));
+        QVERIFY(startHeldInItsRead(running, held, from));
         const int handOverFrom = readLog().size();
         QList<int> statuses;
         for (const QString& file : files)
             statuses << runProgram(QStringList{file}, 60000);
-        const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR);
+        releaseRead();
         const QStringList expected = openedOneAfterAnother(files);
         (void)QTest::qWaitFor(
             [&] { return handOversInLog(handOverFrom).size() >= expected.size() || running.state() != QProcess::Running; },
@@ -637,8 +651,6 @@ scripting.startTest.connect(start);
         const bool stillRunning = running.state() == QProcess::Running;
         running.kill();
         running.waitForFinished();
-        if (writer >= 0)
-            ::close(writer);
         QCOMPARE(statuses, QList<int>({0, 0, 0, 0}));
         QCOMPARE(events, expected);
         QVERIFY(stillRunning);
