@@ -171,6 +171,8 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
         processEngine->saveOpenedFile(path, quality, tiffCompress, tiffConvert, fileFormat);
         waiter.startWaiting();
         if (waiter.isOperationSuccess()) {
+            // The history's present step is now the one the file holds.
+            CUndoController::instance()->undoStack()->setClean();
             emit imageSaved(isJpegPath(path) ? QStringLiteral("JPG") : QStringLiteral("TIFF"));
             return true;
         }
