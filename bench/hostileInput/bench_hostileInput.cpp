@@ -2,7 +2,8 @@
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
 // a downloaded module database, a module file, an archive, a download, a picture that floods the
 // decoder's log, hostile settings files, photographs whose metadata no camera writes and a progressive
-// photograph whose scans repeat (each after a real photograph of the same pixel count), the analytics
+// photograph whose scans repeat (each after a real photograph of the same pixel count), JPEG headers whose
+// frame only libjpeg reads (each after the same data under an honest header), the analytics
 // answer, the module database check's answer, and a save while the analytics server never answers
 // (beside the same save without analytics). The services are a real HTTP server on 127.0.0.1 (on the
 // GUI thread, so its own work counts against the program).
@@ -11,7 +12,7 @@
 // start, the GUI answering within 1 s or within the time a case names (250 ms for the settings files,
 // the decoder's log and a server's answer); a hostile photograph costs no more than the real one of its
 // pixel count.
-//   taskset -c 0,1 bench_hostileInput
+//   taskset -c 0,1 bench_hostileInput [text]   (text: only the cases whose input description holds it)
 
 #include "shownToolTip.h"
 #include "application.h"
@@ -44,6 +45,8 @@
 #include "utilsDll/settings.h"
 
 #include <ZyxCorrectionEngine/CalibrationModule.h>
+#include <opencv2/imgcodecs.hpp>
+#include <zyxsamplegen/hostileJpeg.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <QAction>
@@ -170,6 +173,39 @@ private:
     {
         const QString failed = open(name);
         return failed.isEmpty() ? QStringLiteral("opened") : failed;
+    }
+
+    // A photograph the program is to refuse, opened through the Open command: what the program said.
+    QString refusedOrWhy(const QString& name)
+    {
+        m_opened = false;
+        m_answerer.takeSaid();
+        m_answerer.setFileToOpen(path(name));
+        m_window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        waitFor([this] { return idle(); });
+        const QStringList said = m_answerer.takeSaid();
+        if (m_opened)
+            return QStringLiteral("opened");
+        return said.isEmpty() ? QStringLiteral("refused without a word") : QStringLiteral("refused: ") + said.join(QStringLiteral("; "));
+    }
+
+    // The coded data of a 64 x 48 photograph under a frame header of width x height, honest or hidden behind
+    // FF 00 where only libjpeg reads it (a comment swallows the photograph's own frame header).
+    void writeFrameHeader(const QString& name, unsigned width, unsigned height, bool hidden)
+    {
+        zyxsamplegen::FacadeOptions facade;
+        facade.width = 64;
+        facade.height = 48;
+        std::vector<unsigned char> jpeg;
+        if (!cv::imencode(".jpg", zyxsamplegen::renderFacade(facade), jpeg))
+            qFatal("cannot encode the photograph");
+        const std::vector<unsigned char> bytes = hidden ? zyxsamplegen::jpegHidingItsFrame(jpeg, width, height)
+                                                        : zyxsamplegen::jpegWithFrameSize(jpeg, width, height);
+        QFile file(path(name));
+        if (bytes.empty() || !file.open(QIODevice::WriteOnly)
+            || file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+            qFatal("cannot write the photograph");
+        std::printf("(the JPEG: %zu bytes)\n", bytes.size());
     }
     QString exifCameraName();
     QString exifLensName();
@@ -638,6 +674,19 @@ std::vector<Case> CBench::cases()
              std::printf("(the JPEG: %lld KiB)\n", QFileInfo(path(QStringLiteral("scans.jpg"))).size() / 1024);
              return openedOrWhy(QStringLiteral("scans.jpg"));
          }},
+        // JPEG headers whose frame libjpeg reads behind FF 00, each after the same data under an honest header.
+        {QStringLiteral("photograph"), QStringLiteral("8000 x 8000 JPEG header, honest, 64 x 48 data (reference)"),
+         [this] { writeFrameHeader(QStringLiteral("honest-8000.jpg"), 8000, 8000, false); },
+         [this] { return refusedOrWhy(QStringLiteral("honest-8000.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("8000 x 8000 JPEG header behind FF 00, the same data"),
+         [this] { writeFrameHeader(QStringLiteral("hidden-8000.jpg"), 8000, 8000, true); },
+         [this] { return refusedOrWhy(QStringLiteral("hidden-8000.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("20000 x 15000 JPEG header, honest, 64 x 48 data (reference)"),
+         [this] { writeFrameHeader(QStringLiteral("honest-20000.jpg"), 20000, 15000, false); },
+         [this] { return refusedOrWhy(QStringLiteral("honest-20000.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("20000 x 15000 JPEG header behind FF 00, the same data"),
+         [this] { writeFrameHeader(QStringLiteral("hidden-20000.jpg"), 20000, 15000, true); },
+         [this] { return refusedOrWhy(QStringLiteral("hidden-20000.jpg")); }},
         {QStringLiteral("analytics answer"), QStringLiteral("2 GiB streamed without a length"),
          [this] {
              ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
@@ -659,8 +708,9 @@ std::vector<Case> CBench::cases()
 
 } // namespace
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir home;
     qputenv("ZOX2_HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -709,10 +759,15 @@ int main(int, char** argv)
     std::printf("hostile outside input, the program's own readers in the running program (goals: < 300 MiB above "
                 "the case's start, GUI answering within the case's goal)\n\n");
     for (Case& c : cases) {
+        if (!c.input.contains(only))
+            continue;
         c.prepare();
         settle(200);
         meter.start();
+        QElapsedTimer caseClock;
+        caseClock.start();
         const QString outcome = c.run();
+        const qint64 caseMs = caseClock.elapsed();
         meter.stop();
         const bool ok = meter.peakAboveStartMiB() < 300 && meter.longestGapMs() < c.guiGoalMs;
         withinGoals = withinGoals && ok;
@@ -720,7 +775,7 @@ int main(int, char** argv)
         std::printf("    memory %7.1f MiB above %.0f MiB, GUI held at most %6.1f ms (goal %.0f ms)%s\n",
                     meter.peakAboveStartMiB(), meter.startMiB(), meter.longestGapMs(), c.guiGoalMs,
                     ok ? "" : "   OVER THE GOAL");
-        std::printf("    %s\n", qPrintable(outcome));
+        std::printf("    %s (%lld ms)\n", qPrintable(outcome), caseMs);
         std::fflush(stdout);
     }
     std::printf("\npeak memory taken by the %s; all cases within the goals: %s\n", meter.method(),

@@ -73,15 +73,32 @@ void CFileSelectionForExifDialog::onShowExplanatoryCheckBox(bool checked)
     fitHeightToText();
 }
 
+void CFileSelectionForExifDialog::showEvent(QShowEvent* event)
+{
+    fitHeightToText();
+    CBaseDialog::showEvent(event);
+}
+
 void CFileSelectionForExifDialog::fitHeightToText()
 {
     // The width is fixed; the height is what the wrapped texts of the current language need at that
     // width, with or without the explanation.
+    // A row of fixed height takes its size hint, which for wrapped text is not measured at the width the
+    // row gets: each label is given the height its text needs at the width the dialog leaves it.
     ensurePolished();
+    ui.explanationWidget->ensurePolished();
     QLayout* lay = layout();
+    const QMargins outer = lay->contentsMargins();
+    const QMargins inner = ui.explanationWidget->layout()->contentsMargins();
+    const int textWidth = width() - outer.left() - outer.right();
+    for (QLabel* label : {ui.mainTextLabel, ui.explanatoryTextLabel}) {
+        label->ensurePolished();
+        const int labelWidth = label == ui.mainTextLabel ? textWidth : textWidth - inner.left() - inner.right();
+        label->setFixedHeight(label->heightForWidth(labelWidth));
+    }
+    ui.explanationWidget->layout()->invalidate();
     lay->invalidate();
-    const int needed = lay->hasHeightForWidth() ? lay->totalHeightForWidth(width()) : lay->totalSizeHint().height();
-    setFixedHeight(needed);
+    setFixedHeight(lay->totalSizeHint().height());
 }
 
 QString CFileSelectionForExifDialog::startFolder() const

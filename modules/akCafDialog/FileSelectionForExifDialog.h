@@ -30,6 +30,8 @@ public slots:
 
 protected:
     bool canUseInAATSignalService() const override { return true; }
+    // The style sheet that reaches the dialog by then may change its fonts: measured again.
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void onLoadExifData();

@@ -1337,6 +1337,26 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Die Datei kann nicht gelesen werden.</translation>
     </message>
     <message>
+        <source>The path names no file but a folder, pipe or device.</source>
+        <translation>Der Pfad benennt keine Datei, sondern einen Ordner, eine Pipe oder ein Gerät.</translation>
+    </message>
+    <message>
+        <source>The path is a loop of symbolic links.</source>
+        <translation>Der Pfad ist eine Schleife symbolischer Verknüpfungen.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to be opened.</source>
+        <translation>Das Bild ist zu groß, um geöffnet zu werden.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture.</source>
+        <translation>Es ist nicht genügend Speicher vorhanden, um das Bild zu öffnen.</translation>
+    </message>
+    <message>
+        <source>The opening was cancelled.</source>
+        <translation>Das Öffnen wurde abgebrochen.</translation>
+    </message>
+    <message>
         <source>Grey and CMYK pictures are not supported.</source>
         <translation>Graustufen- und CMYK-Bilder werden nicht unterstützt.</translation>
     </message>

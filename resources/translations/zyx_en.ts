@@ -1337,6 +1337,26 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>The file cannot be read.</translation>
     </message>
     <message>
+        <source>The path names no file but a folder, pipe or device.</source>
+        <translation>The path names no file but a folder, pipe or device.</translation>
+    </message>
+    <message>
+        <source>The path is a loop of symbolic links.</source>
+        <translation>The path is a loop of symbolic links.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to be opened.</source>
+        <translation>The picture is too large to be opened.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture.</source>
+        <translation>There is not enough memory to open the picture.</translation>
+    </message>
+    <message>
+        <source>The opening was cancelled.</source>
+        <translation>The opening was cancelled.</translation>
+    </message>
+    <message>
         <source>Grey and CMYK pictures are not supported.</source>
         <translation>Grey and CMYK pictures are not supported.</translation>
     </message>

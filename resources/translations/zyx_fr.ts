@@ -1337,6 +1337,26 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Le fichier ne peut pas être lu.</translation>
     </message>
     <message>
+        <source>The path names no file but a folder, pipe or device.</source>
+        <translation>Le chemin ne désigne pas un fichier mais un dossier, un tube ou un périphérique.</translation>
+    </message>
+    <message>
+        <source>The path is a loop of symbolic links.</source>
+        <translation>Le chemin est une boucle de liens symboliques.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to be opened.</source>
+        <translation>L’image est trop grande pour être ouverte.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture.</source>
+        <translation>La mémoire est insuffisante pour ouvrir l’image.</translation>
+    </message>
+    <message>
+        <source>The opening was cancelled.</source>
+        <translation>L’ouverture a été annulée.</translation>
+    </message>
+    <message>
         <source>Grey and CMYK pictures are not supported.</source>
         <translation>Les images en niveaux de gris et CMJN ne sont pas prises en charge.</translation>
     </message>

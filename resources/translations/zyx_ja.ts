@@ -1337,6 +1337,26 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
         <translation>フ⁠ァ⁠イ⁠ル⁠を読⁠み込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
+        <source>The path names no file but a folder, pipe or device.</source>
+        <translation>このパスはファイルではなく、フォルダー、パイプ、またはデバイスを指しています。</translation>
+    </message>
+    <message>
+        <source>The path is a loop of symbolic links.</source>
+        <translation>このパスはシンボリックリンクのループです。</translation>
+    </message>
+    <message>
+        <source>The picture is too large to be opened.</source>
+        <translation>画像が大きすぎるため開けません。</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture.</source>
+        <translation>画像を開くためのメモリが足りません。</translation>
+    </message>
+    <message>
+        <source>The opening was cancelled.</source>
+        <translation>開く操作はキャンセルされました。</translation>
+    </message>
+    <message>
         <source>Grey and CMYK pictures are not supported.</source>
         <translation>グ⁠レ⁠ー⁠ス⁠ケ⁠ー⁠ル⁠と CMYK の画⁠像⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>

@@ -1,11 +1,100 @@
-// Fuzz target: every load level of the image loaders on arbitrary bytes, then the pixel conversions and
-// metadata reads on whatever loads. The first byte picks the level and the options.
+// Fuzz target: every load level of the image loaders on arbitrary bytes, from memory or from a file, then
+// the pixel conversions and metadata reads on whatever loads. The first byte picks the level (bits 0-1:
+// info, small, full, coarse), the options (bits 2-3) and whether the bytes are read from a file (bit 4:
+// the reduced and coarse TIFF loads and the bounded JPEG read need a path). A full JPEG load must give
+// the pixels libjpeg itself decodes from the same bytes.
 
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <jpeglib.h>
+
 #include "ZyxFramework/ZyxFramework.h"
+
+namespace {
+
+// The file the path loads read: one per process, written again for every input.
+const std::string& inputPath()
+{
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/fuzz_image_load." + std::to_string(getpid()) + ".bin";
+    }();
+    return path;
+}
+
+bool writeInput(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(inputPath().c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+struct ReferenceError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+// libjpeg's own decode into RGB with its own memory manager; false where it fails or for CMYK files
+// (whose conversion is the framework's own).
+bool libjpegDecode(const uint8_t* data, size_t size, unsigned* width, unsigned* height, std::vector<uint8_t>* rgb)
+{
+    jpeg_decompress_struct cinfo;
+    ReferenceError err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<ReferenceError*>(c->err)->jump, 1); };
+    err.pub.emit_message = [](j_common_ptr, int) {};
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    *width = cinfo.output_width;
+    *height = cinfo.output_height;
+    rgb->resize(size_t(*width) * *height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb->data() + size_t(cinfo.output_scanline) * *width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+void checkAgainstLibjpeg(const Zyx::Image& image, const uint8_t* data, size_t size)
+{
+    unsigned w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    if (!libjpegDecode(data, size, &w, &h, &rgb))
+        return;
+    if (w != image.GetPixelWidth() || h != image.GetPixelHeight() || image.GetPixelFormat().GetSampleSize() != 8)
+        __builtin_trap();  // the decoder read another frame than libjpeg does
+    for (unsigned y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(image.GetPlane(0)) + image.GetRowBytes() * y;
+        if (std::memcmp(row, rgb.data() + size_t(y) * w * 3, size_t(w) * 3) != 0)
+            __builtin_trap();  // pixels that are not libjpeg's
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,19 +106,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     if (size < 1)
         return 0;
-    const int level = data[0] % 3;
+    const int level = data[0] % 4;
+    const bool fromFile = (data[0] & 16) != 0;
     Zyx::Dictionary options;
     if (data[0] & 4) {
         options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
         options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value((data[0] & 8) != 0));
     }
+    const uint8_t* bytes = data + 1;
+    const size_t byteCount = size - 1;
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadImageFromMemory(data + 1, size - 1, level, options, &status);
+    Zyx::Image* image = nullptr;
+    if (fromFile) {
+        if (!writeInput(bytes, byteCount))
+            return 0;
+        const std::string& path = inputPath();
+        switch (level) {
+        case 0: image = Zyx::LoadInfoImage(path, Zyx::kFileFormatUnknown, options, &status); break;
+        case 1: image = Zyx::LoadSmallImage(path, Zyx::kFileFormatUnknown, options, &status); break;
+        case 2: image = Zyx::LoadFullImage(path, Zyx::kFileFormatUnknown, options, &status); break;
+        default: image = Zyx::LoadCoarseImage(path, Zyx::kFileFormatUnknown, options, &status); break;
+        }
+        Zyx::Exif exif;
+        Zyx::ImageStatus exifStatus;
+        exif.Load(path, Zyx::kFileFormatUnknown, options, &exifStatus);
+    } else {
+        image = Zyx::LoadImageFromMemory(bytes, byteCount, level, options, &status);
+    }
     if (!image) {
         if (status.GetCode() == 0 || status.GetMessage().empty())
             __builtin_trap();  // a failure must always say why
         return 0;
     }
+    if (level == 2 && image->GetFileFormat() == Zyx::kFileFormatJPEG)
+        checkAgainstLibjpeg(*image, bytes, byteCount);
     const Zyx::Exif* exif = image->GetExif();
     exif->GetValues();
     exif->GetValue("0:258");

@@ -1,9 +1,10 @@
 // Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC)
-// and TIFF (8/16 bits, compressed or not), each prefixed by the level/option byte.
+// and TIFF (8/16 bits, compressed or not, in strips of two rows), each prefixed by the level/option byte.
 
 #include <cstdio>
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
+#include <tiffio.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,31 @@ std::vector<uchar> readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uchar>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// RGB samples in strips of rowsPerStrip rows, written by libtiff.
+std::vector<uchar> stripedTiff(const std::string& path, uint32_t width, uint32_t height, uint32_t rowsPerStrip)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif)
+        return {};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    std::vector<uchar> row(size_t(width) * 3);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < row.size(); ++x)
+            row[x] = static_cast<uchar>(x * 7 + y);
+        TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFClose(tif);
+    std::vector<uchar> bytes = readAll(path);
+    std::remove(path.c_str());
+    return bytes;
 }
 
 } // namespace
@@ -53,6 +79,15 @@ int main(int argc, char** argv)
     writeSeed(dir, "plain.tif", 2, bytes);
     cv::imencode(".tif", rgb16, bytes, {cv::IMWRITE_TIFF_COMPRESSION, 5});
     writeSeed(dir, "lzw16.tif", 6, bytes);
+    // Read from a file (bit 4): the reduced and coarse TIFF loads, and the coarse and full JPEG loads of a
+    // progressive file.
+    bytes = stripedTiff(dir + "/tmp-tall.tif", 16, 2400, 2);
+    writeSeed(dir, "tall-file-small.tif", 16 | 1, bytes);
+    writeSeed(dir, "tall-file-coarse.tif", 16 | 3, bytes);
+    cv::imencode(".jpg", rgb, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+    writeSeed(dir, "progressive-coarse.jpg", 3, bytes);
+    writeSeed(dir, "progressive-file-coarse.jpg", 16 | 3, bytes);
+    writeSeed(dir, "progressive-file-full.jpg", 16 | 2, bytes);
 
     // Files written by the framework carry EXIF, XMP and an ICC profile.
     Zyx::PixelData* pixels = Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 16, 8);

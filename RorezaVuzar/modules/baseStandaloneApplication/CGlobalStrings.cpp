@@ -85,7 +85,7 @@ const QStringList& CGlobalStrings::jpegFileTypes()
     return exts;
 }
 
-QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
+QString CGlobalStrings::reasonText(EFileProblem problem)
 {
     QString reason;
     switch (problem) {
@@ -97,6 +97,12 @@ QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
     case EFileProblem::Unreadable:
         reason = QObject::tr("The file cannot be read.");
         break;
+    case EFileProblem::NotAFile:
+        reason = QObject::tr("The path names no file but a folder, pipe or device.");
+        break;
+    case EFileProblem::LinkLoop:
+        reason = QObject::tr("The path is a loop of symbolic links.");
+        break;
     case EFileProblem::GreyOrCmyk:
         reason = QObject::tr("Grey and CMYK pictures are not supported.");
         break;
@@ -105,6 +111,15 @@ QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
         break;
     case EFileProblem::Damaged:
         reason = QObject::tr("The file is damaged.");
+        break;
+    case EFileProblem::PictureTooLarge:
+        reason = QObject::tr("The picture is too large to be opened.");
+        break;
+    case EFileProblem::OutOfMemory:
+        reason = QObject::tr("There is not enough memory to open the picture.");
+        break;
+    case EFileProblem::Cancelled:
+        reason = QObject::tr("The opening was cancelled.");
         break;
     case EFileProblem::NoSpace:
         reason = QObject::tr("There is no space left on the disk.");
@@ -128,5 +143,22 @@ QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
         reason = QObject::tr("The file is too large for this disk.");
         break;
     }
+    return reason;
+}
+
+QString CGlobalStrings::withReason(const QString& message, EFileProblem problem)
+{
+    const QString reason = reasonText(problem);
     return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
+}
+
+bool CGlobalStrings::isPathProblem(EFileProblem problem)
+{
+    return problem == EFileProblem::Missing || problem == EFileProblem::Unreadable || problem == EFileProblem::NotAFile
+        || problem == EFileProblem::LinkLoop;
+}
+
+QString CGlobalStrings::refusal(const QString& message, EFileProblem problem)
+{
+    return isPathProblem(problem) ? reasonText(problem) : withReason(message, problem);
 }

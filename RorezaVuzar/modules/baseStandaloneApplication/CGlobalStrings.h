@@ -35,6 +35,12 @@ public:
 
     // The message followed by the reason why a file could not be opened or saved, when one is known.
     static QString withReason(const QString& message, EFileProblem problem);
+    // The reason alone ("" when none is known).
+    static QString reasonText(EFileProblem problem);
+    // Why a file was refused before its content was read: the path names nothing readable. The reason
+    // is then all there is to say; a refusal for the content says the message first.
+    static bool isPathProblem(EFileProblem problem);
+    static QString refusal(const QString& message, EFileProblem problem);
 
 private:
     QString m_saveFileFilter;

@@ -97,9 +97,22 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
         m_startedWithFiles = true;
     setApplicationMode(eStandaloneMode);
     createCrashWatcher(crashWatcherHolder);
-    const AppInitCode code = initializeStandalone(freeArguments);
-    if (m_runningInstance && (code == eInitReady || code == eInitImageOpened))
+    AppInitCode code = initializeStandalone(freeArguments);
+    if (!m_runningInstance)
+        return code;
+    // Files handed over during a start that failed were answered "taken": the program goes on with its
+    // window and opens them. Without any, it takes none from now on and ends.
+    if (code == eInitFailed && m_runningInstance->stopTakingUnlessFilesWait()) {
+        processEngine();
+        if (QWidget* window = ensureMainWindow()) {
+            window->showMaximized();
+            code = eInitReady;
+        }
+    }
+    if (code == eInitReady || code == eInitImageOpened)
         m_runningInstance->startEnded();
+    else
+        m_runningInstance->stopTaking();
     return code;
 }
 

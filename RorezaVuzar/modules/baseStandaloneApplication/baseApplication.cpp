@@ -4,6 +4,7 @@
 #include "CustomWindowsStyle.h"
 #include "hostLookups.h"
 #include "PSHelper.h"
+#include "baseMainWindow.h"
 #include "mixpanelStatisticHandler.h"
 #include "runningInstance.h"
 
@@ -51,6 +52,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
 CBaseApplication::~CBaseApplication()
 {
     ZYX_TRACE();
+    if (m_runningInstance)
+        m_runningInstance->stopTaking();
     delete m_mainWindow;
     m_mainWindow = nullptr;
     delete g_globalStrings;
@@ -142,7 +145,12 @@ int CBaseApplication::run()
         }
     }
     if (!imageEditor || m_pluginData.showUI()) {
+        if (auto* window = qobject_cast<CBaseMainWindow*>(m_mainWindow))
+            window->mainLoopStarts();
         QApplication::exec();
+        // The window opens no file handed over from now on.
+        if (m_runningInstance)
+            m_runningInstance->stopTaking();
         m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS);
     }
     if (!g_imageSaved)

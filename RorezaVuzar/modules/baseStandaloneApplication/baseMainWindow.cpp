@@ -5,6 +5,7 @@
 #include "CGlobalStrings.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
+#include "handOverQueue.h"
 
 #include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
@@ -28,6 +29,7 @@ const QString g_recentFolderKey = QStringLiteral("mw.recentFolder");
 CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     : IMainWindowInterface(parent)
     , m_application(application)
+    , m_handOverQueue(new CHandOverQueue(this))
 {
     ZYX_TRACE();
     m_controlsTimer.setInterval(500);
@@ -41,6 +43,16 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
 CBaseMainWindow::~CBaseMainWindow()
 {
     ZYX_zox2::CSettings().setValue(g_recentFolderKey, m_lastUsedPictureDir);
+}
+
+void CBaseMainWindow::openHandedOverFiles(const QStringList& files)
+{
+    m_handOverQueue->append(files);
+}
+
+void CBaseMainWindow::mainLoopStarts()
+{
+    m_handOverQueue->mainLoopStarts();
 }
 
 bool CBaseMainWindow::isStandalone() const
@@ -95,6 +107,7 @@ bool CBaseMainWindow::finishOpenToolBeforeClosing()
 bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     // The opened picture stays until the new one has been read: a file that cannot be opened leaves it.
     if (!doReadFileAhead(path))
         return false;
@@ -117,6 +130,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 bool CBaseMainWindow::openImage(ZyxImagePtr image, const CWindowState& state)
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     doResetBeforeOpen();
     if (!doOpenImage(image, state))
         return false;
@@ -139,6 +153,7 @@ bool CBaseMainWindow::saveOldAndOpenNewFile()
 bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     // In the host modes the host decides which image is open.
     if (!isStandalone())
         return false;
@@ -178,7 +193,7 @@ bool CBaseMainWindow::acceptImageFile(const QString& path)
         return true;
     ZYX_LOG('D', QStringLiteral("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());"));
     ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                   CGlobalStrings::withReason(g_globalStrings->notSupportString(), problem),
+                                   CGlobalStrings::refusal(g_globalStrings->notSupportString(), problem),
                                    QMessageBox::Ok, QMessageBox::NoButton);
     return false;
 }
@@ -186,6 +201,7 @@ bool CBaseMainWindow::acceptImageFile(const QString& path)
 void CBaseMainWindow::closeOpenedFile()
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     if ((m_application && m_application->isPluginMode()) || isPictureHeldByTool())
         return;
     if (isPictureChanged()) {
@@ -216,6 +232,7 @@ void CBaseMainWindow::closeAtScriptEnd()
 int CBaseMainWindow::saveImageBeforeClosing()
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     // What the script did not save stays unsaved: saving was the script's to do.
     if (m_closingAtScriptEnd && isStandalone()) {
         ZYX_LOG('D', QStringLiteral("The automation script has ended: the window closes without asking"));

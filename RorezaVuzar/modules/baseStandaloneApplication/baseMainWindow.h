@@ -16,6 +16,7 @@
 #include <QVariant>
 
 class CBaseApplication;
+class CHandOverQueue;
 
 // The window state handed over with an image from the image editor and handed back with the result.
 using CWindowState = QMap<QString, QVariant>;
@@ -53,6 +54,13 @@ public:
     CWindowState getWindowState() const;
     // The window's close button, together with the Exit command's state.
     void enableCloseButton(bool enable);
+
+    // Files other programs handed over: they open one after another once the window is idle.
+    void openHandedOverFiles(const QStringList& files);
+    // The application's event loop starts from here.
+    void mainLoopStarts();
+    // Whether an open, save or close flow is under way (or the Save As dialog is about to come).
+    bool isInFlow() const { return m_flowsUnderWay > 0; }
 
     QString openedFilePath() const { return m_openedFilePath; }
     // The file the picture's pixels were read from; it stays when Save As makes another file the document.
@@ -125,7 +133,26 @@ protected:
     // Whether another program changed or replaced the document file since then.
     bool isDocumentFileChangedElsewhere() const;
 
+    // Counts a flow as under way for as long as it lives.
+    class CFlowScope
+    {
+    public:
+        explicit CFlowScope(CBaseMainWindow* window)
+            : m_window(window)
+        {
+            ++m_window->m_flowsUnderWay;
+        }
+        ~CFlowScope() { --m_window->m_flowsUnderWay; }
+        CFlowScope(const CFlowScope&) = delete;
+        CFlowScope& operator=(const CFlowScope&) = delete;
+
+    private:
+        CBaseMainWindow* m_window;
+    };
+
     CBaseApplication* m_application;
+    CHandOverQueue* m_handOverQueue;
+    int m_flowsUnderWay = 0;
     QString m_openedFilePath;
     QString m_sourceFilePath;
     QString m_targetFilePath;

@@ -67,6 +67,7 @@ void CBaseMainWindow::dragLeaveEvent(QDragLeaveEvent* event)
 void CBaseMainWindow::dropEvent(QDropEvent* event)
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     if (!isStandalone() || !event->mimeData()->hasUrls())
         return;
     const CFilteredURLs files(event->mimeData()->urls());

@@ -36,6 +36,7 @@ bool isExistingFolder(const QString& path)
 bool CBaseMainWindow::saveOpenedFile()
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     if (m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
         const bool ok = doSaveImageToPS();
         // The image editor has gone and the result went to no file either: the window and its
@@ -71,9 +72,14 @@ bool CBaseMainWindow::saveOpenedFile()
 void CBaseMainWindow::saveOpenedFileAsSlot()
 {
     ZYX_TRACE();
-    // The dialog opens once the menu has closed and pending work has been handled.
+    // The dialog opens once the menu has closed and pending work has been handled. Until then the flow is
+    // under way: a file handed over meanwhile would change the picture the dialog is for.
+    ++m_flowsUnderWay;
     QCoreApplication::processEvents();
-    QTimer::singleShot(700, this, SLOT(saveOpenedFileAs()));
+    QTimer::singleShot(700, this, [this] {
+        --m_flowsUnderWay;
+        saveOpenedFileAs();
+    });
 }
 
 bool CBaseMainWindow::saveOpenedFileAs()
@@ -84,6 +90,7 @@ bool CBaseMainWindow::saveOpenedFileAs()
 bool CBaseMainWindow::saveOpenedFileAs(int format)
 {
     ZYX_TRACE();
+    const CFlowScope flow(this);
     if (isPhotoLibraryMode())
         return false;
     const QString extension =

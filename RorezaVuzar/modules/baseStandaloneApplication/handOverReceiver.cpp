@@ -1,17 +1,74 @@
 #include "handOverReceiver.h"
 
+#include "utilsDll/logger.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMutexLocker>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 CHandOverReceiver::CHandOverReceiver(const Supported& supported)
     : m_supported(supported)
 {
 }
 
-bool CHandOverReceiver::HandOverFiles(const QStringList& files)
+bool CHandOverReceiver::isReadableFile(const QString& path)
 {
-    for (const QString& file : files) {
-        if (m_supported(file)) {
-            emit imageHandedOver(file);
-            return true;
-        }
-    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    return ::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::access(name.constData(), R_OK) == 0;
+}
+
+QStringList CHandOverReceiver::takeWaiting()
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList files;
+    files.swap(m_waiting);
+    return files;
+}
+
+void CHandOverReceiver::stopTaking()
+{
+    QMutexLocker lock(&m_mutex);
+    m_taking = false;
+}
+
+bool CHandOverReceiver::stopTakingUnlessFilesWait(bool collected)
+{
+    QMutexLocker lock(&m_mutex);
+    if (collected || !m_waiting.isEmpty())
+        return true;
+    m_taking = false;
     return false;
+}
+
+bool CHandOverReceiver::HandOverFiles(const QStringList& files, qint64 senderGivesUpAt)
+{
+    if (senderGivesUpAt - QDeadlineTimer::current().deadline() < kLeastWaitLeftMs) {
+        ZYX_LOG('D', QStringLiteral("Files of a second start that no longer waits, not taken: ") + files.join(QLatin1String(", ")));
+        return false;
+    }
+    QStringList taken;
+    for (const QString& file : files) {
+        if (!m_supported(file))
+            continue;
+        // The second start tells the user what it cannot open, as any start does.
+        if (!isReadableFile(file)) {
+            ZYX_LOG('D', QStringLiteral("File of a second start that cannot be opened, not taken: ") + file);
+            return false;
+        }
+        taken << file;
+    }
+    if (taken.isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_taking)
+            return false;
+        m_waiting += taken;
+    }
+    emit filesWaiting();
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The running program's object on the session bus that second starts hand their files to. It lives on
 // a thread of its own, so it answers at once however busy the GUI thread is (loading a picture at the
-// start, a long piece of work later), and passes the files on to the GUI thread.
+// start, a dialog, a long piece of work later). It answers "taken" only for files this program will open
+// and only while it still takes files; what it takes waits here, in the order it came, until the GUI
+// thread collects it.
 
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 
@@ -14,18 +17,40 @@ class CHandOverReceiver : public QObject
     Q_CLASSINFO("D-Bus Interface", "com.zyxlabs.zox2.RunningProgram")
 
 public:
-    // Says whether a file is an image the program opens; called on the receiver's thread.
+    // Says whether a file is an image the program opens, by its name; called on the receiver's thread.
     using Supported = std::function<bool(const QString& file)>;
+
+    // How much of its wait a second start must have left for its files to be taken: an answer given
+    // later could reach a sender that has stopped waiting and opens the files in a window of its own.
+    static constexpr qint64 kLeastWaitLeftMs = 2000;
 
     explicit CHandOverReceiver(const Supported& supported);
 
+    // Whether the path names a file the program can read as a picture: an existing, readable regular
+    // file (after links). Only the file's status is asked, so a named pipe does not block.
+    static bool isReadableFile(const QString& path);
+
+    // The files taken and not collected yet, oldest first; any thread.
+    QStringList takeWaiting();
+    // From now on every call is answered "not taken"; any thread.
+    void stopTaking();
+    // As stopTaking when no taken file waits (also none of `collected`, the files the caller holds);
+    // true when files wait, which then stay taken.
+    bool stopTakingUnlessFilesWait(bool collected);
+
 public slots:
-    // True, after passing the first supported image of the list on, when there is one.
-    Q_SCRIPTABLE bool HandOverFiles(const QStringList& files);
+    // Takes the files when every supported one among them (by name) is a file this program will open, at
+    // least one is, and the sender still waits for the answer long enough; `senderGivesUpAt` is the
+    // moment it stops waiting, in milliseconds of the system's monotonic clock. True when taken.
+    Q_SCRIPTABLE bool HandOverFiles(const QStringList& files, qint64 senderGivesUpAt);
 
 signals:
-    void imageHandedOver(const QString& image);
+    // Files were taken: takeWaiting has them.
+    void filesWaiting();
 
 private:
     Supported m_supported;
+    QMutex m_mutex;
+    QStringList m_waiting;
+    bool m_taking = true;
 };

@@ -11,8 +11,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 const char* const kObjectPath = "/com/zyxlabs/zox2/RunningProgram";
@@ -38,6 +38,9 @@ CRunningInstance::CRunningInstance(CBaseApplication* application)
 
 CRunningInstance::~CRunningInstance()
 {
+    // Calls that come while the name is given up find a program that opens nothing more.
+    if (m_receiver)
+        m_receiver->stopTaking();
     QDBusConnection bus = answeringBus();
     bus.unregisterService(serviceName());
     bus.unregisterObject(QLatin1String(kObjectPath));
@@ -64,7 +67,10 @@ bool CRunningInstance::handOver(const QStringList& files)
         absolute << QFileInfo(file).absoluteFilePath();
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), QLatin1String(kObjectPath),
                                                        QLatin1String(kInterface), QStringLiteral("HandOverFiles"));
-    call << absolute;
+    // The moment this start stops waiting goes with the call: a running program that comes to the call
+    // later (it was stopped) leaves the files to this start, which then opens them itself.
+    const QDeadlineTimer givingUp(kWaitForTheAnswerMs);
+    call << absolute << qint64(givingUp.deadline());
     const QDBusMessage reply = bus.call(call, QDBus::Block, kWaitForTheAnswerMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         ZYX_LOG('W', QStringLiteral("The running program did not take the files (%1: %2): they open in a window "
@@ -86,7 +92,7 @@ CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
     instance->m_receiver =
         new CHandOverReceiver([application](const QString& file) { return application->isSupportedImageFileType(file); });
     instance->m_receiver->moveToThread(&instance->m_thread);
-    connect(instance->m_receiver, &CHandOverReceiver::imageHandedOver, instance, &CRunningInstance::open);
+    connect(instance->m_receiver, &CHandOverReceiver::filesWaiting, instance, &CRunningInstance::collectFiles);
     instance->m_thread.start();
     // The object is there before the name, so a call that finds the name finds the object.
     const bool registered = bus.registerObject(QLatin1String(kObjectPath), instance->m_receiver,
@@ -106,26 +112,32 @@ CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
 
 void CRunningInstance::startEnded()
 {
+    // Files still in the receiver came during the start as well.
+    collectFiles();
     m_startEnded = true;
-    if (!m_waitingImage.isEmpty())
-        open(m_waitingImage);
-    m_waitingImage.clear();
+    collectFiles();
 }
 
-void CRunningInstance::open(const QString& image)
+bool CRunningInstance::stopTakingUnlessFilesWait()
 {
+    return m_receiver->stopTakingUnlessFilesWait(!m_waitingFiles.isEmpty());
+}
+
+void CRunningInstance::stopTaking()
+{
+    m_receiver->stopTaking();
+}
+
+void CRunningInstance::collectFiles()
+{
+    const QStringList files = m_receiver->takeWaiting();
     auto* window = qobject_cast<CBaseMainWindow*>(m_application->mainWindow());
     if (!m_startEnded || !window) {
-        ZYX_LOG('D', QStringLiteral("Image of a second start taken during this start: %1").arg(image));
-        m_waitingImage = image;
+        for (const QString& file : files)
+            ZYX_LOG('D', QStringLiteral("Image of a second start taken during this start: %1").arg(file));
+        m_waitingFiles += files;
         return;
     }
-    ZYX_LOG('D', QStringLiteral("Second start hands over ") + image);
-    // The open flow may ask questions and waits for the engine: not inside the signal's delivery.
-    QTimer::singleShot(0, window, [window, image] {
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-        window->activateWindow();
-        window->saveOldAndOpenNewFile(image);
-    });
+    window->openHandedOverFiles(m_waitingFiles + files);
+    m_waitingFiles.clear();
 }

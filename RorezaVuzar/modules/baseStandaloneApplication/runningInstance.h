@@ -6,9 +6,11 @@
 //
 // A start takes the name at its beginning, before it loads a picture, so which program runs is
 // decided before either does long work; the answer comes from a thread of its own (see
-// handOverReceiver.h), and an image handed over during the start opens once the start has ended. A
-// second start waits for the answer a bounded time: without one (the running program stopped or
-// hung) it opens the files in a window of its own and logs why.
+// handOverReceiver.h). Files handed over during the start wait for its end and then open one after
+// another in the order they came, as later ones do once the window is idle (see handOverQueue.h); a
+// start that fails while files wait goes on with its window for them. A second start waits for the
+// answer a bounded time: without one (the running program stopped or hung) it opens the files in a
+// window of its own and logs why, and the running program drops the call when it comes to it.
 
 #include <QObject>
 #include <QString>
@@ -38,17 +40,22 @@ public:
     // Gives the name up.
     ~CRunningInstance() override;
 
-    // The start has ended with the main window: an image handed over meanwhile opens now, later ones
-    // as they come.
+    // The start has ended with the main window: the files handed over meanwhile go to the window now,
+    // later ones as they come.
     void startEnded();
+    // The start has failed: true when files handed over meanwhile wait for the window (the program must
+    // go on for them); otherwise no file is taken any more and false.
+    bool stopTakingUnlessFilesWait();
+    // No file is taken any more: the program ends.
+    void stopTaking();
 
 private:
     explicit CRunningInstance(CBaseApplication* application);
-    void open(const QString& image);
+    void collectFiles();
 
     CBaseApplication* m_application;
     QThread m_thread;
     CHandOverReceiver* m_receiver = nullptr;
-    QString m_waitingImage;
+    QStringList m_waitingFiles;
     bool m_startEnded = false;
 };

@@ -1,5 +1,5 @@
 #include "CBaseProcessEngineTask.h"
-#include "EngineSignalHandOver.h"
+#include "HandBack.h"
 
 #include "CEutils.h"
 #include "CProcessEngine.h"
@@ -113,7 +113,8 @@ Zyx::Dictionary CBaseProcessEngineTask::preparedDictionary(QSize* outputSize) co
 void CBaseProcessEngineTask::emitEngineSignal(const char* signal, QGenericArgument a0, QGenericArgument a1,
                                               QGenericArgument a2)
 {
-    CEngineSignalHandOver::emitAndWait(&m_engine, signal, a0, a1, a2);
+    m_engine.m_handBack->runAndWait(
+        [&] { QMetaObject::invokeMethod(&m_engine, signal, Qt::DirectConnection, a0, a1, a2); });
 }
 
 void CBaseProcessEngineTask::run()

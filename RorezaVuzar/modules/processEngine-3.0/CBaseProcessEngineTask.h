@@ -35,8 +35,9 @@ extern const QString g_rotationTaskId;
 //
 // What the task works on (its dictionary and the keystoning points) is copied on the GUI thread when the
 // engine hands it to the pool (captureInputs), so the worker never reads engine state the GUI thread changes.
-// Results go to the engine's signals by blocking queued calls into the GUI thread; the image-processing
-// mutex is held only while the correction engine computes, never across such a call.
+// Results go to the engine's signals on the GUI thread through the engine's hand-back (CHandBack), the task
+// waiting until the receivers have run; the image-processing mutex is held only while the correction engine
+// computes, never across such a hand-back.
 class CBaseProcessEngineTask : public QObject, public QRunnable
 {
     Q_OBJECT
@@ -95,7 +96,7 @@ protected:
     const Zyx::Dictionary& taskDictionary() const { return m_dictionary; }
     Zyx::Dictionary preparedDictionary(QSize* outputSize) const;
 
-    // Invokes an engine signal by name, waiting until the GUI thread has run its receivers.
+    // Invokes an engine signal by name on the GUI thread, waiting until its receivers have run.
     void emitEngineSignal(const char* signal, QGenericArgument a0 = QGenericArgument(),
                           QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
 

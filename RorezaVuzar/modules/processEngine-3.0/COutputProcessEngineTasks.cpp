@@ -3,13 +3,13 @@
 #include "CEutils.h"
 #include "CProcessEngine.h"
 #include "CorrectedImageFile.h"
+#include "HandBack.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Target.h>
 
 #include <QMetaObject>
-#include <QThread>
 
 #include <mutex>
 #include <new>
@@ -17,16 +17,6 @@
 namespace {
 
 const int kSnapshotSide = 500;
-
-// Runs `call` on the engine's thread and waits for it; at once when already there.
-template <typename Call>
-void onEngineThread(CProcessEngine& engine, Call call)
-{
-    if (QThread::currentThread() == engine.thread())
-        call();
-    else
-        QMetaObject::invokeMethod(&engine, call, Qt::BlockingQueuedConnection);
-}
 
 } // namespace
 
@@ -197,7 +187,7 @@ void CSaveProcessEngineTask::answer(bool ok, const PixelDataPtr& hostPixels)
     const Zyx::Dictionary saved = m_savedParameters;
     const QVector<QPointF> points = m_savedPoints;
     const EFileProblem problem = ok ? EFileProblem::None : m_problem;
-    onEngineThread(engine, [&engine, ok, toFile, saved, points, hostPixels, problem] {
+    engine.m_handBack->runAndWait([&engine, ok, toFile, &saved, &points, &hostPixels, problem] {
         if (toFile)
             engine.m_lastFileProblem = problem;
         if (!toFile) {

@@ -1,11 +1,8 @@
 #include "CPETaskManager.h"
 
 #include "CBaseProcessEngineTask.h"
+#include "CProcessEngine.h"
 #include "utilsDll/logger.h"
-
-#include <QCoreApplication>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -84,13 +81,7 @@ QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more, bool coarsePi
 
 void CPETaskManager::waitForRunningTask()
 {
-    // The running task hands its results over by blocking calls into this thread: keep handling events.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    while (pool->activeThreadCount() > 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (pool->activeThreadCount() > 0)
-            QThread::msleep(1);
-    }
+    m_engine.waitForRunningTask();
 }
 
 void CPETaskManager::clear()

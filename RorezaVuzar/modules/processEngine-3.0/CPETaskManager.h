@@ -24,9 +24,9 @@ public:
     // The task's inputs are taken on the calling (GUI) thread before it is handed out; the waiting tasks
     // it supersedes are dropped.
     QRunnable* getTaskToProcessAndRemoveIt(bool& more, bool coarsePixels = false);
-    // Waits, handling events, until the global thread pool is idle, then drops every waiting task.
+    // Waits, handling events, until the engine's running task has ended, then drops every waiting task.
     void clear();
-    // The first half of clear: waits, handling events, until the global thread pool is idle.
+    // The first half of clear: waits, handling events, until the engine's running task has ended.
     void waitForRunningTask();
 
     int count() const;

@@ -2,6 +2,8 @@
 #include "displayColorProfile.h"
 
 #include "CPETaskManager.h"
+#include "EnginePoolTask.h"
+#include "HandBack.h"
 #include "CPreviewProcessEngineTasks.h"
 #include "performanceLogger.h"
 #include "utilsDll/logger.h"
@@ -11,7 +13,6 @@
 #include <ZyxCorrectionEngine/Target.h>
 
 #include <mutex>
-#include <QThreadPool>
 
 const char* const g_histogramTargetName = "TestHisto";
 const char* const g_initialImageCameraOrientationKey = "CProcessEngineInitialImageCameraOrientation";
@@ -54,6 +55,9 @@ CProcessEngine::CProcessEngine()
 
     // A second engine in one process finds the sets already there.
     addDefaultKeystoningPointSets();
+    m_handBack = new CHandBack(this);
+    m_poolTask = new CEnginePoolTask(this);
+    connect(m_poolTask, &CEnginePoolTask::ended, this, &CProcessEngine::onTaskEnded);
     m_taskManager = new CPETaskManager(*this, this);
     m_processingTimer.setSingleShot(true);
     m_processingTimer.setInterval(kProcessingPauseMs);
@@ -108,7 +112,12 @@ bool CProcessEngine::isPictureLoaded()
 
 bool CProcessEngine::isProcessingActive()
 {
-    return QThreadPool::globalInstance()->activeThreadCount() != 0;
+    return m_poolTask->isRunning();
+}
+
+void CProcessEngine::waitForRunningTask()
+{
+    m_poolTask->waitForEnd();
 }
 
 QObject* CProcessEngine::getQObject()
@@ -206,6 +215,26 @@ void CProcessEngine::replaceAgent(Zyx::Image* image)
 {
     forgetTargets();
     m_agent.reset(image ? new Zyx::Agent(image) : nullptr);
+}
+
+void CProcessEngine::carryAgentOver(Zyx::Image* image)
+{
+    Zyx::CalibrationModule* profile = m_agent ? m_agent->GetProfile() : nullptr;
+    Zyx::Object::Retain(profile);
+    // The tools map points through the preview targets whenever they like, before the next previews
+    // too: a mapping that found no target would hand the points back unmoved, without the picture's
+    // turn or its corrections.
+    const bool initial = m_initialTarget, result = m_resultTarget;
+    const Zyx::Dictionary initialParameters = initial ? m_initialTarget->GetParameters() : Zyx::Dictionary();
+    const Zyx::Dictionary resultParameters = result ? m_resultTarget->GetParameters() : Zyx::Dictionary();
+    replaceAgent(image);
+    if (profile && m_agent)
+        m_agent->SetProfileWithImageInfo(profile, *m_openedImage->exif(), 1, Zyx::ImageOrientation::kNone);
+    Zyx::Object::Release(profile);
+    if (initial)
+        reusedTarget(m_initialTarget, initialParameters);
+    if (result)
+        reusedTarget(m_resultTarget, resultParameters);
 }
 
 int CProcessEngine::agentTargetCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IProcessEngine.h"
+#include "OpenStage.h"
 
 #include <QImage>
 #include <QList>
@@ -14,6 +15,8 @@
 
 #include <memory>
 
+class CEnginePoolTask;
+class CHandBack;
 class CPETaskManager;
 class QThreadPool;
 namespace Zyx {
@@ -49,7 +52,11 @@ public:
     void clearResultParams(bool withCrop) override;
     bool isAnyCorrectionApplyed(bool withoutRotation) const override;
     Q_INVOKABLE bool isPictureLoaded() override;
+    // Whether a task of this engine runs (from its start until its end has come back to this thread).
     Q_INVOKABLE bool isProcessingActive() override;
+    // Returns once no task of this engine runs, handling every event meanwhile: the running task hands its
+    // results to this thread and waits for them to be taken.
+    void waitForRunningTask();
     QObject* getQObject() override;
     EFileProblem lastFileProblem() const override { return m_lastFileProblem; }
 
@@ -109,6 +116,11 @@ public:
     int armedProcessingWait() const;
     // Targets the agent of the opened image holds (0 without one).
     int agentTargetCount() const;
+    // Which pixels of the opened picture the engine works on.
+    COpenStage::Stage openStage() const { return m_openStage.stage(); }
+    // Tests keep decoded full pixels back while held, to act on the coarse ones; letting go puts them
+    // in place as soon as no task runs.
+    void holdFullImage(bool held);
 
 public slots:
     void createSnaphot(QString name) override;
@@ -209,14 +221,12 @@ signals:
 
 private slots:
     void doProcessImage();
-    // A task handed to the pool has ended (posted by the pool thread after the task's run).
+    // The engine's task on the pool has ended.
     void onTaskEnded();
 
 private:
     // The pause after a request that lets a burst of slider moves end in one task.
     static constexpr int kProcessingPauseMs = 200;
-    // How soon a due queue asks again while a pool thread is still busy with something else.
-    static constexpr int kBusyPoolRetryMs = 5;
 
     friend class CBaseProcessEngineTask;
     friend class CLoResProcessEngineTask;
@@ -250,6 +260,9 @@ private:
     void forgetTargets();
     // A new agent on the image (none for null): the old one deletes its targets, so they are forgotten first.
     void replaceAgent(Zyx::Image* image);
+    // A new agent on the full pixels of the opened picture: the calibration profile and the preview
+    // targets, with their parameters, go over to it.
+    void carryAgentOver(Zyx::Image* image);
     // Reuses slot for the dictionary, adding it to the agent when it does not exist yet.
     Zyx::Target* reusedTarget(Zyx::Target*& slot, const Zyx::Dictionary& dictionary);
     // Queues low-resolution previews of the result and then of the initial image.
@@ -280,14 +293,14 @@ private:
     void startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format);
     void cancelFullImageLoad();
     // The decode's result, kept until no task runs; doProcessImage then puts it in place.
-    void adoptFullImage(quint64 load, std::shared_ptr<Zyx::Image> full, int statusCode, const QString& message);
+    void adoptFullImage(quint64 load, const COpenStage::Decoded& decoded);
     // While no task runs: the full pixels replace the coarse ones, or, when they could not be decoded, the
     // picture goes (false).
     bool putFullImageInPlace();
     // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
     // every output wait for the full ones. It holds until the full pixels are in or the picture has gone
     // with every waiting task, so that no task is handed the coarse ones meanwhile.
-    bool isFullImagePending() const { return m_coarsePixels; }
+    bool isFullImagePending() const { return m_openStage.hasCoarsePixels(); }
 
     int m_currentImageRotation = 0;
     int m_initialImageCameraOrientation = 0;
@@ -315,6 +328,9 @@ private:
     Zyx::Target* m_loupeTarget = nullptr;
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
+    // The engine's one task on the global pool, and the way its results come back to this thread.
+    CEnginePoolTask* m_poolTask = nullptr;
+    CHandBack* m_handBack = nullptr;
     CPETaskManager* m_taskManager = nullptr;
     EFileProblem m_lastFileProblem = EFileProblem::None;
     std::mutex m_imageProcessingMutex;
@@ -326,20 +342,12 @@ private:
     bool m_firstTilePending = false;
     // The pause has passed and tasks still wait: each starts as soon as the one before has ended.
     bool m_tasksDue = false;
-    // A task of this engine is on the pool (from its start to its onTaskEnded).
-    bool m_taskOnPool = false;
     // From the start of an open to the first result preview of the opened image, which the log notes.
     // Until then the result preview goes before the tiles: a tile finds the processed size unknown
     // without it and is dropped.
     QElapsedTimer m_openClock;
     bool m_firstPreviewPending = false;
-    std::shared_ptr<Zyx::Progress> m_fullImageLoad;  // null: no full decode pending
-    bool m_coarsePixels = false;                     // the opened image holds its coarse pixels
-    bool m_fullImageArrived = false;                 // the decode's result waits in the three below
-    std::shared_ptr<Zyx::Image> m_fullImage;
-    int m_fullImageStatus = 0;
-    QString m_fullImageMessage;
-    quint64 m_fullImageLoadCount = 0;                // tells a late result of a cancelled load
+    COpenStage m_openStage;
     QThreadPool* m_loadPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;

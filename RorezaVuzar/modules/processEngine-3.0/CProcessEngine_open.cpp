@@ -12,9 +12,11 @@
 #include <ZyxFramework/Image.h>
 
 #include <QEventLoop>
-#include <QMetaObject>
-
-#include <thread>
+#include <QFutureWatcher>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QtConcurrent>
 
 namespace {
 
@@ -59,7 +61,6 @@ void CProcessEngine::resetBeforeOpen()
     m_firstPreviewPending = false;
     CAFModulesManager::instance()->reset();
     m_openedImage.reset();
-    m_coarsePixels = false;
     if (m_histogramTargetExists && m_agent)
         m_agent->SetProfile(nullptr);
     forgetTargets();
@@ -108,6 +109,23 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     return image;
 }
 
+namespace {
+
+// Tests hold a start or an open in its read, as a slow disk holds it, for as long as a file they name in
+// ZOX2_TEST_HOLD_READ exists (two minutes at the most).
+void holdReadForTests()
+{
+    static const QString hold = qEnvironmentVariable("ZOX2_TEST_HOLD_READ");
+    if (hold.isEmpty())
+        return;
+    QElapsedTimer held;
+    held.start();
+    while (QFileInfo::exists(hold) && held.elapsed() < 120000)
+        QThread::msleep(20);
+}
+
+} // namespace
+
 bool CProcessEngine::readFileAhead(const QString& path)
 {
     ZYX_TRACE();
@@ -117,20 +135,29 @@ bool CProcessEngine::readFileAhead(const QString& path)
     m_pathReadAhead.clear();
     // The file is read beside the GUI thread, which meanwhile paints and takes what other threads hand it:
     // a large or hostile file holds the open, not the window. User input waits for the read, as it waits
-    // for the open that follows. The read has a thread of its own, started and joined here, so that what
-    // it hands back is ordered by the start and the join alone (a pool's hand-over is not, to the
-    // thread checker).
-    Zyx::Image* image = nullptr;
-    bool coarse = false;
-    EFileProblem problem = EFileProblem::None;
+    // for the open that follows, and the window starts no other work of its own while this loop runs (see
+    // its queue of handed-over files). The read runs on the pool and its result comes back through the
+    // watcher, whose future orders it for the thread checker.
+    struct ReadResult {
+        Zyx::Image* image = nullptr;
+        bool coarse = false;
+        EFileProblem problem = EFileProblem::None;
+    };
+    QFutureWatcher<ReadResult> reading;
     QEventLoop loop;
-    std::thread reader([&] {
-        image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &coarse, &problem);
-        // Queued: a quit posted before the loop runs ends it as soon as it does.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    reading.setFuture(QtConcurrent::run([this, path] {
+        holdReadForTests();
+        ReadResult read;
+        read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
+        return read;
+    }));
+    // The watcher reports the end by an event, also for a read that has ended already.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    reader.join();
+    const ReadResult read = reading.result();
+    Zyx::Image* image = read.image;
+    const bool coarse = read.coarse;
+    const EFileProblem problem = read.problem;
     m_lastFileProblem = problem;
     m_imageReadAhead = image;
     m_readAheadCoarse = coarse;
@@ -165,7 +192,6 @@ bool CProcessEngine::openFile(const QString& path)
     if (image) {
         // The picture before goes: its full decode is of no use any more.
         cancelFullImageLoad();
-        m_coarsePixels = coarse;
         m_openedImage.reset(new CZyxImageProxy(image, true, false, QString()));
         m_openedImage->fileName = path;
         m_openedImage->inputFormatName = fileFormatName(format);
@@ -186,6 +212,8 @@ bool CProcessEngine::openFile(const QString& path)
         m_firstTilePending = true;
         if (coarse)
             startFullImageLoad(utf8Path, format);
+        else
+            m_openStage.openedFull();
         result = true;
     }
     emit fileOpenCompleated(result);
@@ -226,8 +254,7 @@ bool CProcessEngine::openImage(ZyxImagePtr image)
     if (image && image->getImage() && image->width() >= 32 && image->height() >= 32) {
         // The caller resets the engine first; should it not, no running task may see image and agent change.
         m_taskManager->waitForRunningTask();
-        cancelFullImageLoad();
-        m_coarsePixels = false;
+        m_openStage.openedFull();
         m_openedImage = image;
         logImageLoaded("Image opened. Resolution: ", image->getImage());
         replaceAgent(image->getImage());

@@ -2,11 +2,11 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "EnginePoolTask.h"
 #include "EngineStateFormat.h"
 #include "utilsDll/logger.h"
 
 #include <QMap>
-#include <QThreadPool>
 
 #include <cstring>
 
@@ -191,16 +191,13 @@ void CProcessEngine::doProcessImage()
     ZYX_TRACE();
     if (!isPictureLoaded())
         return;
-    // One task at a time, whatever the pool's size. The tasks are due now: the running task's end starts
-    // the next one; a pool thread busy with other work, or still leaving a task, is asked again shortly.
+    // One task at a time, whatever the pool's size: the running task's end starts the next one.
     if (isProcessingActive()) {
         m_tasksDue = true;
-        if (!m_taskOnPool)
-            m_processingTimer.start(kBusyPoolRetryMs);
         return;
     }
     // No task runs: the full pixels of the opened file take the place of its coarse ones now.
-    if (m_fullImageArrived && !putFullImageInPlace())
+    if (m_openStage.isFullImageDue() && !putFullImageInPlace())
         return;
     // The points live apart from the dictionaries and enter only task dictionaries.
     ZYX_ASSERT(!m_initialDictionary.GetValueForKey("KeystoningPoints").IsValid());
@@ -208,23 +205,13 @@ void CProcessEngine::doProcessImage()
     m_currentDictionary.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
 
     bool more = false;
-    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more, isFullImagePending())) {
-        m_taskOnPool = true;
-        QThreadPool::globalInstance()->start(
-            [this, task] {
-                task->run();
-                if (task->autoDelete())
-                    delete task;
-                QMetaObject::invokeMethod(this, "onTaskEnded", Qt::QueuedConnection);
-            },
-            0);
-    }
+    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more, isFullImagePending()))
+        m_poolTask->start(task);
     m_tasksDue = more;
 }
 
 void CProcessEngine::onTaskEnded()
 {
-    m_taskOnPool = false;
     if (m_tasksDue && !m_processingTimer.isActive())
         m_processingTimer.start(0);
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool IProcessEngine::isFileSupported(const QString& path)
@@ -24,6 +25,13 @@ bool IProcessEngine::isFileSupported(const QString& path, EFileProblem* problem)
         suffixKnown = suffixKnown || path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
     if (!suffixKnown)
         return false;
+    // What the path names comes first, from its status alone: a named pipe's open would wait for a writer.
+    const EFileProblem named = pathProblem(path);
+    if (named != EFileProblem::None) {
+        if (problem)
+            *problem = named;
+        return false;
+    }
     Zyx::ImageStatus status;
     Zyx::Image* info = Zyx::LoadInfoImage(path.toUtf8().toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status);
     if (!info) {
@@ -40,16 +48,33 @@ bool IProcessEngine::isFileSupported(const QString& path, EFileProblem* problem)
     return supported;
 }
 
+EFileProblem pathProblem(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return EFileProblem::Missing;
+        return errno == ELOOP ? EFileProblem::LinkLoop : EFileProblem::Unreadable;
+    }
+    return S_ISREG(st.st_mode) ? EFileProblem::None : EFileProblem::NotAFile;
+}
+
 EFileProblem openProblem(const Zyx::ImageStatus& status)
 {
     switch (status.GetCode()) {
     case Zyx::kImageStatusFileNotFound:
         return EFileProblem::Missing;
     case Zyx::kImageStatusCannotRead:
-        return EFileProblem::Unreadable;
+        return status.GetSystemError() == ELOOP ? EFileProblem::LinkLoop : EFileProblem::Unreadable;
     case Zyx::kImageStatusUnknownFormat:
     case Zyx::kImageStatusCorrupt:
         return EFileProblem::Damaged;
+    case Zyx::kImageStatusTooLarge:
+        return EFileProblem::PictureTooLarge;
+    case Zyx::kImageStatusOutOfMemory:
+        return EFileProblem::OutOfMemory;
+    case Zyx::kImageStatusCancelled:
+        return EFileProblem::Cancelled;
     default:
         return EFileProblem::None;
     }

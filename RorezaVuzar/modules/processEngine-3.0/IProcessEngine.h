@@ -23,9 +23,14 @@ enum class EFileProblem {
     // Opening.
     Missing,
     Unreadable,
+    NotAFile,
+    LinkLoop,
     GreyOrCmyk,
     TooSmall,
     Damaged,
+    PictureTooLarge,
+    OutOfMemory,
+    Cancelled,
     // Saving.
     NoSpace,
     PermissionDenied,
@@ -42,6 +47,8 @@ enum class EFileProblem {
 // What the framework's status of a failed load or save says about the file, when it says anything the
 // user can act on.
 EFileProblem openProblem(const Zyx::ImageStatus& status);
+// What keeps a path from being opened as a file, from its status alone (None for a regular file).
+EFileProblem pathProblem(const QString& path);
 EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status);
 
 class IProcessEngine : public ISerializableInterface

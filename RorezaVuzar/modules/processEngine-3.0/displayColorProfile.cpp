@@ -1,4 +1,5 @@
 #include "displayColorProfile.h"
+#include "HandBack.h"
 
 #include "utilsDll/logger.h"
 
@@ -8,12 +9,15 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
 #include <QScreen>
-#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace {
 
@@ -105,42 +109,27 @@ QString lookUpDisplayColorProfile(const QDBusConnection& bus, const QString& scr
 
 namespace {
 
-// Lives on the look-up thread: the bus connection is made there, since connecting may wait without limit.
-class CProfileLookUp : public QObject
+// Whether the look-up connection listens to colord's changes: set and cleared by the look-ups, one at a time.
+std::atomic<bool> g_subscribed{false};
+
+// One look-up with the program's own connection, on the look-up pool.
+QString lookUpOnSystemBus(const QString& screenName, QObject* watcher)
 {
-    Q_OBJECT
-public:
-    explicit CProfileLookUp(QObject* watcher) : m_watcher(watcher) {}
-
-public slots:
-    void lookUp(const QString& screenName)
-    {
-        // A connection of our own rather than the shared system-bus one: when the bus cannot be reached it is
-        // dropped, so a later look-up tries again.
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, kConnectionName);
-        const QString profile = lookUpDisplayColorProfile(bus, screenName, kCallTimeoutMs);
-        if (!bus.isConnected()) {
-            QDBusConnection::disconnectFromBus(kConnectionName);
-            m_subscribed = false;
-        } else if (!m_subscribed) {
-            // Any sender: colord may start after the program.
-            for (const char* change : {"DeviceAdded", "DeviceRemoved", "DeviceChanged", "ProfileChanged"})
-                bus.connect(QString(), kManagerPath, kService, QLatin1String(change), m_watcher, SLOT(refresh()));
-            m_subscribed = true;
-        }
-        QMetaObject::invokeMethod(m_watcher, "onLookedUp", Qt::QueuedConnection, Q_ARG(QString, profile));
-    }
-
-    void disconnectBus()
-    {
+    // A connection of our own rather than the shared system-bus one: when the bus cannot be reached it is
+    // dropped, so a later look-up tries again. It is made here, since connecting may wait without limit.
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, kConnectionName);
+    const QString profile = lookUpDisplayColorProfile(bus, screenName, kCallTimeoutMs);
+    if (!bus.isConnected()) {
         QDBusConnection::disconnectFromBus(kConnectionName);
-        m_subscribed = false;
+        g_subscribed = false;
+    } else if (!g_subscribed) {
+        // Any sender: colord may start after the program.
+        for (const char* change : {"DeviceAdded", "DeviceRemoved", "DeviceChanged", "ProfileChanged"})
+            bus.connect(QString(), kManagerPath, kService, QLatin1String(change), watcher, SLOT(refresh()));
+        g_subscribed = true;
     }
-
-private:
-    QObject* m_watcher;
-    bool m_subscribed = false;
-};
+    return profile;
+}
 
 QPointer<CDisplayColorProfileWatcher> g_watcher;
 
@@ -159,12 +148,12 @@ CDisplayColorProfileWatcher* CDisplayColorProfileWatcher::instance()
 CDisplayColorProfileWatcher::CDisplayColorProfileWatcher(QObject* parent)
     : QObject(nullptr)
     , m_profile(kSRGB)
+    , m_lookUps(new QThreadPool)
+    , m_lookUp(new QFutureWatcher<QString>(this))
 {
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("display colour profile"));
-    m_worker = new CProfileLookUp(this);
-    m_worker->moveToThread(m_thread);
-    m_thread->start();
+    // One look-up at a time, on a pool of its own: a bus that does not answer holds no other work.
+    m_lookUps->setMaxThreadCount(1);
+    connect(m_lookUp, &QFutureWatcherBase::finished, this, &CDisplayColorProfileWatcher::onLookedUp);
     // Made on whichever thread asked first; it belongs with the application object.
     moveToThread(parent->thread());
     if (auto* gui = qobject_cast<QGuiApplication*>(parent)) {
@@ -173,17 +162,16 @@ CDisplayColorProfileWatcher::CDisplayColorProfileWatcher(QObject* parent)
         connect(gui, &QGuiApplication::screenRemoved, this, &CDisplayColorProfileWatcher::refresh);
     }
     setParent(parent);
-    refresh();
+    // The first look-up starts on the application's thread, which its watcher belongs to.
+    QMetaObject::invokeMethod(this, "refresh", Qt::QueuedConnection);
 }
 
 CDisplayColorProfileWatcher::~CDisplayColorProfileWatcher()
 {
-    QMetaObject::invokeMethod(m_worker, "disconnectBus", Qt::QueuedConnection);
-    m_thread->quit();
     // A look-up blocked on a bus that never answers is left to the end of the process.
-    if (m_thread->wait(5000)) {
-        delete m_worker;
-        delete m_thread;
+    if (m_lookUps->waitForDone(5000)) {
+        delete m_lookUps;
+        QDBusConnection::disconnectFromBus(kConnectionName);
     }
 }
 
@@ -195,11 +183,19 @@ QString CDisplayColorProfileWatcher::profile() const
 
 void CDisplayColorProfileWatcher::refresh()
 {
-    QMetaObject::invokeMethod(m_worker, "lookUp", Qt::QueuedConnection, Q_ARG(QString, mainScreenName()));
+    // A look-up asked for while one runs follows it, for what may have changed meanwhile.
+    if (m_lookUp->isRunning()) {
+        m_lookUpDue = true;
+        return;
+    }
+    m_lookUpDue = false;
+    m_lookUp->setFuture(runOffGuiThread<QString>(
+        m_lookUps, [screen = mainScreenName(), this] { return lookUpOnSystemBus(screen, this); }));
 }
 
-void CDisplayColorProfileWatcher::onLookedUp(const QString& profile)
+void CDisplayColorProfileWatcher::onLookedUp()
 {
+    const QString profile = m_lookUp->result();
     bool changed = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -209,6 +205,8 @@ void CDisplayColorProfileWatcher::onLookedUp(const QString& profile)
     if (changed)
         emit profileChanged(profile);
     emit lookedUp();
+    if (m_lookUpDue)
+        refresh();
 }
 
 QString displayColorProfile()
@@ -217,4 +215,3 @@ QString displayColorProfile()
     return watcher ? watcher->profile() : kSRGB;
 }
 
-#include "displayColorProfile.moc"

@@ -5,13 +5,15 @@
 #include <QString>
 
 class QDBusConnection;
-class QThread;
+class QThreadPool;
+template <typename T>
+class QFutureWatcher;
 
 // The output colour profile previews are rendered for: the main display's profile as the desktop's colour
 // manager (colord, on the system bus) knows it. "sRGB" when no profile can be learnt (no bus, no colord, no
 // display device, no profile), an empty text when colord names a profile without a file, otherwise the
-// profile file's path. Answers at once with the last profile learnt: the look-ups run on a thread of their
-// own (a bus that does not answer must never hold the window).
+// profile file's path. Answers at once with the last profile learnt: the look-ups run off the GUI thread, on
+// a pool of their own (a bus that does not answer must never hold the window).
 QString displayColorProfile();
 
 // Learns the display profile when first asked for, and again whenever the main screen changes or colord
@@ -25,7 +27,7 @@ public:
     QString profile() const;
 
 public slots:
-    // Queues a new look-up on the look-up thread.
+    // Starts a new look-up off the GUI thread.
     void refresh();
 
 signals:
@@ -35,7 +37,7 @@ signals:
     void lookedUp();
 
 private slots:
-    void onLookedUp(const QString& profile);
+    void onLookedUp();
 
 private:
     explicit CDisplayColorProfileWatcher(QObject* parent);
@@ -43,8 +45,9 @@ private:
 
     mutable QMutex m_mutex;
     QString m_profile;
-    QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;
+    QThreadPool* m_lookUps;
+    QFutureWatcher<QString>* m_lookUp;
+    bool m_lookUpDue = false;
 };
 
 // One look-up on the given bus, without the cache. Among several display devices the one whose XRandR output

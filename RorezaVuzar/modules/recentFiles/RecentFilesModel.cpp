@@ -23,11 +23,11 @@ const double g_screenShare = 0.3;
 // The thumbnail of a file: a reduced decode by the program's own decoder, whose work on a hostile file
 // (scans without end, a profile of megabytes) is bounded, brought to the thumbnail size and turned by
 // the file's orientation. Runs on the decoding thread.
-QImage thumbnailPicture(const QString& path, const QSize& limit)
+QImage thumbnailPicture(const QString& path, const QSize& limit, Zyx::Progress* cancel)
 {
     Zyx::ImageStatus status;
-    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
-        Zyx::LoadSmallImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status));
+    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(Zyx::LoadSmallImage(
+        QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status, cancel));
     QImage picture = image ? CZyxImageProxy::toQImage(*image) : QImage();
     image.reset();
     if (picture.isNull())
@@ -60,6 +60,12 @@ CRecentFilesModel::CRecentFilesModel(IRecentFilesProviderInterface* provider_, Q
     connect(&loading, &QFutureWatcherBase::finished, this, &CRecentFilesModel::takeLoadedVignette);
     reloadData();
     connect(this, &QAbstractItemModel::modelReset, this, &CRecentFilesModel::onModelReset);
+}
+
+CRecentFilesModel::~CRecentFilesModel()
+{
+    cancel.Cancel();
+    decoder.waitForDone();
 }
 
 int CRecentFilesModel::rowCount(const QModelIndex&) const
@@ -113,7 +119,7 @@ void CRecentFilesModel::loadCurrentVignette()
     if (currentIndex < 0 || currentIndex >= files->size() || vignettes.size() >= g_maxVignettes)
         return;
     loadingPath = files->at(currentIndex);
-    loading.setFuture(QtConcurrent::run(&decoder, thumbnailPicture, loadingPath, maxThumbnailSize));
+    loading.setFuture(QtConcurrent::run(&decoder, thumbnailPicture, loadingPath, maxThumbnailSize, &cancel));
 }
 
 void CRecentFilesModel::takeLoadedVignette()

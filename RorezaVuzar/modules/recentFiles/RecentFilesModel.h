@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include <ZyxFramework/ThreadGraph.h>
+
 class IRecentFilesProviderInterface;
 
 class CRecentFilesModel : public QAbstractTableModel
@@ -31,6 +33,8 @@ public:
     static const int PathRole = Qt::UserRole + 1;
 
     CRecentFilesModel(IRecentFilesProviderInterface* provider, QObject* parent);
+    // Stops the decode under way and waits for it: a decode stops at its next row or scan.
+    ~CRecentFilesModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,7 +57,8 @@ private:
     QList<SVignette> vignettes;
     int currentIndex = -1;
     QSize maxThumbnailSize;
-    // The decode of one entry at a time, and the file it reads.
+    // The decode of one entry at a time, and the file it reads. cancel outlives the decoder's wait.
+    Zyx::Progress cancel;
     QThreadPool decoder;
     QFutureWatcher<QImage> loading;
     QString loadingPath;

@@ -40,16 +40,6 @@ class TestDistortionCorrection : public QObject
 {
     Q_OBJECT
 
-    // What the main window does before an image: the palettes start again with the manager's answers.
-    void newImage()
-    {
-        m_manager->reset();
-        host()->resetBeforeImageOpen();
-        emit host()->correctionOrModuleStateIsChanged();
-        undo()->resetUndoStack();
-        undo()->createUndoCommand("Image is opened");
-    }
-
 private slots:
     void initTestCase()
     {
@@ -445,6 +435,16 @@ private slots:
     }
 
 private:
+    // What the main window does before an image: the palettes start again with the manager's answers.
+    void newImage()
+    {
+        m_manager->reset();
+        host()->resetBeforeImageOpen();
+        emit host()->correctionOrModuleStateIsChanged();
+        undo()->resetUndoStack();
+        undo()->createUndoCommand("Image is opened");
+    }
+
     QTemporaryDir m_folder;
     CTestCafManager* m_manager = nullptr;
     CDistortionCorrection* m_module = nullptr;

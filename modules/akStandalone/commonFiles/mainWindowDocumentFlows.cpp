@@ -56,7 +56,7 @@ bool CMainWindow::doOpenFile(const QString& path)
     EFileProblem problem = EFileProblem::None;
     if (!processEngine || !IProcessEngine::isFileSupported(path, &problem)) {
         ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                       CGlobalStrings::withReason(g_globalStrings->notSupportString(), problem));
+                                       CGlobalStrings::refusal(g_globalStrings->notSupportString(), problem));
         ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
     } else {
         // Made before the request: the engine may answer from inside openFile.
@@ -171,6 +171,8 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
         processEngine->saveOpenedFile(path, quality, tiffCompress, tiffConvert, fileFormat);
         waiter.startWaiting();
         if (waiter.isOperationSuccess()) {
+            // The history's present step is now the one the file holds.
+            CUndoController::instance()->undoStack()->setClean();
             emit imageSaved(isJpegPath(path) ? QStringLiteral("JPG") : QStringLiteral("TIFF"));
             return true;
         }

@@ -1,6 +1,7 @@
-// Closing in the main window as a user meets it: the question when a changed picture is closed, the
-// commands an open tool holds, and the window's close (Ctrl+Q, File > Exit, the close button) meeting
-// an open tool.
+// Closing in the main window as a user meets it: the question when a changed picture is closed (asked
+// exactly while the picture differs from its file, whichever way the undo history went), a close while
+// the engine works, the commands an open tool holds, and the window's close (Ctrl+Q, File > Exit, the
+// close button) meeting an open tool.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
@@ -22,6 +23,19 @@ class TestMainWindowClosing : public CDocumentWindowCase
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        CDocumentWindowCase::initTestCase();
+        m_bigPhoto = path(QStringLiteral("facade-large.jpg"));
+        zyxsamplegen::FacadeOptions large;
+        large.width = 7200;
+        large.height = 4800;
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(m_bigPhoto.toStdString(), zyxsamplegen::renderFacade(large),
+                                                  zyxsamplegen::ExifFields(), 90, &error),
+                 error.c_str());
+    }
+
     void closingAModifiedPictureAsks_data()
     {
         QTest::addColumn<int>("answer");
@@ -62,6 +76,116 @@ private slots:
         }
     }
 
+    // The picture counts as changed exactly while it differs from the file as opened or last saved,
+    // whichever way the undo history went there: Save is offered and closing asks only then. Each case
+    // is a row of steps (a correction through the palettes, a turn by Ctrl+R, Ctrl+Z, Ctrl+Z until the
+    // history's start, the redo keys, Save, a new open), each with whether Save is offered after it: for
+    // undo and redo right after the keys, and for every step once the engine has answered. The picture is
+    // closed at the end.
+    void theChangedStateFollowsTheUndoHistory_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("undone to the opened state") << "turn change change undo-all" << "1110";
+        QTest::newRow("redone past the opened state") << "turn turn undo undo redo" << "11101";
+        QTest::newRow("undone to and past the saved state") << "turn save turn undo undo redo" << "101010";
+        QTest::newRow("undone to the state of a new open") << "turn save open turn undo" << "10010";
+    }
+
+    void theChangedStateFollowsTheUndoHistory()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, changed);
+        const QString folder = folderFor(QStringLiteral("history-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString file = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, file));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        const Ui_MainWindow& form = mainWindow()->form();
+        const QStringList list = steps.split(QLatin1Char(' '));
+        for (int i = 0; i < list.size(); ++i) {
+            const QString step = list.at(i);
+            const bool wanted = changed.at(i) == QLatin1Char('1');
+            const QString where = QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step);
+            // Undo and redo are answered at once; the engine renders their pictures after.
+            const bool checkAtOnce = step.startsWith(QLatin1String("undo")) || step == QLatin1String("redo");
+            if (step == QLatin1String("change")) {
+                changePicture();
+            } else if (step == QLatin1String("turn")) {
+                pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+            } else if (step == QLatin1String("undo")) {
+                QVERIFY2(form.actionUndo->isEnabled(), qPrintable(where));
+                pressOnWindow(Qt::Key_Z, Qt::ControlModifier);
+            } else if (step == QLatin1String("undo-all")) {
+                for (int undone = 0; form.actionUndo->isEnabled(); ++undone) {
+                    QVERIFY2(undone < 100, "the undo history does not end");
+                    pressOnWindow(Qt::Key_Z, Qt::ControlModifier);
+                }
+            } else if (step == QLatin1String("redo")) {
+                QVERIFY2(form.actionRedo->isEnabled(), qPrintable(where));
+                pressOnWindow(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+            } else if (step == QLatin1String("save")) {
+                saveThroughTheMenu(answers);
+                QVERIFY(waitUntil([&] { return answers.done(); }));
+            } else if (step == QLatin1String("open")) {
+                QVERIFY(openThroughTheWindow(file, answers));
+            }
+            // Before the engine's answer to the keys, then after it.
+            if (checkAtOnce)
+                QVERIFY2(form.action_Save->isEnabled() == wanted, qPrintable(where + QStringLiteral(", at once")));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY2(form.action_Save->isEnabled() == wanted, qPrintable(where));
+            QVERIFY2(mainWindow()->isPictureChanged() == wanted, qPrintable(where));
+        }
+        const int asked = answers.texts().size();
+        if (changed.endsWith(QLatin1Char('1')))
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        closeImage();
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts().size() - asked, changed.endsWith(QLatin1Char('1')) ? 1 : 0);
+        QVERIFY(!engine()->isPictureLoaded());
+    }
+
+    // File > Close with "Don't save" while the engine still works on the picture, or before it has
+    // started: what the engine hands over while it stops does not mark the emptied window as holding a
+    // changed picture, and the next Open asks nothing.
+    void closingWhileTheEngineWorksLeavesNothingChanged_data()
+    {
+        QTest::addColumn<bool>("working");
+        QTest::newRow("the engine working") << true;
+        QTest::newRow("before the engine starts") << false;
+    }
+
+    void closingWhileTheEngineWorksLeavesNothingChanged()
+    {
+        QFETCH(bool, working);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_bigPhoto, answers));
+        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(mainWindow()->isPictureChanged());
+        // A second turn: the engine renders the picture anew.
+        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        // The engine's work has started on its thread, and its first signal waits for this thread.
+        if (working)
+            QVERIFY(waitUntil([] { return engine()->isProcessingActive(); }));
+        answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        // File > Close by its keys: the menu bar is greyed while the engine works.
+        pressOnWindow(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The picture has been modified. Do you want to save changes?")});
+        QVERIFY(!engine()->isPictureLoaded());
+        QVERIFY(!mainWindow()->isPictureChanged());
+        QVERIFY(!mainWindow()->form().action_Save->isEnabled());
+        QVERIFY(showsStartPage());
+        // The next Open goes straight to the file dialog.
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(engine()->isPictureLoaded());
+    }
+
     // While a tool is open, the commands that would work on a picture without the tool's pending
     // change stay disabled, also after the controls come back from the engine's work.
     void anOpenToolHoldsItsCommands()
@@ -82,8 +206,7 @@ private slots:
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(form.actionViewSingle->isEnabled());
         // Ctrl+S does nothing: no options dialog, no question.
-        mainWindow()->activateWindow();
-        QTest::keyClick(mainWindow(), Qt::Key_S, Qt::ControlModifier);
+        pressOnWindow(Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(100);
         QVERIFY(answers.texts().isEmpty());
         QVERIFY(mainWindow()->isPictureChanged());
@@ -145,9 +268,7 @@ private slots:
             } else if (how == QLatin1String("File > Exit")) {
                 clickMenuEntry(form.menu_File, form.action_Exit);
             } else {
-                mainWindow()->activateWindow();
-                QVERIFY(waitUntil([] { return mainWindow()->isActiveWindow(); }));
-                QTest::keyClick(mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+                pressOnWindow(Qt::Key_Q, Qt::ControlModifier);
             }
         };
         // What a close leaves, the dialogs that come answered as planned. The whole flow runs inside the
@@ -173,6 +294,10 @@ private slots:
                  QStringLiteral("asked [%1; %2], window shown 1, picture 1, changed 1, tool open 0")
                      .arg(toolQuestion, saveQuestion));
     }
+
+private:
+    // A photograph large enough that the engine's work on it outlasts a question answered at once.
+    QString m_bigPhoto;
 };
 
 ZYX_WINDOW_TEST_MAIN(TestMainWindowClosing)

@@ -15,6 +15,8 @@
 #include "utilsDll/dataLocations.h"
 #include "windowTestFiles.h"
 
+#include <zyxsamplegen/hostileJpeg.h>
+#include <zyxsamplegen/lateWriterPipe.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -28,6 +30,9 @@
 #include <QToolTip>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 class TestMainWindowOpening : public CDocumentWindowCase
 {
@@ -49,10 +54,17 @@ private slots:
         QTest::newRow("empty") << "empty" << notSupported << "The file is damaged." << true;
         QTest::newRow("grey") << "grey" << notSupported << "Grey and CMYK pictures are not supported." << true;
         QTest::newRow("CMYK") << "cmyk" << notSupported << "Grey and CMYK pictures are not supported." << true;
-        QTest::newRow("unreadable") << "unreadable" << notSupported << "The file cannot be read." << true;
+        // A path that names nothing readable says so alone: what the file holds is not known.
+        QTest::newRow("unreadable") << "unreadable" << QString() << "The file cannot be read." << true;
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
-        QTest::newRow("missing") << "missing" << notSupported << "The file does not exist." << true;
+        QTest::newRow("missing") << "missing" << QString() << "The file does not exist." << true;
+        QTest::newRow("loop of links") << "loop" << QString() << "The path is a loop of symbolic links." << true;
+        // A named pipe called .jpg: reading it would wait for a writer, holding the window.
+        QTest::newRow("named pipe") << "pipe" << QString() << "The path names no file but a folder, pipe or device."
+                                    << true;
         QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << true;
+        QTest::newRow("20000 x 15000 header") << "too large" << notSupported << "The picture is too large to be opened."
+                                              << true;
         QTest::newRow("truncated progressive") << "truncated progressive" << notOpened << "The file is damaged." << true;
         QTest::newRow("truncated portrait") << "truncated portrait" << notOpened << "The file is damaged." << true;
         // Its image directory comes after the pixels: without it the header check refuses the file.
@@ -72,7 +84,14 @@ private slots:
                                                                           : QStringLiteral("/picture.jpg"));
         const QByteArray photo = bytesOf(m_photo);
         const cv::Mat grey(120, 160, CV_8UC1, cv::Scalar(90));
-        if (kind == QLatin1String("truncated")) {
+        std::unique_ptr<zyxsamplegen::LateWriterPipe> pipe;
+        if (kind == QLatin1String("pipe")) {
+            pipe = std::make_unique<zyxsamplegen::LateWriterPipe>(QFile::encodeName(file).toStdString(),
+                                                                  std::chrono::seconds(20));
+            QVERIFY(pipe->made());
+        } else if (kind == QLatin1String("loop")) {
+            QVERIFY(QFile::link(file, file));
+        } else if (kind == QLatin1String("truncated")) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(photo.left(photo.size() / 2));
@@ -110,6 +129,13 @@ private slots:
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(bytes);
+        } else if (kind == QLatin1String("too large")) {
+            const std::vector<unsigned char> bytes = zyxsamplegen::jpegWithFrameSize(
+                std::vector<unsigned char>(photo.begin(), photo.end()), 20000, 15000);
+            QVERIFY(!bytes.empty());
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         } else if (kind == QLatin1String("small")) {
             cv::Mat small;
             cv::resize(cv::imread(m_photo.toStdString()), small, cv::Size(20, 20));
@@ -118,7 +144,7 @@ private slots:
 
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        if (kind == QLatin1String("missing")) {
+        if (kind == QLatin1String("missing") || kind == QLatin1String("loop")) {
             dropOnWindow(file);
         } else {
             CAsOrdinaryUser user;
@@ -135,7 +161,9 @@ private slots:
         }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(!answers.texts().isEmpty(), "no message was shown");
-        QCOMPARE(answers.texts().value(0), message + QStringLiteral("\n\n") + reason);
+        QCOMPARE(answers.texts().value(0), message.isEmpty() ? reason : message + QStringLiteral("\n\n") + reason);
+        if (pipe)
+            QVERIFY(!pipe->writerCame());
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);
         // A file that cannot be opened is no recent file, whose picture the start page would read.
         auto* recent = mainWindow()->findChild<CRecentFiles*>();
@@ -236,8 +264,8 @@ private slots:
         const QString notSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
         const QString damaged = notSupported + QStringLiteral("\n\nThe file is damaged.");
         QTest::newRow("drop: text named .jpg") << "drop" << "text" << damaged;
-        QTest::newRow("drop: unreadable") << "drop" << "unreadable" << notSupported + "\n\nThe file cannot be read.";
-        QTest::newRow("drop: missing") << "drop" << "missing" << notSupported + "\n\nThe file does not exist.";
+        QTest::newRow("drop: unreadable") << "drop" << "unreadable" << "The file cannot be read.";
+        QTest::newRow("drop: missing") << "drop" << "missing" << "The file does not exist.";
         QTest::newRow("drop: grey") << "drop" << "grey" << notSupported + "\n\nGrey and CMYK pictures are not supported.";
         // Refused while it is dragged, so that no drop comes.
         QTest::newRow("drop: .txt") << "drop" << "txt" << QString();
@@ -358,16 +386,20 @@ private slots:
             discardPicture(answers);
             auto* table = mainWindow()->findChild<QTableView*>(QStringLiteral("recentFilesWidget"));
             QVERIFY(table && table->isVisible());
-            for (int row = 0; row < table->model()->rowCount() && !tipped; ++row) {
-                for (int column = 0; column < table->model()->columnCount() && !tipped; ++column) {
-                    const QModelIndex cell = table->model()->index(row, column);
-                    if (QFileInfo(cell.data(CRecentFilesModel::PathRole).toString()) == QFileInfo(photo)) {
-                        tipped = table->viewport();
-                        at = table->visualRect(cell).center();
+            // The start page fills its cells as their thumbnails are decoded, one file after the other.
+            const auto findCell = [&] {
+                for (int row = 0; row < table->model()->rowCount() && !tipped; ++row) {
+                    for (int column = 0; column < table->model()->columnCount() && !tipped; ++column) {
+                        const QModelIndex cell = table->model()->index(row, column);
+                        if (QFileInfo(cell.data(CRecentFilesModel::PathRole).toString()) == QFileInfo(photo)) {
+                            tipped = table->viewport();
+                            at = table->visualRect(cell).center();
+                        }
                     }
                 }
-            }
-            QVERIFY2(tipped, "the start page does not show the photograph");
+                return tipped != nullptr;
+            };
+            QVERIFY2(waitUntil(findCell), "the start page does not show the photograph");
         }
         QHelpEvent help(QEvent::ToolTip, at, tipped->mapToGlobal(at));
         QApplication::sendEvent(tipped, &help);

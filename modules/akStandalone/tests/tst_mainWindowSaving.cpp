@@ -10,6 +10,7 @@
 #include "RecentFiles.h"
 #include "application.h"
 #include "utilsDll/settings.h"
+#include "programRun.h"
 #include "windowTestFiles.h"
 
 #include <zyxsamplegen/metadataSamples.h>
@@ -17,7 +18,9 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <QImageReader>
 #include <QPointer>
+#include <QProcess>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -42,6 +45,21 @@ QString noRightToMount(int error)
     return QStringLiteral("a full or read-only disk is a small file system mounted for the case, and the superuser "
                           "here may not mount one: %1")
         .arg(QString::fromLocal8Bit(strerror(error)));
+}
+
+// A second start of the built program with the file, run to its end: it hands the file to this
+// process's window, which answers second starts of its data folder. Its exit status.
+int runSecondStart(const QString& file)
+{
+    QProcess start;
+    start.setProcessChannelMode(QProcess::ForwardedChannels);
+    start.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {file});
+    if (!start.waitForFinished(60000)) {
+        start.kill();
+        start.waitForFinished();
+        return -1000;
+    }
+    return start.exitStatus() == QProcess::NormalExit ? qint8(start.exitCode()) : -1000;
 }
 
 // The "Image saved" events among the analytics requests received (each a GET whose data is the
@@ -340,6 +358,49 @@ private slots:
         auto* recent = mainWindow()->findChild<CRecentFiles*>();
         QVERIFY(recent);
         QCOMPARE(recent->recentFiles().value(0), copy);
+        discardPicture(answers);
+    }
+
+    // A second start that hands a file over while the Save As dialogs for the changed picture are open:
+    // the file waits for them, the picture the dialogs were opened for is saved under the name typed, and
+    // then the handed-over file opens (without a question: the picture was saved).
+    void handOverDuringSaveAsWaitsForTheDialogs_data()
+    {
+        QTest::addColumn<bool>("duringOptions");
+        QTest::newRow("file dialog") << false;
+        QTest::newRow("options dialog") << true;
+    }
+
+    void handOverDuringSaveAsWaitsForTheDialogs()
+    {
+        QFETCH(bool, duringOptions);
+        const QString folder = folderFor(QStringLiteral("hand-over-during-save-as"));
+        const QString saved = folder + QStringLiteral("/saved.jpg");
+        const QString other = folder + QStringLiteral("/handed-over.jpg");
+        QFile::remove(saved);
+        QImage small(64, 48, QImage::Format_RGB888);
+        small.fill(Qt::red);
+        QVERIFY(small.save(other, "JPG"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        changePicture();
+        int status = -1;
+        // Acts while the dialog is shown, then answers it.
+        auto handOverThen = [&](const CDialogAnswerer::Answer& answer) {
+            return [&, answer](QWidget* dialog) {
+                if (status == -1)
+                    status = runSecondStart(other);
+                return answer(dialog);
+            };
+        };
+        answers.plan(duringOptions ? CDialogAnswerer::typePath(saved) : handOverThen(CDialogAnswerer::typePath(saved)));
+        answers.plan(duringOptions ? handOverThen(CDialogAnswerer::acceptOptions()) : CDialogAnswerer::acceptOptions());
+        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done() && mainWindow()->openedFilePath() == other; }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(status, 0);
+        QVERIFY(QImageReader(saved).size().width() > 2 * small.width());
+        QVERIFY(!answers.texts().join(QLatin1Char('\n')).contains(QStringLiteral("modified")));
         discardPicture(answers);
     }
 

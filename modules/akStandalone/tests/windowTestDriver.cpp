@@ -1,5 +1,6 @@
 #include "windowTestDriver.h"
 
+#include "CProcessEngine.h"
 #include "CSettingsWidget.h"
 #include "IProcessEngine.h"
 #include "application.h"
@@ -20,7 +21,14 @@
 
 CMainWindow* mainWindow()
 {
-    return qobject_cast<CMainWindow*>(static_cast<CApplication*>(qApp)->mainWindow());
+    if (auto* window = qobject_cast<CMainWindow*>(static_cast<CApplication*>(qApp)->mainWindow()))
+        return window;
+    // A test that makes the window itself.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<CMainWindow*>(widget))
+            return window;
+    }
+    return nullptr;
 }
 
 IProcessEngine* engine()
@@ -66,6 +74,19 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+bool engineHasNothingToDo()
+{
+    IProcessEngine* processEngine = engine();
+    if (processEngine->isProcessingActive())
+        return false;
+    if (!processEngine->isPictureLoaded() || !processEngine->hasTasksForProcessing())
+        return true;
+    // Full pixels held back by the test: what needs them waits, and nothing else is due.
+    auto* engineItself = dynamic_cast<CProcessEngine*>(processEngine);
+    return engineItself && engineItself->openStage() == COpenStage::FullArrived
+        && engineItself->armedProcessingWait() < 0;
+}
+
 bool waitForIdleWindow()
 {
     // What the last input posted or timed at once reaches its receivers first: a change's request to the
@@ -79,9 +100,8 @@ bool waitForIdleWindow()
     // The menu bar and closing come back last: the views' processing overlay leaves after the work.
     return waitUntil([] {
         const Ui_MainWindow& form = mainWindow()->form();
-        return !(engine()->isPictureLoaded() && engine()->hasTasksForProcessing()) && !engine()->isProcessingActive()
-            && form.toolBar->isEnabled() && form.menuBar->isEnabled() && form.action_Exit->isEnabled()
-            && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
+        return engineHasNothingToDo() && form.toolBar->isEnabled() && form.menuBar->isEnabled()
+            && form.action_Exit->isEnabled() && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
     });
 }
 
@@ -105,6 +125,18 @@ void chooseFromMenu(QAction* action)
     QVERIFY2(action->isEnabled(), qPrintable(action->objectName() + QStringLiteral(" is greyed out")));
     note(QStringLiteral("command %1").arg(action->objectName()));
     action->trigger();
+}
+
+void pressOnWindow(int key, Qt::KeyboardModifiers modifiers)
+{
+    CMainWindow* window = mainWindow();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    window->setFocus(Qt::OtherFocusReason);
+    note(QStringLiteral("keys %1").arg(QKeySequence(int(modifiers) | key).toString()));
+    QTest::keyClick(window, Qt::Key(key), modifiers);
 }
 
 void closeImage()

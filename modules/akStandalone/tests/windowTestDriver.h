@@ -24,6 +24,9 @@ QString afterDictionary();
 // under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
 // that waits for something that never comes fails in place of the whole test running out of time.
 bool waitUntil(const std::function<bool()>& condition);
+// Whether no engine task runs or is due: while a test holds the full pixels of a picture opened from its
+// coarse ones, the work that needs them waits and does not count.
+bool engineHasNothingToDo();
 // Waits until the engine has nothing left to do for the picture and the window offers its controls again.
 bool waitForIdleWindow();
 
@@ -31,6 +34,9 @@ bool waitForIdleWindow();
 void clickToolBar(QAction* action);
 // A command of the File menu, chosen as a user chooses it: only while the menu offers it.
 void chooseFromMenu(QAction* action);
+// Keys as the user presses them on the window rather than on a palette's text field, sent at once when
+// the window is active already (before the engine's next answer).
+void pressOnWindow(int key, Qt::KeyboardModifiers modifiers);
 // The File menu's Close command.
 void closeImage();
 // A click on the menu's entry, greyed out or not, as a user clicks; the menu is closed after it.

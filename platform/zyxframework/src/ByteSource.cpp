@@ -1,7 +1,10 @@
 #include "ByteSource.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zyx {
 namespace detail {
@@ -17,16 +20,46 @@ bool MemorySource::read(uint64_t offset, void* buffer, size_t n) const
 
 FileSource::FileSource(const std::string& path)
 {
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
-        return;
     struct stat st;
-    if (fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    if (stat(path.c_str(), &st) != 0) {
+        m_error = errno;
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        m_notRegular = true;
+        return;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = errno;
+        return;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_notRegular = true;
+        close(fd);
+        return;
+    }
+    m_file = fdopen(fd, "rb");
+    if (!m_file) {
+        m_error = errno;
+        close(fd);
         return;
     }
     m_size = static_cast<uint64_t>(st.st_size);
+}
+
+void FileSource::describeFailure(const std::string& path, ImageStatus* status) const
+{
+    if (!status)
+        return;
+    if (m_notRegular)
+        status->Set(kImageStatusCannotRead, "The path " + path + " names no file but a folder, pipe, device or socket");
+    else if (m_error == ENOENT || m_error == ENOTDIR)
+        status->Set(kImageStatusFileNotFound, "The file " + path + " does not exist", m_error);
+    else if (m_error == ELOOP)
+        status->Set(kImageStatusCannotRead, "The path " + path + " is a loop of symbolic links", m_error);
+    else
+        status->Set(kImageStatusCannotRead, "The file " + path + " cannot be read: " + std::strerror(m_error), m_error);
 }
 
 FileSource::~FileSource()

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ZyxFramework/Status.h"
+
 namespace Zyx {
 namespace detail {
 
@@ -29,6 +31,9 @@ private:
     size_t m_size;
 };
 
+// A regular file, opened without ever blocking: a path naming a pipe, a device, a socket or a folder is
+// refused from its status before any open (opening a pipe waits for a writer), and the open itself does
+// not wait either, in case the path was replaced in between.
 class FileSource : public ByteSource {
 public:
     explicit FileSource(const std::string& path);
@@ -38,10 +43,14 @@ public:
     bool isOpen() const { return m_file != nullptr; }
     uint64_t size() const override { return m_size; }
     bool read(uint64_t offset, void* buffer, size_t n) const override;
+    // Why the file is not open, as a load status (code, message and the system's error number).
+    void describeFailure(const std::string& path, ImageStatus* status) const;
 
 private:
     std::FILE* m_file = nullptr;
     uint64_t m_size = 0;
+    int m_error = 0;          // errno of the failed status read or open
+    bool m_notRegular = false;
 };
 
 } // namespace detail

@@ -8,8 +8,11 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "ByteSource.h"
 #include "ExifImpl.h"
+#include "HeaderProbe.h"
 #include "IptcAsWritten.h"
+#include "JpegMetadataSegments.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/LuaSerializer.h"
@@ -96,6 +99,17 @@ std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size)
         !allowedExiv2Type(Exiv2::ImageFactory::getType(data, static_cast<long>(size))))
         return nullptr;
     return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(data, static_cast<long>(size)).release());
+}
+
+std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, const std::string* path, FileFormat format,
+                                               std::vector<uint8_t>* bounded)
+{
+    if (format == kFileFormatJPEG && BoundedJpegMetadata(source, bounded))
+        return OpenExiv2(bounded->data(), bounded->size());
+    if (path)
+        return OpenExiv2(*path);
+    const auto& memory = static_cast<const MemorySource&>(source);
+    return OpenExiv2(memory.data(), static_cast<size_t>(memory.size()));
 }
 
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type)
@@ -373,15 +387,16 @@ bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& op
             status->Set(kImageStatusInvalidArgument, "No file was given");
         return false;
     }
-    if (!detail::fileExists(path)) {
-        if (status)
-            status->Set(kImageStatusFileNotFound, "The file " + path + " does not exist");
+    const detail::FileSource source(path);
+    if (!source.isOpen()) {
+        source.describeFailure(path, status);
         return false;
     }
     if (format == kFileFormatUnknown)
-        format = GetFileFormat(path);
+        format = detail::SniffFormat(source, path);
     try {
-        auto image = detail::OpenExiv2(path);
+        std::vector<uint8_t> bounded;
+        auto image = detail::OpenExiv2Bounded(source, &path, format, &bounded);
         if (!image) {
             if (status)
                 status->Set(kImageStatusUnknownFormat, "The file " + path + " holds no known image format");

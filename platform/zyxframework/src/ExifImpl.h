@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <exiv2/exiv2.hpp>
 
@@ -58,6 +59,14 @@ namespace detail {
 std::unique_ptr<Exiv2::Image> OpenExiv2(const std::string& path);
 std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size);
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
+
+class ByteSource;
+// The one way the metadata library sees an image file: a JPEG's metadata segments are bounded first
+// (the small JPEG made of them is held in bounded); other files go as they are, from path (null: source
+// is a MemorySource). source is the file already opened by its caller, so a path that names no regular
+// file never reaches the library.
+std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, const std::string* path, FileFormat format,
+                                               std::vector<uint8_t>* bounded);
 
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();

@@ -1,4 +1,5 @@
 #include "HeaderProbe.h"
+#include "JpegMarkers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,12 +26,6 @@ void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& mes
 {
     if (status)
         status->Set(code, message);
-}
-
-bool sizeWithinLimits(unsigned w, unsigned h)
-{
-    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide &&
-           static_cast<uint64_t>(w) * h <= kMaxImagePixels;
 }
 
 // ---- TIFF ----
@@ -198,7 +193,7 @@ bool probeTiff(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
     }
     info->width = w;
     info->height = h;
-    if (!sizeWithinLimits(w, h)) {
+    if (!ImageSizeWithinLimits(w, h)) {
         setStatus(status, kImageStatusTooLarge,
                   "The TIFF image size " + std::to_string(w) + " x " + std::to_string(h) + " is not supported");
         return false;
@@ -304,31 +299,33 @@ bool isSof(uint8_t m)
     return (m >= 0xC0 && m <= 0xCF) && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
 
+// The markers libjpeg reads in a header; any other stops its decoder.
+bool libjpegKnows(uint8_t m)
+{
+    return (m >= 0xC0 && m <= 0xDD) || (m >= 0xE0 && m <= 0xEF) || m == 0xFE || IsStandaloneJpegMarker(m);
+}
+
 bool probeJpeg(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatus* status)
 {
     uint64_t pos = 2;
     bool haveSof = false;
     const uint64_t size = s.size();
     for (int guard = 0; guard < 100000; ++guard) {
-        uint8_t b[2];
-        if (!s.read(pos, b, 2)) {
+        uint64_t at = 0;
+        uint8_t m = 0;
+        if (!NextJpegMarker(s, pos, &at, &m)) {
             setStatus(status, kImageStatusCorrupt, "The JPEG file ends inside its header");
             return false;
         }
-        if (b[0] != 0xFF) {
-            setStatus(status, kImageStatusCorrupt, "The JPEG file has a bad marker");
-            return false;
-        }
-        uint8_t m = b[1];
-        if (m == 0xFF) {  // fill byte
-            ++pos;
-            continue;
-        }
-        pos += 2;
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7))
+        pos = at + 2;
+        if (IsStandaloneJpegMarker(m))
             continue;
         if (m == 0xD8 || m == 0xD9) {
             setStatus(status, kImageStatusCorrupt, "The JPEG file has no image data");
+            return false;
+        }
+        if (!libjpegKnows(m)) {
+            setStatus(status, kImageStatusCorrupt, "The JPEG file has a bad marker");
             return false;
         }
         uint8_t lb[2];
@@ -342,6 +339,10 @@ bool probeJpeg(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
             return false;
         }
         if (isSof(m)) {
+            if (haveSof) {
+                setStatus(status, kImageStatusCorrupt, "The JPEG file has two frame headers");
+                return false;
+            }
             uint8_t sof[6];
             if (len < 8 || !s.read(pos + 2, sof, 6)) {
                 setStatus(status, kImageStatusCorrupt, "The JPEG frame header is broken");
@@ -373,7 +374,7 @@ bool probeJpeg(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
                 setStatus(status, kImageStatusCorrupt, "The JPEG frame header has a wrong length");
                 return false;
             }
-            if (!sizeWithinLimits(info->width, info->height)) {
+            if (!ImageSizeWithinLimits(info->width, info->height)) {
                 setStatus(status, kImageStatusTooLarge,
                           "The JPEG image size " + std::to_string(info->width) + " x " +
                               std::to_string(info->height) + " is not supported");
@@ -390,11 +391,8 @@ bool probeJpeg(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
             }
             // An end-of-image marker can only appear as such inside the coded data; a file cut short lacks it.
             const uint64_t dataStart = pos + len;
-            // Every 8 x 8 block of the first component costs at least one bit of coded data: a header
-            // promising far more blocks than the data can hold is refused before pixels are allocated.
-            const uint64_t blocks = (uint64_t(info->width) + 7) / 8 * ((uint64_t(info->height) + 7) / 8);
             auto plausible = [&](uint64_t end) {
-                if ((end - dataStart) * 8 >= blocks)
+                if (JpegDataCanHold(end - dataStart, info->width, info->height))
                     return true;
                 setStatus(status, kImageStatusCorrupt, "The JPEG data is far too short for the promised image size");
                 return false;
@@ -433,6 +431,18 @@ bool probeJpeg(const ByteSource& s, bool checkData, HeaderInfo* info, ImageStatu
 }
 
 } // namespace
+
+bool ImageSizeWithinLimits(unsigned w, unsigned h)
+{
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide &&
+           static_cast<uint64_t>(w) * h <= kMaxImagePixels;
+}
+
+bool JpegDataCanHold(uint64_t codedBytes, unsigned w, unsigned h)
+{
+    const uint64_t blocks = (uint64_t(w) + 7) / 8 * ((uint64_t(h) + 7) / 8);
+    return codedBytes * 8 >= blocks;
+}
 
 FileFormat SniffFormat(const ByteSource& source, const std::string& path)
 {

@@ -22,6 +22,12 @@ struct HeaderInfo {
     std::string make;
 };
 
+// Within the size limits of decodable images (Image.h).
+bool ImageSizeWithinLimits(unsigned width, unsigned height);
+// Every 8 x 8 block of a JPEG's first component costs at least one bit of coded data: a frame promising
+// far more blocks than its coded data can hold is refused before pixels are allocated.
+bool JpegDataCanHold(uint64_t codedBytes, unsigned width, unsigned height);
+
 // Format from the first bytes (and the extension for TIFF-based RAW files).
 FileFormat SniffFormat(const ByteSource& source, const std::string& path);
 

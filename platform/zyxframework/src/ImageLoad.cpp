@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 #include <new>
-#include <sys/stat.h>
 
 #include <opencv2/imgproc.hpp>
 
@@ -43,19 +42,12 @@ struct Input {
     size_t size = 0;
 };
 
-// A JPEG's metadata segments are bounded first (held in bounded); other files go to exiv2 as they are.
 std::unique_ptr<Exiv2::Image> openExiv2(const Input& in, FileFormat format, std::vector<uint8_t>* bounded)
 {
-    if (format == kFileFormatJPEG) {
-        std::unique_ptr<detail::ByteSource> source;
-        if (in.data)
-            source = std::make_unique<detail::MemorySource>(in.data, in.size);
-        else
-            source = std::make_unique<detail::FileSource>(*in.path);
-        if (detail::BoundedJpegMetadata(*source, bounded))
-            return detail::OpenExiv2(bounded->data(), bounded->size());
-    }
-    return in.data ? detail::OpenExiv2(in.data, in.size) : detail::OpenExiv2(*in.path);
+    if (in.data)
+        return detail::OpenExiv2Bounded(detail::MemorySource(in.data, in.size), nullptr, format, bounded);
+    const detail::FileSource file(*in.path);
+    return detail::OpenExiv2Bounded(file, in.path, format, bounded);
 }
 
 // Metadata is a bonus: a file whose metadata exiv2 cannot read still loads, with what could be read.
@@ -124,11 +116,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         }
         auto file = std::make_unique<detail::FileSource>(*in.path);
         if (!file->isOpen()) {
-            struct stat st;
-            if (stat(in.path->c_str(), &st) != 0)
-                setStatus(status, kImageStatusFileNotFound, "The file " + *in.path + " does not exist");
-            else
-                setStatus(status, kImageStatusCannotRead, "The file " + *in.path + " cannot be read");
+            file->describeFailure(*in.path, status);
             return nullptr;
         }
         source = std::move(file);
@@ -225,6 +213,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     std::string error;
     bool outOfMemory = false;
     bool cancelled = false;
+    bool tooLarge = false;
     bool decodedOk = false;
     if (jpeg) {
         detail::JpegDecodeOptions jpegOptions;
@@ -232,10 +221,13 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         jpegOptions.fast = level == kSmall;
         jpegOptions.firstScansOnly = level == kCoarse;
         jpegOptions.progress = progress;
+        jpegOptions.frameWidth = header.width;
+        jpegOptions.frameHeight = header.height;
         detail::JpegDecodeFailure failure = detail::kJpegDecoded;
         decodedOk = detail::DecodeJpeg(in.data, in.size, jpegOptions, &decoded, &error, &failure);
         outOfMemory = failure == detail::kJpegOutOfMemory;
         cancelled = failure == detail::kJpegCancelled;
+        tooLarge = failure == detail::kJpegTooLarge;
     } else if (level == kCoarse) {
         bool notAvailable = false;
         decodedOk = detail::DecodeTiffFileCoarse(*in.path, &decoded, &error, &outOfMemory, &notAvailable);
@@ -262,6 +254,8 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
             setStatus(status, kImageStatusCancelled, "The load was cancelled");
         else if (outOfMemory)
             setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+        else if (tooLarge)
+            setStatus(status, kImageStatusTooLarge, "The " + kind + " image size is not supported: " + error);
         else
             setStatus(status, kImageStatusCorrupt, "The " + kind + " data is broken: " + error);
         return nullptr;

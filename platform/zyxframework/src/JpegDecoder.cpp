@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "HeaderProbe.h"
 #include "JpegCoefficientMemory.h"
 #include "JpegErrors.h"
 #include "PixelMemory.h"
@@ -114,6 +115,25 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
     cinfo.progress = &monitor.pub;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    // The header read has taken only the decoder's small tables: the frame it will decode is checked now.
+    const unsigned frameWidth = cinfo.image_width, frameHeight = cinfo.image_height;
+    const uint64_t codedBytes = cinfo.src->bytes_in_buffer;  // from the first scan's data to the end
+    const char* refusal = nullptr;
+    if (!ImageSizeWithinLimits(frameWidth, frameHeight)) {
+        *failure = kJpegTooLarge;
+        refusal = "the frame's size is beyond the limits";
+    } else if (options.frameWidth && (frameWidth != options.frameWidth || frameHeight != options.frameHeight)) {
+        refusal = "the frame the decoder reads is not the one its header check saw";
+    } else if (!JpegDataCanHold(codedBytes, frameWidth, frameHeight)) {
+        refusal = "its data is far too short for the frame's size";
+    }
+    if (refusal) {
+        jpeg_destroy_decompress(&cinfo);
+        *error = refusal;
+        if (*failure == kJpegDecoded)
+            *failure = kJpegBroken;
+        return false;
+    }
     if (options.firstScansOnly && !cinfo.progressive_mode) {
         jpeg_destroy_decompress(&cinfo);
         *error = "the file has no first scans to show";

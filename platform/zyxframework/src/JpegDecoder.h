@@ -25,9 +25,20 @@ struct JpegDecodeOptions {
     // scaleDenominator says); a file of one pass fails with kJpegNotProgressive.
     bool firstScansOnly = false;
     const Progress* progress = nullptr;  // asked between rows and scans; cancelled stops the decode
+    // The frame size the header check saw (0: not checked). Whatever it saw, the frame libjpeg reads is
+    // held to the size limits and to what its coded data can hold, and to this size, before any
+    // memory for it is taken.
+    unsigned frameWidth = 0, frameHeight = 0;
 };
 
-enum JpegDecodeFailure { kJpegDecoded, kJpegBroken, kJpegOutOfMemory, kJpegCancelled, kJpegNotProgressive };
+enum JpegDecodeFailure {
+    kJpegDecoded,
+    kJpegBroken,
+    kJpegOutOfMemory,
+    kJpegCancelled,
+    kJpegNotProgressive,
+    kJpegTooLarge
+};
 
 // Whether the data's header opens a progressive file (false for data libjpeg cannot read).
 bool IsProgressiveJpeg(const uint8_t* data, size_t size);

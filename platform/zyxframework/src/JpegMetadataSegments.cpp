@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "JpegMarkers.h"
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
@@ -38,16 +39,14 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments)
     uint64_t pos = 2;
     for (int guard = 0; guard < 65536; ++guard) {
         uint8_t b[4];
-        if (!s.read(pos, b, 2) || b[0] != 0xFF)
+        uint64_t at = 0;
+        uint8_t marker = 0;
+        if (!NextJpegMarker(s, pos, &at, &marker))
             return false;
-        if (b[1] == 0xFF) {
-            ++pos;
-            continue;
-        }
-        const uint8_t marker = b[1];
+        pos = at;
         if (marker == 0xD9 || marker == 0xDA)
             break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+        if (IsStandaloneJpegMarker(marker) || marker == 0xD8) {
             pos += 2;
             continue;
         }

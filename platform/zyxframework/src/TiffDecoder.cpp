@@ -82,50 +82,45 @@ public:
         const unsigned step = planar ? 1 : m_l.samples;
         const unsigned channels = planar ? 1 : 3;
         const unsigned bytes = m_l.bits / 8;
-        const uint64_t bufferBytes = m_l.tiled ? TIFFTileSize64(m_tif) : TIFFScanlineSize64(m_tif);
-        if (bufferBytes == 0 || bufferBytes > kMaxPieceBytes) {
-            *error = m_l.tiled ? "the TIFF tile size is impossible" : "the TIFF row size is impossible";
-            return false;
+        return readPieces(planes, size_t(m_l.tileWidth) * step * bytes,
+                          [&](unsigned plane, const uint8_t* source, uint32_t x, unsigned count, uint32_t y) {
+                              const unsigned first = planar ? plane : 0;
+                              uint8_t* target = row(y) + size_t(x) * 3 * bytes;
+                              if (bytes == 1)
+                                  copyRun<uint8_t>(source, step, count, gray, first, channels, target);
+                              else
+                                  copyRun<uint16_t>(source, step, count, gray, first, channels, target);
+                          },
+                          error);
+    }
+
+    // 8-bit colour indices through the file's colour map, in strips or tiles. Read here
+    // rather than through libtiff's RGBA conversion, which misreads uncompressed tiles of them when the
+    // file is not mapped (and files are never mapped: see OpenTiffFile).
+    bool readPalette(std::string* error)
+    {
+        uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+        if (!TIFFGetField(m_tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+            return fail(error, "the TIFF has no colour map");
+        constexpr unsigned entries = 256;
+        // Old writers stored 8-bit maps: libtiff takes a map without a value over 255 for one, and so do we.
+        bool eightBit = true;
+        for (unsigned i = 0; i < entries && eightBit; ++i)
+            eightBit = red[i] < 256 && green[i] < 256 && blue[i] < 256;
+        const unsigned shift = eightBit ? 0 : 8;
+        std::vector<uint8_t> map(size_t(entries) * 3);
+        for (unsigned i = 0; i < entries; ++i) {
+            map[3 * i] = static_cast<uint8_t>(red[i] >> shift);
+            map[3 * i + 1] = static_cast<uint8_t>(green[i] >> shift);
+            map[3 * i + 2] = static_cast<uint8_t>(blue[i] >> shift);
         }
-        std::vector<uint8_t> buffer;
-        try {
-            buffer.resize(static_cast<size_t>(bufferBytes));
-        } catch (const std::bad_alloc&) {
-            *error = "not enough memory for the decoder";
-            return false;
-        }
-        for (unsigned plane = 0; plane < planes; ++plane) {
-            const unsigned first = planar ? plane : 0;
-            auto copy = [&](const uint8_t* source, unsigned count, uint8_t* target) {
-                if (bytes == 1)
-                    copyRun<uint8_t>(source, step, count, gray, first, channels, target);
-                else
-                    copyRun<uint16_t>(source, step, count, gray, first, channels, target);
-            };
-            if (!m_l.tiled) {
-                for (uint32_t y = 0; y < m_l.height; ++y) {
-                    if (TIFFReadScanline(m_tif, buffer.data(), y, static_cast<uint16_t>(plane)) < 0)
-                        return fail(error, "a TIFF row cannot be decoded");
-                    copy(buffer.data(), m_l.width, row(y));
-                }
-                continue;
-            }
-            const size_t tileRowBytes = static_cast<size_t>(TIFFTileRowSize64(m_tif));
-            if (tileRowBytes < size_t(m_l.tileWidth) * step * bytes ||
-                buffer.size() < tileRowBytes * m_l.tileLength)
-                return fail(error, "the TIFF tile size is impossible");
-            for (uint32_t ty = 0; ty < m_l.height; ty += m_l.tileLength) {
-                for (uint32_t tx = 0; tx < m_l.width; tx += m_l.tileWidth) {
-                    if (TIFFReadTile(m_tif, buffer.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
-                        return fail(error, "a TIFF tile cannot be decoded");
-                    const unsigned w = std::min(m_l.tileWidth, m_l.width - tx);
-                    const unsigned h = std::min(m_l.tileLength, m_l.height - ty);
-                    for (unsigned y = 0; y < h; ++y)
-                        copy(buffer.data() + tileRowBytes * y, w, row(ty + y) + size_t(tx) * 3 * bytes);
-                }
-            }
-        }
-        return true;
+        return readPieces(1, m_l.tileWidth,
+                          [&](unsigned, const uint8_t* source, uint32_t x, unsigned count, uint32_t y) {
+                              uint8_t* target = row(y) + size_t(x) * 3;
+                              for (unsigned i = 0; i < count; ++i, target += 3)
+                                  std::memcpy(target, &map[3 * size_t(source[i])], 3);
+                          },
+                          error);
     }
 
     // Every step-th row and column: the strips holding those rows alone are decoded, each once.
@@ -216,6 +211,46 @@ public:
 private:
     uint8_t* row(uint32_t y) const { return m_out->data + m_out->rowBytes * y; }
 
+    // Decodes each plane's rows or tiles in turn: copy(plane, source, x, count, y) takes a run of count
+    // pixels of row y from column x on. tileRowBytes: the least a tile's row holds.
+    template <typename Copy>
+    bool readPieces(unsigned planes, size_t tileRowBytes, Copy copy, std::string* error)
+    {
+        const uint64_t bufferBytes = m_l.tiled ? TIFFTileSize64(m_tif) : TIFFScanlineSize64(m_tif);
+        if (bufferBytes == 0 || bufferBytes > kMaxPieceBytes)
+            return fail(error, m_l.tiled ? "the TIFF tile size is impossible" : "the TIFF row size is impossible");
+        std::vector<uint8_t> buffer;
+        try {
+            buffer.resize(static_cast<size_t>(bufferBytes));
+        } catch (const std::bad_alloc&) {
+            return fail(error, "not enough memory for the decoder");
+        }
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            if (!m_l.tiled) {
+                for (uint32_t y = 0; y < m_l.height; ++y) {
+                    if (TIFFReadScanline(m_tif, buffer.data(), y, static_cast<uint16_t>(plane)) < 0)
+                        return fail(error, "a TIFF row cannot be decoded");
+                    copy(plane, buffer.data(), 0, m_l.width, y);
+                }
+                continue;
+            }
+            const size_t rowBytes = static_cast<size_t>(TIFFTileRowSize64(m_tif));
+            if (rowBytes < tileRowBytes || buffer.size() < rowBytes * m_l.tileLength)
+                return fail(error, "the TIFF tile size is impossible");
+            for (uint32_t ty = 0; ty < m_l.height; ty += m_l.tileLength) {
+                for (uint32_t tx = 0; tx < m_l.width; tx += m_l.tileWidth) {
+                    if (TIFFReadTile(m_tif, buffer.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
+                        return fail(error, "a TIFF tile cannot be decoded");
+                    const unsigned w = std::min(m_l.tileWidth, m_l.width - tx);
+                    const unsigned h = std::min(m_l.tileLength, m_l.height - ty);
+                    for (unsigned y = 0; y < h; ++y)
+                        copy(plane, buffer.data() + rowBytes * y, tx, w, ty + y);
+                }
+            }
+        }
+        return true;
+    }
+
     bool fail(std::string* error, const std::string& what) const
     {
         if (error->empty())
@@ -262,6 +297,8 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     }
 
     const bool keep = keepsSamples(l);
+    const bool palette = l.photometric == PHOTOMETRIC_PALETTE && l.samples == 1 && l.planar == PLANARCONFIG_CONTIG
+        && l.bits == 8 && l.sampleFormat == SAMPLEFORMAT_UINT;
     if (reduction && (!keep || l.tiled || l.planar != PLANARCONFIG_CONTIG
                       || (reduction->fewRowsPerStrip && l.rowsPerStrip > 2))) {
         reduction->available = false;
@@ -287,7 +324,11 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     out->storage = std::move(storage);
     Reader reader(tif, l, out);
     std::string readError;
-    if (reduction ? reader.readReduced(step, &readError) : keep ? reader.readSamples(&readError) : reader.readConverted(&readError))
+    const bool read = reduction ? reader.readReduced(step, &readError)
+        : keep                  ? reader.readSamples(&readError)
+        : palette               ? reader.readPalette(&readError)
+                                : reader.readConverted(&readError);
+    if (read)
         return true;
     // libtiff's own message says more than ours.
     *error = messages->error.empty() ? readError : messages->error;

@@ -1,8 +1,9 @@
 #pragma once
 // TIFF decoding through libtiff into interleaved RGB in the file's stored row order (the orientation
 // entry is applied later, with the metadata, as for JPEG). 8- and 16-bit grey and RGB, contiguous or
-// planar, in strips or tiles and with any compression libtiff knows, keep their samples; other kinds
-// (palette, CMYK, YCbCr, other depths) go through libtiff's RGBA conversion into 8 bits.
+// planar, in strips or tiles and with any compression libtiff knows, keep their samples; 8-bit colour
+// indices go through the file's colour map into 8 bits; other kinds (CMYK, YCbCr, other depths) go
+// through libtiff's RGBA conversion into 8 bits.
 
 #include <cstddef>
 #include <cstdint>

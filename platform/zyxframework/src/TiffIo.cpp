@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ZyxFramework/Logging.h"
@@ -137,10 +139,24 @@ TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages)
         messages->error = "not enough memory for the TIFF reader";
         return nullptr;
     }
-    TIFF* tif = TIFFOpenExt(path.c_str(), "rm", options);
-    TIFFOpenOptionsFree(options);
-    if (!tif && messages->error.empty())
+    // Opened as the header checks open it: never waiting (a path replaced by a pipe since), regular files only.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        TIFFOpenOptionsFree(options);
         messages->error = "the file cannot be opened as TIFF";
+        return nullptr;
+    }
+    // The handle's close closes the descriptor.
+    TIFF* tif = TIFFFdOpenExt(fd, path.c_str(), "rm", options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) {
+        close(fd);
+        if (messages->error.empty())
+            messages->error = "the file cannot be opened as TIFF";
+    }
     return tif;
 }
 

@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QScopeGuard>
+#include <cerrno>
+#include <memory>
+#include <zyxsamplegen/hostileJpeg.h>
+#include <zyxsamplegen/lateWriterPipe.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -16,6 +20,7 @@
 #include "ZyxFramework/ImageWriter.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/OpenCVBridge.h"
+#include "ZyxFramework/ThreadGraph.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
 
@@ -84,16 +89,6 @@ size_t findSof(const Bytes& jpeg)
             return i;
     }
     return 0;
-}
-
-Bytes jpegWithSize(Bytes jpeg, unsigned w, unsigned h)
-{
-    const size_t sof = findSof(jpeg);
-    jpeg[sof + 5] = h >> 8;
-    jpeg[sof + 6] = h & 0xFF;
-    jpeg[sof + 7] = w >> 8;
-    jpeg[sof + 8] = w & 0xFF;
-    return jpeg;
 }
 
 } // namespace
@@ -424,9 +419,9 @@ void TestZyxFramework::brokenFiles_data()
     QTest::newRow("jpeg cut in header") << Bytes(jpeg.begin(), jpeg.begin() + 40) << corrupt;
     QTest::newRow("jpeg without end marker") << noEnd << corrupt;
     QTest::newRow("jpeg bad marker") << badMarker << corrupt;
-    QTest::newRow("jpeg zero width") << jpegWithSize(jpeg, 0, 48) << tooLarge;
-    QTest::newRow("jpeg gigapixels") << jpegWithSize(jpeg, 65000, 65000) << tooLarge;
-    QTest::newRow("jpeg size not matching data") << jpegWithSize(jpeg, 6400, 4800) << corrupt;
+    QTest::newRow("jpeg zero width") << zyxsamplegen::jpegWithFrameSize(jpeg, 0, 48) << tooLarge;
+    QTest::newRow("jpeg gigapixels") << zyxsamplegen::jpegWithFrameSize(jpeg, 65000, 65000) << tooLarge;
+    QTest::newRow("jpeg size not matching data") << zyxsamplegen::jpegWithFrameSize(jpeg, 6400, 4800) << corrupt;
     QTest::newRow("jpeg two components") << badComponents << corrupt;
 
     const Bytes tiff = tinyTiff(TiffSpec());
@@ -476,6 +471,109 @@ void TestZyxFramework::brokenFiles()
 
     QVERIFY(!Zyx::LoadFullImage(path("does-not-exist.jpg").toStdString(), -1, Zyx::Dictionary(), &status));
     QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusFileNotFound));
+}
+
+void TestZyxFramework::strayBytesAsLibjpegReadsThem_data()
+{
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<Bytes>("asLibjpegReadsIt");
+    const Bytes jpeg = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    QCOMPARE(jpeg[20], 0xFF);  // the marker after the JFIF segment
+    Bytes afterStart = jpeg;
+    afterStart.insert(afterStart.begin() + 2, {0xFF, 0x00, 0x12, 0x34});
+    Bytes beforeMarker = jpeg;
+    beforeMarker.insert(beforeMarker.begin() + 20, {0x00, 0x11, 0xFF, 0x00, 0x22});
+    QTest::newRow("FF 00 after the start marker") << afterStart << jpeg;
+    QTest::newRow("bytes before a marker") << beforeMarker << jpeg;
+    // The frame libjpeg decodes hides behind FF 00; a comment swallows the 64 x 48 frame header.
+    for (const auto& size : {std::make_pair(8000u, 8000u), std::make_pair(20000u, 15000u)}) {
+        const Bytes hidden = zyxsamplegen::jpegHidingItsFrame(jpeg, size.first, size.second);
+        QVERIFY(!hidden.empty());
+        QTest::addRow("%u x %u frame behind FF 00", size.first, size.second)
+            << hidden << zyxsamplegen::jpegWithFrameSize(jpeg, size.first, size.second);
+    }
+}
+
+// Bytes among the markers that libjpeg skips are skipped by the header checks and the metadata reader as
+// well: a file loads, or is refused, as the file libjpeg reads in it, before any pixel is decoded.
+void TestZyxFramework::strayBytesAsLibjpegReadsThem()
+{
+    QFETCH(Bytes, content);
+    QFETCH(Bytes, asLibjpegReadsIt);
+    const std::string p = path("stray.jpg").toStdString();
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    using Loader = Zyx::Image* (*)(const std::string&, Zyx::FileFormat, const Zyx::Dictionary&, Zyx::ImageStatus*,
+                                   Zyx::Progress*);
+    const auto info = [](const std::string& file, Zyx::FileFormat format, const Zyx::Dictionary& o,
+                         Zyx::ImageStatus* status, Zyx::Progress*) { return Zyx::LoadInfoImage(file, format, o, status); };
+    for (Loader load : {Loader(info), Loader(Zyx::LoadSmallImage), Loader(Zyx::LoadFullImage)}) {
+        Zyx::ImageStatus status[2];
+        std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image[2];
+        const Bytes* files[2] = {&content, &asLibjpegReadsIt};
+        for (int i = 0; i < 2; ++i) {
+            testimg::writeFile(p, *files[i]);
+            image[i].reset(load(p, -1, options, &status[i], nullptr));
+        }
+        QCOMPARE(int(status[0].GetCode()), int(status[1].GetCode()));
+        QCOMPARE(status[0].GetMessage(), status[1].GetMessage());
+        QCOMPARE(bool(image[0]), bool(image[1]));
+        if (!image[0])
+            continue;
+        QCOMPARE(image[0]->GetWidth(), image[1]->GetWidth());
+        QCOMPARE(image[0]->GetHeight(), image[1]->GetHeight());
+        QCOMPARE(image[0]->HasPixels(), image[1]->HasPixels());
+        if (image[0]->HasPixels())
+            QCOMPARE(cv::norm(testimg::rgbOf(*image[0]), testimg::rgbOf(*image[1]), cv::NORM_INF), 0.0);
+    }
+}
+
+void TestZyxFramework::pathsNamingNoFileAreRefusedWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("systemError");
+    const QString folder = path("folder.tif"), loop = path("loop.jpg");
+    QVERIFY(QDir().mkpath(folder));
+    QFile::remove(loop);
+    QVERIFY(QFile::link(loop, loop));
+    QTest::newRow("named pipe") << path("pipe.jpg") << int(Zyx::kImageStatusCannotRead) << 0;
+    QTest::newRow("folder") << folder << int(Zyx::kImageStatusCannotRead) << 0;
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << int(Zyx::kImageStatusCannotRead) << 0;
+    QTest::newRow("loop of links") << loop << int(Zyx::kImageStatusCannotRead) << ELOOP;
+    QTest::newRow("missing") << path("missing.jpg") << int(Zyx::kImageStatusFileNotFound) << ENOENT;
+}
+
+// A path that names no regular file is refused from what it names, with its own reason, by every reader
+// of a path: none opens it (a pipe's open would wait for a writer).
+void TestZyxFramework::pathsNamingNoFileAreRefusedWithoutWaiting()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QFETCH(int, systemError);
+    const std::string p = QFile::encodeName(name).toStdString();
+    std::unique_ptr<zyxsamplegen::LateWriterPipe> pipe;
+    if (name.endsWith(QLatin1String("pipe.jpg"))) {
+        pipe = std::make_unique<zyxsamplegen::LateWriterPipe>(p, std::chrono::seconds(10));
+        QVERIFY(pipe->made());
+    }
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    QCOMPARE(Zyx::GetFileFormat(p), Zyx::kFileFormatUnknown);
+    Zyx::ImageStatus status;
+    QVERIFY(!Zyx::LoadInfoImage(p, -1, options, &status));
+    QCOMPARE(int(status.GetCode()), code);
+    QCOMPARE(status.GetSystemError(), systemError);
+    QVERIFY(!Zyx::LoadFullImage(p, -1, options, &status));
+    QCOMPARE(int(status.GetCode()), code);
+    QVERIFY(!Zyx::LoadCoarseImage(p, -1, options, &status));
+    QCOMPARE(int(status.GetCode()), code);
+    Zyx::Exif exif;
+    QVERIFY(!exif.Load(p, -1, options, &status));
+    QCOMPARE(int(status.GetCode()), code);
+    QCOMPARE(status.GetSystemError(), systemError);
+    if (pipe)
+        QVERIFY(!pipe->writerCame());
 }
 
 namespace {

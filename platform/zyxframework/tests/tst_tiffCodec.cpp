@@ -343,6 +343,94 @@ private slots:
         image->Release();
     }
 
+    void decodesPalettes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("tiled");
+        QTest::addColumn<int>("compression");
+        for (const QSize size : {QSize(101, 37), QSize(32, 16), QSize(1, 1), QSize(300, 200)}) {
+            for (int compression : {COMPRESSION_NONE, COMPRESSION_LZW}) {
+                const QByteArray name = QByteArray::number(size.width()) + " x " + QByteArray::number(size.height())
+                    + (compression == COMPRESSION_NONE ? "" : " lzw");
+                QTest::newRow("tiles " + name) << size.width() << size.height() << true << compression;
+                QTest::newRow("strips " + name) << size.width() << size.height() << false << compression;
+            }
+        }
+    }
+
+    // 8-bit colour indices in tiles or strips, compressed or not, give the colours of the file's map, as
+    // libtiff's own conversion of the file mapped into memory gives them.
+    void decodesPalettes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, tiled);
+        QFETCH(int, compression);
+        const QString file = m_dir.filePath(QStringLiteral("palette.tif"));
+        TIFF* tif = TIFFOpen(file.toUtf8().constData(), "w");
+        QVERIFY(tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+        std::vector<uint16_t> r(256), g(256), b(256);
+        for (int i = 0; i < 256; ++i) {
+            r[i] = uint16_t(i * 257);
+            g[i] = uint16_t((i * 37 % 256) * 257);
+            b[i] = uint16_t((255 - i) * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+        const auto index = [](uint32_t x, uint32_t y) { return uint8_t(x * 7 + y * 3); };
+        if (tiled) {
+            const uint32_t tw = 32, th = 16;
+            TIFFSetField(tif, TIFFTAG_TILEWIDTH, tw);
+            TIFFSetField(tif, TIFFTAG_TILELENGTH, th);
+            std::vector<uint8_t> tile(tw * th);
+            for (uint32_t ty = 0; ty < uint32_t(height); ty += th)
+                for (uint32_t tx = 0; tx < uint32_t(width); tx += tw) {
+                    for (uint32_t y = 0; y < th; ++y)
+                        for (uint32_t x = 0; x < tw; ++x)
+                            tile[y * tw + x] = index(tx + x, ty + y);
+                    QVERIFY(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0) >= 0);
+                }
+        } else {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(5));
+            std::vector<uint8_t> line(static_cast<size_t>(width));
+            for (uint32_t y = 0; y < uint32_t(height); ++y) {
+                for (uint32_t x = 0; x < uint32_t(width); ++x)
+                    line[x] = index(x, y);
+                QVERIFY(TIFFWriteScanline(tif, line.data(), y, 0) >= 0);
+            }
+        }
+        TIFFClose(tif);
+
+        cv::Mat want(height, width, CV_8UC3);
+        tif = TIFFOpen(file.toUtf8().constData(), "r");
+        QVERIFY(tif);
+        std::vector<uint32_t> raster(size_t(width) * height);
+        QVERIFY(TIFFReadRGBAImageOriented(tif, uint32_t(width), uint32_t(height), raster.data(), ORIENTATION_TOPLEFT, 0));
+        TIFFClose(tif);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = raster[size_t(y) * width + x];
+                want.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(TIFFGetR(p)), uint8_t(TIFFGetG(p)), uint8_t(TIFFGetB(p)));
+            }
+        QCOMPARE(want.at<cv::Vec3b>(0, 0), cv::Vec3b(0, 0, 255));
+
+        using Loader = Zyx::Image* (*)(const std::string&, Zyx::FileFormat, const Zyx::Dictionary&, Zyx::ImageStatus*,
+                                       Zyx::Progress*);
+        for (Loader load : {Loader(Zyx::LoadFullImage), Loader(Zyx::LoadSmallImage)}) {
+            Zyx::ImageStatus status;
+            Zyx::Image* image = load(file.toStdString(), -1, Zyx::Dictionary(), &status, nullptr);
+            QVERIFY2(image, status.GetMessage().c_str());
+            QCOMPARE(maxDifference(testimg::rgbOf(*image), want), 0.0);
+            image->Release();
+        }
+    }
+
     // Kinds other than grey and RGB through libtiff's conversion: CMYK.
     void decodesCmyk()
     {

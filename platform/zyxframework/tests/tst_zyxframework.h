@@ -42,6 +42,10 @@ private slots:
     void repeatedScansAreRefused();
     void brokenFiles_data();
     void brokenFiles();
+    void strayBytesAsLibjpegReadsThem_data();
+    void strayBytesAsLibjpegReadsThem();
+    void pathsNamingNoFileAreRefusedWithoutWaiting_data();
+    void pathsNamingNoFileAreRefusedWithoutWaiting();
     void decoderWarningsAreBounded();
     void saveFailureKeepsTarget();
     void savedFileKeepsModeAndLink();

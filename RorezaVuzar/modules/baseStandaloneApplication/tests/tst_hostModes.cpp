@@ -117,6 +117,34 @@ bool logHoldsInOrder(int from, const QList<QByteArray>& lines)
     return true;
 }
 
+// What the log, from the byte at `from`, says the running program did with handed-over files, in order:
+// "hands over <path>" when it began to open one, "opened <size>" when an open ended with a picture of a
+// file of that size.
+QStringList handOversInLog(int from)
+{
+    QStringList events;
+    const QByteArray handsOver = "Second start hands over ";
+    const QByteArray opened = "Opened image file size: ";
+    for (const QByteArray& line : readLog().mid(from).split('\n')) {
+        int at = line.indexOf(handsOver);
+        if (at >= 0)
+            events << QStringLiteral("hands over ") + QString::fromUtf8(line.mid(at + handsOver.size())).trimmed();
+        at = line.indexOf(opened);
+        if (at >= 0)
+            events << QStringLiteral("opened ") + QString::fromUtf8(line.mid(at + opened.size())).trimmed();
+    }
+    return events;
+}
+
+// handOversInLog's account of the files opened one after another, each to its end.
+QStringList openedOneAfterAnother(const QStringList& files)
+{
+    QStringList events;
+    for (const QString& file : files)
+        events << QStringLiteral("hands over ") + file << QStringLiteral("opened %1").arg(QFileInfo(file).size());
+    return events;
+}
+
 } // namespace
 
 class tst_HostModes : public QObject
@@ -139,10 +167,10 @@ private:
 
     // Starts the program with the file and lets it run until its log, from the byte at `from`, holds the
     // line; true when it got there and still runs.
-    bool startUntilLogged(QProcess& process, const QString& file, int from, const QByteArray& line)
+    bool startUntilLogged(QProcess& process, const QStringList& arguments, int from, const QByteArray& line)
     {
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program(), {file});
+        process.start(program(), arguments);
         if (!process.waitForStarted())
             return false;
         // Once it waited for either, a program still running is one whose log holds the line.
@@ -150,6 +178,27 @@ private:
                                120000)
                && process.state() == QProcess::Running;
     }
+
+    // A picture the program reads and then refuses: under 32 pixels wide.
+    QString tooSmallPicture(const QString& name) { return writeJpeg(name, 16); }
+
+    QString holdFile() const { return m_dir.filePath(QStringLiteral("hold-the-read")); }
+
+    // Starts the program on the picture and returns once its open is under way, its read held (as a slow
+    // disk holds it) until releaseRead().
+    bool startHeldInItsRead(QProcess& process, const QString& picture, int from)
+    {
+        QFile hold(holdFile());
+        if (!hold.open(QIODevice::WriteOnly))
+            return false;
+        hold.close();
+        qputenv("ZOX2_TEST_HOLD_READ", QFile::encodeName(holdFile()));
+        const bool started = startUntilLogged(process, {picture}, from, "CBaseMainWindow::openFile");
+        qunsetenv("ZOX2_TEST_HOLD_READ");
+        return started;
+    }
+
+    void releaseRead() { QFile::remove(holdFile()); }
 
     // Runs the program to its end; its exit status, or -1000 when it did not end normally.
     int runProgram(const QStringList& arguments, int timeoutMs = 90000)
@@ -192,9 +241,10 @@ private:
     QStringList m_pendingArguments;
     QString m_argumentFile;
 
-    QString writeJpeg(const QString& name)
+    // A picture of the given width; pictures of different widths make files of different sizes.
+    QString writeJpeg(const QString& name, int width = 160)
     {
-        QImage image(160, 120, QImage::Format_RGB888);
+        QImage image(width, 120, QImage::Format_RGB888);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 image.setPixel(x, y, qRgb(x, y, 100));
@@ -476,14 +526,15 @@ scripting.startTest.connect(start);
         QVERIFY(stillRunning);
     }
     // The running program is stopped: the second start waits a bounded time, then opens its image in
-    // a window of its own and says why in the log.
+    // a window of its own and says why in the log. Once the running program goes on, it drops the call
+    // its sender gave up on and does not open that image as well.
     void secondStartOpensItsImageItselfWhenTheRunningProgramDoesNotAnswer()
     {
         const QString first = writeJpeg(QStringLiteral("stopped-first.jpg"));
         const QString second = writeJpeg(QStringLiteral("stopped-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        QVERIFY(startUntilLogged(running, first, from, "CApplication::AppInitCode="));
+        QVERIFY(startUntilLogged(running, {first}, from, "CApplication::AppInitCode="));
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(runningProgramName()));
         ::kill(pid_t(running.processId()), SIGSTOP);
         const int handOverFrom = readLog().size();
@@ -502,36 +553,43 @@ scripting.startTest.connect(start);
         secondStart.kill();
         secondStart.waitForFinished();
         ::kill(pid_t(running.processId()), SIGCONT);
+        const QByteArray dropped = "Files of a second start that no longer waits, not taken: " + second.toUtf8();
+        const QByteArray opened = "Second start hands over " + second.toUtf8();
+        (void)QTest::qWaitFor(
+            [&] {
+                return logHoldsInOrder(handOverFrom, {dropped}) || logHoldsInOrder(handOverFrom, {opened})
+                       || running.state() != QProcess::Running;
+            },
+            60000);
+        // A call taken would open at once: the window is idle.
+        QTest::qWait(1000);
+        const QByteArray log = readLog().mid(handOverFrom);
         running.kill();
         running.waitForFinished();
-        QVERIFY2(ownWindow && secondRuns, readLog().mid(handOverFrom).right(1500).constData());
+        QVERIFY2(ownWindow && secondRuns, log.right(1500).constData());
+        QVERIFY2(log.contains(dropped) && !log.contains(opened), log.right(1500).constData());
     }
 
-    // The first start is held in its load for as long as the test wants (its picture is a pipe that
-    // nobody writes to yet, so reading it waits): a second start still gets its answer and ends, and the
-    // first start takes its image once its GUI thread goes on.
+    // The first start is held in its load for as long as the test wants (its read waits, as on a slow
+    // disk): a second start still gets its answer and ends, and the first start takes its image once its
+    // GUI thread goes on.
     void secondStartWhileTheFirstStartIsHeldInItsLoadHandsItsImageOver()
     {
-        const QString held = m_dir.filePath(QStringLiteral("held-first.tif"));
-        QFile::remove(held);
-        QCOMPARE(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+        const QString held = tooSmallPicture(QStringLiteral("held-first.jpg"));
         const QString second = writeJpeg(QStringLiteral("held-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        QVERIFY(startUntilLogged(running, held, from, "CBaseMainWindow::openFile"));
+        QVERIFY(startHeldInItsRead(running, held, from));
 
         const int status = runProgram(QStringList{second}, 60000);
-        // The pipe gets a writer: the first start's read goes on (and refuses the pipe), its GUI thread
-        // turns again and takes the image.
-        const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR);
+        // The read goes on (and refuses the small picture), the GUI thread turns again and takes the image.
+        releaseRead();
         const QByteArray taken = "Image of a second start taken during this start: " + second.toUtf8();
         const bool imageTaken = status == 0 && QTest::qWaitFor([&] {
             return logHoldsInOrder(from, {taken}) || running.state() != QProcess::Running;
         }, 60000) && logHoldsInOrder(from, {taken});
         running.kill();
         running.waitForFinished();
-        if (writer >= 0)
-            ::close(writer);
         QCOMPARE(status, 0);
         QVERIFY2(imageTaken, readLog().mid(from).right(1500).constData());
     }
@@ -548,7 +606,7 @@ scripting.startTest.connect(start);
         const QString second = writeJpeg(QStringLiteral("during-load-second.jpg"));
         const int from = readLog().size();
         QProcess running;
-        QVERIFY(startUntilLogged(running, first, from, "CBaseMainWindow::openFile"));
+        QVERIFY(startUntilLogged(running, {first}, from, "CBaseMainWindow::openFile"));
 
         const int status = runProgram(QStringList{second});
         const QByteArray marker = "Second start hands over " + second.toUtf8();
@@ -566,6 +624,108 @@ scripting.startTest.connect(start);
         QVERIFY2(opened && logHoldsInOrder(from, {marker, "Opened image file size"}),
                  readLog().mid(from).right(1500).constData());
         QVERIFY(stillRunning);
+    }
+
+    // Second starts while the first start is held in its load, whose picture then cannot be opened (it is
+    // too small): every file handed over was answered "taken", so the program goes on with its
+    // window and opens each one after another in the order they came.
+    void handOversDuringAStartThatFailsAllOpenInTheirOrder()
+    {
+        const QString held = tooSmallPicture(QStringLiteral("failing-held.jpg"));
+        QStringList files;
+        for (int i = 0; i < 4; ++i)
+            files << writeJpeg(QStringLiteral("during-start-%1.jpg").arg(i), 160 + 40 * i);
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startHeldInItsRead(running, held, from));
+        const int handOverFrom = readLog().size();
+        QList<int> statuses;
+        for (const QString& file : files)
+            statuses << runProgram(QStringList{file}, 60000);
+        releaseRead();
+        const QStringList expected = openedOneAfterAnother(files);
+        (void)QTest::qWaitFor(
+            [&] { return handOversInLog(handOverFrom).size() >= expected.size() || running.state() != QProcess::Running; },
+            120000);
+        const QStringList events = handOversInLog(handOverFrom);
+        const bool stillRunning = running.state() == QProcess::Running;
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(statuses, QList<int>({0, 0, 0, 0}));
+        QCOMPARE(events, expected);
+        QVERIFY(stillRunning);
+    }
+
+    // A large picture handed over, then a small one while the large one is still being read: the small
+    // one opens after the large one, so the window ends on the file asked for last.
+    void laterHandOverOpensAfterTheOpenBeforeIt()
+    {
+        QImage large(8000, 6250, QImage::Format_RGB888);
+        for (int y = 0; y < large.height(); ++y) {
+            uchar* row = large.scanLine(y);
+            for (int x = 0; x < large.width() * 3; ++x)
+                row[x] = uchar((x * 7 + y * 13) ^ (x * y));
+        }
+        const QString first = m_dir.filePath(QStringLiteral("handed-large.jpg"));
+        QVERIFY(large.save(first, "JPG", 95));
+        large = QImage();
+        const QString second = writeJpeg(QStringLiteral("handed-small.jpg"));
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const int handOverFrom = readLog().size();
+        const int firstStatus = runProgram(QStringList{first}, 60000);
+        const int secondStatus = runProgram(QStringList{second}, 60000);
+        const QStringList expected = openedOneAfterAnother({first, second});
+        (void)QTest::qWaitFor(
+            [&] { return handOversInLog(handOverFrom).size() >= expected.size() || running.state() != QProcess::Running; },
+            120000);
+        const QStringList events = handOversInLog(handOverFrom);
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(firstStatus, 0);
+        QCOMPARE(secondStatus, 0);
+        QCOMPARE(events, expected);
+    }
+
+    // A file the running program would not open is not taken: the second start learns so and goes on as
+    // a first start, which tells the user why (or, for a pipe, waits for it itself).
+    void unopenableFilesAreNotTaken_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void unopenableFilesAreNotTaken()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(QStringLiteral("unopenable-%1.jpg").arg(kind));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const int handOverFrom = readLog().size();
+        QProcess secondStart;
+        secondStart.setProcessChannelMode(QProcess::ForwardedChannels);
+        secondStart.start(program(), {path});
+        QVERIFY(secondStart.waitForStarted());
+        const QByteArray answer = "Files handed to the running program: ";
+        (void)QTest::qWaitFor(
+            [&] { return logHoldsInOrder(handOverFrom, {answer}) || secondStart.state() != QProcess::Running; },
+            60000);
+        const QByteArray log = readLog().mid(handOverFrom);
+        secondStart.kill();
+        secondStart.waitForFinished();
+        running.kill();
+        running.waitForFinished();
+        QVERIFY2(log.contains(answer + "no"), log.right(1500).constData());
+        QVERIFY(!log.contains("Second start hands over"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
+#include <zyxsamplegen/lateWriterPipe.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <exiv2/exiv2.hpp>
@@ -103,6 +104,7 @@ void tst_StandaloneStart::initTestCase()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("\xFF\xD8\xFF\xE0 not really a JPEG");
     broken.close();
+    QVERIFY(QFile::link(m_dir.filePath("loop.jpg"), m_dir.filePath("loop.jpg")));
     QVERIFY(prepareLogging());
 }
 
@@ -139,7 +141,12 @@ void tst_StandaloneStart::refusedStarts_data()
     QTest::addColumn<QByteArray>("message");
     // The window's open flow asks the engine first whether it can read the file at all.
     QTest::newRow("broken photograph") << QStringList{"broken.jpg"} << QByteArray("file type is not supported");
-    QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("file type is not supported");
+    // A path that names nothing readable says so first, and alone.
+    QTest::newRow("missing photograph") << QStringList{"missing.tif"} << QByteArray("Message box: The file does not exist.");
+    QTest::newRow("loop of links") << QStringList{"loop.jpg"} << QByteArray("Message box: The path is a loop of symbolic links.");
+    // Reading a named pipe would wait for a writer before any window is shown.
+    QTest::newRow("named pipe") << QStringList{"pipe.jpg"}
+                                << QByteArray("Message box: The path names no file but a folder, pipe or device.");
     QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("Sorry, file could not be opened");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
                                      << QByteArray("Sorry, but this file type is not supported. Please, try again.");
@@ -154,6 +161,8 @@ void tst_StandaloneStart::refusedStarts()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
     QVERIFY(prepareLogging());
+    zyxsamplegen::LateWriterPipe pipe(QFile::encodeName(m_dir.filePath("pipe.jpg")).toStdString(), std::chrono::seconds(25));
+    QVERIFY(pipe.made());
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -164,6 +173,7 @@ void tst_StandaloneStart::refusedStarts()
     const QByteArray log = readLog();
     QVERIFY2(log.contains(message), log.right(2000).constData());
     QVERIFY(log.contains("CApplication::AppInitCode=7"));
+    QVERIFY(!pipe.writerCame());
 }
 
 namespace {

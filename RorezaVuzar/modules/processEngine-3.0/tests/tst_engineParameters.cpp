@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
@@ -31,15 +32,48 @@ private slots:
         QVERIFY(qobject_cast<IProcessEngine*>(object) == static_cast<IProcessEngine*>(&engine));
         QVERIFY(object->qt_metacast("104F2567-D45C-4219-8719-C5A207397CDC")
                 == static_cast<void*>(static_cast<ISerializableInterface*>(&engine)));
-
-        // Any job on the global pool counts as processing, an engine task or not.
         QVERIFY(!engine.isProcessingActive());
+    }
+
+    // The global pool also runs work that is not the engine's (Qt's smooth image scaling, for one): the
+    // engine's own task starts beside it, and only the engine's own task counts as processing.
+    void taskStartsBesideOtherPoolWork()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int poolSize = pool->maxThreadCount();
+        pool->setMaxThreadCount(qMax(poolSize, 2)); // room for both on one core too
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QSemaphore otherWork;
+        QSemaphore otherWorkRuns;
         QSemaphore gate;
-        QThreadPool::globalInstance()->start([&gate] { gate.acquire(); });
+        // Whatever the outcome, the held work and task go before the test's semaphores.
+        const auto release = qScopeGuard([&] {
+            gate.release();
+            otherWork.release();
+            waitForIdle(engine);
+            pool->waitForDone(10000);
+            pool->setMaxThreadCount(poolSize);
+        });
+        pool->start([&] {
+            otherWorkRuns.release();
+            otherWork.acquire();
+        });
+        QVERIFY(otherWorkRuns.tryAcquire(1, 10000));
+        QVERIFY(!engine.isProcessingActive());
+
+        CTestTask::running.storeRelease(0);
+        CTestTask::finished.storeRelease(0);
+        engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "mine", 100, &gate));
+        engine.processImage();
+        QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
         QVERIFY(engine.isProcessingActive());
         gate.release();
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-        QVERIFY(!engine.isProcessingActive());
+        // The end is the task's own, while the other work still holds its pool thread.
+        QTRY_VERIFY(!engine.isProcessingActive());
+        QCOMPARE(CTestTask::finished.loadAcquire(), 1);
+        QVERIFY(!engine.hasTasksForProcessing());
     }
 
     void unchangedValueQueuesNothing()
@@ -197,7 +231,7 @@ private slots:
         QCOMPARE(engine.taskManager()->count(), 1);
         gate.release();
         // The first task's last signal and its end are handled, no timer meanwhile.
-        while (QThreadPool::globalInstance()->activeThreadCount() > 0 || CTestTask::finished.loadAcquire() < 1)
+        while (engine.isProcessingActive() || CTestTask::finished.loadAcquire() < 1)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers, 5);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         QVERIFY(startsWithoutThePause(engine, 1));

@@ -17,6 +17,8 @@ class TestTaskQueue : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(writeTestJpeg(testImagePath("queue.jpg"), QSize(64, 48))); }
+
     void handsOutMostUrgentFirst()
     {
         CProcessEngine engine;
@@ -125,19 +127,19 @@ private slots:
     void clearWaitsForRunningTaskAndDeliversItsSignals()
     {
         CProcessEngine engine;
+        QVERIFY(engine.openFile(testImagePath("queue.jpg")));
         QSemaphore gate;
         QSignalSpy finished(&engine, SIGNAL(processingFinished()));
-        auto* task = new CTestTask(engine, "held", 100, &gate);
-        bool more = false;
-        engine.taskManager()->addProcessEngineTask(task);
-        QThreadPool::globalInstance()->start(engine.taskManager()->getTaskToProcessAndRemoveIt(more));
+        CTestTask::running.storeRelease(0);
+        engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "held", 100, &gate));
+        engine.processImage();
         QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
         int discarded = 0;
         for (int i = 0; i < 5; ++i)
             engine.taskManager()->addProcessEngineTask(new CTestTask(engine, QString::number(i), 600, nullptr, &discarded));
         QTimer::singleShot(100, [&gate] { gate.release(); });
         engine.taskManager()->clear();
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QVERIFY(!engine.isProcessingActive());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(discarded, 5);
         QCOMPARE(engine.taskManager()->count(), 0);
@@ -147,17 +149,17 @@ private slots:
     {
         QSemaphore gate;
         int discarded = 0;
+        CTestTask::running.storeRelease(0);
         CTestTask::finished.storeRelease(0);
         {
             CProcessEngine engine;
-            bool more = false;
+            QVERIFY(engine.openFile(testImagePath("queue.jpg")));
             engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "held", 100, &gate));
             engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "waiting", 600, nullptr, &discarded));
-            QThreadPool::globalInstance()->start(engine.taskManager()->getTaskToProcessAndRemoveIt(more));
+            engine.processImage();
             QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
             QTimer::singleShot(100, [&gate] { gate.release(); });
         } // the destructor waits, handling the task's blocking calls, then drops the waiting task
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
         QCOMPARE(CTestTask::finished.loadAcquire(), 1);
         QCOMPARE(discarded, 1);
     }

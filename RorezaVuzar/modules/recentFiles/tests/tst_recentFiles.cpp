@@ -6,6 +6,7 @@
 #include "RecentFilesWidget.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/settings.h"
+#include "zyxsamplegen/lateWriterPipe.h"
 #include "zyxsamplegen/sampleImages.h"
 
 #include <QAction>
@@ -320,6 +321,25 @@ private slots:
         model.reloadData();
         model.reloadData();
         QVERIFY(waitForThumbnails(&model, 2));
+    }
+
+    // A named pipe on the list is no picture: it is dropped at once without waiting for a writer, the
+    // thumbnails after it come, and the model goes without waiting either.
+    void aPipeOnTheListHoldsNothing()
+    {
+        const QString pipePath = m_dir.filePath(QStringLiteral("pipe.jpg"));
+        zyxsamplegen::LateWriterPipe pipe(QFile::encodeName(pipePath).toStdString(), std::chrono::seconds(20));
+        QVERIFY(pipe.made());
+        CListProvider provider;
+        const QString after = writePicture(m_dir.filePath(QStringLiteral("after-pipe.jpg")), 120, 80, cv::Scalar(0, 0, 255));
+        provider.list = QStringList{pipePath, after};
+        {
+            CRecentFilesModel model(&provider, nullptr);
+            model.reloadData();
+            QVERIFY(waitForThumbnails(&model, 1));
+            QCOMPARE(provider.list, QStringList{after});
+        }
+        QVERIFY(!pipe.writerCame());
     }
 
     void startScreenOpensThumbnailsAndOtherFiles()

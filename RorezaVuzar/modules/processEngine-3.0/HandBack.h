@@ -1,0 +1,76 @@
+#pragma once
+// How work leaves the GUI thread in this program: runOffGuiThread on a thread pool, and a QFutureWatcher that
+// brings the end and the result back to the GUI thread (the full decode of an opened picture, the display
+// profile's look-ups). Work that must not wait behind other work, or hold it, gets a pool of its own of one
+// thread. The process engine's tasks are QRunnables of Qt's global pool, started one at a time
+// (CEnginePoolTask); they hand their results to the GUI thread while they run, each result waited for until
+// the GUI thread has taken it: that blocking hand-back is CHandBack.
+//
+// Qt orders its pools and queued calls with locks ThreadSanitizer cannot see (Qt is not built with it): a
+// pool thread that takes queued work on its own after the work before, or a call posted to the GUI thread,
+// seems unordered to it. The hand-overs here are therefore also ordered by means of ours that it sees, so that
+// the checked build reports real races only.
+
+#include <QFuture>
+#include <QFutureInterface>
+#include <QObject>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+// What the thread handing `tag` over did is seen by the thread taking it over (no code outside a
+// ThreadSanitizer build).
+void markHandedOver(const void* tag);
+void markTakenOver(const void* tag);
+
+// Runs `work` on `pool`; its result comes back through the future (with a QFutureWatcher on the GUI thread).
+template <typename R>
+QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
+{
+    struct SJob
+    {
+        std::function<R()> work;
+        QFutureInterface<R> promise;
+    };
+    auto* job = new SJob{std::move(work), QFutureInterface<R>()};
+    job->promise.reportStarted();
+    const QFuture<R> future = job->promise.future();
+    markHandedOver(job);
+    // Only the pointer travels in Qt's runnable: what it points to is ordered by the marks.
+    pool->start([job] {
+        markTakenOver(job);
+        job->promise.reportResult(job->work());
+        job->promise.reportFinished();
+        delete job;
+    });
+    return future;
+}
+
+// The call and its end travel under a mutex of ours; Qt carries only a call without arguments.
+class CHandBack : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CHandBack(QObject* parent = nullptr);
+
+    // Runs `call` on this object's thread and returns once it has run there; runs it at once when called there.
+    // The call may use what lives on the caller's stack.
+    void runAndWait(const std::function<void()>& call);
+
+private slots:
+    void runWaiting();
+
+private:
+    struct SWaiting
+    {
+        const std::function<void()>* call;
+        bool done;
+    };
+
+    std::mutex m_mutex;
+    std::condition_variable m_ran;
+    std::deque<SWaiting*> m_waiting;
+};
