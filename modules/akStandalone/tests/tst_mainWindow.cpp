@@ -229,12 +229,10 @@ void tst_MainWindow::cleanupTestCase()
     delete m_window;
 }
 
+// Until the engine's work is done and the window has given its controls back after it.
 void tst_MainWindow::settle()
 {
-    for (int round = 0; round < 2; ++round) {
-        QVERIFY(waitForEngineIdle(engine()));
-        QTest::qWait(50);
-    }
+    QVERIFY(waitForIdleWindow());
 }
 
 void tst_MainWindow::clickMenuEntry(QMenu* menu, QAction* entry)
