@@ -1,0 +1,297 @@
+// Tools used while an opened picture still shows its first, coarse pixels: a portrait turned by its EXIF
+// orientation, stored as a progressive JPEG, is corrected through the main window with the mouse before
+// its full pixels are in, and the saved file is the one the same steps give once they are in. The
+// engine holds the decoded full pixels back until the steps are done, so that they always come before.
+
+#include "documentWindowCase.h"
+#include "windowTestDriver.h"
+
+#include "BaseGraphicsView.h"
+#include "BeforeAfterView.h"
+#include "CProcessEngine.h"
+#include "mainWindow.h"
+#include "viewInput.h"
+
+#include <zyxsamplegen/sampleImages.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QAbstractButton>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// The portrait as it shows: two dark lines across it, tilted by kRoll degrees (rising to the right).
+constexpr int kWidth = 1200, kHeight = 1800;
+constexpr double kRoll = 3.0;
+constexpr double kLines[] = {600, 1200};
+
+CProcessEngine* fullEngine()
+{
+    return dynamic_cast<CProcessEngine*>(engine());
+}
+
+// The point of the line through (kWidth / 2, y) at x, on the picture as it shows.
+QPointF onLine(double y, double x)
+{
+    return QPointF(x, y - std::tan(kRoll * M_PI / 180) * (x - kWidth / 2.0));
+}
+
+bool writePortrait(const QString& path)
+{
+    cv::Mat shown(kHeight, kWidth, CV_8UC3, cv::Scalar(235, 235, 235));
+    for (double y : kLines) {
+        const QPointF a = onLine(y, -100), b = onLine(y, kWidth + 100);
+        cv::line(shown, cv::Point(int(a.x()), int(a.y())), cv::Point(int(b.x()), int(b.y())), cv::Scalar(20, 20, 20), 7,
+                 cv::LINE_AA);
+    }
+    // Orientation 6: the stored pixels are turned a quarter to the left; a viewer turns them back.
+    cv::Mat stored;
+    cv::rotate(shown, stored, cv::ROTATE_90_COUNTERCLOCKWISE);
+    zyxsamplegen::ExifFields exif;
+    exif.orientation = 6;
+    std::string error;
+    return zyxsamplegen::writeJpegWithExif(path.toStdString(), stored, exif, 92, &error, true);
+}
+
+// The tilt in degrees of the longest dark line in a saved picture (shown as a viewer shows it).
+double lineTilt(const cv::Mat& picture)
+{
+    cv::Mat gray, dark, labels, stats, centroids;
+    cv::cvtColor(picture, gray, cv::COLOR_BGR2GRAY);
+    cv::threshold(gray, dark, 100, 255, cv::THRESH_BINARY_INV);
+    const int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids);
+    int longest = 0;
+    for (int i = 1; i < count; ++i) {
+        if (longest == 0 || stats.at<int>(i, cv::CC_STAT_WIDTH) > stats.at<int>(longest, cv::CC_STAT_WIDTH))
+            longest = i;
+    }
+    if (longest == 0)
+        return NAN;
+    std::vector<cv::Point> points;
+    cv::findNonZero(labels == longest, points);
+    cv::Vec4f line;
+    cv::fitLine(points, line, cv::DIST_L2, 0, 0.01, 0.01);
+    const double angle = std::atan2(double(line[1]), double(line[0])) * 180 / M_PI;
+    return angle > 90 ? angle - 180 : angle < -90 ? angle + 180 : angle;
+}
+
+enum Tool { Horizon, PerspectiveEdges, Crop };
+
+// A handle of a row's tool and where the user drags it, in the picture as it shows; the horizon's and
+// the perspective's lie on the picture before correction, the crop's on the picture after it.
+struct Handle
+{
+    const char* name;
+    QPointF target;
+};
+
+QVector<Handle> handles(Tool tool)
+{
+    switch (tool) {
+    case Horizon:
+        return {{"BeforeHorizonLeftTop", onLine(kLines[0], 150)}, {"BeforeHorizonRightTop", onLine(kLines[0], 1050)}};
+    case PerspectiveEdges:
+        return {{"BeforeKeystoningLeftTop", onLine(kLines[0], 150)},
+                {"BeforeKeystoningRightTop", onLine(kLines[0], 1050)},
+                {"BeforeKeystoningLeftBottom", onLine(kLines[1], 150)},
+                {"BeforeKeystoningRightBottom", onLine(kLines[1], 1050)}};
+    case Crop:
+        return {{"CropLeftTop", QPointF(100, 250)}, {"CropRightBottom", QPointF(1000, 1500)}};
+    }
+    return {};
+}
+
+// The tool's button in its palette.
+QAbstractButton* toolButton(Tool tool)
+{
+    const char* palette = tool == Horizon ? "HorizonSettings" : tool == PerspectiveEdges ? "KeystoningSettings" : "CropSettings";
+    const char* name = tool == Horizon ? "horizonHTool" : tool == PerspectiveEdges ? "horizontalTool" : "cropTool";
+    QWidget* parent = mainWindow()->findChild<QWidget*>(QLatin1String(palette));
+    return parent ? parent->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
+}
+
+// The handle of that name among the items the view shows.
+QGraphicsItem* handleIn(QGraphicsView* view, const QString& name)
+{
+    for (QGraphicsItem* item : view->scene()->items()) {
+        // The crop's handles are objects beside items.
+        auto* object = dynamic_cast<QObject*>(item);
+        if (object && object->objectName() == name && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+// When, against the full pixels' arrival, the user lays the tool's handles and applies it.
+enum Moment {
+    AllOnFirstPixels,     // handles laid and the tool applied on the coarse pixels
+    AppliedOnFullPixels,  // handles laid on the coarse pixels, the tool applied on the full ones
+    LastHandleAsFullCome, // the last handle dragged as the full pixels take the coarse ones' place
+};
+
+// Drags the visible handle of that name to its place on the view, with the mouse; false when the view
+// shows no such handle.
+bool dragHandle(QGraphicsView* view, const Handle& handle)
+{
+    QGraphicsItem* item = handleIn(view, QLatin1String(handle.name));
+    if (!item)
+        return false;
+    // Taken where it shows, and moved by what lies between the handle and its place.
+    const QPointF grip = item->sceneBoundingRect().center();
+    const QPointF drop = grip + (handle.target - item->pos());
+    note(QStringLiteral("drag %1 to %2, %3").arg(QLatin1String(handle.name)).arg(handle.target.x()).arg(handle.target.y()));
+    dragWithLeftButton(view->viewport(), view->mapFromScene(grip), view->mapFromScene(drop));
+    return true;
+}
+
+} // namespace
+
+class TestToolsOnFirstPixels : public CDocumentWindowCase
+{
+    Q_OBJECT
+
+    QString m_turnedPortrait;
+
+    // Opens the portrait, lays the tool's handles with the mouse, applies the tool and saves the picture
+    // as JPEG through Save As. With early, the full pixels are held back until the moment the row names;
+    // otherwise everything waits for them.
+    void correctAndSave(Tool tool, bool early, Moment moment, const QString& saved)
+    {
+        CProcessEngine* e = fullEngine();
+        QVERIFY(e);
+        e->holdFullImage(early);
+        auto release = qScopeGuard([e] { e->holdFullImage(false); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_turnedPortrait, answers));
+        const COpenStage::Stage whileCorrecting = early ? COpenStage::FullArrived : COpenStage::Full;
+        QVERIFY(waitUntil([&] { return e->openStage() == whileCorrecting; }));
+        QVERIFY(waitForIdleWindow());
+
+        const Ui_MainWindow& form = mainWindow()->form();
+        clickToolBar(form.actionViewDouble);
+        QVERIFY(waitForIdleWindow());
+        QAbstractButton* button = toolButton(tool);
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(waitForIdleWindow());
+        QGraphicsView* view = form.graphicsViewDBefore;
+        if (tool == Crop)
+            view = form.graphicsViewDAfter;
+        QVector<Handle> toLay = handles(tool);
+        const bool lastAtArrival = early && moment == LastHandleAsFullCome;
+        const Handle last = toLay.takeLast();
+        if (!lastAtArrival)
+            toLay.append(last);
+        for (const Handle& handle : qAsConst(toLay)) {
+            QVERIFY2(waitUntil([&] { return dragHandle(view, handle); }), handle.name);
+            QVERIFY(waitForIdleWindow());
+        }
+        if (moment == AllOnFirstPixels)
+            applyOpenTool();
+        // The steps so far were done on the coarse pixels (or, without early, on the full ones).
+        QCOMPARE(e->openStage(), whileCorrecting);
+        // The engine's first task on the full pixels tells that it starts, and waits for this thread
+        // meanwhile: the drag comes after the pixels have changed place and before any answer on them.
+        bool dragged = false;
+        const QMetaObject::Connection onArrival = connect(e, &CProcessEngine::processingStarted, this, [&] {
+            if (lastAtArrival && !dragged && e->openStage() == COpenStage::Full)
+                dragged = dragHandle(view, last);
+        }, Qt::DirectConnection);
+        release.dismiss();
+        e->holdFullImage(false);
+        const bool arrived = waitUntil([&] { return e->openStage() == COpenStage::Full && (dragged || !lastAtArrival); });
+        disconnect(onArrival);
+        QVERIFY2(arrived, "the full pixels did not arrive, or the handle was not there to drag");
+        QVERIFY(waitForIdleWindow());
+        if (moment != AllOnFirstPixels)
+            applyOpenTool();
+
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        clickToolBar(form.actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved) && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        CDocumentWindowCase::initTestCase();
+        m_turnedPortrait = path(QStringLiteral("portrait-progressive.jpg"));
+        QVERIFY(writePortrait(m_turnedPortrait));
+    }
+
+    void cleanup()
+    {
+        if (CProcessEngine* e = fullEngine())
+            e->holdFullImage(false);
+    }
+
+    // The saved picture has the size and its lines the tilt that the same steps give once the full
+    // pixels are in.
+    void savedAsWhenDoneOnTheFullPixels_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("moment");
+        const QList<QPair<const char*, Moment>> moments{{"applied on the first pixels", AllOnFirstPixels},
+                                                        {"applied on the full pixels", AppliedOnFullPixels},
+                                                        {"last handle as the full pixels come", LastHandleAsFullCome}};
+        for (const auto& moment : moments) {
+            QTest::addRow("horizon, %s", moment.first) << int(Horizon) << int(moment.second);
+            QTest::addRow("perspective edges, %s", moment.first) << int(PerspectiveEdges) << int(moment.second);
+            QTest::addRow("crop, %s", moment.first) << int(Crop) << int(moment.second);
+        }
+    }
+
+    void savedAsWhenDoneOnTheFullPixels()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, moment);
+        const bool levels = tool != Crop;
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString reference = path(name + QStringLiteral("-reference.jpg"));
+        const QString early = path(name + QStringLiteral("-early.jpg"));
+        correctAndSave(Tool(tool), false, AppliedOnFullPixels, reference);
+        if (QTest::currentTestFailed())
+            return;
+        CDialogAnswerer answers;
+        discardPicture(answers);
+        correctAndSave(Tool(tool), true, Moment(moment), early);
+        if (QTest::currentTestFailed())
+            return;
+
+        const cv::Mat wanted = cv::imread(reference.toStdString(), cv::IMREAD_COLOR);
+        const cv::Mat made = cv::imread(early.toStdString(), cv::IMREAD_COLOR);
+        QVERIFY(!wanted.empty() && !made.empty());
+        const double wantedTilt = lineTilt(wanted), madeTilt = lineTilt(made);
+        const QString figures = QStringLiteral("saved %1 x %2, line %3 degrees; wanted %4 x %5, line %6 degrees")
+                                    .arg(made.cols)
+                                    .arg(made.rows)
+                                    .arg(madeTilt, 0, 'f', 3)
+                                    .arg(wanted.cols)
+                                    .arg(wanted.rows)
+                                    .arg(wantedTilt, 0, 'f', 3);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(made.size() == wanted.size(), qPrintable(figures));
+        QVERIFY2(std::abs(madeTilt - wantedTilt) <= 0.1, qPrintable(figures));
+        // The steps themselves do what they are for: a portrait whose lines come out level (as far as
+        // handles laid by the mouse on a reduced view can), or a crop that keeps their tilt.
+        QVERIFY2(wanted.cols < wanted.rows, qPrintable(figures));
+        if (levels)
+            QVERIFY2(std::abs(wantedTilt) <= 0.3, qPrintable(figures));
+        else
+            QVERIFY2(std::abs(std::abs(wantedTilt) - kRoll) <= 0.1, qPrintable(figures));
+    }
+};
+
+ZYX_WINDOW_TEST_MAIN(TestToolsOnFirstPixels)
+
+#include "tst_toolsOnFirstPixels.moc"
