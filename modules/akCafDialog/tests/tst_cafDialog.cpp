@@ -2,6 +2,7 @@
 // clicks: choosing, downloading with progress, cancelling, a server that dies part-way, a full disk,
 // damaged data, the update of an out-of-date module, and a deleted module brought back by undo.
 
+#include "shownLanguage.h"
 #include "CProcessEngine.h"
 #include "CafDialog.h"
 #include "CafItem.h"
@@ -24,11 +25,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTextLayout>
-#include <QTranslator>
 #include <QtTest>
 
 using Response = CTestHttpServer::Response;
@@ -204,15 +203,8 @@ void TestCafDialog::rowsSpeakTheLanguage()
     QFETCH(QString, language);
     QFETCH(QString, locale);
     QFETCH(QString, description);
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
-    QCoreApplication::installTranslator(&catalogue);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] {
-        QCoreApplication::removeTranslator(&catalogue);
-        QLocale::setDefault(before);
-    });
+    const ShownLanguage shown(language, locale);
+    QVERIFY(shown.loaded());
     CafTestModule module{"C100a_000", "Zyx", "Test Camera", "Test Lens"};
     module.shortest = 4.5;
     module.longest = 12;
