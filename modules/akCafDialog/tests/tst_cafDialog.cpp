@@ -192,12 +192,13 @@ void TestCafDialog::rowsSpeakTheLanguage_data()
     QTest::addColumn<QString>("description");
     const QString nb(QChar(0xa0));
     QTest::newRow("English") << "en" << "en_US" << "Zyx Test Camera with Test Lens, 4.5-12 mm";
-    QTest::newRow("German") << "de" << "de_DE" << QString("Zyx Test Camera mit Test Lens, 4,5\u201312" + nb + "mm");
-    QTest::newRow("French") << "fr" << "fr_FR" << QString("Zyx Test Camera avec Test Lens, 4,5\u201312" + nb + "mm");
+    QTest::newRow("German") << "de" << "de_DE" << QString("Zyx Test Camera mit Test Lens, 4,5\u2013\u206012" + nb + "mm");
+    QTest::newRow("French") << "fr" << "fr_FR" << QString("Zyx Test Camera avec Test Lens, 4,5\u2013\u206012" + nb + "mm");
     QTest::newRow("Japanese") << "ja" << "ja_JP" << QString::fromUtf8("Zyx Test Camera + Test Lens\u30014.5-12mm");
 }
 
 // A module's row joins body and lens with the language's word and writes the focal range by its rules.
+// A range never breaks after its dash.
 void TestCafDialog::rowsSpeakTheLanguage()
 {
     QFETCH(QString, language);
