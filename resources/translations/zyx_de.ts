@@ -65,7 +65,7 @@
     <message>
         <source>%1, %2-%3 %4</source>
         <comment>a module's description, its focal range and unit</comment>
-        <translation>%1, %2–%3 %4</translation>
+        <translation>%1, %2–⁠%3 %4</translation>
     </message>
 </context>
 <context>

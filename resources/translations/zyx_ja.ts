@@ -30,7 +30,7 @@
     <name>CAFModulesManager</name>
     <message>
         <source>The module database cannot be read.</source>
-        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠を読⁠み込⁠め⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠を読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The image does not name the camera that took it.</source>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「⁠強⁠度⁠」スライダーで画像の比率をより正確に復元してください。</translation>
+        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠強⁠度⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の比⁠率⁠をよ⁠り正⁠確⁠に復⁠元⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -102,14 +102,14 @@
     <name>CApplication</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -204,7 +204,7 @@
     </message>
     <message>
         <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
-        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠。空⁠き容⁠量⁠が十⁠分⁠に⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠。空⁠き⁠容⁠量⁠が十⁠分⁠に⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>The download failed because the file cannot be written on disk.</source>
-        <translation>フ⁠ァ⁠イ⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に書⁠き込⁠め⁠な⁠い⁠た⁠め⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に書⁠き⁠込⁠め⁠な⁠い⁠た⁠め⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>The download failed because of a network connection issue. Please try again.</source>
@@ -520,7 +520,7 @@
     <name>CGlobalStrings</name>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
@@ -635,7 +635,7 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>この画像の EXIF データでは完全な自動補正ができませんでした。「⁠比⁠率⁠」スライダーで画像の縦横比をより正確に戻してください。</translation>
+        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠比⁠率⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に戻⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -672,11 +672,11 @@
     <name>CMainWindow</name>
     <message>
         <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Sorry, file could not be opened</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>Photoshop has been crashed. Would you like to save image to the file?</source>
@@ -975,7 +975,7 @@
 The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
         <translation>光⁠学⁠的⁠な歪⁠曲⁠を補⁠正⁠す⁠る⁠に⁠は⁠、撮⁠影⁠時⁠の条⁠件⁠に⁠つ⁠い⁠て⁠の正⁠確⁠な情⁠報⁠が必⁠要⁠で⁠す⁠。こ⁠の情⁠報⁠はカ⁠メ⁠ラ⁠で撮⁠影⁠し⁠たフ⁠ァ⁠イ⁠ル⁠の EXIF デ⁠ー⁠タ⁠に含⁠ま⁠れ⁠て⁠い⁠ま⁠す⁠が⁠、現⁠在⁠の画⁠像⁠に⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。別⁠のソ⁠フ⁠ト⁠ウ⁠ェ⁠ア⁠で写⁠真⁠を編⁠集⁠し⁠た⁠こ⁠と⁠が原⁠因⁠と考⁠え⁠ら⁠れ⁠ま⁠す⁠。
 
-こ⁠こ⁠で指⁠定⁠す⁠るフ⁠ァ⁠イ⁠ル⁠は変⁠更⁠さ⁠れ⁠ま⁠せ⁠ん⁠。Zyx Orthix は⁠こ⁠のデ⁠ー⁠タ⁠を読⁠み取⁠る⁠だ⁠け⁠で⁠す⁠。</translation>
+こ⁠こ⁠で指⁠定⁠す⁠るフ⁠ァ⁠イ⁠ル⁠は変⁠更⁠さ⁠れ⁠ま⁠せ⁠ん⁠。Zyx Orthix は⁠こ⁠のデ⁠ー⁠タ⁠を読⁠み⁠取⁠る⁠だ⁠け⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>Open</source>
@@ -1214,9 +1214,9 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
 
 To return to Photoshop, press the “Save” or the “Cancel” button in the %2 window.
 </source>
-        <translation>現在 %1 を使用しています。
+        <translation>現⁠在 %1 を使⁠用⁠し⁠て⁠い⁠ま⁠す⁠。
 
-Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」または「⁠キ⁠ャ⁠ン⁠セ⁠ル⁠」ボタンを押してください。</translation>
+Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で「⁠保⁠存⁠」⁠ま⁠た⁠は「⁠キ⁠ャ⁠ン⁠セ⁠ル⁠」⁠ボ⁠タ⁠ン⁠を押⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
 </context>
 <context>
@@ -1227,16 +1227,16 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>Mac free space drive message</source>
-        <translation>システムディスクの空き容量が不足しているため、Zyx Orthix 2 を起動できません。</translation>
+        <translation>シ⁠ス⁠テ⁠ム⁠デ⁠ィ⁠ス⁠ク⁠の空⁠き⁠容⁠量⁠が不⁠足⁠し⁠て⁠い⁠る⁠た⁠め⁠、Zyx Orthix 2 を起⁠動⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Out of memory. Program will be closed.</source>
-        <translation>使用可能なメモリが不足しているため、Zyx Orthix 2 を終了します。
-ほかのプログラムをいくつか終了してから、Zyx Orthix 2 をもう一度起動してください。</translation>
+        <translation>使⁠用⁠可⁠能⁠なメ⁠モ⁠リ⁠が不⁠足⁠し⁠て⁠い⁠る⁠た⁠め⁠、Zyx Orthix 2 を終⁠了⁠し⁠ま⁠す⁠。
+ほ⁠か⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠をい⁠く⁠つ⁠か終⁠了⁠し⁠て⁠か⁠ら⁠、Zyx Orthix 2 をも⁠う⁠一⁠度起⁠動⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>%1 has run out of memory. The application may now become unstable. Please close %2 and Photoshop, quit all other programs running, and try again.</source>
-        <translation>%1 のメモリが不足しました。アプリケーションが不安定になるおそれがあります。%2 と Photoshop を閉じ、実行中のほかのプログラムをすべて終了してから、もう一度お試しください。</translation>
+        <translation>%1 のメ⁠モ⁠リ⁠が不⁠足⁠し⁠ま⁠し⁠た⁠。ア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠が不⁠安⁠定⁠にな⁠るお⁠そ⁠れ⁠があ⁠り⁠ま⁠す⁠。%2 と Photoshop を閉⁠じ⁠、実⁠行⁠中⁠のほ⁠か⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠をす⁠べ⁠て終⁠了⁠し⁠て⁠か⁠ら⁠、も⁠う⁠一⁠度お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Unhandled exception. Program will be closed.</source>
@@ -1264,15 +1264,15 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Sorry, but type of these files are not supported. Please, try again.</source>
-        <translation>申⁠し訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠れ⁠ら⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠れ⁠ら⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Can't create file with name %1. Try to use another name.</source>
-        <translation>「⁠%1⁠」という名前のファイルを作成できません。別の名前を指定してください。</translation>
+        <translation>「⁠%1⁠」⁠と⁠い⁠う名⁠前⁠のフ⁠ァ⁠イ⁠ル⁠を作⁠成⁠で⁠き⁠ま⁠せ⁠ん⁠。別⁠の名⁠前⁠を指⁠定⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -1325,8 +1325,8 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     <message>
         <source>Please launch the plug-in from
 "File-&gt;Automate" menu.</source>
-        <translation>プラグインは
-「⁠フ⁠ァ⁠イ⁠ル &gt; 自⁠動⁠処⁠理⁠」メニューから起動してください。</translation>
+        <translation>プ⁠ラ⁠グ⁠イ⁠ン⁠は
+「⁠フ⁠ァ⁠イ⁠ル &gt; 自⁠動⁠処⁠理⁠」メ⁠ニ⁠ュ⁠ー⁠か⁠ら起⁠動⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>The file does not exist.</source>
@@ -1334,11 +1334,11 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>The file cannot be read.</source>
-        <translation>フ⁠ァ⁠イ⁠ル⁠を読⁠み込⁠め⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠を読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The path names no file but a folder, pipe or device.</source>
-        <translation>このパスはファイルではなく、フォルダー、パイプ、またはデバイスを指しています。</translation>
+        <translation>こ⁠の⁠パ⁠ス⁠はフ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠く⁠、フ⁠ォ⁠ル⁠ダ⁠ー⁠、パ⁠イ⁠プ⁠、ま⁠た⁠はデ⁠バ⁠イ⁠ス⁠を指⁠し⁠て⁠い⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>The path is a loop of symbolic links.</source>
@@ -1370,7 +1370,7 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>There is no space left on the disk.</source>
-        <translation>デ⁠ィ⁠ス⁠ク⁠の空⁠き容⁠量⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>デ⁠ィ⁠ス⁠ク⁠の空⁠き⁠容⁠量⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Permission denied.</source>
@@ -1378,15 +1378,15 @@ Photoshop に戻るには、%2 のウィンドウで「⁠保⁠存⁠」また�
     </message>
     <message>
         <source>The file is write-protected.</source>
-        <translation>フ⁠ァ⁠イ⁠ル⁠は書⁠き込⁠み禁⁠止⁠で⁠す⁠。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠は書⁠き⁠込⁠み禁⁠止⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The folder cannot be written.</source>
-        <translation>フ⁠ォ⁠ル⁠ダ⁠ー⁠に書⁠き込⁠め⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>フ⁠ォ⁠ル⁠ダ⁠ー⁠に書⁠き⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The disk or folder is read-only.</source>
-        <translation>デ⁠ィ⁠ス⁠ク⁠ま⁠た⁠はフ⁠ォ⁠ル⁠ダ⁠ー⁠は読⁠み取⁠り専⁠用⁠で⁠す⁠。</translation>
+        <translation>デ⁠ィ⁠ス⁠ク⁠ま⁠た⁠はフ⁠ォ⁠ル⁠ダ⁠ー⁠は読⁠み⁠取⁠り専⁠用⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The folder no longer exists.</source>

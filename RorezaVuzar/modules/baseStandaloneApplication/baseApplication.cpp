@@ -215,7 +215,7 @@ QWidget* CBaseApplication::ensureMainWindow()
 IProcessEngine* getProcessEngine()
 {
     auto* application = dynamic_cast<CBaseApplication*>(QCoreApplication::instance());
-    return application ? application->processEngine() : nullptr;
+    return application && !application->isEnding() ? application->processEngine() : nullptr;
 }
 
 void setImageSaved(bool saved)

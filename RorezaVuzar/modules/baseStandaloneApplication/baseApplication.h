@@ -50,6 +50,8 @@ public:
     QDateTime startDateTime() const override { return m_startDateTime; }
     bool isStartedWithFiles() const override { return m_startedWithFiles; }
     QString previousCrashFlagState() const override { return m_previousCrashFlagState; }
+    // True from the start of the application object's end: the program then hands out no engine.
+    bool isEnding() const { return m_ending; }
 
     virtual void deminiaturizeMainWindow();
     // Parses the command line, starts the services every mode needs, fixes the launch mode and runs
@@ -105,6 +107,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Called first by the most derived destructor: what runs after it (the engine's and the window's end,
+    // the events the base's end still delivers) must not reach the derived part through the engine.
+    void beginEnding() { m_ending = true; }
 
     AppInitCode initializeStandalone(const QStringList& files);
     AppInitCode initializePS(const StringsMap& parameters);
@@ -124,6 +129,7 @@ protected:
     QString m_previousCrashFlagState;
     QString m_resultXmlFilePath;
     QWidget* m_mainWindow = nullptr;
+    bool m_ending = false;
     EApplicationMode m_applicationMode = eUndefinedMode;
     QVariantMap m_pluginWindowState;
     QStringList m_openedFiles;

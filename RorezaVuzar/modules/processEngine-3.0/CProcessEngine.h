@@ -349,6 +349,8 @@ private:
     bool m_firstPreviewPending = false;
     COpenStage m_openStage;
     QThreadPool* m_loadPool = nullptr;
+    // The read ahead's own pool: a read must not wait behind the last picture's full decode.
+    QThreadPool* m_readPool = nullptr;
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;
     bool m_ignoreCropRatio = false;

@@ -2,6 +2,7 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "HandBack.h"
 #include "applicationInterface.h"
 #include "cafModulesManager.h"
 #include "cafOriginalExif.h"
@@ -16,7 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 namespace {
 
@@ -137,7 +138,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
     // a large or hostile file holds the open, not the window. User input waits for the read, as it waits
     // for the open that follows, and the window starts no other work of its own while this loop runs (see
     // its queue of handed-over files). The read runs on the pool and its result comes back through the
-    // watcher, whose future orders it for the thread checker.
+    // watcher.
     struct ReadResult {
         Zyx::Image* image = nullptr;
         bool coarse = false;
@@ -146,7 +147,11 @@ bool CProcessEngine::readFileAhead(const QString& path)
     QFutureWatcher<ReadResult> reading;
     QEventLoop loop;
     QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    reading.setFuture(QtConcurrent::run([this, path] {
+    if (!m_readPool) {
+        m_readPool = new QThreadPool(this);
+        m_readPool->setMaxThreadCount(1);
+    }
+    reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [this, path] {
         holdReadForTests();
         ReadResult read;
         read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);

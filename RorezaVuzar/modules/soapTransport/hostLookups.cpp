@@ -12,6 +12,9 @@ namespace HostLookups {
 
 namespace {
 
+// The resolver's own limit for a lookup (two tries of five seconds each), and a little more.
+constexpr int kLongestEndWait = 12000;
+
 struct State
 {
     int running = 0;
@@ -79,9 +82,12 @@ void end()
     current.ended = true;
     if (current.running == 0)
         return;
-    // A lookup cannot be stopped once it runs; it answers within the resolver's own time limits.
+    // A lookup cannot be stopped once it runs; it answers within the resolver's own time limits. Qt may
+    // drop an answer it had for a receiver once the event loop has quit, though, so the wait has a bound:
+    // an answer that comes later finds its receiver gone with the application object.
     QEventLoop loop;
     current.waiting = &loop;
+    QTimer::singleShot(kLongestEndWait, &loop, &QEventLoop::quit);
     loop.exec();
     current.waiting = nullptr;
 }

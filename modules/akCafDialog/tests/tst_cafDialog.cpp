@@ -2,6 +2,7 @@
 // clicks: choosing, downloading with progress, cancelling, a server that dies part-way, a full disk,
 // damaged data, the update of an out-of-date module, and a deleted module brought back by undo.
 
+#include "shownLanguage.h"
 #include "CProcessEngine.h"
 #include "CafDialog.h"
 #include "CafItem.h"
@@ -24,11 +25,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTextLayout>
-#include <QTranslator>
 #include <QtTest>
 
 using Response = CTestHttpServer::Response;
@@ -193,26 +192,20 @@ void TestCafDialog::rowsSpeakTheLanguage_data()
     QTest::addColumn<QString>("description");
     const QString nb(QChar(0xa0));
     QTest::newRow("English") << "en" << "en_US" << "Zyx Test Camera with Test Lens, 4.5-12 mm";
-    QTest::newRow("German") << "de" << "de_DE" << QString("Zyx Test Camera mit Test Lens, 4,5\u201312" + nb + "mm");
-    QTest::newRow("French") << "fr" << "fr_FR" << QString("Zyx Test Camera avec Test Lens, 4,5\u201312" + nb + "mm");
+    QTest::newRow("German") << "de" << "de_DE" << QString("Zyx Test Camera mit Test Lens, 4,5\u2013\u206012" + nb + "mm");
+    QTest::newRow("French") << "fr" << "fr_FR" << QString("Zyx Test Camera avec Test Lens, 4,5\u2013\u206012" + nb + "mm");
     QTest::newRow("Japanese") << "ja" << "ja_JP" << QString::fromUtf8("Zyx Test Camera + Test Lens\u30014.5-12mm");
 }
 
 // A module's row joins body and lens with the language's word and writes the focal range by its rules.
+// A range never breaks after its dash.
 void TestCafDialog::rowsSpeakTheLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, locale);
     QFETCH(QString, description);
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
-    QCoreApplication::installTranslator(&catalogue);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] {
-        QCoreApplication::removeTranslator(&catalogue);
-        QLocale::setDefault(before);
-    });
+    const ShownLanguage shown(language, locale);
+    QVERIFY(shown.loaded());
     CafTestModule module{"C100a_000", "Zyx", "Test Camera", "Test Lens"};
     module.shortest = 4.5;
     module.longest = 12;

@@ -1,6 +1,7 @@
 // The original-file dialog, driven by clicks and by the script slots: where the file dialog starts,
 // what a file with and without EXIF data does to the image, and the explanation that folds open.
 
+#include "shownLanguage.h"
 #include "FileSelectionForExifDialog.h"
 #include "windowTestDriver.h"
 
@@ -18,10 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 class TestFileSelectionForExifDialog : public QObject
@@ -110,15 +109,8 @@ void TestFileSelectionForExifDialog::explanationFitsInEveryLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, locale);
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
-    QCoreApplication::installTranslator(&catalogue);
-    const QLocale before;
-    QLocale::setDefault(QLocale(locale));
-    const auto restore = qScopeGuard([&] {
-        QCoreApplication::removeTranslator(&catalogue);
-        QLocale::setDefault(before);
-    });
+    const ShownLanguage shown(language, locale);
+    QVERIFY(shown.loaded());
     CFileSelectionForExifDialog dialog(openImage(writeJpeg("edited.jpg", "")));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

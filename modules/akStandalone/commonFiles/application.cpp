@@ -29,6 +29,7 @@ CApplication::CApplication(int& argc, char** argv)
 CApplication::~CApplication()
 {
     ZYX_TRACE();
+    beginEnding();
     // The process engine goes first, before the module host and the main window.
     delete m_processEngine;
     m_processEngine = nullptr;

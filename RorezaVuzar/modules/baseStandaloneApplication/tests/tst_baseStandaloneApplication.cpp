@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 bool g_engineWasNullBeforeTheApplication = false;
@@ -281,7 +284,19 @@ int main(int argc, char** argv)
     g_engineWasNullBeforeTheApplication = getProcessEngine() == nullptr;
     CApplication app(argc, argv);
     TestBaseStandaloneApplication test;
-    return QTest::qExec(&test, argc, argv);
+    const int result = QTest::qExec(&test, argc, argv);
+    // Work that comes while the application object ends (its end still delivers events) finds no engine,
+    // rather than the engine's getter of a derived part that has gone.
+    QMetaObject::invokeMethod(
+        &app,
+        [] {
+            if (getProcessEngine()) {
+                std::fputs("FAIL: an engine was handed out while the application ended\n", stderr);
+                std::_Exit(1);
+            }
+        },
+        Qt::QueuedConnection);
+    return result;
 }
 
 #include "tst_baseStandaloneApplication.moc"

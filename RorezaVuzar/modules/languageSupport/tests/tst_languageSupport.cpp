@@ -122,6 +122,21 @@ QStringList typographyFaults(const QString& language, const QString& translated)
               "half-width parenthesis in Japanese text");
         fault(QStringLiteral("%1 +%1").arg(kJapanese), "space between Japanese words");
         fault(QStringLiteral("(^|[^%\\w ])\\d+ +%1").arg(kJapanese), "space between a number and its counter");
+        // A text that marks its line breaks with word joiners may break only between phrases: each of these
+        // words holds a joiner between every two letters.
+        const QChar joiner(0x2060);
+        if (text.contains(joiner) || text.contains(QChar(0x3002))) {
+            for (const QString& word : {QStringLiteral("ファイル"), QStringLiteral("ください"), QStringLiteral("上書き"),
+                                        QStringLiteral("申し訳"), QStringLiteral("切り抜き"), QStringLiteral("切り替え"),
+                                        QStringLiteral("読み込み"), QStringLiteral("読み取"), QStringLiteral("書き込み"),
+                                        QStringLiteral("書き出"), QStringLiteral("呼び出"), QStringLiteral("空き容量")}) {
+                const QString joined = word.split(QString(), Qt::SkipEmptyParts).join(joiner);
+                if (QString(text).remove(joiner).count(word) != text.count(joined)) {
+                    faults << QStringLiteral("a line break allowed inside %1").arg(word);
+                    break;
+                }
+            }
+        }
     } else if (language == QLatin1String("de")) {
         fault(QStringLiteral("\""), "straight quotation marks");
     }
@@ -313,6 +328,9 @@ private slots:
         QTest::newRow("ja count") << "ja" << QStringLiteral("8 点") << true;
         QTest::newRow("ja name beside words") << "ja" << QStringLiteral("Zyx Orthix 2 を終了します。") << false;
         QTest::newRow("ja three dots") << "ja" << QStringLiteral("選択...") << true;
+        QTest::newRow("ja break inside a word") << "ja" << QStringLiteral("データを読\u2060み取\u2060る") << true;
+        QTest::newRow("ja breaks between phrases") << "ja" << QStringLiteral("データを読\u2060み\u2060取\u2060る") << false;
+        QTest::newRow("ja text without joiners") << "ja" << QStringLiteral("データを読み取る") << false;
         QTest::newRow("de three dots") << "de" << QStringLiteral("Ö&ffnen...") << true;
         QTest::newRow("de ellipsis") << "de" << QStringLiteral("Ö&ffnen …") << false;
         QTest::newRow("de straight quotes") << "de" << "Regler \"Stärke\"" << true;

@@ -9,14 +9,14 @@
 #include <utilsDll/fileSizeText.h>
 #include <utilsDll/shownNumbers.h>
 
+#include "shownLanguage.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRect>
 #include <QSaveFile>
-#include <QScopeGuard>
-#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
@@ -129,15 +129,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, locale);
-        QTranslator catalogue;
-        QVERIFY(catalogue.load(QStringLiteral(":/translations/zyx_%1.qm").arg(language)));
-        QCoreApplication::installTranslator(&catalogue);
-        const QLocale before;
-        QLocale::setDefault(QLocale(locale));
-        const auto restore = qScopeGuard([&] {
-            QCoreApplication::removeTranslator(&catalogue);
-            QLocale::setDefault(before);
-        });
+        const ShownLanguage shown(language, locale);
+        QVERIFY(shown.loaded());
         QTEST(sizeToString(QSize(3000, 2000), 1, 72, 72), "imageSize");
         QTEST(fileSizeToString(80000), "transferred");
         QTEST(shownPercent(39), "percent");
