@@ -1,5 +1,6 @@
 #include "downloadManager.h"
 
+#include "HandBack.h"
 #include "answerBound.h"
 #include "hostLookups.h"
 #include "networkMapper.h"
@@ -14,7 +15,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -396,7 +397,8 @@ void CDowloadManager::checkThenSave(const QString& id)
         releaseDownload(id, true);
         emit totalProgressChanged(totalPercent());
     });
-    watcher->setFuture(QtConcurrent::run([verify = info.verifier, file = info.part->fileName()] { return verify(file); }));
+    watcher->setFuture(runOffGuiThread<bool>(QThreadPool::globalInstance(),
+                                             [verify = info.verifier, file = info.part->fileName()] { return verify(file); }));
 }
 
 void CDowloadManager::releaseDownload(const QString& id, bool erase)

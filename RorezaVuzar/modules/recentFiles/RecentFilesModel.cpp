@@ -1,6 +1,7 @@
 #include "RecentFilesModel.h"
 
 #include "CEutils.h"
+#include "HandBack.h"
 #include "IRecentFilesProviderInterface.h"
 #include "zyximageproxy.h"
 #include "utilsDll/logger.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QtConcurrent>
 #include <QScreen>
 
 #include <memory>
@@ -119,7 +119,9 @@ void CRecentFilesModel::loadCurrentVignette()
     if (currentIndex < 0 || currentIndex >= files->size() || vignettes.size() >= g_maxVignettes)
         return;
     loadingPath = files->at(currentIndex);
-    loading.setFuture(QtConcurrent::run(&decoder, thumbnailPicture, loadingPath, maxThumbnailSize, &cancel));
+    Zyx::Progress* progress = &cancel;
+    loading.setFuture(runOffGuiThread<QImage>(
+        &decoder, [path = loadingPath, size = maxThumbnailSize, progress] { return thumbnailPicture(path, size, progress); }));
 }
 
 void CRecentFilesModel::takeLoadedVignette()
