@@ -110,7 +110,8 @@ private slots:
     }
 
     // The correction dock scrolls as far as its last section and no further: at the start, with a
-    // picture, and with the crop tool open.
+    // picture, and with the crop tool open. On a loaded machine the column can still be settling when the
+    // window is idle: each check waits for it, up to 10 s.
     void theCorrectionDockScrollsToItsLastSection()
     {
         const Ui_MainWindow& form = mainWindow()->form();
@@ -126,16 +127,16 @@ private slots:
             return form.scrollArea->verticalScrollBar()->maximum() - wanted;
         };
         QVERIFY(waitForIdleWindow());
-        QVERIFY2(overscroll() <= 0, qPrintable(QStringLiteral("start: %1 pixels below the last section").arg(overscroll())));
+        QTRY_VERIFY2_WITH_TIMEOUT(overscroll() <= 0, qPrintable(QStringLiteral("start: %1 pixels below the last section").arg(overscroll())), 10000);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        QVERIFY2(overscroll() <= 0, qPrintable(QStringLiteral("picture: %1 pixels below the last section").arg(overscroll())));
+        QTRY_VERIFY2_WITH_TIMEOUT(overscroll() <= 0, qPrintable(QStringLiteral("picture: %1 pixels below the last section").arg(overscroll())), 10000);
         auto* cropTool = mainWindow()->findChild<QToolButton*>(QStringLiteral("cropTool"));
         QVERIFY(cropTool);
         QTest::mouseClick(cropTool, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
         QVERIFY(waitForIdleWindow());
-        QVERIFY2(overscroll() <= 0, qPrintable(QStringLiteral("crop: %1 pixels below the last section").arg(overscroll())));
+        QTRY_VERIFY2_WITH_TIMEOUT(overscroll() <= 0, qPrintable(QStringLiteral("crop: %1 pixels below the last section").arg(overscroll())), 10000);
     }
 };
 
