@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cerrno>
@@ -318,8 +319,11 @@ private slots:
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(file, answers));
         changePicture();
+        // Waits for the save's own end: under load the changed state alone was once seen cleared while the
+        // file still held the original's bytes.
+        QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
         saveThroughTheMenu(answers);
-        QVERIFY(waitUntil([&] { return answers.done() && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
         QVERIFY(waitForIdleWindow());
         QVERIFY(bytesOf(file) != bytesOf(original));
         discardPicture(answers);
