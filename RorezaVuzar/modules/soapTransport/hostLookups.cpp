@@ -82,9 +82,9 @@ void end()
     current.ended = true;
     if (current.running == 0)
         return;
-    // A lookup cannot be stopped once it runs; it answers within the resolver's own time limits. Qt may
-    // drop an answer it had for a receiver once the event loop has quit, though, so the wait has a bound:
-    // an answer that comes later finds its receiver gone with the application object.
+    // A lookup cannot be stopped once it runs; it answers within the resolver's own time limits. At the
+    // application's end an answer has been seen never to arrive (under load), so the wait has a bound: an
+    // answer that comes later finds its receiver gone with the application object.
     QEventLoop loop;
     current.waiting = &loop;
     QTimer::singleShot(kLongestEndWait, &loop, &QEventLoop::quit);
