@@ -85,23 +85,26 @@ double lineTilt(const cv::Mat& picture)
 enum Tool { Horizon, PerspectiveEdges, Crop };
 
 // A handle of a row's tool and where the user drags it, in the picture as it shows; the horizon's and
-// the perspective's lie on the picture before correction, the crop's on the picture after it.
+// the perspective's lie on the picture before correction, the crop's on the picture after it. The single
+// view shows the horizon's and the perspective's handles on the picture after correction, which is the
+// one before it until the tool is applied.
 struct Handle
 {
-    const char* name;
+    QByteArray name;
     QPointF target;
 };
 
-QVector<Handle> handles(Tool tool)
+QVector<Handle> handles(Tool tool, bool singleView)
 {
+    const auto side = [singleView](const char* name) { return QByteArray(singleView ? "After" : "Before") + name; };
     switch (tool) {
     case Horizon:
-        return {{"BeforeHorizonLeftTop", onLine(kLines[0], 150)}, {"BeforeHorizonRightTop", onLine(kLines[0], 1050)}};
+        return {{side("HorizonLeftTop"), onLine(kLines[0], 150)}, {side("HorizonRightTop"), onLine(kLines[0], 1050)}};
     case PerspectiveEdges:
-        return {{"BeforeKeystoningLeftTop", onLine(kLines[0], 150)},
-                {"BeforeKeystoningRightTop", onLine(kLines[0], 1050)},
-                {"BeforeKeystoningLeftBottom", onLine(kLines[1], 150)},
-                {"BeforeKeystoningRightBottom", onLine(kLines[1], 1050)}};
+        return {{side("KeystoningLeftTop"), onLine(kLines[0], 150)},
+                {side("KeystoningRightTop"), onLine(kLines[0], 1050)},
+                {side("KeystoningLeftBottom"), onLine(kLines[1], 150)},
+                {side("KeystoningRightBottom"), onLine(kLines[1], 1050)}};
     case Crop:
         return {{"CropLeftTop", QPointF(100, 250)}, {"CropRightBottom", QPointF(1000, 1500)}};
     }
@@ -140,13 +143,13 @@ enum Moment {
 // shows no such handle.
 bool dragHandle(QGraphicsView* view, const Handle& handle)
 {
-    QGraphicsItem* item = handleIn(view, QLatin1String(handle.name));
+    QGraphicsItem* item = handleIn(view, QString::fromLatin1(handle.name));
     if (!item)
         return false;
     // Taken where it shows, and moved by what lies between the handle and its place.
     const QPointF grip = item->sceneBoundingRect().center();
     const QPointF drop = grip + (handle.target - item->pos());
-    note(QStringLiteral("drag %1 to %2, %3").arg(QLatin1String(handle.name)).arg(handle.target.x()).arg(handle.target.y()));
+    note(QStringLiteral("drag %1 to %2, %3").arg(QString::fromLatin1(handle.name)).arg(handle.target.x()).arg(handle.target.y()));
     dragWithLeftButton(view->viewport(), view->mapFromScene(grip), view->mapFromScene(drop));
     return true;
 }
@@ -159,10 +162,10 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
 
     QString m_turnedPortrait;
 
-    // Opens the portrait, lays the tool's handles with the mouse, applies the tool and saves the picture
-    // as JPEG through Save As. With early, the full pixels are held back until the moment the row names;
-    // otherwise everything waits for them.
-    void correctAndSave(Tool tool, bool early, Moment moment, const QString& saved)
+    // Opens the portrait, lays the tool's handles with the mouse in the single or the double view,
+    // applies the tool and saves the picture as JPEG through Save As. With early, the full pixels are
+    // held back until the moment the row names; otherwise everything waits for them.
+    void correctAndSave(Tool tool, bool singleView, bool early, Moment moment, const QString& saved)
     {
         CProcessEngine* e = fullEngine();
         QVERIFY(e);
@@ -175,22 +178,22 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
         QVERIFY(waitForIdleWindow());
 
         const Ui_MainWindow& form = mainWindow()->form();
-        clickToolBar(form.actionViewDouble);
+        clickToolBar(singleView ? form.actionViewSingle : form.actionViewDouble);
         QVERIFY(waitForIdleWindow());
         QAbstractButton* button = toolButton(tool);
         QVERIFY(button && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(waitForIdleWindow());
-        QGraphicsView* view = form.graphicsViewDBefore;
-        if (tool == Crop)
-            view = form.graphicsViewDAfter;
-        QVector<Handle> toLay = handles(tool);
+        QGraphicsView* view = singleView ? form.graphicsViewSingle
+                              : tool == Crop ? form.graphicsViewDAfter
+                                             : form.graphicsViewDBefore;
+        QVector<Handle> toLay = handles(tool, singleView);
         const bool lastAtArrival = early && moment == LastHandleAsFullCome;
         const Handle last = toLay.takeLast();
         if (!lastAtArrival)
             toLay.append(last);
         for (const Handle& handle : qAsConst(toLay)) {
-            QVERIFY2(waitUntil([&] { return dragHandle(view, handle); }), handle.name);
+            QVERIFY2(waitUntil([&] { return dragHandle(view, handle); }), handle.name.constData());
             QVERIFY(waitForIdleWindow());
         }
         if (moment == AllOnFirstPixels)
@@ -240,31 +243,39 @@ private slots:
     void savedAsWhenDoneOnTheFullPixels_data()
     {
         QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("singleView");
         QTest::addColumn<int>("moment");
         const QList<QPair<const char*, Moment>> moments{{"applied on the first pixels", AllOnFirstPixels},
                                                         {"applied on the full pixels", AppliedOnFullPixels},
                                                         {"last handle as the full pixels come", LastHandleAsFullCome}};
-        for (const auto& moment : moments) {
-            QTest::addRow("horizon, %s", moment.first) << int(Horizon) << int(moment.second);
-            QTest::addRow("perspective edges, %s", moment.first) << int(PerspectiveEdges) << int(moment.second);
-            QTest::addRow("crop, %s", moment.first) << int(Crop) << int(moment.second);
+        // The single view is the window's own at a first start; the double view shows the picture
+        // before correction beside it, and asks the engine for its tiles too.
+        for (const bool single : {true, false}) {
+            const char* view = single ? "single view" : "double view";
+            for (const auto& moment : moments) {
+                QTest::addRow("horizon, %s, %s", view, moment.first) << int(Horizon) << single << int(moment.second);
+                QTest::addRow("perspective edges, %s, %s", view, moment.first)
+                    << int(PerspectiveEdges) << single << int(moment.second);
+                QTest::addRow("crop, %s, %s", view, moment.first) << int(Crop) << single << int(moment.second);
+            }
         }
     }
 
     void savedAsWhenDoneOnTheFullPixels()
     {
         QFETCH(int, tool);
+        QFETCH(bool, singleView);
         QFETCH(int, moment);
         const bool levels = tool != Crop;
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         const QString reference = path(name + QStringLiteral("-reference.jpg"));
         const QString early = path(name + QStringLiteral("-early.jpg"));
-        correctAndSave(Tool(tool), false, AppliedOnFullPixels, reference);
+        correctAndSave(Tool(tool), singleView, false, AppliedOnFullPixels, reference);
         if (QTest::currentTestFailed())
             return;
         CDialogAnswerer answers;
         discardPicture(answers);
-        correctAndSave(Tool(tool), true, Moment(moment), early);
+        correctAndSave(Tool(tool), singleView, true, Moment(moment), early);
         if (QTest::currentTestFailed())
             return;
 
