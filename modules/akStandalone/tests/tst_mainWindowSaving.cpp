@@ -325,7 +325,10 @@ private slots:
         saveThroughTheMenu(answers);
         QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
         QVERIFY(waitForIdleWindow());
-        QVERIFY(bytesOf(file) != bytesOf(original));
+        // Seen once under load and not since: the steps that led there are what can tell why.
+        if (bytesOf(file) == bytesOf(original))
+            CScreenJournal::instance().print();
+        QVERIFY2(bytesOf(file) != bytesOf(original), qPrintable(answers.texts().join(QLatin1Char('\n'))));
         discardPicture(answers);
         const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
