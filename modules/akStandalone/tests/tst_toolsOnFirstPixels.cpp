@@ -248,8 +248,9 @@ private slots:
         const QList<QPair<const char*, Moment>> moments{{"applied on the first pixels", AllOnFirstPixels},
                                                         {"applied on the full pixels", AppliedOnFullPixels},
                                                         {"last handle as the full pixels come", LastHandleAsFullCome}};
-        // The single view is the window's own at a first start; the double view shows the picture
-        // before correction beside it, and asks the engine for its tiles too.
+        // The single view is the window's own at a first start: when the full pixels arrive only the
+        // corrected picture's work waits, so its answer comes before the picture before correction is
+        // rendered again. The double view asks for the tiles of both.
         for (const bool single : {true, false}) {
             const char* view = single ? "single view" : "double view";
             for (const auto& moment : moments) {
