@@ -326,9 +326,10 @@ private slots:
         QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
         QVERIFY(waitForIdleWindow());
         // Seen once under load and not since: the steps that led there are what can tell why.
-        if (bytesOf(file) == bytesOf(original))
+        const bool leftAsItWas = bytesOf(file) == bytesOf(original);
+        if (leftAsItWas)
             CScreenJournal::instance().print();
-        QVERIFY2(bytesOf(file) != bytesOf(original), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(!leftAsItWas, qPrintable(answers.texts().join(QLatin1Char('\n'))));
         discardPicture(answers);
         const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
