@@ -1,6 +1,5 @@
 #include "ProgressDrawer.h"
 
-#include <QCoreApplication>
 
 CProgressDrawer::CProgressDrawer(QWidget* parent, QWidget* view)
     : ZYX_zox2::ProgressPainter(parent, view, tr("Processing"), 140)
@@ -53,7 +52,9 @@ void CProgressMessage::showMessage(const QString& text, int msec)
         info.drawer->show();
     }
     m_timer.start();
-    QCoreApplication::processEvents();
+    // Painted now, without turning the event loop: the command that shows it goes on at once.
+    for (const DrawerInfo& info : qAsConst(m_drawers))
+        info.drawer->repaint();
 }
 
 void CProgressMessage::onTimerEvent()

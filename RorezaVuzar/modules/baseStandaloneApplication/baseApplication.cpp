@@ -49,6 +49,24 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     QThreadPool::globalInstance()->setMaxThreadCount(int(Zyx::UsableProcessorCount()));
 }
 
+void CBaseApplication::holdHandOversForClose()
+{
+    if (m_runningInstance)
+        m_runningInstance->holdAnswers();
+}
+
+void CBaseApplication::resumeHandOvers()
+{
+    if (m_runningInstance)
+        m_runningInstance->resumeTaking();
+}
+
+void CBaseApplication::stopHandOvers()
+{
+    if (m_runningInstance)
+        m_runningInstance->stopTaking();
+}
+
 CBaseApplication::~CBaseApplication()
 {
     ZYX_TRACE();

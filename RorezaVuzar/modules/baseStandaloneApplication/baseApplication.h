@@ -81,6 +81,12 @@ public:
 
     bool isPluginMode() const { return applicationMode() != eStandaloneMode; }
     bool isSaveDialogAllowed() const { return !m_noSaveDialog; }
+    // While the window's close is asked about, files that second starts hand over wait for the answer:
+    // a window that closes takes none (their own starts open them), one that stays takes them.
+    void holdHandOversForClose();
+    void resumeHandOvers();
+    // The window closes: no file is taken any more.
+    void stopHandOvers();
     QTime startTime() const { return m_startTime; }
     QString crashFlagKey() const;
     // Stores the mode and records its name as the last launch mode.

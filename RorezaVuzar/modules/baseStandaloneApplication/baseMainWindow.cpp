@@ -5,7 +5,6 @@
 #include "CGlobalStrings.h"
 #include "IProcessEngine.h"
 #include "baseApplication.h"
-#include "handOverQueue.h"
 
 #include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
@@ -16,6 +15,7 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +29,15 @@ const QString g_recentFolderKey = QStringLiteral("mw.recentFolder");
 CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     : IMainWindowInterface(parent)
     , m_application(application)
-    , m_handOverQueue(new CHandOverQueue(this))
+    , m_flowGate(new CWindowFlowGate(this))
 {
     ZYX_TRACE();
+    m_saveAsTimer.setSingleShot(true);
+    m_saveAsTimer.setInterval(700);
+    connect(&m_saveAsTimer, &QTimer::timeout, this, [this] {
+        m_flowGate->setFlowPromised(false);
+        saveOpenedFileAs();
+    });
     m_controlsTimer.setInterval(500);
     m_controlsTimer.setSingleShot(true);
     connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
@@ -47,12 +53,25 @@ CBaseMainWindow::~CBaseMainWindow()
 
 void CBaseMainWindow::openHandedOverFiles(const QStringList& files)
 {
-    m_handOverQueue->append(files);
+    for (const QString& file : files) {
+        m_flowGate->queueHandedOverFile(file, [this, file] {
+            ZYX_LOG('D', QStringLiteral("Second start hands over ") + file);
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            raise();
+            activateWindow();
+            saveOldAndOpenNewFile(file);
+        });
+    }
 }
 
 void CBaseMainWindow::mainLoopStarts()
 {
-    m_handOverQueue->mainLoopStarts();
+    m_flowGate->mainLoopStarts();
+}
+
+void CBaseMainWindow::connectCommand(QAction* action, const std::function<void()>& command)
+{
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
 }
 
 bool CBaseMainWindow::isStandalone() const
@@ -156,6 +175,10 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
     const CFlowScope flow(this);
     // In the host modes the host decides which image is open.
     if (!isStandalone())
+        return false;
+    // The open tool's pending change is part of the picture the user sees: it is applied or reset before
+    // the picture is saved or let go, as before a close.
+    if (!finishOpenToolBeforeClosing())
         return false;
     if (isPictureChanged()) {
         const int answer = askToSaveModifiedPicture();
@@ -282,10 +305,21 @@ int CBaseMainWindow::saveImageBeforeClosing()
 void CBaseMainWindow::closeEvent(QCloseEvent* event)
 {
     ZYX_TRACE();
+    // While the close is asked about, this window may be about to go: files other programs hand over
+    // meanwhile wait for the answer. A window that stays takes them; one that closes does not, and their
+    // own starts open them.
+    if (m_application)
+        m_application->holdHandOversForClose();
     if (saveImageBeforeClosing() == QMessageBox::Cancel) {
+        if (m_application)
+            m_application->resumeHandOvers();
         event->ignore();
         return;
     }
+    if (m_application)
+        m_application->stopHandOvers();
+    for (const QString& file : m_flowGate->takeHandedOverFiles())
+        ZYX_LOG('W', QStringLiteral("The window closes before it opened a file another start handed over: ") + file);
     saveSettings();
     event->accept();
 }

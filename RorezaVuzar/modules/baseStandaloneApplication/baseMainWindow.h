@@ -15,8 +15,12 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "windowFlowGate.h"
+
+#include <functional>
+
 class CBaseApplication;
-class CHandOverQueue;
+class QAction;
 
 // The window state handed over with an image from the image editor and handed back with the result.
 using CWindowState = QMap<QString, QVariant>;
@@ -59,8 +63,11 @@ public:
     void openHandedOverFiles(const QStringList& files);
     // The application's event loop starts from here.
     void mainLoopStarts();
-    // Whether an open, save or close flow is under way (or the Save As dialog is about to come).
-    bool isInFlow() const { return m_flowsUnderWay > 0; }
+    // Whether a flow is under way: the window's one rule for it is its flow gate (windowFlowGate.h).
+    bool isInFlow() const { return m_flowGate->isFlowUnderWay(); }
+    // Every command that starts a flow comes through here: it runs now when the window is idle, else
+    // once it is, in the order the commands came.
+    void runCommand(const std::function<void()>& command) { m_flowGate->run(command); }
 
     QString openedFilePath() const { return m_openedFilePath; }
     // The file the picture's pixels were read from; it stays when Save As makes another file the document.
@@ -118,6 +125,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    // The action runs the command through the flow gate (see runCommand).
+    void connectCommand(QAction* action, const std::function<void()>& command);
     // The modified-picture question: Save, Cancel, or anything else for Discard.
     int askToSaveModifiedPicture();
     // The open tool's question before the window closes: false when the user keeps the tool open.
@@ -134,25 +143,19 @@ protected:
     bool isDocumentFileChangedElsewhere() const;
 
     // Counts a flow as under way for as long as it lives.
-    class CFlowScope
+    class CFlowScope : public CWindowFlowGate::Flow
     {
     public:
         explicit CFlowScope(CBaseMainWindow* window)
-            : m_window(window)
+            : CWindowFlowGate::Flow(window->m_flowGate)
         {
-            ++m_window->m_flowsUnderWay;
         }
-        ~CFlowScope() { --m_window->m_flowsUnderWay; }
-        CFlowScope(const CFlowScope&) = delete;
-        CFlowScope& operator=(const CFlowScope&) = delete;
-
-    private:
-        CBaseMainWindow* m_window;
     };
 
     CBaseApplication* m_application;
-    CHandOverQueue* m_handOverQueue;
-    int m_flowsUnderWay = 0;
+    CWindowFlowGate* m_flowGate;
+    // The Save As dialog comes a while after its command: the flow is under way from the command on.
+    QTimer m_saveAsTimer;
     QString m_openedFilePath;
     QString m_sourceFilePath;
     QString m_targetFilePath;

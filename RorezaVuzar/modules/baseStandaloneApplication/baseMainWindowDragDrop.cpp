@@ -79,8 +79,10 @@ void CBaseMainWindow::dropEvent(QDropEvent* event)
     if (!files.isImage())
         return;
     const QString path = files.first();
-    // Refused before the question and before the opened picture is let go, which it keeps.
+    // Refused before the questions and before the opened picture is let go, which it keeps.
     if (!acceptImageFile(path))
+        return;
+    if (!finishOpenToolBeforeClosing())
         return;
     IProcessEngine* engine = getProcessEngine();
     if (engine && engine->isPictureChanged()) {

@@ -72,14 +72,13 @@ bool CBaseMainWindow::saveOpenedFile()
 void CBaseMainWindow::saveOpenedFileAsSlot()
 {
     ZYX_TRACE();
-    // The dialog opens once the menu has closed and pending work has been handled. Until then the flow is
-    // under way: a file handed over meanwhile would change the picture the dialog is for.
-    ++m_flowsUnderWay;
-    QCoreApplication::processEvents();
-    QTimer::singleShot(700, this, [this] {
-        --m_flowsUnderWay;
-        saveOpenedFileAs();
-    });
+    // The dialog opens 700 ms after the command, once the menu has closed. The flow is under way from the
+    // command on: a second Save As is the same one, and an Open or a file handed over meanwhile would
+    // change the picture the dialog is for.
+    if (m_saveAsTimer.isActive())
+        return;
+    m_flowGate->setFlowPromised(true);
+    m_saveAsTimer.start();
 }
 
 bool CBaseMainWindow::saveOpenedFileAs()

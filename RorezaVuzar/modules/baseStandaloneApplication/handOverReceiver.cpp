@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+std::atomic<int> CHandOverReceiver::s_callsHeld{0};
+
 CHandOverReceiver::CHandOverReceiver(const Supported& supported)
     : m_supported(supported)
 {
@@ -33,6 +35,21 @@ void CHandOverReceiver::stopTaking()
 {
     QMutexLocker lock(&m_mutex);
     m_taking = false;
+    m_holding = false;
+    m_decided.wakeAll();
+}
+
+void CHandOverReceiver::holdAnswers()
+{
+    QMutexLocker lock(&m_mutex);
+    m_holding = true;
+}
+
+void CHandOverReceiver::resumeTaking()
+{
+    QMutexLocker lock(&m_mutex);
+    m_holding = false;
+    m_decided.wakeAll();
 }
 
 bool CHandOverReceiver::stopTakingUnlessFilesWait(bool collected)
@@ -65,8 +82,22 @@ bool CHandOverReceiver::HandOverFiles(const QStringList& files, qint64 senderGiv
         return false;
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_taking)
+        // The answer is given while the sender still waits long enough to take it.
+        // (A negative time would make the timer wait for ever.)
+        const QDeadlineTimer answerBy(qBound<qint64>(
+            0, senderGivesUpAt - kLeastWaitLeftMs - QDeadlineTimer::current().deadline(), kLongestHoldMs));
+        if (m_holding && m_taking)
+            ZYX_LOG('D', QStringLiteral("Files of a second start wait for the window's decision to close: ")
+                             + files.join(QLatin1String(", ")));
+        ++s_callsHeld;
+        while (m_holding && m_taking && !answerBy.hasExpired())
+            m_decided.wait(&m_mutex, answerBy);
+        --s_callsHeld;
+        if (!m_taking || m_holding) {
+            ZYX_LOG('D', QStringLiteral("Files of a second start not taken: the window closes or may close: ")
+                             + files.join(QLatin1String(", ")));
             return false;
+        }
         m_waiting += taken;
     }
     emit filesWaiting();

@@ -7,8 +7,10 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QWaitCondition>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class CHandOverReceiver : public QObject
@@ -23,6 +25,8 @@ public:
     // How much of its wait a second start must have left for its files to be taken: an answer given
     // later could reach a sender that has stopped waiting and opens the files in a window of its own.
     static constexpr qint64 kLeastWaitLeftMs = 2000;
+    // The longest a call waits for the window's decision to close or stay.
+    static constexpr int kLongestHoldMs = 10000;
 
     explicit CHandOverReceiver(const Supported& supported);
 
@@ -34,6 +38,13 @@ public:
     QStringList takeWaiting();
     // From now on every call is answered "not taken"; any thread.
     void stopTaking();
+    // While the window asks whether it may close, calls wait for the answer (as long as their senders
+    // still wait): a window that closes takes nothing, one that stays takes them; any thread.
+    void holdAnswers();
+    // The window stays: the calls held and later ones are taken as before; any thread.
+    void resumeTaking();
+    // How many calls wait for the window's decision now; any thread.
+    static int callsHeld() { return s_callsHeld; }
     // As stopTaking when no taken file waits (also none of `collected`, the files the caller holds);
     // true when files wait, which then stay taken.
     bool stopTakingUnlessFilesWait(bool collected);
@@ -53,4 +64,7 @@ private:
     QMutex m_mutex;
     QStringList m_waiting;
     bool m_taking = true;
+    bool m_holding = false;
+    QWaitCondition m_decided;
+    static std::atomic<int> s_callsHeld;
 };

@@ -128,6 +128,16 @@ void CRunningInstance::stopTaking()
     m_receiver->stopTaking();
 }
 
+void CRunningInstance::holdAnswers()
+{
+    m_receiver->holdAnswers();
+}
+
+void CRunningInstance::resumeTaking()
+{
+    m_receiver->resumeTaking();
+}
+
 void CRunningInstance::collectFiles()
 {
     const QStringList files = m_receiver->takeWaiting();

@@ -7,7 +7,7 @@
 // A start takes the name at its beginning, before it loads a picture, so which program runs is
 // decided before either does long work; the answer comes from a thread of its own (see
 // handOverReceiver.h). Files handed over during the start wait for its end and then open one after
-// another in the order they came, as later ones do once the window is idle (see handOverQueue.h); a
+// another in the order they came, as later ones do once the window is idle (see windowFlowGate.h); a
 // start that fails while files wait goes on with its window for them. A second start waits for the
 // answer a bounded time: without one (the running program stopped or hung) it opens the files in a
 // window of its own and logs why, and the running program drops the call when it comes to it.
@@ -48,6 +48,10 @@ public:
     bool stopTakingUnlessFilesWait();
     // No file is taken any more: the program ends.
     void stopTaking();
+    // While the window asks whether it may close, hand-overs wait for the decision (see
+    // CHandOverReceiver::holdAnswers); resumed when the window stays.
+    void holdAnswers();
+    void resumeTaking();
 
 private:
     explicit CRunningInstance(CBaseApplication* application);

@@ -6,6 +6,7 @@
 #include "applicationInterface.h"
 #include "cafModulesManager.h"
 #include "cafOriginalExif.h"
+#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
@@ -135,10 +136,10 @@ bool CProcessEngine::readFileAhead(const QString& path)
     m_imageReadAhead = nullptr;
     m_pathReadAhead.clear();
     // The file is read beside the GUI thread, which meanwhile paints and takes what other threads hand it:
-    // a large or hostile file holds the open, not the window. User input waits for the read, as it waits
-    // for the open that follows, and the window starts no other work of its own while this loop runs (see
-    // its queue of handed-over files). The read runs on the pool and its result comes back through the
-    // watcher.
+    // a large or hostile file holds the open, not the window. The wait counts as one (see
+    // CCompletionWaitScope): the window holds the user's input back and starts no other work of its own
+    // while this loop runs (see its flow gate). The read runs on the pool and its result comes back
+    // through the watcher.
     struct ReadResult {
         Zyx::Image* image = nullptr;
         bool coarse = false;
@@ -151,14 +152,17 @@ bool CProcessEngine::readFileAhead(const QString& path)
         m_readPool = new QThreadPool(this);
         m_readPool->setMaxThreadCount(1);
     }
-    reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [this, path] {
+    reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [path] {
         holdReadForTests();
         ReadResult read;
         read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
         return read;
     }));
     // The watcher reports the end by an event, also for a read that has ended already.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        const ZYX_zox2::CCompletionWaitScope waiting;
+        loop.exec(QEventLoop::AllEvents);
+    }
     const ReadResult read = reading.result();
     Zyx::Image* image = read.image;
     const bool coarse = read.coarse;

@@ -1,5 +1,6 @@
 #include "EnginePoolTask.h"
 
+#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
 
 #include <QEventLoop>
@@ -65,6 +66,7 @@ void CEnginePoolTask::onEnded()
 void CEnginePoolTask::waitForEnd()
 {
     while (m_running) {
+        const ZYX_zox2::CCompletionWaitScope waiting;
         QEventLoop loop;
         connect(this, &CEnginePoolTask::ended, &loop, &QEventLoop::quit);
         loop.exec();

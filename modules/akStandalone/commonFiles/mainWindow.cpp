@@ -69,7 +69,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     m_recentFiles = new CRecentFiles(this, this);
     m_ui.recentFilesWidget->setProvider(m_recentFiles);
     connect(m_ui.recentFilesWidget, &CRecentFilesWidget::openOtherFile, this,
-            qOverload<>(&CBaseMainWindow::saveOldAndOpenNewFile));
+            [this] { runCommand([this] { saveOldAndOpenNewFile(); }); });
     m_ui.bottomToolBar->hide();
     m_updateManager = new CCheckForUpdateManager(this);
     MacOSSetFullscreenCapable(long(winId()), this);
@@ -233,7 +233,7 @@ void CMainWindow::setupActions()
     m_ui.actionTake_Snapshot->setEnabled(false);
     m_ui.actionRestore_Snapshot->setEnabled(false);
     connect(m_ui.actionTake_Snapshot, &QAction::triggered, this, &CMainWindow::onTakeSnapshot);
-    connect(m_ui.actionRestore_Snapshot, &QAction::triggered, this, &CMainWindow::onRestoreSnapshot);
+    connectCommand(m_ui.actionRestore_Snapshot, [this] { onRestoreSnapshot(); });
 
     // Shortcuts of the window's own actions work while the menu bar is hidden (full screen, plug-in modes).
     addActions(m_ui.menuBar->actions());
@@ -250,11 +250,12 @@ void CMainWindow::setupActions()
     // Undo and redo to or past the step the file was opened or saved at change what Save and Close find.
     connect(stack, &QUndoStack::cleanChanged, this, [this] { setPictureChanged(isPictureChangedSinceSave()); });
 
-    connect(m_ui.action_Open, &QAction::triggered, this, qOverload<>(&CBaseMainWindow::saveOldAndOpenNewFile));
-    connect(m_ui.action_Save, &QAction::triggered, this, &CBaseMainWindow::saveOpenedFile);
-    connect(m_ui.actionSave_As, &QAction::triggered, this, &CBaseMainWindow::saveOpenedFileAsSlot);
-    connect(m_ui.action_Close, &QAction::triggered, this, &CBaseMainWindow::closeOpenedFile);
-    connect(m_ui.action_Exit, &QAction::triggered, this, &CBaseMainWindow::closeApp);
+    // The commands that open, save, close or replace the picture go through the window's flow gate.
+    connectCommand(m_ui.action_Open, [this] { saveOldAndOpenNewFile(); });
+    connectCommand(m_ui.action_Save, [this] { saveOpenedFile(); });
+    connectCommand(m_ui.actionSave_As, [this] { saveOpenedFileAsSlot(); });
+    connectCommand(m_ui.action_Close, [this] { closeOpenedFile(); });
+    connectCommand(m_ui.action_Exit, [this] { closeApp(); });
     connect(m_ui.actionUndo, &QAction::triggered, this, &CMainWindow::onUndo);
     connect(m_ui.actionRedo, &QAction::triggered, this, &CMainWindow::onRedo);
     connect(m_ui.action_Preferences, &QAction::triggered, this, &CMainWindow::onPreferences);
@@ -291,7 +292,7 @@ void CMainWindow::initSettingsDockButtons()
     m_resetAllButton->setEnabled(false);
     m_recallButton = dock->addTitleButton(size, tr("Recall last correction") + QLatin1Char(' '),
                                           QStringLiteral("recallLastCorrection"));
-    connect(m_recallButton, &QToolButton::clicked, this, &CMainWindow::onRestoreSnapshot);
+    connect(m_recallButton, &QToolButton::clicked, this, [this] { runCommand([this] { onRestoreSnapshot(); }); });
     m_recallButton->setEnabled(false);
     m_recallButtonToolTip = m_recallButton->toolTip();
     m_snapshotButton = dock->addTitleButton(size, tr("Take snapshot") + QLatin1Char(' '), QStringLiteral("takeSnapshot"));
@@ -379,7 +380,8 @@ void CMainWindow::initRecentFiles()
         m_ui.actionRecent_images->setVisible(false);
         return;
     }
-    connect(m_recentFiles, &CRecentFiles::openFile, this, &CMainWindow::onRecentFileClick);
+    connect(m_recentFiles, &CRecentFiles::openFile, this,
+            [this](const QString& path) { runCommand([this, path] { onRecentFileClick(path); }); });
     m_recentFiles->setMenuAction(m_ui.actionRecent_images);
     m_ui.actionRecent_images->setMenu(m_recentFiles);
 }
@@ -422,8 +424,8 @@ void CMainWindow::initViewToolBar()
         bar->addSeparator();
         bar->addAction(m_ui.actionRotate_Left);
         bar->addAction(m_ui.actionRotate_Right);
-        connect(m_ui.actionRotate_Left, &QAction::triggered, this, &CMainWindow::onRotateLeft);
-        connect(m_ui.actionRotate_Right, &QAction::triggered, this, &CMainWindow::onRotateRight);
+        connectCommand(m_ui.actionRotate_Left, [this] { onRotateLeft(); });
+        connectCommand(m_ui.actionRotate_Right, [this] { onRotateRight(); });
     }
 
     m_ui.bottomToolBar->addWidget(m_ui.bottomWidget);

@@ -116,7 +116,7 @@ void CMainWindow::onMousePressInView(QMouseEvent* event, IViewInterface*)
     // A click into the empty view opens an image in the standalone application.
     if (m_application && !m_application->isPluginMode() && event->button() == Qt::LeftButton) {
         event->accept();
-        saveOldAndOpenNewFile(QString());
+        runCommand([this] { saveOldAndOpenNewFile(QString()); });
         m_viewPressed = false;
     }
 }

@@ -86,6 +86,8 @@ void CMainWindow::onRestoreSnapshot()
         }
         return;
     }
+    // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
+    const CFlowScope flow(this);
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
     application->restoreApplicationState(state);
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));

@@ -180,7 +180,6 @@ void CMainWindow::onScreenModeChanged()
     QCoreApplication::sendEvent(m_ui.toolBar, &leave);
     QEvent resize(QEvent::Resize);
     QCoreApplication::sendEvent(m_ui.toolBar, &resize);
-    QCoreApplication::processEvents();
     updateFullScreenActionText();
     auxSendMouseTrackingEvent(m_ui.toolBar->children());
 }

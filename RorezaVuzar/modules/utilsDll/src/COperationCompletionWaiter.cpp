@@ -4,6 +4,26 @@
 
 namespace ZYX_zox2 {
 
+namespace {
+// Only the GUI thread waits this way, so a plain counter does.
+int g_waitsUnderWay = 0;
+} // namespace
+
+CCompletionWaitScope::CCompletionWaitScope()
+{
+    ++g_waitsUnderWay;
+}
+
+CCompletionWaitScope::~CCompletionWaitScope()
+{
+    --g_waitsUnderWay;
+}
+
+bool CCompletionWaitScope::isAnyUnderWay()
+{
+    return g_waitsUnderWay > 0;
+}
+
 COperationCompletionWaiter::COperationCompletionWaiter(QObject* parent)
     : QObject(parent)
 {
@@ -24,6 +44,7 @@ void COperationCompletionWaiter::startWaiting()
 {
     if (m_completed)
         return;
+    const CCompletionWaitScope waiting;
     m_loop.exec(QEventLoop::AllEvents);
 }
 

@@ -2,7 +2,6 @@
 
 #include "utilsDll/AnimatedLabel.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -73,7 +72,8 @@ void ProgressPainter::onStartProgress(bool, bool delayed)
         return;
     }
     show();
-    QCoreApplication::processEvents();
+    // Painted now, without turning the event loop inside the caller's work.
+    repaint();
 }
 
 void ProgressPainter::onStopProgress(bool delayed)
@@ -85,14 +85,20 @@ void ProgressPainter::onStopProgress(bool delayed)
         m_hideTimer.start();
         return;
     }
-    hide();
-    QCoreApplication::processEvents();
+    hideNow();
 }
 
 void ProgressPainter::onHideTimer()
 {
+    hideNow();
+}
+
+void ProgressPainter::hideNow()
+{
     hide();
-    QCoreApplication::processEvents();
+    // What it covered is painted again now, without turning the event loop inside the caller's work.
+    if (QWidget* parent = parentWidget())
+        parent->repaint(geometry());
 }
 
 void ProgressPainter::moveToCenter()

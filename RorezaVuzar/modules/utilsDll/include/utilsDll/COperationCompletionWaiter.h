@@ -5,6 +5,21 @@
 
 namespace ZYX_zox2 {
 
+// Marks the GUI thread as waiting for work to complete (an engine task, a read, a save) for as long as
+// it lives. Such a wait turns the event loop, so whatever the user clicks or types meanwhile would run
+// inside it: the main window holds the user's input back while any wait is under way.
+class CCompletionWaitScope
+{
+public:
+    CCompletionWaitScope();
+    ~CCompletionWaitScope();
+    CCompletionWaitScope(const CCompletionWaitScope&) = delete;
+    CCompletionWaitScope& operator=(const CCompletionWaitScope&) = delete;
+
+    // Whether the GUI thread is inside such a wait now.
+    static bool isAnyUnderWay();
+};
+
 // Turns a completion signal into a wait that keeps the calling thread's events flowing: connect first,
 // start the operation, then startWaiting(). A signal that arrives before startWaiting() is not lost.
 // Used once: after completion startWaiting() returns at once.

@@ -42,6 +42,8 @@ private slots:
     void onHideTimer();
 
 private:
+    void hideNow();
+
     QTimer m_showTimer;
     QTimer m_hideTimer;
     QWidget* m_centerWidget;

@@ -1,0 +1,172 @@
+#include "windowFlowGate.h"
+
+#include "utilsDll/COperationCompletionWaiter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+// How often a busy window is looked at again while commands wait.
+constexpr int kLookAgainMs = 50;
+
+// The input that would start something: presses, keys and shortcuts, the wheel, drags and drops, the
+// desktop's close button. Releases and moves pass, so that nothing is left pressed.
+bool isInputThatActs(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        return true;
+    case QEvent::Close:
+        return event->spontaneous();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CWindowFlowGate::Flow::Flow(CWindowFlowGate* gate)
+    : m_gate(gate)
+{
+    ++m_gate->m_flows;
+    // First among the application's filters while the flow runs, whatever was installed since.
+    qApp->installEventFilter(m_gate);
+}
+
+CWindowFlowGate::Flow::~Flow()
+{
+    --m_gate->m_flows;
+}
+
+CWindowFlowGate::CWindowFlowGate(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+    , m_idleLoopLevel(QThread::currentThread()->loopLevel())
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &CWindowFlowGate::runNext);
+    qApp->installEventFilter(this);
+}
+
+CWindowFlowGate::~CWindowFlowGate()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CWindowFlowGate::isFlowUnderWay() const
+{
+    return m_flows > 0 || m_flowPromised || ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
+}
+
+bool CWindowFlowGate::isIdle() const
+{
+    return !isFlowUnderWay() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+           && m_heldButtons == Qt::NoButton && QThread::currentThread()->loopLevel() <= m_idleLoopLevel;
+}
+
+void CWindowFlowGate::run(const std::function<void()>& command)
+{
+    // A command that finds the window idle runs at once, also ahead of files handed over meanwhile: the
+    // user's command is what those files waited for (a menu the user chose it from, say).
+    if (isIdle()) {
+        command();
+        return;
+    }
+    m_queue.append({QString(), command});
+    m_timer.start(0);
+}
+
+void CWindowFlowGate::queueHandedOverFile(const QString& file, const std::function<void()>& open)
+{
+    m_queue.append({file, open});
+    m_timer.start(0);
+}
+
+QStringList CWindowFlowGate::takeHandedOverFiles()
+{
+    QStringList files;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if (it->handedOverFile.isEmpty()) {
+            ++it;
+            continue;
+        }
+        files << it->handedOverFile;
+        it = m_queue.erase(it);
+    }
+    return files;
+}
+
+void CWindowFlowGate::mainLoopStarts()
+{
+    m_idleLoopLevel = QThread::currentThread()->loopLevel() + 1;
+}
+
+void CWindowFlowGate::runNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    if (!isIdle()) {
+        m_timer.start(kLookAgainMs);
+        return;
+    }
+    const Command command = m_queue.takeFirst();
+    command.run();
+    if (!m_queue.isEmpty())
+        m_timer.start(0);
+}
+
+bool CWindowFlowGate::isWindowInput(QObject* receiver) const
+{
+    // A dialog shown over the window (the flow's own questions and options among them) takes its input.
+    for (QObject* object = receiver; object; object = object->parent()) {
+        if (object == m_window)
+            return true;
+        if (qobject_cast<QDialog*>(object))
+            return false;
+    }
+    return false;
+}
+
+bool CWindowFlowGate::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    // Every mouse event passes here, whichever window it is for: the buttons it reports are the ones held.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonDblClick)
+        m_heldButtons = static_cast<QMouseEvent*>(event)->buttons();
+    if (!isFlowUnderWay() || !isInputThatActs(event) || !isWindowInput(watched))
+        return false;
+    switch (type) {
+    case QEvent::ShortcutOverride:
+        // Taken by the "focus widget": no shortcut of the window fires; the key press is held back next.
+        event->accept();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // The drag is refused, as on a window that takes no drops.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+    return true;
+}
