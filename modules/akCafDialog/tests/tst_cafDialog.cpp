@@ -100,10 +100,10 @@ private slots:
     void moduleAddress();
 
 private:
-    // The module database and the installed module files of a test.
-    void installModules(const QStringList& files, const QList<CafTestModule>& database);
-    // Shows the dialog and waits until it is on screen.
-    void showDialog(CCafDialog& dialog);
+    // The module database and the installed module files of a test; whether they could be written.
+    bool installModules(const QStringList& files, const QList<CafTestModule>& database);
+    // Shows the dialog and waits until it is on screen; whether it came.
+    bool showDialog(CCafDialog& dialog);
 
     CTestHttpServer* m_server = nullptr;
 };
@@ -129,21 +129,23 @@ void TestCafDialog::cleanup()
     QDir(cafModulesFolder()).removeRecursively();
 }
 
-void TestCafDialog::installModules(const QStringList& files, const QList<CafTestModule>& database)
+bool TestCafDialog::installModules(const QStringList& files, const QList<CafTestModule>& database)
 {
     CAFModulesManager::release();
     QDir(cafModulesFolder()).removeRecursively();
-    QVERIFY(QDir().mkpath(cafModulesFolder()));
-    QVERIFY(writeCafTestDatabase(cafModulesFolder() + "CAFList100.db", "10.0.0.1", database));
+    ZYX_CHECK(QDir().mkpath(cafModulesFolder()));
+    ZYX_CHECK(writeCafTestDatabase(cafModulesFolder() + "CAFList100.db", "10.0.0.1", database));
     for (const QString& name : files)
-        QVERIFY(writeCafTestModule(modulePath(name), name));
+        ZYX_CHECK2(writeCafTestModule(modulePath(name), name), qPrintable(name));
     CAFModulesManager::initialize();
+    return true;
 }
 
-void TestCafDialog::showDialog(CCafDialog& dialog)
+bool TestCafDialog::showDialog(CCafDialog& dialog)
 {
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ZYX_CHECK(QTest::qWaitForWindowExposed(&dialog));
+    return true;
 }
 
 static CafTestModule lens(const QString& name, const QString& lensName = "Test Lens 24-70mm")
@@ -154,13 +156,13 @@ static CafTestModule lens(const QString& name, const QString& lensName = "Test L
 void TestCafDialog::rowsShowInstallationStates()
 {
     // Installed and current; not installed; an older version installed; installed but superseded.
-    installModules({"C100a_000", "C300a_000", "C400a_000"},
-                   {lens("C100a_000"), lens("C200a_000"), lens("C300a_000"), lens("C300a_001"), lens("C400a_000"),
-                    lens("C400a_001")});
+    QVERIFY(installModules({"C100a_000", "C300a_000", "C400a_000"},
+                           {lens("C100a_000"), lens("C200a_000"), lens("C300a_000"), lens("C300a_001"), lens("C400a_000"),
+                            lens("C400a_001")}));
     QString chosen = "stale";
     CCafDialog dialog({"C100a_000", "C200a_000", "C300a_001", "C400a_000"}, &chosen);
     QVERIFY(chosen.isEmpty());
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     const QList<CCafItem*> rows = rowsOf(dialog);
     QCOMPARE(rows.size(), 5);
     const QStringList expected{"Installed", "To be installed", "To be updated", "To be updated"};
@@ -209,10 +211,10 @@ void TestCafDialog::rowsSpeakTheLanguage()
     CafTestModule module{"C100a_000", "Zyx", "Test Camera", "Test Lens"};
     module.shortest = 4.5;
     module.longest = 12;
-    installModules({}, {module});
+    QVERIFY(installModules({}, {module}));
     QString chosen;
     CCafDialog dialog({"C100a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QCOMPARE(rowsOf(dialog).first()->text(), description);
 }
 
@@ -249,10 +251,10 @@ void TestCafDialog::unitStaysWithItsNumber()
 
 void TestCafDialog::rowSelection()
 {
-    installModules({}, {lens("C100a_000"), lens("C200a_000")});
+    QVERIFY(installModules({}, {lens("C100a_000"), lens("C200a_000")}));
     QString chosen;
     CCafDialog dialog({"C100a_000", "C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     const QList<CCafItem*> rows = rowsOf(dialog);
     QSignalSpy selected(rows[1], &CCafItem::itemSelected);
 
@@ -292,8 +294,8 @@ void TestCafDialog::modeFollowsInstalledModules()
     QFETCH(QStringList, installed);
     QFETCH(QStringList, candidates);
     QFETCH(int, mode);
-    installModules(installed, {lens("C100a_000"), lens("C200a_000"), lens("C300a_000"), lens("C300a_001"),
-                               lens("C400a_000"), lens("C400a_001")});
+    QVERIFY(installModules(installed, {lens("C100a_000"), lens("C200a_000"), lens("C300a_000"), lens("C300a_001"),
+                                       lens("C400a_000"), lens("C400a_001")}));
     QCOMPARE(CCafDialog::selectionMode(candidates), mode);
     if (mode != 2)
         return;
@@ -309,7 +311,7 @@ void TestCafDialog::modeFollowsInstalledModules()
 
 void TestCafDialog::installedModuleChosenWithoutDownload()
 {
-    installModules({"C100a_000", "C200a_000"}, {lens("C100a_000"), lens("C200a_000")});
+    QVERIFY(installModules({"C100a_000", "C200a_000"}, {lens("C100a_000"), lens("C200a_000")}));
     QString chosen;
     CCafDialog dialog({"C100a_000", "C200a_000"}, &chosen);
     // The way the manager runs it: modal, with the user's clicks arriving in its loop.
@@ -325,10 +327,10 @@ void TestCafDialog::installedModuleChosenWithoutDownload()
 
 void TestCafDialog::noneOfTheAboveRejects()
 {
-    installModules({"C100a_000", "C200a_000"}, {lens("C100a_000"), lens("C200a_000")});
+    QVERIFY(installModules({"C100a_000", "C200a_000"}, {lens("C100a_000"), lens("C200a_000")}));
     QString chosen;
     CCafDialog dialog({"C100a_000", "C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QSignalSpy finished(&dialog, &QDialog::finished);
     clickRowText(rowsOf(dialog).last());
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
@@ -339,7 +341,7 @@ void TestCafDialog::noneOfTheAboveRejects()
 
 void TestCafDialog::downloadWithProgress()
 {
-    installModules({"C100a_000"}, {lens("C100a_000"), lens("C200a_000")});
+    QVERIFY(installModules({"C100a_000"}, {lens("C100a_000"), lens("C200a_000")}));
     Response slow;
     slow.body = cafTestModuleData("C200a_000") + QByteArray(60000, ' ');
     slow.chunkSize = 8000;
@@ -348,7 +350,7 @@ void TestCafDialog::downloadWithProgress()
 
     QString chosen;
     CCafDialog dialog({"C100a_000", "C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QSignalSpy finished(&dialog, &QDialog::finished);
     const QList<CCafItem*> rows = rowsOf(dialog);
     clickRowText(rows[1]);
@@ -379,7 +381,7 @@ void TestCafDialog::cancelDuringDownload_data()
 void TestCafDialog::cancelDuringDownload()
 {
     QFETCH(bool, escape);
-    installModules({}, {lens("C200a_000")});
+    QVERIFY(installModules({}, {lens("C200a_000")}));
     Response slow; // the whole module in two halves, 300 ms apart
     slow.body = cafTestModuleData("C200a_000");
     slow.chunkSize = slow.body.size() / 2 + 1;
@@ -389,7 +391,7 @@ void TestCafDialog::cancelDuringDownload()
 
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QSignalSpy finished(&dialog, &QDialog::finished);
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton); // the one module, checked first
     QTRY_COMPARE(m_server->requestCount("/Modules/C200a_000.caf"), 1);
@@ -441,7 +443,7 @@ void TestCafDialog::downloadFailures()
     QFETCH(qint64, freeBytes);
     QFETCH(QString, message);
     QFETCH(qint64, repeatTo);
-    installModules({}, {lens("C200a_000")});
+    QVERIFY(installModules({}, {lens("C200a_000")}));
     Response response;
     response.status = status;
     response.body = body;
@@ -460,7 +462,7 @@ void TestCafDialog::downloadFailures()
 
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QSignalSpy finished(&dialog, &QDialog::finished);
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
@@ -473,12 +475,12 @@ void TestCafDialog::downloadFailures()
 
 void TestCafDialog::fullDiskRefusesDownload()
 {
-    installModules({}, {lens("C200a_000")});
+    QVERIFY(installModules({}, {lens("C200a_000")}));
     const FreeSpaceOverride space(CDowloadManager::minimalFreeSpace - 1);
     CMessageBoxAnswerer boxes;
     QString chosen;
     CCafDialog dialog({"C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QSignalSpy finished(&dialog, &QDialog::finished);
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
     QTRY_VERIFY(!finished.isEmpty());
@@ -490,7 +492,7 @@ void TestCafDialog::fullDiskRefusesDownload()
 
 void TestCafDialog::outOfDateModuleUpdated()
 {
-    installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")});
+    QVERIFY(installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")}));
     const QByteArray installed = readFile(modulePath("C400a_000"));
     Response update;
     update.body = cafTestModuleData("C400a_000") + "\n"; // the server's newer file of the module
@@ -498,7 +500,7 @@ void TestCafDialog::outOfDateModuleUpdated()
 
     QString chosen;
     CCafDialog dialog({"C400a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QCOMPARE(dialog.findChild<QLabel*>("label")->text(),
              QString("An updated version of the following Zyx Optical Module is available."));
     QCOMPARE(rowsOf(dialog).last()->text(), QString("Use current version"));
@@ -514,7 +516,7 @@ void TestCafDialog::outOfDateModuleUpdated()
 
 void TestCafDialog::failedUpdateKeepsInstalledModule()
 {
-    installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")});
+    QVERIFY(installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")}));
     const QByteArray installed = readFile(modulePath("C400a_000"));
     Response dying;
     dying.body = cafTestModuleData("C400a_000") + QByteArray(20000, ' ');
@@ -526,7 +528,7 @@ void TestCafDialog::failedUpdateKeepsInstalledModule()
     {
         QString chosen;
         CCafDialog dialog({"C400a_000"}, &chosen);
-        showDialog(dialog);
+        QVERIFY(showDialog(dialog));
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
         QTRY_VERIFY(!finished.isEmpty());
@@ -541,10 +543,10 @@ void TestCafDialog::failedUpdateKeepsInstalledModule()
 
 void TestCafDialog::useCurrentVersion()
 {
-    installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")});
+    QVERIFY(installModules({"C400a_000"}, {lens("C400a_000"), lens("C400a_001")}));
     QString chosen;
     CCafDialog dialog({"C400a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QSignalSpy finished(&dialog, &QDialog::finished);
     clickRowText(rowsOf(dialog).last());
     QTest::mouseClick(pushButton(dialog), Qt::LeftButton);
@@ -555,7 +557,7 @@ void TestCafDialog::useCurrentVersion()
 
 void TestCafDialog::deletedModuleComesBackWithUndo()
 {
-    installModules({"C100a_000"}, {lens("C100a_000")});
+    QVERIFY(installModules({"C100a_000"}, {lens("C100a_000")}));
     QCOMPARE(CCafDialog::selectionMode({"C100a_000"}), 2);
 
     // The distortion palette's delete command, recorded as an undo step.
@@ -569,7 +571,7 @@ void TestCafDialog::deletedModuleComesBackWithUndo()
     {
         QString chosen;
         CCafDialog dialog({"C100a_000"}, &chosen);
-        showDialog(dialog);
+        QVERIFY(showDialog(dialog));
         QCOMPARE(dialog.cafState(0), 1); // to be downloaded again
     }
     undo->undo();
@@ -585,10 +587,10 @@ void TestCafDialog::deletedModuleComesBackWithUndo()
 
 void TestCafDialog::scriptSlots()
 {
-    installModules({"C100a_000"}, {lens("C100a_000", "Lens A"), lens("C200a_000", "Lens B")});
+    QVERIFY(installModules({"C100a_000"}, {lens("C100a_000", "Lens A"), lens("C200a_000", "Lens B")}));
     QString chosen;
     CCafDialog dialog({"C100a_000", "C200a_000"}, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QCOMPARE(dialog.cafCount(), 3);
     QCOMPARE(dialog.cafID(1), QString("C200a_000"));
     QCOMPARE(dialog.cafID(2), QString());
@@ -617,10 +619,10 @@ void TestCafDialog::manyRowsScroll()
         names << QString("C%1a_000").arg(100 + i);
         database << lens(names.last());
     }
-    installModules({}, database);
+    QVERIFY(installModules({}, database));
     QString chosen;
     CCafDialog dialog(names, &chosen);
-    showDialog(dialog);
+    QVERIFY(showDialog(dialog));
     QCOMPARE(dialog.findChild<QScrollArea*>("scrollArea")->height(), 465);
 
     CCafDialog small(names.mid(0, 2), &chosen);
@@ -632,7 +634,7 @@ void TestCafDialog::manyRowsScroll()
 
 void TestCafDialog::unsafeNamesAreNotOffered()
 {
-    installModules({}, {lens("C200a_000")});
+    QVERIFY(installModules({}, {lens("C200a_000")}));
     QString chosen;
     CCafDialog dialog({"../../escape", "C200a_000", "a/b", ".."}, &chosen);
     QCOMPARE(dialog.cafCount(), 2);

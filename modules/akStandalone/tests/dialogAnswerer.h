@@ -45,6 +45,11 @@ public:
     static Answer readProposal(QString* name);
     // The save-options dialog: OK. With a title, only the options dialog of that title.
     static Answer acceptOptions(const QString& title = QString());
+    // A dialog of the class, closed as its title bar's close button closes it.
+    template <class Dialog> static Answer close()
+    {
+        return [](QWidget* dialog) { return qobject_cast<Dialog*>(dialog) && dialog->close(); };
+    }
 
 private:
     void answer();

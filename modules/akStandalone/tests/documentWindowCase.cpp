@@ -23,8 +23,7 @@
 bool CDocumentWindowCase::openThroughTheWindow(const QString& file, CDialogAnswerer& answers)
 {
     answers.plan(CDialogAnswerer::typePath(file));
-    clickToolBar(mainWindow()->form().actionToolBarOpen);
-    return waitUntil([&] { return answers.done(); }) && waitForIdleWindow();
+    return clickToolBar(mainWindow()->form().actionToolBarOpen) && waitUntil([&] { return answers.done(); }) && waitForIdleWindow();
 }
 
 QString CDocumentWindowCase::folderFor(const QString& name) const
@@ -36,32 +35,34 @@ QString CDocumentWindowCase::folderFor(const QString& name) const
     return folder;
 }
 
-void CDocumentWindowCase::saveThroughTheMenu(CDialogAnswerer& answers)
+bool CDocumentWindowCase::saveThroughTheMenu(CDialogAnswerer& answers)
 {
     answers.plan(CDialogAnswerer::acceptOptions());
-    chooseFromMenu(mainWindow()->form().action_Save);
+    return chooseFromMenu(mainWindow()->form().action_Save);
 }
 
-void CDocumentWindowCase::discardPicture(CDialogAnswerer& answers)
+bool CDocumentWindowCase::discardPicture(CDialogAnswerer& answers)
 {
     if (mainWindow()->isPictureChanged())
         answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
-    closeImage();
-    QVERIFY(waitUntil([&] { return answers.done(); }));
-    QVERIFY(waitForIdleWindow());
-    QVERIFY(!engine()->isPictureLoaded());
+    ZYX_CHECK(closeImage());
+    ZYX_CHECK2(waitUntil([&] { return answers.done(); }), "the close's question was not answered");
+    ZYX_CHECK(waitForIdleWindow());
+    ZYX_CHECK2(!engine()->isPictureLoaded(), "the picture is still open");
+    return true;
 }
 
-void CDocumentWindowCase::dropOnWindow(const QString& file)
+bool CDocumentWindowCase::dropOnWindow(const QString& file)
 {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
     const QPoint where = mainWindow()->rect().center();
     QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mainWindow(), &enter);
-    QVERIFY(enter.isAccepted());
+    ZYX_CHECK2(enter.isAccepted(), qPrintable(file));
     QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mainWindow(), &drop);
+    return true;
 }
 
 bool CDocumentWindowCase::showsStartPage() const
@@ -71,48 +72,51 @@ bool CDocumentWindowCase::showsStartPage() const
         && !form.actionViewSingle->isEnabled() && !form.actionViewDouble->isEnabled();
 }
 
-void CDocumentWindowCase::applyOpenTool()
+bool CDocumentWindowCase::applyOpenTool()
 {
     QWidget* pane = mainWindow()->form().correctionToolPane;
     if (!pane->isVisible())
-        return;
+        return true;
     auto* apply = pane->findChild<QPushButton*>(QStringLiteral("applyButton"));
-    QVERIFY(apply);
+    ZYX_CHECK(apply);
     QTest::mouseClick(apply, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !pane->isVisible(); }));
-    QVERIFY(waitForIdleWindow());
+    ZYX_CHECK2(waitUntil([&] { return !pane->isVisible(); }), "the tool's pane stays after Apply");
+    ZYX_CHECK(waitForIdleWindow());
+    return true;
 }
 
-void CDocumentWindowCase::touchDistortion(int strength)
+bool CDocumentWindowCase::touchDistortion(int strength)
 {
     QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("DistortionSettings"));
-    QVERIFY(palette);
+    ZYX_CHECK(palette);
     auto* manual = palette->findChild<QToolButton*>(QStringLiteral("manualDistortion"));
-    QVERIFY(manual);
+    ZYX_CHECK(manual);
     if (!manual->isChecked()) {
         QTest::mouseClick(manual, Qt::LeftButton);
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK(waitForIdleWindow());
     }
     QTest::mouseClick(palette->findChild<QToolButton*>(QStringLiteral("toolButtonBarrel")), Qt::LeftButton);
-    QVERIFY(waitForIdleWindow());
+    ZYX_CHECK(waitForIdleWindow());
     QWidget* intensity = palette->findChild<QWidget*>(QStringLiteral("manualDistorsionIntensity"));
-    QVERIFY(intensity);
+    ZYX_CHECK(intensity);
     auto* text = intensity->findChild<QLineEdit*>();
-    QVERIFY(text);
+    ZYX_CHECK(text);
     text->selectAll();
     QTest::keyClicks(text, QString::number(strength));
     QTest::keyClick(text, Qt::Key_Return);
-    QVERIFY(waitForIdleWindow());
+    ZYX_CHECK(waitForIdleWindow());
+    return true;
 }
 
-void CDocumentWindowCase::changePicture()
+bool CDocumentWindowCase::changePicture()
 {
     m_strength = m_strength == 40 ? 25 : 40;
-    touchDistortion(m_strength);
+    ZYX_CHECK(touchDistortion(m_strength));
     // A touched distortion control makes the crop tool current while the crop is on; an open tool holds
     // Save and Close, so the user applies it with the pane's Apply button.
-    applyOpenTool();
-    QVERIFY(mainWindow()->isPictureChanged());
+    ZYX_CHECK(applyOpenTool());
+    ZYX_CHECK2(mainWindow()->isPictureChanged(), "the correction left the picture unchanged");
+    return true;
 }
 
 void CDocumentWindowCase::initTestCase()
@@ -152,9 +156,9 @@ void CDocumentWindowCase::init()
         QTest::qWait(20);
     }
     QVERIFY(waitForIdleWindow());
-    applyOpenTool();
+    QVERIFY(applyOpenTool());
     if (engine()->isPictureLoaded()) {
         CDialogAnswerer answers;
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the document-flow tests of the main window share: the photographs they open (a baseline JPEG,
 // the same picture progressive, turned by EXIF and as a 16-bit TIFF), the user's steps they are made of,
-// and a start from the start page for each case, whatever the case before it left.
+// and a start from the start page for each case, whatever the case before it left. Each step says whether
+// it could be taken (a warning says why not), for the test to check with QVERIFY.
 
 #include "dialogAnswerer.h"
 
@@ -21,19 +22,19 @@ protected:
     // A fresh folder for one case, open to the ordinary user the permission cases act as.
     QString folderFor(const QString& name) const;
     // The Save command of the File menu, then the options dialog's OK (as the Save button would).
-    void saveThroughTheMenu(CDialogAnswerer& answers);
+    bool saveThroughTheMenu(CDialogAnswerer& answers);
     // Closes the picture without saving, so that the next case starts from the start page.
-    void discardPicture(CDialogAnswerer& answers);
+    bool discardPicture(CDialogAnswerer& answers);
     // A file dragged from a file manager and dropped on the window.
-    void dropOnWindow(const QString& file);
+    bool dropOnWindow(const QString& file);
     bool showsStartPage() const;
     // The open tool's Apply button, when a tool is open.
-    void applyOpenTool();
+    bool applyOpenTool();
     // A manual barrel correction of the given strength through the distortion palette: engine work that
     // leaves the crop tool open when the crop is on.
-    void touchDistortion(int strength);
+    bool touchDistortion(int strength);
     // A correction by hand, applied: each call a different strength, so each makes a different picture.
-    void changePicture();
+    bool changePicture();
 
     QTemporaryDir m_dir;
     QString m_photo;

@@ -59,52 +59,6 @@ CApplication* application()
     return static_cast<CApplication*>(QCoreApplication::instance());
 }
 
-// The shown dialog of the class, if any.
-template <class Dialog> Dialog* shownDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// Answers the next file dialog with the path (an empty path cancels it).
-void answerNextFileDialog(const QString& path)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
-        auto* dialog = shownDialog<QFileDialog>();
-        if (!dialog)
-            return;
-        timer->deleteLater();
-        if (path.isEmpty()) {
-            dialog->reject();
-        } else {
-            // Typed and confirmed as a user does.
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setText(path);
-            QTest::keyClick(name, Qt::Key_Return);
-        }
-    });
-    timer->start(20);
-}
-
-// Closes the next modal dialog of the given class, noting that it came.
-template <class Dialog> void closeNextDialog(bool* seen)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen] {
-        auto* dialog = shownDialog<Dialog>();
-        if (!dialog)
-            return;
-        *seen = true;
-        timer->deleteLater();
-        dialog->close();
-    });
-    timer->start(20);
-}
-
 // The key route of QTest reaches the window's shortcuts only from its focus widget.
 void pressKeys(QWidget* window, const QKeySequence& keys)
 {
@@ -129,8 +83,9 @@ int incomingConnections(QObject* object, const char* slot)
     return count;
 }
 
-// Runs one test function of this program in a process of its own, with a home of its own.
-void runPhase(const char* function, const char* phaseVariable, const QString& home)
+// Runs one test function of this program in a process of its own, with a home of its own; whether it
+// ran to its end and passed.
+bool runPhase(const char* function, const char* phaseVariable, const QString& home)
 {
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -142,12 +97,13 @@ void runPhase(const char* function, const char* phaseVariable, const QString& ho
     // Two phases fit in the test function's own limit, which the sanitizer builds stretch: the limit
     // is there for a hang, and a phase under a sanitizer on a loaded machine is merely slow.
     const int phaseLimit = qMax(120000, functionLimitMs(300000) * 2 / 5);
-    QVERIFY2(run.waitForFinished(phaseLimit),
-             qPrintable(QStringLiteral("%1 did not end within %2 s: %3")
-                            .arg(QLatin1String(function))
-                            .arg(phaseLimit / 1000)
-                            .arg(QString::fromLocal8Bit(run.readAll()))));
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
+    ZYX_CHECK2(run.waitForFinished(phaseLimit),
+               qPrintable(QStringLiteral("%1 did not end within %2 s: %3")
+                              .arg(QLatin1String(function))
+                              .arg(phaseLimit / 1000)
+                              .arg(QString::fromLocal8Bit(run.readAll()))));
+    ZYX_CHECK2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
+    return true;
 }
 
 } // namespace
@@ -197,10 +153,12 @@ private:
     {
         return qobject_cast<QToolButton*>(m_window->form().toolBar->widgetForAction(action));
     }
-    void clickMenuEntry(QMenu* menu, QAction* entry);
-    void clickBarButton(QAction* action);
-    void openSample();
-    void settle();
+    // Steps that say whether they could be taken (a warning says why not), checked with QVERIFY.
+    bool clickMenuEntry(QMenu* menu, QAction* entry);
+    bool clickBarButton(QAction* action);
+    // The sample through the Open button, its file dialog answered by the answerer given or by one of its own.
+    bool openSample(CDialogAnswerer* answers = nullptr);
+    bool settle();
     CProcessEngine* engine() const { return static_cast<CProcessEngine*>(application()->processEngine()); }
 
     QTemporaryDir m_dir;
@@ -230,38 +188,46 @@ void tst_MainWindow::cleanupTestCase()
 }
 
 // Until the engine's work is done and the window has given its controls back after it.
-void tst_MainWindow::settle()
+bool tst_MainWindow::settle()
 {
-    QVERIFY(waitForIdleWindow());
+    return waitForIdleWindow();
 }
 
-void tst_MainWindow::clickMenuEntry(QMenu* menu, QAction* entry)
+// The waits here are QTRY_VERIFY's: five seconds.
+bool tst_MainWindow::clickMenuEntry(QMenu* menu, QAction* entry)
 {
     QMenuBar* bar = m_window->form().menuBar;
     // The bar stays greyed until the controls come back after the last piece of work; a user waits for it.
-    QTRY_VERIFY(bar->isEnabled());
+    ZYX_CHECK(QTest::qWaitFor([bar] { return bar->isEnabled(); }));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    QVERIFY2(menu->actions().contains(entry), qPrintable(entry->objectName()));
+    ZYX_CHECK2(QTest::qWaitFor([menu] { return menu->isVisible(); }), qPrintable(menu->objectName()));
+    ZYX_CHECK2(menu->actions().contains(entry), qPrintable(entry->objectName()));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    QTRY_VERIFY(!menu->isVisible());
+    ZYX_CHECK2(QTest::qWaitFor([menu] { return !menu->isVisible(); }), qPrintable(entry->objectName()));
+    return true;
 }
 
-void tst_MainWindow::clickBarButton(QAction* action)
+bool tst_MainWindow::clickBarButton(QAction* action)
 {
     QToolButton* button = barButton(action);
-    QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+    ZYX_CHECK2(button && button->isVisible(), qPrintable(action->objectName()));
     // Like the menu bar, the tool bar comes back only a while after the engine's last piece of work.
-    QTRY_VERIFY(m_window->form().toolBar->isEnabled() && button->isEnabled());
+    ZYX_CHECK2(QTest::qWaitFor([this, button] { return m_window->form().toolBar->isEnabled() && button->isEnabled(); }),
+               qPrintable(action->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
-void tst_MainWindow::openSample()
+bool tst_MainWindow::openSample(CDialogAnswerer* answers)
 {
-    answerNextFileDialog(m_photo);
-    clickBarButton(m_window->form().actionToolBarOpen);
-    QTRY_VERIFY(m_window->windowTitle().contains(QStringLiteral("facade.jpg")));
-    settle();
+    CDialogAnswerer own;
+    CDialogAnswerer& dialogs = answers ? *answers : own;
+    dialogs.plan(CDialogAnswerer::typePath(m_photo));
+    ZYX_CHECK(clickBarButton(m_window->form().actionToolBarOpen));
+    ZYX_CHECK2(QTest::qWaitFor([&dialogs] { return dialogs.done(); }), "the file dialog was not answered");
+    ZYX_CHECK2(QTest::qWaitFor([this] { return m_window->windowTitle().contains(QStringLiteral("facade.jpg")); }),
+               qPrintable(m_window->windowTitle()));
+    return settle();
 }
 
 // Where every command of the form sits and whether it is on before an image is open.
@@ -346,9 +312,10 @@ void tst_MainWindow::anOpenedPictureIsPreviewedFirst()
             if (startedBeforePreview < 0)
                 startedBeforePreview = started;
         })};
-    openSample();
+    const bool opened = openSample();
     for (const QMetaObject::Connection& connection : watching)
         disconnect(connection);
+    QVERIFY(opened);
     QCOMPARE(startedBeforePreview, 1);
 }
 
@@ -364,7 +331,7 @@ void tst_MainWindow::productIconAndFonts()
 // picture is a blank square that a user cannot tell for a tool.
 void tst_MainWindow::paletteToolButtonsShowTheirPictures()
 {
-    settle();
+    QVERIFY(settle());
     QWidget* palettes = m_window->form().settingsWidget;
     QStringList shown;
     QStringList blank;
@@ -393,94 +360,100 @@ void tst_MainWindow::commandsDoTheirJob()
     const Ui_MainWindow& ui = m_window->form();
     CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
     QSignalSpy zoom(CZoomController::instance(), &CZoomController::zoomChanged);
-    bool aboutSeen = false;
-    bool preferencesSeen = false;
+    // The dialogs the commands open, answered as planned.
+    CDialogAnswerer dialogs;
     const auto resultIsPortrait = [this] {
         const QRectF rect = m_window->resultScene()->sceneRect();
         return rect.height() > rect.width();
     };
+    // Keys are always sent; what they do is the row's check.
+    const auto press = [this](const QKeySequence& keys) {
+        pressKeys(m_window, keys);
+        return true;
+    };
     struct Row {
         const char* name;
-        std::function<void()> act;
+        // Whether the user's step could be taken.
+        std::function<bool()> act;
         std::function<bool()> done;
     };
     const std::vector<Row> rows{
-        {"open through the tool bar", [this] { openSample(); },
+        {"open through the tool bar", [&] { return openSample(&dialogs); },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.action_Close->isEnabled()
                    && ui.actionViewDouble->isEnabled(); }},
-        {"double view on the tool bar", [&] { clickBarButton(ui.actionViewDouble); },
+        {"double view on the tool bar", [&] { return clickBarButton(ui.actionViewDouble); },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_4 && ui.actionUndo->isEnabled(); }},
-        {"undo by Ctrl+Z", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z"))); },
+        {"undo by Ctrl+Z", [&] { return press(QKeySequence(QStringLiteral("Ctrl+Z"))); },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.actionRedo->isEnabled(); }},
-        {"redo by Ctrl+Shift+Y", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y"))); },
+        {"redo by Ctrl+Shift+Y", [&] { return press(QKeySequence(QStringLiteral("Ctrl+Shift+Y"))); },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_4; }},
-        {"single view on the tool bar", [&] { clickBarButton(ui.actionViewSingle); },
+        {"single view on the tool bar", [&] { return clickBarButton(ui.actionViewSingle); },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.actionViewSingle->isChecked(); }},
-        {"zoom to 100% on the tool bar", [&] { clickBarButton(ui.actionZoom_Default); },
+        {"zoom to 100% on the tool bar", [&] { return clickBarButton(ui.actionZoom_Default); },
          [&] { return !zoom.isEmpty() && zoom.last().first().toInt() == 100; }},
-        {"fit on the tool bar", [&] { clickBarButton(ui.actionFit); },
+        {"fit on the tool bar", [&] { return clickBarButton(ui.actionFit); },
          [&] { return !zoom.isEmpty() && zoom.last().first().toInt() < 100; }},
-        {"grid overlay by G", [&] { pressKeys(m_window, QKeySequence(Qt::Key_G)); },
+        {"grid overlay by G", [&] { return press(QKeySequence(Qt::Key_G)); },
          [&] { return ui.actionToggleGridOverlay->isChecked() && ui.graphicsViewSingle->isGridOverlayShown()
                    && ui.actionGridOverlay->text() == CMainWindow::tr("Hide Grid overlay"); }},
-        {"grid overlay off on the tool bar", [&] { clickBarButton(ui.actionToggleGridOverlay); },
+        {"grid overlay off on the tool bar", [&] { return clickBarButton(ui.actionToggleGridOverlay); },
          [&] { return !ui.graphicsViewSingle->isGridOverlayShown(); }},
-        {"hand tool by H", [&] { pressKeys(m_window, QKeySequence(Qt::Key_H)); },
+        {"hand tool by H", [&] { return press(QKeySequence(Qt::Key_H)); },
          [&] { return m_window->isHandToolActive() && ui.actionHandTool->isChecked(); }},
-        {"pointer on the tool bar", [&] { clickBarButton(ui.actionFastPreview); },
+        {"pointer on the tool bar", [&] { return clickBarButton(ui.actionFastPreview); },
          [&] { return !m_window->isHandToolActive() && ui.actionFastPreview->isChecked(); }},
-        {"crop tool by C", [&] { pressKeys(m_window, QKeySequence(Qt::Key_C)); },
+        {"crop tool by C", [&] { return press(QKeySequence(Qt::Key_C)); },
          [&] { return host->currentCorrectionId() == QLatin1String("Crop") && ui.correctionToolPane->isVisible()
                    && !ui.actionSave_As->isEnabled(); }},
-        {"crop applied by C again", [&] { pressKeys(m_window, QKeySequence(Qt::Key_C)); },
+        {"crop applied by C again", [&] { return press(QKeySequence(Qt::Key_C)); },
          [&] { return host->currentCorrectionId() == QLatin1String("Empty_Correction_ID")
                    && !ui.correctionToolPane->isVisible() && ui.actionSave_As->isEnabled(); }},
-        {"rotate right on the tool bar", [&] { clickBarButton(ui.actionRotate_Right); },
+        {"rotate right on the tool bar", [&] { return clickBarButton(ui.actionRotate_Right); },
          [&] { return resultIsPortrait(); }},
-        {"rotate left from the Edit menu", [&] { clickMenuEntry(ui.menu_Edit, ui.actionRotate_Left); },
+        {"rotate left from the Edit menu", [&] { return clickMenuEntry(ui.menu_Edit, ui.actionRotate_Left); },
          [&] { return !resultIsPortrait(); }},
-        {"hide controls by P", [&] { pressKeys(m_window, QKeySequence(Qt::Key_P)); },
+        {"hide controls by P", [&] { return press(QKeySequence(Qt::Key_P)); },
          [&] { return ui.dockWidgetSettings->isHidden() && ui.dockWidgetLoupe->isHidden()
                    && ui.actionHide_Controls->text() == CMainWindow::tr("&Show Controls"); }},
-        {"show controls from the Display menu", [&] { clickMenuEntry(ui.menu_Display, ui.actionHide_Controls); },
+        {"show controls from the Display menu", [&] { return clickMenuEntry(ui.menu_Display, ui.actionHide_Controls); },
          [&] { return ui.dockWidgetSettings->isVisible() && ui.dockWidgetLoupe->isVisible()
                    && ui.actionHide_Controls->text() == CMainWindow::tr("&Hide Controls"); }},
         {"preferences by Ctrl+, re-read the size strips",
          [&] {
              ZYX_zox2::CSettings().setValue(QStringLiteral("showImageSize"), false);
-             closeNextDialog<CPreferencesDlg>(&preferencesSeen);
-             pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+,")));
+             dialogs.plan(CDialogAnswerer::close<CPreferencesDlg>());
+             return press(QKeySequence(QStringLiteral("Ctrl+,")));
          },
-         [&] { return preferencesSeen && ui.widgetSingleSize->isHidden() && ui.widgetDAfterSize->isHidden(); }},
+         [&] { return dialogs.done() && ui.widgetSingleSize->isHidden() && ui.widgetDAfterSize->isHidden(); }},
         {"preferences from the Edit menu",
          [&] {
              ZYX_zox2::CSettings().setValue(QStringLiteral("showImageSize"), true);
-             closeNextDialog<CPreferencesDlg>(&preferencesSeen);
-             clickMenuEntry(ui.menu_Edit, ui.action_Preferences);
+             dialogs.plan(CDialogAnswerer::close<CPreferencesDlg>());
+             return clickMenuEntry(ui.menu_Edit, ui.action_Preferences);
          },
-         [&] { return ui.widgetSingleSize->isVisible() && !ui.labelSingleSize->text().isEmpty(); }},
-        {"online user guide by Ctrl+?", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+?"))); },
+         [&] { return dialogs.done() && ui.widgetSingleSize->isVisible() && !ui.labelSingleSize->text().isEmpty(); }},
+        {"online user guide by Ctrl+?", [&] { return press(QKeySequence(QStringLiteral("Ctrl+?"))); },
          [&] { return m_urls.urls.value(0) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true)); }},
-        {"getting started from the Help menu", [&] { clickMenuEntry(ui.menu_Help, ui.actionGetting_started); },
+        {"getting started from the Help menu", [&] { return clickMenuEntry(ui.menu_Help, ui.actionGetting_started); },
          [&] { return m_urls.urls.value(1) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true)); }},
-        {"web site from the Help menu", [&] { clickMenuEntry(ui.menu_Help, ui.actionVisit_web_site); },
+        {"web site from the Help menu", [&] { return clickMenuEntry(ui.menu_Help, ui.actionVisit_web_site); },
          [&] { return m_urls.urls.value(2) == QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true)); }},
         {"about from the Help menu",
          [&] {
-             closeNextDialog<ZYX_zox2::CAboutDlg>(&aboutSeen);
-             clickMenuEntry(ui.menu_Help, ui.actionAbout);
+             dialogs.plan(CDialogAnswerer::close<ZYX_zox2::CAboutDlg>());
+             return clickMenuEntry(ui.menu_Help, ui.actionAbout);
          },
-         [&] { return aboutSeen; }},
-        {"recent images lists the photograph", [] {},
+         [&] { return dialogs.done(); }},
+        {"recent images lists the photograph", [] { return true; },
          [&] { return ui.actionRecent_images->isEnabled() && ui.actionRecent_images->menu()
                    && !ui.actionRecent_images->menu()->actions().isEmpty(); }},
-        {"close by Ctrl+W", [&] { pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+W"))); },
+        {"close by Ctrl+W", [&] { return press(QKeySequence(QStringLiteral("Ctrl+W"))); },
          [&] { return ui.stackedWidget->currentWidget() == ui.recentFilesPage && !ui.actionViewSingle->isEnabled()
                    && !ui.action_Close->isEnabled() && ui.labelSingleSize->text().isEmpty(); }},
         {"open from the File menu",
          [&] {
-             answerNextFileDialog(m_photo);
-             clickMenuEntry(ui.menu_File, ui.action_Open);
+             dialogs.plan(CDialogAnswerer::typePath(m_photo));
+             return clickMenuEntry(ui.menu_File, ui.action_Open);
          },
          [&] { return ui.stackedWidget->currentWidget() == ui.page_3 && ui.action_Close->isEnabled(); }},
         // The language manager makes the user's language the default locale at start.
@@ -488,10 +461,10 @@ void tst_MainWindow::commandsDoTheirJob()
          [&] {
              QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
              // A snapshot needs a correction to record: the command stays greyed on the picture as opened.
-             clickBarButton(ui.actionRotate_Right);
-             settle();
-             QTRY_VERIFY(ui.actionTake_Snapshot->isEnabled());
-             clickMenuEntry(ui.menu_Edit, ui.actionTake_Snapshot);
+             ZYX_CHECK(clickBarButton(ui.actionRotate_Right));
+             ZYX_CHECK(settle());
+             ZYX_CHECK(QTest::qWaitFor([&] { return ui.actionTake_Snapshot->isEnabled(); }));
+             return clickMenuEntry(ui.menu_Edit, ui.actionTake_Snapshot);
          },
          [&] {
              const auto* recall = m_window->findChild<QToolButton*>(QStringLiteral("recallLastCorrection"));
@@ -501,10 +474,8 @@ void tst_MainWindow::commandsDoTheirJob()
     };
     const QLocale locale;
     for (const Row& row : rows) {
-        row.act();
-        if (QTest::currentTestFailed())
-            QFAIL(row.name);
-        settle();
+        QVERIFY2(row.act(), row.name);
+        QVERIFY2(settle(), row.name);
         QTRY_VERIFY2_WITH_TIMEOUT(row.done(), row.name, 10000);
     }
     QLocale::setDefault(locale);
@@ -515,7 +486,7 @@ void tst_MainWindow::fullScreenAndBackRestoreTheLayout()
     const Ui_MainWindow& ui = m_window->form();
     const QRect normal = m_window->geometry();
     const QRect settingsDock = ui.dockWidgetSettings->geometry();
-    clickMenuEntry(ui.menu_Display, ui.actionFull_Screen);
+    QVERIFY(clickMenuEntry(ui.menu_Display, ui.actionFull_Screen));
     QTRY_VERIFY(m_window->isFullScreen());
     QTRY_VERIFY(!ui.menuBar->isVisible());
     QTRY_VERIFY(ui.actionFull_Screen->text().startsWith(QStringLiteral("&") + CMainWindow::tr("Standard Display")));
@@ -602,53 +573,54 @@ void tst_MainWindow::recallAndResetAllWithTheirUndo()
 {
     const Ui_MainWindow& ui = m_window->form();
     if (!engine()->isPictureLoaded())
-        openSample();
+        QVERIFY(openSample());
     const auto clickDockButton = [this](const char* name) {
         auto* button = m_window->findChild<QToolButton*>(QString::fromLatin1(name));
-        QVERIFY2(button && button->isEnabled(), name);
+        ZYX_CHECK2(button && button->isEnabled(), name);
         QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     };
     const auto correct = [this] {
         // The barrel form of the manual distortion, its intensity raised by keys.
         for (const char* name : {"manualDistortion", "toolButtonBarrel"}) {
             auto* button = m_window->findChild<QToolButton*>(QString::fromLatin1(name));
-            QVERIFY2(button, name);
+            ZYX_CHECK2(button, name);
             if (!button->isChecked())
                 button->click();
-            settle();
+            ZYX_CHECK(settle());
         }
         auto* intensity = m_window->findChild<QAbstractSlider*>(QStringLiteral("manualDistorsionIntensity_Slider"));
-        QVERIFY(intensity);
+        ZYX_CHECK(intensity);
         QTest::keyClick(intensity, Qt::Key_PageUp);
         QTest::keyClick(intensity, Qt::Key_PageUp);
-        settle();
+        return settle();
     };
-    clickBarButton(ui.actionViewSingle);
-    settle();
-    correct();
+    QVERIFY(clickBarButton(ui.actionViewSingle));
+    QVERIFY(settle());
+    QVERIFY(correct());
     const QString snapshot = engine()->getAfterDictionary();
-    clickDockButton("takeSnapshot");
+    QVERIFY(clickDockButton("takeSnapshot"));
     QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("recallLastCorrection"))->isEnabled());
 
-    clickDockButton("resetAllCorrections");
-    settle();
+    QVERIFY(clickDockButton("resetAllCorrections"));
+    QVERIFY(settle());
     const QString reset = engine()->getAfterDictionary();
     QVERIFY(reset != snapshot);
     pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z")));
-    settle();
+    QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), snapshot);
     pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
-    settle();
+    QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), reset);
 
-    clickDockButton("recallLastCorrection");
-    settle();
+    QVERIFY(clickDockButton("recallLastCorrection"));
+    QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), snapshot);
     pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z")));
-    settle();
+    QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), reset);
     pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
-    settle();
+    QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), snapshot);
 }
 
@@ -658,24 +630,24 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
 {
     const Ui_MainWindow& ui = m_window->form();
     if (!engine()->isPictureLoaded())
-        openSample();
+        QVERIFY(openSample());
     CMessageBoxAnswerer boxes;
     // Back to the picture as opened, so that the next open asks nothing.
     QUndoStack* steps = CUndoController::instance()->undoStack();
     while (steps->canUndo()) {
         pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Z")));
-        settle();
+        QVERIFY(settle());
     }
     const QString opened = engine()->getAfterDictionary();
     // A rotation is refused while the engine works: a user sees the picture settle first.
     QTRY_VERIFY(!engine()->isProcessingActive());
-    clickBarButton(ui.actionRotate_Right);
-    settle();
+    QVERIFY(clickBarButton(ui.actionRotate_Right));
+    QVERIFY(settle());
     QVERIFY(engine()->getAfterDictionary() != opened);
     const int count = steps->count();
     emit engine()->processingError(1);
     QCOMPARE(steps->count(), count - 1);
-    settle();
+    QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), opened);
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
@@ -688,14 +660,14 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
         emit engine()->processingError(1);
         emit engine()->processingError(1);
     }, Qt::QueuedConnection);
-    answerNextFileDialog(m_photo);
-    clickBarButton(ui.actionToolBarOpen);
+    boxes.plan(CDialogAnswerer::typePath(m_photo));
+    QVERIFY(clickBarButton(ui.actionToolBarOpen));
     QTRY_COMPARE(ui.stackedWidget->currentWidget(), ui.recentFilesPage);
     disconnect(failFirst);
-    settle();
+    QVERIFY(settle());
     QVERIFY(!engine()->isPictureLoaded());
     QCOMPARE(boxes.takeTexts(), QStringList{CMainWindow::tr("Sorry, file could not be opened")});
-    openSample();
+    QVERIFY(openSample(&boxes));
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
     QVERIFY(boxes.takeTexts().isEmpty());
@@ -713,8 +685,8 @@ void tst_MainWindow::scriptMovesReportWhetherThePointMoved()
 {
     QFETCH(bool, doubleView);
     const Ui_MainWindow& ui = m_window->form();
-    clickBarButton(doubleView ? ui.actionViewDouble : ui.actionViewSingle);
-    settle();
+    QVERIFY(clickBarButton(doubleView ? ui.actionViewDouble : ui.actionViewSingle));
+    QVERIFY(settle());
     const auto positionOf = [this](const QString& name) {
         const QScriptValue at = m_window->getPointPosition(name);
         return at.isValid() ? QPointF(at.property(QStringLiteral("x")).toNumber(), at.property(QStringLiteral("y")).toNumber())
@@ -730,7 +702,7 @@ void tst_MainWindow::scriptMovesReportWhetherThePointMoved()
             QVERIFY2(moved == (after != before || after == QPointF(target)), qPrintable(name));
         }
     }
-    settle();
+    QVERIFY(settle());
 }
 
 // Developers re-read the style sheets from disk through the slot's name: a sheet changed there changes
@@ -781,11 +753,8 @@ void tst_MainWindow::layoutSurvivesRestart()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    for (const char* phase : {"savedLayout", "restoredLayout"}) {
-        runPhase(phase, "ZYX_LAYOUT_PHASE", home.path());
-        if (QTest::currentTestFailed())
-            return;
-    }
+    for (const char* phase : {"savedLayout", "restoredLayout"})
+        QVERIFY(runPhase(phase, "ZYX_LAYOUT_PHASE", home.path()));
 }
 
 void tst_MainWindow::savedLayout()
@@ -822,7 +791,7 @@ void tst_MainWindow::quitRightAfterADoubleClickEndsCleanly()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    runPhase("quitRightAfterADoubleClick", "ZYX_QUIT_PHASE", home.path());
+    QVERIFY(runPhase("quitRightAfterADoubleClick", "ZYX_QUIT_PHASE", home.path()));
 }
 
 void tst_MainWindow::quitRightAfterADoubleClick()
@@ -830,8 +799,8 @@ void tst_MainWindow::quitRightAfterADoubleClick()
     if (qEnvironmentVariableIsEmpty("ZYX_QUIT_PHASE"))
         QSKIP("a phase of quitRightAfterADoubleClickEndsCleanly");
     const Ui_MainWindow& ui = m_window->form();
-    openSample();
-    clickBarButton(ui.actionHandTool);
+    QVERIFY(openSample());
+    QVERIFY(clickBarButton(ui.actionHandTool));
     QVERIFY(m_window->isHandToolActive());
     CZoomController* zoom = CZoomController::instance();
     const int fit = zoom->currentZoom();

@@ -26,6 +26,8 @@ private slots:
     void initTestCase()
     {
         CDocumentWindowCase::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
         m_bigPhoto = path(QStringLiteral("facade-large.jpg"));
         zyxsamplegen::FacadeOptions large;
         large.width = 7200;
@@ -49,14 +51,14 @@ private slots:
         QFETCH(int, answer);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         const QString saved = path(QStringLiteral("closed-%1.jpg").arg(answer));
         answers.plan(CDialogAnswerer::click(QMessageBox::StandardButton(answer)));
         if (answer == QMessageBox::Save) {
             answers.plan(CDialogAnswerer::typePath(saved));
             answers.plan(CDialogAnswerer::acceptOptions());
         }
-        closeImage();
+        QVERIFY(closeImage());
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts().value(0), QStringLiteral("The picture has been modified. Do you want to save changes?"));
@@ -69,7 +71,7 @@ private slots:
             answers.plan(CDialogAnswerer::click(QMessageBox::Save));
             answers.plan(CDialogAnswerer::typePath(path(QStringLiteral("closed-at-last.jpg"))));
             answers.plan(CDialogAnswerer::acceptOptions());
-            closeImage();
+            QVERIFY(closeImage());
             QVERIFY(waitUntil([&] { return answers.done(); }));
             QVERIFY(waitForIdleWindow());
             QVERIFY(!engine()->isPictureLoaded());
@@ -110,22 +112,22 @@ private slots:
             // Undo and redo are answered at once; the engine renders their pictures after.
             const bool checkAtOnce = step.startsWith(QLatin1String("undo")) || step == QLatin1String("redo");
             if (step == QLatin1String("change")) {
-                changePicture();
+                QVERIFY(changePicture());
             } else if (step == QLatin1String("turn")) {
-                pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+                QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
             } else if (step == QLatin1String("undo")) {
                 QVERIFY2(form.actionUndo->isEnabled(), qPrintable(where));
-                pressOnWindow(Qt::Key_Z, Qt::ControlModifier);
+                QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
             } else if (step == QLatin1String("undo-all")) {
                 for (int undone = 0; form.actionUndo->isEnabled(); ++undone) {
                     QVERIFY2(undone < 100, "the undo history does not end");
-                    pressOnWindow(Qt::Key_Z, Qt::ControlModifier);
+                    QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
                 }
             } else if (step == QLatin1String("redo")) {
                 QVERIFY2(form.actionRedo->isEnabled(), qPrintable(where));
-                pressOnWindow(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+                QVERIFY(pressOnWindow(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier));
             } else if (step == QLatin1String("save")) {
-                saveThroughTheMenu(answers);
+                QVERIFY(saveThroughTheMenu(answers));
                 QVERIFY(waitUntil([&] { return answers.done(); }));
             } else if (step == QLatin1String("open")) {
                 QVERIFY(openThroughTheWindow(file, answers));
@@ -140,7 +142,7 @@ private slots:
         const int asked = answers.texts().size();
         if (changed.endsWith(QLatin1Char('1')))
             answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
-        closeImage();
+        QVERIFY(closeImage());
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts().size() - asked, changed.endsWith(QLatin1Char('1')) ? 1 : 0);
@@ -162,17 +164,17 @@ private slots:
         QFETCH(bool, working);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_bigPhoto, answers));
-        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
         QVERIFY(waitForIdleWindow());
         QVERIFY(mainWindow()->isPictureChanged());
         // A second turn: the engine renders the picture anew.
-        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
         // The engine's work has started on its thread, and its first signal waits for this thread.
         if (working)
             QVERIFY(waitUntil([] { return engine()->isProcessingActive(); }));
         answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
         // File > Close by its keys: the menu bar is greyed while the engine works.
-        pressOnWindow(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(Qt::Key_W, Qt::ControlModifier));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("The picture has been modified. Do you want to save changes?")});
@@ -192,21 +194,21 @@ private slots:
     {
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         const Ui_MainWindow& form = mainWindow()->form();
         auto* cropTool = mainWindow()->findChild<QToolButton*>(QStringLiteral("cropTool"));
         QVERIFY(cropTool);
         QTest::mouseClick(cropTool, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
         // Work of the engine while the tool is open: the controls come back after it.
-        touchDistortion(55);
+        QVERIFY(touchDistortion(55));
         QVERIFY(waitForIdleWindow());
         for (QAction* action : {form.action_Save, form.actionSave_As, form.actionToolBarSaveAs, form.action_Close,
                                 form.actionRotate_Left, form.actionRotate_Right})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(form.actionViewSingle->isEnabled());
         // Ctrl+S does nothing: no options dialog, no question.
-        pressOnWindow(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
         QTest::qWait(100);
         QVERIFY(answers.texts().isEmpty());
         QVERIFY(mainWindow()->isPictureChanged());
@@ -217,7 +219,7 @@ private slots:
         QVERIFY(waitForIdleWindow());
         for (QAction* action : {form.action_Save, form.actionSave_As, form.action_Close, form.actionRotate_Left})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // The window's close, however it comes, meets an open tool with a question: apply the tool's change,
@@ -241,14 +243,14 @@ private slots:
         {
             CDialogAnswerer answers;
             QVERIFY(openThroughTheWindow(m_photo, answers));
-            changePicture();
+            QVERIFY(changePicture());
             if (tool == QLatin1String("crop")) {
                 auto* cropTool = mainWindow()->findChild<QToolButton*>(QStringLiteral("cropTool"));
                 QVERIFY(cropTool);
                 QTest::mouseClick(cropTool, Qt::LeftButton);
                 QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
                 // Engine work while the crop is current, as the manual barrel's intensity gives.
-                touchDistortion(55);
+                QVERIFY(touchDistortion(55));
             } else {
                 QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("KeystoningSettings"));
                 QVERIFY(palette);
@@ -260,16 +262,17 @@ private slots:
             QVERIFY(waitForIdleWindow());
         }
         QVERIFY(form.action_Exit->isEnabled());
-        const std::function<void()> closeWindow = [&] {
+        // Whether the close could be asked for.
+        const std::function<bool()> closeWindow = [&] {
             if (how == QLatin1String("close button")) {
                 // As the platform delivers the title bar's close: to the native window.
                 QCloseEvent close;
                 QApplication::sendEvent(mainWindow()->windowHandle(), &close);
-            } else if (how == QLatin1String("File > Exit")) {
-                clickMenuEntry(form.menu_File, form.action_Exit);
-            } else {
-                pressOnWindow(Qt::Key_Q, Qt::ControlModifier);
+                return true;
             }
+            if (how == QLatin1String("File > Exit"))
+                return clickMenuEntry(form.menu_File, form.action_Exit);
+            return pressOnWindow(Qt::Key_Q, Qt::ControlModifier);
         };
         // What a close leaves, the dialogs that come answered as planned. The whole flow runs inside the
         // request.
@@ -277,7 +280,8 @@ private slots:
             CDialogAnswerer answers;
             for (const CDialogAnswerer::Answer& plan : plans)
                 answers.plan(plan);
-            closeWindow();
+            if (!closeWindow())
+                return QStringLiteral("the close could not be asked for by %1").arg(how);
             return QStringLiteral("asked [%1], window shown %2, picture %3, changed %4, tool open %5")
                 .arg(answers.texts().join(QStringLiteral("; ")))
                 .arg(mainWindow()->isVisible())

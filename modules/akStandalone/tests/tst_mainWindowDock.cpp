@@ -45,8 +45,8 @@ class TestMainWindowDock : public CDocumentWindowCase
         return look.join(QLatin1Char('\n'));
     }
 
-    // The dock's look against the one wanted, each line that differs shown in full.
-    void comparePalettesLook(const QString& wanted) const
+    // Whether the dock looks as wanted; each line that differs is shown in full.
+    bool comparePalettesLook(const QString& wanted) const
     {
         const QStringList actual = palettesLook().split(QLatin1Char('\n'));
         const QStringList expected = wanted.split(QLatin1Char('\n'));
@@ -56,13 +56,16 @@ class TestMainWindowDock : public CDocumentWindowCase
             if (shown != meant)
                 differences << QStringLiteral("shows \"%1\" where \"%2\" is wanted").arg(shown, meant);
         }
-        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+        ZYX_CHECK2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+        return true;
     }
 
 private slots:
     void initTestCase()
     {
         CDocumentWindowCase::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
         m_freshStart = palettesLook();
     }
 
@@ -90,8 +93,8 @@ private slots:
             QTest::mouseClick(palette->findChild<QToolButton*>(QStringLiteral("hvTool")), Qt::LeftButton);
             QVERIFY(waitForIdleWindow());
         } else {
-            touchDistortion(30);
-            applyOpenTool();
+            QVERIFY(touchDistortion(30));
+            QVERIFY(applyOpenTool());
         }
         QVERIFY(palettesLook() != freshOpen);
         if (then == QLatin1String("Reset all")) {
@@ -99,13 +102,13 @@ private slots:
             QVERIFY(resetAll);
             QTest::mouseClick(resetAll, Qt::LeftButton);
             QVERIFY(waitForIdleWindow());
-            comparePalettesLook(freshOpen);
+            QVERIFY(comparePalettesLook(freshOpen));
         } else {
-            discardPicture(answers);
-            comparePalettesLook(m_freshStart);
+            QVERIFY(discardPicture(answers));
+            QVERIFY(comparePalettesLook(m_freshStart));
             // The next picture opens as the first did: the crop's switch comes back with it.
             QVERIFY(openThroughTheWindow(m_photo, answers));
-            comparePalettesLook(freshOpen);
+            QVERIFY(comparePalettesLook(freshOpen));
         }
     }
 

@@ -145,11 +145,11 @@ private slots:
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
         if (kind == QLatin1String("missing") || kind == QLatin1String("loop")) {
-            dropOnWindow(file);
+            QVERIFY(dropOnWindow(file));
         } else {
             CAsOrdinaryUser user;
             answers.plan(CDialogAnswerer::typePath(file));
-            clickToolBar(mainWindow()->form().actionToolBarOpen);
+            QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
         }
         // The open runs inside the click or the drop: once the file dialog is answered and the window is
         // idle again, a message that has not come will not come, and the row fails instead of waiting.
@@ -172,7 +172,7 @@ private slots:
         if (keepsPicture) {
             QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
             QVERIFY(mainWindow()->form().actionViewSingle->isEnabled());
-            discardPicture(answers);
+            QVERIFY(discardPicture(answers));
         } else {
             QVERIFY(showsStartPage());
             QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2"));
@@ -229,29 +229,29 @@ private slots:
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - ") + QFileInfo(file).fileName());
 
         // Another open asks about the changed picture first; Cancel keeps it as it was.
-        changePicture();
+        QVERIFY(changePicture());
         const QString corrections = afterDictionary();
         answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
-        clickToolBar(mainWindow()->form().actionToolBarOpen);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(idle());
         QVERIFY(engine()->isPictureLoaded());
         QVERIFY(mainWindow()->isPictureChanged());
         QCOMPARE(afterDictionary(), corrections);
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
         QVERIFY(idle());
         QVERIFY(showsStartPage());
 
         answers.plan(CDialogAnswerer::typePath(file));
-        clickToolBar(mainWindow()->form().actionToolBarOpen);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
         QVERIFY(waitUntil([&] { return answers.done(); }));
-        dropOnWindow(m_photo);
+        QVERIFY(dropOnWindow(m_photo));
         QVERIFY(idle());
         QVERIFY(engine()->isPictureLoaded());
         QCOMPARE(engine()->getOriginalImageSize(), QSize(zyxsamplegen::FacadeOptions().width, zyxsamplegen::FacadeOptions().height));
         QCOMPARE(engine()->getCashedSizeOfProcessedResultImage(), engine()->getOriginalImageSize());
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - facade.jpg"));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // A file that cannot be opened, dropped or chosen while a changed picture is open, is refused with
@@ -293,7 +293,7 @@ private slots:
         const Ui_MainWindow& form = mainWindow()->form();
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         const QString corrections = afterDictionary();
         const int steps = CUndoController::instance()->undoStack()->count();
 
@@ -314,7 +314,7 @@ private slots:
             answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
             if (way == QLatin1String("open")) {
                 answers.plan(CDialogAnswerer::typePath(file));
-                clickToolBar(form.actionToolBarOpen);
+                QVERIFY(clickToolBar(form.actionToolBarOpen));
             } else {
                 auto* recent = mainWindow()->findChild<CRecentFiles*>();
                 QVERIFY(recent);
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(form.saveButton->isEnabled());
         QCOMPARE(afterDictionary(), corrections);
         QCOMPARE(CUndoController::instance()->undoStack()->count(), steps);
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // Texts that come with a photograph, its camera's name in the EXIF data and its file name, show in
@@ -360,8 +360,8 @@ private slots:
         const QString photo = path(camera ? QStringLiteral("camera-name.jpg") : text);
         CDialogAnswerer answers;
         if (engine()->isPictureLoaded()) {
-            applyOpenTool();
-            discardPicture(answers);
+            QVERIFY(applyOpenTool());
+            QVERIFY(discardPicture(answers));
         }
         std::string error;
         QVERIFY2(zyxsamplegen::writeJpegWithExif(QFile::encodeName(photo).toStdString(),
@@ -382,8 +382,8 @@ private slots:
             tipped = palette->findChild<QLabel*>(QStringLiteral("lbBodyInfo"));
             at = tipped->rect().center();
         } else {
-            applyOpenTool();
-            discardPicture(answers);
+            QVERIFY(applyOpenTool());
+            QVERIFY(discardPicture(answers));
             auto* table = mainWindow()->findChild<QTableView*>(QStringLiteral("recentFilesWidget"));
             QVERIFY(table && table->isVisible());
             // The start page fills its cells as their thumbnails are decoded, one file after the other.
@@ -408,8 +408,8 @@ private slots:
         QCOMPARE(shownToolTip(), camera ? text + QLatin1Char(' ') : QLatin1Char(' ') + text + QLatin1Char(' '));
         QToolTip::hideText();
         if (camera) {
-            applyOpenTool();
-            discardPicture(answers);
+            QVERIFY(applyOpenTool());
+            QVERIFY(discardPicture(answers));
         }
     }
 
@@ -428,7 +428,7 @@ private slots:
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
         QVERIFY(!mainWindow()->form().actionRestore_Snapshot->isEnabled());
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
         QFile::remove(recall);
         if (existed) {
             QFile restored(recall);

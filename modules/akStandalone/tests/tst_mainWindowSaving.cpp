@@ -30,6 +30,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -46,21 +47,6 @@ QString noRightToMount(int error)
     return QStringLiteral("a full or read-only disk is a small file system mounted for the case, and the superuser "
                           "here may not mount one: %1")
         .arg(QString::fromLocal8Bit(strerror(error)));
-}
-
-// A second start of the built program with the file, run to its end: it hands the file to this
-// process's window, which answers second starts of its data folder. Its exit status.
-int runSecondStart(const QString& file)
-{
-    QProcess start;
-    start.setProcessChannelMode(QProcess::ForwardedChannels);
-    start.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {file});
-    if (!start.waitForFinished(60000)) {
-        start.kill();
-        start.waitForFinished();
-        return -1000;
-    }
-    return start.exitStatus() == QProcess::NormalExit ? qint8(start.exitCode()) : -1000;
 }
 
 // The "Image saved" events among the analytics requests received (each a GET whose data is the
@@ -104,7 +90,7 @@ private slots:
         QVERIFY(QFile::copy(m_photo, original));
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
-        changePicture();
+        QVERIFY(changePicture());
         // Another program writes its own version of the file.
         const QByteArray theirs = bytesOf(m_photo) + QByteArray("their edit");
         {
@@ -116,7 +102,7 @@ private slots:
         const QString question = QStringLiteral(
             "The file has been changed by another program since it was opened. Do you want to overwrite it?");
         answers.plan(CDialogAnswerer::clickText(QStringLiteral("No")));
-        chooseFromMenu(mainWindow()->form().action_Save);
+        QVERIFY(chooseFromMenu(mainWindow()->form().action_Save));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts(), QStringList{question});
@@ -124,7 +110,7 @@ private slots:
         QVERIFY(mainWindow()->isPictureChanged());
 
         answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
-        saveThroughTheMenu(answers);
+        QVERIFY(saveThroughTheMenu(answers));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QVERIFY(bytesOf(original) != theirs);
@@ -207,7 +193,7 @@ private slots:
 
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
-        changePicture();
+        QVERIFY(changePicture());
         QString checked = folder;
         if (failure == QLatin1String("readOnlyFolder")) {
             // The user's own photograph, in a folder the user may not write.
@@ -216,12 +202,12 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                       | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
             CAsOrdinaryUser user;
-            saveThroughTheMenu(answers);
+            QVERIFY(saveThroughTheMenu(answers));
         } else if (failure == QLatin1String("writeProtected")) {
             QVERIFY(QFile::setPermissions(original, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-            saveThroughTheMenu(answers);
+            QVERIFY(saveThroughTheMenu(answers));
         } else if (fullDisk) {
-            saveThroughTheMenu(answers);
+            QVERIFY(saveThroughTheMenu(answers));
         } else if (readOnlyDisk) {
             if (mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
                 const int error = errno;
@@ -229,13 +215,13 @@ private slots:
                     QSKIP(qPrintable(noRightToMount(error)));
                 QFAIL(qPrintable(QStringLiteral("cannot make the small file system read-only: %1").arg(strerror(error))));
             }
-            saveThroughTheMenu(answers);
+            QVERIFY(saveThroughTheMenu(answers));
         } else if (failure == QLatin1String("folderGone")) {
             // Moved away while the picture is open: the original stays, under another name.
             checked = folder + QStringLiteral("-moved");
             QDir(checked).removeRecursively();
             QVERIFY(QDir().rename(folder, checked));
-            saveThroughTheMenu(answers);
+            QVERIFY(saveThroughTheMenu(answers));
         } else if (sizeLimit) {
             // A limit below the picture's size, on this process alone, until the save has answered.
             struct rlimit previous;
@@ -244,11 +230,11 @@ private slots:
             limit.rlim_cur = rlim_t(before.size() / 4);
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
             const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &previous); });
-            saveThroughTheMenu(answers);
+            QVERIFY(saveThroughTheMenu(answers));
             QVERIFY(waitUntil([&] { return answers.done(); }));
         } else if (failure == QLatin1String("saveAsCancelled")) {
             answers.plan(CDialogAnswerer::cancelFiles());
-            clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+            QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
         } else {
             // The image editor that started the window has gone: its Save offers a file instead, and that
             // file dialog is cancelled.
@@ -256,7 +242,7 @@ private slots:
             application->setApplicationMode(CApplication::ePhotoshopMode);
             answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
             answers.plan(CDialogAnswerer::cancelFiles());
-            chooseFromMenu(mainWindow()->form().action_Save);
+            QVERIFY(chooseFromMenu(mainWindow()->form().action_Save));
             QVERIFY(waitUntil([&] { return answers.done(); }));
             application->setApplicationMode(CApplication::eStandaloneMode);
             QVERIFY(mainWindow()->isVisible());
@@ -275,11 +261,11 @@ private slots:
         QVERIFY(mainWindow()->form().action_Save->isEnabled());
 
         answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
-        closeImage();
+        QVERIFY(closeImage());
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QCOMPARE(answers.texts().last(), QStringLiteral("The picture has been modified. Do you want to save changes?"));
         QVERIFY(engine()->isPictureLoaded());
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -318,11 +304,11 @@ private slots:
 
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(file, answers));
-        changePicture();
+        QVERIFY(changePicture());
         // Waits for the save's own end: under load the changed state alone was once seen cleared while the
         // file still held the original's bytes.
         QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
-        saveThroughTheMenu(answers);
+        QVERIFY(saveThroughTheMenu(answers));
         QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
         QVERIFY(waitForIdleWindow());
         // Seen once under load and not since: the steps that led there are what can tell why.
@@ -330,7 +316,7 @@ private slots:
         if (leftAsItWas)
             CScreenJournal::instance().print();
         QVERIFY2(!leftAsItWas, qPrintable(answers.texts().join(QLatin1Char('\n'))));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
         const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
@@ -346,17 +332,17 @@ private slots:
         const QByteArray before = bytesOf(original);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
-        changePicture();
+        QVERIFY(changePicture());
         answers.plan(CDialogAnswerer::typePath(copy));
         answers.plan(CDialogAnswerer::acceptOptions());
-        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
         QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(copy); }));
         QVERIFY(waitForIdleWindow());
         const QByteArray firstCopy = bytesOf(copy);
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - copy.jpg"));
 
-        changePicture();
-        saveThroughTheMenu(answers);
+        QVERIFY(changePicture());
+        QVERIFY(saveThroughTheMenu(answers));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(bytesOf(original), before);
@@ -366,7 +352,7 @@ private slots:
         auto* recent = mainWindow()->findChild<CRecentFiles*>();
         QVERIFY(recent);
         QCOMPARE(recent->recentFiles().value(0), copy);
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // A second start that hands a file over while the Save As dialogs for the changed picture are open:
@@ -391,25 +377,27 @@ private slots:
         QVERIFY(small.save(other, "JPG"));
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
-        int status = -1;
-        // Acts while the dialog is shown, then answers it.
+        QVERIFY(changePicture());
+        std::unique_ptr<CSecondStart> start;
+        // Starts the second start while the dialog is shown, and answers the dialog once the start has
+        // had its answer; the window's event loop turns meanwhile.
         auto handOverThen = [&](const CDialogAnswerer::Answer& answer) {
             return [&, answer](QWidget* dialog) {
-                if (status == -1)
-                    status = runSecondStart(other);
-                return answer(dialog);
+                if (!start)
+                    start = std::make_unique<CSecondStart>(other);
+                return start->isAnswered() && answer(dialog);
             };
         };
         answers.plan(duringOptions ? CDialogAnswerer::typePath(saved) : handOverThen(CDialogAnswerer::typePath(saved)));
         answers.plan(duringOptions ? handOverThen(CDialogAnswerer::acceptOptions()) : CDialogAnswerer::acceptOptions());
-        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
         QVERIFY(waitUntil([&] { return answers.done() && mainWindow()->openedFilePath() == other; }));
         QVERIFY(waitForIdleWindow());
-        QCOMPARE(status, 0);
+        QVERIFY(start);
+        QCOMPARE(start->status(), 0);
         QVERIFY(QImageReader(saved).size().width() > 2 * small.width());
         QVERIFY(!answers.texts().join(QLatin1Char('\n')).contains(QStringLiteral("modified")));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // With the statistics consent on, a save does not wait for the analytics server: a server that takes
@@ -441,8 +429,8 @@ private slots:
         const QByteArray before = bytesOf(file);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(file, answers));
-        changePicture();
-        saveThroughTheMenu(answers);
+        QVERIFY(changePicture());
+        QVERIFY(saveThroughTheMenu(answers));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(!mainWindow()->isPictureChanged());
         QVERIFY(bytesOf(file) != before);
@@ -452,7 +440,7 @@ private slots:
         QVERIFY(!held.isEmpty());
         for (const QPointer<QTcpSocket>& socket : held)
             QVERIFY2(isOpenFromThePeer(socket), "the program gave up on the analytics server before the save ended");
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // A picture dropped on a changed one, answered Save, saves the change as a new file and opens the
@@ -468,18 +456,18 @@ private slots:
         const QByteArray before = bytesOf(original);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
-        changePicture();
+        QVERIFY(changePicture());
 
         answers.plan(CDialogAnswerer::click(QMessageBox::Save));
         answers.plan(CDialogAnswerer::typePath(saved));
         answers.plan(CDialogAnswerer::acceptOptions());
-        dropOnWindow(dropped);
+        QVERIFY(dropOnWindow(dropped));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(bytesOf(original), before);
         QVERIFY(cv::imread(saved.toStdString()).cols > 0);
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - second.jpg"));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // Save As writes what the chosen file type says: a name typed without an extension gets the
@@ -489,28 +477,28 @@ private slots:
         const QString folder = folderFor(QStringLiteral("save-as-type"));
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         answers.plan(CDialogAnswerer::typePath(folder + QStringLiteral("/holiday")));
         answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
-        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("holiday.jpg")});
         QVERIFY(bytesOf(folder + QStringLiteral("/holiday.jpg")).startsWith("\xFF\xD8"));
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - holiday.jpg"));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
 
         // A TIFF: the dialog proposes the name with the opened file's extension.
         const QString scan = folder + QStringLiteral("/scan.tif");
         QVERIFY(cv::imwrite(scan.toStdString(), cv::imread(m_photo.toStdString())));
         QVERIFY(openThroughTheWindow(scan, answers));
-        changePicture();
+        QVERIFY(changePicture());
         QString proposal;
         answers.plan(CDialogAnswerer::readProposal(&proposal));
-        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QCOMPARE(proposal, QStringLiteral("scan_ZyxPE.tif"));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 };
 

@@ -164,26 +164,27 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
 
     // Opens the portrait, lays the tool's handles with the mouse in the single or the double view,
     // applies the tool and saves the picture as JPEG through Save As. With early, the full pixels are
-    // held back until the moment the row names; otherwise everything waits for them.
-    void correctAndSave(Tool tool, bool singleView, bool early, Moment moment, const QString& saved)
+    // held back until the moment the row names; otherwise everything waits for them. Whether all went
+    // as planned.
+    bool correctAndSave(Tool tool, bool singleView, bool early, Moment moment, const QString& saved)
     {
         CProcessEngine* e = fullEngine();
-        QVERIFY(e);
+        ZYX_CHECK(e);
         e->holdFullImage(early);
         auto release = qScopeGuard([e] { e->holdFullImage(false); });
         CDialogAnswerer answers;
-        QVERIFY(openThroughTheWindow(m_turnedPortrait, answers));
+        ZYX_CHECK(openThroughTheWindow(m_turnedPortrait, answers));
         const COpenStage::Stage whileCorrecting = early ? COpenStage::FullArrived : COpenStage::Full;
-        QVERIFY(waitUntil([&] { return e->openStage() == whileCorrecting; }));
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK(waitUntil([&] { return e->openStage() == whileCorrecting; }));
+        ZYX_CHECK(waitForIdleWindow());
 
         const Ui_MainWindow& form = mainWindow()->form();
-        clickToolBar(singleView ? form.actionViewSingle : form.actionViewDouble);
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK(clickToolBar(singleView ? form.actionViewSingle : form.actionViewDouble));
+        ZYX_CHECK(waitForIdleWindow());
         QAbstractButton* button = toolButton(tool);
-        QVERIFY(button && button->isEnabled());
+        ZYX_CHECK(button && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK(waitForIdleWindow());
         QGraphicsView* view = singleView ? form.graphicsViewSingle
                               : tool == Crop ? form.graphicsViewDAfter
                                              : form.graphicsViewDBefore;
@@ -193,13 +194,13 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
         if (!lastAtArrival)
             toLay.append(last);
         for (const Handle& handle : qAsConst(toLay)) {
-            QVERIFY2(waitUntil([&] { return dragHandle(view, handle); }), handle.name.constData());
-            QVERIFY(waitForIdleWindow());
+            ZYX_CHECK2(waitUntil([&] { return dragHandle(view, handle); }), handle.name.constData());
+            ZYX_CHECK(waitForIdleWindow());
         }
         if (moment == AllOnFirstPixels)
-            applyOpenTool();
+            ZYX_CHECK(applyOpenTool());
         // The steps so far were done on the coarse pixels (or, without early, on the full ones).
-        QCOMPARE(e->openStage(), whileCorrecting);
+        ZYX_CHECK2(e->openStage() == whileCorrecting, qPrintable(QStringLiteral("open stage %1").arg(int(e->openStage()))));
         // The engine's first task on the full pixels tells that it starts, and waits for this thread
         // meanwhile: the drag comes after the pixels have changed place and before any answer on them.
         bool dragged = false;
@@ -211,23 +212,26 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
         e->holdFullImage(false);
         const bool arrived = waitUntil([&] { return e->openStage() == COpenStage::Full && (dragged || !lastAtArrival); });
         disconnect(onArrival);
-        QVERIFY2(arrived, "the full pixels did not arrive, or the handle was not there to drag");
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK2(arrived, "the full pixels did not arrive, or the handle was not there to drag");
+        ZYX_CHECK(waitForIdleWindow());
         if (moment != AllOnFirstPixels)
-            applyOpenTool();
+            ZYX_CHECK(applyOpenTool());
 
         answers.plan(CDialogAnswerer::typePath(saved));
         answers.plan(CDialogAnswerer::acceptOptions());
-        clickToolBar(form.actionToolBarSaveAs);
-        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved) && !mainWindow()->isPictureChanged(); }));
-        QVERIFY(waitForIdleWindow());
-        QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+        ZYX_CHECK(clickToolBar(form.actionToolBarSaveAs));
+        ZYX_CHECK(waitUntil([&] { return answers.done() && QFile::exists(saved) && !mainWindow()->isPictureChanged(); }));
+        ZYX_CHECK(waitForIdleWindow());
+        ZYX_CHECK2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+        return true;
     }
 
 private slots:
     void initTestCase()
     {
         CDocumentWindowCase::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
         m_turnedPortrait = path(QStringLiteral("portrait-progressive.jpg"));
         QVERIFY(writePortrait(m_turnedPortrait));
     }
@@ -271,14 +275,11 @@ private slots:
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         const QString reference = path(name + QStringLiteral("-reference.jpg"));
         const QString early = path(name + QStringLiteral("-early.jpg"));
-        correctAndSave(Tool(tool), singleView, false, AppliedOnFullPixels, reference);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY2(correctAndSave(Tool(tool), singleView, false, AppliedOnFullPixels, reference),
+                 "the steps with the full pixels in");
         CDialogAnswerer answers;
-        discardPicture(answers);
-        correctAndSave(Tool(tool), singleView, true, Moment(moment), early);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(correctAndSave(Tool(tool), singleView, true, Moment(moment), early), "the steps on the first pixels");
 
         const cv::Mat wanted = cv::imread(reference.toStdString(), cv::IMREAD_COLOR);
         const cv::Mat made = cv::imread(early.toStdString(), cv::IMREAD_COLOR);

@@ -7,6 +7,8 @@
 #include "applicationCrashWatcher.h"
 #include "baseDialogs/messageBox.h"
 #include "mainWindow.h"
+#include "programRun.h"
+#include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
 #include <QAction>
@@ -107,58 +109,62 @@ bool waitForIdleWindow()
 
 // The tool bar's buttons work whichever window the offscreen desktop takes for the active one, unlike
 // the shortcuts. A greyed button takes no click: like a user, the click waits until the button is offered.
-void clickToolBar(QAction* action)
+bool clickToolBar(QAction* action)
 {
     QWidget* button = mainWindow()->form().toolBar->widgetForAction(action);
-    QVERIFY(button);
-    QVERIFY2(waitUntil([button] { return button->isVisible() && button->isEnabled(); }),
-             qPrintable(action->objectName() + QStringLiteral(" is not offered: visible %1, enabled %2")
-                                                   .arg(button->isVisible())
-                                                   .arg(button->isEnabled())));
+    ZYX_CHECK2(button, qPrintable(action->objectName()));
+    ZYX_CHECK2(waitUntil([button] { return button->isVisible() && button->isEnabled(); }),
+               qPrintable(action->objectName() + QStringLiteral(" is not offered: visible %1, enabled %2")
+                                                     .arg(button->isVisible())
+                                                     .arg(button->isEnabled())));
     note(QStringLiteral("click on the tool bar's %1").arg(action->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
     note(QStringLiteral("the click on %1 returned").arg(action->objectName()));
+    return true;
 }
 
-void chooseFromMenu(QAction* action)
+bool chooseFromMenu(QAction* action)
 {
-    QVERIFY2(action->isEnabled(), qPrintable(action->objectName() + QStringLiteral(" is greyed out")));
+    ZYX_CHECK2(action->isEnabled(), qPrintable(action->objectName() + QStringLiteral(" is greyed out")));
     note(QStringLiteral("command %1").arg(action->objectName()));
     action->trigger();
+    return true;
 }
 
-void pressOnWindow(int key, Qt::KeyboardModifiers modifiers)
+bool pressOnWindow(int key, Qt::KeyboardModifiers modifiers)
 {
     CMainWindow* window = mainWindow();
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        ZYX_CHECK(QTest::qWaitForWindowActive(window));
     }
     window->setFocus(Qt::OtherFocusReason);
     note(QStringLiteral("keys %1").arg(QKeySequence(int(modifiers) | key).toString()));
     QTest::keyClick(window, Qt::Key(key), modifiers);
+    return true;
 }
 
-void closeImage()
+bool closeImage()
 {
-    chooseFromMenu(mainWindow()->form().action_Close);
+    return chooseFromMenu(mainWindow()->form().action_Close);
 }
 
 // Clicked once the menu is shown and, for an entry it offers, once the pointer has made the entry the
 // current one.
-void clickMenuEntry(QMenu* menu, QAction* action)
+bool clickMenuEntry(QMenu* menu, QAction* action)
 {
     menu->popup(mainWindow()->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QVERIFY(waitUntil([menu] { return menu->isVisible() && QApplication::activePopupWidget() == menu; }));
+    ZYX_CHECK(QTest::qWaitForWindowExposed(menu));
+    ZYX_CHECK(waitUntil([menu] { return menu->isVisible() && QApplication::activePopupWidget() == menu; }));
     const QRect entry = menu->actionGeometry(action);
-    QVERIFY(!entry.isEmpty());
+    ZYX_CHECK2(!entry.isEmpty(), qPrintable(action->objectName()));
     QTest::mouseMove(menu, entry.center());
     if (action->isEnabled()) {
         // The hover's own effect, which the offscreen desktop's pointer does not always give.
         if (menu->activeAction() != action)
             menu->setActiveAction(action);
-        QVERIFY(waitUntil([menu, action] { return menu->activeAction() == action; }));
+        ZYX_CHECK2(waitUntil([menu, action] { return menu->activeAction() == action; }),
+                   qPrintable(action->objectName()));
     }
     note(QStringLiteral("click on the menu's %1").arg(action->objectName()));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry.center());
@@ -166,6 +172,7 @@ void clickMenuEntry(QMenu* menu, QAction* action)
         QTest::keyClick(menu, Qt::Key_Escape);
     if (!waitUntil([menu] { return !menu->isVisible(); }))
         menu->close();
+    return true;
 }
 
 CMessageBoxAnswerer::CMessageBoxAnswerer()
@@ -177,6 +184,82 @@ CMessageBoxAnswerer::CMessageBoxAnswerer()
 CMessageBoxAnswerer::~CMessageBoxAnswerer()
 {
     ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+}
+
+int runSecondStart(const QString& file)
+{
+    QProcess start;
+    start.setProcessChannelMode(QProcess::ForwardedChannels);
+    start.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {file});
+    if (!start.waitForFinished(60000)) {
+        start.kill();
+        start.waitForFinished();
+        return -1000;
+    }
+    return start.exitStatus() == QProcess::NormalExit ? qint8(start.exitCode()) : -1000;
+}
+
+namespace {
+
+QByteArray dataFolderLog()
+{
+    return readFile(ZYX_zox2::logFolderPath() + QStringLiteral("/ZyxLogger.log"));
+}
+
+} // namespace
+
+CSecondStart::CSecondStart(const QString& file)
+{
+    // The answer a start that is not taken gets is in its log alone.
+    ZYX_zox2::setLoggerEnabled(true);
+    m_logFrom = dataFolderLog().size();
+    note(QStringLiteral("second start with %1").arg(file));
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {file});
+}
+
+CSecondStart::~CSecondStart()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+QByteArray CSecondStart::log() const
+{
+    const QByteArray whole = dataFolderLog();
+    // A log that was started anew since holds this start's lines from its beginning.
+    return whole.size() >= m_logFrom ? whole.mid(int(m_logFrom)) : whole;
+}
+
+bool CSecondStart::isAnswered()
+{
+    if (m_notTaken || m_process.state() == QProcess::NotRunning)
+        return true;
+    if (!log().contains("Files handed to the running program: no"))
+        return false;
+    note(QStringLiteral("the second start's file was not taken"));
+    m_notTaken = true;
+    m_process.kill();
+    m_process.waitForFinished();
+    return true;
+}
+
+bool CSecondStart::waitForAnswer()
+{
+    return waitUntil([this] { return isAnswered(); });
+}
+
+int CSecondStart::status()
+{
+    if (!isAnswered())
+        return kStillRunning;
+    if (m_notTaken)
+        return kNotTaken;
+    if (m_process.error() == QProcess::FailedToStart)
+        return -1000;
+    return m_process.exitStatus() == QProcess::NormalExit ? qint8(m_process.exitCode()) : -1000;
 }
 
 CAsOrdinaryUser::CAsOrdinaryUser()

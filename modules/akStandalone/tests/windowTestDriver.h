@@ -4,8 +4,10 @@
 // application around a test object. A wait that fails says what the screen shows and what it did lately.
 
 #include "dialogAnswerer.h"
+#include "helperCheck.h"
 #include "screenJournal.h"
 
+#include <QProcess>
 #include <QString>
 
 #include <functional>
@@ -30,17 +32,20 @@ bool engineHasNothingToDo();
 // Waits until the engine has nothing left to do for the picture and the window offers its controls again.
 bool waitForIdleWindow();
 
+// The steps below say whether they could be taken (a warning says why not): a test checks each with
+// QVERIFY, so that a step that could not be taken stops the test there.
+
 // A click on one of the tool bar's buttons, once the button is offered.
-void clickToolBar(QAction* action);
+bool clickToolBar(QAction* action);
 // A command of the File menu, chosen as a user chooses it: only while the menu offers it.
-void chooseFromMenu(QAction* action);
+bool chooseFromMenu(QAction* action);
 // Keys as the user presses them on the window rather than on a palette's text field, sent at once when
 // the window is active already (before the engine's next answer).
-void pressOnWindow(int key, Qt::KeyboardModifiers modifiers);
+bool pressOnWindow(int key, Qt::KeyboardModifiers modifiers);
 // The File menu's Close command.
-void closeImage();
+bool closeImage();
 // A click on the menu's entry, greyed out or not, as a user clicks; the menu is closed after it.
-void clickMenuEntry(QMenu* menu, QAction* action);
+bool clickMenuEntry(QMenu* menu, QAction* action);
 
 // The program's message boxes shown though no display would show them, each read and its OK clicked
 // (or closed, when it has none), while this lives; texts() says what they said.
@@ -49,6 +54,44 @@ class CMessageBoxAnswerer : public CDialogAnswerer
 public:
     CMessageBoxAnswerer();
     ~CMessageBoxAnswerer() override;
+};
+
+// A second start of the built program with the file, run to its end: it hands the file to this
+// process's window, which answers second starts of its data folder. Its exit status, or -1000 when it
+// did not end normally within a minute.
+int runSecondStart(const QString& file);
+
+// A second start of the built program with the file, run beside the test: the test goes on while the
+// window answers it, and waits, its event loop turning, until the start has ended or until its log says
+// that the running program did not take the file. Such a start goes on with a window of its own, so it
+// is killed then (and, still running, when this goes). Its log lines are in the data folder's log,
+// which it switches on.
+class CSecondStart
+{
+public:
+    static constexpr int kStillRunning = -3000;
+    static constexpr int kNotTaken = -2000;
+
+    explicit CSecondStart(const QString& file);
+    ~CSecondStart();
+    CSecondStart(const CSecondStart&) = delete;
+    CSecondStart& operator=(const CSecondStart&) = delete;
+
+    // Whether the start has ended, or has been told that its file was not taken (and is killed): a
+    // condition for waitUntil, looked at without blocking.
+    bool isAnswered();
+    // Waits for that as waitUntil waits; false when it did not come.
+    bool waitForAnswer();
+    // The exit status of a start that ended by itself; kNotTaken when its file was not taken,
+    // kStillRunning while no answer has come, -1000 when it did not end normally.
+    int status();
+    // The data folder's log since this start began.
+    QByteArray log() const;
+
+private:
+    QProcess m_process;
+    qint64 m_logFrom = 0;
+    bool m_notTaken = false;
 };
 
 // Where the test runs as the superuser, the file permissions it sets would not hold for its own

@@ -14,6 +14,7 @@
 #include <QDBusMessage>
 #include <QImage>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <QDir>
 #include <QFile>
@@ -656,26 +657,35 @@ scripting.startTest.connect(start);
         QVERIFY(stillRunning);
     }
 
-    // A large picture handed over, then a small one while the large one is still being read: the small
-    // one opens after the large one, so the window ends on the file asked for last.
+    // A picture handed over, then another while the first one's read is held (as a slow disk holds it):
+    // the second opens after the first, so the window ends on the file asked for last.
     void laterHandOverOpensAfterTheOpenBeforeIt()
     {
-        QImage large(8000, 6250, QImage::Format_RGB888);
-        for (int y = 0; y < large.height(); ++y) {
-            uchar* row = large.scanLine(y);
-            for (int x = 0; x < large.width() * 3; ++x)
-                row[x] = uchar((x * 7 + y * 13) ^ (x * y));
-        }
-        const QString first = m_dir.filePath(QStringLiteral("handed-large.jpg"));
-        QVERIFY(large.save(first, "JPG", 95));
-        large = QImage();
-        const QString second = writeJpeg(QStringLiteral("handed-small.jpg"));
+        const QString first = writeJpeg(QStringLiteral("handed-first.jpg"), 160);
+        const QString second = writeJpeg(QStringLiteral("handed-second.jpg"), 200);
         const int from = readLog().size();
+        // The running program holds an open's read while the hold file exists: none exists at its start.
+        releaseRead();
+        qputenv("ZOX2_TEST_HOLD_READ", QFile::encodeName(holdFile()));
         QProcess running;
-        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const bool started = startUntilLogged(running, {}, from, "CApplication::AppInitCode=");
+        qunsetenv("ZOX2_TEST_HOLD_READ");
+        QVERIFY(started);
         const int handOverFrom = readLog().size();
+        // From here the next read waits, and goes on however the case ends.
+        const auto release = qScopeGuard([this] { releaseRead(); });
+        QFile hold(holdFile());
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
         const int firstStatus = runProgram(QStringList{first}, 60000);
-        const int secondStatus = runProgram(QStringList{second}, 60000);
+        const QByteArray firstOpens = "Second start hands over " + first.toUtf8();
+        const bool firstHeld = firstStatus == 0 && QTest::qWaitFor([&] {
+            return logHoldsInOrder(handOverFrom, {firstOpens, "CBaseMainWindow::openFile"})
+                   || running.state() != QProcess::Running;
+        }, 60000) && logHoldsInOrder(handOverFrom, {firstOpens, "CBaseMainWindow::openFile"});
+        const int secondStatus = firstHeld ? runProgram(QStringList{second}, 60000) : -1;
+        const QStringList whileHeld = handOversInLog(handOverFrom);
+        releaseRead();
         const QStringList expected = openedOneAfterAnother({first, second});
         (void)QTest::qWaitFor(
             [&] { return handOversInLog(handOverFrom).size() >= expected.size() || running.state() != QProcess::Running; },
@@ -684,7 +694,10 @@ scripting.startTest.connect(start);
         running.kill();
         running.waitForFinished();
         QCOMPARE(firstStatus, 0);
+        QVERIFY2(firstHeld, readLog().mid(handOverFrom).right(1500).constData());
         QCOMPARE(secondStatus, 0);
+        // The second hand-over came while the first file was still being read.
+        QCOMPARE(whileHeld, QStringList{QStringLiteral("hands over ") + first});
         QCOMPARE(events, expected);
     }
 

@@ -24,12 +24,15 @@
 #include <opencv2/imgproc.hpp>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <unistd.h>
 
 namespace {
@@ -64,54 +67,86 @@ public:
     QObject* object() override { return this; }
 };
 
-// A named pipe whose reader waits in its open until the pipe gets a writer: a picture that takes as
-// long to read as the test wants. The writer comes when let in, or after a minute at the latest, so that
-// a thread held by the read goes on and the test fails rather than hangs; it stays until the end.
-class CSlowPicture
+// A picture whose reads wait until the test lets them in, as the reads of a file that a storage manager
+// first fetches from slow storage wait: the kernel holds each read of the file (a fanotify permission
+// event) until this answers it. The answer comes when let in, or after a minute at the latest, so that a
+// thread held by the read goes on and the test fails rather than hangs. Watching a file so takes the
+// right to administer the system; why() says what was refused.
+class CHeldPicture
 {
 public:
-    explicit CSlowPicture(const QString& path) : m_path(QFile::encodeName(path))
+    explicit CHeldPicture(const QString& path)
     {
-        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
-        m_writer = std::thread([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_letIn; });
-            const int fd = ::open(m_path.constData(), O_RDWR);
-            m_written = true;
-            m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_ended; });
-            if (fd >= 0)
-                ::close(fd);
-        });
-    }
-    ~CSlowPicture()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_letIn = m_ended = true;
+        m_fanotify = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDONLY | O_LARGEFILE);
+        if (m_fanotify < 0) {
+            m_error = errno;
+            return;
         }
-        m_changed.notify_all();
-        m_writer.join();
+        if (::fanotify_mark(m_fanotify, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, QFile::encodeName(path).constData())
+            != 0) {
+            m_error = errno;
+            return;
+        }
+        m_made = true;
+        m_answering = std::thread([this] { answer(); });
+    }
+    ~CHeldPicture()
+    {
+        letIn();
+        m_ended = true;
+        if (m_answering.joinable())
+            m_answering.join();
+        if (m_fanotify >= 0)
+            ::close(m_fanotify);
     }
     bool made() const { return m_made; }
-    bool written() const { return m_written; }
-    void letIn()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_letIn = true;
-        }
-        m_changed.notify_all();
-    }
+    // Whether watching was refused for want of the right.
+    bool refused() const { return m_error == EPERM; }
+    QString why() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+    // Whether a read of the picture has come and waits.
+    bool held() const { return m_held; }
+    void letIn() { m_letIn = true; }
 
 private:
-    QByteArray m_path;
+    // Answers each read once let in, or once a minute has passed since it came.
+    void answer()
+    {
+        std::vector<int> waiting;
+        auto since = std::chrono::steady_clock::now();
+        while (!m_ended || !waiting.empty()) {
+            pollfd ready{m_fanotify, POLLIN, 0};
+            if (::poll(&ready, 1, 20) > 0) {
+                alignas(fanotify_event_metadata) char buffer[4096];
+                const ssize_t length = ::read(m_fanotify, buffer, sizeof buffer);
+                auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+                for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                    if (event->fd < 0)
+                        continue;
+                    if (waiting.empty())
+                        since = std::chrono::steady_clock::now();
+                    waiting.push_back(event->fd);
+                    m_held = true;
+                }
+            }
+            if (m_letIn || std::chrono::steady_clock::now() - since > std::chrono::minutes(1)) {
+                for (const int fd : waiting) {
+                    const fanotify_response allow{fd, FAN_ALLOW};
+                    (void)!::write(m_fanotify, &allow, sizeof allow);
+                    ::close(fd);
+                }
+                waiting.clear();
+                m_held = false;
+            }
+        }
+    }
+
+    int m_fanotify = -1;
+    int m_error = 0;
     bool m_made = false;
-    std::atomic<bool> m_written{false};
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_letIn = false;
-    bool m_ended = false;
-    std::thread m_writer;
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_letIn{false};
+    std::atomic<bool> m_ended{false};
+    std::thread m_answering;
 };
 
 QStringList menuTexts(const QMenu& menu)
@@ -294,33 +329,46 @@ private slots:
     }
 
     // A picture that takes long to read (a large TIFF, a slow disk) is read beside the window: the event
-    // loop goes on while it is read, and the thumbnails after it come once it is done.
+    // loop goes on while its read is held, and the thumbnails, its own and those after it, come once the
+    // read is let in. A reload while a picture is read starts again from the list as it then is: the
+    // picture read meanwhile is not shown.
     void aSlowPictureHoldsNotTheWindow()
     {
-        CSlowPicture slow(m_dir.filePath(QStringLiteral("slow.jpg")));
-        QVERIFY(slow.made());
-        CListProvider provider;
+        const QString slowPath = writePicture(m_dir.filePath(QStringLiteral("slow.jpg")), 120, 80, cv::Scalar(0, 255, 0));
         const QString after = writePicture(m_dir.filePath(QStringLiteral("after.jpg")), 120, 80, cv::Scalar(255, 0, 0));
-        provider.list = QStringList{m_dir.filePath(QStringLiteral("slow.jpg")), after};
+        CHeldPicture slow(slowPath);
+        if (slow.refused())
+            QSKIP(qPrintable(QStringLiteral("holding a read takes the right to watch files, refused here: ") + slow.why()));
+        QVERIFY2(slow.made(), qPrintable(slow.why()));
+        CListProvider provider;
+        provider.list = QStringList{slowPath, after};
         CRecentFilesModel model(&provider, nullptr);
         model.reloadData();
+        QVERIFY(QTest::qWaitFor([&] { return slow.held(); }, 60000));
         bool turned = false;
-        bool beforeTheRead = false;
-        QTimer::singleShot(0, [&] {
-            turned = true;
-            beforeTheRead = !slow.written();
-        });
+        QTimer::singleShot(0, [&] { turned = true; });
         QTRY_VERIFY(turned);
-        QVERIFY(beforeTheRead);
+        QVERIFY(slow.held());
         QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).isValid());
         slow.letIn();
-        QVERIFY(waitForThumbnails(&model, 1));
-        QCOMPARE(provider.list, QStringList{after});
-        // A reload while a picture is read starts again from the list as it then is.
+        QVERIFY(waitForThumbnails(&model, 2));
+        QCOMPARE(model.index(0, 0).data(CRecentFilesModel::PathRole).toString(), slowPath);
+        QCOMPARE(model.index(0, 1).data(CRecentFilesModel::PathRole).toString(), after);
+        QCOMPARE(provider.list, (QStringList{slowPath, after}));
+
+        const QString slowAgain = writePicture(m_dir.filePath(QStringLiteral("slow-again.jpg")), 120, 80, cv::Scalar(0, 255, 0));
+        CHeldPicture again(slowAgain);
+        QVERIFY2(again.made(), qPrintable(again.why()));
+        provider.list = QStringList{slowAgain, after};
+        model.reloadData();
+        QVERIFY(QTest::qWaitFor([&] { return again.held(); }, 60000));
         provider.list = QStringList{after, after};
         model.reloadData();
         model.reloadData();
+        again.letIn();
         QVERIFY(waitForThumbnails(&model, 2));
+        QCOMPARE(model.index(0, 0).data(CRecentFilesModel::PathRole).toString(), after);
+        QCOMPARE(model.index(0, 1).data(CRecentFilesModel::PathRole).toString(), after);
     }
 
     // A named pipe on the list is no picture: it is dropped at once without waiting for a writer, the
