@@ -381,6 +381,23 @@ void TestZyxFramework::progressiveLoadsPeakMemory()
                                                     .arg(peak / 1e6, 0, 'f', 1)
                                                     .arg(load.bound / 1e6, 0, 'f', 1)));
     }
+
+    // The small load, decoded at 1/8 and scaled up to 1/4, shows the picture the full load shows.
+    Zyx::ImageStatus status;
+    Zyx::Image* small = Zyx::LoadSmallImage(file, -1, Zyx::Dictionary(), &status);
+    Zyx::Image* full = Zyx::LoadFullImage(file, -1, Zyx::Dictionary(), &status);
+    QVERIFY(small && full);
+    QCOMPARE(small->GetScaleLevel(), 2u);
+    QCOMPARE(small->GetPixelWidth(), unsigned(width / 4));
+    QCOMPARE(small->GetPixelHeight(), unsigned(height / 4));
+    cv::Mat a, b, diff;
+    cv::resize(testimg::rgbOf(*small), a, cv::Size(width / 32, height / 32), 0, 0, cv::INTER_AREA);
+    cv::resize(testimg::rgbOf(*full), b, cv::Size(width / 32, height / 32), 0, 0, cv::INTER_AREA);
+    cv::absdiff(a, b, diff);
+    const double meanDifference = cv::mean(diff.reshape(1))[0] / 255.0;
+    QVERIFY2(meanDifference < 0.02, QByteArray::number(meanDifference).constData());
+    small->Release();
+    full->Release();
 }
 
 // A progressive file that repeats its last scan (every repetition another pass over the coefficients and
