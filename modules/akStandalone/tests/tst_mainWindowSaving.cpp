@@ -376,6 +376,8 @@ private slots:
         }
         QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
         QVERIFY(waitForIdleWindow());
+        QCOMPARE(saved.first().value(0).toString(),
+                 savedAs.isEmpty() ? QStringLiteral("JPG") : QStringLiteral("TIFF"));
         QVERIFY(QFile::exists(target));
         discardPicture(answers);
         const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), target.toStdString());
