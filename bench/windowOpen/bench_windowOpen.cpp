@@ -1,16 +1,21 @@
 // Opening a 24-megapixel photograph in the main window as a user does: the Open command, the path put into
 // the file dialog, Open. One picture is written as each kind of file users open: a baseline
-// JPEG, the same turned by EXIF orientation 6 (a portrait), a progressive JPEG, and 16-bit TIFFs with LZW
-// and without compression. For each kind it prints the time from the confirmation to the first preview
-// painted in the view and to the full-quality view (the last result image the engine delivers before it
-// is idle), each with its goal, and for the baseline JPEG where the time goes: decoding, EXIF, the
-// engine's set-up of the image, the first preview's render and its paint. Beside them, when they are
-// installed, djpeg's full decode and vipsthumbnail's 1600-pixel preview of the same file. The goals on two
-// cores: at most 200 ms to the first preview of every kind; at most 500 ms to the full-quality view of the
-// baseline JPEGs; within twice djpeg's full decode for the progressive JPEG:
+// JPEG, the same turned by EXIF orientation 6 (a portrait), progressive JPEGs with colour subsampled
+// (4:2:0, as cameras write) and at full resolution (4:4:4, as editors save at high quality), and 16-bit
+// TIFFs with LZW and without compression. For each kind it prints the time from the confirmation to the
+// first preview painted in the view and to the full-quality view (the last result image the engine
+// delivers before it is idle), each with its goal, and for the baseline JPEG where the time goes:
+// decoding, EXIF, the engine's set-up of the image, the first preview's render and its paint. Beside
+// them, when they are installed, djpeg's full decode and vipsthumbnail's 1600-pixel preview of the same
+// file. Then, for one more open of each kind from the start screen (no picture open), the peak of the
+// program's resident memory from the confirmation to the full pixels in place and their previews, above
+// what it held before, against the picture's pixels as the program holds them. The goals on two cores:
+// at most 200 ms to the first preview of every kind; at most 500 ms to the full-quality view of the
+// baseline JPEGs; within twice djpeg's full decode for the progressive JPEGs; a peak of at most 3 times
+// the picture for every kind:
 //   taskset -c 0,1 bench_windowOpen [--runs N] [--keep PATH]
 // --keep PATH keeps the baseline JPEG at PATH and the other kinds beside it (PATH's name with -exif6,
-// -progressive, -lzw16, -raw16).
+// -progressive, -progressive444, -lzw16, -raw16).
 
 #include "application.h"
 #include "applicationCrashWatcher.h"
@@ -36,12 +41,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "caseMeter.h"
 #include "latencyBench.h"
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstdio>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -100,6 +108,7 @@ const Kind kKinds[] = {
     {"baseline JPEG", "", ".jpg", 500},
     {"baseline JPEG, EXIF orientation 6", "-exif6", ".jpg", 500},
     {"progressive JPEG", "-progressive", ".jpg", 0},
+    {"progressive JPEG, colour not subsampled", "-progressive444", ".jpg", 0},
     {"16-bit TIFF, LZW", "-lzw16", ".tif", -1},
     {"16-bit TIFF, uncompressed", "-raw16", ".tif", -1},
 };
@@ -118,11 +127,19 @@ bool writeKind(const Kind& kind, const cv::Mat& picture, const QString& path)
     zyxsamplegen::ExifFields exif;
     if (name.contains("orientation 6"))
         exif.orientation = 6;
-    if (!zyxsamplegen::writeJpegWithExif(path.toStdString(), picture, exif, 92, &error, name.contains("progressive"))) {
+    if (!zyxsamplegen::writeJpegWithExif(path.toStdString(), picture, exif, 92, &error, name.contains("progressive"),
+                                         !name.contains("not subsampled"))) {
         std::fprintf(stderr, "cannot write the photograph: %s\n", error.c_str());
         return false;
     }
     return true;
+}
+
+// The picture's pixels as the program holds them once opened: 3 samples of 8 or 16 bits.
+double pictureMiB(const Kind& kind, int width, int height)
+{
+    const int sampleBytes = QByteArray(kind.name).contains("16-bit") ? 2 : 1;
+    return double(width) * height * 3 * sampleBytes / (1024.0 * 1024.0);
 }
 
 QString kindPath(const Kind& kind, const QString& baseline)
@@ -284,6 +301,36 @@ int main(int argc, char** argv)
         dialog->reject();
     };
 
+    // One open of the file at path through the dialog, to the engine's idle after its first preview and
+    // its full-quality tile; false when the dialog did not take the file or no preview came.
+    auto openOnce = [&]() {
+        round = Round();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (answerDialog())
+                poll.stop();
+        });
+        poll.start();
+        QTimer watch;
+        watch.setInterval(1000);
+        QObject::connect(&watch, &QTimer::timeout, giveUpOnDialog);
+        watch.start();
+        open->trigger();
+        watch.stop();
+        if (dialogStuck)
+            return false;
+        QElapsedTimer limit;
+        limit.start();
+        // The full-quality tile may not come when the preview already shows every pixel the view needs.
+        while ((round.previewPainted < 0 || (round.tilePainted < 0 && limit.elapsed() < 5000))
+               && limit.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (engine->hasTasksForProcessing() || engine->isProcessingActive())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return round.previewPainted >= 0;
+    };
+
     const int runs = std::max(1, options.runs);
     std::printf("\n%d runs of each kind, %d worker threads, view %d x %d\n", runs,
                 QThreadPool::globalInstance()->maxThreadCount(), view->viewport()->width(), view->viewport()->height());
@@ -291,32 +338,9 @@ int main(int argc, char** argv)
         path = kindPath(kind, baseline);
         std::vector<double> toPreview, toFull, opening, wait, render, paintTimes;
         for (int i = 0; i < runs; ++i) {
-            round = Round();
-            QTimer poll;
-            poll.setInterval(20);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (answerDialog())
-                    poll.stop();
-            });
-            poll.start();
-            QTimer watch;
-            watch.setInterval(1000);
-            QObject::connect(&watch, &QTimer::timeout, giveUpOnDialog);
-            watch.start();
-            open->trigger();
-            watch.stop();
-            if (dialogStuck)
-                return 1;
-            QElapsedTimer limit;
-            limit.start();
-            // The full-quality tile may not come when the preview already shows every pixel the view needs.
-            while ((round.previewPainted < 0 || (round.tilePainted < 0 && limit.elapsed() < 5000))
-                   && limit.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            while (engine->hasTasksForProcessing() || engine->isProcessingActive())
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (round.previewPainted < 0) {
-                std::fprintf(stderr, "%s, run %d: no preview painted\n", kind.name, i + 1);
+            if (!openOnce()) {
+                if (!dialogStuck)
+                    std::fprintf(stderr, "%s, run %d: no preview painted\n", kind.name, i + 1);
                 return 1;
             }
             toPreview.push_back(round.previewPainted - round.confirmed);
@@ -362,6 +386,47 @@ int main(int argc, char** argv)
             std::printf("    framework alone: decode %.1f ms, EXIF %.1f ms; engine set-up (the rest of the open) %.1f ms\n",
                         decode, exif, median(opening) - decode - exif);
         }
+        std::fflush(stdout);
+    }
+
+    // Memory: each kind opened once more with no picture open before it (the start screen shown, its
+    // thumbnails done), until its full pixels are in place and their previews delivered: a progressive
+    // file's full decode runs after its first preview, and the engine delivers previews of its pixels
+    // once it is in.
+    QAction* close = window->findChild<QAction*>(QStringLiteral("action_Close"));
+    auto settle = [&](qint64 quietMs) {
+        QElapsedTimer quiet;
+        quiet.start();
+        double lastSeen = round.lastPainted;
+        while (quiet.elapsed() < quietMs) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (engine->hasTasksForProcessing() || engine->isProcessingActive() || round.lastPainted != lastSeen) {
+                lastSeen = round.lastPainted;
+                quiet.restart();
+            }
+        }
+    };
+    std::printf("\npeak resident memory of an open, from the start screen to the full pixels and their previews\n"
+                "(goal: at most 3 x the picture's pixels as the program holds them)\n");
+    CCaseMeter meter;
+    for (const Kind& kind : kKinds) {
+        path = kindPath(kind, baseline);
+        if (close && close->isEnabled())
+            close->trigger();
+        settle(3000);
+        malloc_trim(0);
+        meter.start();
+        const bool opened = openOnce();
+        settle(4000);
+        meter.stop();
+        if (!opened) {
+            std::fprintf(stderr, "%s: no preview painted\n", kind.name);
+            return 1;
+        }
+        const double picture = pictureMiB(kind, 6000, 4000);
+        std::printf("    %-40s : %6.0f MiB above %4.0f MiB = %4.2f x the picture's %4.0f MiB (%s)\n", kind.name,
+                    meter.peakAboveStartMiB(), meter.startMiB(), meter.peakAboveStartMiB() / picture, picture,
+                    meter.method());
         std::fflush(stdout);
     }
     window->close();

@@ -1,6 +1,6 @@
 // Saving from the main window as a user meets it: Save and Save As in JPEG and TIFF with the options
-// dialog, a file changed elsewhere since its open, saves that fail and lose nothing, the metadata kept,
-// a save on a dropped picture, and a save while the analytics server never answers.
+// dialog, a file changed elsewhere since its open, saves that fail and lose nothing, the metadata and
+// the comment kept, a save on a dropped picture, and a save while the analytics server never answers.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
@@ -318,6 +318,55 @@ private slots:
         QVERIFY2(!leftAsItWas, qPrintable(answers.texts().join(QLatin1Char('\n'))));
         QVERIFY(discardPicture(answers));
         const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), file.toStdString());
+        QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
+    }
+
+    // A photograph's comment, where photographers put author and licence, stays: in a saved JPEG as its
+    // comment, in a TIFF as its image description, unless the EXIF has a description of its own, which
+    // the TIFF keeps.
+    void aSaveKeepsTheComment_data()
+    {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<QString>("savedAs");  // the extension of a Save As; empty: Save
+        QTest::newRow("saved") << int(zyxsamplegen::MetadataSample::AuthorComment) << QString();
+        QTest::newRow("saved as TIFF") << int(zyxsamplegen::MetadataSample::AuthorComment) << QStringLiteral("tif");
+        QTest::newRow("with a description, saved as TIFF")
+            << int(zyxsamplegen::MetadataSample::AuthorCommentAndDescription) << QStringLiteral("tif");
+    }
+
+    void aSaveKeepsTheComment()
+    {
+        QFETCH(int, sample);
+        QFETCH(QString, savedAs);
+        const QString folder = folderFor(QStringLiteral("comment-%1-%2").arg(sample).arg(savedAs));
+        const QString file = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, file));
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(file.toStdString(), zyxsamplegen::MetadataSample(sample), &error),
+                 error.c_str());
+        const QString original = folder + QStringLiteral("/original.jpg");
+        QVERIFY(QFile::copy(file, original));
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        changePicture();
+        QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
+        QString target = file;
+        if (savedAs.isEmpty()) {
+            saveThroughTheMenu(answers);
+        } else {
+            target = folder + QStringLiteral("/photo.") + savedAs;
+            answers.plan(CDialogAnswerer::typePath(target));
+            answers.plan(CDialogAnswerer::acceptOptions());
+            clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        }
+        QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(saved.first().value(0).toString(),
+                 savedAs.isEmpty() ? QStringLiteral("JPG") : QStringLiteral("TIFF"));
+        QVERIFY(QFile::exists(target));
+        discardPicture(answers);
+        const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), target.toStdString());
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
 

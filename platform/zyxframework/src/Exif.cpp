@@ -169,6 +169,7 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
     }
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
+    d.comment = image.comment();
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
             if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote")

@@ -28,11 +28,14 @@ struct Exif::Impl {
     // as it stands, xmp then holds nothing of it.
     std::string xmpPacket;
     Exiv2::IptcData iptc;
+    // A JPEG's comment (its first COM segment, where photographers put author and licence), byte for byte.
+    std::string comment;
     ColorSpace* icc = nullptr;  // one reference held
 
     Impl() = default;
     Impl(const Impl& o)
-        : record(o.record), exif(o.exif), xmp(o.xmp), xmpPacket(o.xmpPacket), iptc(o.iptc), icc(o.icc)
+        : record(o.record), exif(o.exif), xmp(o.xmp), xmpPacket(o.xmpPacket), iptc(o.iptc), comment(o.comment),
+          icc(o.icc)
     {
         Object::Retain(icc);
     }
@@ -46,6 +49,7 @@ struct Exif::Impl {
             xmp = o.xmp;
             xmpPacket = o.xmpPacket;
             iptc = o.iptc;
+            comment = o.comment;
             icc = o.icc;
         }
         return *this;

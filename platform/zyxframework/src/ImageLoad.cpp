@@ -74,7 +74,7 @@ void readMetadata(const Input& in, FileFormat format, const Dictionary& options,
     image->GetExif()->GetImpl().record.sourceFormat = format;
 }
 
-// The coarse pixels scaled up to the picture's own size, in memory of the loaders' row layout.
+// Reduced pixels scaled up to a larger size, in memory of the loaders' row layout.
 bool scaleUp(detail::DecodedPixels* pixels, unsigned width, unsigned height)
 {
     const unsigned bytes = pixels->bitsPerSample / 8;
@@ -205,19 +205,25 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     // TIFF: libtiff into RGB of 8 or 16 bits; a small load of a striped file keeps every second, fourth
     // or eighth row and column, by the same rule as JPEG, and a file that cannot be read so is whole.
     // Coarse: a progressive JPEG's first scans at 1/8, or every eighth row and column of a TIFF, scaled
-    // up below.
+    // up below. A small load of a progressive JPEG to 1/4 is decoded at 1/8 and scaled up: at 1/4 libjpeg
+    // holds every coefficient of the picture (twice its pixels without colour subsampling) for a result
+    // of a sixteenth of them, at 1/8 little more than the DC coefficients.
     const bool jpeg = format == kFileFormatJPEG;
-    unsigned reduction = level == kCoarse ? 3 : level == kSmall ? reductionFor(header.width, header.height) : 0;
+    unsigned reduction = level == kSmall ? reductionFor(header.width, header.height) : 0;  // of the result
+    unsigned decodedReduction = level == kCoarse ? 3 : reduction;
     static_assert(detail::kTiffCoarseStep == 8, "coarse TIFF pixels are reduced as JPEG ones");
     detail::DecodedPixels decoded;
     std::string error;
     bool outOfMemory = false;
     bool cancelled = false;
     bool tooLarge = false;
+    bool notAvailable = false;
     bool decodedOk = false;
     if (jpeg) {
         detail::JpegDecodeOptions jpegOptions;
-        jpegOptions.scaleDenominator = 1u << reduction;
+        if (level == kSmall && reduction == 2 && detail::IsProgressiveJpeg(in.data, in.size))
+            decodedReduction = 3;
+        jpegOptions.scaleDenominator = 1u << decodedReduction;
         jpegOptions.fast = level == kSmall;
         jpegOptions.firstScansOnly = level == kCoarse;
         jpegOptions.progress = progress;
@@ -228,26 +234,26 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         outOfMemory = failure == detail::kJpegOutOfMemory;
         cancelled = failure == detail::kJpegCancelled;
         tooLarge = failure == detail::kJpegTooLarge;
+        notAvailable = failure == detail::kJpegNotProgressive;
     } else if (level == kCoarse) {
-        bool notAvailable = false;
         decodedOk = detail::DecodeTiffFileCoarse(*in.path, &decoded, &error, &outOfMemory, &notAvailable);
-        if (notAvailable) {
-            image->Release();
-            setStatus(status, kImageStatusUnsupported, "The file has no coarse picture to show first");
-            return nullptr;
-        }
     } else {
-        bool notAvailable = reduction == 0 || in.data;
-        if (!notAvailable)
+        bool whole = reduction == 0 || in.data;
+        if (!whole)
             decodedOk = detail::DecodeTiffFileReduced(*in.path, 1u << reduction, &decoded, &error, &outOfMemory,
-                                                      &notAvailable);
-        if (notAvailable) {
-            reduction = 0;
+                                                      &whole);
+        if (whole) {
+            reduction = decodedReduction = 0;
             decodedOk = in.data ? detail::DecodeTiff(in.data, in.size, &decoded, &error, &outOfMemory)
                                 : detail::DecodeTiffFile(*in.path, &decoded, &error, &outOfMemory);
         }
     }
     const std::string kind = jpeg ? "JPEG" : "TIFF";
+    if (notAvailable) {
+        image->Release();
+        setStatus(status, kImageStatusUnsupported, "The file has no coarse picture to show first");
+        return nullptr;
+    }
     if (!decodedOk) {
         image->Release();
         if (cancelled)
@@ -260,21 +266,22 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
             setStatus(status, kImageStatusCorrupt, "The " + kind + " data is broken: " + error);
         return nullptr;
     }
-    const unsigned expectW = (header.width + (1u << reduction) - 1) >> reduction;
-    const unsigned expectH = (header.height + (1u << reduction) - 1) >> reduction;
-    if (decoded.width != expectW || decoded.height != expectH) {
+    auto reduced = [](unsigned side, unsigned by) { return (side + (1u << by) - 1) >> by; };
+    if (decoded.width != reduced(header.width, decodedReduction)
+        || decoded.height != reduced(header.height, decodedReduction)) {
         image->Release();
         setStatus(status, kImageStatusCorrupt, "The " + kind + " data does not match its header");
         return nullptr;
     }
-    if (level == kCoarse && !scaleUp(&decoded, header.width, header.height)) {
+    if (decodedReduction != reduction
+        && !scaleUp(&decoded, reduced(header.width, reduction), reduced(header.height, reduction))) {
         image->Release();
         setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
         return nullptr;
     }
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
-                            std::move(decoded.storage), level == kCoarse ? 0 : reduction);
+                            std::move(decoded.storage), reduction);
     if (progress)
         progress->SetFraction(1.0);
     return image;

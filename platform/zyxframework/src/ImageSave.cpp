@@ -98,6 +98,12 @@ Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned hei
             continue;
         out.add(datum);
     }
+    // A TIFF has no comment of its own: a JPEG's goes into the description where the EXIF has none.
+    if (tiff && !d.comment.empty()) {
+        const auto description = out.findKey(Exiv2::ExifKey("Exif.Image.ImageDescription"));
+        if (description == out.end() || description->toString().empty())
+            out["Exif.Image.ImageDescription"] = d.comment;
+    }
     out["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(width);
     out["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
     return out;
@@ -189,6 +195,8 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
         image.writeXmpFromPacket(true);
     }
     image.setIptcData(d.iptc);
+    if (image.imageType() == Exiv2::ImageType::jpeg)
+        image.setComment(d.comment);
     if (profile && profile->GetByteCount() > 0) {
         Exiv2::DataBuf icc(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
         image.setIccProfile(icc, false);

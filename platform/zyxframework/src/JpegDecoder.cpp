@@ -157,24 +157,24 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
     const bool dcOnly = cinfo.scale_denom == 8 && cinfo.progressive_mode;
     if (dcOnly)
         cinfo.buffered_image = TRUE;
+    // Of a component whose output takes its DC coefficients alone (at 1/8 all but subsampled colour,
+    // which libjpeg scales with its lowest AC coefficients; in the first scans every one, whose AC
+    // coefficients have not come), the blocks keep no more but where their AC coefficients are not zero,
+    // which refining them takes. Every other decode without buffered-image mode has all its scans in
+    // before its output begins.
+    jpeg_calc_output_dimensions(&cinfo);
+    for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c)
+        coefficients.dcOnly[c] = dcOnly && (options.firstScansOnly || cinfo.comp_info[c].DCT_scaled_size == 1);
+    coefficients.releaseBehindOutput = !cinfo.buffered_image;
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
-        if (options.firstScansOnly) {
-            // A scan's entry in coef_bits is set when its header is read: the scan counts once it is complete.
-            for (;;) {
-                stopIfDue(&cinfo);
-                const int result = jpeg_consume_input(&cinfo);
-                if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED
-                    || (result == JPEG_SCAN_COMPLETED && dcArrived(cinfo)))
-                    break;
-            }
-        } else {
-            while (!dcComplete(cinfo)) {
-                stopIfDue(&cinfo);
-                const int result = jpeg_consume_input(&cinfo);
-                if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED)
-                    break;
-            }
+        // A scan's entry in coef_bits is set when its header is read: the scan counts once it is complete.
+        for (;;) {
+            stopIfDue(&cinfo);
+            const int result = jpeg_consume_input(&cinfo);
+            if (result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED
+                || (result == JPEG_SCAN_COMPLETED && (options.firstScansOnly ? dcArrived(cinfo) : dcComplete(cinfo))))
+                break;
         }
         jpeg_start_output(&cinfo, cinfo.input_scan_number);
     }

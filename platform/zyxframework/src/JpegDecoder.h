@@ -22,7 +22,8 @@ struct JpegDecodeOptions {
     unsigned scaleDenominator = 1;  // 1, 2, 4 or 8
     bool fast = false;              // quicker IDCT and plain upsampling (for previews)
     // A progressive file's first scans alone, until every component's DC coefficients have come, at 1/8 (whatever
-    // scaleDenominator says); a file of one pass fails with kJpegNotProgressive.
+    // scaleDenominator says); a file of one pass fails with kJpegNotProgressive. A progressive file's
+    // decode at 1/8 holds 10 bytes of coefficients a block, but for subsampled colour outside the first scans.
     bool firstScansOnly = false;
     const Progress* progress = nullptr;  // asked between rows and scans; cancelled stops the decode
     // The frame size the header check saw (0: not checked). Whatever it saw, the frame libjpeg reads is

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -48,6 +49,17 @@ std::shared_ptr<uint8_t> AllocatePixelMemory(size_t bytes)
         munmap(memory, length);
         return nullptr;
     }
+}
+
+size_t ReleasePixelMemory(uint8_t* memory, size_t bytes, size_t from, size_t to)
+{
+    to = std::min(to, bytes) & ~(kHugePage - 1);
+    if (bytes < kMappedFrom || to <= from)
+        return from;
+    // Advice the system always takes for private anonymous memory; should it not, the memory stays.
+    if (madvise(memory + from, to - from, MADV_DONTNEED) != 0)
+        return from;
+    return to;
 }
 
 } // namespace detail

@@ -14,5 +14,10 @@ namespace detail {
 // bytes of zero-filled memory; null when memory runs out. The memory goes with the last reference.
 std::shared_ptr<uint8_t> AllocatePixelMemory(size_t bytes);
 
+// Gives the memory of a buffer of bytes from AllocatePixelMemory, from from (where the last call ended, 0
+// at first) up to to rounded down to a huge page, back to the system; it reads as zeros afterwards. Where
+// the memory ends up given back: a buffer under a huge page is no mapping of its own and keeps its memory.
+size_t ReleasePixelMemory(uint8_t* memory, size_t bytes, size_t from, size_t to);
+
 } // namespace detail
 } // namespace Zyx

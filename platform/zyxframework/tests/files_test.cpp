@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <memory>
 #include <zyxsamplegen/hostileJpeg.h>
+#include <zyxsamplegen/jpegEncoding.h>
 #include <zyxsamplegen/lateWriterPipe.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -225,7 +226,8 @@ void TestZyxFramework::smallLoadOfProgressiveJpeg()
     cv::absdiff(testimg::rgbOf(*small), reference, diff);
     double maxDiff = 0;
     cv::minMaxLoc(diff.reshape(1), nullptr, &maxDiff);
-    QVERIFY2(maxDiff <= 2 && cv::mean(diff)[0] < 0.5, QByteArray::number(maxDiff).constData());
+    const double meanDiff = cv::mean(diff.reshape(1))[0];
+    QVERIFY2(maxDiff <= 2 && meanDiff < 0.5, qPrintable(QStringLiteral("%1 %2").arg(maxDiff).arg(meanDiff)));
     small->Release();
 
     Zyx::Image* full = Zyx::LoadFullImage(jpg, -1, Zyx::Dictionary(), &status);
@@ -291,6 +293,110 @@ void TestZyxFramework::coarseLoad()
     const double meanDifference = cv::mean(diff.reshape(1))[0] / (deep ? 65535.0 : 255.0);
     QVERIFY2(meanDifference < 0.03, QByteArray::number(meanDifference).constData());
     coarse->Release();
+    full->Release();
+}
+
+namespace {
+
+// Sets the process's peak resident memory back to the present one; false where the kernel refuses.
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// A "Vm...:" line of /proc/self/status, in bytes.
+double statusBytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A progressive JPEG's loads hold the picture's coefficients (2 bytes each, as many bytes as the pixels
+// with subsampled colour, twice as many without) no longer than they must: the full load gives their
+// memory back as its pixels take it, and the coarse load and the small one to a quarter keep of a
+// block little more than its DC coefficient. Measured by the kernel's peak of the process's resident
+// memory over each load.
+void TestZyxFramework::progressiveLoadsPeakMemory_data()
+{
+    QTest::addColumn<bool>("subsampledColour");
+    QTest::addColumn<double>("coefficientsPerPixel");  // bytes
+    QTest::newRow("4:4:4") << false << 6.0;
+    QTest::newRow("4:2:0") << true << 3.0;
+}
+
+void TestZyxFramework::progressiveLoadsPeakMemory()
+{
+    QFETCH(bool, subsampledColour);
+    QFETCH(double, coefficientsPerPixel);
+    if (!resetPeakMemory())
+        QSKIP("the kernel does not let the process reset its peak resident memory");
+    const int width = 4800, height = 3200;
+    {
+        cv::Mat bgr;
+        cv::cvtColor(testimg::rgbPattern(width, height, CV_8U), bgr, cv::COLOR_RGB2BGR);
+        const Bytes bytes = zyxsamplegen::encodeJpeg(bgr, 92, true, subsampledColour);
+        QVERIFY(!bytes.empty());
+        testimg::writeFile(path("peak.jpg").toStdString(), bytes);
+    }
+    const std::string file = path("peak.jpg").toStdString();
+    const double pixels = double(width) * height * 3;
+    const double coefficients = double(width) * height * coefficientsPerPixel;
+    using Loader = Zyx::Image* (*)(const std::string&, Zyx::FileFormat, const Zyx::Dictionary&, Zyx::ImageStatus*,
+                                   Zyx::Progress*);
+    struct Load {
+        const char* name;
+        Loader load;
+        double bound;  // bytes above the resident memory at the start
+    };
+    // Room beside the figures for the file's bytes, held while it is decoded, and the decoder's own. The
+    // small load (to 1/4) holds whole blocks of subsampled colour alone, a third of the coefficients.
+    const double room = pixels / 4;
+    const Load loads[] = {
+        {"full", Zyx::LoadFullImage, std::max(pixels, coefficients) + room},
+        {"coarse", Zyx::LoadCoarseImage, pixels + room},
+        {"small", Zyx::LoadSmallImage, coefficients / 3 + room},
+    };
+    for (const Load& load : loads) {
+        QVERIFY(resetPeakMemory());
+        const double start = statusBytes("VmRSS:");
+        Zyx::ImageStatus status;
+        Zyx::Image* image = load.load(file, -1, Zyx::Dictionary(), &status, nullptr);
+        const double peak = statusBytes("VmHWM:") - start;
+        QVERIFY2(image, status.GetMessage().c_str());
+        QCOMPARE(image->GetWidth(), unsigned(width));
+        image->Release();
+        qInfo("%s load: %.1f MB at its peak; pixels %.1f MB, coefficients %.1f MB", load.name, peak / 1e6,
+              pixels / 1e6, coefficients / 1e6);
+        QVERIFY2(peak <= load.bound, qPrintable(QStringLiteral("%1 load: %2 MB at its peak, %3 MB allowed")
+                                                    .arg(QLatin1String(load.name))
+                                                    .arg(peak / 1e6, 0, 'f', 1)
+                                                    .arg(load.bound / 1e6, 0, 'f', 1)));
+    }
+
+    // The small load, decoded at 1/8 and scaled up to 1/4, shows the picture the full load shows.
+    Zyx::ImageStatus status;
+    Zyx::Image* small = Zyx::LoadSmallImage(file, -1, Zyx::Dictionary(), &status);
+    Zyx::Image* full = Zyx::LoadFullImage(file, -1, Zyx::Dictionary(), &status);
+    QVERIFY(small && full);
+    QCOMPARE(small->GetScaleLevel(), 2u);
+    QCOMPARE(small->GetPixelWidth(), unsigned(width / 4));
+    QCOMPARE(small->GetPixelHeight(), unsigned(height / 4));
+    cv::Mat a, b, diff;
+    cv::resize(testimg::rgbOf(*small), a, cv::Size(width / 32, height / 32), 0, 0, cv::INTER_AREA);
+    cv::resize(testimg::rgbOf(*full), b, cv::Size(width / 32, height / 32), 0, 0, cv::INTER_AREA);
+    cv::absdiff(a, b, diff);
+    const double meanDifference = cv::mean(diff.reshape(1))[0] / 255.0;
+    QVERIFY2(meanDifference < 0.02, QByteArray::number(meanDifference).constData());
+    small->Release();
     full->Release();
 }
 

@@ -142,16 +142,25 @@ void TestZyxFramework::unparsedMetadataSurvivesSave_data()
 {
     QTest::addColumn<int>("sample");
     QTest::addColumn<QString>("name");
-    QTest::newRow("XMP with duplicated properties") << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << "dup.jpg";
+    QTest::addColumn<QString>("savedAs");  // the saved file's extension, when not the source's
+    QTest::newRow("XMP with duplicated properties") << int(zyxsamplegen::MetadataSample::DuplicatedXmp) << "dup.jpg"
+                                                    << "";
     QTest::newRow("16-bit TIFF, camera only in such XMP")
-        << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << "dup16.tif";
-    QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << "iptc.jpg";
+        << int(zyxsamplegen::MetadataSample::CameraOnlyInDuplicatedXmp) << "dup16.tif" << "";
+    QTest::newRow("IPTC, maker note and XMP") << int(zyxsamplegen::MetadataSample::IptcMakerNoteXmp) << "iptc.jpg"
+                                              << "";
+    QTest::newRow("author's comment") << int(zyxsamplegen::MetadataSample::AuthorComment) << "comment.jpg" << "";
+    QTest::newRow("author's comment saved as TIFF")
+        << int(zyxsamplegen::MetadataSample::AuthorComment) << "comment.jpg" << ".tif";
+    QTest::newRow("author's comment and a description, saved as TIFF")
+        << int(zyxsamplegen::MetadataSample::AuthorCommentAndDescription) << "described.jpg" << ".tif";
 }
 
 void TestZyxFramework::unparsedMetadataSurvivesSave()
 {
     QFETCH(int, sample);
     QFETCH(QString, name);
+    QFETCH(QString, savedAs);
     const std::string source = path("source-" + name).toStdString();
     const bool tiff = name.endsWith(".tif");
     QVERIFY(cv::imwrite(source, testimg::rgbPattern(160, 120, tiff ? CV_16U : CV_8U)));
@@ -164,7 +173,8 @@ void TestZyxFramework::unparsedMetadataSurvivesSave()
     // What the save task does before writing.
     QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataSoftwareKey, Value("Zyx Orthix 2")));
     QVERIFY(image->GetExif()->SetValue(Exif::kMetaDataOrientationKey, Value(0)));
-    const std::string saved = path(name).toStdString();
+    const std::string saved =
+        path(savedAs.isEmpty() ? name : QFileInfo(name).completeBaseName() + savedAs).toStdString();
     QVERIFY2(image->Save(saved, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
     image->Release();
     const std::vector<std::string> lost = zyxsamplegen::lostMetadata(source, saved);

@@ -38,6 +38,8 @@ private slots:
     void smallLoadOfProgressiveJpeg();
     void coarseLoad_data();
     void coarseLoad();
+    void progressiveLoadsPeakMemory_data();
+    void progressiveLoadsPeakMemory();
     void repeatedScansAreRefused_data();
     void repeatedScansAreRefused();
     void brokenFiles_data();

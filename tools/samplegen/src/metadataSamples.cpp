@@ -49,6 +49,11 @@ void compare(const Data& before, const Data& after, std::vector<std::string>* lo
 
 } // namespace
 
+std::string authorComment()
+{
+    return "Photograph: Ada Lindqvist, 2026. Licence: LGPLv3 or later, https://www.gnu.org/licenses/lgpl-3.0.html";
+}
+
 std::string duplicatedPropertyXmp(bool withCamera)
 {
     return std::string("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -92,6 +97,10 @@ bool addSampleMetadata(const std::string& path, MetadataSample sample, std::stri
                 keyword.setValue(word);
                 iptc.add(keyword);
             }
+        } else if (sample == MetadataSample::AuthorComment || sample == MetadataSample::AuthorCommentAndDescription) {
+            image->setComment(authorComment());
+            if (sample == MetadataSample::AuthorCommentAndDescription)
+                image->exifData()["Exif.Image.ImageDescription"] = "Harbour wall at low tide";
         } else {
             const std::string packet = duplicatedPropertyXmp(sample == MetadataSample::CameraOnlyInDuplicatedXmp);
             // JPEG writes the image's packet, TIFF the packet of its XMP data.
@@ -132,6 +141,18 @@ std::vector<std::string> lostMetadata(const std::string& before, const std::stri
         compare(kept, saved->exifData(), &lost);
         compare(old->iptcData(), saved->iptcData(), &lost);
         compare(old->xmpData(), saved->xmpData(), &lost);
+        const std::string comment = old->comment();
+        if (!comment.empty()) {
+            if (saved->imageType() == Exiv2::ImageType::jpeg) {
+                if (saved->comment() != comment)
+                    lost.push_back("the comment");
+            } else {
+                const std::string own = valuesOf(old->exifData(), "Exif.Image.ImageDescription");
+                const std::string description = valuesOf(saved->exifData(), "Exif.Image.ImageDescription");
+                if (description != (own.empty() ? comment + "|" : own))
+                    lost.push_back("the comment as the image description (" + description + ")");
+            }
+        }
         Exiv2::XmpData parsed;
         const std::string packet = packetOf(*old);
         if (!packet.empty() && Exiv2::XmpParser::decode(parsed, packet) != 0 && packetOf(*saved) != packet)

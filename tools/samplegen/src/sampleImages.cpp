@@ -1,4 +1,5 @@
 #include "zyxsamplegen/sampleImages.h"
+#include "zyxsamplegen/jpegEncoding.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -152,12 +153,16 @@ ExifFields cameraOriginalExif(const std::string& make, const std::string& model,
 }
 
 bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const ExifFields& exif, int quality,
-                       std::string* error, bool progressive)
+                       std::string* error, bool progressive, bool subsampledColour)
 {
     std::vector<unsigned char> jpeg;
-    if (image.empty()
-        || !cv::imencode(".jpg", image, jpeg,
-                         {cv::IMWRITE_JPEG_QUALITY, quality, cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0})) {
+    if (!subsampledColour)
+        jpeg = encodeJpeg(image, quality, progressive, false);
+    else if (!image.empty()
+             && !cv::imencode(".jpg", image, jpeg,
+                              {cv::IMWRITE_JPEG_QUALITY, quality, cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}))
+        jpeg.clear();
+    if (jpeg.empty()) {
         if (error)
             *error = "cannot encode the image as JPEG";
         return false;

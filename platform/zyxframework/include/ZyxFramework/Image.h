@@ -7,7 +7,8 @@
 //
 // Load levels: LoadInfoImage reads header and metadata only (no pixels, HasPixels() false);
 // LoadSmallImage decodes a reduced image (JPEG: DCT scaling to 1/2, 1/4 or 1/8 so that the longer side
-// stays at least 1024 pixels; a striped TIFF of 8- or 16-bit grey or RGB: every second, fourth or eighth
+// stays at least 1024 pixels; a progressive JPEG to 1/4 is decoded at 1/8 and scaled up, since at 1/4
+// libjpeg holds all its coefficients; a striped TIFF of 8- or 16-bit grey or RGB: every second, fourth or eighth
 // row and column by the same rule; other TIFFs: full decode); LoadFullImage decodes every pixel; LoadCoarseImage
 // gives the whole picture at its full pixel size from the least of the file's data (a progressive JPEG's
 // first scans, up to its complete DC coefficients, scaled up), so that a first preview need not wait for

@@ -11,18 +11,25 @@ namespace zyxsamplegen {
 // toolkits refuse it (duplicated property). withCamera: the camera's make and model are named there too.
 std::string duplicatedPropertyXmp(bool withCamera);
 
+// The comment of the AuthorComment samples.
+std::string authorComment();
+
 enum class MetadataSample {
     DuplicatedXmp,              // the packet above
     CameraOnlyInDuplicatedXmp,  // the packet above with the camera
     IptcMakerNoteXmp,           // a Canon maker note, IPTC caption, by-line, copyright and keywords, clean XMP
+    AuthorComment,              // a JPEG comment naming the author and the licence
+    AuthorCommentAndDescription,  // the comment above, and an EXIF image description of its own
 };
 
 // Adds the sample's metadata to the JPEG or TIFF at path.
 bool addSampleMetadata(const std::string& path, MetadataSample sample, std::string* error);
 
 // The metadata fields of before that after lacks or holds otherwise: EXIF (but for the picture's layout
-// and thumbnail and the fields a save sets: software, orientation, pixel size), IPTC, XMP, and the XMP
-// packet byte for byte where it cannot be parsed. Empty when everything was kept.
+// and thumbnail and the fields a save sets: software, orientation, pixel size), IPTC, XMP, the XMP
+// packet byte for byte where it cannot be parsed, and a JPEG's comment: a JPEG keeps it as its comment,
+// a TIFF as its image description unless the EXIF held a description of its own, which it keeps. Empty
+// when everything was kept.
 std::vector<std::string> lostMetadata(const std::string& before, const std::string& after);
 
 } // namespace zyxsamplegen

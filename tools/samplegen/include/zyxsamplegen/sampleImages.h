@@ -56,9 +56,9 @@ struct ExifFields {
 ExifFields cameraOriginalExif(const std::string& make, const std::string& model, const std::string& lens,
                               double focalLength, int focalLengthIn35mmFilm);
 
-// Writes a BGR image as JPEG with the EXIF fields, baseline or progressive (libjpeg's usual scans).
-// False with a message in error on failure.
+// Writes a BGR image as JPEG with the EXIF fields, baseline or progressive (libjpeg's usual scans), its
+// colour subsampled (4:2:0) or not (4:4:4). False with a message in error on failure.
 bool writeJpegWithExif(const std::string& path, const cv::Mat& image, const ExifFields& exif, int quality,
-                       std::string* error, bool progressive = false);
+                       std::string* error, bool progressive = false, bool subsampledColour = true);
 
 } // namespace zyxsamplegen
