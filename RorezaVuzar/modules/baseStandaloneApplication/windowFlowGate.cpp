@@ -147,8 +147,8 @@ bool CWindowFlowGate::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     // Every mouse event passes here, whichever window it is for: the buttons it reports are the ones held.
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-        || type == QEvent::MouseButtonDblClick)
+    // (A double click's second press is followed by its release as any press is.)
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)
         m_heldButtons = static_cast<QMouseEvent*>(event)->buttons();
     if (!isFlowUnderWay() || !isInputThatActs(event) || !isWindowInput(watched))
         return false;

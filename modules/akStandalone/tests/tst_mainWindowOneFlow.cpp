@@ -4,6 +4,7 @@
 // dialog, a held mouse button), as a hurried user does, and looks at the photograph that results.
 
 #include "documentWindowCase.h"
+#include "helperCheck.h"
 #include "windowTestDriver.h"
 
 #include "BeforeAfterView.h"
@@ -22,15 +23,9 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QMimeData>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
-
-QString binaryDir()
-{
-    return qEnvironmentVariable("ZYX_TEST_BINARY_DIR");
-}
 
 QByteArray bytesOf(const QString& path)
 {
@@ -66,40 +61,6 @@ bool dragAndDrop(const QString& file)
     QApplication::sendEvent(mainWindow(), &drop);
     return true;
 }
-
-// A second start of the built program with the file, which hands it to this process's window. Its
-// answer comes within the second start's bounded wait: it ends with 0 when the window took the file;
-// when it did not, it goes on with a window of its own, which the case closes.
-class CSecondStartOf
-{
-public:
-    explicit CSecondStartOf(const QString& file)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {file});
-    }
-    ~CSecondStartOf()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    // Whether the window took the file: the second start ended with 0 before its own wait for the answer
-    // (10 s) and a start of its own could have shown a window.
-    bool taken()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (m_process.state() != QProcess::NotRunning && clock.elapsed() < 20000)
-            QTest::qWait(50);
-        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0;
-    }
-
-private:
-    QProcess m_process;
-};
 
 // Every dialog no plan takes: counted, and closed as a user who did not want it would close it.
 class CUnplannedDialogs
@@ -141,19 +102,19 @@ class TestMainWindowOneFlow : public CDocumentWindowCase
     QString m_hold;
 
     // The crop tool chosen on its palette and one of its handles dragged with the mouse, not applied.
-    void dragCropHandleWithoutApplying()
+    bool dragCropHandleWithoutApplying()
     {
         const Ui_MainWindow& form = mainWindow()->form();
-        clickToolBar(form.actionViewSingle);
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK(clickToolBar(form.actionViewSingle));
+        ZYX_CHECK(waitForIdleWindow());
         QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("CropSettings"));
         auto* tool = palette ? palette->findChild<QAbstractButton*>(QStringLiteral("cropTool")) : nullptr;
-        QVERIFY(tool && tool->isEnabled());
+        ZYX_CHECK(tool && tool->isEnabled());
         QTest::mouseClick(tool, Qt::LeftButton);
-        QVERIFY(waitForIdleWindow());
+        ZYX_CHECK(waitForIdleWindow());
         QGraphicsView* view = form.graphicsViewSingle;
         QGraphicsItem* handle = nullptr;
-        QVERIFY(waitUntil([&] {
+        ZYX_CHECK(waitUntil([&] {
             for (QGraphicsItem* item : view->scene()->items()) {
                 auto* object = dynamic_cast<QObject*>(item);
                 if (object && object->objectName() == QLatin1String("CropRightBottom") && item->isVisible())
@@ -163,14 +124,17 @@ class TestMainWindowOneFlow : public CDocumentWindowCase
         }));
         const QPoint grip = view->mapFromScene(handle->sceneBoundingRect().center());
         dragWithLeftButton(view->viewport(), grip, grip - QPoint(60, 40));
-        QVERIFY(waitForIdleWindow());
-        QVERIFY(mainWindow()->isPictureHeldByTool());
+        ZYX_CHECK(waitForIdleWindow());
+        ZYX_CHECK(mainWindow()->isPictureHeldByTool());
+        return true;
     }
 
 private slots:
     void initTestCase()
     {
         CDocumentWindowCase::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
         // Reads wait while this file exists: an open can be held in its read, as on a slow disk.
         m_hold = path(QStringLiteral("hold-the-read"));
         qputenv("ZOX2_TEST_HOLD_READ", QFile::encodeName(m_hold));
@@ -203,7 +167,7 @@ private slots:
         CUnplannedDialogs unplanned;
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         const QSize photo = pictureSize(m_photo);
 
         bool actedDuringTheSave = false;
@@ -233,7 +197,7 @@ private slots:
             QTimer::singleShot(0, mainWindow(), actWhenTheSaveRuns);
             return true;
         });
-        clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
         QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved); }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(actedDuringTheSave, "the save ended before the case could act during it");
@@ -248,12 +212,12 @@ private slots:
 
         QVERIFY(openThroughTheWindow(red, answers));
         QCOMPARE(mainWindow()->openedFilePath(), red);
-        changePicture();
-        saveThroughTheMenu(answers);
+        QVERIFY(changePicture());
+        QVERIFY(saveThroughTheMenu(answers));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(bytesOf(saved), savedBytes);
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // Save As twice in quick succession shows one dialog; Save As and then Open lets the Save As come
@@ -272,14 +236,14 @@ private slots:
         CUnplannedDialogs unplanned;
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         answers.plan(CDialogAnswerer::typePath(saved));
         answers.plan(CDialogAnswerer::acceptOptions());
         QElapsedTimer clock;
         clock.start();
-        pressOnWindow(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
         QTest::qWait(200);
-        pressOnWindow(secondKey, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(secondKey, Qt::ControlModifier));
         QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved); }));
         // A dialog of the second command would have come 700 ms after it at the latest.
         QVERIFY(waitUntil([&] { return clock.elapsed() > 1500; }));
@@ -288,7 +252,7 @@ private slots:
         QVERIFY(!answers.texts().join(QLatin1Char('\n')).contains(QStringLiteral("modified")));
         QCOMPARE(mainWindow()->openedFilePath(), saved);
         QVERIFY(!mainWindow()->isPictureChanged());
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // A file dragged from another program onto the window while an open is held in its read: the window
@@ -319,7 +283,7 @@ private slots:
             taken = dragAndDrop(dropped);
         };
         QTimer::singleShot(0, mainWindow(), dropDuringTheRead);
-        clickToolBar(mainWindow()->form().actionToolBarOpen);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
         QFile::remove(m_hold);
         QVERIFY(waitForIdleWindow());
         QVERIFY(droppedDuringTheRead);
@@ -354,7 +318,7 @@ private slots:
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(other, answers));
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        dragCropHandleWithoutApplying();
+        QVERIFY(dragCropHandleWithoutApplying());
 
         QString question;
         answers.plan([&](QWidget* dialog) {
@@ -373,10 +337,11 @@ private slots:
         }
         bool taken = true;
         if (how == QLatin1String("hand-over")) {
-            CSecondStartOf start(other);
-            taken = start.taken();
+            CSecondStart start(other);
+            QVERIFY(start.waitForAnswer());
+            taken = start.status() == 0;
         } else if (how == QLatin1String("File Open")) {
-            chooseFromMenu(mainWindow()->form().action_Open);
+            QVERIFY(chooseFromMenu(mainWindow()->form().action_Open));
         } else {
             auto* recent = mainWindow()->findChild<CRecentFiles*>();
             QVERIFY(recent);
@@ -399,8 +364,8 @@ private slots:
             QCOMPARE(mainWindow()->openedFilePath(), m_photo);
             QVERIFY(mainWindow()->isPictureHeldByTool());
         }
-        applyOpenTool();
-        discardPicture(answers);
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
     }
 
     // A file handed over while the user holds the mouse button on the picture (a handle being dragged)
@@ -412,7 +377,7 @@ private slots:
         CUnplannedDialogs unplanned;
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        clickToolBar(mainWindow()->form().actionViewSingle);
+        QVERIFY(clickToolBar(mainWindow()->form().actionViewSingle));
         QVERIFY(waitForIdleWindow());
         QWidget* viewport = mainWindow()->form().graphicsViewSingle->viewport();
         const QPoint from = viewport->rect().center();
@@ -420,8 +385,9 @@ private slots:
         QTest::mouseMove(viewport, from + QPoint(10, 10));
         bool taken = false;
         {
-            CSecondStartOf start(other);
-            taken = start.taken();
+            CSecondStart start(other);
+            QVERIFY(start.waitForAnswer());
+            taken = start.status() == 0;
         }
         // The file waits while the button is held, however long.
         QTest::qWait(500);
@@ -433,7 +399,7 @@ private slots:
         QVERIFY(waitUntil([&] { return mainWindow()->openedFilePath() == other; }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // A file handed over while a menu is open waits for it; Recall chosen from that menu runs first and
@@ -444,9 +410,9 @@ private slots:
         CUnplannedDialogs unplanned;
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
+        QVERIFY(changePicture());
         const Ui_MainWindow& form = mainWindow()->form();
-        chooseFromMenu(form.actionTake_Snapshot);
+        QVERIFY(chooseFromMenu(form.actionTake_Snapshot));
         QVERIFY(waitForIdleWindow());
         QVERIFY(waitUntil([&] { return form.actionRestore_Snapshot->isEnabled(); }));
         const QString corrected = afterDictionary();
@@ -455,20 +421,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         bool taken = false;
         {
-            CSecondStartOf start(other);
-            taken = start.taken();
+            CSecondStart start(other);
+            QVERIFY(start.waitForAnswer());
+            taken = start.status() == 0;
         }
         QVERIFY(taken);
         QCOMPARE(mainWindow()->openedFilePath(), m_photo);
         answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
-        clickMenuEntry(menu, form.actionRestore_Snapshot);
+        QVERIFY(clickMenuEntry(menu, form.actionRestore_Snapshot));
         QVERIFY(waitUntil([&] { return mainWindow()->openedFilePath() == other; }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
         // The other file carries none of the recalled corrections.
         QVERIFY(afterDictionary() != corrected);
         QVERIFY(!mainWindow()->isPictureChanged());
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 
     // A second start while the quit question is shown waits for the user's answer. Cancel: the window
@@ -487,21 +454,22 @@ private slots:
         CUnplannedDialogs unplanned;
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        changePicture();
-        std::unique_ptr<CSecondStartOf> start;
+        QVERIFY(changePicture());
+        std::unique_ptr<CSecondStart> start;
         bool heldForTheAnswer = false;
         answers.plan([&](QWidget* dialog) {
             if (!qobject_cast<QMessageBox*>(dialog))
                 return false;
-            start.reset(new CSecondStartOf(other));
+            start.reset(new CSecondStart(other));
             heldForTheAnswer = QTest::qWaitFor([] { return CHandOverReceiver::callsHeld() > 0; }, 20000);
             return CDialogAnswerer::click(quit ? QMessageBox::Discard : QMessageBox::Cancel)(dialog);
         });
         if (!quit)
             answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
-        pressOnWindow(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(pressOnWindow(Qt::Key_Q, Qt::ControlModifier));
         QVERIFY(waitUntil([&] { return start != nullptr; }));
-        const bool taken = start->taken();
+        QVERIFY(start->waitForAnswer());
+        const bool taken = start->status() == 0;
         QVERIFY(heldForTheAnswer);
         if (quit) {
             QVERIFY(!taken);
@@ -513,7 +481,7 @@ private slots:
         QVERIFY(waitUntil([&] { return answers.done() && mainWindow()->openedFilePath() == other; }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-        discardPicture(answers);
+        QVERIFY(discardPicture(answers));
     }
 };
 
