@@ -21,6 +21,7 @@ constexpr uint16_t kExifDirectoryTag = 0x8769;
 constexpr uint16_t kGpsDirectoryTag = 0x8825;
 constexpr uint16_t kInteroperabilityDirectoryTag = 0xA005;
 constexpr uint16_t kSubImageDirectoriesTag = 0x014A;
+constexpr uint16_t kMakerNoteTag = 0x927C;
 constexpr uint16_t kXmpTag = 700;
 constexpr uint16_t kIccProfileTag = 34675;
 // The thumbnail's bytes, which the library copies from the second directory.
@@ -85,7 +86,8 @@ public:
             return false;
         if (get16(header + 2) == 43)  // BigTIFF, which the library does not read
             return false;
-        m_ranges.emplace_back(0, 8);
+        // The header, and the eight bytes after it where RAW files say what they are (CR2).
+        m_ranges.emplace_back(0, std::min<uint64_t>(m_size, 16));
         if (!enqueue(get32(header + 4), 0))
             return false;
         while (!m_queue.empty()) {
@@ -264,6 +266,12 @@ private:
                     cut(d, i, "the entries' values together would pass " + std::to_string(m_valueBudget) + " bytes");
                     continue;
                 }
+                // The library copies the values of the maker note's own entries as well: those of an honest
+                // one lie in its own bytes.
+                if (e.tag == kMakerNoteTag && makerNoteValueBytes(e.value, e.size) > e.size) {
+                    cut(d, i, "the maker note's entries hold more bytes than the maker note");
+                    continue;
+                }
                 m_valueBytes += e.size;
                 m_ranges.emplace_back(e.value, e.size);
                 if (e.tag == kXmpTag && d.chain == 0 && m_xmp.directory == SIZE_MAX)
@@ -292,6 +300,77 @@ private:
         const int chain = d.chain;
         if (chain < 0 || chain >= kLastChainedDirectory || !enqueue(next, chain + 1))
             m_directories[index].cutNext = true;
+    }
+
+    // Where the library finds a maker note's directory: after a header that names the maker, else at its
+    // start; and in which byte order (-1: the file's, 0: little, 1: big endian).
+    static void makerNoteDirectory(const std::vector<uint8_t>& note, size_t* at, int* order)
+    {
+        struct Header {
+            const char* id;
+            size_t idLength;
+            size_t directory;
+        };
+        static const Header kHeaders[] = {
+            {"Nikon\0\2", 7, 0},  {"Nikon\0\1", 7, 8},  {"OLYMPUS\0", 8, 12}, {"OM SYSTEM\0", 10, 16},
+            {"OLYMP\0", 6, 8},     {"FUJIFILM", 8, 0},   {"Panasonic\0", 10, 12}, {"AOC\0", 4, 6},
+            {"PENTAX \0", 8, 10},  {"SONY", 4, 12},      {"SIGMA\0", 6, 10},     {"FOVEON\0", 7, 10},
+            {"QVC\0", 4, 6},       {"Apple iOS\0", 10, 14}, {"LEICA", 5, 8},
+        };
+        *at = 0;
+        *order = -1;
+        for (const Header& h : kHeaders) {
+            if (note.size() < h.idLength || std::memcmp(note.data(), h.id, h.idLength) != 0)
+                continue;
+            *at = h.directory;
+            // Makers that say their byte order after their name.
+            const size_t orderAt = std::memcmp(h.id, "OLYMPUS", 7) == 0 ? 8
+                : std::memcmp(h.id, "OM SYSTEM", 9) == 0                ? 12
+                : std::memcmp(h.id, "AOC", 3) == 0                      ? 4
+                                                                        : 0;
+            if (orderAt && note.size() >= orderAt + 2 && note[orderAt] == note[orderAt + 1]
+                && (note[orderAt] == 'I' || note[orderAt] == 'M'))
+                *order = note[orderAt] == 'I' ? 0 : 1;
+            if (std::memcmp(h.id, "Nikon\0\2", 7) == 0 && note.size() >= 18) {
+                // A TIFF header of its own at 10.
+                const bool little = note[10] == 'I';
+                const size_t ifd = little ? size_t(note[14] | note[15] << 8 | note[16] << 16 | size_t(note[17]) << 24)
+                                          : size_t(note[17] | note[16] << 8 | note[15] << 16 | size_t(note[14]) << 24);
+                *at = 10 + std::min<size_t>(ifd, note.size());
+                *order = little ? 0 : 1;
+            } else if (std::memcmp(h.id, "FUJIFILM", 8) == 0 && note.size() >= 12) {
+                *at = size_t(note[8] | note[9] << 8 | note[10] << 16 | size_t(note[11]) << 24);
+                *order = 0;
+            }
+            return;
+        }
+    }
+
+    // The bytes the library would copy for the entries of the maker note at offset, counting only values
+    // that lie in the file as the library does.
+    uint64_t makerNoteValueBytes(uint64_t offset, uint64_t size)
+    {
+        std::vector<uint8_t> note(static_cast<size_t>(size));
+        if (!m_source.read(offset, note.data(), note.size()))
+            return 0;
+        size_t at = 0;
+        int order = -1;
+        makerNoteDirectory(note, &at, &order);
+        const bool fileOrder = m_little;
+        if (order >= 0)
+            m_little = order == 0;
+        uint64_t bytes = 0;
+        if (at + 2 <= note.size()) {
+            const uint16_t count = get16(note.data() + at);
+            for (uint32_t i = 0; i < count && at + 2 + 12 * (i + 1) <= note.size(); ++i) {
+                const uint8_t* e = note.data() + at + 2 + 12 * i;
+                const uint64_t entryBytes = uint64_t(get32(e + 4)) * typeSize(get16(e + 2));
+                if (entryBytes > 4 && entryBytes <= m_size)
+                    bytes += entryBytes;
+            }
+        }
+        m_little = fileOrder;
+        return bytes;
     }
 
     // The second directory's thumbnail, which the library copies: its bytes count with the values'.

@@ -124,16 +124,20 @@ void TestZyxFramework::sharedExifEntriesAreBounded_data()
 {
     QTest::addColumn<bool>("jpeg");
     QTest::addColumn<int>("sharedEntries");
+    QTest::addColumn<int>("makerNoteEntries");
     // 64 entries on a 1 MB strip: 69 MB of values in a 1 MB file.
-    QTest::newRow("TIFF, 64 entries on its strip") << false << 64;
+    QTest::newRow("TIFF, 64 entries on its strip") << false << 64 << 0;
+    // 200 entries on a 64 KB maker note: 13 MB of values.
+    QTest::newRow("TIFF, Canon maker note of 200 entries on itself") << false << 0 << 200;
     // 200 entries on 60 KB of a 64 KB EXIF segment: 12 MB of values.
-    QTest::newRow("JPEG, 200 entries in its EXIF segment") << true << 200;
+    QTest::newRow("JPEG, 200 entries in its EXIF segment") << true << 200 << 0;
 }
 
 void TestZyxFramework::sharedExifEntriesAreBounded()
 {
     QFETCH(bool, jpeg);
     QFETCH(int, sharedEntries);
+    QFETCH(int, makerNoteEntries);
     std::vector<unsigned char> honest, hostile;
     if (jpeg) {
         const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(300, 200, CV_8U), ".jpg");
@@ -144,11 +148,12 @@ void TestZyxFramework::sharedExifEntriesAreBounded()
         layout.width = layout.height = 600;
         honest = zyxsamplegen::tiffWithMetadata(layout);
         layout.sharedEntries = unsigned(sharedEntries);
+        layout.makerNoteSharedEntries = unsigned(makerNoteEntries);
         hostile = zyxsamplegen::tiffWithMetadata(layout);
     }
     const QString ext = jpeg ? "jpg" : "tif";
     const std::string honestPath = path("honest-twin." + ext).toStdString();
-    const std::string hostilePath = path("shared-entries." + ext).toStdString();
+    const std::string hostilePath = path(QStringLiteral("shared-entries-%1.").arg(makerNoteEntries) + ext).toStdString();
     testimg::writeFile(honestPath, honest);
     testimg::writeFile(hostilePath, hostile);
 
@@ -164,7 +169,8 @@ void TestZyxFramework::sharedExifEntriesAreBounded()
         const uint64_t bytes = exifValueBytes(got.exif);
         QVERIFY2(bytes <= hostile.size(), qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
                                                          .arg(kind).arg(bytes).arg(hostile.size())));
-        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()),
+                 QString(makerNoteEntries ? "Canon" : "Zyx"));
         QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
                  QString("2024:01:02 03:04:05"));
         if (kind == FullLoad)

@@ -53,14 +53,19 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     const uint32_t stripBytes = layout.width * layout.height * 3;
     const bool odd = layout.unknownTypeThenDescriptionAtEnd;
     const bool xmp = !layout.xmp.empty();
+    const bool makerNote = layout.makerNoteSharedEntries > 0;
+    const std::string make = makerNote ? std::string("Canon\0", 6) : std::string("Zyx\0", 4);
     const size_t ifd0Entries = 11 + (odd ? 2 : 0) + (xmp ? 1 : 0);
     const size_t ifd0 = 8;
     const size_t bitsAt = ifd0 + directoryBytes(ifd0Entries);
-    const size_t xmpAt = bitsAt + 6;
+    const size_t makeAt = bitsAt + 6;
+    const size_t xmpAt = makeAt + make.size();
     const size_t exifAt = (xmpAt + layout.xmp.size() + 1) & ~size_t(1);
-    const size_t exifEntries = 1 + layout.sharedEntries;
+    const size_t exifEntries = 1 + (makerNote ? 1 : 0) + layout.sharedEntries;
     const size_t dateAt = exifAt + directoryBytes(exifEntries);
-    const size_t stripAt = dateAt + sizeof kDate;
+    const size_t makerNoteAt = dateAt + sizeof kDate;
+    const size_t makerNoteBytes = makerNote ? size_t(64 << 10) : 0;
+    const size_t stripAt = makerNoteAt + makerNoteBytes;
     const std::string description(64 << 10, 'd');
     const size_t descriptionAt = stripAt + stripBytes;
 
@@ -79,8 +84,9 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     w.entry(ifd0, i++, 262, 3, 1, 2);
     if (odd)
         w.entry(ifd0, i++, 270, 2, uint32_t(description.size()), uint32_t(descriptionAt));
-    w.entry(ifd0, i++, 271, 2, 4, 0);
-    w.text(ifd0 + 2 + 12 * (i - 1) + 8, std::string("Zyx\0", 4));
+    w.entry(ifd0, i++, 271, 2, uint32_t(make.size()), uint32_t(makeAt));
+    if (make.size() <= 4)  // in the entry itself
+        w.text(ifd0 + 2 + 12 * (i - 1) + 8, make);
     w.entry(ifd0, i++, 273, 4, 1, uint32_t(stripAt));
     w.entry(ifd0, i++, 277, 3, 1, 3);
     w.entry(ifd0, i++, 278, 4, 1, layout.height);
@@ -90,12 +96,21 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     w.entry(ifd0, i++, 0x8769, 4, 1, uint32_t(exifAt));
     for (int k = 0; k < 3; ++k)
         w.put16(bitsAt + 2 * size_t(k), 8);
+    w.text(makeAt, make);
     w.text(xmpAt, layout.xmp);
     w.directory(exifAt, exifEntries);
-    w.entry(exifAt, 0, 0x9003, 2, sizeof kDate, uint32_t(dateAt));
+    size_t e = 0;
+    w.entry(exifAt, e++, 0x9003, 2, sizeof kDate, uint32_t(dateAt));
     w.text(dateAt, std::string(kDate, sizeof kDate));
+    if (makerNote) {
+        w.entry(exifAt, e++, 0x927C, 7, uint32_t(makerNoteBytes), uint32_t(makerNoteAt));
+        w.directory(makerNoteAt, layout.makerNoteSharedEntries);
+        for (unsigned k = 0; k < layout.makerNoteSharedEntries; ++k)
+            w.entry(makerNoteAt, k, uint16_t(kSharedEntryFirstTag + k), 7, uint32_t(makerNoteBytes),
+                    uint32_t(makerNoteAt));
+    }
     for (unsigned k = 0; k < layout.sharedEntries; ++k)
-        w.entry(exifAt, 1 + k, uint16_t(kSharedEntryFirstTag + k), 7, stripBytes, uint32_t(stripAt));
+        w.entry(exifAt, e++, uint16_t(kSharedEntryFirstTag + k), 7, stripBytes, uint32_t(stripAt));
     for (uint32_t k = 0; k < stripBytes; ++k)
         w.bytes[stripAt + k] = static_cast<unsigned char>((k / 3) * 7 + k % 3 * 60);
     if (odd)

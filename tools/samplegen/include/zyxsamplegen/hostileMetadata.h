@@ -15,6 +15,9 @@ struct TiffMetadataLayout {
     unsigned height = 64;
     // EXIF entries (UNDEFINED) that each point at the whole strip of pixels.
     unsigned sharedEntries = 0;
+    // A maker note of 64 KB whose entries (UNDEFINED) each point at the whole maker note; the camera is
+    // then a Canon, whose maker notes metadata readers parse.
+    unsigned makerNoteSharedEntries = 0;
     // An XMP packet in the first directory (tag 700); empty: none.
     std::string xmp;
     // The first directory starts with an entry of a type no TIFF reader knows, and names a description
@@ -23,7 +26,7 @@ struct TiffMetadataLayout {
     bool unknownTypeThenDescriptionAtEnd = false;
 };
 
-// An uncompressed RGB TIFF in one strip, made by "Zyx" (Make), taken at 2024:01:02 03:04:05 (the EXIF
+// An uncompressed RGB TIFF in one strip, made by "Zyx" (Make; "Canon" with a maker note), taken at 2024:01:02 03:04:05 (the EXIF
 // directory's DateTimeOriginal), with the metadata of layout.
 std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout);
 
