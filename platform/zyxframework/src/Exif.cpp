@@ -220,12 +220,17 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
         packet.resize(static_cast<size_t>(tag->size()));
         tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
     }
-    // The library parsed the packet already: one it could not parse left it no properties.
-    if (packet.empty())
-        packet = bytes.tiff.withheldXmp;
-    if (!packet.empty() && d.xmp.empty()) {
-        Log("Exif", kLogLevelInfo, "The XMP packet is not parsed; it is kept as it stands");
-        d.xmpPacket = packet;
+    if (packet.empty() && !bytes.tiff.withheldXmp.empty()) {
+        Log("Exif", kLogLevelInfo, "The XMP packet is not parsed for its size; it is kept as it stands");
+        d.xmpPacket = bytes.tiff.withheldXmp;
+    } else if (!packet.empty() && d.xmp.empty()) {
+        // The library parsed nothing of it: a packet without properties, or one it cannot parse.
+        std::string why;
+        Exiv2::XmpData parsed;
+        if (!XmpWithinBounds(packet, &why) || Exiv2::XmpParser::decode(parsed, packet) != 0) {
+            Log("Exif", kLogLevelInfo, "The XMP packet cannot be parsed; it is kept as it stands");
+            d.xmpPacket = packet;
+        }
     }
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
