@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     image->Release();
 
     // Metadata a trusting reader would pay for many times over: EXIF entries sharing their bytes (TIFF and
-    // JPEG), a TIFF's own XMP, and XMP side files (bit 5: the second byte splits picture and side file).
+    // JPEG, a maker note's), a TIFF's own XMP, and XMP side files (bit 5: the second byte splits picture and side file).
     zyxsamplegen::TiffMetadataLayout layout;
     layout.width = layout.height = 16;
     layout.sharedEntries = 8;
@@ -127,6 +127,9 @@ int main(int argc, char** argv)
     bytes = zyxsamplegen::tiffWithMetadata(layout);
     writeSeed(dir, "shared-exif.tif", 4 | 8, bytes);
     writeSeed(dir, "shared-exif-file.tif", 16 | 4 | 8, bytes);
+    zyxsamplegen::TiffMetadataLayout makerNote = layout;
+    makerNote.makerNoteSharedEntries = 4;
+    writeSeed(dir, "maker-note.tif", 4 | 8, zyxsamplegen::tiffWithMetadata(makerNote));
     cv::imencode(".jpg", rgb, bytes);
     writeSeed(dir, "shared-exif.jpg", 4 | 8 | 2, zyxsamplegen::jpegWithSharedExifEntries(bytes, 8));
     for (const auto& picture : {std::make_pair(std::string("side.jpg"), bytes),
