@@ -21,8 +21,9 @@ namespace detail {
 constexpr size_t kMaxExifEntries = 4096;
 // Directories walked: the first ones, EXIF, GPS, interoperability and sub-images.
 constexpr size_t kMaxExifDirectories = 64;
-// The values of all entries together are bounded as a JPEG's metadata segments are (kMaxJpegMetadataBytes),
-// a colour profile alone as a JPEG's (kMaxIccProfileBytes), an XMP packet as any (XmpBounds.h).
+// The values of all entries together hold no more bytes than the structure itself, nor than a JPEG's
+// metadata segments may (kMaxJpegMetadataBytes); the entries of a maker note no more than the maker note.
+// A colour profile alone is bounded as a JPEG's (kMaxIccProfileBytes), an XMP packet as any (XmpBounds.h).
 
 // RAW files of other structures than TIFF's are read whole for their metadata up to this size.
 constexpr uint64_t kMaxRawMetadataFileBytes = 64u << 20;
