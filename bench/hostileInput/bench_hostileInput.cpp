@@ -2,9 +2,10 @@
 // EXIF text shown in the distortion palette, the update server's answer, the statistics service's answer,
 // a downloaded module database, a module file, an archive, a download, a picture that floods the
 // decoder's log, hostile settings files, photographs whose metadata no camera writes and a progressive
-// photograph whose scans repeat (each after a real photograph of the same pixel count), JPEG headers whose
-// frame only libjpeg reads (each after the same data under an honest header), the analytics
-// answer, the module database check's answer, and a save while the analytics server never answers
+// photograph whose scans repeat (each after a real photograph of the same pixel count), metadata whose cost
+// a trusting reader multiplies (EXIF entries sharing bytes, XMP of many properties, each after its honest
+// twin), JPEG headers whose frame only libjpeg reads (each after the same data under an honest header),
+// the analytics answer, the module database check's answer, and a save while the analytics server never answers
 // (beside the same save without analytics). The services are a real HTTP server on 127.0.0.1 (on the
 // GUI thread, so its own work counts against the program).
 // For each case it prints the peak resident memory above the memory at the case's start, the longest time
@@ -673,6 +674,43 @@ std::vector<Case> CBench::cases()
          [this] {
              std::printf("(the JPEG: %lld KiB)\n", QFileInfo(path(QStringLiteral("scans.jpg"))).size() / 1024);
              return openedOrWhy(QStringLiteral("scans.jpg"));
+         }},
+        // Metadata that costs a reader trusting it far more than its own bytes, each after its honest twin.
+        {QStringLiteral("photograph"), QStringLiteral("1000 x 1000 TIFF, 3 MB, EXIF of its own (reference)"),
+         [this] { hostileFiles::writeTiffWithMetadata(path(QStringLiteral("exif-twin.tif")), 0); },
+         [this] { return openedOrWhy(QStringLiteral("exif-twin.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1000 x 1000 TIFF, 3 MB, 200 EXIF entries on its strip"),
+         [this] { hostileFiles::writeTiffWithMetadata(path(QStringLiteral("exif-shared.tif")), 200); },
+         [this] { return openedOrWhy(QStringLiteral("exif-shared.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1000 x 1000 TIFF, own XMP of 30 000 properties"),
+         [this] { hostileFiles::writeTiffWithMetadata(path(QStringLiteral("xmp-own.tif")), 0, 30000); },
+         [this] { return openedOrWhy(QStringLiteral("xmp-own.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, EXIF segment of its own (reference)"),
+         [this] { hostileFiles::writeWithSharedExifEntries(path(QStringLiteral("exif-twin.jpg")), 0); },
+         [this] { return openedOrWhy(QStringLiteral("exif-twin.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 200 EXIF entries on 60 KB of its segment"),
+         [this] { hostileFiles::writeWithSharedExifEntries(path(QStringLiteral("exif-shared.jpg")), 200); },
+         [this] { return openedOrWhy(QStringLiteral("exif-shared.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("13 KB JPEG, side file of 30 properties (reference)"),
+         [this] {
+             hostileFiles::writeSmallJpeg(path(QStringLiteral("side-twin.jpg")));
+             hostileFiles::writeSideFile(path(QStringLiteral("side-twin.xmp")), 30);
+         },
+         [this] { return openedOrWhy(QStringLiteral("side-twin.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("13 KB JPEG, side file of 30 000 properties"),
+         [this] {
+             hostileFiles::writeSmallJpeg(path(QStringLiteral("side-many.jpg")));
+             hostileFiles::writeSideFile(path(QStringLiteral("side-many.xmp")), 30000);
+         },
+         [this] { return openedOrWhy(QStringLiteral("side-many.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("13 KB JPEG, side file of 400 000 items"),
+         [this] {
+             hostileFiles::writeSmallJpeg(path(QStringLiteral("side-items.jpg")));
+             hostileFiles::writeSideFile(path(QStringLiteral("side-items.xmp")), 0, 400000);
+         },
+         [this] {
+             std::printf("(the side file: %lld KiB)\n", QFileInfo(path(QStringLiteral("side-items.xmp"))).size() / 1024);
+             return openedOrWhy(QStringLiteral("side-items.jpg"));
          }},
         // JPEG headers whose frame libjpeg reads behind FF 00, each after the same data under an honest header.
         {QStringLiteral("photograph"), QStringLiteral("8000 x 8000 JPEG header, honest, 64 x 48 data (reference)"),

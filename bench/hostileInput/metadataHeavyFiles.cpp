@@ -1,9 +1,11 @@
 #include "metadataHeavyFiles.h"
 
+#include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <QFile>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
 
@@ -136,6 +138,69 @@ void writeLargePhotograph(const QString& path)
     cv::Mat rgb;
     cv::cvtColor(zyxsamplegen::renderFacade(facade), rgb, cv::COLOR_BGR2RGB);
     writeTiff(path, rgb);
+}
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeBytes(const QString& path, const std::vector<unsigned char>& bytes)
+{
+    writeBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+}
+
+} // namespace
+
+void writeTiffWithMetadata(const QString& path, unsigned sharedEntries, unsigned xmpProperties)
+{
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.width = layout.height = 1000;
+    layout.sharedEntries = sharedEntries;
+    if (xmpProperties > 0)
+        layout.xmp = zyxsamplegen::xmpWithProperties(xmpProperties);
+    writeBytes(path, zyxsamplegen::tiffWithMetadata(layout));
+}
+
+void writeWithSharedExifEntries(const QString& path, unsigned sharedEntries)
+{
+    const QString plain = path + QStringLiteral(".plain.jpg");
+    writePhotograph(plain);
+    QFile in(plain);
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("cannot read the photograph");
+    const QByteArray bytes = in.readAll();
+    in.close();
+    QFile::remove(plain);
+    writeBytes(path, zyxsamplegen::jpegWithSharedExifEntries(std::vector<unsigned char>(bytes.begin(), bytes.end()),
+                                                             sharedEntries));
+}
+
+void writeSmallJpeg(const QString& path)
+{
+    cv::Mat rgb(240, 320, CV_8UC3);
+    cv::randu(rgb, 0, 255);
+    cv::GaussianBlur(rgb, rgb, cv::Size(9, 9), 3);
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", rgb, bytes);
+    writeBytes(path, bytes);
+}
+
+void writeSideFile(const QString& path, unsigned properties, unsigned items)
+{
+    std::string xmp = zyxsamplegen::xmpWithProperties(properties);
+    if (items > 0) {
+        std::string bag = "<dc:subject xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><rdf:Bag>";
+        for (unsigned i = 0; i < items; ++i)
+            bag += "<rdf:li>keyword " + std::to_string(i) + "</rdf:li>";
+        bag += "</rdf:Bag></dc:subject>";
+        xmp.insert(xmp.find("</rdf:Description>"), bag);
+    }
+    writeBytes(path, QByteArray::fromStdString(xmp));
 }
 
 } // namespace hostileFiles

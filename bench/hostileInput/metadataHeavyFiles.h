@@ -19,4 +19,15 @@ void writeDeflateZeros(const QString& path);
 // A 14000 x 14000 TIFF of the façade, deflate-compressed.
 void writeLargePhotograph(const QString& path);
 
+// A 1000 x 1000 uncompressed TIFF (3 MB) made by "Zyx", with sharedEntries EXIF entries that each point
+// at its whole strip; 0: the honest twin. xmpProperties > 0: its own XMP (tag 700) holds that many.
+void writeTiffWithMetadata(const QString& path, unsigned sharedEntries, unsigned xmpProperties = 0);
+// The photograph above with an EXIF segment of 64 KB whose sharedEntries entries each point at its last
+// 60,000 bytes; 0: the honest twin.
+void writeWithSharedExifEntries(const QString& path, unsigned sharedEntries);
+// A 13 KB JPEG.
+void writeSmallJpeg(const QString& path);
+// An XMP side file of that many properties, or of that many items of one array (rdf:Bag).
+void writeSideFile(const QString& path, unsigned properties, unsigned items = 0);
+
 } // namespace hostileFiles

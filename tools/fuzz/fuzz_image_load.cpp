@@ -1,8 +1,9 @@
 // Fuzz target: every load level of the image loaders on arbitrary bytes, from memory or from a file, then
 // the pixel conversions and metadata reads on whatever loads. The first byte picks the level (bits 0-1:
 // info, small, full, coarse), the options (bits 2-3) and whether the bytes are read from a file (bit 4:
-// the reduced and coarse TIFF loads and the bounded JPEG read need a path). A full JPEG load must give
-// the pixels libjpeg itself decodes from the same bytes.
+// the reduced and coarse TIFF loads and the bounded JPEG read need a path). Bit 5, with a file: the bytes
+// are split where the second byte says (in 256ths) into the picture and its XMP side file, and side files
+// are read. A full JPEG load must give the pixels libjpeg itself decodes from the same bytes.
 
 #include <csetjmp>
 #include <cstddef>
@@ -31,9 +32,16 @@ const std::string& inputPath()
     return path;
 }
 
-bool writeInput(const uint8_t* data, size_t size)
+// The side file of the path loads' file, as the loaders look for it.
+const std::string& sidePath()
 {
-    std::FILE* file = std::fopen(inputPath().c_str(), "wb");
+    static const std::string path = inputPath().substr(0, inputPath().size() - 4) + ".xmp";
+    return path;
+}
+
+bool writeFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
     const bool written = std::fwrite(data, 1, size, file) == size;
@@ -108,17 +116,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int level = data[0] % 4;
     const bool fromFile = (data[0] & 16) != 0;
+    const bool withSideFile = fromFile && (data[0] & 32) != 0 && size >= 2;
     Zyx::Dictionary options;
     if (data[0] & 4) {
         options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
         options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value((data[0] & 8) != 0));
+        options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(withSideFile));
     }
-    const uint8_t* bytes = data + 1;
-    const size_t byteCount = size - 1;
+    const uint8_t* bytes = data + (withSideFile ? 2 : 1);
+    size_t byteCount = size - (withSideFile ? 2 : 1);
+    if (withSideFile) {
+        const size_t pictureBytes = byteCount * data[1] / 256;
+        if (!writeFile(sidePath(), bytes + pictureBytes, byteCount - pictureBytes))
+            return 0;
+        byteCount = pictureBytes;
+    } else if (fromFile) {
+        std::remove(sidePath().c_str());
+    }
     Zyx::ImageStatus status;
     Zyx::Image* image = nullptr;
     if (fromFile) {
-        if (!writeInput(bytes, byteCount))
+        if (!writeFile(inputPath(), bytes, byteCount))
             return 0;
         const std::string& path = inputPath();
         switch (level) {

@@ -1,6 +1,8 @@
 // Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC)
-// and TIFF (8/16 bits, compressed or not, in strips of two rows), each prefixed by the level/option byte.
+// and TIFF (8/16 bits, compressed or not, in strips of two rows), metadata of shared EXIF entries and XMP
+// side files, each prefixed by the level/option byte.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "ZyxFramework/ZyxFramework.h"
+#include <zyxsamplegen/hostileMetadata.h>
 
 namespace {
 
@@ -114,5 +117,34 @@ int main(int argc, char** argv)
         }
     }
     image->Release();
+
+    // Metadata a trusting reader would pay for many times over: EXIF entries sharing their bytes (TIFF and
+    // JPEG, a maker note's), a TIFF's own XMP, and XMP side files (bit 5: the second byte splits picture and side file).
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.width = layout.height = 16;
+    layout.sharedEntries = 8;
+    layout.xmp = zyxsamplegen::xmpWithProperties(4);
+    bytes = zyxsamplegen::tiffWithMetadata(layout);
+    writeSeed(dir, "shared-exif.tif", 4 | 8, bytes);
+    writeSeed(dir, "shared-exif-file.tif", 16 | 4 | 8, bytes);
+    zyxsamplegen::TiffMetadataLayout makerNote = layout;
+    makerNote.makerNoteSharedEntries = 4;
+    writeSeed(dir, "maker-note.tif", 4 | 8, zyxsamplegen::tiffWithMetadata(makerNote));
+    cv::imencode(".jpg", rgb, bytes);
+    writeSeed(dir, "shared-exif.jpg", 4 | 8 | 2, zyxsamplegen::jpegWithSharedExifEntries(bytes, 8));
+    for (const auto& picture : {std::make_pair(std::string("side.jpg"), bytes),
+                                std::make_pair(std::string("side.tif"), zyxsamplegen::tiffWithMetadata(layout))}) {
+        // Split in the middle: the picture padded with zeros, the side file with line ends, to one length.
+        std::vector<uchar> image = picture.second;
+        const std::string packet = zyxsamplegen::xmpWithProperties(6);
+        std::vector<uchar> side(packet.begin(), packet.end());
+        const size_t half = std::max(image.size(), side.size());
+        image.resize(half, 0);
+        side.resize(half, '\n');
+        std::vector<uchar> seed = {128};
+        seed.insert(seed.end(), image.begin(), image.end());
+        seed.insert(seed.end(), side.begin(), side.end());
+        writeSeed(dir, picture.first, 32 | 16 | 4, seed);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "ByteSource.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,17 @@
 
 namespace Zyx {
 namespace detail {
+
+namespace {
+
+std::atomic<FileOpenedHook> g_fileOpenedHook{nullptr};
+
+} // namespace
+
+void SetFileOpenedHookForTests(FileOpenedHook hook)
+{
+    g_fileOpenedHook = hook;
+}
 
 bool MemorySource::read(uint64_t offset, void* buffer, size_t n) const
 {
@@ -46,6 +58,8 @@ FileSource::FileSource(const std::string& path)
         return;
     }
     m_size = static_cast<uint64_t>(st.st_size);
+    if (const FileOpenedHook hook = g_fileOpenedHook)
+        hook(path);
 }
 
 void FileSource::describeFailure(const std::string& path, ImageStatus* status) const

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sys/stat.h>
+#include <unordered_set>
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
 #include "HeaderProbe.h"
 #include "IptcAsWritten.h"
 #include "JpegMetadataSegments.h"
+#include "XmpBounds.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/LuaSerializer.h"
@@ -33,29 +34,74 @@ bool optionSet(const Dictionary& options, const char* key)
     return options.GetValueForKey(key).AsBool();
 }
 
-bool fileExists(const std::string& path)
+// Where a side file may be, in the order looked at: "IMG_1.jpg" -> "IMG_1.xmp", "IMG_1.XMP",
+// "IMG_1.jpg.xmp", "IMG_1.jpg.XMP".
+std::vector<std::string> sideFileCandidates(const std::string& path)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// "IMG_1.jpg" -> "IMG_1.xmp" or "IMG_1.jpg.xmp", whichever exists first.
-std::string sidecarPath(const std::string& path)
-{
+    std::vector<std::string> out;
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-        for (const char* ext : {".xmp", ".XMP"}) {
-            const std::string p = path.substr(0, dot) + ext;
-            if (fileExists(p))
-                return p;
+        for (const char* ext : {".xmp", ".XMP"})
+            out.push_back(path.substr(0, dot) + ext);
+    }
+    for (const char* ext : {".xmp", ".XMP"})
+        out.push_back(path + ext);
+    return out;
+}
+
+// The XMP of the first side file there is, read through the one descriptor its checks opened and within
+// the XMP bounds; empty when there is none or it is refused (the reason is logged).
+Exiv2::XmpData readSideFile(const std::string& path)
+{
+    for (const std::string& candidate : sideFileCandidates(path)) {
+        const FileSource side(candidate);
+        if (!side.isOpen()) {
+            ImageStatus status;
+            side.describeFailure(candidate, &status);
+            if (status.GetCode() != kImageStatusFileNotFound)
+                Log("Exif", kLogLevelWarning, "XMP side file left out: %s", status.GetMessage().c_str());
+            continue;
         }
+        if (side.size() > kMaxXmpBytes) {
+            Log("Exif", kLogLevelWarning, "XMP side file %s left out: it holds %llu bytes, more than %zu",
+                candidate.c_str(), static_cast<unsigned long long>(side.size()), kMaxXmpBytes);
+            return Exiv2::XmpData();
+        }
+        std::string packet(static_cast<size_t>(side.size()), '\0');
+        if (!side.read(0, &packet[0], packet.size())) {
+            Log("Exif", kLogLevelWarning, "XMP side file %s left out: it changed while it was read", candidate.c_str());
+            return Exiv2::XmpData();
+        }
+        std::string why;
+        if (!XmpWithinBounds(packet, &why)) {
+            Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
+            return Exiv2::XmpData();
+        }
+        Exiv2::XmpData xmp;
+        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0) {
+            Log("Exif", kLogLevelWarning, "XMP side file %s unreadable", candidate.c_str());
+            return Exiv2::XmpData();
+        }
+        return xmp;
     }
-    for (const char* ext : {".xmp", ".XMP"}) {
-        if (fileExists(path + ext))
-            return path + ext;
+    return Exiv2::XmpData();
+}
+
+// The side file's properties over the embedded ones, in one pass over each.
+void mergeSideFile(const Exiv2::XmpData& side, Exiv2::XmpData* xmp)
+{
+    std::unordered_set<std::string> sideKeys;
+    for (const Exiv2::Xmpdatum& x : side)
+        sideKeys.insert(x.key());
+    Exiv2::XmpData merged;
+    for (const Exiv2::Xmpdatum& x : *xmp) {
+        if (!sideKeys.count(x.key()))
+            merged.add(x);
     }
-    return std::string();
+    for (const Exiv2::Xmpdatum& x : side)
+        merged.add(x);
+    *xmp = merged;
 }
 
 } // namespace
@@ -101,15 +147,29 @@ std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size)
     return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(data, static_cast<long>(size)).release());
 }
 
-std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, const std::string* path, FileFormat format,
-                                               std::vector<uint8_t>* bounded)
+std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes)
 {
-    if (format == kFileFormatJPEG && BoundedJpegMetadata(source, bounded))
-        return OpenExiv2(bounded->data(), bounded->size());
-    if (path)
-        return OpenExiv2(*path);
-    const auto& memory = static_cast<const MemorySource&>(source);
-    return OpenExiv2(memory.data(), static_cast<size_t>(memory.size()));
+    if (format == kFileFormatJPEG) {
+        if (!BoundedJpegMetadata(source, &bytes->jpeg)) {
+            Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
+            return nullptr;
+        }
+        BoundJpegExif(&bytes->jpeg);
+        return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
+    }
+    std::string reason;
+    if (BoundedTiffMetadata(source, &bytes->tiff, &reason))
+        return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+    // RAW files of other structures, read whole when they are of a size RAW files have.
+    if (IsRawFileFormat(format) && source.size() <= kMaxRawMetadataFileBytes) {
+        bytes->tiff.size = static_cast<size_t>(source.size());
+        bytes->tiff.data.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(bytes->tiff.size, 1))));
+        if (bytes->tiff.data && source.read(0, bytes->tiff.data.get(), bytes->tiff.size))
+            return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+        reason = "the file cannot be read";
+    }
+    Log("ImageLoad", kLogLevelInfo, "The metadata is not read: %s", reason.c_str());
+    return nullptr;
 }
 
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type)
@@ -143,8 +203,8 @@ void InitializeExiv2()
     });
 }
 
-void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary& options, const std::string& path,
-                       Exif* exif)
+void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
+                       const std::string& path, Exif* exif)
 {
     Exif::Impl& d = exif->GetImpl();
     d.record.sourceFormat = format;
@@ -160,9 +220,14 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
         packet.resize(static_cast<size_t>(tag->size()));
         tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
     }
-    if (!packet.empty()) {
+    if (packet.empty() && !bytes.tiff.withheldXmp.empty()) {
+        Log("Exif", kLogLevelInfo, "The XMP packet is not parsed for its size; it is kept as it stands");
+        d.xmpPacket = bytes.tiff.withheldXmp;
+    } else if (!packet.empty() && d.xmp.empty()) {
+        // The library parsed nothing of it: a packet without properties, or one it cannot parse.
+        std::string why;
         Exiv2::XmpData parsed;
-        if (Exiv2::XmpParser::decode(parsed, packet) != 0) {
+        if (!XmpWithinBounds(packet, &why) || Exiv2::XmpParser::decode(parsed, packet) != 0) {
             Log("Exif", kLogLevelInfo, "The XMP packet cannot be parsed; it is kept as it stands");
             d.xmpPacket = packet;
         }
@@ -202,19 +267,9 @@ void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary&
             d.record.compressedRaw = true;
     }
     if (optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty()) {
-        const std::string side = sidecarPath(path);
-        if (!side.empty()) {
-            try {
-                auto sidecar = OpenExiv2(side);
-                if (sidecar) {
-                    sidecar->readMetadata();
-                    for (const Exiv2::Xmpdatum& x : sidecar->xmpData())
-                        d.xmp[x.key()] = x.value();  // the side file wins over the embedded packet
-                }
-            } catch (const std::exception& e) {
-                Log("Exif", kLogLevelWarning, "XMP side file %s unreadable: %s", side.c_str(), e.what());
-            }
-        }
+        const Exiv2::XmpData side = readSideFile(path);
+        if (!side.empty())
+            mergeSideFile(side, &d.xmp);  // the side file wins over the embedded packet
     }
 }
 
@@ -396,8 +451,8 @@ bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& op
     if (format == kFileFormatUnknown)
         format = detail::SniffFormat(source, path);
     try {
-        std::vector<uint8_t> bounded;
-        auto image = detail::OpenExiv2Bounded(source, &path, format, &bounded);
+        detail::MetadataBytes bytes;
+        auto image = detail::OpenExiv2Bounded(source, format, &bytes);
         if (!image) {
             if (status)
                 status->Set(kImageStatusUnknownFormat, "The file " + path + " holds no known image format");
@@ -405,7 +460,7 @@ bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& op
         }
         image->readMetadata();
         Exif loaded;
-        detail::ReadExifFromExiv2(*image, format, options, path, &loaded);
+        detail::ReadExifFromExiv2(*image, bytes, format, options, path, &loaded);
         *this = loaded;
         return true;
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "ZyxFramework/ColorSpace.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
+#include "TiffDirectoryBounds.h"
 
 struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
@@ -65,19 +66,25 @@ std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size);
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 class ByteSource;
-// The one way the metadata library sees an image file: a JPEG's metadata segments are bounded first
-// (the small JPEG made of them is held in bounded); other files go as they are, from path (null: source
-// is a MemorySource). source is the file already opened by its caller, so a path that names no regular
-// file never reaches the library.
-std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, const std::string* path, FileFormat format,
-                                               std::vector<uint8_t>* bounded);
+// What the metadata library reads from, held while its image lives.
+struct MetadataBytes {
+    std::vector<uint8_t> jpeg;  // a JPEG's bounded metadata segments
+    BoundedTiffBytes tiff;      // a TIFF structure's bounded directories and values, or a RAW file
+};
+// The one way the metadata library sees an image file: only bytes read into memory through source, the
+// file its caller has open, so the library never opens the path again (a pipe swapped in meanwhile would
+// hold it) nor maps the file (a file cut short meanwhile would kill the process). A JPEG's metadata
+// segments and the directories of a TIFF structure, its EXIF block's too, are bounded first. Null, with
+// the reason logged, when there is no metadata it can be given.
+std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes);
 
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();
 
-// Fills exif from an opened exiv2 image (metadata already read) following the load options.
-void ReadExifFromExiv2(Exiv2::Image& image, FileFormat format, const Dictionary& options, const std::string& path,
-                       Exif* exif);
+// Fills exif from an opened exiv2 image (metadata already read) following the load options; bytes are the
+// ones the image was opened from.
+void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
+                       const std::string& path, Exif* exif);
 
 } // namespace detail
 } // namespace Zyx

@@ -42,28 +42,21 @@ struct Input {
     size_t size = 0;
 };
 
-std::unique_ptr<Exiv2::Image> openExiv2(const Input& in, FileFormat format, std::vector<uint8_t>* bounded)
-{
-    if (in.data)
-        return detail::OpenExiv2Bounded(detail::MemorySource(in.data, in.size), nullptr, format, bounded);
-    const detail::FileSource file(*in.path);
-    return detail::OpenExiv2Bounded(file, in.path, format, bounded);
-}
-
 // Metadata is a bonus: a file whose metadata exiv2 cannot read still loads, with what could be read.
-void readMetadata(const Input& in, FileFormat format, const Dictionary& options, Image* image, unsigned* rawWidth,
-                  unsigned* rawHeight)
+// source is the file the load opened (or the bytes it read): it is not opened again.
+void readMetadata(const detail::ByteSource& source, const Input& in, FileFormat format, const Dictionary& options,
+                  Image* image, unsigned* rawWidth, unsigned* rawHeight)
 {
     if (!options.GetValueForKey(kImageLoadOptionEXIFData).AsBool() && !rawWidth)
         return;
     try {
         detail::InitializeExiv2();
-        std::vector<uint8_t> bounded;
-        std::unique_ptr<Exiv2::Image> exiv = openExiv2(in, format, &bounded);
+        detail::MetadataBytes bytes;
+        std::unique_ptr<Exiv2::Image> exiv = detail::OpenExiv2Bounded(source, format, &bytes);
         if (!exiv)
             return;
         exiv->readMetadata();
-        detail::ReadExifFromExiv2(*exiv, format, options, in.path ? *in.path : std::string(), image->GetExif());
+        detail::ReadExifFromExiv2(*exiv, bytes, format, options, in.path ? *in.path : std::string(), image->GetExif());
         if (rawWidth) {
             *rawWidth = static_cast<unsigned>(std::max(0, exiv->pixelWidth()));
             *rawHeight = static_cast<unsigned>(std::max(0, exiv->pixelHeight()));
@@ -144,7 +137,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         // RAW files: the size and metadata exiv2 finds, so that callers can tell them and refuse them.
         Image* image = ImageFactory::create(0, 0, format, PixelFormat(kPixelTypeRGB, kPixelSize16, true));
         unsigned w = 0, h = 0;
-        readMetadata(in, format, options, image, &w, &h);
+        readMetadata(*source, in, format, options, image, &w, &h);
         if (w <= kMaxImageSide && h <= kMaxImageSide)
             ImageFactory::setSize(image, w, h);
         return image;
@@ -191,7 +184,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     const PixelFormat fileFormat(header.pixelType, header.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
 
     Image* image = ImageFactory::create(header.width, header.height, format, fileFormat);
-    readMetadata(in, format, options, image, nullptr, nullptr);
+    readMetadata(*source, in, format, options, image, nullptr, nullptr);
     if (level == kInfo)
         return image;
 

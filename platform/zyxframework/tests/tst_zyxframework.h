@@ -76,6 +76,16 @@ private slots:
     void colourProfiles();
     void cameraBody();
 
+    // metadata_bounds_test.cpp
+    void sharedExifEntriesAreBounded_data();
+    void sharedExifEntriesAreBounded();
+    void xmpBeyondItsBoundsIsNotParsed_data();
+    void xmpBeyondItsBoundsIsNotParsed();
+    void tiffCutShortWhileItsMetadataIsRead_data();
+    void tiffCutShortWhileItsMetadataIsRead();
+    void fileSwappedForAPipeIsNotWaitedFor_data();
+    void fileSwappedForAPipeIsNotWaitedFor();
+
     // calibration_test.cpp
     void calibrationDatabase();
     void hostileCalibrationDatabase_data();

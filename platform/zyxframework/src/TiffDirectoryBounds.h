@@ -1,0 +1,56 @@
+#pragma once
+// The directories of a TIFF structure (a TIFF file, a TIFF-based RAW file, a JPEG's EXIF block) walked and
+// bounded before the metadata library sees them. The library copies every entry's value, so entries that
+// all point at the same large bytes would cost their count times those bytes. The library gets a copy in
+// memory of only the directories and the values within the bounds, read through the file the caller has
+// open; entries past the bounds are taken out of the copy, with the reason in the log.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteSource.h"
+
+namespace Zyx {
+namespace detail {
+
+// All entries of the directories walked together.
+constexpr size_t kMaxExifEntries = 4096;
+// Directories walked: the first ones, EXIF, GPS, interoperability and sub-images.
+constexpr size_t kMaxExifDirectories = 64;
+// The values of all entries together hold no more bytes than the structure itself, nor than a JPEG's
+// metadata segments may (kMaxJpegMetadataBytes); the entries of a maker note no more than the maker note.
+// A colour profile alone is bounded as a JPEG's (kMaxIccProfileBytes), an XMP packet as any (XmpBounds.h).
+
+// RAW files of other structures than TIFF's are read whole for their metadata up to this size.
+constexpr uint64_t kMaxRawMetadataFileBytes = 64u << 20;
+
+struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+
+// The bytes the metadata library reads: as long as the file up to the last byte kept, zero wherever
+// nothing was kept (those pages are never touched, so they take no memory).
+struct BoundedTiffBytes {
+    std::unique_ptr<uint8_t, FreeBytes> data;
+    size_t size = 0;
+    // An XMP packet (TIFF tag 700) past the XMP bounds: taken out of the directory, kept as it stands.
+    std::string withheldXmp;
+};
+
+// The TIFF structure source holds from its first byte. False when it has none that can be walked or
+// when the file cannot be read (changed or cut short meanwhile); reason then says why.
+bool BoundedTiffMetadata(const ByteSource& source, BoundedTiffBytes* out, std::string* reason);
+
+// The same bounds on a TIFF structure already in memory (a JPEG's EXIF block): entries past them are
+// taken out in place. False when it cannot be walked; data is then unchanged.
+bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldXmp);
+
+// The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place.
+void BoundJpegExif(std::vector<uint8_t>* jpeg);
+
+} // namespace detail
+} // namespace Zyx

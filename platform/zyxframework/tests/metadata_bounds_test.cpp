@@ -1,0 +1,364 @@
+// Metadata that would cost far more than its own bytes, and files changed underneath a load.
+
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exiv2/exiv2.hpp>
+
+#include "ByteSource.h"
+#include "ExifImpl.h"
+#include "ZyxFramework/Exif.h"
+#include "ZyxFramework/Image.h"
+#include "ZyxFramework/Logging.h"
+#include "ZyxFramework/OpenCVBridge.h"
+#include "test_images.h"
+#include "tst_zyxframework.h"
+#include <zyxsamplegen/hostileMetadata.h>
+
+using Zyx::Exif;
+
+namespace {
+
+Zyx::Dictionary metadataOptions()
+{
+    Zyx::Dictionary o;
+    o.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    o.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    o.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    return o;
+}
+
+// The framework's log lines while it lives, from debug up; the metadata library's warnings among them.
+class LogLines {
+public:
+    explicit LogLines(void (*onLine)(const std::string&) = nullptr)
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines.clear();
+        s_onLine = onLine;
+        Zyx::SetLoggingToUseCallback(&LogLines::collect);
+        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelDebug);
+    }
+    ~LogLines()
+    {
+        Zyx::SetLoggingToUseCallback(nullptr);
+        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
+        s_onLine = nullptr;
+    }
+    bool holds(const QString& text) const
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        for (const std::string& line : s_lines)
+            if (QString::fromStdString(line).contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void collect(const char*, Zyx::LogLevel, const char* message)
+    {
+        void (*onLine)(const std::string&) = s_onLine;
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            s_lines.push_back(message);
+        }
+        if (onLine)
+            onLine(message);
+    }
+    static std::mutex s_mutex;
+    static std::vector<std::string> s_lines;
+    static std::atomic<void (*)(const std::string&)> s_onLine;
+};
+
+std::mutex LogLines::s_mutex;
+std::vector<std::string> LogLines::s_lines;
+std::atomic<void (*)(const std::string&)> LogLines::s_onLine{nullptr};
+
+// All bytes the loaded EXIF entries hold.
+uint64_t exifValueBytes(const Exif& exif)
+{
+    uint64_t bytes = 0;
+    for (const Exiv2::Exifdatum& d : exif.GetImpl().exif)
+        bytes += uint64_t(d.size());
+    return bytes;
+}
+
+enum LoadKind { InfoLoad, FullLoad, ExifLoad };
+
+// One load as the program makes it; image null with status set for an Exif load or a failure.
+struct Loaded {
+    Zyx::Image* image = nullptr;
+    Exif exif;
+    bool exifLoaded = false;
+    Zyx::ImageStatus status;
+};
+
+void load(const std::string& path, int kind, Loaded* out)
+{
+    if (kind == ExifLoad) {
+        out->exifLoaded = out->exif.Load(path, Zyx::kFileFormatUnknown, metadataOptions(), &out->status);
+        return;
+    }
+    out->image = kind == InfoLoad ? Zyx::LoadInfoImage(path, -1, metadataOptions(), &out->status)
+                                  : Zyx::LoadFullImage(path, -1, metadataOptions(), &out->status);
+    if (out->image)
+        out->exif = *out->image->GetExif();
+    out->exifLoaded = out->image != nullptr;
+}
+
+} // namespace
+
+void TestZyxFramework::sharedExifEntriesAreBounded_data()
+{
+    QTest::addColumn<bool>("jpeg");
+    QTest::addColumn<int>("sharedEntries");
+    QTest::addColumn<int>("makerNoteEntries");
+    // 64 entries on a 1 MB strip: 69 MB of values in a 1 MB file.
+    QTest::newRow("TIFF, 64 entries on its strip") << false << 64 << 0;
+    // 200 entries on a 64 KB maker note: 13 MB of values.
+    QTest::newRow("TIFF, Canon maker note of 200 entries on itself") << false << 0 << 200;
+    // 200 entries on 60 KB of a 64 KB EXIF segment: 12 MB of values.
+    QTest::newRow("JPEG, 200 entries in its EXIF segment") << true << 200 << 0;
+}
+
+void TestZyxFramework::sharedExifEntriesAreBounded()
+{
+    QFETCH(bool, jpeg);
+    QFETCH(int, sharedEntries);
+    QFETCH(int, makerNoteEntries);
+    std::vector<unsigned char> honest, hostile;
+    if (jpeg) {
+        const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(300, 200, CV_8U), ".jpg");
+        honest = zyxsamplegen::jpegWithSharedExifEntries(plain, 0);
+        hostile = zyxsamplegen::jpegWithSharedExifEntries(plain, unsigned(sharedEntries));
+    } else {
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.width = layout.height = 600;
+        honest = zyxsamplegen::tiffWithMetadata(layout);
+        layout.sharedEntries = unsigned(sharedEntries);
+        layout.makerNoteSharedEntries = unsigned(makerNoteEntries);
+        hostile = zyxsamplegen::tiffWithMetadata(layout);
+    }
+    const QString ext = jpeg ? "jpg" : "tif";
+    const std::string honestPath = path("honest-twin." + ext).toStdString();
+    const std::string hostilePath = path(QStringLiteral("shared-entries-%1.").arg(makerNoteEntries) + ext).toStdString();
+    testimg::writeFile(honestPath, honest);
+    testimg::writeFile(hostilePath, hostile);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* expected = Zyx::LoadFullImage(honestPath, -1, metadataOptions(), &status);
+    QVERIFY2(expected, status.GetMessage().c_str());
+    LogLines log;
+    for (int kind : {InfoLoad, FullLoad, ExifLoad}) {
+        Loaded got;
+        load(hostilePath, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        // No more than the file's own bytes, however many entries point at them.
+        const uint64_t bytes = exifValueBytes(got.exif);
+        QVERIFY2(bytes <= hostile.size(), qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
+                                                         .arg(kind).arg(bytes).arg(hostile.size())));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()),
+                 QString(makerNoteEntries ? "Canon" : "Zyx"));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
+                 QString("2024:01:02 03:04:05"));
+        if (kind == FullLoad)
+            QCOMPARE(cv::norm(Zyx::AsMat(*got.image), Zyx::AsMat(*expected), cv::NORM_INF), 0.0);
+        if (got.image)
+            got.image->Release();
+    }
+    QVERIFY(log.holds("metadata entries are left out"));
+    expected->Release();
+}
+
+void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed_data()
+{
+    QTest::addColumn<int>("ownProperties");   // in the TIFF's own packet (tag 700)
+    QTest::addColumn<int>("sideProperties");  // in the side file; 0: none
+    QTest::addColumn<bool>("ownParsed");
+    QTest::addColumn<bool>("sideMerged");
+    QTest::newRow("own packet of 500 properties") << 500 << 0 << true << false;
+    QTest::newRow("own packet of 6,000 properties") << 6000 << 0 << false << false;
+    QTest::newRow("side file of 3,000 properties") << 2 << 3000 << true << true;
+    QTest::newRow("side file of 6,000 properties") << 2 << 6000 << true << false;
+}
+
+void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed()
+{
+    QFETCH(int, ownProperties);
+    QFETCH(int, sideProperties);
+    QFETCH(bool, ownParsed);
+    QFETCH(bool, sideMerged);
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::xmpWithProperties(unsigned(ownProperties));
+    const QString name = QStringLiteral("xmp-%1-%2").arg(ownProperties).arg(sideProperties);
+    const std::string picture = path(name + ".tif").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    QFile::remove(path(name + ".xmp"));
+    if (sideProperties > 0) {
+        // The side file's own properties are named apart from the picture's.
+        std::string side = zyxsamplegen::xmpWithProperties(unsigned(sideProperties));
+        for (size_t at = side.find("my:p"); at != std::string::npos; at = side.find("my:p", at + 5))
+            side.replace(at, 4, "my:s");
+        testimg::writeFile(path(name + ".xmp").toStdString(), std::vector<unsigned char>(side.begin(), side.end()));
+    }
+
+    LogLines log;
+    for (int kind : {InfoLoad, ExifLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        const Exiv2::XmpData& xmp = got.exif.GetImpl().xmp;
+        const auto has = [&](const std::string& key) { return xmp.findKey(Exiv2::XmpKey(key)) != xmp.end(); };
+        const std::string lastOwn = "Xmp.my.p" + std::to_string(ownProperties - 1);
+        QCOMPARE(has(lastOwn), ownParsed);
+        if (!ownParsed) {
+            // Kept as it stands, to be written back.
+            QVERIFY(got.exif.GetXMPPacket() == layout.xmp);
+            QVERIFY(log.holds("XMP packet is withheld from parsing"));
+        }
+        if (sideProperties > 0) {
+            QCOMPARE(has("Xmp.my.s" + std::to_string(sideProperties - 1)), sideMerged);
+            QCOMPARE(has("Xmp.my.s0"), sideMerged);
+            QVERIFY(has("Xmp.xmp.Rating"));
+            if (!sideMerged)
+                QVERIFY(log.holds("XMP side file"));
+        }
+        if (got.image)
+            got.image->Release();
+    }
+}
+
+namespace {
+
+std::string g_cutPath;
+std::atomic<int> g_cuts{0};
+
+// Cuts the file to half its length as soon as the metadata library warns about the first entry.
+void cutWhileRead(const std::string& line)
+{
+    if (line.find("unknown Exif (TIFF) type") == std::string::npos || g_cuts++ > 0)
+        return;
+    struct stat st;
+    if (stat(g_cutPath.c_str(), &st) == 0)
+        QVERIFY(truncate(g_cutPath.c_str(), st.st_size / 2) == 0);
+}
+
+} // namespace
+
+void TestZyxFramework::tiffCutShortWhileItsMetadataIsRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("info load") << int(InfoLoad);
+    QTest::newRow("full load") << int(FullLoad);
+    QTest::newRow("metadata load") << int(ExifLoad);
+}
+
+void TestZyxFramework::tiffCutShortWhileItsMetadataIsRead()
+{
+    QFETCH(int, kind);
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.width = layout.height = 300;
+    layout.unknownTypeThenDescriptionAtEnd = true;
+    g_cutPath = path(QStringLiteral("cut-short-%1.tif").arg(kind)).toStdString();
+    testimg::writeFile(g_cutPath, zyxsamplegen::tiffWithMetadata(layout));
+    g_cuts = 0;
+    Loaded got;
+    {
+        LogLines log(cutWhileRead);
+        load(g_cutPath, kind, &got);  // a process that maps the file dies here
+    }
+    QCOMPARE(int(g_cuts), 1);
+    if (kind == FullLoad) {
+        // The pixels are gone: refused with the reason.
+        QVERIFY(!got.image);
+        QVERIFY(got.status.GetCode() != 0 && !got.status.GetMessage().empty());
+    } else {
+        // The metadata as it was read.
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+    }
+    if (got.image)
+        got.image->Release();
+}
+
+namespace {
+
+std::string g_swapPath;  // replaced by a pipe once the load has opened and checked the picture
+std::string g_pipePath;
+std::atomic<bool> g_swapped{false};
+
+void swapForPipe(const std::string&)
+{
+    if (g_swapped.exchange(true))
+        return;
+    QVERIFY(mkfifo(g_pipePath.c_str(), 0600) == 0);
+    QVERIFY(std::rename(g_pipePath.c_str(), g_swapPath.c_str()) == 0);
+}
+
+} // namespace
+
+void TestZyxFramework::fileSwappedForAPipeIsNotWaitedFor_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("sideFile");  // the side file is swapped, not the picture
+    QTest::newRow("picture, info load") << int(InfoLoad) << false;
+    QTest::newRow("picture, full load") << int(FullLoad) << false;
+    QTest::newRow("picture, metadata load") << int(ExifLoad) << false;
+    QTest::newRow("side file, info load") << int(InfoLoad) << true;
+}
+
+void TestZyxFramework::fileSwappedForAPipeIsNotWaitedFor()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, sideFile);
+    zyxsamplegen::TiffMetadataLayout layout;
+    const QString name = QStringLiteral("swapped-%1-%2").arg(kind).arg(sideFile);
+    const std::string picture = path(name + ".tif").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    const std::string side = path(name + ".xmp").toStdString();
+    const std::string packet = zyxsamplegen::xmpWithProperties(1);
+    testimg::writeFile(side, std::vector<unsigned char>(packet.begin(), packet.end()));
+    g_swapPath = sideFile ? side : picture;
+    g_pipePath = path(name + ".fifo").toStdString();
+    g_swapped = false;
+
+    LogLines log;
+    Zyx::detail::SetFileOpenedHookForTests(swapForPipe);
+    Loaded got;
+    std::thread loading([&] { load(picture, kind, &got); });
+    std::future<void> done = std::async(std::launch::async, [&] { loading.join(); });
+    const bool ended = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) {
+        // Let the waiting open go on: a writer that comes and goes.
+        const int fd = open(g_swapPath.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+        done.wait();
+    }
+    Zyx::detail::SetFileOpenedHookForTests(nullptr);
+    QVERIFY2(ended, "the load waited on the pipe");
+    QVERIFY(g_swapped);
+    if (kind == FullLoad) {
+        // The pixels are read after the swap: they come or a reason does.
+        QVERIFY(got.image || (got.status.GetCode() != 0 && !got.status.GetMessage().empty()));
+    } else {
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+    }
+    if (sideFile)
+        QVERIFY(log.holds("XMP side file left out"));
+    if (got.image)
+        got.image->Release();
+}
