@@ -389,6 +389,21 @@ scripting.startTest.connect(start);
         QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
     }
 
+    // A named pipe given as the record is refused at once: reading it would wait for a writer for ever.
+    void recordThatIsANamedPipeEndsTheProgram()
+    {
+        const QString path = m_dir.filePath(QUuid::createUuid().toString());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QLocalServer server;
+        QLocalServer::removeServer(exchangeServerName(path));
+        QVERIFY(server.listen(exchangeServerName(path)));
+        QCOMPARE(runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"),
+                             QStringLiteral("--process-image"), path},
+                            60000),
+                 -1);
+        QFile::remove(path);
+    }
+
     void photoLibraryRunGetsItsArgumentsFromTheHost_data()
     {
         QTest::addColumn<int>("answerAfterMs");
