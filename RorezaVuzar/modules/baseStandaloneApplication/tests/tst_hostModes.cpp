@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QSaveFile>
 
@@ -24,6 +25,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <fcntl.h>
@@ -701,6 +703,46 @@ scripting.startTest.connect(start);
         QCOMPARE(firstStatus, 0);
         QCOMPARE(secondStatus, 0);
         QCOMPARE(events, expected);
+    }
+
+    // The moment a caller stops waiting comes from the bus as any number: one far in the past is a caller
+    // that no longer waits, however the arithmetic on it would wrap, and the program goes on taking the
+    // calls of callers that do wait.
+    void handOverCallsFromThePastAreNotTaken()
+    {
+        const QString file = writeJpeg(QStringLiteral("from-the-past.jpg"));
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const auto handOver = [&](qint64 senderGivesUpAt) {
+            QDBusMessage call = QDBusMessage::createMethodCall(runningProgramName(),
+                                                               QStringLiteral("/com/zyxlabs/zox2/RunningProgram"),
+                                                               QStringLiteral("com.zyxlabs.zox2.RunningProgram"),
+                                                               QStringLiteral("HandOverFiles"));
+            call << QStringList{file} << senderGivesUpAt;
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 20000);
+            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString()
+                                                              : reply.errorName();
+        };
+        const qint64 now = QDeadlineTimer::current().deadline();
+        QStringList answers;
+        for (const qint64 givesUpAt : {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min() + 1,
+                                       -now, qint64(-1), now})
+            answers << handOver(givesUpAt);
+        const QByteArray notTaken = "Files of a second start that no longer waits, not taken: " + file.toUtf8();
+        const bool handedOverBeforeTheLastCall = logHoldsInOrder(from, {"Second start hands over"});
+        answers << handOver(QDeadlineTimer::current().deadline() + 30000);
+        const QByteArray marker = "Second start hands over " + file.toUtf8();
+        const bool opened = QTest::qWaitFor(
+            [&] { return logHoldsInOrder(from, {marker, "Opened image file size"}) || running.state() != QProcess::Running; },
+            60000) && logHoldsInOrder(from, {marker, "Opened image file size"});
+        const QByteArray log = readLog().mid(from);
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(answers, (QStringList{"false", "false", "false", "false", "false", "true"}));
+        QCOMPARE(log.count(notTaken), 5);
+        QVERIFY(!handedOverBeforeTheLastCall);
+        QVERIFY2(opened, log.right(1500).constData());
     }
 
     // A file the running program would not open is not taken: the second start learns so and goes on as
