@@ -745,6 +745,44 @@ scripting.startTest.connect(start);
         QVERIFY2(opened, log.right(1500).constData());
     }
 
+    // A name whose bytes are no UTF-8 cannot travel on the bus, which carries UTF-8 only: the second start
+    // keeps the file and opens it in a window of its own, and the running program is not asked for it.
+    void secondStartWithANameOfOtherBytesOpensItItself()
+    {
+        const QString source = writeJpeg(QStringLiteral("other-bytes-source.jpg"));
+        const QByteArray path = QFile::encodeName(m_dir.path()) + "/other-bytes-\xFF\xFE.jpg";
+        QVERIFY(QFile::copy(source, m_dir.filePath(QStringLiteral("other-bytes-copy.jpg"))));
+        QCOMPARE(::rename(QFile::encodeName(m_dir.filePath(QStringLiteral("other-bytes-copy.jpg"))).constData(),
+                          path.constData()),
+                 0);
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const int handOverFrom = readLog().size();
+        QProcess secondStart;
+        secondStart.setProcessChannelMode(QProcess::ForwardedChannels);
+        secondStart.setWorkingDirectory(m_dir.path());
+        secondStart.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'other-bytes-\\377\\376.jpg')\""),
+                           program()});
+        QVERIFY(secondStart.waitForStarted());
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                return logHoldsInOrder(handOverFrom, {"CApplication::AppInitCode=1", "Opened image file size"})
+                       || secondStart.state() != QProcess::Running;
+            },
+            60000) && logHoldsInOrder(handOverFrom, {"CApplication::AppInitCode=1", "Opened image file size"});
+        const QByteArray log = readLog().mid(handOverFrom);
+        secondStart.kill();
+        secondStart.waitForFinished();
+        running.kill();
+        running.waitForFinished();
+        ::unlink(path.constData());
+        QVERIFY2(opened, log.right(1500).constData());
+        QVERIFY(log.contains("A file name the bus cannot carry"));
+        QVERIFY(!log.contains("Second start hands over"));
+    }
+
     // A file the running program would not open is not taken: the second start learns so and goes on as
     // a first start, which tells the user why (or, for a pipe, waits for it itself).
     void unopenableFilesAreNotTaken_data()
