@@ -766,12 +766,11 @@ scripting.startTest.connect(start);
                           {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'other-bytes-\\377\\376.jpg')\""),
                            program()});
         QVERIFY(secondStart.waitForStarted());
+        const QList<QByteArray> ownWindow = {"A file name the bus cannot carry", "Opened image file size",
+                                             "CApplication::AppInitCode=1"};
         const bool opened = QTest::qWaitFor(
-            [&] {
-                return logHoldsInOrder(handOverFrom, {"CApplication::AppInitCode=1", "Opened image file size"})
-                       || secondStart.state() != QProcess::Running;
-            },
-            60000) && logHoldsInOrder(handOverFrom, {"CApplication::AppInitCode=1", "Opened image file size"});
+            [&] { return logHoldsInOrder(handOverFrom, ownWindow) || secondStart.state() != QProcess::Running; },
+            60000) && logHoldsInOrder(handOverFrom, ownWindow);
         const QByteArray log = readLog().mid(handOverFrom);
         secondStart.kill();
         secondStart.waitForFinished();
@@ -779,7 +778,6 @@ scripting.startTest.connect(start);
         running.waitForFinished();
         ::unlink(path.constData());
         QVERIFY2(opened, log.right(1500).constData());
-        QVERIFY(log.contains("A file name the bus cannot carry"));
         QVERIFY(!log.contains("Second start hands over"));
     }
 
