@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 
@@ -93,7 +94,7 @@ bool CBaseMainWindow::saveOpenedFileAs(int format)
     if (isPhotoLibraryMode())
         return false;
     const QString extension =
-        Zyx::GetFileFormat(m_openedFilePath.toUtf8().toStdString()) == 1 ? QStringLiteral(".tif") : QStringLiteral(".jpg");
+        Zyx::GetFileFormat(QFile::encodeName(m_openedFilePath).toStdString()) == 1 ? QStringLiteral(".tif") : QStringLiteral(".jpg");
 
     QString folder = ZYX_zox2::CSettings().value(g_lastSaveDirKey, QString()).toString();
     if (!isExistingFolder(folder))

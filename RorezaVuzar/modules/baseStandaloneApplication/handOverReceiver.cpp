@@ -63,7 +63,9 @@ bool CHandOverReceiver::stopTakingUnlessFilesWait(bool collected)
 
 bool CHandOverReceiver::HandOverFiles(const QStringList& files, qint64 senderGivesUpAt)
 {
-    if (senderGivesUpAt - QDeadlineTimer::current().deadline() < kLeastWaitLeftMs) {
+    // The sender's moment is any number the bus brings: only the clock's own reading is added to, so
+    // nothing overflows (a moment far in the past would otherwise wrap round into the future).
+    if (senderGivesUpAt < QDeadlineTimer::current().deadline() + kLeastWaitLeftMs) {
         ZYX_LOG('D', QStringLiteral("Files of a second start that no longer waits, not taken: ") + files.join(QLatin1String(", ")));
         return false;
     }

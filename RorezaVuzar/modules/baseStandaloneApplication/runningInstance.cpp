@@ -63,8 +63,15 @@ bool CRunningInstance::handOver(const QStringList& files)
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
         return false;
     QStringList absolute;
-    for (const QString& file : files)
+    for (const QString& file : files) {
         absolute << QFileInfo(file).absoluteFilePath();
+        // The bus carries names as UTF-8 only: a name of other bytes would reach the running program as
+        // another name, so this start opens such files itself.
+        if (QString::fromUtf8(absolute.last().toUtf8()) != absolute.last()) {
+            ZYX_LOG('D', QStringLiteral("A file name the bus cannot carry: the files open in a window of their own"));
+            return false;
+        }
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), QLatin1String(kObjectPath),
                                                        QLatin1String(kInterface), QStringLiteral("HandOverFiles"));
     // The moment this start stops waiting goes with the call: a running program that comes to the call

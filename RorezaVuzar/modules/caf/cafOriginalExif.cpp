@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -27,7 +28,7 @@ ImageHolder loadInfo(const QString& path)
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
     Zyx::ImageStatus status;
-    return ImageHolder(Zyx::LoadInfoImage(path.toUtf8().toStdString(), Zyx::kFileFormatUnknown, options, &status));
+    return ImageHolder(Zyx::LoadInfoImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, options, &status));
 }
 
 QString captureTime(const Zyx::Image& image)

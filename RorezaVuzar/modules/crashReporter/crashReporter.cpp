@@ -4,6 +4,7 @@
 
 #include "utilsDll/crashReportFiles.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/settings.h"
 
 #include <QFile>
@@ -66,8 +67,8 @@ bool convertCrashReportToText(const char* reportPath, const char* textPath)
 {
     const QString report = QFile::decodeName(reportPath);
     qDebug() << "Reading crash report from file:" << report;
-    QFile file(report);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!ZYX_zox2::openRegularFile(report, file)) {
         qWarning() << "Could not read crash data from file:" << report;
         return false;
     }

@@ -113,7 +113,10 @@ void makeReportFolder()
 void writeReport(int signal, const siginfo_t* info)
 {
     makeReportFolder();
-    const int fd = ::open(g_partPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The report is always a new file: whatever stood at the name (a named pipe would hold the dying
+    // process for ever, a link would be written through) goes first, and the name must then be free.
+    ::unlink(g_partPath);
+    const int fd = ::open(g_partPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     writeText(fd, ZYX_zox2::g_crashReportFirstLine);

@@ -9,6 +9,7 @@
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Target.h>
 
+#include <QFile>
 #include <QMetaObject>
 
 #include <mutex>
@@ -251,7 +252,7 @@ CBatchProcessEngineTask::CBatchProcessEngineTask(CProcessEngine& engine, const Z
     , m_fileFormat(fileFormat)
 {
     m_taskId = g_batchTaskId;
-    const std::string path = sourcePath.toUtf8().toStdString();
+    const std::string path = QFile::encodeName(sourcePath).toStdString();
     const Zyx::FileFormat format = Zyx::GetFileFormat(path);
     ZYX_LOG('D', QStringLiteral("Trying to open image with format: %1").arg(format));
     Zyx::ImageStatus status;

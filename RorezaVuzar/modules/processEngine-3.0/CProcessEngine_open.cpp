@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
@@ -89,12 +90,12 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     // A file whose first data show the whole picture (a progressive JPEG, a TIFF in strips of few rows)
     // opens from them; the rest of its pixels is decoded off the GUI thread after the open and replaces
     // them. Every other file is decoded whole here.
-    const std::string utf8Path = path.toUtf8().toStdString();
+    const std::string nativePath = QFile::encodeName(path).toStdString();
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadCoarseImage(utf8Path, format, options, &status, nullptr);
+    Zyx::Image* image = Zyx::LoadCoarseImage(nativePath, format, options, &status, nullptr);
     *coarse = image != nullptr;
     if (!image && status.GetCode() == Zyx::kImageStatusUnsupported)
-        image = Zyx::LoadFullImage(utf8Path, format, options, &status, nullptr);
+        image = Zyx::LoadFullImage(nativePath, format, options, &status, nullptr);
     *problem = EFileProblem::None;
     if (!image) {
         *problem = openProblem(status);
@@ -155,7 +156,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
     reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [path] {
         holdReadForTests();
         ReadResult read;
-        read.image = loadImageFile(path, Zyx::GetFileFormat(path.toUtf8().toStdString()), &read.coarse, &read.problem);
+        read.image = loadImageFile(path, Zyx::GetFileFormat(QFile::encodeName(path).toStdString()), &read.coarse, &read.problem);
         return read;
     }));
     // The watcher reports the end by an event, also for a read that has ended already.
@@ -179,8 +180,8 @@ bool CProcessEngine::openFile(const QString& path)
     ZYX_TRACE();
     m_openClock.start();
     m_taskManager->clear();
-    const std::string utf8Path = path.toUtf8().toStdString();
-    const Zyx::FileFormat format = Zyx::GetFileFormat(utf8Path);
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    const Zyx::FileFormat format = Zyx::GetFileFormat(nativePath);
     ZYX_LOG('D', QStringLiteral("Trying to open image with format: ") + QString::number(format));
 
     Zyx::Image* image = nullptr;
@@ -220,7 +221,7 @@ bool CProcessEngine::openFile(const QString& path)
         m_firstPreviewPending = true;
         m_firstTilePending = true;
         if (coarse)
-            startFullImageLoad(utf8Path, format);
+            startFullImageLoad(nativePath, format);
         else
             m_openStage.openedFull();
         result = true;

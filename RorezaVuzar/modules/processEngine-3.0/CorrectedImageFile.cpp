@@ -5,6 +5,8 @@
 #include <ZyxFramework/ColorSpace.h>
 #include <ZyxFramework/Exif.h>
 
+#include <QFile>
+
 namespace {
 
 const char* const kApplicationName = "Zyx Orthix 2";
@@ -15,7 +17,7 @@ CCorrectedImageFile::CCorrectedImageFile(const Zyx::Image* source, const QString
                                          int jpegQuality, bool tiffCompression, bool resetOrientation)
     : m_source(source)
     , m_path(path)
-    , m_format(format == -1 ? Zyx::GetFileFormatFromPath(path.toUtf8().toStdString()) : format)
+    , m_format(format == -1 ? Zyx::GetFileFormatFromPath(QFile::encodeName(path).toStdString()) : format)
     , m_jpegQuality(jpegQuality)
     , m_tiffCompression(tiffCompression)
     , m_resetOrientation(resetOrientation)
@@ -33,7 +35,7 @@ bool CCorrectedImageFile::begin(unsigned width, unsigned height, unsigned bitsPe
         ZYX_ASSERT_X(m_format == Zyx::kFileFormatTIFF);
         options.SetValueForKey(Zyx::kImageSaveOptionTIFFCompression, Zyx::Value(m_tiffCompression));
     }
-    return m_writer.Begin(m_path.toUtf8().toStdString(), m_format, width, height, bitsPerSample, options, &m_status)
+    return m_writer.Begin(QFile::encodeName(m_path).toStdString(), m_format, width, height, bitsPerSample, options, &m_status)
         || failed();
 }
 

@@ -33,7 +33,7 @@ bool IProcessEngine::isFileSupported(const QString& path, EFileProblem* problem)
         return false;
     }
     Zyx::ImageStatus status;
-    Zyx::Image* info = Zyx::LoadInfoImage(path.toUtf8().toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status);
+    Zyx::Image* info = Zyx::LoadInfoImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, Zyx::Dictionary(), &status);
     if (!info) {
         if (problem)
             *problem = openProblem(status);

@@ -9,6 +9,8 @@
 #include <exception>
 #include <vector>
 
+#include <QFile>
+
 namespace {
 
 const Zyx::Exif* sharedEmptyExif()
@@ -202,7 +204,7 @@ bool CZyxImageProxy::loadExifFromFile(const QString& path)
     options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
     Zyx::ImageStatus status;
     std::unique_ptr<Zyx::Exif, Zyx::ObjectReleaser> loaded(new Zyx::Exif);
-    if (!loaded->Load(path.toUtf8().toStdString(), Zyx::kFileFormatUnknown, options, &status))
+    if (!loaded->Load(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, options, &status))
         return false;
     if (externalExif)
         Zyx::Object::Release(externalExif);

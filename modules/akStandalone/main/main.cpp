@@ -9,6 +9,7 @@
 #include "processExit.h"
 
 #include "utilsDll/errStrings.h"
+#include "utilsDll/fileNameCodec.h"
 #include "utilsDll/logger.h"
 
 #include <new>
@@ -20,8 +21,9 @@ ZYX_zox2::CErrStrings g_errStrings;
 
 int main(int argc, char** argv)
 {
+    // Before any name is turned into text: a file name in any bytes names its file.
+    ZYX_zox2::keepFileNamesOfAnyBytes();
     CZoh25ApplicationCrashWatcher crashWatcherHolder;
-    // Qt 5 decodes 8-bit strings as UTF-8 already; there is no codec to set.
     const QString loggerName = QStringLiteral("ZyxLogger");
     ZYX_zox2::initLoggerForUtilsDll(ZYX_zox2::initLogger(nullptr, loggerName), loggerName);
     ZYX_TRACE();

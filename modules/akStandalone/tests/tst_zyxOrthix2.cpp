@@ -2,6 +2,7 @@
 
 #include "programRun.h"
 
+#include <utilsDll/crashReportFiles.h>
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
@@ -16,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace ZYX_zox2;
 
@@ -232,6 +236,85 @@ private slots:
             startProgram(program, {"/b.png", "/d.gif", "--exit-code-file", dir.filePath(QString::number(i))},
                          environment);
         });
+    }
+
+    // The program's own files are taken only when they are files: whatever else stands at the name of
+    // the settings, of their lock or of a crash report waiting to be claimed (a named pipe would hold
+    // every start for ever, a write through a link to a device would replace the device) is moved aside
+    // with the reason in the log, untouched, and the start goes on as without it.
+    void ownFilesThatAreNoFilesAreSetAside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("reason");
+        const QString settings = CSettings::dataFilePath();
+        QTest::newRow("settings as a named pipe") << settings << "pipe" << QByteArray("was a named pipe, not a file");
+        QTest::newRow("settings as a folder") << settings << "folder" << QByteArray("was a folder, not a file");
+        QTest::newRow("settings linked to a device") << settings << "device link"
+                                                     << QByteArray("was a link to a device, not a file");
+        QTest::newRow("settings linked to a named pipe") << settings << "pipe link"
+                                                         << QByteArray("was a link to a named pipe, not a file");
+        QTest::newRow("settings lock as a named pipe") << settings + QStringLiteral(".lock") << "pipe"
+                                                       << QByteArray("was a named pipe, not a file");
+        QTest::newRow("crash report as a named pipe")
+            << pendingCrashReportPath() << "pipe" << QByteArray("was a named pipe, not a file");
+    }
+
+    void ownFilesThatAreNoFilesAreSetAside()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, reason);
+        QTemporaryDir scratch;
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        // What must stay as it was: the thing at the name, or what the link at the name names.
+        QString kept = path;
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            writeFile(path + QStringLiteral("/inside.txt"), "kept");
+        } else if (kind == QLatin1String("device link")) {
+            // A twin of the null device in the scratch folder, never the machine's own.
+            kept = scratch.filePath(QStringLiteral("zero"));
+            if (::mknod(QFile::encodeName(kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                QSKIP("device nodes cannot be made here");
+            QVERIFY(QFile::link(kept, path));
+        } else {
+            kept = scratch.filePath(QStringLiteral("pipe"));
+            QCOMPARE(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0);
+            QVERIFY(QFile::link(kept, path));
+        }
+        struct stat before = {};
+        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &before), 0);
+
+        // A start that reads and writes the settings and claims any crash report: a refused standalone start.
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        QProcess process;
+        startProgram(process, {"/b.png", "/d.gif", "--exit-code-file", exitCodeFile});
+        QCOMPARE(programStatus(process, 60000), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+
+        const QString name = QFileInfo(path).fileName();
+        const QFileInfoList aside = QDir(folder).entryInfoList({name + QStringLiteral(".unusable-*")},
+                                                               QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        if (kept == path)
+            kept = aside.first().filePath();
+        else
+            QVERIFY(aside.first().isSymLink());
+        struct stat after = {};
+        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        // The start went on with the settings of a first start and wrote them to a file of its own.
+        const QFileInfo settings(CSettings::dataFilePath());
+        QVERIFY(settings.isFile() && !settings.isSymLink());
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
     }
 
     void logLinesReachTheLogFile()

@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -25,6 +26,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <fcntl.h>
@@ -390,6 +392,21 @@ scripting.startTest.connect(start);
         QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
     }
 
+    // A named pipe given as the record is refused at once: reading it would wait for a writer for ever.
+    void recordThatIsANamedPipeEndsTheProgram()
+    {
+        const QString path = m_dir.filePath(QUuid::createUuid().toString());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QLocalServer server;
+        QLocalServer::removeServer(exchangeServerName(path));
+        QVERIFY(server.listen(exchangeServerName(path)));
+        QCOMPARE(runProgram({QStringLiteral("--plugin-name"), QStringLiteral("photoshop"),
+                             QStringLiteral("--process-image"), path},
+                            60000),
+                 -1);
+        QFile::remove(path);
+    }
+
     void photoLibraryRunGetsItsArgumentsFromTheHost_data()
     {
         QTest::addColumn<int>("answerAfterMs");
@@ -699,6 +716,82 @@ scripting.startTest.connect(start);
         // The second hand-over came while the first file was still being read.
         QCOMPARE(whileHeld, QStringList{QStringLiteral("hands over ") + first});
         QCOMPARE(events, expected);
+    }
+
+    // The moment a caller stops waiting comes from the bus as any number: one far in the past is a caller
+    // that no longer waits, however the arithmetic on it would wrap, and the program goes on taking the
+    // calls of callers that do wait.
+    void handOverCallsFromThePastAreNotTaken()
+    {
+        const QString file = writeJpeg(QStringLiteral("from-the-past.jpg"));
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const auto handOver = [&](qint64 senderGivesUpAt) {
+            QDBusMessage call = QDBusMessage::createMethodCall(runningProgramName(),
+                                                               QStringLiteral("/com/zyxlabs/zox2/RunningProgram"),
+                                                               QStringLiteral("com.zyxlabs.zox2.RunningProgram"),
+                                                               QStringLiteral("HandOverFiles"));
+            call << QStringList{file} << senderGivesUpAt;
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 20000);
+            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString()
+                                                              : reply.errorName();
+        };
+        const qint64 now = QDeadlineTimer::current().deadline();
+        QStringList answers;
+        for (const qint64 givesUpAt : {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min() + 1,
+                                       -now, qint64(-1), now})
+            answers << handOver(givesUpAt);
+        const QByteArray notTaken = "Files of a second start that no longer waits, not taken: " + file.toUtf8();
+        const bool handedOverBeforeTheLastCall = logHoldsInOrder(from, {"Second start hands over"});
+        answers << handOver(QDeadlineTimer::current().deadline() + 30000);
+        const QByteArray marker = "Second start hands over " + file.toUtf8();
+        const bool opened = QTest::qWaitFor(
+            [&] { return logHoldsInOrder(from, {marker, "Opened image file size"}) || running.state() != QProcess::Running; },
+            60000) && logHoldsInOrder(from, {marker, "Opened image file size"});
+        const QByteArray log = readLog().mid(from);
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(answers, (QStringList{"false", "false", "false", "false", "false", "true"}));
+        QCOMPARE(log.count(notTaken), 5);
+        QVERIFY(!handedOverBeforeTheLastCall);
+        QVERIFY2(opened, log.right(1500).constData());
+    }
+
+    // A name whose bytes are no UTF-8 cannot travel on the bus, which carries UTF-8 only: the second start
+    // keeps the file and opens it in a window of its own, and the running program is not asked for it.
+    void secondStartWithANameOfOtherBytesOpensItItself()
+    {
+        const QString source = writeJpeg(QStringLiteral("other-bytes-source.jpg"));
+        const QByteArray path = QFile::encodeName(m_dir.path()) + "/other-bytes-\xFF\xFE.jpg";
+        QVERIFY(QFile::copy(source, m_dir.filePath(QStringLiteral("other-bytes-copy.jpg"))));
+        QCOMPARE(::rename(QFile::encodeName(m_dir.filePath(QStringLiteral("other-bytes-copy.jpg"))).constData(),
+                          path.constData()),
+                 0);
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {}, from, "CApplication::AppInitCode="));
+        const int handOverFrom = readLog().size();
+        QProcess secondStart;
+        secondStart.setProcessChannelMode(QProcess::ForwardedChannels);
+        secondStart.setWorkingDirectory(m_dir.path());
+        secondStart.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'other-bytes-\\377\\376.jpg')\""),
+                           program()});
+        QVERIFY(secondStart.waitForStarted());
+        const QList<QByteArray> ownWindow = {"A file name the bus cannot carry", "Opened image file size",
+                                             "CApplication::AppInitCode=1"};
+        const bool opened = QTest::qWaitFor(
+            [&] { return logHoldsInOrder(handOverFrom, ownWindow) || secondStart.state() != QProcess::Running; },
+            60000) && logHoldsInOrder(handOverFrom, ownWindow);
+        const QByteArray log = readLog().mid(handOverFrom);
+        secondStart.kill();
+        secondStart.waitForFinished();
+        running.kill();
+        running.waitForFinished();
+        ::unlink(path.constData());
+        QVERIFY2(opened, log.right(1500).constData());
+        QVERIFY(!log.contains("Second start hands over"));
     }
 
     // A file the running program would not open is not taken: the second start learns so and goes on as

@@ -24,6 +24,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QString program()
@@ -71,6 +74,7 @@ private slots:
     void startOpensPhotograph();
     void refusedStarts_data();
     void refusedStarts();
+    void nameOfAnyBytesOpens();
     void applicationStateRoundTrips();
     void applicationStateLeavesCalibrationModuleOut();
     void damagedApplicationStateRestoresNothing();
@@ -174,6 +178,38 @@ void tst_StandaloneStart::refusedStarts()
     QVERIFY2(log.contains(message), log.right(2000).constData());
     QVERIFY(log.contains("CApplication::AppInitCode=7"));
     QVERIFY(!pipe.writerCame());
+}
+
+// A photograph named by another system or an old memory card: its name's bytes are no UTF-8. The
+// name goes to the program as bytes, through the shell, as a file manager hands it over.
+void tst_StandaloneStart::nameOfAnyBytesOpens()
+{
+    QVERIFY(prepareLogging());
+    const QByteArray name = "facade-\xFF\xFE.jpg";
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    {
+        QFile source(m_dir.filePath("facade.jpg"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::close(fd);
+        QVERIFY(written);
+    }
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'facade-\\377\\376.jpg')\""), program()});
+    QVERIFY(process.waitForStarted());
+    const bool opened = waitForLog("CApplication::AppInitCode=1", 30000) && waitForLog("Processing LoResResultImage", 10000);
+    const bool stillRunning = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished();
+    ::unlink(path.constData());
+    QVERIFY2(opened, readLog().right(2000).constData());
+    QVERIFY(stillRunning);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "crashReportUploader.h"
 
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QApplication>
@@ -26,8 +27,8 @@ CCrashSenderDialog::CCrashSenderDialog(const QString& reportPath, QWidget* paren
 {
     setObjectName(QStringLiteral("CrashSenderMainWindow"));
     setWindowTitle(tr("%1 Crash Report").arg(g_appTitle));
-    QFile file(reportPath);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (ZYX_zox2::openRegularFile(reportPath, file))
         m_report = file.readAll();
 
     auto* icon = new QLabel(this);

@@ -23,6 +23,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 using namespace ZYX_zox2;
 
 namespace {
@@ -217,6 +219,42 @@ private slots:
         QVERIFY(convertCrashReportToText(QFile::encodeName(waitingCrashReports().first()), QFile::encodeName(text)));
         QCOMPARE(readFile(text), report);
         QVERIFY(!convertCrashReportToText(QFile::encodeName(senderRuns()), QFile::encodeName(text + "2")));
+    }
+
+    // The report is written as a new file whatever stands at its working name: a named pipe there would
+    // hold the crashed process for ever, a link would be written through.
+    void reportIsWrittenWhateverStandsAtItsName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a file of the user's") << "link";
+    }
+
+    void reportIsWrittenWhateverStandsAtItsName()
+    {
+        QFETCH(QString, kind);
+        const QString part = pendingCrashReportPath() + QStringLiteral(".part");
+        QVERIFY(QDir().mkpath(QFileInfo(part).absolutePath()));
+        const QString usersFile = m_programFolder.filePath(QStringLiteral("users-file.txt"));
+        QFile::remove(usersFile);
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(part).constData(), 0600), 0);
+        } else {
+            QFile file(usersFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own text\n");
+            file.close();
+            QVERIFY(QFile::link(usersFile, part));
+        }
+        const HelperRun crashed = runHelper(QStringLiteral("segv"), QStringLiteral("PS"));
+        QCOMPARE(crashed.exitStatus, QProcess::CrashExit);
+        QCOMPARE(crashed.exitCode, SIGSEGV);
+        CrashReportInfo info;
+        QVERIFY(readCrashReportInfo(pendingCrashReportPath(), &info));
+        QCOMPARE(info.crashFlagKey, QStringLiteral("appPSCrashFlag"));
+        QVERIFY(!QFileInfo(pendingCrashReportPath()).isSymLink());
+        if (kind == QLatin1String("link"))
+            QCOMPARE(readFile(usersFile), QByteArray("the user's own text\n"));
     }
 
     void scriptedRunKeepsItsReportAndStartsNoSender()

@@ -2,6 +2,7 @@
 
 #include "utilsDll/crashCounters.h"
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QDateTime>
@@ -42,8 +43,8 @@ QString pendingCrashReportPath()
 
 bool readCrashReportInfo(const QString& path, CrashReportInfo* info)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (!openRegularFile(path, file))
         return false;
     if (file.readLine(256).trimmed() != g_crashReportFirstLine)
         return false;
@@ -72,6 +73,8 @@ bool readCrashReportInfo(const QString& path, CrashReportInfo* info)
 QString claimPendingCrashReport()
 {
     const QString pending = pendingCrashReportPath();
+    if (!setAsideUnlessRegularFile(pending))
+        return QString();
     CrashReportInfo info;
     if (!readCrashReportInfo(pending, &info) || !info.sendEnabled)
         return QString();

@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
 
 #include <dlfcn.h>
 
@@ -55,6 +59,19 @@ ILoggerInterface* loadLibraryLogger()
     return nullptr;
 }
 
+// Lines of logLineOrKeep from before the logger.
+constexpr int kMostKeptLines = 32;
+QMutex g_keptMutex;
+QList<QPair<char, QString>> g_keptLines;
+
+void writeKeptLines()
+{
+    QMutexLocker lock(&g_keptMutex);
+    for (const auto& [level, text] : qAsConst(g_keptLines))
+        logLine(level, text);
+    g_keptLines.clear();
+}
+
 } // namespace
 
 ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name)
@@ -63,6 +80,7 @@ ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name)
         return g_logger;
     if (logger) {
         g_logger = logger;
+        writeKeptLines();
         return g_logger;
     }
     if (!isLoggerEnabled())
@@ -78,6 +96,7 @@ ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name)
     g_logger->init(logFolderPath().toUtf8().toStdString(), name.toUtf8().toStdString(), levelLetter);
     logLine('D', QStringLiteral("Current time (UTC): ") + QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     logLine('D', QStringLiteral("Zyx Orthix 2 Version: ") + QLatin1String(ProductVersion::kBuildText));
+    writeKeptLines();
     return g_logger;
 }
 
@@ -100,6 +119,17 @@ void logLine(char level, const QString& text)
 {
     if (g_logger)
         g_logger->log(level, text.toUtf8().constData());
+}
+
+void logLineOrKeep(char level, const QString& text)
+{
+    if (g_logger) {
+        logLine(level, text);
+        return;
+    }
+    QMutexLocker lock(&g_keptMutex);
+    if (g_keptLines.size() < kMostKeptLines)
+        g_keptLines.append({level, text});
 }
 
 void logAssertion(const char* form, const char* file, int line)

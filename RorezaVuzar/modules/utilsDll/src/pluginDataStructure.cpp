@@ -55,14 +55,15 @@ QByteArray nativePath(const QString& path)
 }
 
 // Opens a file of the record without following a link at its name; with O_CREAT the name must be
-// free (O_EXCL) and the file is the user's alone.
+// free (O_EXCL) and the file is the user's alone. A named pipe at the name does not hold the open (the
+// caller then refuses it as no plain file); on a plain file the flag changes nothing.
 int openRecordFile(const QString& path, int flags)
 {
     if (flags & O_CREAT)
         flags |= O_EXCL;
     int fd = -1;
     do {
-        fd = ::open(nativePath(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        fd = ::open(nativePath(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }

@@ -308,9 +308,19 @@ void CScripting::shortcut(QWidget* widget, QChar character, int modifiers)
 {
     if (!widget)
         return;
-    const char ascii = character.toLatin1();
-    const QString text = character.unicode() < 128 ? QString(character) : QString();
-    QTest::sendKeyEvent(QTest::Click, widget, QTest::asciiToKey(ascii), text, Qt::KeyboardModifiers(modifiers));
+    // Qt's key table knows the printable ASCII characters and a few control keys; for any other
+    // character it stops the whole program in an assertion, so the script fails here with its reason.
+    const ushort code = character.unicode();
+    const bool tableKey = (code >= 0x20 && code < 0x7f) || code == '\b' || code == '\t' || code == '\r' || code == 0x1b;
+    if (!tableKey) {
+        fail(QStringLiteral("fail reason: shortcut takes a printable ASCII character or backspace, tab, return or "
+                            "escape, not U+%1")
+                 .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        return;
+    }
+    const char ascii = char(code);
+    QTest::sendKeyEvent(QTest::Click, widget, QTest::asciiToKey(ascii), QString(character),
+                        Qt::KeyboardModifiers(modifiers));
 }
 
 void CScripting::setLineEditText(QWidget* widget, const QString& name, const QString& text)

@@ -3,6 +3,7 @@
 #include "propertyListFormat.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 
 #include "utilsDll/propertyList.h"
 
@@ -11,6 +12,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -82,21 +84,34 @@ void keepMalformedCopy(const QString& fileName)
 // only when its size or time changes; once the last object closes, a large file falls out of Qt's small
 // cache and each new object parses it anew. One object held by the application keeps the parsed copy
 // shared; it is made on the application's thread, which makes nearly all settings objects.
-void keepParsedCopy()
+void keepParsedCopy(const QString& fileName)
 {
     static QPointer<QSettings> keeper;
     QCoreApplication* application = QCoreApplication::instance();
-    if (keeper || !application || QThread::currentThread() != application->thread())
+    if (keeper || fileName.isEmpty() || !application || QThread::currentThread() != application->thread())
         return;
-    keeper = new QSettings(CSettings::dataFilePath(), CSettings::propertyListFormat(), application);
+    keeper = new QSettings(fileName, CSettings::propertyListFormat(), application);
+}
+
+// The store's file. Qt waits on a named pipe for ever, and its write through a link replaces what
+// the link names, a device included; its lock file is read when it exists. When something that is no
+// file stands at either name and cannot be moved aside, this run keeps its settings in a file of its
+// own that goes with the run: the store reads as empty, as for a missing file.
+QString usableDataFilePath()
+{
+    const QString path = CSettings::dataFilePath();
+    if (setAsideUnlessRegularFile(path) && setAsideUnlessRegularFile(path + QStringLiteral(".lock")))
+        return path;
+    static const QTemporaryDir standIn;
+    return standIn.filePath(QStringLiteral("Data.plist"));
 }
 
 } // namespace
 
 CSettings::CSettings(QObject* parent)
-    : QSettings(dataFilePath(), propertyListFormat(), parent)
+    : QSettings(usableDataFilePath(), propertyListFormat(), parent)
 {
-    keepParsedCopy();
+    keepParsedCopy(fileName());
     if (status() == QSettings::FormatError)
         keepMalformedCopy(fileName());
 }

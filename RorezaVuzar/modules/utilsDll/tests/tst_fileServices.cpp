@@ -2,6 +2,7 @@
 
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/fileManagement.h>
+#include <utilsDll/fileNameCodec.h>
 #include <utilsDll/installedComponents.h>
 #include <utilsDll/settings.h>
 
@@ -11,6 +12,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QTextDecoder>
 #include <QUuid>
 #include <QtTest>
 
@@ -151,6 +154,49 @@ private slots:
         QVERIFY(!isEqualFileOrDirNames(a, b, FileManagement::CompareFileName));
         QVERIFY(isEqualFileOrDirNames(QFileInfo(QStringLiteral("/a/./B")), QFileInfo(QStringLiteral("/A/b")),
                                       FileManagement::CompareFullPath));
+    }
+
+    // Names in any bytes go to text and back unchanged, name their files, and come back from a folder's
+    // listing as the same text; UTF-8 reads as Qt's own codec reads it, also when a stream's text
+    // arrives in pieces that split a character.
+    void fileNamesOfAnyBytesRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("ASCII") << QByteArray("photo.jpg");
+        QTest::newRow("UTF-8") << QByteArray("Fotografie \xC3\xA4\xE2\x82\xAC\xF0\x9F\x93\xB7.jpg");
+        QTest::newRow("bytes FF FE") << QByteArray("photo-\xFF\xFE.jpg");
+        QTest::newRow("Latin-1") << QByteArray("Sch\xF6ne Gr\xFC\xDF" "e.jpg");
+        QTest::newRow("Shift JIS") << QByteArray("\x8E\xCA\x90\x5E.jpg");
+        QTest::newRow("sequence cut short") << QByteArray("a\xE2\x82.jpg");
+        QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF" "b.jpg");
+        QTest::newRow("encoded surrogate") << QByteArray("a\xED\xB2\x80" "b.jpg");
+        QTest::newRow("beyond Unicode") << QByteArray("a\xF4\x90\x80\x80" "b.jpg");
+        QTest::newRow("ends on a lead byte") << QByteArray("photo.jpg\xE2");
+    }
+
+    void fileNamesOfAnyBytesRoundTrip()
+    {
+        QFETCH(QByteArray, name);
+        keepFileNamesOfAnyBytes();
+        const QString text = QFile::decodeName(name);
+        QCOMPARE(QFile::encodeName(text), name);
+        QCOMPARE(QString::fromLocal8Bit(name).toLocal8Bit(), name);
+        if (QString::fromUtf8(name).toUtf8() == name)
+            QCOMPARE(text, QString::fromUtf8(name));
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+        QVERIFY(writeFile(QFile::decodeName(path), "pixels"));
+        struct stat info;
+        QCOMPARE(::stat(path.constData(), &info), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{text});
+        QCOMPARE(readFile(dir.filePath(text)), QByteArray("pixels"));
+        // A stream's decoder, fed a byte at a time.
+        QTextDecoder decoder(QTextCodec::codecForLocale());
+        QString pieces;
+        for (const char byte : name)
+            pieces += decoder.toUnicode(&byte, 1);
+        if (QString::fromUtf8(name).toUtf8() == name)
+            QCOMPARE(pieces, text);
     }
 
     void folderContentIsRemovedAndFoldersStay()

@@ -181,6 +181,22 @@ scripting.cleanupTest.connect(function() { scripting.log("cleaning up"); });
         QTest::newRow("wrong prepared answer")
             << QByteArray("scripting.startTest.connect(function() { messageBoxes.setSaveDiscardCancelMessage(3); });")
             << QStringList{start, "setSaveDiscardCancelMessage wrong predefined value", "FAIL"};
+        // Keys outside Qt's key table once stopped the program in an assertion, with no report line.
+        const QString keyReason =
+            QStringLiteral("fail reason: shortcut takes a printable ASCII character or backspace, tab, return or "
+                           "escape, not U+%1");
+        QTest::newRow("key beyond ASCII")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "  scripting.shortcut(testWindow, '\\u00e9', 0); scripting.log('not reached'); });")
+            << QStringList{start, keyReason.arg("00E9"), "FAIL"};
+        QTest::newRow("zero key")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "  scripting.shortcut(testWindow, '\\u0000', 0); scripting.log('not reached'); });")
+            << QStringList{start, keyReason.arg("0000"), "FAIL"};
+        QTest::newRow("control key without a key")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "  scripting.shortcut(testWindow, '\\u0001', 0); scripting.log('not reached'); });")
+            << QStringList{start, keyReason.arg("0001"), "FAIL"};
         QTest::newRow("pictures of two sizes")
             << QStringLiteral("scripting.startTest.connect(function() {\n"
                               "  if (!scripting.isEqualImages('%1', '%2')) scripting.fail(); });")

@@ -29,6 +29,9 @@ TraceHandle logTrace(const char* signature, const char* file, int line);
 
 // One line at the given level letter ('D', 'I', 'E', ...), when a logger is installed.
 void logLine(char level, const QString& text);
+// As logLine; while no logger is installed yet the line is kept (a few at most) and written once one
+// is, so that what a start did before its log existed still has its reason in the log.
+void logLineOrKeep(char level, const QString& text);
 // The assertion line "<form> in <file> <line>" at level 'E'.
 void logAssertion(const char* form, const char* file, int line);
 

@@ -1,0 +1,24 @@
+#pragma once
+// The program's own files (settings, crash reports) are taken only when they are regular files: a
+// named pipe would hold the reader for ever, a device is no store and writing through a link onto
+// one would replace the device, a folder is no file. Whatever else stands at such a name is moved
+// aside, with the reason logged, and the program goes on as it does without the file.
+
+#include <QFile>
+#include <QString>
+
+namespace ZYX_zox2 {
+
+// Opens the file for reading when it is a regular file (a link to one included), judged on the
+// descriptor that was opened, so a file swapped for a pipe in between is refused too; never waits on
+// a pipe. False otherwise; *notAFile (when given) tells that something other than a regular file
+// stands at the name, as opposed to nothing or a file that cannot be read.
+bool openRegularFile(const QString& path, QFile& file, bool* notAFile = nullptr);
+
+// Moves whatever stands at the name aside when it is no regular file and no link to one, and logs
+// why; the move takes the name only, so a link goes and what it names stays untouched. True when
+// the name is then free, a regular file, or a link to be written as it is (also a link to nothing
+// yet, whose writing makes a file).
+bool setAsideUnlessRegularFile(const QString& path);
+
+} // namespace ZYX_zox2

@@ -1,0 +1,97 @@
+#include "utilsDll/ownFiles.h"
+
+#include "utilsDll/logger.h"
+
+#include <QDateTime>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ZYX_zox2 {
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+}
+
+} // namespace
+
+bool openRegularFile(const QString& path, QFile& file, bool* notAFile)
+{
+    bool other = false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    int fd = -1;
+    // A device is not even opened: opening some has effects of its own.
+    if (::stat(name.constData(), &info) != 0) {
+        other = errno == ELOOP;
+    } else if (!S_ISREG(info.st_mode)) {
+        other = true;
+    } else {
+        do {
+            fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            other = errno == ELOOP || errno == ENXIO;
+        } else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            other = true;
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (notAFile)
+        *notAFile = other;
+    if (fd < 0)
+        return false;
+    // Reads of a regular file never wait; the flag goes so that nothing later depends on it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool setAsideUnlessRegularFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    QString what;
+    if (S_ISLNK(info.st_mode)) {
+        if (::stat(name.constData(), &info) == 0) {
+            if (S_ISREG(info.st_mode))
+                return true;
+            what = QStringLiteral("a link to ") + kindOf(info.st_mode);
+        } else if (errno == ENOENT) {
+            return true;
+        } else {
+            what = errno == ELOOP ? QStringLiteral("a loop of links") : QStringLiteral("a link that cannot be followed");
+        }
+    } else {
+        what = kindOf(info.st_mode);
+    }
+    const QString aside =
+        path + QStringLiteral(".unusable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (::rename(name.constData(), QFile::encodeName(aside).constData()) != 0) {
+        logLineOrKeep('E', QStringLiteral("%1 is %2, not a file, and cannot be moved aside: it is not used").arg(path, what));
+        return false;
+    }
+    logLineOrKeep('W', QStringLiteral("%1 was %2, not a file: moved aside to %3").arg(path, what, aside));
+    return true;
+}
+
+} // namespace ZYX_zox2
