@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     // A warning with no window of ours below it.
     shootNextBox(out.filePath(QStringLiteral("warning.png")));
     CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
-                         QCoreApplication::translate("CMainWindow", "Sorry, file could not be opened"));
+                         QCoreApplication::translate("CMainWindow", "The file could not be opened."));
 
     // A save that failed for a known reason, as the main window words it.
     shootNextBox(out.filePath(QStringLiteral("failed-save.png")));

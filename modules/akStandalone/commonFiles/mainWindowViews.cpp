@@ -14,6 +14,7 @@
 #include "loupeWidget.h"
 
 #include "utilsDll/imageSizeText.h"
+#include "utilsDll/interfaceHelpers.h"
 
 #include <QAction>
 #include <QLabel>
@@ -201,9 +202,8 @@ void CMainWindow::updateFullScreenActionText()
     }
     m_ui.actionFull_Screen->setText(text + QStringLiteral("     "));
     if (m_fullScreenButton) {
-        m_fullScreenButton->setToolTip(m_ui.actionFull_Screen->toolTip() + QStringLiteral(" (")
-                                       + m_ui.actionFull_Screen->shortcut().toString(QKeySequence::NativeText)
-                                       + QStringLiteral(")"));
+        m_fullScreenButton->setToolTip(
+            ZYX_zox2::toolTipWithShortcut(m_ui.actionFull_Screen->text(), m_ui.actionFull_Screen->shortcut()));
     }
 }
 

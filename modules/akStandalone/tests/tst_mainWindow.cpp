@@ -422,7 +422,7 @@ void tst_MainWindow::commandsDoTheirJob()
          [&] { return !zoom.isEmpty() && zoom.last().first().toInt() < 100; }},
         {"grid overlay by G", [&] { pressKeys(m_window, QKeySequence(Qt::Key_G)); },
          [&] { return ui.actionToggleGridOverlay->isChecked() && ui.graphicsViewSingle->isGridOverlayShown()
-                   && ui.actionGridOverlay->text() == CMainWindow::tr("Hide Grid overlay"); }},
+                   && ui.actionGridOverlay->text() == CMainWindow::tr("Hide Grid Overlay"); }},
         {"grid overlay off on the tool bar", [&] { clickBarButton(ui.actionToggleGridOverlay); },
          [&] { return !ui.graphicsViewSingle->isGridOverlayShown(); }},
         {"hand tool by H", [&] { pressKeys(m_window, QKeySequence(Qt::Key_H)); },
@@ -680,7 +680,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
     QCOMPARE(boxes.takeTexts(),
-             QStringList{CMainWindow::tr("Perspective correction cannot be applied from current anchor points location")});
+             QStringList{CMainWindow::tr("The perspective correction cannot be applied from the anchor points' current positions.")});
 
     // The next picture's first processing fails: the error comes before its first preview.
     // Queued, as a failed task's error reaches the window: after the task has handed back.
@@ -694,7 +694,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     disconnect(failFirst);
     settle();
     QVERIFY(!engine()->isPictureLoaded());
-    QCOMPARE(boxes.takeTexts(), QStringList{CMainWindow::tr("Sorry, file could not be opened")});
+    QCOMPARE(boxes.takeTexts(), QStringList{CMainWindow::tr("The file could not be opened.")});
     openSample();
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
