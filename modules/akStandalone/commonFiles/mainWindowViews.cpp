@@ -317,8 +317,12 @@ void CMainWindow::setupDockWidgetsWidth()
 int CMainWindow::availableDockHeight()
 {
     int height = this->height() - m_ui.toolBar->height();
-    if (!m_ui.dockWidgetLoupe->isFloating())
-        height -= m_ui.dockWidgetLoupe->height();
+    // The loupe dock takes the height it is fixed at once the window lays it out again; asked right after
+    // its content changed, its present height is still the old one, and the correction dock would reach
+    // behind it with its last controls out of reach.
+    const CDockWidget* loupe = m_ui.dockWidgetLoupe;
+    if (!loupe->isFloating())
+        height -= loupe->minimumHeight() == loupe->maximumHeight() ? loupe->minimumHeight() : loupe->height();
     height -= m_pluginMode ? m_ui.bottomToolBar->height() : m_ui.menuBar->height();
     return height;
 }

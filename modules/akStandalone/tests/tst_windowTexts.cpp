@@ -1,11 +1,13 @@
 // The main window's texts in one language (ZYX_TEST_LANGUAGE, a stored language number; English without
 // it), at the window's first size and at a 1600 × 1000 screen: every control of the correction column can
 // be scrolled wholly into view, and every label, button and list of the column and of the tool panes
-// shows its whole text, apart from the palette's edge.
+// shows its whole text, apart from the palette's edge; the Visualization dock covers nothing of the
+// Correction dock.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
+#include "dockWidget.h"
 #include "mainWindow.h"
 #include "utilsDll/settings.h"
 
@@ -128,6 +130,12 @@ class TestWindowTexts : public CDocumentWindowCase
     {
         const Ui_MainWindow& form = mainWindow()->form();
         QStringList found;
+        // The Visualization dock below covers nothing of the Correction dock.
+        const QRect correction = form.dockWidgetSettings->geometry();
+        const QRect loupe = form.dockWidgetLoupe->geometry();
+        if (!form.dockWidgetLoupe->isFloating() && correction.intersects(loupe))
+            found << QStringLiteral("the Visualization dock covers %1 px of the Correction dock")
+                         .arg(correction.intersected(loupe).height());
         QWidget* column = form.scrollArea->widget();
         for (QWidget* panel : column->findChildren<QWidget*>(QRegularExpression(QStringLiteral("Pane$")))) {
             if (!panel->isVisibleTo(column))
