@@ -49,7 +49,7 @@ QString clippedText(QWidget* widget, QWidget* panel)
     const QString name = QStringLiteral("%1 \"%2\"").arg(widget->objectName());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         const QString text = Qt::mightBeRichText(label->text()) ? QString() : shownText(label->text());
-        if (text.isEmpty() || label->pixmap())
+        if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
             return QString();
         const QRect room = label->contentsRect();
         const QFontMetrics metrics = label->fontMetrics();
@@ -99,7 +99,8 @@ QString clippedText(QWidget* widget, QWidget* panel)
                 fault = name.arg(list->itemText(row)) + QStringLiteral(": needs %1 px in the list, has %2").arg(needed).arg(room);
         }
         QTest::keyClick(view, Qt::Key_Escape);
-        QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
+        if (!QTest::qWaitFor([view] { return !view->isVisible(); }, 2000) && fault.isEmpty())
+            fault = name.arg(list->currentText()) + QStringLiteral(": its list does not close");
         return fault;
     }
     return QString();
