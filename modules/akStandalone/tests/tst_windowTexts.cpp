@@ -92,9 +92,12 @@ QString clippedText(QWidget* widget, QWidget* panel)
         if (!QTest::qWaitForWindowExposed(view->window(), 2000))
             return name.arg(list->currentText()) + QStringLiteral(": its list does not open");
         QString fault;
+        // An entry's text with the margin the style keeps on each side (the entries' size hints may give
+        // their height only).
         const int room = view->viewport()->width();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         for (int row = 0; row < list->count() && fault.isEmpty(); ++row) {
-            const int needed = view->sizeHintForIndex(list->model()->index(row, list->modelColumn())).width();
+            const int needed = view->fontMetrics().horizontalAdvance(list->itemText(row)) + 2 * margin;
             if (needed > room)
                 fault = name.arg(list->itemText(row)) + QStringLiteral(": needs %1 px in the list, has %2").arg(needed).arg(room);
         }

@@ -26,12 +26,14 @@ public:
     void showPopup() override
     {
         QAbstractItemView* list = view();
+        // The entries' own size hints give their height only: their texts are measured.
         int widest = 0;
         for (int row = 0; row < count(); ++row)
-            widest = qMax(widest, list->sizeHintForIndex(model()->index(row, modelColumn())).width());
+            widest = qMax(widest, list->fontMetrics().horizontalAdvance(itemText(row)));
         const int scrollBar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
-        // The list's frame and the room the style keeps beside an entry's text.
-        list->setMinimumWidth(widest + scrollBar + 2 * list->frameWidth() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin));
+        // The list's frame and the margin the style keeps on each side of an entry's text.
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        list->setMinimumWidth(widest + 2 * textMargin + scrollBar + 2 * list->frameWidth());
         QComboBox::showPopup();
     }
 };
