@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Brings the translation catalogues up to date with the sources and lists what is left to translate.
 #   tools/update-translations.sh           update resources/translations/*.ts, then report
-#   tools/update-translations.sh --check   report only; exit status 1 while anything is unfinished
+#   tools/update-translations.sh --check   report only; exit status 1 while anything is unfinished or
+#                                          the catalogue checks of tst_languageSupport (typography, sentence
+#                                          ends, Japanese glue, tool tips) find a fault in a built tree
 # English is the source language: its catalogue takes each source text as its translation, except
 # where a text is a key that the English catalogue spells out (those are kept as they are).
 set -euo pipefail
@@ -18,7 +20,8 @@ if [[ "${1:-}" != "--check" ]]; then
   done
 fi
 
-python3 - "$@" "${catalogues[@]}" <<'PY'
+status=0
+python3 - "$@" "${catalogues[@]}" <<'PY' || status=$?
 import sys, xml.etree.ElementTree as ET
 args = [a for a in sys.argv[1:] if a != "--check"]
 check = "--check" in sys.argv[1:]
@@ -60,3 +63,15 @@ for path in args:
     left += len(open_items)
 sys.exit(1 if check and left else 0)
 PY
+
+# The catalogue checks the test program holds, run on the catalogues as they stand.
+if [[ "${1:-}" == "--check" ]]; then
+  test=${ZYX_BUILD_DIR:-$here/build}/bin/tst_languageSupport
+  if [[ -x "$test" ]]; then
+    ZYX_TEST_SOURCE_DIR="$here" QT_QPA_PLATFORM=offscreen ZOX2_HOME=$(mktemp -d) "$test" -silent \
+      typographyOfEveryEntry sentencesKeepTheirEnd messagesAreSentences toolTipsCarryNoMenuMarks || status=1
+  else
+    echo "no $test: build it for the typography, sentence, glue and tool-tip checks"
+  fi
+fi
+exit $status

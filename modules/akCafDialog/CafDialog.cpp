@@ -233,7 +233,7 @@ void CCafDialog::processCheckedItem()
             if (id.isEmpty()) {
                 ZYX_zox2::CMessageBox::critical(
                     this, g_appTitle,
-                    tr("Caf module can not be saved on your disk. Please check if you have free space."));
+                    tr("The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space."));
                 reject();
                 return;
             }

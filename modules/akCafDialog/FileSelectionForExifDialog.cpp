@@ -127,7 +127,7 @@ void CFileSelectionForExifDialog::onLoadExifData()
     ZYX_zox2::setSettingsValue(QLatin1String(kOriginalFileFolderKey), QFileInfo(file).absolutePath());
     const bool loaded = m_image && m_image->loadExifFromFile(file);
     if (!loaded && m_presetFileName.isEmpty())
-        ZYX_zox2::CMessageBox::warning(this, tr("Error"), tr("File does not contain any valid EXIF data"));
+        ZYX_zox2::CMessageBox::warning(this, tr("Error"), tr("The file does not contain any valid EXIF data."));
     m_fileLoaded = loaded;
     if (loaded)
         accept();

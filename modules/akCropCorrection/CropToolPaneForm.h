@@ -55,7 +55,8 @@ public:
         checkBoxShowGrid->setLayoutDirection(Qt::RightToLeft);
         checkBoxShowGrid->setChecked(true);
         horizontalLayout->addWidget(checkBoxShowGrid);
-        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        // Gives way first when the view is narrow, so that the buttons at the pane's end stay in view.
+        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Preferred, QSizePolicy::Minimum));
         label = new QLabel(pane);
         label->setObjectName(QStringLiteral("label"));
         horizontalLayout->addWidget(label);

@@ -392,7 +392,7 @@ bool CDistortionSettings::prepareCafWarningMessage()
     if (ids.isEmpty() || !manager()->isCalibrationModuleAvailable()) {
         // Say why, so that the user knows whether another file or lens would do.
         const QString reason = manager()->noMatchReason();
-        const QString noModule = tr("No Zyx Optical module is available to correct this image.");
+        const QString noModule = tr("No Zyx Optical Module is available to correct this image.");
         // Two sentences in a row: the languages that set no space between sentences leave it out.
         setInfoMessage(reason.isEmpty() ? noModule : tr("%1 %2", "a sentence followed by another").arg(noModule, reason),
                        tr("OK"), QStringLiteral("choose"));
@@ -402,7 +402,7 @@ bool CDistortionSettings::prepareCafWarningMessage()
     }
     switch (CCafDialog::selectionMode(ids)) {
     case 1:
-        setInfoMessage(tr("The Zyx Optical module for this image must be updated."), tr("Update module"),
+        setInfoMessage(tr("The Zyx Optical Module for this image must be updated."), tr("Update module"),
                        QStringLiteral("update"));
         return true;
     case 0:

@@ -90,11 +90,11 @@ void CKeystoningSettings::buildForm()
                                     "verticalLayout_2");
     setStyleSheet(QString());
     addToolRow(column, QStringLiteral(":/icons/perspective/"),
-               {{"verticalTool", 39, tr("Force vertical parallel"), "perspective-vertical",
+               {{"verticalTool", 39, tr("Make vertical lines parallel"), "perspective-vertical",
                  CKeystoningCorrection::VerticalLines, "VerticalCorrection", "vertical"},
-                {"horizontalTool", 38, tr("Force horizontal parallel"), "perspective-horizontal",
+                {"horizontalTool", 38, tr("Make horizontal lines parallel"), "perspective-horizontal",
                  CKeystoningCorrection::HorizontalLines, "HorizontalCorrection", "horizontal"},
-                {"rectTool", 38, tr("Force Rectangle"), "perspective-rectangle", CKeystoningCorrection::Rectangle,
+                {"rectTool", 38, tr("Make a rectangle"), "perspective-rectangle", CKeystoningCorrection::Rectangle,
                  "RectangleCorrection", "rectangle"},
                 {"pointTool", 38, tr("8 points"), "perspective-8-points", CKeystoningCorrection::EightPoints,
                  "8PointsCorrection", "8 points"}});

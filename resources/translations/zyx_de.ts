@@ -37,8 +37,8 @@
         <translation>Die Bilddaten enthalten keine Angabe zur Kamera.</translation>
     </message>
     <message>
-        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>Die Bilddaten enthalten keine Angabe zum Objektiv, und die Kamera %1 hat kein fest eingebautes Objektiv.</translation>
+        <source>The image does not name its lens, and the module database knows no lens for the camera %1.</source>
+        <translation>Die Bilddaten nennen kein Objektiv, und die Moduldatenbank kennt kein Objektiv für die Kamera %1.</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
@@ -101,15 +101,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>Dieses Programm kann nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>Dieses Programm kann nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -172,7 +172,7 @@
         <translation>Datei speichern unter</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
     </message>
     <message>
@@ -203,8 +203,8 @@
         <translation>Keines davon (die Korrektur wird nicht angewendet)</translation>
     </message>
     <message>
-        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
-        <translation>Das Modul kann nicht auf Ihrem Datenträger gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
+        <source>The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space.</source>
+        <translation>Das Zyx Optical Module kann nicht auf Ihrem Datenträger gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -245,8 +245,8 @@
 <context>
     <name>CCheckForUpdateManager</name>
     <message>
-        <source>Check for update error: %1</source>
-        <translation>Fehler bei der Suche nach Updates: %1</translation>
+        <source>The check for updates failed: %1</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
@@ -399,7 +399,7 @@
         <translation>Originalbild öffnen</translation>
     </message>
     <message>
-        <source>No Zyx Optical module is available to correct this image.</source>
+        <source>No Zyx Optical Module is available to correct this image.</source>
         <translation>Für dieses Bild ist kein Zyx Optical Module zur Korrektur verfügbar.</translation>
     </message>
     <message>
@@ -407,7 +407,7 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>The Zyx Optical module for this image must be updated.</source>
+        <source>The Zyx Optical Module for this image must be updated.</source>
         <translation>Das Zyx Optical Module für dieses Bild muss aktualisiert werden.</translation>
     </message>
     <message>
@@ -489,7 +489,7 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -512,14 +512,14 @@
         <translation>Fehler</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten.</translation>
     </message>
 </context>
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <source>Sorry, this file type is not supported. Please try again.</source>
         <translation>Dieser Dateityp wird leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
@@ -618,15 +618,15 @@
         <translation>Vollständig</translation>
     </message>
     <message>
-        <source>Force vertical parallel</source>
+        <source>Make vertical lines parallel</source>
         <translation>Vertikale Parallelen erzwingen</translation>
     </message>
     <message>
-        <source>Force horizontal parallel</source>
+        <source>Make horizontal lines parallel</source>
         <translation>Horizontale Parallelen erzwingen</translation>
     </message>
     <message>
-        <source>Force Rectangle</source>
+        <source>Make a rectangle</source>
         <translation>Rechteck erzwingen</translation>
     </message>
     <message>
@@ -671,15 +671,15 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Diese Anwendung kann leider nicht mehrere Bilder gleichzeitig öffnen.</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>Dieses Programm kann nicht mehrere Bilder gleichzeitig öffnen.</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Die Datei konnte leider nicht geöffnet werden.</translation>
+        <source>The file could not be opened.</source>
+        <translation>Die Datei konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
     </message>
     <message>
@@ -711,11 +711,11 @@
         <translation>Schnappschuss erstellen</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
+        <source>Show Grid Overlay</source>
         <translation>Raster einblenden</translation>
     </message>
     <message>
-        <source>Hide Grid overlay</source>
+        <source>Hide Grid Overlay</source>
         <translation>Raster ausblenden</translation>
     </message>
     <message>
@@ -723,7 +723,7 @@
         <translation>Zuschneidewerkzeug aktivieren</translation>
     </message>
     <message>
-        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <source>All your corrections will be reset. Do you want to rotate the image?</source>
         <translation>Alle Korrekturen werden zurückgesetzt. Möchten Sie das Bild drehen?</translation>
     </message>
     <message>
@@ -767,8 +767,8 @@
         <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
     </message>
     <message>
-        <source>Perspective correction cannot be applied from current anchor points location</source>
-        <translation>Die Perspektivkorrektur kann mit der aktuellen Lage der Ankerpunkte nicht angewendet werden</translation>
+        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <translation>Die Perspektivkorrektur kann mit der aktuellen Lage der Ankerpunkte nicht angewendet werden.</translation>
     </message>
     <message>
         <source>Recording settings</source>
@@ -779,7 +779,7 @@
         <translation>Einstellungen werden abgerufen</translation>
     </message>
     <message>
-        <source>File path is empty</source>
+        <source>The file path is empty.</source>
         <translation>Es wurde kein Dateipfad angegeben.</translation>
     </message>
     <message>
@@ -1043,8 +1043,8 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>Einpassen</translation>
     </message>
     <message>
-        <source>Fit to screen</source>
-        <translation>An Bildschirm anpassen</translation>
+        <source>Fit to view</source>
+        <translation>Einpassen</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -1079,19 +1079,19 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>L&amp;upe ausblenden</translation>
     </message>
     <message>
-        <source>&amp;Online user guide</source>
+        <source>&amp;Online User Guide</source>
         <translation>&amp;Online-Benutzerhandbuch</translation>
     </message>
     <message>
-        <source>&amp;Getting started...</source>
+        <source>&amp;Getting Started...</source>
         <translation>&amp;Erste Schritte …</translation>
     </message>
     <message>
-        <source>&amp;Check for updates...</source>
+        <source>&amp;Check for Updates...</source>
         <translation>Nach &amp;Updates suchen …</translation>
     </message>
     <message>
-        <source>&amp;Visit web site</source>
+        <source>&amp;Visit Web Site</source>
         <translation>&amp;Website besuchen</translation>
     </message>
     <message>
@@ -1119,11 +1119,11 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>Handwerkzeug</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
+        <source>Show Grid Overlay</source>
         <translation>Raster einblenden</translation>
     </message>
     <message>
-        <source>Toggle Grid overlay</source>
+        <source>Toggle grid overlay</source>
         <translation>Raster ein-/ausblenden</translation>
     </message>
     <message>
@@ -1163,7 +1163,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>S&amp;chließen</translation>
     </message>
     <message>
-        <source>Recent images</source>
+        <source>Recent Images</source>
         <translation>Zuletzt geöffnete Bilder</translation>
     </message>
     <message>
@@ -1263,11 +1263,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Vorgabedateien</translation>
     </message>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <source>Sorry, this file type is not supported. Please try again.</source>
         <translation>Dieser Dateityp wird leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>Sorry, but type of these files are not supported. Please, try again.</source>
+        <source>Sorry, these file types are not supported. Please try again.</source>
         <translation>Diese Dateitypen werden leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
@@ -1319,8 +1319,8 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Warnung</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>Die Datei enthält keine gültigen EXIF-Daten</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>Die Datei enthält keine gültigen EXIF-Daten.</translation>
     </message>
     <message>
         <source>Please launch the plug-in from
@@ -1338,11 +1338,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>The path names no file but a folder, pipe or device.</source>
-        <translation>Der Pfad benennt keine Datei, sondern einen Ordner, eine Pipe oder ein Gerät.</translation>
+        <translation>Der Pfad verweist nicht auf eine Datei, sondern auf einen Ordner, eine Pipe oder ein Gerät.</translation>
     </message>
     <message>
         <source>The path is a loop of symbolic links.</source>
-        <translation>Der Pfad ist eine Schleife symbolischer Verknüpfungen.</translation>
+        <translation>Der Pfad enthält eine Schleife aus symbolischen Links.</translation>
     </message>
     <message>
         <source>The picture is too large to be opened.</source>
@@ -1405,6 +1405,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and its shortcut key (%2)</comment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1690,7 +1695,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>200 %</translation>
     </message>
     <message>
-        <source>Display only tools actions</source>
+        <source>Show only while using tools</source>
         <translation>Nur bei Werkzeugaktionen anzeigen</translation>
     </message>
 </context>
@@ -1732,7 +1737,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Stärke für „Natürlich“</translation>
     </message>
     <message>
-        <source>Display image size / Unit</source>
+        <source>Show image size</source>
         <translation>Bildgröße anzeigen</translation>
     </message>
     <message>

@@ -37,8 +37,8 @@
         <translation>The image does not name the camera that took it.</translation>
     </message>
     <message>
-        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>The image does not name its lens, and the camera %1 is not one with a built-in lens.</translation>
+        <source>The image does not name its lens, and the module database knows no lens for the camera %1.</source>
+        <translation>The image does not name its lens, and the module database knows no lens for the camera %1.</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
@@ -101,15 +101,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>This program cannot open several images at once.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>This program cannot open several images at once.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -172,8 +172,8 @@
         <translation>Save File As</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
+        <translation>Photoshop has closed unexpectedly. Would you like to save the image to a file?</translation>
     </message>
     <message>
         <source>The open tool's change has not been applied. Do you want to apply it?</source>
@@ -203,8 +203,8 @@
         <translation>None of the above (correction won't be applied)</translation>
     </message>
     <message>
-        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
-        <translation>Caf module can not be saved on your disk. Please check if you have free space.</translation>
+        <source>The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space.</source>
+        <translation>The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -245,8 +245,8 @@
 <context>
     <name>CCheckForUpdateManager</name>
     <message>
-        <source>Check for update error: %1</source>
-        <translation>Check for update error: %1</translation>
+        <source>The check for updates failed: %1</source>
+        <translation>The check for updates failed: %1</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
@@ -399,16 +399,16 @@
         <translation>Open original image</translation>
     </message>
     <message>
-        <source>No Zyx Optical module is available to correct this image.</source>
-        <translation>No Zyx Optical module is available to correct this image.</translation>
+        <source>No Zyx Optical Module is available to correct this image.</source>
+        <translation>No Zyx Optical Module is available to correct this image.</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <source>The Zyx Optical module for this image must be updated.</source>
-        <translation>The Zyx Optical module for this image must be updated.</translation>
+        <source>The Zyx Optical Module for this image must be updated.</source>
+        <translation>The Zyx Optical Module for this image must be updated.</translation>
     </message>
     <message>
         <source>Update module</source>
@@ -489,8 +489,8 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation>Ok</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <source>JPEG Options</source>
@@ -512,15 +512,15 @@
         <translation>Error</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>File does not contain any valid EXIF data</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>The file does not contain any valid EXIF data.</translation>
     </message>
 </context>
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>Sorry, but this file type is not supported. Please, try again.</translation>
+        <source>Sorry, this file type is not supported. Please try again.</source>
+        <translation>Sorry, this file type is not supported. Please try again.</translation>
     </message>
     <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
@@ -618,16 +618,16 @@
         <translation>Full</translation>
     </message>
     <message>
-        <source>Force vertical parallel</source>
-        <translation>Force vertical parallel</translation>
+        <source>Make vertical lines parallel</source>
+        <translation>Make vertical lines parallel</translation>
     </message>
     <message>
-        <source>Force horizontal parallel</source>
-        <translation>Force horizontal parallel</translation>
+        <source>Make horizontal lines parallel</source>
+        <translation>Make horizontal lines parallel</translation>
     </message>
     <message>
-        <source>Force Rectangle</source>
-        <translation>Force Rectangle</translation>
+        <source>Make a rectangle</source>
+        <translation>Make a rectangle</translation>
     </message>
     <message>
         <source>8 points</source>
@@ -671,16 +671,16 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Sorry but this application doesn't support opening multiply images</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>This program cannot open several images at once.</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>Sorry, file could not be opened</translation>
+        <source>The file could not be opened.</source>
+        <translation>The file could not be opened.</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
-        <translation>Photoshop has been crashed. Would you like to save image to the file?</translation>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
+        <translation>Photoshop has closed unexpectedly. Would you like to save the image to a file?</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -711,20 +711,20 @@
         <translation>Take snapshot</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
-        <translation>Show Grid overlay</translation>
+        <source>Show Grid Overlay</source>
+        <translation>Show Grid Overlay</translation>
     </message>
     <message>
-        <source>Hide Grid overlay</source>
-        <translation>Hide Grid overlay</translation>
+        <source>Hide Grid Overlay</source>
+        <translation>Hide Grid Overlay</translation>
     </message>
     <message>
         <source>Activate crop tool</source>
         <translation>Activate crop tool</translation>
     </message>
     <message>
-        <source>All your corrections will be reset. Do you want to rotate image?</source>
-        <translation>All your corrections will be reset. Do you want to rotate image?</translation>
+        <source>All your corrections will be reset. Do you want to rotate the image?</source>
+        <translation>All your corrections will be reset. Do you want to rotate the image?</translation>
     </message>
     <message>
         <source>Image is rotated to Left</source>
@@ -767,8 +767,8 @@
         <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
     </message>
     <message>
-        <source>Perspective correction cannot be applied from current anchor points location</source>
-        <translation>Perspective correction cannot be applied from current anchor points location</translation>
+        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <translation>The perspective correction cannot be applied from the anchor points' current positions.</translation>
     </message>
     <message>
         <source>Recording settings</source>
@@ -779,8 +779,8 @@
         <translation>Recalling settings</translation>
     </message>
     <message>
-        <source>File path is empty</source>
-        <translation>File path is empty</translation>
+        <source>The file path is empty.</source>
+        <translation>The file path is empty.</translation>
     </message>
     <message>
         <source>The file could not be saved.</source>
@@ -1043,8 +1043,8 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>Fit</translation>
     </message>
     <message>
-        <source>Fit to screen</source>
-        <translation>Fit to screen</translation>
+        <source>Fit to view</source>
+        <translation>Fit to view</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -1079,20 +1079,20 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>H&amp;ide Loupe</translation>
     </message>
     <message>
-        <source>&amp;Online user guide</source>
-        <translation>&amp;Online user guide</translation>
+        <source>&amp;Online User Guide</source>
+        <translation>&amp;Online User Guide</translation>
     </message>
     <message>
-        <source>&amp;Getting started...</source>
-        <translation>&amp;Getting started...</translation>
+        <source>&amp;Getting Started...</source>
+        <translation>&amp;Getting Started...</translation>
     </message>
     <message>
-        <source>&amp;Check for updates...</source>
-        <translation>&amp;Check for updates...</translation>
+        <source>&amp;Check for Updates...</source>
+        <translation>&amp;Check for Updates...</translation>
     </message>
     <message>
-        <source>&amp;Visit web site</source>
-        <translation>&amp;Visit web site</translation>
+        <source>&amp;Visit Web Site</source>
+        <translation>&amp;Visit Web Site</translation>
     </message>
     <message>
         <source>&amp;Exit</source>
@@ -1119,12 +1119,12 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>Hand tool</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
-        <translation>Show Grid overlay</translation>
+        <source>Show Grid Overlay</source>
+        <translation>Show Grid Overlay</translation>
     </message>
     <message>
-        <source>Toggle Grid overlay</source>
-        <translation>Toggle Grid overlay</translation>
+        <source>Toggle grid overlay</source>
+        <translation>Toggle grid overlay</translation>
     </message>
     <message>
         <source>Help</source>
@@ -1163,8 +1163,8 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <source>Recent images</source>
-        <translation>Recent images</translation>
+        <source>Recent Images</source>
+        <translation>Recent Images</translation>
     </message>
     <message>
         <source>Rotate Left</source>
@@ -1263,12 +1263,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Preset files</translation>
     </message>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
-        <translation>Sorry, but this file type is not supported. Please, try again.</translation>
+        <source>Sorry, this file type is not supported. Please try again.</source>
+        <translation>Sorry, this file type is not supported. Please try again.</translation>
     </message>
     <message>
-        <source>Sorry, but type of these files are not supported. Please, try again.</source>
-        <translation>Sorry, but type of these files are not supported. Please, try again.</translation>
+        <source>Sorry, these file types are not supported. Please try again.</source>
+        <translation>Sorry, these file types are not supported. Please try again.</translation>
     </message>
     <message>
         <source>Can't create file with name %1. Try to use another name.</source>
@@ -1319,8 +1319,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Warning</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>File does not contain any valid EXIF data</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>The file does not contain any valid EXIF data.</translation>
     </message>
     <message>
         <source>Please launch the plug-in from
@@ -1405,6 +1405,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1%</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and its shortcut key (%2)</comment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1690,8 +1695,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>200%</translation>
     </message>
     <message>
-        <source>Display only tools actions</source>
-        <translation>Display only tools actions</translation>
+        <source>Show only while using tools</source>
+        <translation>Show only while using tools</translation>
     </message>
 </context>
 <context>
@@ -1732,8 +1737,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Natural Intensity</translation>
     </message>
     <message>
-        <source>Display image size / Unit</source>
-        <translation>Display image size / Unit</translation>
+        <source>Show image size</source>
+        <translation>Show image size</translation>
     </message>
     <message>
         <source>Automatically check for updates every 24h</source>

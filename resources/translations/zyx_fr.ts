@@ -37,8 +37,8 @@
         <translation>Les données de l’image n’indiquent pas l’appareil photo.</translation>
     </message>
     <message>
-        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>Les données de l’image n’indiquent pas l’objectif, et l’appareil photo %1 n’a pas d’objectif intégré.</translation>
+        <source>The image does not name its lens, and the module database knows no lens for the camera %1.</source>
+        <translation>Les données de l’image n’indiquent pas l’objectif, et la base de données des modules ne connaît aucun objectif pour l’appareil photo %1.</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
@@ -101,15 +101,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>Ce programme ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>Ce programme ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -172,7 +172,7 @@
         <translation>Enregistrer le fichier sous</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
         <translation>Photoshop s’est fermé de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
     <message>
@@ -203,8 +203,8 @@
         <translation>Aucun de ces modules (la correction ne sera pas appliquée)</translation>
     </message>
     <message>
-        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
-        <translation>Impossible d’enregistrer le module sur votre disque. Vérifiez qu’il reste suffisamment d’espace libre.</translation>
+        <source>The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space.</source>
+        <translation>Impossible d’enregistrer le Zyx Optical Module sur votre disque. Vérifiez qu’il reste suffisamment d’espace libre.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -245,8 +245,8 @@
 <context>
     <name>CCheckForUpdateManager</name>
     <message>
-        <source>Check for update error: %1</source>
-        <translation>Erreur lors de la recherche de mises à jour : %1</translation>
+        <source>The check for updates failed: %1</source>
+        <translation>La recherche de mises à jour a échoué : %1</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
@@ -261,7 +261,7 @@
     </message>
     <message>
         <source>%1 quit unexpectedly.</source>
-        <translation>%1 a quitté de manière inattendue.</translation>
+        <translation>%1 s’est fermé de manière inattendue.</translation>
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
@@ -399,7 +399,7 @@
         <translation>Ouvrir l’image d’origine</translation>
     </message>
     <message>
-        <source>No Zyx Optical module is available to correct this image.</source>
+        <source>No Zyx Optical Module is available to correct this image.</source>
         <translation>Aucun Zyx Optical Module n’est disponible pour corriger cette image.</translation>
     </message>
     <message>
@@ -407,7 +407,7 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>The Zyx Optical module for this image must be updated.</source>
+        <source>The Zyx Optical Module for this image must be updated.</source>
         <translation>Le Zyx Optical Module de cette image doit être mis à jour.</translation>
     </message>
     <message>
@@ -489,7 +489,7 @@
         <translation>Annuler</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -512,14 +512,14 @@
         <translation>Erreur</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide.</translation>
     </message>
 </context>
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <source>Sorry, this file type is not supported. Please try again.</source>
         <translation>Ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
@@ -618,15 +618,15 @@
         <translation>Complet</translation>
     </message>
     <message>
-        <source>Force vertical parallel</source>
+        <source>Make vertical lines parallel</source>
         <translation>Forcer les verticales parallèles</translation>
     </message>
     <message>
-        <source>Force horizontal parallel</source>
+        <source>Make horizontal lines parallel</source>
         <translation>Forcer les horizontales parallèles</translation>
     </message>
     <message>
-        <source>Force Rectangle</source>
+        <source>Make a rectangle</source>
         <translation>Forcer le rectangle</translation>
     </message>
     <message>
@@ -671,15 +671,15 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>Cette application ne peut pas ouvrir plusieurs images à la fois.</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>Ce programme ne peut pas ouvrir plusieurs images à la fois.</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
+        <source>The file could not be opened.</source>
         <translation>Impossible d’ouvrir le fichier.</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
         <translation>Photoshop s’est fermé de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
     <message>
@@ -711,11 +711,11 @@
         <translation>Prendre un instantané</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
+        <source>Show Grid Overlay</source>
         <translation>Afficher la grille</translation>
     </message>
     <message>
-        <source>Hide Grid overlay</source>
+        <source>Hide Grid Overlay</source>
         <translation>Masquer la grille</translation>
     </message>
     <message>
@@ -723,7 +723,7 @@
         <translation>Activer l’outil de recadrage</translation>
     </message>
     <message>
-        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <source>All your corrections will be reset. Do you want to rotate the image?</source>
         <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l’image ?</translation>
     </message>
     <message>
@@ -767,8 +767,8 @@
         <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n’est probablement pas le fichier image d’origine.</translation>
     </message>
     <message>
-        <source>Perspective correction cannot be applied from current anchor points location</source>
-        <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d’ancrage</translation>
+        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d’ancrage.</translation>
     </message>
     <message>
         <source>Recording settings</source>
@@ -779,7 +779,7 @@
         <translation>Rappel des réglages</translation>
     </message>
     <message>
-        <source>File path is empty</source>
+        <source>The file path is empty.</source>
         <translation>Le chemin du fichier est vide.</translation>
     </message>
     <message>
@@ -1036,15 +1036,15 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     </message>
     <message>
         <source>Zoom to 100%</source>
-        <translation>Zoom à 100 %</translation>
+        <translation>Zoom à 100 %</translation>
     </message>
     <message>
         <source>Fit</source>
         <translation>Ajuster</translation>
     </message>
     <message>
-        <source>Fit to screen</source>
-        <translation>Ajuster à l’écran</translation>
+        <source>Fit to view</source>
+        <translation>Ajuster à la fenêtre</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -1079,19 +1079,19 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>Masquer la &amp;loupe</translation>
     </message>
     <message>
-        <source>&amp;Online user guide</source>
+        <source>&amp;Online User Guide</source>
         <translation>&amp;Guide de l’utilisateur en ligne</translation>
     </message>
     <message>
-        <source>&amp;Getting started...</source>
+        <source>&amp;Getting Started...</source>
         <translation>Prise en &amp;main…</translation>
     </message>
     <message>
-        <source>&amp;Check for updates...</source>
+        <source>&amp;Check for Updates...</source>
         <translation>&amp;Rechercher des mises à jour…</translation>
     </message>
     <message>
-        <source>&amp;Visit web site</source>
+        <source>&amp;Visit Web Site</source>
         <translation>&amp;Visiter le site web</translation>
     </message>
     <message>
@@ -1119,11 +1119,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>Outil main</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
+        <source>Show Grid Overlay</source>
         <translation>Afficher la grille</translation>
     </message>
     <message>
-        <source>Toggle Grid overlay</source>
+        <source>Toggle grid overlay</source>
         <translation>Afficher/masquer la grille</translation>
     </message>
     <message>
@@ -1163,7 +1163,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <source>Recent images</source>
+        <source>Recent Images</source>
         <translation>Images récentes</translation>
     </message>
     <message>
@@ -1263,11 +1263,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Fichiers de préréglages</translation>
     </message>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <source>Sorry, this file type is not supported. Please try again.</source>
         <translation>Ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
-        <source>Sorry, but type of these files are not supported. Please, try again.</source>
+        <source>Sorry, these file types are not supported. Please try again.</source>
         <translation>Ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
     </message>
     <message>
@@ -1319,8 +1319,8 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>Le fichier ne contient aucune donnée EXIF valide</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>Le fichier ne contient aucune donnée EXIF valide.</translation>
     </message>
     <message>
         <source>Please launch the plug-in from
@@ -1405,6 +1405,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and its shortcut key (%2)</comment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1683,15 +1688,15 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>100%</source>
-        <translation>100 %</translation>
+        <translation>100 %</translation>
     </message>
     <message>
         <source>200%</source>
-        <translation>200 %</translation>
+        <translation>200 %</translation>
     </message>
     <message>
-        <source>Display only tools actions</source>
-        <translation>N’afficher que pendant l’usage des outils</translation>
+        <source>Show only while using tools</source>
+        <translation>N’afficher que pendant l’utilisation des outils</translation>
     </message>
 </context>
 <context>
@@ -1732,7 +1737,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Intensité « Naturel »</translation>
     </message>
     <message>
-        <source>Display image size / Unit</source>
+        <source>Show image size</source>
         <translation>Afficher la taille de l’image</translation>
     </message>
     <message>

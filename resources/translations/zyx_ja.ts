@@ -37,8 +37,8 @@
         <translation>こ⁠の画⁠像⁠に⁠は撮⁠影⁠し⁠たカ⁠メ⁠ラ⁠の情⁠報⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
-        <source>The image does not name its lens, and the camera %1 is not one with a built-in lens.</source>
-        <translation>こ⁠の画⁠像⁠に⁠はレ⁠ン⁠ズ⁠の情⁠報⁠が⁠な⁠く⁠、カ⁠メ⁠ラ %1 はレ⁠ン⁠ズ⁠一⁠体⁠型⁠で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
+        <source>The image does not name its lens, and the module database knows no lens for the camera %1.</source>
+        <translation>こ⁠の画⁠像⁠に⁠はレ⁠ン⁠ズ⁠の情⁠報⁠がな⁠く⁠、モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠に⁠はカ⁠メ⁠ラ %1 のレ⁠ン⁠ズ⁠が登⁠録⁠さ⁠れ⁠てい⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
@@ -46,7 +46,7 @@
     </message>
     <message>
         <source>The lens %1 is not calibrated at %2 mm.</source>
-        <translation>レ⁠ン⁠ズ %1 は %2 mm で⁠はキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ン⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>レ⁠ン⁠ズ %1 は %2mm で⁠はキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ンさ⁠れ⁠てい⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
@@ -101,15 +101,15 @@
 <context>
     <name>CApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>こ⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠くこ⁠と⁠はで⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
 </context>
 <context>
     <name>CBaseApplication</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>こ⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠くこ⁠と⁠はで⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -172,7 +172,7 @@
         <translation>名前を付けて保存</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
         <translation>Photoshop が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。画⁠像⁠をフ⁠ァ⁠イ⁠ル⁠に保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
@@ -203,8 +203,8 @@
         <translation>該当なし（補正は適用されません）</translation>
     </message>
     <message>
-        <source>Caf module can not be saved on your disk. Please check if you have free space.</source>
-        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠をデ⁠ィ⁠ス⁠ク⁠に保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠。空⁠き⁠容⁠量⁠が十⁠分⁠に⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <source>The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space.</source>
+        <translation>Zyx Optical Module をデ⁠ィ⁠ス⁠ク⁠に保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠。空⁠き⁠容⁠量⁠が十⁠分⁠にあ⁠る⁠か確⁠認⁠し⁠てく⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -245,8 +245,8 @@
 <context>
     <name>CCheckForUpdateManager</name>
     <message>
-        <source>Check for update error: %1</source>
-        <translation>アップデートの確認中にエラーが発生しました：%1</translation>
+        <source>The check for updates failed: %1</source>
+        <translation>ア⁠ッ⁠プ⁠デ⁠ー⁠ト⁠を確⁠認で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠：⁠%1</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>
@@ -265,7 +265,7 @@
     </message>
     <message>
         <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>クラッシュに関するレポートを作成しました。Zyx Labs に送信していただくと、不具合の原因究明と修正に役立ちます。レポートにはクラッシュ時のプログラムの状態が記録されており、お客様の写真は含まれません。「⁠レ⁠ポ⁠ー⁠ト⁠を⁠送⁠信⁠」をクリックしない限り、何も送信されません。</translation>
+        <translation>ク⁠ラ⁠ッ⁠シ⁠ュ⁠に関⁠す⁠るレ⁠ポ⁠ー⁠ト⁠を作⁠成⁠し⁠ま⁠し⁠た⁠。Zyx Labs に送⁠信⁠し⁠てい⁠た⁠だ⁠く⁠と⁠、不⁠具⁠合⁠の原⁠因⁠究⁠明⁠と修⁠正⁠に役⁠立⁠ち⁠ま⁠す⁠。レ⁠ポ⁠ー⁠ト⁠に⁠はク⁠ラ⁠ッ⁠シ⁠ュ⁠時⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠の状⁠態⁠が記⁠録⁠さ⁠れ⁠て⁠お⁠り⁠、お⁠客⁠様⁠の写⁠真⁠は含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。「⁠レ⁠ポ⁠ー⁠ト⁠を⁠送⁠信⁠」⁠をク⁠リ⁠ッ⁠ク⁠し⁠な⁠い限⁠り⁠、何⁠も送⁠信⁠さ⁠れ⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -331,7 +331,7 @@
     </message>
     <message>
         <source>Crop (C)</source>
-        <translation>切り抜き (C)</translation>
+        <translation>切り抜き（C）</translation>
     </message>
     <message>
         <source>Correction</source>
@@ -399,7 +399,7 @@
         <translation>元の画像を開く</translation>
     </message>
     <message>
-        <source>No Zyx Optical module is available to correct this image.</source>
+        <source>No Zyx Optical Module is available to correct this image.</source>
         <translation>こ⁠の画⁠像⁠を補⁠正⁠で⁠き⁠る Zyx Optical Module は⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -407,7 +407,7 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>The Zyx Optical module for this image must be updated.</source>
+        <source>The Zyx Optical Module for this image must be updated.</source>
         <translation>こ⁠の画⁠像⁠用⁠の Zyx Optical Module を更⁠新⁠す⁠る必⁠要⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
@@ -489,7 +489,7 @@
         <translation>キャンセル</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -512,14 +512,14 @@
         <translation>エラー</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>このファイルには有効な EXIF データがありません</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>こ⁠のフ⁠ァ⁠イ⁠ル⁠に⁠は有⁠効⁠な EXIF デ⁠ー⁠タ⁠があ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
 </context>
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <source>Sorry, this file type is not supported. Please try again.</source>
         <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
@@ -618,15 +618,15 @@
         <translation>最大</translation>
     </message>
     <message>
-        <source>Force vertical parallel</source>
+        <source>Make vertical lines parallel</source>
         <translation>垂直線を平行にする</translation>
     </message>
     <message>
-        <source>Force horizontal parallel</source>
+        <source>Make horizontal lines parallel</source>
         <translation>水平線を平行にする</translation>
     </message>
     <message>
-        <source>Force Rectangle</source>
+        <source>Make a rectangle</source>
         <translation>長方形にする</translation>
     </message>
     <message>
@@ -671,15 +671,15 @@
 <context>
     <name>CMainWindow</name>
     <message>
-        <source>Sorry but this application doesn't support opening multiply images</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠く⁠こ⁠と⁠は⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+        <source>This program cannot open several images at once.</source>
+        <translation>こ⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠で⁠は複⁠数⁠の画⁠像⁠を同⁠時⁠に開⁠くこ⁠と⁠はで⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
-        <source>Sorry, file could not be opened</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+        <source>The file could not be opened.</source>
+        <translation>フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>Photoshop has been crashed. Would you like to save image to the file?</source>
+        <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
         <translation>Photoshop が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。画⁠像⁠をフ⁠ァ⁠イ⁠ル⁠に保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
@@ -711,11 +711,11 @@
         <translation>スナップショットを作成</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
+        <source>Show Grid Overlay</source>
         <translation>グリッドを表示</translation>
     </message>
     <message>
-        <source>Hide Grid overlay</source>
+        <source>Hide Grid Overlay</source>
         <translation>グリッドを非表示</translation>
     </message>
     <message>
@@ -723,7 +723,7 @@
         <translation>切り抜きツールを有効にする</translation>
     </message>
     <message>
-        <source>All your corrections will be reset. Do you want to rotate image?</source>
+        <source>All your corrections will be reset. Do you want to rotate the image?</source>
         <translation>す⁠べ⁠て⁠の補⁠正⁠がリ⁠セ⁠ッ⁠ト⁠さ⁠れ⁠ま⁠す⁠。画⁠像⁠を回⁠転⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
@@ -767,8 +767,8 @@
         <translation>Zyx Orthix は⁠こ⁠のフ⁠ァ⁠イ⁠ル⁠に必⁠要⁠な EXIF デ⁠ー⁠タ⁠を見⁠つ⁠け⁠ら⁠れ⁠ま⁠せ⁠ん⁠。元⁠の画⁠像⁠フ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠い可⁠能⁠性⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
-        <source>Perspective correction cannot be applied from current anchor points location</source>
-        <translation>現在のアンカーポイントの位置では遠近補正を適用できません</translation>
+        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <translation>現⁠在⁠のア⁠ン⁠カ⁠ー⁠ポ⁠イ⁠ン⁠ト⁠の位⁠置⁠で⁠は遠⁠近⁠補⁠正⁠を適⁠用⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Recording settings</source>
@@ -779,7 +779,7 @@
         <translation>設定を呼び出しています</translation>
     </message>
     <message>
-        <source>File path is empty</source>
+        <source>The file path is empty.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠のパ⁠ス⁠が指⁠定⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -1043,8 +1043,8 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>全体表示</translation>
     </message>
     <message>
-        <source>Fit to screen</source>
-        <translation>画面に合わせる</translation>
+        <source>Fit to view</source>
+        <translation>全体表示</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
@@ -1079,19 +1079,19 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>ルーペを非表示(&amp;I)</translation>
     </message>
     <message>
-        <source>&amp;Online user guide</source>
+        <source>&amp;Online User Guide</source>
         <translation>オンラインユーザーガイド(&amp;O)</translation>
     </message>
     <message>
-        <source>&amp;Getting started...</source>
+        <source>&amp;Getting Started...</source>
         <translation>はじめに(&amp;G)…</translation>
     </message>
     <message>
-        <source>&amp;Check for updates...</source>
+        <source>&amp;Check for Updates...</source>
         <translation>アップデートを確認(&amp;C)…</translation>
     </message>
     <message>
-        <source>&amp;Visit web site</source>
+        <source>&amp;Visit Web Site</source>
         <translation>Web サイトを表示(&amp;V)</translation>
     </message>
     <message>
@@ -1119,11 +1119,11 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>手のひらツール</translation>
     </message>
     <message>
-        <source>Show Grid overlay</source>
+        <source>Show Grid Overlay</source>
         <translation>グリッドを表示</translation>
     </message>
     <message>
-        <source>Toggle Grid overlay</source>
+        <source>Toggle grid overlay</source>
         <translation>グリッドの表示/非表示</translation>
     </message>
     <message>
@@ -1163,7 +1163,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>閉じる(&amp;C)</translation>
     </message>
     <message>
-        <source>Recent images</source>
+        <source>Recent Images</source>
         <translation>最近使った画像</translation>
     </message>
     <message>
@@ -1204,7 +1204,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Visualization</source>
-        <translation>表示</translation>
+        <translation>ルーペ</translation>
     </message>
 </context>
 <context>
@@ -1240,7 +1240,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
     </message>
     <message>
         <source>Unhandled exception. Program will be closed.</source>
-        <translation>処理されない例外が発生したため、Zyx Orthix 2 を終了します。</translation>
+        <translation>処⁠理⁠さ⁠れ⁠な⁠い例⁠外⁠が発⁠生⁠し⁠た⁠た⁠め⁠、Zyx Orthix 2 を終⁠了⁠し⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>JPEG Image files</source>
@@ -1263,11 +1263,11 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>プリセットファイル</translation>
     </message>
     <message>
-        <source>Sorry, but this file type is not supported. Please, try again.</source>
+        <source>Sorry, this file type is not supported. Please try again.</source>
         <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
-        <source>Sorry, but type of these files are not supported. Please, try again.</source>
+        <source>Sorry, these file types are not supported. Please try again.</source>
         <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠れ⁠ら⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
@@ -1319,8 +1319,8 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>警告</translation>
     </message>
     <message>
-        <source>File does not contain any valid EXIF data</source>
-        <translation>ファイルに有効な EXIF データがありません</translation>
+        <source>The file does not contain any valid EXIF data.</source>
+        <translation>こ⁠のフ⁠ァ⁠イ⁠ル⁠に⁠は有⁠効⁠な EXIF デ⁠ー⁠タ⁠があ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>Please launch the plug-in from
@@ -1342,19 +1342,19 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
     </message>
     <message>
         <source>The path is a loop of symbolic links.</source>
-        <translation>このパスはシンボリックリンクのループです。</translation>
+        <translation>こ⁠のパ⁠ス⁠はシ⁠ン⁠ボ⁠リ⁠ッ⁠ク⁠リ⁠ン⁠ク⁠のル⁠ー⁠プ⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The picture is too large to be opened.</source>
-        <translation>画像が大きすぎるため開けません。</translation>
+        <translation>画⁠像⁠が大⁠き⁠す⁠ぎ⁠る⁠た⁠め開⁠け⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>There is not enough memory to open the picture.</source>
-        <translation>画像を開くためのメモリが足りません。</translation>
+        <translation>画⁠像⁠を開⁠く⁠た⁠め⁠のメ⁠モ⁠リ⁠が足⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The opening was cancelled.</source>
-        <translation>開く操作はキャンセルされました。</translation>
+        <translation>開⁠く操⁠作⁠はキ⁠ャ⁠ン⁠セ⁠ルさ⁠れ⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>Grey and CMYK pictures are not supported.</source>
@@ -1405,6 +1405,11 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1%</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a tool tip (%1) and its shortcut key (%2)</comment>
+        <translation>%1（%2）</translation>
     </message>
 </context>
 <context>
@@ -1527,7 +1532,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
 %n image(s) could not be processed.</source>
         <translation>
             <numerusform>
-%n枚の画像を処理できませんでした。</numerusform>
+%n⁠枚⁠の画⁠像⁠を処⁠理で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</numerusform>
         </translation>
     </message>
     <message>
@@ -1655,7 +1660,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 および %1 ロゴは Zyx Labs の商標です。その他の商標は、そ⁠れ⁠ぞ⁠れ⁠の⁠所⁠有⁠者に帰属します。&lt;/p&gt;&lt;p&gt;Zyx Labs の製品は特許によって保護されています：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 お⁠よ⁠び %1 ロ⁠ゴ⁠は Zyx Labs の商⁠標⁠で⁠す⁠。そ⁠の⁠他⁠の商⁠標⁠は⁠、そ⁠れ⁠ぞ⁠れ⁠の所⁠有⁠者⁠に帰⁠属⁠し⁠ま⁠す⁠。&lt;/p&gt;&lt;p&gt;Zyx Labs の製⁠品⁠は特⁠許⁠によ⁠っ⁠て保⁠護⁠さ⁠れ⁠て⁠い⁠ま⁠す⁠：&lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1684,7 +1689,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>200%</translation>
     </message>
     <message>
-        <source>Display only tools actions</source>
+        <source>Show only while using tools</source>
         <translation>ツール操作中のみ表示</translation>
     </message>
 </context>
@@ -1726,7 +1731,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>「⁠自⁠然⁠」の強度</translation>
     </message>
     <message>
-        <source>Display image size / Unit</source>
+        <source>Show image size</source>
         <translation>画像サイズを表示</translation>
     </message>
     <message>

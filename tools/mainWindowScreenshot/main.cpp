@@ -2,7 +2,9 @@
 // screen: the window with the photograph, the settings dock's title bar, the before/after pair with
 // every correction palette unfolded in the settings column, the same with the automatic distortion
 // correction switched on in its palette (with a picture of that palette alone), full screen, the
-// volume palette with its sliders shown, and the perspective palette's rectangle tool with its pane;
+// volume palette with its sliders shown, the correction column scrolled to its end, the tool bar's tool
+// tips for Open and Save As, the perspective palette's rectangle tool with its pane, the window at its
+// first size (1000 × 846) with the crop tool's pane;
 // and the icon the window carries. With "lightroom" the program runs for the photo-library application
 // instead: the window and its bottom bar. A language number sets the user's stored language first.
 //   mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
@@ -23,6 +25,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
+#include <QToolBar>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -157,6 +161,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no crop palette\n");
         ok = false;
     }
+    // The correction column scrolled as far as it goes: its last palette's last control in view.
+    window->form().scrollArea->verticalScrollBar()->setValue(window->form().scrollArea->verticalScrollBar()->maximum());
+    settle(engine);
+    ok = shoot(outDir + QStringLiteral("/correction-column-end.png"), screenArea(window->form().dockWidgetSettings)) && ok;
+    window->form().scrollArea->verticalScrollBar()->setValue(0);
+    settle(engine);
+    // The tool bar's tool tips for Open and Save As, as hovering shows them.
+    for (QAction* action : {window->form().actionToolBarOpen, window->form().actionToolBarSaveAs}) {
+        QWidget* button = window->form().toolBar->widgetForAction(action);
+        if (!button)
+            continue;
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        QToolTip::showText(at, action->toolTip(), button);
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/tooltip-%1.png").arg(action->objectName()),
+                   QRect(at - QPoint(60, 30), QSize(360, 90)))
+            && ok;
+        QToolTip::hideText();
+    }
     // The perspective palette with its rectangle tool chosen: the palette and the tool's pane.
     QWidget* perspective = window->findChild<QWidget*>(QStringLiteral("KeystoningPane"));
     auto* rectangle = perspective ? perspective->findChild<QAbstractButton*>(QStringLiteral("rectTool")) : nullptr;
@@ -166,6 +189,19 @@ int main(int argc, char** argv)
         ok = shoot(outDir + QStringLiteral("/perspective-tool.png")) && ok;
     } else {
         std::fprintf(stderr, "no perspective palette\n");
+        ok = false;
+    }
+    // The window at its first size with the crop tool open: the tool pane under the view and the column.
+    if (rectangle)
+        rectangle->click();
+    settle(engine);
+    window->setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft(), QSize(1000, 846)));
+    if (auto* cropTool = window->findChild<QAbstractButton*>(QStringLiteral("cropTool"))) {
+        cropTool->click();
+        settle(engine);
+        ok = shoot(outDir + QStringLiteral("/first-size-crop-tool.png"), window->frameGeometry()) && ok;
+    } else {
+        std::fprintf(stderr, "no crop tool\n");
         ok = false;
     }
     return ok ? 0 : 1;

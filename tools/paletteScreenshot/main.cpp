@@ -1,9 +1,10 @@
 // Opens a photograph, shows the settings column with the distortion, volume-deformation and horizon
 // panels and saves a picture of each palette in its typical states, and of the horizon tool pane.
-//   paletteScreenshot PHOTO OUT_FOLDER
-// The distortion palette is shown twice: over a copy of the photograph whose EXIF data name a camera
-// without a calibrated lens (the palette says why) and over the photograph itself, whose EXIF data name
-// a calibrated camera and lens (automatic correction on).
+//   paletteScreenshot PHOTO OUT_FOLDER [LANGUAGE-NUMBER]
+// The distortion palette is shown twice: over a copy of the photograph whose EXIF data name a phone's body
+// and no lens, which the module database knows no lens for (the palette says why), and over the
+// photograph itself, whose EXIF data name a calibrated camera and lens (automatic correction on). A
+// language number shows the palettes in that language.
 
 #include "AnamorphosisCorrection.h"
 #include "CProcessEngine.h"
@@ -16,6 +17,9 @@
 #include "cafModulesManager.h"
 #include "correctionModuleHost.h"
 #include "testSupport.h"
+#include "languageSupport/languageManager.h"
+#include "utilsDll/interfaceHelpers.h"
+#include "utilsDll/settings.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -53,7 +57,8 @@ void click(QWidget* parent, const char* name)
         std::fprintf(stderr, "no %s\n", name);
 }
 
-// A copy of the photograph as a camera without a lens of the module database would write it.
+// A copy of the photograph as a phone would write it: its body, no lens (the lens is built in), and a
+// body the module database knows no lens for.
 QString uncalibratedCopy(const QString& photo, const QString& folder)
 {
     const QString copy = QDir(folder).filePath(QStringLiteral("uncalibrated-copy.jpg"));
@@ -64,8 +69,8 @@ QString uncalibratedCopy(const QString& photo, const QString& folder)
         auto image = Exiv2::ImageFactory::open(copy.toStdString());
         image->readMetadata();
         Exiv2::ExifData& exif = image->exifData();
-        exif["Exif.Image.Make"] = std::string("Zyx Labs");
-        exif["Exif.Image.Model"] = std::string("Sample Camera 24");
+        exif["Exif.Image.Make"] = std::string("Nokia");
+        exif["Exif.Image.Model"] = std::string("N9");
         exif["Exif.Image.Software"] = std::string("Firmware 1.2.3");
         const auto lens = exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel"));
         if (lens != exif.end())
@@ -89,11 +94,15 @@ bool save(QWidget* widget, const QString& folder, const QString& name)
 
 int main(int argc, char** argv)
 {
-    CApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: paletteScreenshot PHOTO OUT_FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: paletteScreenshot PHOTO OUT_FOLDER [LANGUAGE-NUMBER]\n");
         return 2;
     }
+    if (argc == 4)
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), QString::fromLocal8Bit(argv[3]).toUInt());
+    int appArgc = 1;
+    CApplication app(appArgc, argv);
+    ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();
     CBaseApplication::initializeEngine();
     auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
     CAFModulesManager::initialize();
@@ -118,7 +127,9 @@ int main(int argc, char** argv)
     undo->addSerializable(host);
 
     CSettingsWidget column;
-    column.setStyleSheet(readSheet(QStringLiteral(ZYX_PREVIEW_SHEET)) + readSheet(QStringLiteral(":/qss/custom.qss")));
+    // The preview's backdrop, then the product sheet with the language's additions, as a window has them.
+    column.setStyleSheet(readSheet(QStringLiteral(ZYX_PREVIEW_SHEET)));
+    ZYX_zox2::setCustomStyleSheet(&column, true);
     column.addCorrectionModules(host->correctionModules(), host);
     column.resize(300, 900);
     column.show();

@@ -1,9 +1,9 @@
 // zyxdialogshots OUTDIR [LANGUAGE-NUMBER]
 // Starts in the given language (1033 English, 1031 German, 1036 French, 1041 Japanese; the number is
 // stored in the settings store, so run it with ZOX2_HOME pointing at a scratch folder), shows the
-// about box, a warning without a parent, a failed save, a save question and the Save As dialog over a
-// folder of pictures, and writes about.png, warning.png, failed-save.png, message.png and save-as.png
-// taken from the screen.
+// about box, a warning without a parent, a failed save, a failed update check, a save question and the
+// Save As dialog over a folder of pictures, and writes about.png, warning.png, failed-save.png,
+// update-error.png, message.png and save-as.png taken from the screen.
 
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/messageBox.h>
@@ -83,13 +83,21 @@ int main(int argc, char** argv)
     // A warning with no window of ours below it.
     shootNextBox(out.filePath(QStringLiteral("warning.png")));
     CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
-                         QCoreApplication::translate("CMainWindow", "Sorry, file could not be opened"));
+                         QCoreApplication::translate("CMainWindow", "The file could not be opened."));
 
     // A save that failed for a known reason, as the main window words it.
     shootNextBox(out.filePath(QStringLiteral("failed-save.png")));
     CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
                          QCoreApplication::translate("CMainWindow", "The file could not be saved.") + QStringLiteral("\n\n")
                              + QCoreApplication::translate("QObject", "There is no space left on the disk."));
+
+    // The update check that found no server, as the update checker words it, with Qt's own words for the
+    // network's answer.
+    shootNextBox(out.filePath(QStringLiteral("update-error.png")));
+    CMessageBox::critical(nullptr, QStringLiteral("Zyx Orthix 2"),
+                          plainMessageText(QCoreApplication::translate("CCheckForUpdateManager", "The check for updates failed: %1")
+                                               .arg(keptWhole(QCoreApplication::translate("QHttp", "Host %1 not found")
+                                                                  .arg(QStringLiteral("updates.zyxlabs.com"))))));
 
     shootNextBox(out.filePath(QStringLiteral("message.png")));
     CMessageBox::saveDiscardCancelMessage(

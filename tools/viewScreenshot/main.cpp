@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     window.initialView()->showGridOverlay(true);
     window.resultView()->showGridOverlay(true);
 
-    // The loupe follows the pointer ("Display only tools actions" off).
+    // The loupe follows the pointer ("Show only while using tools" off).
     window.loupe()->form().checkBoxAdvancedMode->setChecked(false);
     // The pointer over a window corner of the corrected image, then out of the view: the loupe asks for
     // that place at full resolution.

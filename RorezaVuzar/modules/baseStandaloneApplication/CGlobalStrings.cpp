@@ -54,8 +54,8 @@ CGlobalStrings::CGlobalStrings()
         filter(QObject::tr("Image files"), jpg + QLatin1Char(' ') + tiff + QLatin1Char(' ') + raw);
     m_presetFileFilter = filter(QObject::tr("Preset files"), QStringLiteral("*.preset"));
     m_savedFileNameSuffix = QStringLiteral("_ZyxPE");
-    m_notSupportString = QObject::tr("Sorry, but this file type is not supported. Please, try again.");
-    m_notSupportManyString = QObject::tr("Sorry, but type of these files are not supported. Please, try again.");
+    m_notSupportString = QObject::tr("Sorry, this file type is not supported. Please try again.");
+    m_notSupportManyString = QObject::tr("Sorry, these file types are not supported. Please try again.");
     m_cannotCreateFileString = QObject::tr("Can't create file with name %1. Try to use another name.");
     m_fileExistsString = QObject::tr("The following file already exists:%1Do you want to overwrite it?");
     m_exportAllPresetsString = QObject::tr("Export all presets");

@@ -157,7 +157,7 @@ int CBaseMainWindow::saveImageBeforeClosingInImageEditor()
     }
     // The image editor has gone: offer to keep the result in a file instead.
     const int answer = ZYX_zox2::CMessageBox::yesNoMessage(
-        this, g_appTitle, tr("Photoshop has been crashed. Would you like to save image to the file?"), QMessageBox::No);
+        this, g_appTitle, tr("Photoshop has closed unexpectedly. Would you like to save the image to a file?"), QMessageBox::No);
     if (answer == QMessageBox::Yes && !saveOpenedFileAs(-1))
         return QMessageBox::Cancel;
     setImageSaved(false);

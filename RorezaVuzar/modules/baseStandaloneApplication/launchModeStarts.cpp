@@ -70,6 +70,6 @@ CBaseApplication::AppInitCode CBaseApplication::initializeLR(const StringsMap& p
 CBaseApplication::AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
 {
     qDebug("Lightroom edit in... for multiple files");
-    ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle, tr("Sorry but this application doesn't support opening multiply images"));
+    ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle, tr("This program cannot open several images at once."));
     return eInitFailed;
 }

@@ -372,7 +372,10 @@ QString CAFModulesManager::noMatchReason() const
     case Zyx::MatchFailure::NoCamera:
         return tr("The image does not name the camera that took it.");
     case Zyx::MatchFailure::UnnamedLens:
-        return tr("The image does not name its lens, and the camera %1 is not one with a built-in lens.").arg(camera);
+        // The database fits no module to the body alone. Said without guessing why: a phone's built-in lens
+        // and an unnamed interchangeable lens look alike here.
+        return tr("The image does not name its lens, and the module database knows no lens for the camera %1.")
+            .arg(camera);
     case Zyx::MatchFailure::UnknownLens:
         return tr("The module database has no calibration of the lens %1.").arg(lens);
     case Zyx::MatchFailure::FocalOutOfRange:

@@ -121,7 +121,7 @@ bool CalibrationModuleLoader::validateImage(Zyx::CalibrationModule* module)
         if (ok)
             break;
         ZYX_zox2::CMessageBox::warning(QApplication::activeWindow(), QObject::tr("Warning"),
-                                       QObject::tr("File does not contain any valid EXIF data"), QMessageBox::Ok);
+                                       QObject::tr("The file does not contain any valid EXIF data."), QMessageBox::Ok);
     }
     return ok;
 }

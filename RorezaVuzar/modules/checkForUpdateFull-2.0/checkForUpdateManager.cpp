@@ -173,7 +173,7 @@ void CCheckForUpdateManager::onCheckForUpdateRequestCompleted(SCheckForUpdateDat
         if (dialog.exec() == QDialog::Accepted)
             QDesktopServices::openUrl(downloadUrl);
     } else if (!data.errorString.isEmpty()) {
-        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, ZYX_zox2::plainMessageText(tr("Check for update error: %1").arg(data.errorString)),
+        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, ZYX_zox2::plainMessageText(tr("The check for updates failed: %1").arg(ZYX_zox2::keptWhole(data.errorString))),
                                         QMessageBox::Ok, QMessageBox::NoButton);
     } else {
         ZYX_zox2::CMessageBox::information(m_parentWidget, g_appTitle,

@@ -1,6 +1,6 @@
 #pragma once
 // The loupe panel's form: header with the expand box, title and zoom choice; the loupe view in its
-// frame; the "Display only tools actions" box.
+// frame; the "Show only while using tools" box.
 
 #include "loupeGraphicsView.h"
 
@@ -110,6 +110,6 @@ public:
         label->setText(QCoreApplication::translate("loupeWidget", "Loupe"));
         comboBox->setItemText(0, QCoreApplication::translate("loupeWidget", "100%"));
         comboBox->setItemText(1, QCoreApplication::translate("loupeWidget", "200%"));
-        checkBoxAdvancedMode->setText(QCoreApplication::translate("loupeWidget", "Display only tools actions"));
+        checkBoxAdvancedMode->setText(QCoreApplication::translate("loupeWidget", "Show only while using tools"));
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The images opened last, at most 8, most recent first: kept in the settings store, listed in the
-// "Recent images" menu and offered to the start screen. On a first start (until the program has once
+// "Recent Images" menu and offered to the start screen. On a first start (until the program has once
 // closed normally) an empty list is filled with the sample pictures.
 
 #include "IRecentFilesProviderInterface.h"

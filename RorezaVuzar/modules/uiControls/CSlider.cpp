@@ -75,8 +75,13 @@ void fitHeightToLabel(QWidget* slider, QLabel* label)
         return;
     const int oneLine = 30;
     const int height = qMax(oneLine, label->heightForWidth(label->width()) + oneLine - label->fontMetrics().height());
-    if (height != slider->minimumHeight() || height != slider->maximumHeight())
+    if (height != slider->minimumHeight() || height != slider->maximumHeight()) {
         slider->setFixedHeight(height);
+        // Called while the row lays the label out at its old height, the new height would reach the slider
+        // but not the label, whose further lines stayed cut: the row lays itself out again.
+        if (QLayout* row = slider->layout())
+            row->invalidate();
+    }
 }
 
 } // namespace

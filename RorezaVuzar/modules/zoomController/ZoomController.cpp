@@ -6,6 +6,7 @@
 #include "ViewCoordinatesConverter.h"
 #include "ZoomComboBox.h"
 #include "ZoomSlider.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ CZoomController::CZoomController(QWidget* parent)
     zoomOut->setFocusPolicy(Qt::NoFocus);
     auto* minus = new QShortcut(QKeySequence(QStringLiteral("Ctrl+-")), m_sliderPanel, nullptr, nullptr,
                                 Qt::WindowShortcut);
-    zoomOut->setToolTip(tr("Zoom Out") + " (" + minus->key().toString(QKeySequence::NativeText) + ")");
+    zoomOut->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom Out"), minus->key()));
     connect(minus, &QShortcut::activated, this, &CZoomController::onZoomMinus);
     connect(zoomOut, &QToolButton::clicked, this, &CZoomController::onZoomMinus);
 
@@ -46,7 +47,7 @@ CZoomController::CZoomController(QWidget* parent)
     zoomIn->setFocusPolicy(Qt::NoFocus);
     auto* plus = new QShortcut(QKeySequence(QStringLiteral("Ctrl++")), m_sliderPanel, nullptr, nullptr,
                                Qt::WindowShortcut);
-    zoomIn->setToolTip(tr("Zoom In") + " (" + plus->key().toString(QKeySequence::NativeText) + ")");
+    zoomIn->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom In"), plus->key()));
     connect(plus, &QShortcut::activated, this, &CZoomController::onZoomPlus);
     auto* equal = new QShortcut(QKeySequence(QStringLiteral("Ctrl+=")), m_sliderPanel, nullptr, nullptr,
                                 Qt::WindowShortcut);

@@ -486,7 +486,7 @@ void TestCafDialog::fullDiskRefusesDownload()
     QTRY_VERIFY(!finished.isEmpty());
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QCOMPARE(boxes.texts(),
-             QStringList{"Caf module can not be saved on your disk. Please check if you have free space."});
+             QStringList{"The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space."});
     QVERIFY(m_server->requests().isEmpty());
 }
 

@@ -211,7 +211,7 @@ void TestFileSelectionForExifDialog::fileDialogStartsBesideImage()
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(!image->hasExternalExif());
     }
-    QCOMPARE(boxes.texts(), QStringList({"File does not contain any valid EXIF data", "File does not contain any valid EXIF data"}));
+    QCOMPARE(boxes.texts(), QStringList({"The file does not contain any valid EXIF data.", "The file does not contain any valid EXIF data."}));
 }
 
 int runFileSelectionForExifDialogTests(int argc, char** argv)

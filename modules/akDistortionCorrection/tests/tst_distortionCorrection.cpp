@@ -145,13 +145,13 @@ private slots:
         QTest::addColumn<QString>("reason"); // the manager's, quoting the EXIF lens name
         // Known at once for the image: the automatic tool is off and says why.
         QTest::newRow("no module") << true << QStringList() << false << ""
-                                   << "No Zyx Optical module is available to correct this image." << "OK" << QString();
+                                   << "No Zyx Optical Module is available to correct this image." << "OK" << QString();
         // The lens name is the photograph's own text: shown as it stands, never read as markup.
         const QString hostileLens = QStringLiteral("The module database has no calibration of the lens "
                                                    "<img src=\"file:///nonexistent/zero.png\"><b>Wide</b> &amp; X.");
         QTest::newRow("no module, markup in the lens name")
             << true << QStringList() << false << ""
-            << "No Zyx Optical module is available to correct this image. " + hostileLens << "OK" << hostileLens;
+            << "No Zyx Optical Module is available to correct this image. " + hostileLens << "OK" << hostileLens;
         QTest::newRow("not the camera's EXIF") << false << QStringList{"C1"} << false << "request original"
                                                << "The automated distortion correction needs information from the "
                                                   "original image file before it can be applied."

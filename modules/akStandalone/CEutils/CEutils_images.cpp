@@ -15,7 +15,7 @@
 
 QString notSupportedImageText()
 {
-    return QCoreApplication::translate("CGlobalStrings", "Sorry, but this file type is not supported. Please, try again.");
+    return QCoreApplication::translate("CGlobalStrings", "Sorry, this file type is not supported. Please try again.");
 }
 
 QString unsupportedCameraText()

@@ -95,7 +95,7 @@ CBaseApplication::AppInitCode CApplication::initLRinBatchMode(const QStringList&
 CBaseApplication::AppInitCode CApplication::refuseMultipleImages()
 {
     ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle,
-                                   tr("Sorry but this application doesn't support opening multiply images"));
+                                   tr("This program cannot open several images at once."));
     return eInitFailed;
 }
 

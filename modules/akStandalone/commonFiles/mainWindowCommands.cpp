@@ -147,7 +147,7 @@ void CMainWindow::onToggleGridOverlay()
 {
     const bool wasOn = s_gridOverlay;
     s_gridOverlay = !s_gridOverlay;
-    m_ui.actionGridOverlay->setText(wasOn ? tr("Show Grid overlay") : tr("Hide Grid overlay"));
+    m_ui.actionGridOverlay->setText(wasOn ? tr("Show Grid Overlay") : tr("Hide Grid Overlay"));
 }
 
 void CMainWindow::onCropTool()
@@ -174,7 +174,7 @@ bool CMainWindow::doImageRotation(bool right)
         return false;
     if (processEngine->isAnyCorrectionApplyed(true)
         && !ZYX_zox2::CMessageBox::rotateQuestion(
-            this, g_appTitle, tr("All your corrections will be reset. Do you want to rotate image?")))
+            this, g_appTitle, tr("All your corrections will be reset. Do you want to rotate the image?")))
         return false;
     CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAndCloseAllTools, QString());
     processEngine->rotateImageFromCurrentState(right ? RotationDirections::Right : RotationDirections::Left);

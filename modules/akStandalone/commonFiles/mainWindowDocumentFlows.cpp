@@ -46,7 +46,7 @@ bool CMainWindow::doOpenFile(const QString& path)
 {
     ZYX_TRACE();
     if (path.isEmpty()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("File path is empty"));
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file path is empty."));
         ZYX_LOG('D', QStringLiteral("Error opening file: File path is empty"));
         return false;
     }
@@ -89,7 +89,7 @@ bool CMainWindow::doOpenFile(const QString& path)
             // (A processing error during the wait has told the user already and closed the picture.)
             ZYX_zox2::CMessageBox::warning(
                 this, g_appTitle,
-                CGlobalStrings::withReason(tr("Sorry, file could not be opened"), processEngine->lastFileProblem()));
+                CGlobalStrings::withReason(tr("The file could not be opened."), processEngine->lastFileProblem()));
         }
     }
     setControlsEnabled(true, true);
@@ -105,7 +105,7 @@ bool CMainWindow::doReadFileAhead(const QString& path)
     if (processEngine->readFileAhead(path))
         return true;
     ZYX_zox2::CMessageBox::warning(
-        this, g_appTitle, CGlobalStrings::withReason(tr("Sorry, file could not be opened"), processEngine->lastFileProblem()));
+        this, g_appTitle, CGlobalStrings::withReason(tr("The file could not be opened."), processEngine->lastFileProblem()));
     return false;
 }
 
@@ -133,14 +133,14 @@ bool CMainWindow::doOpenImage(ZyxImagePtr image, const CWindowState& state)
         if (ok)
             return true;
     }
-    ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"));
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file could not be opened."));
     return false;
 }
 
 bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
 {
     ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                   tr("Sorry but this application doesn't support opening multiply images"));
+                                   tr("This program cannot open several images at once."));
     return true;
 }
 
@@ -393,7 +393,7 @@ void CMainWindow::onFullImageLoadFailed()
         m_openErrorShown = true;
         ZYX_zox2::CMessageBox::critical(
             this, g_appTitle,
-            CGlobalStrings::withReason(tr("Sorry, file could not be opened"),
+            CGlobalStrings::withReason(tr("The file could not be opened."),
                                        processEngine ? processEngine->lastFileProblem() : EFileProblem::None));
     }
     // There is nothing left to save: the picture closes without the question of its changes. A tool that
@@ -416,7 +416,7 @@ void CMainWindow::onImageProcessingError(int)
         if (m_openErrorShown || m_closingFailedPicture)
             return;
         m_openErrorShown = true;
-        ZYX_zox2::CMessageBox::critical(this, g_appTitle, tr("Sorry, file could not be opened"));
+        ZYX_zox2::CMessageBox::critical(this, g_appTitle, tr("The file could not be opened."));
         {
             // Closing resets the window's flags and may wait for the engine, yet the failed picture's other
             // pending errors are told already: the flag holds until the next open resets it.
@@ -433,7 +433,7 @@ void CMainWindow::onImageProcessingError(int)
                                            "probably not the original image file."));
     else
         ZYX_zox2::CMessageBox::critical(this, g_appTitle,
-                                        tr("Perspective correction cannot be applied from current anchor points "
-                                           "location"));
+                                        tr("The perspective correction cannot be applied from the anchor points' "
+                                           "current positions."));
     undo->removeLastStep();
 }

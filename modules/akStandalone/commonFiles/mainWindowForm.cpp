@@ -434,7 +434,7 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionZoom_Default->setText(QApplication::translate("MainWindow", "Zoom Default"));
     actionZoom_Default->setToolTip(QApplication::translate("MainWindow", "Zoom to 100%"));
     actionFit->setText(QApplication::translate("MainWindow", "Fit"));
-    actionFit->setToolTip(QApplication::translate("MainWindow", "Fit to screen"));
+    actionFit->setToolTip(QApplication::translate("MainWindow", "Fit to view"));
     actionSpliter->setText(QStringLiteral("Splitter"));
     action_Open->setText(QApplication::translate("MainWindow", "&Open..."));
     action_Open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
@@ -447,10 +447,10 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionHide_Controls->setToolTip(QApplication::translate("MainWindow", "Hide controls"));
     actionHide_Controls->setShortcut(QKeySequence(QStringLiteral("P")));
     actionHide_Loupe->setText(QApplication::translate("MainWindow", "H&ide Loupe"));
-    actionOnline_User_Guide->setText(QApplication::translate("MainWindow", "&Online user guide"));
-    actionGetting_started->setText(QApplication::translate("MainWindow", "&Getting started..."));
-    actionCheck_for_updates->setText(QApplication::translate("MainWindow", "&Check for updates..."));
-    actionVisit_web_site->setText(QApplication::translate("MainWindow", "&Visit web site"));
+    actionOnline_User_Guide->setText(QApplication::translate("MainWindow", "&Online User Guide"));
+    actionGetting_started->setText(QApplication::translate("MainWindow", "&Getting Started..."));
+    actionCheck_for_updates->setText(QApplication::translate("MainWindow", "&Check for Updates..."));
+    actionVisit_web_site->setText(QApplication::translate("MainWindow", "&Visit Web Site"));
     action_Exit->setText(QApplication::translate("MainWindow", "&Exit"));
     actionMake_Crash->setText(QStringLiteral("Make Crash"));
     actionMake_Crash->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+C")));
@@ -462,8 +462,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionHandTool->setText(QApplication::translate("MainWindow", "Hand Tool"));
     actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand tool"));
     actionHandTool->setShortcut(QKeySequence(QStringLiteral("H")));
-    actionGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid overlay"));
-    actionGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle Grid overlay"));
+    actionGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
+    actionGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));
     actionGridOverlay->setShortcut(QKeySequence(QStringLiteral("G")));
     actionBottomHelp->setText(QApplication::translate("MainWindow", "Help"));
     actionBottomPreferences->setText(QApplication::translate("MainWindow", "Preferences"));
@@ -475,9 +475,9 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionRedo->setText(QApplication::translate("MainWindow", "Redo"));
     action_Close->setText(QApplication::translate("MainWindow", "&Close"));
     action_Close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    actionRecent_images->setText(QApplication::translate("MainWindow", "Recent images"));
-    actionToggleGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid overlay"));
-    actionToggleGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle Grid overlay"));
+    actionRecent_images->setText(QApplication::translate("MainWindow", "Recent Images"));
+    actionToggleGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
+    actionToggleGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));
     actionRotate_Left->setText(QApplication::translate("MainWindow", "Rotate Left"));
     actionRotate_Left->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     actionRotate_Right->setText(QApplication::translate("MainWindow", "Rotate Right"));

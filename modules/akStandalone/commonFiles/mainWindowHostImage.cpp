@@ -27,7 +27,7 @@ bool CMainWindow::doSaveImageToPS()
     if (!socket.waitForConnected(kImageEditorWaitMs)) {
         // The image editor has gone: offer to keep the result in a file instead.
         if (ZYX_zox2::CMessageBox::yesNoMessage(this, g_appTitle,
-                                                tr("Photoshop has been crashed. Would you like to save image to the file?"),
+                                                tr("Photoshop has closed unexpectedly. Would you like to save the image to a file?"),
                                                 QMessageBox::No)
             == QMessageBox::Yes)
             saveOpenedFileAs(-1);

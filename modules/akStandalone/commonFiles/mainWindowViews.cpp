@@ -14,6 +14,7 @@
 #include "loupeWidget.h"
 
 #include "utilsDll/imageSizeText.h"
+#include "utilsDll/interfaceHelpers.h"
 
 #include <QAction>
 #include <QLabel>
@@ -200,9 +201,8 @@ void CMainWindow::updateFullScreenActionText()
     }
     m_ui.actionFull_Screen->setText(text + QStringLiteral("     "));
     if (m_fullScreenButton) {
-        m_fullScreenButton->setToolTip(m_ui.actionFull_Screen->toolTip() + QStringLiteral(" (")
-                                       + m_ui.actionFull_Screen->shortcut().toString(QKeySequence::NativeText)
-                                       + QStringLiteral(")"));
+        m_fullScreenButton->setToolTip(
+            ZYX_zox2::toolTipWithShortcut(m_ui.actionFull_Screen->text(), m_ui.actionFull_Screen->shortcut()));
     }
 }
 
@@ -316,8 +316,12 @@ void CMainWindow::setupDockWidgetsWidth()
 int CMainWindow::availableDockHeight()
 {
     int height = this->height() - m_ui.toolBar->height();
-    if (!m_ui.dockWidgetLoupe->isFloating())
-        height -= m_ui.dockWidgetLoupe->height();
+    // The loupe dock takes the height it is fixed at once the window lays it out again; asked right after
+    // its content changed, its present height is still the old one, and the correction dock would reach
+    // behind it with its last controls out of reach.
+    const CDockWidget* loupe = m_ui.dockWidgetLoupe;
+    if (!loupe->isFloating())
+        height -= loupe->minimumHeight() == loupe->maximumHeight() ? loupe->minimumHeight() : loupe->height();
     height -= m_pluginMode ? m_ui.bottomToolBar->height() : m_ui.menuBar->height();
     return height;
 }

@@ -30,7 +30,7 @@ CFileSaveDialog::CFileSaveDialog(QWidget* parent)
             ui.tiffComboBox->setCurrentIndex(row.toInt());
     }
     QPushButton* cancel = ui.buttonBox->addButton(tr("Cancel"), QDialogButtonBox::NoRole);
-    QPushButton* ok = ui.buttonBox->addButton(tr("Ok"), QDialogButtonBox::NoRole);
+    QPushButton* ok = ui.buttonBox->addButton(tr("OK"), QDialogButtonBox::NoRole);
     for (QPushButton* button : {cancel, ok}) {
         button->setMinimumSize(95, 23);
         button->setMaximumSize(1000, 23);

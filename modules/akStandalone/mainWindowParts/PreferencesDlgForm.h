@@ -195,7 +195,7 @@ public:
         label_2->setText(QCoreApplication::translate("preferencesDlg", "Overlay grid size"));
         label->setText(QCoreApplication::translate("preferencesDlg", "pixels"));
         label_4->setText(QCoreApplication::translate("preferencesDlg", "Natural Intensity"));
-        checkBoxShowImageSize->setText(QCoreApplication::translate("preferencesDlg", "Display image size / Unit"));
+        checkBoxShowImageSize->setText(QCoreApplication::translate("preferencesDlg", "Show image size"));
         autoCheckForUpdate->setText(
             QCoreApplication::translate("preferencesDlg", "Automatically check for updates every 24h"));
         checkForUpdate->setText(QCoreApplication::translate("preferencesDlg", "Check now"));

@@ -132,7 +132,7 @@ CDialogAnswerer::Answer CDialogAnswerer::acceptOptions(const QString& title)
         if (!title.isEmpty() && dialog->windowTitle() != title)
             return false;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == QLatin1String("Ok")) {
+            if (button->text() == QLatin1String("OK")) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 return true;
             }

@@ -395,7 +395,7 @@ void tst_MainWindow::commandsDoTheirJob()
          [&] { return !zoom.isEmpty() && zoom.last().first().toInt() < 100; }},
         {"grid overlay by G", [&] { return press(QKeySequence(Qt::Key_G)); },
          [&] { return ui.actionToggleGridOverlay->isChecked() && ui.graphicsViewSingle->isGridOverlayShown()
-                   && ui.actionGridOverlay->text() == CMainWindow::tr("Hide Grid overlay"); }},
+                   && ui.actionGridOverlay->text() == CMainWindow::tr("Hide Grid Overlay"); }},
         {"grid overlay off on the tool bar", [&] { return clickBarButton(ui.actionToggleGridOverlay); },
          [&] { return !ui.graphicsViewSingle->isGridOverlayShown(); }},
         {"hand tool by H", [&] { return press(QKeySequence(Qt::Key_H)); },
@@ -652,7 +652,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
     QCOMPARE(boxes.takeTexts(),
-             QStringList{CMainWindow::tr("Perspective correction cannot be applied from current anchor points location")});
+             QStringList{CMainWindow::tr("The perspective correction cannot be applied from the anchor points' current positions.")});
 
     // The next picture's first processing fails: the error comes before its first preview.
     // Queued, as a failed task's error reaches the window: after the task has handed back.
@@ -666,7 +666,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     disconnect(failFirst);
     QVERIFY(settle());
     QVERIFY(!engine()->isPictureLoaded());
-    QCOMPARE(boxes.takeTexts(), QStringList{CMainWindow::tr("Sorry, file could not be opened")});
+    QCOMPARE(boxes.takeTexts(), QStringList{CMainWindow::tr("The file could not be opened.")});
     QVERIFY(openSample(&boxes));
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);

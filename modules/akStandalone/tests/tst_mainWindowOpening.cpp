@@ -47,8 +47,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("keepsPicture");
-        const QString notSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
-        const QString notOpened = QStringLiteral("Sorry, file could not be opened");
+        const QString notSupported = QStringLiteral("Sorry, this file type is not supported. Please try again.");
+        const QString notOpened = QStringLiteral("The file could not be opened.");
         QTest::newRow("truncated") << "truncated" << notOpened << "The file is damaged." << true;
         QTest::newRow("text named .jpg") << "text" << notSupported << "The file is damaged." << true;
         QTest::newRow("empty") << "empty" << notSupported << "The file is damaged." << true;
@@ -261,7 +261,7 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        const QString notSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
+        const QString notSupported = QStringLiteral("Sorry, this file type is not supported. Please try again.");
         const QString damaged = notSupported + QStringLiteral("\n\nThe file is damaged.");
         QTest::newRow("drop: text named .jpg") << "drop" << "text" << damaged;
         QTest::newRow("drop: unreadable") << "drop" << "unreadable" << "The file cannot be read.";

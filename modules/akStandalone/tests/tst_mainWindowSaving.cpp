@@ -138,7 +138,7 @@ private slots:
         QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
         // Last: before the mend this case closed the window.
         QTest::newRow("image editor gone") << "editorGone"
-                                           << "Photoshop has been crashed. Would you like to save image to the file?";
+                                           << "Photoshop has closed unexpectedly. Would you like to save the image to a file?";
     }
 
     void aSaveThatFailsLosesNothing()

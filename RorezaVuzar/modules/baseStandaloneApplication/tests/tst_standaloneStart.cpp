@@ -151,12 +151,12 @@ void tst_StandaloneStart::refusedStarts_data()
     // Reading a named pipe would wait for a writer before any window is shown.
     QTest::newRow("named pipe") << QStringList{"pipe.jpg"}
                                 << QByteArray("Message box: The path names no file but a folder, pipe or device.");
-    QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("Sorry, file could not be opened");
+    QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("The file could not be opened.");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
-                                     << QByteArray("Sorry, but this file type is not supported. Please, try again.");
+                                     << QByteArray("Sorry, this file type is not supported. Please try again.");
     QTest::newRow("several unsupported")
         << QStringList{"notes.png", "picture.gif"}
-        << QByteArray("Sorry, but type of these files are not supported. Please, try again.");
+        << QByteArray("Sorry, these file types are not supported. Please try again.");
 }
 
 // Refused starts say why and end with status -1, without a window left open.

@@ -21,6 +21,8 @@ private slots:
     void matchingFindsTheLens_data();
     void matchingFindsTheLens();
     void makerNoteNamesTheLens();
+    void unnamedLensReasonSaysWhatTheDatabaseLacks_data();
+    void unnamedLensReasonSaysWhatTheDatabaseLacks();
     void latestModuleName_data();
     void latestModuleName();
 

@@ -2,6 +2,9 @@
 #include "tst_caf.h"
 
 #include "cafModulesFolder.h"
+#include "cafModulesManager.h"
+#include "shownLanguage.h"
+#include "zyximageproxy.h"
 
 #include <ZyxFramework/CalibrationDatabase.h>
 #include <ZyxFramework/Exif.h>
@@ -131,6 +134,60 @@ void TestCaf::makerNoteNamesTheLens()
     std::vector<std::string> ids;
     QVERIFY(list.GetMatchingModules(*image->GetExif(), ids));
     QCOMPARE(ids, std::vector<std::string>{"C15515a_000"});
+}
+
+// A phone writes its body but no lens: its lens is built in, and the database has none for it. The user
+// reads what the database lacks, never that the phone has no built-in lens.
+void TestCaf::unnamedLensReasonSaysWhatTheDatabaseLacks_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("English") << "en" << "en_US"
+                             << "The image does not name its lens, and the module database knows no lens for the camera N9.";
+    QTest::newRow("German") << "de" << "de_DE"
+                            << "Die Bilddaten nennen kein Objektiv, und die Moduldatenbank kennt kein Objektiv für die "
+                               "Kamera N9.";
+    QTest::newRow("French") << "fr" << "fr_FR"
+                            << QStringLiteral("Les données de l’image n’indiquent pas l’objectif, et la base de données "
+                                              "des modules ne connaît aucun objectif pour l’appareil photo N9.");
+    // Glued by phrases: only the word joiners set apart, the text reads as written.
+    QTest::newRow("Japanese") << "ja" << "ja_JP"
+                              << QStringLiteral("この画像にはレンズの情報がなく、モジュールデータベースにはカメラ N9 の"
+                                                "レンズが登録されていません。");
+}
+
+void TestCaf::unnamedLensReasonSaysWhatTheDatabaseLacks()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QFETCH(QString, reason);
+    const QString photo = m_files.filePath("phone.jpg");
+    zyxsamplegen::ExifFields fields;
+    fields.make = "Nokia";
+    fields.model = "N9";
+    fields.focalLength = 2.9;
+    fields.focalLengthIn35mmFilm = 28;
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(90, 90, 90)),
+                                             fields, 90, &error),
+             error.c_str());
+    QVERIFY(CAFModulesManager::initialize());
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    Zyx::ImageStatus status;
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    manager->onImageOpened(ZyxImagePtr(
+        new CZyxImageProxy(Zyx::LoadInfoImage(photo.toStdString(), -1, options, &status), true, false, QString())));
+    QVERIFY(manager->matchingModules().isEmpty());
+    QString shown;
+    {
+        ShownLanguage shownLanguage(language, locale);
+        QVERIFY(shownLanguage.loaded());
+        shown = manager->noMatchReason();
+    }
+    manager->reset();
+    QCOMPARE(shown.remove(QChar(0x2060)), reason);
 }
 
 void TestCaf::latestModuleName_data()

@@ -238,15 +238,15 @@ private slots:
         const QString latest = QStringLiteral("You are using the latest version of Zyx Orthix 2.");
         QTest::newRow("no update, forced") << 0 << true << "information" << latest;
         QTest::newRow("no update, automatic") << 0 << false << "" << "";
-        QTest::newRow("fault, forced") << 1 << true << "critical" << "Check for update error: Service is closed for maintenance";
+        QTest::newRow("fault, forced") << 1 << true << "critical" << "The check for updates failed: Service is closed for maintenance";
         QTest::newRow("fault, automatic") << 1 << false << "" << "";
         // A server's words are shown as the characters they are, not laid out as markup.
         QTest::newRow("fault with markup, forced") << 7 << true << "critical"
-                                                   << "Check for update error: <b>down</b> & <i>out</i>";
-        QTest::newRow("garbage, forced") << 2 << true << "critical" << "Check for update error: ";
-        QTest::newRow("server down, forced") << 3 << true << "critical" << "Check for update error: Connection refused";
+                                                   << "The check for updates failed: <b>down</b> & <i>out</i>";
+        QTest::newRow("garbage, forced") << 2 << true << "critical" << "The check for updates failed: ";
+        QTest::newRow("server down, forced") << 3 << true << "critical" << "The check for updates failed: Connection refused";
         QTest::newRow("server down, automatic") << 3 << false << "" << "";
-        QTest::newRow("no answer, forced") << 4 << true << "critical" << "Check for update error: ";
+        QTest::newRow("no answer, forced") << 4 << true << "critical" << "The check for updates failed: ";
         QTest::newRow("download address not on the web") << 5 << true << "information" << latest;
         QTest::newRow("new version, automatic, empty notes") << 6 << false << "dialog" << "";
     }
@@ -317,7 +317,7 @@ private slots:
         QTest::addColumn<QString>("seenKind");
         QTest::addColumn<QString>("seenText");
         const qint64 bound = CSoapHttpTransport::kDefaultMaxAnswerBytes;
-        const QString refused = QStringLiteral("Check for update error: The server's answer is larger than %1 bytes "
+        const QString refused = QStringLiteral("The check for updates failed: The server's answer is larger than %1 bytes "
                                                "and was refused.").arg(bound);
         QTest::newRow("2 GiB announced") << (qint64(2) << 30) << true << "critical" << refused;
         QTest::newRow("2 GiB streamed without a length") << (qint64(2) << 30) << false << "critical" << refused;

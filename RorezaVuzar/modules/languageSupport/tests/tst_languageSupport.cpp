@@ -1,10 +1,15 @@
 // The language manager, and the catalogues against the program's texts as the sources hold them.
 
+#include "shownLanguage.h"
+
 #include <languageSupport/languageManager.h>
+#include <utilsDll/interfaceHelpers.h>
 #include <utilsDll/settings.h>
 
+#include <QAction>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -115,13 +120,40 @@ QStringList typographyFaults(const QString& language, const QString& translated)
         fault(QStringLiteral("«[^\\x{a0}\\x{202f}]|[^\\x{a0}\\x{202f}]»"), "no non-breaking space inside « »");
         // "%1" and "%n" are placeholders, not percent signs.
         fault(QStringLiteral("\\d %(?![1-9n])"), "breaking space before %");
+        // One kind of space before "%" everywhere: the narrow no-break space.
+        fault(QStringLiteral("\\x{a0}%(?![1-9n])"), "a wide no-break space before %");
     } else if (language == QLatin1String("ja")) {
         fault(QStringLiteral("%1[?!:;]|[?!:;]%1").arg(kJapanese), "half-width punctuation in Japanese text");
-        // A shortcut key in brackets stays half-width, as the tool tips that get theirs appended show it.
-        fault(QStringLiteral("%1 ?\\((?!&|[A-Z0-9+]+\\))|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese),
+        // Brackets are full-width, a shortcut key's too ("切り抜き（C）"); only a menu's accelerator keeps
+        // the half-width form Japanese menus use ("開く(&O)").
+        fault(QStringLiteral("%1 ?\\((?!&)|\\((?!&)[^)]*%1|\\)%1").arg(kJapanese),
               "half-width parenthesis in Japanese text");
         fault(QStringLiteral("%1 +%1").arg(kJapanese), "space between Japanese words");
         fault(QStringLiteral("(^|[^%\\w ])\\d+ +%1").arg(kJapanese), "space between a number and its counter");
+        // A number and its unit stand together: "24mm", "%2mm".
+        fault(QStringLiteral("(\\d|%[1-9])[ \\x{a0}]+(mm|cm|px|KB|MB)\\b"), "space between a number and its unit");
+        // A message (a text with a sentence's end) breaks only between phrases: most places between two
+        // Japanese characters hold a word joiner.
+        if (QRegularExpression(QStringLiteral("[\\x{3002}\\x{ff1f}\\x{ff01}]")).match(text).hasMatch()) {
+            int places = 0, joined = 0;
+            QChar before;
+            bool joiner = false;
+            const QRegularExpression japanese(kJapanese);
+            for (const QChar c : text) {
+                if (c == QChar(0x2060)) {
+                    joiner = true;
+                    continue;
+                }
+                if (!before.isNull() && japanese.match(QString(before)).hasMatch() && japanese.match(QString(c)).hasMatch()) {
+                    ++places;
+                    joined += joiner ? 1 : 0;
+                }
+                before = c;
+                joiner = false;
+            }
+            if (joined * 2 < places)
+                faults << QStringLiteral("a message not glued by phrases");
+        }
         // A text that marks its line breaks with word joiners may break only between phrases: each of these
         // words holds a joiner between every two letters.
         const QChar joiner(0x2060);
@@ -151,6 +183,73 @@ QString sourceDir()
 QString catalogue(const char* language)
 {
     return sourceDir() + QStringLiteral("/resources/translations/zyx_%1.ts").arg(QLatin1String(language));
+}
+
+// The program's source files, tests left out.
+QStringList programSources()
+{
+    QStringList paths;
+    for (const char* folder : {"RorezaVuzar", "modules", "platform", "installer", "zorozor"}) {
+        QDirIterator files(sourceDir() + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.contains(QLatin1String("/tests/")))
+                paths << path;
+        }
+    }
+    return paths;
+}
+
+QString readSource(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The texts a C++ string literal's body stands for ("\"" is a quotation mark).
+QString unescaped(QString literal)
+{
+    return literal.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+// The source texts the program hands to tool tips: tr("...") or translate("context", "...") set with
+// setToolTip.
+QSet<QString> toolTipSources()
+{
+    static const QRegularExpression setToolTip(QStringLiteral(
+        "setToolTip\\s*\\(\\s*(?:[\\w:]*tr|[\\w:]*translate)\\s*\\(\\s*(?:\"[^\"]*\"\\s*,\\s*)?\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QSet<QString> texts;
+    for (const QString& path : programSources()) {
+        auto it = setToolTip.globalMatch(readSource(path));
+        while (it.hasNext())
+            texts.insert(unescaped(it.next().captured(1)));
+    }
+    return texts;
+}
+
+// What a tool tip must not carry: a menu item's accelerator or closing ellipsis.
+QString menuMarks(const QString& toolTip)
+{
+    // A Japanese menu's letter comes as "(&O)", or as "(O)" once Qt has taken the "&" out.
+    const auto match = QRegularExpression(QStringLiteral(
+        "\\(&[^&\\s]\\)|(?<=[^\\x{0}-\\x{7f}])\\([A-Z0-9]\\)|&[^&\\s]|\\.\\.\\.|\\x{2026}")).match(toolTip);
+    return match.hasMatch() ? match.captured() : QString();
+}
+
+// The end a sentence takes in the language for the source's end ("." or "?"), or a null string when
+// the source is no sentence.
+QString sentenceEnd(const QString& language, const QString& source)
+{
+    const QString text = withoutTags(source).trimmed();
+    if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026)) || !text.contains(QLatin1Char(' ')))
+        return QString();
+    const bool japanese = language == QLatin1String("ja");
+    if (text.endsWith(QLatin1Char('.')))
+        return japanese ? QString(QChar(0x3002)) : QStringLiteral(".");
+    if (text.endsWith(QLatin1Char('?')))
+        return japanese ? QString(QChar(0xff1f)) : QStringLiteral("?");
+    return QString();
 }
 
 } // namespace
@@ -319,18 +418,27 @@ private slots:
         QTest::newRow("fr typographic apostrophe") << "fr" << QStringLiteral("l’image") << false;
         QTest::newRow("fr percent") << "fr" << "100 %" << true;
         QTest::newRow("fr placeholders side by side") << "fr" << "%1 %2" << false;
+        QTest::newRow("fr wide no-break space before percent") << "fr" << QString("100" + nb + "%") << true;
+        QTest::newRow("fr narrow no-break space before percent") << "fr" << QString("100" + nnb + "%") << false;
         QTest::newRow("ja question") << "ja" << QStringLiteral("保存しますか?") << true;
         QTest::newRow("ja colon") << "ja" << QStringLiteral("言語:") << true;
         QTest::newRow("ja parentheses") << "ja" << QStringLiteral("縦横比を入力 (幅/高さ)") << true;
-        QTest::newRow("ja shortcut key") << "ja" << QStringLiteral("切り抜き (C)") << false;
+        QTest::newRow("ja shortcut key, half-width") << "ja" << QStringLiteral("切り抜き (C)") << true;
+        QTest::newRow("ja shortcut key") << "ja" << QStringLiteral("切り抜き（C）") << false;
         QTest::newRow("ja accelerator") << "ja" << QStringLiteral("開く(&O)…") << false;
         QTest::newRow("ja space between words") << "ja" << QStringLiteral("スタイルシート ファイル") << true;
         QTest::newRow("ja count") << "ja" << QStringLiteral("8 点") << true;
-        QTest::newRow("ja name beside words") << "ja" << QStringLiteral("Zyx Orthix 2 を終了します。") << false;
+        QTest::newRow("ja name beside words") << "ja" << QStringLiteral("Zyx Orthix 2 を終\u2060了\u2060し\u2060ま\u2060す\u2060。") << false;
         QTest::newRow("ja three dots") << "ja" << QStringLiteral("選択...") << true;
         QTest::newRow("ja break inside a word") << "ja" << QStringLiteral("データを読\u2060み取\u2060る") << true;
         QTest::newRow("ja breaks between phrases") << "ja" << QStringLiteral("データを読\u2060み\u2060取\u2060る") << false;
         QTest::newRow("ja text without joiners") << "ja" << QStringLiteral("データを読み取る") << false;
+        QTest::newRow("ja message not glued") << "ja" << QStringLiteral("このパスはシンボリックリンクのループです。") << true;
+        QTest::newRow("ja message glued by phrases")
+            << "ja" << QStringLiteral("こ\u2060の\u2060パ\u2060ス\u2060は\u2060シ\u2060ン\u2060ボ\u2060リ\u2060ッ\u2060ク\u2060リ\u2060ン\u2060ク\u2060の"
+                                      "ル\u2060ー\u2060プ\u2060で\u2060す\u2060。") << false;
+        QTest::newRow("ja number apart from its unit") << "ja" << QStringLiteral("レンズは %2 mm で") << true;
+        QTest::newRow("ja number with its unit") << "ja" << QStringLiteral("レンズは %2mm で") << false;
         QTest::newRow("de three dots") << "de" << QStringLiteral("Ö&ffnen...") << true;
         QTest::newRow("de ellipsis") << "de" << QStringLiteral("Ö&ffnen …") << false;
         QTest::newRow("de straight quotes") << "de" << "Regler \"Stärke\"" << true;
@@ -342,6 +450,108 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, faulty);
         QCOMPARE(!typographyFaults(language, text).isEmpty(), faulty);
+    }
+
+    // A sentence ends as a sentence in every language: a source that ends with a full stop or a question
+    // mark has a translation that ends with the language's own.
+    void sentencesKeepTheirEnd_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"de", "fr", "ja"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void sentencesKeepTheirEnd()
+    {
+        QFETCH(QString, language);
+        const auto entries = readCatalogue(catalogue(qPrintable(language)));
+        QVERIFY(!entries.isEmpty());
+        QStringList faults;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const QString end = sentenceEnd(language, it.key().second);
+            if (end.isEmpty())
+                continue;
+            for (const QString& text : it->texts()) {
+                // A key the catalogue spells out in mark-up of its own (the about box's paragraphs) is no
+                // sentence of the source's.
+                if (tags(text) != tags(it.key().second))
+                    continue;
+                if (!withoutTags(text).trimmed().endsWith(end))
+                    faults << QStringLiteral("[%1] %2: %3 (no \"%4\" at the end)").arg(it.key().first, it.key().second, text, end);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The messages of message boxes and of the palettes' notes are whole sentences in the sources: each
+    // ends with a full stop, a question mark or the outside text it carries.
+    void messagesAreSentences()
+    {
+        static const QRegularExpression call(QStringLiteral(
+            "\\b(warning|critical|information|question|setInfoMessage|withReason)\\s*\\(([^;]*);"));
+        // tr() of one literal or of pieces on several lines.
+        static const QRegularExpression translated(QStringLiteral("\\btr\\(\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)"));
+        static const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+        QStringList found;
+        int messages = 0;
+        for (const QString& path : programSources()) {
+            auto calls = call.globalMatch(readSource(path));
+            while (calls.hasNext()) {
+                const auto callMatch = calls.next();
+                // A note's second text is its link.
+                const bool firstOnly = callMatch.captured(1) == QLatin1String("setInfoMessage");
+                auto texts = translated.globalMatch(callMatch.captured(2));
+                for (bool first = true; texts.hasNext() && (first || !firstOnly); first = false) {
+                    QString message;
+                    auto pieces = piece.globalMatch(texts.next().captured(1));
+                    while (pieces.hasNext())
+                        message += unescaped(pieces.next().captured(1));
+                    // Titles and button texts are no sentences.
+                    if (message.count(QLatin1Char(' ')) < 2)
+                        continue;
+                    ++messages;
+                    if (!QRegularExpression(QStringLiteral("([.?!]|%[1-9])$")).match(message).hasMatch())
+                        found << QStringLiteral("%1: %2").arg(QDir(sourceDir()).relativeFilePath(path), message);
+                }
+            }
+        }
+        QVERIFY2(messages > 20, qPrintable(QStringLiteral("the sources hold the program's messages (%1 found)").arg(messages)));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A tool tip names the action: no menu accelerator, no closing ellipsis, in any language; the ones
+    // made of a menu item's text and its shortcut leave them out, and Japanese sets the shortcut in its
+    // own brackets.
+    void toolTipsCarryNoMenuMarks()
+    {
+        const QSet<QString> sources = toolTipSources();
+        QVERIFY2(sources.contains(QStringLiteral("Crop (C)")), "the sources' tool tips are found");
+        QStringList faults;
+        for (const char* language : {"en", "de", "fr", "ja"}) {
+            const auto entries = readCatalogue(catalogue(language));
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+                if (!sources.contains(it.key().second))
+                    continue;
+                for (const QString& text : it->texts()) {
+                    if (!menuMarks(text).isEmpty())
+                        faults << QStringLiteral("%1 [%2] %3: %4").arg(QLatin1String(language), it.key().first, it.key().second, text);
+                }
+            }
+            ShownLanguage shown{QString::fromLatin1(language), QString::fromLatin1(language)};
+            QVERIFY(shown.loaded());
+            // Through variables, so that the catalogue tools take none of these for texts of the program.
+            for (const char* menuText : {"&Open...", "Save &As...", "&Full Screen"}) {
+                const char* context = "MainWindow";
+                // An action whose tool tip Qt makes of its menu text, the shortcut appended.
+                QAction action(QCoreApplication::translate(context, menuText), nullptr);
+                action.setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+                ZYX_zox2::appendShortcutToActionToolTip(action);
+                const QString tip = action.toolTip();
+                if (!menuMarks(tip).isEmpty() || (QLatin1String(language) == QLatin1String("ja") && !tip.endsWith(QChar(0xff09))))
+                    faults << QStringLiteral("%1, the tool tip of %2: %3").arg(QLatin1String(language), QLatin1String(menuText), tip);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The calibration modules have one name on every screen of every language: "Zyx Optical Module".
@@ -376,7 +586,7 @@ private slots:
             {"menu bar", {"F&ile", "&Edit", "&Display", "He&lp"}},
             {"File", {"&Open...", "&Save", "Save &As...", "&Close", "&Exit"}},
             {"Display", {"&Full Screen", "&Hide Controls"}},
-            {"Help", {"&Online user guide", "&Getting started...", "&Visit web site", "&Check for updates...", "&About"}},
+            {"Help", {"&Online User Guide", "&Getting Started...", "&Visit Web Site", "&Check for Updates...", "&About"}},
         };
         QStringList faults;
         for (const char* language : {"en", "de", "fr", "ja"}) {
@@ -503,7 +713,7 @@ private slots:
         QCOMPARE(translated("ZYX_NAMESPACE::CMessageBox", "Don't save"), QStringLiteral("保存しない"));
         QCOMPARE(translated("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
         // The error texts of the shared library too.
-        QVERIFY(translated("QObject", "Unhandled exception. Program will be closed.").contains(QStringLiteral("例外")));
+        QVERIFY(translated("QObject", "Unhandled exception. Program will be closed.").remove(QChar(0x2060)).contains(QStringLiteral("例外")));
     }
 };
 

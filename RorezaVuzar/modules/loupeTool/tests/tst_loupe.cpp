@@ -44,7 +44,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(start(QSize(2400, 1600), QSize(1200, 800)));
-        // "Display only tools actions" off: the loupe follows the pointer.
+        // "Show only while using tools" off: the loupe follows the pointer.
         QCheckBox* advanced = m_window->loupe()->form().checkBoxAdvancedMode;
         if (advanced->isChecked())
             QTest::mouseClick(advanced, Qt::LeftButton, Qt::NoModifier, QPoint(8, advanced->height() / 2));
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(waitForEngineIdle(m_engine));
     }
 
-    // "Display only tools actions": the pointer alone no longer moves the loupe; off again, it does.
+    // "Show only while using tools": the pointer alone no longer moves the loupe; off again, it does.
     void advancedModeFollowsOnlyToolActions()
     {
         CLoupeWidget* loupe = m_window->loupe();

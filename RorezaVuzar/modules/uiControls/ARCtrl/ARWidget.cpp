@@ -7,11 +7,38 @@
 
 #include <utilsDll/logger.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
+
+namespace {
+
+// The ratio box, whose open list shows every entry whole however narrow the box is.
+class ARComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QAbstractItemView* list = view();
+        // The entries' own size hints give their height only: their texts are measured.
+        int widest = 0;
+        for (int row = 0; row < count(); ++row)
+            widest = qMax(widest, list->fontMetrics().horizontalAdvance(itemText(row)));
+        const int scrollBar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+        // The list's frame and the margin the style keeps on each side of an entry's text.
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        list->setMinimumWidth(widest + 2 * textMargin + scrollBar + 2 * list->frameWidth());
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
 
 struct ARWidget::Data
 {
@@ -27,9 +54,13 @@ ARWidget::ARWidget(QWidget* parent)
 {
     ZYX_TRACE();
     setFocusPolicy(Qt::NoFocus);
-    QComboBox* combo = new QComboBox(this);
+    QComboBox* combo = new ARComboBox(this);
     combo->setInsertPolicy(QComboBox::InsertAfterCurrent);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    // The box takes the room its palette row gives it, not the width of its longest entry: "Add Custom..."
+    // runs long in some languages and would push the row's label to the palette's edge and the box past
+    // the other. The open list still widens to show every entry whole.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(10);
     combo->setFrame(true);
     combo->setContextMenuPolicy(Qt::NoContextMenu);
     combo->setMaxVisibleItems(16);

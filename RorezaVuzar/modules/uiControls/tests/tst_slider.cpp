@@ -3,6 +3,7 @@
 #include "CSlider.h"
 
 #include <QDoubleValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -132,6 +133,35 @@ private slots:
         QCOMPARE(validator->bottom(), -90.0);
         QCOMPARE(validator->top(), 90.0);
         QCOMPARE(validator->decimals(), 1);
+    }
+
+    // A label too long for one line in its column shows every line: the slider grows and the label with
+    // it (as the Japanese "水平方向の / 強度" in its palette), shown in a narrow column and after the
+    // column narrows.
+    void wrappedLabelShowsEveryLine_data()
+    {
+        QTest::addColumn<bool>("narrowFirst");
+        QTest::newRow("shown narrow") << true;
+        QTest::newRow("narrowed") << false;
+    }
+
+    void wrappedLabelShowsEveryLine()
+    {
+        QFETCH(bool, narrowFirst);
+        CSliderParameters parameters = plain();
+        parameters.label = QStringLiteral("Horizontal intensity of the volume");
+        if (narrowFirst)
+            m_window->setFixedWidth(260);
+        CSlider* slider = makeSlider(parameters);
+        auto* label = slider->findChild<QLabel*>(QStringLiteral("sliderLabel"));
+        QVERIFY(label);
+        if (!narrowFirst)
+            m_window->setFixedWidth(260);
+        QTRY_VERIFY2(slider->height() > 30, qPrintable(QString::number(slider->height())));
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("label %1 px high, its lines need %2")
+                                    .arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
     }
 
     // What each input does to the two signals, starting from the default (position 0, range -125..125).

@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace ZYX_zox2 {
@@ -64,6 +66,18 @@ private:
     QList<QSize> m_sizes;
     QIcon m_loaded;
 };
+
+// A menu item's text as a tool tip shows it: without accelerator and closing ellipsis.
+QString menuTextAsToolTip(const QString& text)
+{
+    QString tip = text;
+    // The Japanese form "開く(&O)" first (or "開く(O)", as Qt makes an action's tool tip of its text), then
+    // "&Open"; "&&" is a written ampersand.
+    tip.remove(QRegularExpression(QStringLiteral("\\(&[^&\\s]\\)|(?<=[^\\x{0}-\\x{7f}])\\([A-Z0-9]\\)")));
+    tip.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    tip.remove(QRegularExpression(QStringLiteral("[\\s\\x{a0}\\x{202f}]*(\\.\\.\\.|\\x{2026})\\s*$")));
+    return tip.trimmed();
+}
 
 } // namespace
 
@@ -135,8 +149,32 @@ void centerDialogOnDesktop(QDialog* dialog)
 
 void appendShortcutToActionToolTip(QAction& action)
 {
-    action.setToolTip(action.toolTip() + QStringLiteral(" (") + action.shortcut().toString(QKeySequence::NativeText)
-                      + QLatin1Char(')'));
+    action.setToolTip(toolTipWithShortcut(action.toolTip(), action.shortcut()));
+}
+
+QString toolTipWithShortcut(const QString& toolTip, const QKeySequence& shortcut)
+{
+    return QCoreApplication::translate("QObject", "%1 (%2)", "a tool tip (%1) and its shortcut key (%2)")
+        .arg(menuTextAsToolTip(toolTip), shortcut.toString(QKeySequence::NativeText));
+}
+
+QString keptWhole(const QString& text)
+{
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    if (!text.contains(japanese))
+        return text;
+    const QChar joiner(0x2060);
+    QString kept;
+    kept.reserve(text.size() * 2);
+    for (int i = 0; i < text.size(); ++i) {
+        // Between the two halves of a surrogate pair nothing may stand.
+        if (i > 0 && !text.at(i - 1).isSpace() && !text.at(i).isSpace() && text.at(i - 1) != joiner
+            && text.at(i) != joiner && !text.at(i).isLowSurrogate())
+            kept += joiner;
+        kept += text.at(i);
+    }
+    return kept;
 }
 
 QString plainToolTip(const QString& text)

@@ -143,6 +143,53 @@ private slots:
         QCOMPARE(zoom.toolTip(), QStringLiteral("Zoom to 100% (%1) (%1)").arg(keys));
     }
 
+    // Outside words set into a Japanese sentence break at their blanks only; words without Japanese
+    // characters come back as they are.
+    void outsideWordsAreKeptWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString j(QChar(0x2060));
+        QTest::newRow("Japanese") << QStringLiteral("ホストが見つかりません")
+                                  << QString("ホ" + j + "ス" + j + "ト" + j + "が" + j + "見" + j + "つ" + j + "か" + j + "り" + j
+                                             + "ま" + j + "せ" + j + "ん");
+        QTest::newRow("Japanese around a name")
+            << QStringLiteral("ホスト a.b が") << QString("ホ" + j + "ス" + j + "ト a" + j + "." + j + "b が");
+        QTest::newRow("English") << QStringLiteral("Host not found") << QStringLiteral("Host not found");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void outsideWordsAreKeptWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(ZYX_zox2::keptWhole(text), kept);
+    }
+
+    // A tool tip made of a menu item's text leaves the accelerator and the closing ellipsis out, in the
+    // forms the languages write them.
+    void menuTextBecomesAToolTip_data()
+    {
+        QTest::addColumn<QString>("menuText");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("accelerator and dots") << "&Open..." << "Open";
+        QTest::newRow("German ellipsis after a space") << QStringLiteral("Ö&ffnen …") << QStringLiteral("Öffnen");
+        QTest::newRow("French ellipsis") << QStringLiteral("&Ouvrir…") << QStringLiteral("Ouvrir");
+        QTest::newRow("Japanese accelerator") << QStringLiteral("開く(&O)…") << QStringLiteral("開く");
+        QTest::newRow("Japanese, as Qt's tool tip") << QStringLiteral("開く(O)…") << QStringLiteral("開く");
+        QTest::newRow("written ampersand") << "Drag && Drop" << "Drag & Drop";
+        QTest::newRow("shortcut named in brackets stays") << "Crop (C)" << "Crop (C)";
+    }
+
+    void menuTextBecomesAToolTip()
+    {
+        QFETCH(QString, menuText);
+        QFETCH(QString, tip);
+        const QString keys = QKeySequence(QStringLiteral("Ctrl+O")).toString(QKeySequence::NativeText);
+        QCOMPARE(ZYX_zox2::toolTipWithShortcut(menuText, QKeySequence(QStringLiteral("Ctrl+O"))),
+                 QStringLiteral("%1 (%2)").arg(tip, keys));
+    }
+
     // Outside text in a tool tip shows every character it holds, blanks and lines included, whatever Qt
     // would make of it as markup; text without markup stays as it is.
     void outsideTextToolTipShowsItsCharacters_data()

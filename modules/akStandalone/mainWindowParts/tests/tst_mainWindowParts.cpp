@@ -123,7 +123,7 @@ private slots:
             }
             typeInto(spin, 55);
             QCOMPARE(slider->value(), 55);
-            clickButton(dialog, QStringLiteral("Ok"));
+            clickButton(dialog, QStringLiteral("OK"));
         });
         QVERIFY(CFileSaveDialog::getJpegOptions(&window, QStringLiteral("/tmp/out.JPG"), &quality));
         QCOMPARE(quality, 55);
@@ -381,7 +381,7 @@ private slots:
         window.show();
         whenShown<CFileSaveDialog>(&window, [](CFileSaveDialog* dialog) {
             chooseRow(dialog->findChild<QComboBox*>(QStringLiteral("tiffComboBox")), 1);
-            clickButton(dialog, QStringLiteral("Ok"));
+            clickButton(dialog, QStringLiteral("OK"));
         });
         bool compress = true;
         bool convert = false;

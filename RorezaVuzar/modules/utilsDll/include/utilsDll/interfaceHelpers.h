@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QKeySequence;
 class QDialog;
 class QWidget;
 
@@ -32,8 +33,20 @@ void loadFonts();
 // itself without a parent). The size stays.
 void centerDialogOnDesktop(QDialog* dialog);
 
-// Appends " (<shortcut>)" to the action's tool tip, the shortcut in the platform's own notation.
+// Appends the shortcut in brackets to the action's tool tip, in the platform's own notation, as
+// toolTipWithShortcut writes it.
 void appendShortcutToActionToolTip(QAction& action);
+
+// A tool tip and, in the language's brackets, the shortcut that does the same: "Open (Ctrl+O)",
+// "開く（Ctrl+O）". The tip is first freed of what belongs to a menu item only: its accelerator
+// ("&Open", Japanese "開く(&O)") and its closing ellipsis.
+QString toolTipWithShortcut(const QString& toolTip, const QKeySequence& shortcut);
+
+// Outside words set into a Japanese sentence (a system's error text, a name): Qt breaks Japanese between
+// any two characters, so within the words a word joiner (U+2060) is set between every two characters that
+// are not blanks, and the words break at their blanks only, as a quotation in 「」 does. Text without
+// Japanese characters comes back unchanged.
+QString keptWhole(const QString& text);
 
 // A tool tip that shows outside text (a file's path or name, a camera or lens name, a server's words)
 // as the characters it holds. Qt renders a tool tip that looks like markup as rich text, which would

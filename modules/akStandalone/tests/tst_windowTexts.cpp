@@ -1,0 +1,225 @@
+// The main window's texts in one language (ZYX_TEST_LANGUAGE, a stored language number; English without
+// it), at the window's first size and at a 1600 × 1000 screen: every control of the correction column can
+// be scrolled wholly into view, and every label, button and list of the column and of the tool panes
+// shows its whole text, apart from the palette's edge; the Visualization dock covers nothing of the
+// Correction dock.
+
+#include "documentWindowCase.h"
+#include "windowTestDriver.h"
+
+#include "dockWidget.h"
+#include "mainWindow.h"
+#include "utilsDll/settings.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The text a widget shows, without an accelerator's mark.
+QString shownText(const QString& text)
+{
+    return QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// The width of the widest word of a text (a wrapped line can be no narrower); Japanese words are the
+// runs held together by word joiners.
+int widestWord(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("[\\s\\x{200b}]+")), Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// What of the widget's text does not show in its place, or an empty string when all of it shows.
+// `panel` is the palette or pane the widget belongs to.
+QString clippedText(QWidget* widget, QWidget* panel)
+{
+    const QString name = QStringLiteral("%1 \"%2\"").arg(widget->objectName());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const QString text = Qt::mightBeRichText(label->text()) ? QString() : shownText(label->text());
+        if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+            return QString();
+        const QRect room = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        int needed = 0;
+        if (label->wordWrap()) {
+            if (label->heightForWidth(room.width()) > room.height())
+                return name.arg(text) + QStringLiteral(": needs %1 px of height, has %2")
+                                            .arg(label->heightForWidth(room.width()))
+                                            .arg(room.height());
+            needed = widestWord(metrics, text);
+        } else {
+            needed = metrics.horizontalAdvance(text);
+            if (metrics.height() > room.height())
+                return name.arg(text) + QStringLiteral(": needs %1 px of height, has %2").arg(metrics.height()).arg(room.height());
+        }
+        if (needed > room.width())
+            return name.arg(text) + QStringLiteral(": needs %1 px, has %2").arg(needed).arg(room.width());
+        // A right-aligned text keeps off the palette's left edge.
+        if (label->alignment() & Qt::AlignRight) {
+            const int left = label->mapTo(panel, room.topRight()).x() - qMin(needed, room.width());
+            if (left < 6)
+                return name.arg(text) + QStringLiteral(": %1 px from the palette's edge").arg(left);
+        }
+        return QString();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        const QString text = shownText(button->text());
+        if (text.isEmpty() || qobject_cast<QToolButton*>(button))
+            return QString();
+        if (button->sizeHint().width() > button->width())
+            return name.arg(text) + QStringLiteral(": needs %1 px, has %2").arg(button->sizeHint().width()).arg(button->width());
+        return QString();
+    }
+    if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        // Every entry shows whole in the list the box opens on a click.
+        if (!list->isEnabled() || list->isEditable())
+            return QString();
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* view = list->view();
+        if (!QTest::qWaitForWindowExposed(view->window(), 2000))
+            return name.arg(list->currentText()) + QStringLiteral(": its list does not open");
+        QString fault;
+        // An entry's text with the margin the style keeps on each side (the entries' size hints may give
+        // their height only).
+        const int room = view->viewport()->width();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        for (int row = 0; row < list->count() && fault.isEmpty(); ++row) {
+            const int needed = view->fontMetrics().horizontalAdvance(list->itemText(row)) + 2 * margin;
+            if (needed > room)
+                fault = name.arg(list->itemText(row)) + QStringLiteral(": needs %1 px in the list, has %2").arg(needed).arg(room);
+        }
+        QTest::keyClick(view, Qt::Key_Escape);
+        if (!QTest::qWaitFor([view] { return !view->isVisible(); }, 2000) && fault.isEmpty())
+            fault = name.arg(list->currentText()) + QStringLiteral(": its list does not close");
+        return fault;
+    }
+    return QString();
+}
+
+// The controls of a panel that the user reads or uses.
+QList<QWidget*> controls(QWidget* panel)
+{
+    QList<QWidget*> found;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(panel) || widget->width() <= 0)
+            continue;
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget))
+            found << widget;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestWindowTexts : public CDocumentWindowCase
+{
+    Q_OBJECT
+
+    // What does not show at the window's size, each fault on a line: each control of the correction column
+    // scrolled into view, then the tool panes that are open.
+    QStringList faults()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        QStringList found;
+        // The Visualization dock below covers nothing of the Correction dock.
+        const QRect correction = form.dockWidgetSettings->geometry();
+        const QRect loupe = form.dockWidgetLoupe->geometry();
+        if (!form.dockWidgetLoupe->isFloating() && correction.intersects(loupe))
+            found << QStringLiteral("the Visualization dock covers %1 px of the Correction dock")
+                         .arg(correction.intersected(loupe).height());
+        QWidget* column = form.scrollArea->widget();
+        for (QWidget* panel : column->findChildren<QWidget*>(QRegularExpression(QStringLiteral("Pane$")))) {
+            if (!panel->isVisibleTo(column))
+                continue;
+            for (QWidget* control : controls(panel)) {
+                form.scrollArea->ensureWidgetVisible(control, 0, 0);
+                QCoreApplication::processEvents();
+                const QString where = panel->objectName() + QStringLiteral(", ");
+                if (control->visibleRegion().boundingRect() != control->rect())
+                    found << where + QStringLiteral("%1 cannot be scrolled wholly into view (%2 of its %3 px height)")
+                                         .arg(control->objectName())
+                                         .arg(control->visibleRegion().boundingRect().height())
+                                         .arg(control->height());
+                const QString clipped = clippedText(control, panel);
+                if (!clipped.isEmpty())
+                    found << where + clipped;
+            }
+        }
+        form.scrollArea->verticalScrollBar()->setValue(0);
+        QWidget* pane = form.correctionToolPane;
+        if (pane->isVisible()) {
+            for (QWidget* control : controls(pane)) {
+                const QString where = QStringLiteral("tool pane, ");
+                if (control->visibleRegion().boundingRect() != control->rect())
+                    found << where + QStringLiteral("%1 is cut by the view's edge").arg(control->objectName());
+                const QString clipped = clippedText(control, pane);
+                if (!clipped.isEmpty())
+                    found << where + clipped;
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void initTestCase() { CDocumentWindowCase::initTestCase(); }
+
+    // With a picture open, the volume palette's horizontal and vertical sliders shown and the crop tool
+    // open: at the window's first size and at the size it takes on a 1600 × 1000 screen.
+    void everyTextShowsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first size") << QSize(1000, 846);
+        QTest::newRow("1600 x 1000 screen") << QSize(1600, 1000);
+    }
+
+    void everyTextShowsWhole()
+    {
+        QFETCH(QSize, size);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        mainWindow()->resize(size);
+        QWidget* volume = mainWindow()->findChild<QWidget*>(QStringLiteral("AnamorphosisSettings"));
+        QVERIFY(volume);
+        auto* volumeTool = volume->findChild<QToolButton*>(QStringLiteral("hvTool"));
+        QVERIFY(volumeTool);
+        QTest::mouseClick(volumeTool, Qt::LeftButton);
+        QVERIFY(waitForIdleWindow());
+        auto* cropTool = mainWindow()->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        QVERIFY(cropTool);
+        QTest::mouseClick(cropTool, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return mainWindow()->form().correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        // The column settles its height after the window's: each check waits for it, up to 10 s.
+        QStringList found;
+        QTRY_VERIFY2_WITH_TIMEOUT((found = faults()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 10000);
+        applyOpenTool();
+        discardPicture(answers);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The user's stored language, which the program reads as it starts.
+    const QByteArray language = qgetenv("ZYX_TEST_LANGUAGE");
+    if (!language.isEmpty())
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
+    return runWindowTest(argc, argv, [](int testArgc, char** testArgv) {
+        TestWindowTexts test;
+        return QTest::qExec(&test, testArgc, testArgv);
+    });
+}
+
+#include "tst_windowTexts.moc"
