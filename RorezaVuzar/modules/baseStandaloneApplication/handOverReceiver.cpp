@@ -88,13 +88,14 @@ bool CHandOverReceiver::HandOverFiles(const QStringList& files, qint64 senderGiv
         // (A negative time would make the timer wait for ever.)
         const QDeadlineTimer answerBy(qBound<qint64>(
             0, senderGivesUpAt - kLeastWaitLeftMs - QDeadlineTimer::current().deadline(), kLongestHoldMs));
-        if (m_holding && m_taking)
+        if (m_holding && m_taking) {
             ZYX_LOG('D', QStringLiteral("Files of a second start wait for the window's decision to close: ")
                              + files.join(QLatin1String(", ")));
-        ++s_callsHeld;
-        while (m_holding && m_taking && !answerBy.hasExpired())
-            m_decided.wait(&m_mutex, answerBy);
-        --s_callsHeld;
+            ++s_callsHeld;
+            while (m_holding && m_taking && !answerBy.hasExpired())
+                m_decided.wait(&m_mutex, answerBy);
+            --s_callsHeld;
+        }
         if (!m_taking || m_holding) {
             ZYX_LOG('D', QStringLiteral("Files of a second start not taken: the window closes or may close: ")
                              + files.join(QLatin1String(", ")));
