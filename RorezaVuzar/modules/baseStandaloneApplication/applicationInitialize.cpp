@@ -66,6 +66,10 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
         m_runningInstance = CRunningInstance::claim(this);
         if (!m_runningInstance && !freeArguments.isEmpty() && CRunningInstance::handOver(freeArguments))
             return eInitQuitStatus0;
+        // This start opens a window of its own beside the running program's: later starts reach it once
+        // that program has ended, rather than opening yet another window.
+        if (!m_runningInstance)
+            m_runningInstance = CRunningInstance::claim(this, CRunningInstance::Claim::InTurn);
     }
     m_exitCodeFilePath = parameters[kExitCodeFile];
 

@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
@@ -90,7 +91,7 @@ bool CRunningInstance::handOver(const QStringList& files)
     return taken;
 }
 
-CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
+CRunningInstance* CRunningInstance::claim(CBaseApplication* application, Claim how)
 {
     QDBusConnection bus = answeringBus();
     if (!bus.isConnected())
@@ -104,16 +105,21 @@ CRunningInstance* CRunningInstance::claim(CBaseApplication* application)
     // The object is there before the name, so a call that finds the name finds the object.
     const bool registered = bus.registerObject(QLatin1String(kObjectPath), instance->m_receiver,
                                                QDBusConnection::ExportScriptableSlots);
-    const bool named = registered
-                       && bus.interface()
-                                  ->registerService(serviceName(), QDBusConnectionInterface::DontQueueService,
-                                                    QDBusConnectionInterface::DontAllowReplacement)
-                                  .value()
-                              == QDBusConnectionInterface::ServiceRegistered;
-    if (!named) {
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        registered ? bus.interface()->registerService(serviceName(),
+                                                      how == Claim::InTurn ? QDBusConnectionInterface::QueueService
+                                                                           : QDBusConnectionInterface::DontQueueService,
+                                                      QDBusConnectionInterface::DontAllowReplacement)
+                   : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
+    const bool named = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+    const bool inLine = how == Claim::InTurn && reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceQueued;
+    if (!named && !inLine) {
         delete instance;
         return nullptr;
     }
+    // The bus hands the name over by itself; calls come to the receiver from then on.
+    if (inLine)
+        ZYX_LOG('D', QStringLiteral("Another program answers second starts: this one does once it has ended"));
     return instance;
 }
 

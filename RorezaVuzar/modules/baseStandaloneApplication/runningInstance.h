@@ -11,6 +11,11 @@
 // start that fails while files wait goes on with its window for them. A second start waits for the
 // answer a bounded time: without one (the running program stopped or hung) it opens the files in a
 // window of its own and logs why, and the running program drops the call when it comes to it.
+//
+// A start that opens a window of its own while another program holds the name (the files were not
+// taken, or there were none) lines up for the name behind it: when that program ends, the bus gives the
+// name to the window that waited longest, and later starts hand their files to it instead of opening
+// yet another window.
 
 #include <QObject>
 #include <QString>
@@ -32,9 +37,17 @@ public:
     // Hands the files (made absolute here, the receiver's folder differs) to the running program;
     // true when it took them.
     static bool handOver(const QStringList& files);
-    // Takes the name for this program and starts answering; null when another program holds it or
-    // there is no session bus.
-    static CRunningInstance* claim(CBaseApplication* application);
+    // How a start asks for the name.
+    enum class Claim {
+        // Only when no other program holds it.
+        IfFree,
+        // Now when it is free, else once the programs that hold it or wait for it before this one end.
+        InTurn,
+    };
+
+    // Takes the name for this program and starts answering (with InTurn: once the name is this
+    // program's); null when another program holds it (with IfFree) or there is no session bus.
+    static CRunningInstance* claim(CBaseApplication* application, Claim how = Claim::IfFree);
     static QString serviceName();
 
     // Gives the name up.

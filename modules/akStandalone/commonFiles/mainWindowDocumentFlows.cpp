@@ -245,7 +245,9 @@ void CMainWindow::doSetControlsEnabled(bool force, bool enable)
             applyDocumentActionStates();
     }
     menuBar()->setEnabled(enable);
-    if (enable) {
+    // A dialog shown meanwhile (the message of the flow whose work just ended, say) keeps the keyboard:
+    // taken back to the window, which the dialog blocks, the user's keys would answer nothing.
+    if (enable && !QApplication::activeModalWidget()) {
         activateWindow();
         QWidget* focus = QApplication::focusWidget();
         (focus ? focus : this)->setFocus(Qt::OtherFocusReason);

@@ -18,7 +18,10 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <QElapsedTimer>
 #include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
@@ -267,6 +270,117 @@ private slots:
         QVERIFY(engine()->isPictureLoaded());
         QVERIFY(discardPicture(answers));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A save on a full disk chosen in the File menu with the keyboard: the menu opened by a click, Save
+    // reached with the arrow keys and Return, the options answered with Return. The message saying why is
+    // shown as any other (shown, on screen, laid out) and answered with a key; the window then takes
+    // input again.
+    void aFailedSaveChosenWithTheKeyboardShowsItsMessage()
+    {
+        if (geteuid() != 0)
+            QSKIP("a full disk is a small file system that only the superuser can mount here");
+        const QString folder = folderFor(QStringLiteral("keyboard-full-disk"));
+        const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096;
+        if (mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                  QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
+            != 0) {
+            const int error = errno;
+            if (error == EPERM || error == EACCES)
+                QSKIP(qPrintable(noRightToMount(error)));
+            QFAIL(qPrintable(QStringLiteral("cannot mount the small file system: %1").arg(strerror(error))));
+        }
+        const auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+        const QString original = folder + QStringLiteral("/photo.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        const QByteArray before = bytesOf(original);
+
+        QStringList seen;
+        // The message is answered here, by hand, as the user answers it; the answerer leaves it alone.
+        CDialogAnswerer answers([](QWidget* dialog) { return qobject_cast<QMessageBox*>(dialog) != nullptr; });
+        QVERIFY(openThroughTheWindow(original, answers));
+        pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(mainWindow()->isPictureChanged());
+
+        // The options: Return on their window, as the user presses it.
+        answers.plan([](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("FileSaveDialog") || !dialog->windowHandle()
+                || !dialog->windowHandle()->isExposed())
+                return false;
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            return true;
+        });
+        // The message is read for a while (the window goes on with its work meanwhile), then Return is
+        // pressed where the keyboard's focus is, as a user's key goes. A message that never comes on screen
+        // or that the key does not reach is noted and ended after a while, so that the case fails rather
+        // than waits for ever.
+        QTimer user;
+        user.setInterval(20);
+        QElapsedTimer reading;
+        QElapsedTimer sincePressed;
+        connect(&user, &QTimer::timeout, this, [&] {
+            QMessageBox* box = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QMessageBox*>(widget)) {
+                    if (candidate->windowModality() != Qt::NonModal && !candidate->property("zyxEnded").toBool())
+                        box = candidate;
+                }
+            }
+            if (!box)
+                return;
+            if (!reading.isValid())
+                reading.start();
+            const auto state = [box] {
+                return QStringLiteral("shown %1, on screen %2, laid out %3, focus on it %4")
+                    .arg(box->isVisible())
+                    .arg(box->windowHandle() && box->windowHandle()->isExposed())
+                    .arg(box->size().expandedTo(box->minimumSizeHint()) == box->size())
+                    .arg(QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == box->windowHandle());
+            };
+            if (!sincePressed.isValid() && reading.elapsed() >= 2000 && (box->isVisible() || reading.elapsed() >= 20000)) {
+                seen << state();
+                note(QStringLiteral("Return on the focus window"));
+                sincePressed.start();
+                if (QWindow* focus = QGuiApplication::focusWindow())
+                    QTest::keyClick(focus, Qt::Key_Return);
+            } else if (sincePressed.isValid() && sincePressed.elapsed() >= 5000) {
+                seen << QStringLiteral("not answered: ") + state();
+                box->setProperty("zyxEnded", true);
+                box->done(QMessageBox::Ok);
+            }
+        });
+        user.start();
+
+        const Ui_MainWindow& form = mainWindow()->form();
+        QMenuBar* bar = form.menuBar;
+        QMenu* menu = form.menu_File;
+        QVERIFY(bar->isEnabled());
+        note(QStringLiteral("click on the menu bar's File"));
+        QTest::mouseClick(mainWindow()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          bar->mapTo(mainWindow(), bar->actionGeometry(menu->menuAction()).center()));
+        QVERIFY(waitUntil([menu] { return menu->isVisible() && QApplication::activePopupWidget() == menu; }));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), form.action_Save);
+        note(QStringLiteral("Return on the File menu's Save"));
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return answers.done() && !seen.isEmpty(); }));
+        QVERIFY(waitForIdleWindow());
+        user.stop();
+
+        QCOMPARE(seen.join(QStringLiteral(" | ")), QStringLiteral("shown 1, on screen 1, laid out 1, focus on it 1"));
+        QCOMPARE(answers.texts().value(0),
+                 QStringLiteral("The file could not be saved.\n\nThere is no space left on the disk."));
+        QCOMPARE(bytesOf(original), before);
+        QVERIFY(mainWindow()->isPictureChanged());
+        // The window takes the user's input again: the menu opens, and Close asks about the change.
+        answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        clickMenuEntry(menu, form.action_Close);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(!engine()->isPictureLoaded());
     }
 
     // A save keeps the photograph's metadata: every EXIF, XMP and IPTC field and the maker note as it

@@ -833,6 +833,50 @@ scripting.startTest.connect(start);
         QVERIFY2(log.contains(answer + "no"), log.right(1500).constData());
         QVERIFY(!log.contains("Second start hands over"));
     }
+
+    // A start whose files the running program does not take (one of them is missing) opens a window of its
+    // own. Once the running program has ended, the next start hands its file to that window instead of
+    // opening a third one.
+    void aWindowOpenedBesideTheRunningProgramTakesLaterStartsOnceItHasEnded()
+    {
+        const QString first = writeJpeg(QStringLiteral("beside-first.jpg"));
+        const QString own = writeJpeg(QStringLiteral("beside-own.jpg"), 200);
+        const QString missing = m_dir.filePath(QStringLiteral("beside-missing.jpg"));
+        QFile::remove(missing);
+        const QString later = writeJpeg(QStringLiteral("beside-later.jpg"), 240);
+        const int from = readLog().size();
+        QProcess running;
+        QVERIFY(startUntilLogged(running, {first}, from, "CApplication::AppInitCode="));
+        const int besideFrom = readLog().size();
+        QProcess beside;
+        QVERIFY(startUntilLogged(beside, {own, missing}, besideFrom, "CApplication::AppInitCode="));
+        QVERIFY2(logHoldsInOrder(besideFrom, {"Files handed to the running program: no"}),
+                 readLog().mid(besideFrom).right(1500).constData());
+        // The first program ends; its name goes with its connection to the bus, as when it quits.
+        running.kill();
+        running.waitForFinished();
+        (void)QTest::qWaitFor(
+            [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(runningProgramName()).value(); },
+            10000);
+
+        const int laterFrom = readLog().size();
+        const int status = runProgram(QStringList{later}, 60000);
+        const QByteArray marker = "Second start hands over " + later.toUtf8();
+        const bool opened = status == 0
+                            && QTest::qWaitFor(
+                                [&] {
+                                    return logHoldsInOrder(laterFrom, {marker, "Opened image file size"})
+                                           || beside.state() != QProcess::Running;
+                                },
+                                120000)
+                            && logHoldsInOrder(laterFrom, {marker, "Opened image file size"});
+        const bool besideRuns = beside.state() == QProcess::Running;
+        beside.kill();
+        beside.waitForFinished();
+        QCOMPARE(status, 0);
+        QVERIFY2(opened, readLog().mid(laterFrom).right(1500).constData());
+        QVERIFY(besideRuns);
+    }
 };
 
 QTEST_MAIN(tst_HostModes)
