@@ -255,6 +255,8 @@ private slots:
         QVERIFY(!QFileInfo(pendingCrashReportPath()).isSymLink());
         if (kind == QLatin1String("link"))
             QCOMPARE(readFile(usersFile), QByteArray("the user's own text\n"));
+        // The crashed process started the sender, which runs on after it: the next case starts without it.
+        QTRY_COMPARE(lineCount(senderRuns()), 1);
     }
 
     void scriptedRunKeepsItsReportAndStartsNoSender()
