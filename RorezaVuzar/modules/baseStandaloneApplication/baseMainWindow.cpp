@@ -326,7 +326,11 @@ void CBaseMainWindow::closeEvent(QCloseEvent* event)
 
 void CBaseMainWindow::setControlsEnabled(bool force, bool enable)
 {
-    m_controlsForce = m_controlsForce || force;
+    // A forced greying lasts as long as the flow that asked for it: once the flow gives the controls back,
+    // the engine's work (the new picture's previews, its full pixels) greys the menu bar only, so the
+    // palettes the first preview offers keep taking the user's clicks.
+    if (force)
+        m_controlsForce = !enable;
     m_controlsCounter += enable ? 1 : -1;
     if (m_controlsCounter >= 0) {
         m_controlsTimer.stop();

@@ -2,6 +2,8 @@
 // orientation, stored as a progressive JPEG, is corrected through the main window with the mouse before
 // its full pixels are in, and the saved file is the one the same steps give once they are in. The
 // engine holds the decoded full pixels back until the steps are done, so that they always come before.
+// A photographer's steps started as soon as the first preview offers the palettes, while the engine
+// still works on the picture, give the same photograph as the same steps taken once the window is idle.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
@@ -9,6 +11,7 @@
 #include "BaseGraphicsView.h"
 #include "BeforeAfterView.h"
 #include "CProcessEngine.h"
+#include "CSettingsWidget.h"
 #include "mainWindow.h"
 #include "viewInput.h"
 
@@ -18,6 +21,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QScopeGuard>
@@ -226,6 +230,83 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
         return true;
     }
 
+    // Types the horizon's angle into its palette's field, as a user does, and ends it with Return.
+    void typeHorizonAngle(const QString& degrees)
+    {
+        QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("HorizonSettings"));
+        QVERIFY(palette);
+        QWidget* angle = palette->findChild<QWidget*>(QStringLiteral("angleSlider"));
+        auto* text = angle ? angle->findChild<QLineEdit*>() : nullptr;
+        QVERIFY(text);
+        text->selectAll();
+        QTest::keyClicks(text, degrees);
+        QTest::keyClick(text, Qt::Key_Return);
+    }
+
+    // The horizon tool chosen, its angle typed and the tool applied.
+    void levelBy(const QString& degrees)
+    {
+        QAbstractButton* button = toolButton(Horizon);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        typeHorizonAngle(degrees);
+        QVERIFY(waitForIdleWindow());
+        applyOpenTool();
+    }
+
+    // A photographer's steps on the portrait, through the palettes with the mouse and the
+    // keyboard: the horizon levelled by 1.5 degrees and a manual barrel correction of 40, in the order
+    // the row gives, then Save As. With early, the first step comes as soon as the first preview has
+    // given the palettes and the engine has started on the full pixels (held back until then); without,
+    // once everything is done.
+    void stepsAndSave(bool distortionFirst, bool early, const QString& saved)
+    {
+        CProcessEngine* e = fullEngine();
+        QVERIFY(e);
+        e->holdFullImage(early);
+        auto release = qScopeGuard([e] { e->holdFullImage(false); });
+        CDialogAnswerer answers;
+        const Ui_MainWindow& form = mainWindow()->form();
+        if (early) {
+            answers.plan(CDialogAnswerer::typePath(m_turnedPortrait));
+            clickToolBar(form.actionToolBarOpen);
+            QVERIFY(waitUntil([&] { return answers.done() && e->isPictureLoaded() && form.settingsWidget->isEnabled(); }));
+            // The engine's first work on the full pixels, which come now.
+            bool started = false;
+            const QMetaObject::Connection onStart =
+                connect(e, &CProcessEngine::processingStarted, this, [&] { started = true; });
+            release.dismiss();
+            e->holdFullImage(false);
+            const bool working = waitUntil([&] { return started; });
+            disconnect(onStart);
+            QVERIFY(working);
+            note(QStringLiteral("first step as the engine works on the full pixels"));
+        } else {
+            QVERIFY(openThroughTheWindow(m_turnedPortrait, answers));
+            QVERIFY(waitUntil([&] { return e->openStage() == COpenStage::Full; }));
+            QVERIFY(waitForIdleWindow());
+        }
+        for (const bool distortion : {distortionFirst, !distortionFirst}) {
+            if (distortion) {
+                touchDistortion(40);
+                // The crop, on by default, is the tool the touched control made current.
+                applyOpenTool();
+            } else {
+                levelBy(QStringLiteral("1.5"));
+            }
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(waitForIdleWindow());
+        }
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        clickToolBar(form.actionToolBarSaveAs);
+        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved) && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+        discardPicture(answers);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -302,6 +383,54 @@ private slots:
             QVERIFY2(std::abs(wantedTilt) <= 0.3, qPrintable(figures));
         else
             QVERIFY2(std::abs(std::abs(wantedTilt) - kRoll) <= 0.1, qPrintable(figures));
+    }
+
+    // The palettes come with the first preview, while the engine still works on the opened picture (the
+    // full pixels of a progressive file come later): the steps a photographer starts at once give the
+    // same photograph as the same steps taken once the window is idle, each time.
+    void sameStepsEarlyOrLateSaveTheSamePhotograph_data()
+    {
+        QTest::addColumn<bool>("distortionFirst");
+        QTest::newRow("horizon, then distortion") << false;
+        QTest::newRow("distortion, then horizon") << true;
+    }
+
+    void sameStepsEarlyOrLateSaveTheSamePhotograph()
+    {
+        QFETCH(bool, distortionFirst);
+        constexpr int kRuns = 5;
+        const QString tag = distortionFirst ? QStringLiteral("distortion-first") : QStringLiteral("horizon-first");
+        cv::Mat reference;
+        for (int run = 0; run < kRuns; ++run) {
+            for (const bool early : {false, true}) {
+                const QString saved =
+                    path(QStringLiteral("%1-%2-%3.jpg").arg(tag, early ? QStringLiteral("early") : QStringLiteral("late")).arg(run));
+                stepsAndSave(distortionFirst, early, saved);
+                if (QTest::currentTestFailed())
+                    return;
+                const cv::Mat made = cv::imread(saved.toStdString(), cv::IMREAD_COLOR);
+                QVERIFY(!made.empty());
+                if (reference.empty()) {
+                    reference = made;
+                    // The steps do what they are for: the corrections give the picture another size.
+                    QVERIFY2(made.size() != cv::Size(kWidth, kHeight),
+                             qPrintable(QStringLiteral("%1 x %2").arg(made.cols).arg(made.rows)));
+                    continue;
+                }
+                const QString figures = QStringLiteral("run %1 %2: saved %3 x %4, wanted %5 x %6")
+                                            .arg(run)
+                                            .arg(early ? QStringLiteral("early") : QStringLiteral("late"))
+                                            .arg(made.cols)
+                                            .arg(made.rows)
+                                            .arg(reference.cols)
+                                            .arg(reference.rows);
+                QVERIFY2(made.size() == reference.size(), qPrintable(figures));
+                cv::Mat difference;
+                cv::absdiff(made, reference, difference);
+                const double mean = cv::mean(difference)[0];
+                QVERIFY2(mean < 1.0, qPrintable(figures + QStringLiteral(", mean difference %1").arg(mean)));
+            }
+        }
     }
 };
 
