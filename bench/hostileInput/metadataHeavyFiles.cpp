@@ -26,8 +26,8 @@ QByteArray segment(unsigned char marker, const QByteArray& payload)
     return s + payload;
 }
 
-// The photograph with the segments put right after its start-of-image marker.
-void writeWithSegments(const QString& path, const QByteArray& segments)
+// The photograph's bytes, written beside the path and read back.
+QByteArray photographBytes(const QString& path)
 {
     const QString plain = path + QStringLiteral(".plain.jpg");
     writePhotograph(plain);
@@ -37,6 +37,13 @@ void writeWithSegments(const QString& path, const QByteArray& segments)
     const QByteArray bytes = in.readAll();
     in.close();
     QFile::remove(plain);
+    return bytes;
+}
+
+// The photograph with the segments put right after its start-of-image marker.
+void writeWithSegments(const QString& path, const QByteArray& segments)
+{
+    const QByteArray bytes = photographBytes(path);
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes.left(2) + segments + bytes.mid(2)) <= 0)
         qFatal("cannot write the photograph");
@@ -168,14 +175,7 @@ void writeTiffWithMetadata(const QString& path, unsigned sharedEntries, unsigned
 
 void writeWithSharedExifEntries(const QString& path, unsigned sharedEntries)
 {
-    const QString plain = path + QStringLiteral(".plain.jpg");
-    writePhotograph(plain);
-    QFile in(plain);
-    if (!in.open(QIODevice::ReadOnly))
-        qFatal("cannot read the photograph");
-    const QByteArray bytes = in.readAll();
-    in.close();
-    QFile::remove(plain);
+    const QByteArray bytes = photographBytes(path);
     writeBytes(path, zyxsamplegen::jpegWithSharedExifEntries(std::vector<unsigned char>(bytes.begin(), bytes.end()),
                                                              sharedEntries));
 }
