@@ -363,10 +363,15 @@ void CCropRect::keyReleaseEvent(QKeyEvent* event)
         recordUndoStep(QStringLiteral("Crop rect moved by keyboard"));
 }
 
+bool isLoupeView(const QObject* view)
+{
+    return view->objectName() == QLatin1String("graphicsViewLoupe");
+}
+
 void CCropRect::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
     const QTransform t = painter->worldTransform();
-    if (widget && widget->parent() && widget->parent()->objectName() != QLatin1String("graphicsViewLoupe"))
+    if (widget && widget->parent() && !isLoupeView(widget->parent()))
         m_viewScale = t.m11();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);

@@ -173,12 +173,20 @@ public slots:
 private:
     void updateSize();
     void updatePosition();
+    QPointF shownZoom() const;
 
     QTimer m_hideTimer;
     QRectF m_cropRect;
     QFont m_font;
     QString m_name;
+    // The zoom the position was worked out for: the label keeps its size in pixels, so a new zoom
+    // (the window resized, the view switched) moves it.
+    QPointF m_placedForZoom;
 };
+
+// The loupe's view shows a magnified part of the after scene: the crop items take their sizes and
+// places from the views that show the whole picture, never from it.
+bool isLoupeView(const QObject* view);
 
 // A rule-of-thirds line: black under the white dashes, one device pixel wide at every zoom.
 class CLine : public QGraphicsLineItem

@@ -17,6 +17,7 @@
 #include <QRegion>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -169,17 +170,30 @@ void CCropSizeLabel::updateSize()
     setRect(0, 0, w < 71 ? 70 : w, 20);
 }
 
+QPointF CCropSizeLabel::shownZoom() const
+{
+    QPointF zoom(1, 1);
+    if (!scene())
+        return zoom;
+    // The zoom of the view the user sees the whole picture in: the loupe's, or a hidden view's of the same
+    // scene, would put the label off that view's edge.
+    QList<QGraphicsView*> views = scene()->views();
+    views.erase(std::remove_if(views.begin(), views.end(), [](const QGraphicsView* view) { return isLoupeView(view); }),
+                views.end());
+    const bool anyShown =
+        std::any_of(views.cbegin(), views.cend(), [](const QGraphicsView* view) { return view->isVisible(); });
+    for (const QGraphicsView* view : qAsConst(views)) {
+        if (!anyShown || view->isVisible())
+            zoom = view->transform().map(QPointF(100, 100)) / 100;
+    }
+    return zoom;
+}
+
 void CCropSizeLabel::updatePosition()
 {
-    double sx = 1;
-    double sy = 1;
-    if (scene()) {
-        for (const QGraphicsView* view : scene()->views()) {
-            const QPointF zoom = view->transform().map(QPointF(100, 100)) / 100;
-            sx = zoom.x();
-            sy = zoom.y();
-        }
-    }
+    m_placedForZoom = shownZoom();
+    const double sx = m_placedForZoom.x();
+    const double sy = m_placedForZoom.y();
     ZYX_ASSERT(sx != 0 && sy != 0);
     if (sx == 0 || sy == 0)
         return;
@@ -197,6 +211,8 @@ void CCropSizeLabel::updatePosition()
 void CCropSizeLabel::showForAWhile()
 {
     if (showImageSize()) {
+        if (shownZoom() != m_placedForZoom)
+            updatePosition();
         m_hideTimer.stop();
         m_hideTimer.start();
         show();
@@ -220,6 +236,9 @@ void CCropSizeLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 {
     if (m_cropRect.width() <= 0 || m_cropRect.height() <= 0)
         return;
+    // Shown at a zoom it was not placed for: placed again once this paint is done.
+    if (shownZoom() != m_placedForZoom)
+        QTimer::singleShot(0, this, &CCropSizeLabel::refreshUnits);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(pen());

@@ -1,10 +1,11 @@
 // The main window's texts in one language (ZYX_TEST_LANGUAGE, a stored language number; English without
 // it), at the window's first size and at a 1600 × 1000 screen: every control of the correction column can
 // be scrolled wholly into view, and every label, button and list of the column and of the tool panes
-// shows its whole text, apart from the palette's edge; the Visualization dock covers nothing of the
-// Correction dock.
+// shows its whole text, apart from the palette's edge; the crop's size label stays inside the view; the
+// Visualization dock covers nothing of the Correction dock.
 
 #include "documentWindowCase.h"
+#include "viewInput.h"
 #include "windowTestDriver.h"
 
 #include "dockWidget.h"
@@ -15,6 +16,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -169,6 +172,58 @@ class TestWindowTexts : public CDocumentWindowCase
                 if (!clipped.isEmpty())
                     found << where + clipped;
             }
+            found << sceneLabelFaults();
+        }
+        return found;
+    }
+
+    // The crop's size label as the pointer over the crop shows it, in each view the user sees: inside the
+    // view, not cut by its edge.
+    QStringList sceneLabelFaults()
+    {
+        QStringList found;
+        for (QGraphicsView* view : mainWindow()->findChildren<QGraphicsView*>()) {
+            // The loupe shows a magnified part of the picture, not where the label stands.
+            if (!view->isVisible() || !view->scene() || view->objectName() == QLatin1String("graphicsViewLoupe"))
+                continue;
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* label = dynamic_cast<QGraphicsRectItem*>(item);
+                auto* object = dynamic_cast<QObject*>(item);
+                if (!label || !object || !object->inherits("CCropSizeLabel"))
+                    continue;
+                // The crop's bottom right corner dragged in and out again to the picture's corner with the
+                // pointer over the view (the loupe follows it): the label is placed anew at each step.
+                QGraphicsItem* corner = nullptr;
+                for (QGraphicsItem* point : view->scene()->items()) {
+                    auto* pointObject = dynamic_cast<QObject*>(point);
+                    if (pointObject && pointObject->inherits("CCropPoint") && point->isVisible()
+                        && (!corner || point->scenePos().x() + point->scenePos().y() > corner->scenePos().x() + corner->scenePos().y()))
+                        corner = point;
+                }
+                if (!corner) {
+                    found << QStringLiteral("%1, the crop has no corner to drag").arg(view->objectName());
+                    continue;
+                }
+                const QPoint from = view->mapFromScene(corner->scenePos());
+                const QPoint inside = view->viewport()->rect().center();
+                const QPoint to = view->mapFromScene(view->sceneRect().bottomRight()) + QPoint(30, 30);
+                QTest::mouseMove(view->viewport(), from);
+                dragWithLeftButton(view->viewport(), from, inside);
+                dragWithLeftButton(view->viewport(), inside, to);
+                QTest::qWait(50);
+                const QRect shown(view->mapFromScene(label->scenePos()), label->rect().size().toSize());
+                if (!label->isVisible())
+                    found << QStringLiteral("%1, the crop's size label does not show").arg(view->objectName());
+                else if (!view->viewport()->rect().contains(shown))
+                    found << QStringLiteral("%1, the crop's size label at (%2, %3, %4 x %5) is cut by the view's edge (%6 x %7)")
+                                 .arg(view->objectName())
+                                 .arg(shown.x())
+                                 .arg(shown.y())
+                                 .arg(shown.width())
+                                 .arg(shown.height())
+                                 .arg(view->viewport()->width())
+                                 .arg(view->viewport()->height());
+            }
         }
         return found;
     }
@@ -177,20 +232,27 @@ private slots:
     void initTestCase() { CDocumentWindowCase::initTestCase(); }
 
     // With a picture open, the volume palette's horizontal and vertical sliders shown and the crop tool
-    // open: at the window's first size and at the size it takes on a 1600 × 1000 screen.
+    // open: at the window's first size (one view, and the before/after pair) and at the size it takes on a
+    // 1600 × 1000 screen.
     void everyTextShowsWhole_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("first size") << QSize(1000, 846);
-        QTest::newRow("1600 x 1000 screen") << QSize(1600, 1000);
+        QTest::addColumn<bool>("beforeAndAfter");
+        QTest::newRow("first size") << QSize(1000, 846) << false;
+        QTest::newRow("first size, before and after") << QSize(1000, 846) << true;
+        QTest::newRow("1600 x 1000 screen") << QSize(1600, 1000) << false;
     }
 
     void everyTextShowsWhole()
     {
         QFETCH(QSize, size);
+        QFETCH(bool, beforeAndAfter);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        mainWindow()->resize(size);
+        if (beforeAndAfter) {
+            QVERIFY(clickToolBar(mainWindow()->form().actionViewDouble));
+            QVERIFY(waitForIdleWindow());
+        }
         QWidget* volume = mainWindow()->findChild<QWidget*>(QStringLiteral("AnamorphosisSettings"));
         QVERIFY(volume);
         auto* volumeTool = volume->findChild<QToolButton*>(QStringLiteral("hvTool"));
@@ -201,6 +263,10 @@ private slots:
         QVERIFY(cropTool);
         QTest::mouseClick(cropTool, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return mainWindow()->form().correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        // Sized with the tool open, as the user does it: what was placed for the window's former size
+        // moves with it.
+        mainWindow()->resize(size);
         QVERIFY(waitForIdleWindow());
         // The column settles its height after the window's: each check waits for it, up to 10 s.
         QStringList found;
