@@ -245,8 +245,8 @@
 <context>
     <name>CCheckForUpdateManager</name>
     <message>
-        <source>The check for updates failed: %1</source>
-        <translation>Die Suche nach Updates ist fehlgeschlagen: %1</translation>
+        <source>The check for updates failed: %1.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
         <source>You are using the latest version of %1.</source>

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     // network's answer.
     shootNextBox(out.filePath(QStringLiteral("update-error.png")));
     CMessageBox::critical(nullptr, QStringLiteral("Zyx Orthix 2"),
-                          plainMessageText(QCoreApplication::translate("CCheckForUpdateManager", "The check for updates failed: %1")
+                          plainMessageText(QCoreApplication::translate("CCheckForUpdateManager", "The check for updates failed: %1.")
                                                .arg(keptWhole(QCoreApplication::translate("QHttp", "Host %1 not found")
                                                                   .arg(QStringLiteral("updates.zyxlabs.com"))))));
 

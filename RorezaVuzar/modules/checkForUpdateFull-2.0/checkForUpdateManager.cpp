@@ -173,7 +173,12 @@ void CCheckForUpdateManager::onCheckForUpdateRequestCompleted(SCheckForUpdateDat
         if (dialog.exec() == QDialog::Accepted)
             QDesktopServices::openUrl(downloadUrl);
     } else if (!data.errorString.isEmpty()) {
-        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, ZYX_zox2::plainMessageText(tr("The check for updates failed: %1").arg(ZYX_zox2::keptWhole(data.errorString))),
+        // The reason (the network's or the server's words) ends the sentence, whose full stop is the
+        // language's own.
+        QString reason = data.errorString.trimmed();
+        while (reason.endsWith(QLatin1Char('.')) || reason.endsWith(QChar(0x3002)))
+            reason.chop(1);
+        ZYX_zox2::CMessageBox::critical(m_parentWidget, g_appTitle, ZYX_zox2::plainMessageText(tr("The check for updates failed: %1.").arg(ZYX_zox2::keptWhole(reason))),
                                         QMessageBox::Ok, QMessageBox::NoButton);
     } else {
         ZYX_zox2::CMessageBox::information(m_parentWidget, g_appTitle,

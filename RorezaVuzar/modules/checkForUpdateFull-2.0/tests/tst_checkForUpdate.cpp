@@ -238,13 +238,13 @@ private slots:
         const QString latest = QStringLiteral("You are using the latest version of Zyx Orthix 2.");
         QTest::newRow("no update, forced") << 0 << true << "information" << latest;
         QTest::newRow("no update, automatic") << 0 << false << "" << "";
-        QTest::newRow("fault, forced") << 1 << true << "critical" << "The check for updates failed: Service is closed for maintenance";
+        QTest::newRow("fault, forced") << 1 << true << "critical" << "The check for updates failed: Service is closed for maintenance.";
         QTest::newRow("fault, automatic") << 1 << false << "" << "";
         // A server's words are shown as the characters they are, not laid out as markup.
         QTest::newRow("fault with markup, forced") << 7 << true << "critical"
-                                                   << "The check for updates failed: <b>down</b> & <i>out</i>";
+                                                   << "The check for updates failed: <b>down</b> & <i>out</i>.";
         QTest::newRow("garbage, forced") << 2 << true << "critical" << "The check for updates failed: ";
-        QTest::newRow("server down, forced") << 3 << true << "critical" << "The check for updates failed: Connection refused";
+        QTest::newRow("server down, forced") << 3 << true << "critical" << "The check for updates failed: Connection refused.";
         QTest::newRow("server down, automatic") << 3 << false << "" << "";
         QTest::newRow("no answer, forced") << 4 << true << "critical" << "The check for updates failed: ";
         QTest::newRow("download address not on the web") << 5 << true << "information" << latest;

@@ -484,7 +484,8 @@ private slots:
     }
 
     // The messages of message boxes and of the palettes' notes are whole sentences in the sources: each
-    // ends with a full stop, a question mark or the outside text it carries.
+    // ends with a full stop, a question mark or the outside text it carries (a reason after a colon is
+    // followed by the message's own full stop).
     void messagesAreSentences()
     {
         static const QRegularExpression call(QStringLiteral(
@@ -510,7 +511,10 @@ private slots:
                     if (message.count(QLatin1Char(' ')) < 2)
                         continue;
                     ++messages;
-                    if (!QRegularExpression(QStringLiteral("([.?!]|%[1-9])$")).match(message).hasMatch())
+                    // Outside words after a colon (a network's or a server's reason) are no sentence of
+                    // their own: the message gives the full stop.
+                    if (!QRegularExpression(QStringLiteral("([.?!]|%[1-9])$")).match(message).hasMatch()
+                        || QRegularExpression(QStringLiteral(":\\s*%[1-9]$")).match(message).hasMatch())
                         found << QStringLiteral("%1: %2").arg(QDir(sourceDir()).relativeFilePath(path), message);
                 }
             }
