@@ -337,6 +337,9 @@ void TestZyxFramework::progressiveLoadsPeakMemory()
 {
     QFETCH(bool, subsampledColour);
     QFETCH(double, coefficientsPerPixel);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: the resident peak is not the loads' own");
+#endif
     if (!resetPeakMemory())
         QSKIP("the kernel does not let the process reset its peak resident memory");
     const int width = 4800, height = 3200;
