@@ -12,15 +12,21 @@ set(ZYX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.s
 # so they pass without a desktop session and never hear another test's messages.
 find_program(ZYX_DBUS_RUN_SESSION dbus-run-session REQUIRED)
 
+# The time limit of a test entry of the given seconds, in `out`: the sanitizers slow every test several
+# times over, and the limits catch hangs, not slowness.
+function(zyx_test_time_limit out seconds)
+  if(ZYX_SANITIZE OR ZYX_TSAN)
+    math(EXPR seconds "${seconds} * 4")
+  endif()
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
 function(zyx_add_qtest)
   cmake_parse_arguments(T "SESSION_BUS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # The sanitizers slow every test several times over; the limits catch hangs, not slowness.
-  if(ZYX_SANITIZE OR ZYX_TSAN)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
-  endif()
+  zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
   set(launcher "")
