@@ -389,7 +389,7 @@ void CDowloadManager::checkThenSave(const QString& id)
         const auto it = m_downloads.constFind(id);
         if (it == m_downloads.constEnd())
             return; // cancelled meanwhile
-        const bool accepted = watcher->result();
+        const bool accepted = takeResult(watcher->future());
         if (accepted && saveToFile(it->fileName, *it->part))
             emit downloaded(id);
         else

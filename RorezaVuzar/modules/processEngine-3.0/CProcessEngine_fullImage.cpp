@@ -47,7 +47,7 @@ void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFo
     connect(decode, &QFutureWatcherBase::finished, this, [this, decode, load, progress] {
         decode->deleteLater();
         if (!progress->IsCancelled())
-            adoptFullImage(load, decode->result());
+            adoptFullImage(load, takeResult(decode->future()));
     });
     decode->setFuture(runOffGuiThread<COpenStage::Decoded>(
         m_loadPool, [utf8Path, format, progress] { return loadFullImage(utf8Path, format, progress); }));

@@ -164,7 +164,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
         const ZYX_zox2::CCompletionWaitScope waiting;
         loop.exec(QEventLoop::AllEvents);
     }
-    const ReadResult read = reading.result();
+    const ReadResult read = takeResult(reading.future());
     Zyx::Image* image = read.image;
     const bool coarse = read.coarse;
     const EFileProblem problem = read.problem;

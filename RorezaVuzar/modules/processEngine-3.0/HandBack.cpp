@@ -29,6 +29,12 @@ void markHandedOver(const void*) {}
 void markTakenOver(const void*) {}
 #endif
 
+const void* resultsHandedBack()
+{
+    static const char tag = 0;
+    return &tag;
+}
+
 CHandBack::CHandBack(QObject* parent)
     : QObject(parent)
 {

@@ -26,7 +26,11 @@
 void markHandedOver(const void* tag);
 void markTakenOver(const void* tag);
 
-// Runs `work` on `pool`; its result comes back through the future (with a QFutureWatcher on the GUI thread).
+// What every pool thread did in a job of runOffGuiThread before its result, for takeResult.
+const void* resultsHandedBack();
+
+// Runs `work` on `pool`; its result comes back through the future (with a QFutureWatcher on the GUI thread),
+// taken with takeResult.
 template <typename R>
 QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
 {
@@ -42,11 +46,21 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
     // Only the pointer travels in Qt's runnable: what it points to is ordered by the marks.
     pool->start([job] {
         markTakenOver(job);
-        job->promise.reportResult(job->work());
+        R result = job->work();
+        markHandedOver(resultsHandedBack());
+        job->promise.reportResult(result);
         job->promise.reportFinished();
         delete job;
     });
     return future;
+}
+
+// The result of a finished job of runOffGuiThread; what the job did on its way is seen from here on.
+template <typename R>
+R takeResult(const QFuture<R>& future)
+{
+    markTakenOver(resultsHandedBack());
+    return future.result();
 }
 
 // The call and its end travel under a mutex of ours; Qt carries only a call without arguments.

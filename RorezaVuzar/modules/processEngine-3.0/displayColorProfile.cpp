@@ -195,7 +195,7 @@ void CDisplayColorProfileWatcher::refresh()
 
 void CDisplayColorProfileWatcher::onLookedUp()
 {
-    const QString profile = m_lookUp->result();
+    const QString profile = takeResult(m_lookUp->future());
     bool changed = false;
     {
         QMutexLocker lock(&m_mutex);

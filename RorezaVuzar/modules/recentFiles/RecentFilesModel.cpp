@@ -126,7 +126,7 @@ void CRecentFilesModel::loadCurrentVignette()
 
 void CRecentFilesModel::takeLoadedVignette()
 {
-    const QImage picture = loading.future().result();
+    const QImage picture = takeResult(loading.future());
     // A reload while the picture was decoded starts from its own list again: a picture of another file
     // than the one now due is not taken.
     if (!files || currentIndex >= files->size() || files->at(currentIndex) != loadingPath) {

@@ -337,8 +337,8 @@ void TestZyxFramework::progressiveLoadsPeakMemory()
 {
     QFETCH(bool, subsampledColour);
     QFETCH(double, coefficientsPerPixel);
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer keeps freed memory in quarantine: the resident peak is not the loads' own");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizers keep memory of their own beside the loads': the resident peak is not the loads' own");
 #endif
     if (!resetPeakMemory())
         QSKIP("the kernel does not let the process reset its peak resident memory");
