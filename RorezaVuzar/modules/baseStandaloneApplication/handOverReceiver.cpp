@@ -4,7 +4,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QMutexLocker>
+
+#include <chrono>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,9 @@ std::atomic<int> CHandOverReceiver::s_callsHeld{0};
 CHandOverReceiver::CHandOverReceiver(const Supported& supported)
     : m_supported(supported)
 {
+    // Calls come on the bus's threads, which were running before this object was made: what the
+    // constructor wrote is theirs once they have taken the lock after it.
+    const std::lock_guard<std::mutex> published(m_mutex);
 }
 
 bool CHandOverReceiver::isReadableFile(const QString& path)
@@ -25,7 +29,7 @@ bool CHandOverReceiver::isReadableFile(const QString& path)
 
 QStringList CHandOverReceiver::takeWaiting()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     QStringList files;
     files.swap(m_waiting);
     return files;
@@ -33,28 +37,28 @@ QStringList CHandOverReceiver::takeWaiting()
 
 void CHandOverReceiver::stopTaking()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_taking = false;
     m_holding = false;
-    m_decided.wakeAll();
+    m_decided.notify_all();
 }
 
 void CHandOverReceiver::holdAnswers()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_holding = true;
 }
 
 void CHandOverReceiver::resumeTaking()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_holding = false;
-    m_decided.wakeAll();
+    m_decided.notify_all();
 }
 
 bool CHandOverReceiver::stopTakingUnlessFilesWait(bool collected)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (collected || !m_waiting.isEmpty())
         return true;
     m_taking = false;
@@ -69,9 +73,14 @@ bool CHandOverReceiver::HandOverFiles(const QStringList& files, qint64 senderGiv
         ZYX_LOG('D', QStringLiteral("Files of a second start that no longer waits, not taken: ") + files.join(QLatin1String(", ")));
         return false;
     }
+    Supported supported;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        supported = m_supported;
+    }
     QStringList taken;
     for (const QString& file : files) {
-        if (!m_supported(file))
+        if (!supported(file))
             continue;
         // The second start tells the user what it cannot open, as any start does.
         if (!isReadableFile(file)) {
@@ -83,17 +92,16 @@ bool CHandOverReceiver::HandOverFiles(const QStringList& files, qint64 senderGiv
     if (taken.isEmpty())
         return false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         // The answer is given while the sender still waits long enough to take it.
-        // (A negative time would make the timer wait for ever.)
-        const QDeadlineTimer answerBy(qBound<qint64>(
-            0, senderGivesUpAt - kLeastWaitLeftMs - QDeadlineTimer::current().deadline(), kLongestHoldMs));
+        const auto answerBy = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(qBound<qint64>(
+                0, senderGivesUpAt - kLeastWaitLeftMs - QDeadlineTimer::current().deadline(), kLongestHoldMs));
         if (m_holding && m_taking) {
             ZYX_LOG('D', QStringLiteral("Files of a second start wait for the window's decision to close: ")
                              + files.join(QLatin1String(", ")));
             ++s_callsHeld;
-            while (m_holding && m_taking && !answerBy.hasExpired())
-                m_decided.wait(&m_mutex, answerBy);
+            m_decided.wait_until(lock, answerBy, [this] { return !(m_holding && m_taking); });
             --s_callsHeld;
         }
         if (!m_taking || m_holding) {

@@ -5,13 +5,13 @@
 // and only while it still takes files; what it takes waits here, in the order it came, until the GUI
 // thread collects it.
 
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class CHandOverReceiver : public QObject
 {
@@ -61,10 +61,11 @@ signals:
 
 private:
     Supported m_supported;
-    QMutex m_mutex;
+    // The standard library's lock and condition rather than Qt's: the checked builds see what they order.
+    std::mutex m_mutex;
     QStringList m_waiting;
     bool m_taking = true;
     bool m_holding = false;
-    QWaitCondition m_decided;
+    std::condition_variable m_decided;
     static std::atomic<int> s_callsHeld;
 };
