@@ -7,7 +7,9 @@
 // delivers before it is idle), each with its goal, and for the baseline JPEG where the time goes:
 // decoding, EXIF, the engine's set-up of the image, the first preview's render and its paint. Beside
 // them, when they are installed, djpeg's full decode and vipsthumbnail's 1600-pixel preview of the same
-// file. Then, for one more open of each kind from the start screen (no picture open), the peak of the
+// file. While the engine works on from the first preview to its idle, the user presses the view (to see
+// the picture before correction) every 50 ms: the longest time such a press and its release take to be
+// answered, with the goal of at most 500 ms. Then, for one more open of each kind from the start screen (no picture open), the peak of the
 // program's resident memory from the confirmation to the full pixels in place and their previews, above
 // what it held before, against the picture's pixels as the program holds them. The goals on two cores:
 // at most 200 ms to the first preview of every kind; at most 500 ms to the full-quality view of the
@@ -33,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +49,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +97,9 @@ struct Round
     double tileDelivered = -1;
     double tilePainted = -1;
     double lastPainted = -1; // the last result image delivered before the engine was idle
+    // Presses on the view between the first preview and the engine's idle, and the longest of their answers.
+    int presses = 0;
+    double longestPress = 0;
 };
 
 // One kind of file the bench opens: how it is written from the picture, and its goals.
@@ -323,11 +330,33 @@ int main(int argc, char** argv)
         QElapsedTimer limit;
         limit.start();
         // The full-quality tile may not come when the preview already shows every pixel the view needs.
+        // After the first preview the user presses the view now and then, as the engine works on.
+        QElapsedTimer sincePress;
+        sincePress.start();
+        auto pressNowAndThen = [&] {
+            if (round.previewPainted < 0 || sincePress.elapsed() < 50)
+                return;
+            QWidget* viewport = view->viewport();
+            const QPointF centre = QRectF(viewport->rect()).center();
+            QElapsedTimer answer;
+            answer.start();
+            QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &release);
+            round.longestPress = std::max(round.longestPress, msSince(answer));
+            ++round.presses;
+            sincePress.restart();
+        };
         while ((round.previewPainted < 0 || (round.tilePainted < 0 && limit.elapsed() < 5000))
-               && limit.elapsed() < 60000)
+               && limit.elapsed() < 60000) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        while (engine->hasTasksForProcessing() || engine->isProcessingActive())
+            pressNowAndThen();
+        }
+        while (engine->hasTasksForProcessing() || engine->isProcessingActive()) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
+            pressNowAndThen();
+        }
         return round.previewPainted >= 0;
     };
 
@@ -336,7 +365,8 @@ int main(int argc, char** argv)
                 QThreadPool::globalInstance()->maxThreadCount(), view->viewport()->width(), view->viewport()->height());
     for (const Kind& kind : kKinds) {
         path = kindPath(kind, baseline);
-        std::vector<double> toPreview, toFull, opening, wait, render, paintTimes;
+        std::vector<double> toPreview, toFull, opening, wait, render, paintTimes, pressAnswers;
+        int presses = 0;
         for (int i = 0; i < runs; ++i) {
             if (!openOnce()) {
                 if (!dialogStuck)
@@ -349,6 +379,8 @@ int main(int argc, char** argv)
             wait.push_back(round.renderStarted - round.opened);
             render.push_back(round.previewDelivered - round.renderStarted);
             paintTimes.push_back(round.previewPainted - round.previewDelivered);
+            pressAnswers.push_back(round.longestPress);
+            presses += round.presses;
             QThread::msleep(200);
             QApplication::processEvents();
         }
@@ -376,6 +408,8 @@ int main(int argc, char** argv)
         std::printf("        until the render starts        : %7.1f ms\n", median(wait));
         std::printf("        first preview render           : %7.1f ms\n", median(render));
         std::printf("        paint                          : %7.1f ms\n", median(paintTimes));
+        std::printf("    press on the view, longest answer  : %7.1f ms (goal <= 500; %d presses while the engine worked)\n",
+                    *std::max_element(pressAnswers.begin(), pressAnswers.end()), presses);
         if (djpeg > 0)
             std::printf("    djpeg, full decode                 : %7.1f ms\n", djpeg);
         if (thumbnail > 0)

@@ -6,6 +6,7 @@
 #include "CorrectedImageFile.h"
 #include "ZoomController.h"
 #include "displayColorProfile.h"
+#include "testHold.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Target.h>
@@ -180,6 +181,8 @@ PixelDataPtr CBaseProcessEngineTask::processImage(const Zyx::Dictionary& diction
                      + QString::fromStdString(taskDictionary.StringRepr()));
     ZYX_LOG('D', QStringLiteral("Processing image with scale: %1").arg(m_scale));
 
+    // Tests hold a render here, as a large picture on a loaded machine holds it.
+    holdWhileTestFileExists("ZOX2_TEST_HOLD_RENDER");
     int w = *width;
     int h = *height;
     if (!m_rect.isValid())

@@ -201,7 +201,8 @@ Zyx::Target* CProcessEngine::reusedTarget(Zyx::Target*& slot, const Zyx::Diction
 
 void CProcessEngine::forgetTargets()
 {
-    for (Zyx::Target** slot : {&m_initialTarget, &m_resultTarget, &m_projectionTarget, &m_sizeTarget, &m_loupeTarget}) {
+    for (Zyx::Target** slot : {&m_initialTarget, &m_resultTarget, &m_projectionTarget, &m_sizeTarget, &m_loupeTarget,
+                               &m_initialMappingTarget, &m_resultMappingTarget}) {
         if (*slot && m_agent)
             m_agent->RemoveTarget(*slot);
         *slot = nullptr;
@@ -221,20 +222,10 @@ void CProcessEngine::carryAgentOver(Zyx::Image* image)
 {
     Zyx::CalibrationModule* profile = m_agent ? m_agent->GetProfile() : nullptr;
     Zyx::Object::Retain(profile);
-    // The tools map points through the preview targets whenever they like, before the next previews
-    // too: a mapping that found no target would hand the points back unmoved, without the picture's
-    // turn or its corrections.
-    const bool initial = m_initialTarget, result = m_resultTarget;
-    const Zyx::Dictionary initialParameters = initial ? m_initialTarget->GetParameters() : Zyx::Dictionary();
-    const Zyx::Dictionary resultParameters = result ? m_resultTarget->GetParameters() : Zyx::Dictionary();
     replaceAgent(image);
     if (profile && m_agent)
         m_agent->SetProfileWithImageInfo(profile, *m_openedImage->exif(), 1, Zyx::ImageOrientation::kNone);
     Zyx::Object::Release(profile);
-    if (initial)
-        reusedTarget(m_initialTarget, initialParameters);
-    if (result)
-        reusedTarget(m_resultTarget, resultParameters);
 }
 
 int CProcessEngine::agentTargetCount() const

@@ -260,8 +260,7 @@ private:
     void forgetTargets();
     // A new agent on the image (none for null): the old one deletes its targets, so they are forgotten first.
     void replaceAgent(Zyx::Image* image);
-    // A new agent on the full pixels of the opened picture: the calibration profile and the preview
-    // targets, with their parameters, go over to it.
+    // A new agent on the full pixels of the opened picture: the calibration profile goes over to it.
     void carryAgentOver(Zyx::Image* image);
     // Reuses slot for the dictionary, adding it to the agent when it does not exist yet.
     Zyx::Target* reusedTarget(Zyx::Target*& slot, const Zyx::Dictionary& dictionary);
@@ -269,7 +268,7 @@ private:
     void queueBothPreviews();
     // Full-resolution output size for a dictionary, through the size target.
     QSize processedSize(const Zyx::Dictionary& dictionary);
-    // Point mapping through the preview targets, with all, all but, or only the given corrections.
+    // Point mapping through the mapping targets, with all, all but, or only the given corrections.
     enum StageFilter { StageAll, StageExcluding, StageOnly };
     QVector<QPointF> projectStage(bool initialStage, const QVector<QPointF>& points, bool forward, int filter,
                                   const CorrectionTypesMask& corrections);
@@ -323,8 +322,12 @@ private:
     unsigned int m_initialTargetScale = 0;
     Zyx::Target* m_resultTarget = nullptr;
     unsigned int m_resultTargetScale = 0;
+    // The targets of the small queries (the keystoning points' projection, sizes, point mapping), never
+    // those a render uses: a query answers at once, also while a render of a large picture runs.
     Zyx::Target* m_projectionTarget = nullptr;
     Zyx::Target* m_sizeTarget = nullptr;
+    Zyx::Target* m_initialMappingTarget = nullptr;
+    Zyx::Target* m_resultMappingTarget = nullptr;
     Zyx::Target* m_loupeTarget = nullptr;
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
@@ -333,7 +336,10 @@ private:
     CHandBack* m_handBack = nullptr;
     CPETaskManager* m_taskManager = nullptr;
     EFileProblem m_lastFileProblem = EFileProblem::None;
+    // Held by a render for its whole length: the GUI thread's queries take the query mutex alone.
     std::mutex m_imageProcessingMutex;
+    // The query targets above.
+    std::mutex m_queryMutex;
     QTimer m_processingTimer;
     // From a successful open to the first change: until the picture shows (its first preview and its first
     // tile have been delivered) there is no slider move to wait for, so requests are processed without the

@@ -83,7 +83,7 @@ Zyx::Dictionary CProcessEngine::prepareDictionaryWithPoints(const Zyx::Dictionar
             dictionary, CorrectionTypesMask(CorrectionTypes::AnamorphosisCorrectionType)
                             | CorrectionTypes::DistortionCorrectionType);
         const QSize imageSize = getOriginalImageSize();
-        std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
+        std::lock_guard<std::mutex> lock(m_queryMutex);
         if (!m_projectionTarget && m_agent)
             m_projectionTarget = m_agent->AddTarget(Zyx::kCorrectionModePreview, projection, m_filter);
         else if (m_projectionTarget && !(m_projectionTarget->GetParameters() == projection))

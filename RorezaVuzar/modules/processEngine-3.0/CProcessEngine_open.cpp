@@ -3,6 +3,7 @@
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
 #include "HandBack.h"
+#include "testHold.h"
 #include "applicationInterface.h"
 #include "cafModulesManager.h"
 #include "cafOriginalExif.h"
@@ -112,23 +113,6 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     return image;
 }
 
-namespace {
-
-// Tests hold a start or an open in its read, as a slow disk holds it, for as long as a file they name in
-// ZOX2_TEST_HOLD_READ exists (two minutes at the most).
-void holdReadForTests()
-{
-    static const QString hold = qEnvironmentVariable("ZOX2_TEST_HOLD_READ");
-    if (hold.isEmpty())
-        return;
-    QElapsedTimer held;
-    held.start();
-    while (QFileInfo::exists(hold) && held.elapsed() < 120000)
-        QThread::msleep(20);
-}
-
-} // namespace
-
 bool CProcessEngine::readFileAhead(const QString& path)
 {
     ZYX_TRACE();
@@ -154,7 +138,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
         m_readPool->setMaxThreadCount(1);
     }
     reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [path] {
-        holdReadForTests();
+        holdWhileTestFileExists("ZOX2_TEST_HOLD_READ");
         ReadResult read;
         read.image = loadImageFile(path, Zyx::GetFileFormat(QFile::encodeName(path).toStdString()), &read.coarse, &read.problem);
         return read;

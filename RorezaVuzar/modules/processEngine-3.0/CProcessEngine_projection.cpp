@@ -17,19 +17,19 @@ QVector<QPointF> CProcessEngine::projectStage(bool initialStage, const QVector<Q
                                               int filter, const CorrectionTypesMask& corrections)
 {
     // The result stage sees the keystoning points as the result preview does; preparing takes the
-    // image-processing mutex itself, so it happens before the stage locks it.
+    // query mutex itself, so it happens before the stage locks it.
     Zyx::Dictionary parameters = initialStage ? m_initialDictionary : prepareDictionary(m_currentDictionary, nullptr);
     if (filter == StageExcluding)
         parameters = removeCorrectionsFromDictionary(parameters, corrections);
     else if (filter == StageOnly)
         parameters = extractCorrectionsFromDictionary(parameters, corrections);
 
-    std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
-    Zyx::Target* target = initialStage ? m_initialTarget : m_resultTarget;
+    // Targets of the mapping's own: the tools and the views map points on every move and press, also while
+    // a render of a large picture holds the preview targets.
+    std::lock_guard<std::mutex> lock(m_queryMutex);
+    Zyx::Target* target = reusedTarget(initialStage ? m_initialMappingTarget : m_resultMappingTarget, parameters);
     if (!target)
         return points;
-    if (target->GetParameters() != parameters)
-        target->SetParameters(parameters);
     QVector<QPointF> mapped;
     mapped.reserve(points.size());
     const char* from = forward ? kInputSpace : kOutputSpace;

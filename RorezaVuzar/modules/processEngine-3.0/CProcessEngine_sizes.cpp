@@ -61,7 +61,7 @@ QSize CProcessEngine::processedSize(const Zyx::Dictionary& dictionary)
     // Asked with the parameters the tasks render with (keystoning points included), so that the sizes
     // announced match the previews and the saved file. Prepared before the lock, which preparing takes.
     const Zyx::Dictionary parameters = disableHistogram(prepareDictionary(dictionary, nullptr));
-    std::lock_guard<std::mutex> lock(m_imageProcessingMutex);
+    std::lock_guard<std::mutex> lock(m_queryMutex);
     // Without an image there is no agent to ask.
     if (!m_agent)
         return QSize(-1, -1);

@@ -228,6 +228,9 @@ private:
     // Commands.
     bool doImageRotation(bool right);
     void restoreHandTool();
+    // Undoes the open perspective or horizon tool's steps back to the one at which it was opened; false
+    // for another tool or when that step is no longer in the history.
+    bool dropOpenToolChange();
 
     Ui_MainWindow m_ui;
     // The launch mode, fixed before the window is made.
@@ -240,6 +243,8 @@ private:
     QSize m_resultImageSize{-1, -1};
     bool m_otherScene = false;
     bool m_toolActive = false;
+    // The history's step at which the open tool was opened; -1 when that step is no longer in the history.
+    int m_toolOpenedAtStep = -1;
     bool m_initialProcessingDone = false;
     bool m_openErrorShown = false;
     // While a picture whose first processing failed is being closed (the close may wait for the engine).

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <csignal>
@@ -226,6 +227,7 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         } else {
             auxDeleteAllNestedWidgets(m_ui.correctionToolPane);
             m_currentToolPaneId = id;
+            m_toolOpenedAtStep = CUndoController::instance()->undoStack()->index();
             if (module) {
                 if (QWidget* pane = module->createToolPaneWidget(this))
                     m_ui.correctionToolPane->layout()->addWidget(pane);
@@ -250,6 +252,18 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
 
 void CMainWindow::closeOpenTool(bool apply)
 {
+    // Reset as the answer to the question before a close or an open drops the tool's change: the
+    // perspective's and the horizon's own Reset put the correction back to none, which would take a
+    // correction applied before the tool was opened again with it. The history goes back to the step at
+    // which the tool was opened instead; what was applied before stays, and the picture counts as changed
+    // when it still is.
+    if (!apply && dropOpenToolChange()) {
+        setPictureChanged(isPictureChangedSinceSave());
+        if (!m_toolActive)
+            return;
+        // Opened before the history's start: the tool is applied as it now stands.
+        apply = true;
+    }
     // Through the pane's own buttons, so that the steps and their undo entries are those of a click.
     auto* pane = m_ui.correctionToolPane->findChild<CBaseCorrectionToolPane*>();
     if (pane) {
@@ -262,6 +276,19 @@ void CMainWindow::closeOpenTool(bool apply)
         host->processActionAndNotify(host->currentCorrectionId(), g_userActivityCorrectionApplyed, QString());
     // The engine holds the applied parameters at once; the window's own flag follows only after the work.
     setPictureChanged(isPictureChangedSinceSave());
+}
+
+bool CMainWindow::dropOpenToolChange()
+{
+    const QString id = CCorrectionModuleHost::instance()->currentCorrectionId();
+    if (id != g_keystoningCorrectionId && id != g_horizonCorrectionId)
+        return false;
+    QUndoStack* stack = CUndoController::instance()->undoStack();
+    if (m_toolOpenedAtStep < 0 || m_toolOpenedAtStep > stack->index())
+        return false;
+    while (stack->index() > m_toolOpenedAtStep && stack->canUndo())
+        CUndoController::instance()->undo();
+    return stack->index() == m_toolOpenedAtStep;
 }
 
 void CMainWindow::restoreHandTool()

@@ -219,6 +219,7 @@ void CMainWindow::doResetBeforeOpen()
         panel->onCorrectionOrModuleStateChanged();
     m_ui.settingsWidget->setEnabled(false);
     m_currentToolPaneId.clear();
+    m_toolOpenedAtStep = -1;
     CUndoController::instance()->resetUndoStack();
     onCorrectionOrModuleStateIsChanged();
     CHandTool::instance()->setDisabled(true);
@@ -379,6 +380,8 @@ void CMainWindow::onFinishImageProcessing()
         CUndoController* undo = CUndoController::instance().get();
         undo->resetUndoStack();
         undo->createUndoCommand();
+        // A tool opened before this first preview now starts at the history's first state.
+        m_toolOpenedAtStep = m_toolActive ? 0 : -1;
         // A change made before this first preview (a turn) is in the history's first state: no step
         // of it stands for the file as opened.
         if (processEngine && processEngine->isPictureChanged())

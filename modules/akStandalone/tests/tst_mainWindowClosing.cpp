@@ -6,17 +6,42 @@
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
+#include "BaseGraphicsView.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
+#include "viewInput.h"
 
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <QCloseEvent>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+namespace {
+
+// Drags the handle of that name on the view of the picture before correction by the offset, with the
+// mouse; false when the view shows no such handle.
+bool dragHandle(const QString& name, const QPoint& by)
+{
+    QGraphicsView* view = mainWindow()->form().graphicsViewDBefore;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        auto* object = dynamic_cast<QObject*>(item);
+        if (!object || object->objectName() != name || !item->isVisible())
+            continue;
+        const QPoint grip = view->mapFromScene(item->sceneBoundingRect().center());
+        dragWithLeftButton(view->viewport(), grip, grip + by);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestMainWindowClosing : public CDocumentWindowCase
 {
@@ -297,6 +322,79 @@ private slots:
                           CDialogAnswerer::click(QMessageBox::Cancel)}),
                  QStringLiteral("asked [%1; %2], window shown 1, picture 1, changed 1, tool open 0")
                      .arg(toolQuestion, saveQuestion));
+    }
+
+    // Ctrl+Q with the perspective tool open and a handle dragged, answered "Reset tool": the tool's change
+    // goes and what was applied before the tool was opened stays, the perspective too when the tool was
+    // opened again on it. The close then asks about the picture exactly when it differs from its file.
+    // Hurried: on a large photograph, each step taken before the engine has answered the one before.
+    void resetToolAtQuitKeepsWhatWasApplied_data()
+    {
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<bool>("hurried");
+        QTest::addColumn<bool>("asksToSave");
+        QTest::newRow("another correction applied") << "distortion" << false << true;
+        QTest::newRow("the perspective applied, the tool opened again") << "perspective" << false << true;
+        QTest::newRow("the perspective applied and opened again, hurried") << "perspective" << true << true;
+        QTest::newRow("nothing applied") << "nothing" << false << false;
+    }
+
+    void resetToolAtQuitKeepsWhatWasApplied()
+    {
+        QFETCH(QString, applied);
+        QFETCH(bool, hurried);
+        QFETCH(bool, asksToSave);
+        const Ui_MainWindow& form = mainWindow()->form();
+        QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("KeystoningSettings"));
+        QVERIFY(palette);
+        auto* rectangle = palette->findChild<QToolButton*>(QStringLiteral("rectTool"));
+        QVERIFY(rectangle);
+        QString corrections;
+        {
+            CDialogAnswerer answers;
+            QVERIFY(openThroughTheWindow(hurried ? m_bigPhoto : m_photo, answers));
+            QVERIFY(clickToolBar(form.actionViewDouble));
+            QVERIFY(waitForIdleWindow());
+            // The next step once the engine has answered, or at once.
+            const auto step = [&] { return hurried || waitForIdleWindow(); };
+            if (applied == QLatin1String("distortion"))
+                QVERIFY(changePicture());
+            if (applied == QLatin1String("perspective")) {
+                QTest::mouseClick(rectangle, Qt::LeftButton);
+                QVERIFY(step());
+                QVERIFY(waitUntil([] { return dragHandle(QStringLiteral("BeforeKeystoningLeftTop"), QPoint(6, 4)); }));
+                QVERIFY(step());
+                auto* apply = form.correctionToolPane->findChild<QPushButton*>(QStringLiteral("applyButton"));
+                QVERIFY(apply);
+                QTest::mouseClick(apply, Qt::LeftButton);
+                QVERIFY(step());
+            }
+            corrections = afterDictionary();
+            QTest::mouseClick(rectangle, Qt::LeftButton);
+            QVERIFY(step());
+            QVERIFY(waitUntil([] { return dragHandle(QStringLiteral("BeforeKeystoningRightTop"), QPoint(-5, 3)); }));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY(form.correctionToolPane->isVisible());
+        }
+        CDialogAnswerer quit;
+        quit.plan(CDialogAnswerer::clickNamed(QStringLiteral("resetButton")));
+        quit.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+        QVERIFY(pressOnWindow(Qt::Key_Q, Qt::ControlModifier));
+        const bool shown = mainWindow()->isVisible();
+        if (!shown) {
+            mainWindow()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        }
+        QStringList questions{QStringLiteral("The open tool's change has not been applied. Do you want to apply it?")};
+        if (asksToSave)
+            questions << QStringLiteral("The picture has been modified. Do you want to save changes?");
+        QCOMPARE(quit.texts(), questions);
+        // The save question cancelled keeps the window; without it the window closed.
+        QCOMPARE(shown, asksToSave);
+        QVERIFY(!form.correctionToolPane->isVisible());
+        QCOMPARE(afterDictionary(), corrections);
+        QCOMPARE(mainWindow()->isPictureChanged(), asksToSave);
+        QVERIFY(waitForIdleWindow());
     }
 
 private:

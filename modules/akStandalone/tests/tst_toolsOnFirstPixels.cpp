@@ -28,6 +28,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -158,6 +162,50 @@ bool dragHandle(QGraphicsView* view, const Handle& handle)
     return true;
 }
 
+// Holds every render of the engine, as a large picture on a loaded machine holds it, from its making until
+// release() or, on a thread of its own whatever the GUI thread does meanwhile, for 20 s at the most: a
+// window that waits for the render takes the user's input only after that.
+class CRenderHold
+{
+public:
+    explicit CRenderHold(const QString& file)
+        : m_file(file)
+    {
+        QFile hold(m_file);
+        hold.open(QIODevice::WriteOnly);
+        m_letGo = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
+            QFile::remove(m_file);
+        });
+    }
+    ~CRenderHold()
+    {
+        release();
+        m_letGo.join();
+    }
+    CRenderHold(const CRenderHold&) = delete;
+    CRenderHold& operator=(const CRenderHold&) = delete;
+
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_released = true;
+        }
+        m_wake.notify_all();
+    }
+    // Whether a render is being held right now.
+    bool isHolding() const { return QFile::exists(m_file) && QFile::exists(m_file + QStringLiteral(".held")); }
+
+private:
+    const QString m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    std::thread m_letGo;
+};
+
 } // namespace
 
 class TestToolsOnFirstPixels : public CDocumentWindowCase
@@ -165,6 +213,7 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
     Q_OBJECT
 
     QString m_turnedPortrait;
+    QString m_renderHold;
 
     // Opens the portrait, lays the tool's handles with the mouse in the single or the double view,
     // applies the tool and saves the picture as JPEG through Save As. With early, the full pixels are
@@ -315,6 +364,9 @@ private slots:
             return;
         m_turnedPortrait = path(QStringLiteral("portrait-progressive.jpg"));
         QVERIFY(writePortrait(m_turnedPortrait));
+        // Renders wait while this file exists.
+        m_renderHold = path(QStringLiteral("hold-the-render"));
+        qputenv("ZOX2_TEST_HOLD_RENDER", QFile::encodeName(m_renderHold));
     }
 
     void cleanup()
@@ -431,6 +483,77 @@ private slots:
                 QVERIFY2(mean < 1.0, qPrintable(figures + QStringLiteral(", mean difference %1").arg(mean)));
             }
         }
+    }
+
+    // A session as photographers have it: a photograph corrected and saved, then the next one opened with
+    // Ctrl+O. While the engine renders the new picture (held here, as a large picture on a loaded machine
+    // holds it), the window answers the user at once: a press on the picture shows it before correction
+    // and the release shows it corrected again, as does Ctrl+D; the engine's work goes on after. Right after
+    // the first preview (the render of the full pixels) and later (the render of a turn).
+    void answersInputWhileTheEngineRenders_data()
+    {
+        QTest::addColumn<bool>("early");
+        QTest::newRow("right after the first preview") << true;
+        QTest::newRow("a later render") << false;
+    }
+
+    void answersInputWhileTheEngineRenders()
+    {
+        QFETCH(bool, early);
+        CProcessEngine* e = fullEngine();
+        QVERIFY(e);
+        const Ui_MainWindow& form = mainWindow()->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(changePicture());
+        const QString saved = path(QStringLiteral("session-%1.jpg").arg(int(early)));
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        QVERIFY(clickToolBar(form.actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved) && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+
+        e->holdFullImage(true);
+        auto letGo = qScopeGuard([e] { e->holdFullImage(false); });
+        answers.plan(CDialogAnswerer::typePath(m_turnedPortrait));
+        QVERIFY(pressOnWindow(Qt::Key_O, Qt::ControlModifier));
+        QVERIFY(waitUntil([&] { return answers.done() && e->openStage() == COpenStage::FullArrived; }));
+        QVERIFY(waitForIdleWindow());
+        if (!early) {
+            e->holdFullImage(false);
+            QVERIFY(waitUntil([&] { return e->openStage() == COpenStage::Full; }));
+            QVERIFY(waitForIdleWindow());
+        }
+        std::unique_ptr<CRenderHold> hold(new CRenderHold(m_renderHold));
+        if (early)
+            e->holdFullImage(false);
+        else
+            QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
+        QVERIFY(waitUntil([&] { return hold->isHolding(); }));
+
+        auto* view = qobject_cast<CBeforeAfterView*>(form.graphicsViewSingle);
+        QVERIFY(view);
+        QWidget* viewport = view->viewport();
+        const QPoint centre = viewport->rect().center();
+        QStringList unanswered;
+        sendMouse(viewport, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        sendMouse(viewport, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+        if (!hold->isHolding() || !view->isSwitched())
+            unanswered << QStringLiteral("press (before correction shown: %1)").arg(view->isSwitched());
+        sendMouse(viewport, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+        if (!hold->isHolding() || view->isSwitched())
+            unanswered << QStringLiteral("release");
+        QTest::keyPress(mainWindow(), Qt::Key_D, Qt::ControlModifier);
+        if (!hold->isHolding() || !view->isSwitched())
+            unanswered << QStringLiteral("Ctrl+D (before correction shown: %1)").arg(view->isSwitched());
+        QTest::keyRelease(mainWindow(), Qt::Key_D, Qt::ControlModifier);
+        hold.reset();
+        QVERIFY2(unanswered.isEmpty(),
+                 qPrintable(QStringLiteral("taken only after the render: ") + unanswered.join(QStringLiteral(", "))));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(discardPicture(answers));
     }
 };
 
