@@ -171,6 +171,11 @@ void CProcessEngine::updateOutputRotationEntries()
 
 void CProcessEngine::queueLoResTask(bool isInitial, bool urgent)
 {
+    // Without a picture there is nothing to preview, and a task queued now would wait for ever: whoever
+    // waits for the engine's idle (a close, then the next open) would wait with it. An open queues the
+    // picture's own previews.
+    if (!isPictureLoaded())
+        return;
     urgent = urgent || (!isInitial && m_firstPreviewPending);
     m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, isInitial, urgent));
 }

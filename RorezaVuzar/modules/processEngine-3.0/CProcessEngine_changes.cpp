@@ -101,7 +101,7 @@ void CProcessEngine::setCropFromValueArray(const Zyx::ValueArray& rect)
         m_currentDictionary.SetValueForKey(kCropAuto, Zyx::Value(false));
         m_currentDictionary.SetValueForKey(kCropRect, Zyx::Value(rect));
     }
-    m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, false, true));
+    queueLoResTask(false, true);
     processChange();
 }
 

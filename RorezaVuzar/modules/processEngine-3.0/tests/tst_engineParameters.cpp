@@ -80,18 +80,20 @@ private slots:
     {
         CProcessEngine engine;
         QSignalSpy changed(&engine, SIGNAL(ceParamsChanged()));
-        // Without an image the change is still stored, queued and signalled.
+        // Without an image the change is still stored and signalled, but no preview waits for a picture
+        // (a module's reset at Close did leave one, and the engine never came to idle).
         engine.onCEPropertyFloatChanged("KeystoningHorizon", 1.5f);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(engine.taskManager()->count(), 1);
-        engine.taskManager()->clear();
+        engine.setCropFromValueArray(Zyx::ValueArray{0.1, 0.2, 0.5, 0.6});
+        engine.forceProcessImage();
+        QCOMPARE(engine.taskManager()->count(), 0);
+        QVERIFY(!engine.hasTasksForProcessing());
 
         engine.onCEPropertyFloatChanged("KeystoningHorizon", 1.5f);
         engine.onCEPropertyIntChanged("KeystoningHorizon", 1); // an int read of 1.5 is 1: no change
         engine.onCEPropertyStringChanged("KeystoningMode", "Rectangle");
         engine.onCEPropertyStringChanged("KeystoningMode", "Rectangle");
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(engine.taskManager()->count(), 1);
 
         // A stored double 0.1 and a float 0.1 differ once; the same float again is no change.
         Zyx::Dictionary tenth;
