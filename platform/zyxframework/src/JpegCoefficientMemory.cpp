@@ -1,8 +1,14 @@
 #include "JpegCoefficientMemory.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <jerror.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "PixelMemory.h"
 
@@ -17,10 +23,12 @@ struct JpegCoefficientArray {
     int slot;              // of its blocks in JpegCoefficientMemory
     size_t bytes;          // of its blocks
     size_t released;       // bytes from the start given back behind the output
-    // dcOnly: the rows the window shows, and whether libjpeg may have written them.
+    uint64_t* masks;       // sparse: a row's AC masks while it is packed
+    // dcOnly, sparse: the rows the window shows, and whether libjpeg may have written them.
     JDIMENSION windowStart;
     JDIMENSION windowRows;
     bool windowWritable;
+    bool windowDc;  // sparse: the window shows a DC scan's rows, their AC coefficients left out
     JpegCoefficientArray* next;
 };
 
@@ -54,9 +62,11 @@ jvirt_barray_ptr requestArray(j_common_ptr cinfo, int poolId, boolean /*preZero:
     array->slot = memory->count;
     array->bytes = 0;
     array->released = 0;
+    array->masks = nullptr;
     array->windowStart = 0;
     array->windowRows = 0;
     array->windowWritable = false;
+    array->windowDc = false;
     array->next = memory->arrays;
     memory->arrays = array;
     ++memory->count;
@@ -82,12 +92,24 @@ void realizeArrays(j_common_ptr cinfo)
             continue;
         const size_t rowBytes = size_t(array->blocksPerRow) * sizeof(JBLOCK);
         const bool dcOnly = memory->dcOnly[array->slot];
-        const JDIMENSION shownRows = dcOnly ? array->maxAccess : array->rowCount;
+        const bool sparse = !dcOnly && memory->sparse[array->slot];
+        const JDIMENSION shownRows = dcOnly || sparse ? array->maxAccess : array->rowCount;
         const size_t blockCount = size_t(array->blocksPerRow) * array->rowCount;
+        if (sparse) {
+            try {
+                memory->packedRows[array->slot].resize(array->rowCount);
+            } catch (const std::bad_alloc&) {
+                memory->outOfMemory = true;
+                ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 5);
+            }
+            array->masks = static_cast<uint64_t*>(
+                (*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, sizeof(uint64_t) * (array->blocksPerRow + 1)));
+        }
+        // A sparse array's whole rows: the memory is taken only where a row is kept whole.
         array->bytes = dcOnly ? dcBytes(blockCount) + blockCount * sizeof(uint64_t) : rowBytes * array->rowCount;
         memory->blocks[array->slot] = allocate(cinfo, array->bytes);
         uint8_t* blocks = memory->blocks[array->slot].get();
-        if (dcOnly) {
+        if (dcOnly || sparse) {
             memory->windows[array->slot] = allocate(cinfo, rowBytes * shownRows);
             blocks = memory->windows[array->slot].get();
         }
@@ -144,6 +166,161 @@ JBLOCKARRAY showDcRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIMENSI
     return array->rows;
 }
 
+// A bit for each coefficient of the block that is not zero, the DC coefficient's first.
+inline uint64_t nonZeroCoefficients(const JCOEF* block)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t zeros = 0;
+    for (int i = 0; i < DCTSIZE2 / 16; ++i) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 8));
+        const __m128i isZero = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+        zeros |= uint64_t(uint32_t(_mm_movemask_epi8(isZero))) << (16 * i);
+    }
+    return ~zeros;
+#else
+    uint64_t mask = 0;
+    for (int k = 0; k < DCTSIZE2; ++k)
+        mask |= uint64_t(block[k] != 0) << k;
+    return mask;
+#endif
+}
+
+// sparse: a row of blocks packed into its place (see JpegPackedRow), or into whole, its place in the
+// array's whole rows, where its packed form would take more than half of that.
+void packRow(j_common_ptr cinfo, JpegPackedRow& packed, const JBLOCKROW blocks, JDIMENSION width, uint64_t* masks,
+             uint8_t* whole)
+{
+    size_t values = 0;
+    uint64_t any = 0;
+    for (JDIMENSION b = 0; b < width; ++b) {
+        const uint64_t all = nonZeroCoefficients(blocks[b]);
+        any |= all;
+        masks[b] = all & ~uint64_t(1);
+        values += size_t(__builtin_popcountll(masks[b]));
+    }
+    if (any == 0) {
+        packed = JpegPackedRow();
+        return;
+    }
+    // A row of noise packs to little less than its blocks, and packing it again for every scan would
+    // cost more than the little it saves.
+    const size_t wholeBytes = size_t(width) * sizeof(JBLOCK);
+    const size_t need = size_t(width) * (sizeof(uint64_t) + sizeof(JCOEF)) + values * sizeof(JCOEF);
+    if (need > wholeBytes / 2) {
+        std::memcpy(whole, blocks, wholeBytes);
+        packed = JpegPackedRow();
+        packed.whole = true;
+        return;
+    }
+    if (need > packed.capacity) {
+        uint8_t* old = packed.bytes.release();
+        auto* grown = static_cast<uint8_t*>(std::realloc(old, need));
+        if (!grown) {
+            packed.bytes.reset(old);
+            memoryOf(cinfo)->outOfMemory = true;
+            ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 6);
+        }
+        packed.bytes.reset(grown);
+        packed.capacity = need;
+    }
+    uint8_t* out = packed.bytes.get();
+    std::memcpy(out, masks, size_t(width) * sizeof(uint64_t));
+    auto* dc = reinterpret_cast<JCOEF*>(out + size_t(width) * sizeof(uint64_t));
+    JCOEF* value = dc + width;
+    for (JDIMENSION b = 0; b < width; ++b) {
+        const JCOEF* block = blocks[b];
+        dc[b] = block[0];
+        for (uint64_t mask = masks[b]; mask; mask &= mask - 1)
+            *value++ = block[__builtin_ctzll(mask)];
+    }
+}
+
+// A packed row's DC coefficients, after its masks.
+JCOEF* dcCoefficients(const JpegPackedRow& packed, JDIMENSION width)
+{
+    return reinterpret_cast<JCOEF*>(packed.bytes.get() + size_t(width) * sizeof(uint64_t));
+}
+
+// A packed row as whole blocks; dcAlone: with their AC coefficients zero. A DC scan reads and writes
+// nothing of a block but its DC coefficient, so that a row shown to it goes back by its DC coefficients
+// alone.
+void unpackRow(const JpegPackedRow& packed, JBLOCKROW blocks, JDIMENSION width, bool dcAlone)
+{
+    std::memset(blocks, 0, size_t(width) * sizeof(JBLOCK));
+    if (!packed.bytes)
+        return;
+    const auto* masks = reinterpret_cast<const uint64_t*>(packed.bytes.get());
+    const JCOEF* dc = dcCoefficients(packed, width);
+    const JCOEF* value = dc + width;
+    for (JDIMENSION b = 0; b < width; ++b) {
+        blocks[b][0] = dc[b];
+        if (dcAlone)
+            continue;
+        for (uint64_t mask = masks[b]; mask; mask &= mask - 1)
+            blocks[b][__builtin_ctzll(mask)] = *value++;
+    }
+}
+
+bool inDcScan(j_common_ptr cinfo)
+{
+    const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
+    return cinfo->is_decompressor && decompressor->progressive_mode && decompressor->Ss == 0 && decompressor->Se == 0;
+}
+
+// sparse: the window's rows packed back where libjpeg may have written them, the rows the output has gone
+// past let go, then the rows asked for shown: a whole row in its place, a packed one unpacked into the
+// window.
+JBLOCKARRAY showSparseRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIMENSION startRow, JDIMENSION rowCount,
+                           bool writable)
+{
+    if (rowCount > array->maxAccess)
+        ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+    JpegCoefficientMemory* memory = memoryOf(cinfo);
+    std::vector<JpegPackedRow>& packed = memory->packedRows[array->slot];
+    uint8_t* const wholeRows = memory->blocks[array->slot].get();
+    uint8_t* const window = memory->windows[array->slot].get();
+    const JDIMENSION width = array->blocksPerRow;
+    const size_t rowBytes = size_t(width) * sizeof(JBLOCK);
+    if (array->windowWritable) {
+        for (JDIMENSION row = 0; row < array->windowRows; ++row) {
+            const JDIMENSION at = array->windowStart + row;
+            JpegPackedRow& kept = packed[at];
+            if (kept.whole)
+                continue;
+            if (array->windowDc && kept.bytes) {
+                JCOEF* dc = dcCoefficients(kept, width);
+                for (JDIMENSION b = 0; b < width; ++b)
+                    dc[b] = array->rows[row][b][0];
+            } else {
+                packRow(cinfo, kept, array->rows[row], width, array->masks, wholeRows + rowBytes * at);
+            }
+        }
+    }
+    array->windowWritable = false;
+    if (!writable && memory->releaseBehindOutput) {
+        for (JDIMENSION row = JDIMENSION(array->released / rowBytes); row < startRow; ++row)
+            packed[row] = JpegPackedRow();
+        array->released = ReleasePixelMemory(wholeRows, array->bytes, array->released, rowBytes * startRow);
+    }
+    const bool dcScan = writable && inDcScan(cinfo);
+    for (JDIMENSION row = 0; row < rowCount; ++row) {
+        const JpegPackedRow& kept = packed[startRow + row];
+        if (kept.whole) {
+            array->rows[row] = reinterpret_cast<JBLOCKROW>(wholeRows + rowBytes * (startRow + row));
+        } else {
+            array->rows[row] = reinterpret_cast<JBLOCKROW>(window + rowBytes * row);
+            unpackRow(kept, array->rows[row], width, dcScan);
+        }
+    }
+    array->windowStart = startRow;
+    array->windowRows = rowCount;
+    array->windowWritable = writable;
+    array->windowDc = dcScan;
+    return array->rows;
+}
+
 JBLOCKARRAY accessArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION startRow, JDIMENSION rowCount,
                         boolean writable)
 {
@@ -155,6 +332,8 @@ JBLOCKARRAY accessArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION 
     JpegCoefficientMemory* memory = memoryOf(cinfo);
     if (memory->dcOnly[array->slot])
         return showDcRows(cinfo, array, startRow, rowCount, writable);
+    if (memory->sparse[array->slot])
+        return showSparseRows(cinfo, array, startRow, rowCount, writable);
     // Reading without a wish to write comes from the output, which goes down the picture once and never
     // back: every row above the first asked for is done with.
     if (!writable && memory->releaseBehindOutput) {

@@ -10,12 +10,21 @@
 // - of a component whose output takes its DC coefficients alone, each block keeps just its DC
 //   coefficient and which of its AC coefficients are not zero (10 bytes instead of 128), all that
 //   libjpeg's refinement of them reads to follow the data; the rows libjpeg asks for are shown as whole
-//   blocks, to the output with their AC coefficients zero.
+//   blocks, to the output with their AC coefficients zero;
+// - of a component kept sparse, each block keeps its DC coefficient, which of its AC coefficients are not
+//   zero and their values: a photograph's blocks are mostly zeros past their first few coefficients, so
+//   that the coefficients of colour that is not subsampled (twice the pixels' bytes, held beside the
+//   picture a progressive file's first scans show) take a fraction of that. The rows libjpeg asks for are
+//   shown as whole blocks and packed again when it asks for others; a row that packs to more than half
+//   its blocks (noise) is kept whole in its place in memory taken for all of them, whose pages cost
+//   nothing until a row is written there.
 // Everything else stays with libjpeg's manager.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -24,16 +33,29 @@ namespace detail {
 
 struct JpegCoefficientArray;
 
+// A sparse array's row of blocks, packed: each block's AC mask (a bit for each coefficient that is not
+// zero), then each block's DC coefficient, then the values of the AC coefficients the masks name, block
+// after block. Null: every coefficient of the row is zero, unless whole: the row is kept as whole blocks in
+// its place in the array's whole rows (it would pack to more than half of them).
+struct JpegPackedRow {
+    std::unique_ptr<uint8_t, void (*)(void*)> bytes{nullptr, std::free};
+    size_t capacity = 0;
+    bool whole = false;
+};
+
 struct JpegCoefficientMemory {
     static constexpr int kMaxArrays = MAX_COMPONENTS;
     // Set before jpeg_start_decompress. dcOnly, by component (libjpeg asks for the arrays in their order):
     // the output reads nothing of its blocks but their DC coefficients.
     bool dcOnly[kMaxArrays] = {};
+    // By component, as dcOnly: the blocks are kept packed (see JpegPackedRow).
+    bool sparse[kMaxArrays] = {};
     bool releaseBehindOutput = false;
     JpegCoefficientArray* arrays = nullptr;  // in libjpeg's image pool
     int count = 0;
-    std::shared_ptr<uint8_t> blocks[kMaxArrays];   // whole blocks, or DC coefficients and AC masks
-    std::shared_ptr<uint8_t> windows[kMaxArrays];  // dcOnly: the rows last asked for, as whole blocks
+    std::shared_ptr<uint8_t> blocks[kMaxArrays];   // whole blocks (sparse: the rows kept whole), or DC coefficients and AC masks
+    std::shared_ptr<uint8_t> windows[kMaxArrays];  // dcOnly, sparse: the rows last asked for, as whole blocks
+    std::vector<JpegPackedRow> packedRows[kMaxArrays];  // sparse
     bool outOfMemory = false;
     void (*libjpegRealize)(j_common_ptr) = nullptr;
 };

@@ -166,6 +166,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
     for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c)
         coefficients.dcOnly[c] = dcOnly && (options.firstScansOnly || cinfo.comp_info[c].DCT_scaled_size == 1);
     coefficients.releaseBehindOutput = !cinfo.buffered_image;
+    // The whole picture's coefficients take 128 bytes a block: as many bytes as the pixels with colour
+    // subsampled both ways, more without subsampling or in a reduced decode. Such arrays are kept sparse,
+    // so that the decode of a progressive file never holds much more than its pixels (the first scans'
+    // picture, which the program shows meanwhile, is held beside the full decode).
+    double coefficientBytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        coefficientBytes += double(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks
+                            * sizeof(JBLOCK);
+    const bool sparse = coefficientBytes > 1.25 * double(cinfo.output_width) * cinfo.output_height * 3;
+    for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c)
+        coefficients.sparse[c] = sparse && !coefficients.dcOnly[c];
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
         // A scan's entry in coef_bits is set when its header is read: the scan counts once it is complete.

@@ -195,22 +195,25 @@ void TestZyxFramework::roundTrip()
 
 // Large enough for the 1/8 reduction. A progressive file is read only up to its DC scans there; the
 // pixels must still be those of a whole decode at 1/8 (libjpeg's own reduced decode, through OpenCV).
-// Its full load, whose scans gather in the decoder's own coefficient memory, gives exactly libjpeg's
-// own full decode.
+// Its full load, whose scans gather in the decoder's own coefficient memory (packed, without
+// subsampled colour), gives exactly libjpeg's own full decode.
 void TestZyxFramework::smallLoadOfProgressiveJpeg_data()
 {
     QTest::addColumn<bool>("progressive");
-    QTest::newRow("baseline") << false;
-    QTest::newRow("progressive") << true;
+    QTest::addColumn<bool>("subsampledColour");
+    QTest::newRow("baseline") << false << true;
+    QTest::newRow("progressive") << true << true;
+    QTest::newRow("progressive, colour not subsampled") << true << false;
 }
 
 void TestZyxFramework::smallLoadOfProgressiveJpeg()
 {
     QFETCH(bool, progressive);
+    QFETCH(bool, subsampledColour);
     cv::Mat bgr;
     cv::cvtColor(testimg::rgbPattern(8200, 640, CV_8U), bgr, cv::COLOR_RGB2BGR);
-    Bytes bytes;
-    QVERIFY(cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
+    Bytes bytes = zyxsamplegen::encodeJpeg(bgr, 92, progressive, subsampledColour);
+    QVERIFY(!bytes.empty());
     const std::string jpg = path("reduced.jpg").toStdString();
     testimg::writeFile(jpg, bytes);
 
@@ -230,6 +233,15 @@ void TestZyxFramework::smallLoadOfProgressiveJpeg()
     QVERIFY2(maxDiff <= 2 && meanDiff < 0.5, qPrintable(QStringLiteral("%1 %2").arg(maxDiff).arg(meanDiff)));
     small->Release();
 
+    // The full load, of smooth rows above noisy ones, whose blocks keep few coefficients or many.
+    cv::Mat top = bgr(cv::Rect(0, 0, bgr.cols, bgr.rows / 2));
+    cv::GaussianBlur(top, top, cv::Size(0, 0), 3);
+    cv::Mat bottom = bgr(cv::Rect(0, bgr.rows / 2, bgr.cols, bgr.rows - bgr.rows / 2));
+    cv::Mat noise(bottom.size(), bottom.type());
+    cv::RNG(7).fill(noise, cv::RNG::UNIFORM, 0, 96);
+    bottom += noise;
+    bytes = zyxsamplegen::encodeJpeg(bgr, 92, progressive, subsampledColour);
+    testimg::writeFile(jpg, bytes);
     Zyx::Image* full = Zyx::LoadFullImage(jpg, -1, Zyx::Dictionary(), &status);
     QVERIFY2(full, status.GetMessage().c_str());
     reference = cv::imdecode(bytes, cv::IMREAD_COLOR);
@@ -322,9 +334,10 @@ double statusBytes(const char* key)
 
 // A progressive JPEG's loads hold the picture's coefficients (2 bytes each, as many bytes as the pixels
 // with subsampled colour, twice as many without) no longer than they must: the full load gives their
-// memory back as its pixels take it, and the coarse load and the small one to a quarter keep of a
-// block little more than its DC coefficient. Measured by the kernel's peak of the process's resident
-// memory over each load.
+// memory back as its pixels take it and keeps them packed where they would take more than the pixels,
+// and the coarse load and the small one to a quarter keep of a block little more than its DC
+// coefficient, or its few coefficients that are not zero. Measured by the kernel's peak of the process's
+// resident memory over each load.
 void TestZyxFramework::progressiveLoadsPeakMemory_data()
 {
     QTest::addColumn<bool>("subsampledColour");
@@ -360,13 +373,15 @@ void TestZyxFramework::progressiveLoadsPeakMemory()
         Loader load;
         double bound;  // bytes above the resident memory at the start
     };
-    // Room beside the figures for the file's bytes, held while it is decoded, and the decoder's own. The
-    // small load (to 1/4) holds whole blocks of subsampled colour alone, a third of the coefficients.
+    // Room beside the figures for the file's bytes, held while it is decoded, and the decoder's own; the
+    // full load's packed coefficients take less than a quarter of the pixels' bytes (for this noisy
+    // picture; a photograph's take less). The small load keeps 10 of a block's 128 bytes, or its packed
+    // coefficients.
     const double room = pixels / 4;
     const Load loads[] = {
-        {"full", Zyx::LoadFullImage, std::max(pixels, coefficients) + room},
+        {"full", Zyx::LoadFullImage, pixels + pixels / 4 + room},
         {"coarse", Zyx::LoadCoarseImage, pixels + room},
-        {"small", Zyx::LoadSmallImage, coefficients / 3 + room},
+        {"small", Zyx::LoadSmallImage, coefficients / 8 + room},
     };
     for (const Load& load : loads) {
         QVERIFY(resetPeakMemory());
