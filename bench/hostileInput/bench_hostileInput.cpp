@@ -735,6 +735,9 @@ std::vector<Case> CBench::cases()
         {QStringLiteral("save, no analytics"), QStringLiteral("the open photograph saved, statistics consent off"),
          [this] {
              ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());
+             // Run alone (a filter leaves out the case that writes it), the case writes its photograph.
+             if (!QFile::exists(path(QStringLiteral("camera.jpg"))))
+                 writePhotograph(QStringLiteral("camera.jpg"), zyxsamplegen::ExifFields());
              open(QStringLiteral("camera.jpg"));
              m_window->setPictureChanged(true);
          },

@@ -12,6 +12,7 @@
 
 #include "ZyxFramework/ZyxFramework.h"
 #include <zyxsamplegen/hostileMetadata.h>
+#include <zyxsamplegen/jpegEncoding.h>
 
 namespace {
 
@@ -91,6 +92,17 @@ int main(int argc, char** argv)
     writeSeed(dir, "progressive-coarse.jpg", 3, bytes);
     writeSeed(dir, "progressive-file-coarse.jpg", 16 | 3, bytes);
     writeSeed(dir, "progressive-file-full.jpg", 16 | 2, bytes);
+    // Without colour subsampling a progressive file's coefficients are kept packed: noise (rows kept
+    // whole) and a smooth picture (rows packed).
+    bytes = zyxsamplegen::encodeJpeg(rgb, 92, true, false);
+    writeSeed(dir, "progressive444-noise-full.jpg", 2, bytes);
+    cv::Mat smooth(48, 64, CV_8UC3);
+    for (int y = 0; y < smooth.rows; ++y)
+        for (int x = 0; x < smooth.cols; ++x)
+            smooth.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(4 * x), uchar(5 * y), uchar(2 * (x + y)));
+    bytes = zyxsamplegen::encodeJpeg(smooth, 92, true, false);
+    writeSeed(dir, "progressive444-smooth-full.jpg", 2, bytes);
+    writeSeed(dir, "progressive444-smooth-small.jpg", 1, bytes);
 
     // Files written by the framework carry EXIF, XMP and an ICC profile.
     Zyx::PixelData* pixels = Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 16, 8);
