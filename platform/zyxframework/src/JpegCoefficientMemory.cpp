@@ -1,5 +1,6 @@
 #include "JpegCoefficientMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -330,10 +331,16 @@ JBLOCKARRAY accessArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION 
     if (startRow > array->rowCount || rowCount > array->rowCount - startRow)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
     JpegCoefficientMemory* memory = memoryOf(cinfo);
+    // libjpeg's smoothing of blocks whose coefficients have not all come (a reading that asks for more
+    // rows than a component's iMCU row) reads, at the second iMCU row of a component of one block row,
+    // one row past those it asks for: a window shows every row it may read.
+    const JDIMENSION shown = !writable && rowCount > memory->iMcuRows[array->slot]
+                                 ? std::min(array->maxAccess, array->rowCount - startRow)
+                                 : rowCount;
     if (memory->dcOnly[array->slot])
-        return showDcRows(cinfo, array, startRow, rowCount, writable);
+        return showDcRows(cinfo, array, startRow, shown, writable);
     if (memory->sparse[array->slot])
-        return showSparseRows(cinfo, array, startRow, rowCount, writable);
+        return showSparseRows(cinfo, array, startRow, shown, writable);
     // Reading without a wish to write comes from the output, which goes down the picture once and never
     // back: every row above the first asked for is done with.
     if (!writable && memory->releaseBehindOutput) {

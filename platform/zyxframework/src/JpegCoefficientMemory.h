@@ -50,6 +50,9 @@ struct JpegCoefficientMemory {
     bool dcOnly[kMaxArrays] = {};
     // By component, as dcOnly: the blocks are kept packed (see JpegPackedRow).
     bool sparse[kMaxArrays] = {};
+    // By component, as dcOnly: the rows of blocks of its iMCU row (its vertical sampling factor), what the
+    // output asks for at once unless it smooths.
+    unsigned iMcuRows[kMaxArrays] = {};
     bool releaseBehindOutput = false;
     JpegCoefficientArray* arrays = nullptr;  // in libjpeg's image pool
     int count = 0;

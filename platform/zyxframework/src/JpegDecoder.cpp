@@ -175,8 +175,10 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
         coefficientBytes += double(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks
                             * sizeof(JBLOCK);
     const bool sparse = coefficientBytes > 1.25 * double(cinfo.output_width) * cinfo.output_height * 3;
-    for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c)
+    for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c) {
         coefficients.sparse[c] = sparse && !coefficients.dcOnly[c];
+        coefficients.iMcuRows[c] = unsigned(cinfo.comp_info[c].v_samp_factor);
+    }
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
         // A scan's entry in coef_bits is set when its header is read: the scan counts once it is complete.

@@ -250,6 +250,31 @@ void TestZyxFramework::smallLoadOfProgressiveJpeg()
     QCOMPARE(cv::countNonZero(diff.reshape(1)), 0);
     full->Release();
 
+    // Ended after its first scans, a valid file whose blocks libjpeg smooths where their coefficients have
+    // not all come, reading rows around each row: the full load is still libjpeg's own decode.
+    if (progressive) {
+        Bytes firstScans;
+        int scans = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA && ++scans == 5) {
+                firstScans.assign(bytes.begin(), bytes.begin() + long(i));
+                break;
+            }
+        }
+        QVERIFY(!firstScans.empty());
+        firstScans.push_back(0xFF);
+        firstScans.push_back(0xD9);
+        testimg::writeFile(jpg, firstScans);
+        full = Zyx::LoadFullImage(jpg, -1, Zyx::Dictionary(), &status);
+        QVERIFY2(full, status.GetMessage().c_str());
+        reference = cv::imdecode(firstScans, cv::IMREAD_COLOR);
+        QVERIFY(!reference.empty());
+        cv::cvtColor(reference, reference, cv::COLOR_BGR2RGB);
+        cv::absdiff(testimg::rgbOf(*full), reference, diff);
+        QCOMPARE(cv::countNonZero(diff.reshape(1)), 0);
+        full->Release();
+    }
+
     // Cut inside its scans, the file still gives a picture or a clear refusal, never a crash.
     bytes.resize(bytes.size() / 3);
     testimg::writeFile(jpg, bytes);
