@@ -131,6 +131,10 @@ void CDocumentWindowCase::initTestCase()
     QVERIFY2(zyxsamplegen::writeJpegWithExif(m_progressive.toStdString(), facade, zyxsamplegen::ExifFields(), 90,
                                               &error, true),
              error.c_str());
+    m_progressiveFullColour = path(QStringLiteral("facade-progressive-444.jpg"));
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(m_progressiveFullColour.toStdString(), facade, zyxsamplegen::ExifFields(),
+                                              90, &error, true, false),
+             error.c_str());
     m_portrait = path(QStringLiteral("facade-portrait.jpg"));
     zyxsamplegen::ExifFields turned;
     turned.orientation = 6;

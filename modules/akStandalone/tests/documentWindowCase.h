@@ -40,6 +40,7 @@ protected:
     QString m_photo;
     // The same picture as the other kinds of file users open.
     QString m_progressive;
+    QString m_progressiveFullColour;  // colour not subsampled
     QString m_portrait;
     QString m_deepTiff;
 

@@ -204,6 +204,7 @@ private slots:
         QTest::newRow("baseline JPEG") << "baseline" << facade;
         QTest::newRow("portrait turned by EXIF") << "portrait" << facade.transposed();
         QTest::newRow("progressive JPEG") << "progressive" << facade;
+        QTest::newRow("progressive JPEG, colour not subsampled") << "progressive 4:4:4" << facade;
         QTest::newRow("16-bit TIFF") << "tiff" << facade;
     }
 
@@ -211,12 +212,13 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QSize, size);
-        const QString file = kind == QLatin1String("portrait")      ? m_portrait
-                             : kind == QLatin1String("progressive") ? m_progressive
-                             : kind == QLatin1String("tiff")        ? m_deepTiff
-                                                                    : m_photo;
+        const QString file = kind == QLatin1String("portrait")            ? m_portrait
+                             : kind == QLatin1String("progressive")       ? m_progressive
+                             : kind == QLatin1String("progressive 4:4:4") ? m_progressiveFullColour
+                             : kind == QLatin1String("tiff")              ? m_deepTiff
+                                                                          : m_photo;
         // Idle includes the pending full pixels of a file opened from its coarse ones. Without a picture
-        // nothing runs: requests made then wait in the queue for the next picture.
+        // nothing runs.
         const auto idle = [] {
             return waitForIdleWindow()
                 && waitUntil([] { return !engine()->hasTasksForProcessing() || !engine()->isPictureLoaded(); });
