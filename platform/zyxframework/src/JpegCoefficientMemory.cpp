@@ -122,51 +122,6 @@ void realizeArrays(j_common_ptr cinfo)
     }
 }
 
-// dcOnly: the window's DC coefficients and AC masks back into the array, then the rows asked for into the
-// window. Where an AC coefficient is not zero, the input (which writes) sees one of 1: a refinement scan
-// reads no more of it than that it is not zero, and the value goes nowhere.
-JBLOCKARRAY showDcRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIMENSION startRow, JDIMENSION rowCount,
-                       bool writable)
-{
-    if (rowCount > array->maxAccess)
-        ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
-    const size_t blockCount = size_t(array->blocksPerRow) * array->rowCount;
-    uint8_t* const kept = memoryOf(cinfo)->blocks[array->slot].get();
-    auto* dc = reinterpret_cast<JCOEF*>(kept);
-    auto* masks = reinterpret_cast<uint64_t*>(kept + dcBytes(blockCount));
-    const JDIMENSION width = array->blocksPerRow;
-    if (array->windowWritable) {
-        for (JDIMENSION row = 0; row < array->windowRows; ++row) {
-            const size_t first = size_t(array->windowStart + row) * width;
-            const JBLOCKROW blocks = array->rows[row];
-            for (JDIMENSION b = 0; b < width; ++b) {
-                const JCOEF* block = blocks[b];
-                uint64_t mask = 0;
-                for (int k = 1; k < DCTSIZE2; ++k)
-                    mask |= uint64_t(block[k] != 0) << k;
-                dc[first + b] = block[0];
-                masks[first + b] = mask;
-            }
-        }
-    }
-    for (JDIMENSION row = 0; row < rowCount; ++row) {
-        const size_t first = size_t(startRow + row) * width;
-        const JBLOCKROW blocks = array->rows[row];
-        std::memset(blocks, 0, size_t(width) * sizeof(JBLOCK));
-        for (JDIMENSION b = 0; b < width; ++b) {
-            blocks[b][0] = dc[first + b];
-            if (!writable)
-                continue;
-            for (uint64_t mask = masks[first + b]; mask; mask &= mask - 1)
-                blocks[b][__builtin_ctzll(mask)] = 1;
-        }
-    }
-    array->windowStart = startRow;
-    array->windowRows = rowCount;
-    array->windowWritable = writable;
-    return array->rows;
-}
-
 // A bit for each coefficient of the block that is not zero, the DC coefficient's first.
 inline uint64_t nonZeroCoefficients(const JCOEF* block)
 {
@@ -186,6 +141,47 @@ inline uint64_t nonZeroCoefficients(const JCOEF* block)
         mask |= uint64_t(block[k] != 0) << k;
     return mask;
 #endif
+}
+
+// dcOnly: the window's DC coefficients and AC masks back into the array, then the rows asked for into the
+// window. Where an AC coefficient is not zero, the input (which writes) sees one of 1: a refinement scan
+// reads no more of it than that it is not zero, and the value goes nowhere.
+JBLOCKARRAY showDcRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIMENSION startRow, JDIMENSION rowCount,
+                       bool writable)
+{
+    if (rowCount > array->maxAccess)
+        ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+    const size_t blockCount = size_t(array->blocksPerRow) * array->rowCount;
+    uint8_t* const kept = memoryOf(cinfo)->blocks[array->slot].get();
+    auto* dc = reinterpret_cast<JCOEF*>(kept);
+    auto* masks = reinterpret_cast<uint64_t*>(kept + dcBytes(blockCount));
+    const JDIMENSION width = array->blocksPerRow;
+    if (array->windowWritable) {
+        for (JDIMENSION row = 0; row < array->windowRows; ++row) {
+            const size_t first = size_t(array->windowStart + row) * width;
+            const JBLOCKROW blocks = array->rows[row];
+            for (JDIMENSION b = 0; b < width; ++b) {
+                dc[first + b] = blocks[b][0];
+                masks[first + b] = nonZeroCoefficients(blocks[b]) & ~uint64_t(1);
+            }
+        }
+    }
+    for (JDIMENSION row = 0; row < rowCount; ++row) {
+        const size_t first = size_t(startRow + row) * width;
+        const JBLOCKROW blocks = array->rows[row];
+        std::memset(blocks, 0, size_t(width) * sizeof(JBLOCK));
+        for (JDIMENSION b = 0; b < width; ++b) {
+            blocks[b][0] = dc[first + b];
+            if (!writable)
+                continue;
+            for (uint64_t mask = masks[first + b]; mask; mask &= mask - 1)
+                blocks[b][__builtin_ctzll(mask)] = 1;
+        }
+    }
+    array->windowStart = startRow;
+    array->windowRows = rowCount;
+    array->windowWritable = writable;
+    return array->rows;
 }
 
 // sparse: a row of blocks packed into its place (see JpegPackedRow), or into whole, its place in the
