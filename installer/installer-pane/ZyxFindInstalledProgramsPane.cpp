@@ -36,7 +36,7 @@ QStringList ids(std::initializer_list<const char*> names)
 
 ZyxFindInstalledProgramsPane::ZyxFindInstalledProgramsPane(QWidget* parent)
     : InstallerPane(parent), m_TableView(new QTableView(this)), m_pathField(new QLineEdit(this)),
-      m_browsePath(new QPushButton(tr("Choose..."), this)), m_labelPath(new QLabel(this))
+      m_browsePath(new QPushButton(tr("Choose…"), this)), m_labelPath(new QLabel(this))
 {
     setObjectName(QStringLiteral("ZyxFindInstalledProgramsPane"));
     m_TableView->setObjectName(QStringLiteral("m_TableView"));
@@ -79,7 +79,7 @@ void ZyxFindInstalledProgramsPane::processInstalledComponents()
 {
     if (!m_dataSource) {
         m_photoshopInstallationChecked = false;
-        m_labelPath->setText(tr("Photoshop plugin destination:"));
+        m_labelPath->setText(tr("Photoshop plug-in destination:"));
 
         m_lightroomInstalledVerList = InstalledHosts::lightroomVersionList();
         m_apertureInstalledVersion = InstalledHosts::apertureVersion();
@@ -115,17 +115,17 @@ void ZyxFindInstalledProgramsPane::processInstalledComponents()
         };
         m_propList.append(ZyxComponentInstallProp(QStringLiteral("standalone"), true, false,
                                                   tr("standalone application")));
-        row("lightroom", lightroom, tr("Lightroom plugin"));
-        row("aperture", aperture, tr("Aperture plugin"));
-        row("photoshopcs3", cs3, tr("Photoshop CS3 plugin"));
-        row("photoshopcs4", cs4, tr("Photoshop CS4 plugin"));
-        row("photoshopcs5", cs5, tr("Photoshop CS5 plugin"));
-        row("photoshopcs6", cs6, tr("Photoshop CS6 plugin"));
-        row("photoshopcc", cc, tr("Photoshop CC plugin"));
-        row("photoshopcc2014", cc2014, tr("Photoshop CC 2014 plugin"));
-        row("photoshopcc2015", cc2015, tr("Photoshop CC 2015 plugin"));
+        row("lightroom", lightroom, tr("Lightroom plug-in"));
+        row("aperture", aperture, tr("Aperture plug-in"));
+        row("photoshopcs3", cs3, tr("Photoshop CS3 plug-in"));
+        row("photoshopcs4", cs4, tr("Photoshop CS4 plug-in"));
+        row("photoshopcs5", cs5, tr("Photoshop CS5 plug-in"));
+        row("photoshopcs6", cs6, tr("Photoshop CS6 plug-in"));
+        row("photoshopcc", cc, tr("Photoshop CC plug-in"));
+        row("photoshopcc2014", cc2014, tr("Photoshop CC 2014 plug-in"));
+        row("photoshopcc2015", cc2015, tr("Photoshop CC 2015 plug-in"));
         for (int i = 0; i < 6; ++i)
-            row(imageEditorRows[7 + i], elements[i], tr("Photoshop Elements %1 plugin").arg(9 + i));
+            row(imageEditorRows[7 + i], elements[i], tr("Photoshop Elements %1 plug-in").arg(9 + i));
 
         m_dataSource = new ZyxInstallerProgramListDataSource(&m_propList, this);
         m_dataSource->setParent(this);
@@ -166,7 +166,7 @@ bool ZyxFindInstalledProgramsPane::leaveForward()
 
     const QString yes = tr("Yes");
     const QString no = tr("No");
-    const QString format = tr("You need to close %1 to continue");
+    const QString format = tr("You need to close %1 to continue.");
     struct Question
     {
         QStringList identifiers;
@@ -247,7 +247,7 @@ void ZyxFindInstalledProgramsPane::writeSetupFiles(const QString& folder,
 void ZyxFindInstalledProgramsPane::browsePathButtonClicked()
 {
     const QString start = m_pathField->text().isEmpty() ? m_defaultPhotoshopPluginPath : m_pathField->text();
-    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select photoshop plugin destination folder"),
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select the Photoshop plug-in destination folder"),
                                                              start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty() || chosen == m_pathField->text())
         return;

@@ -168,7 +168,7 @@ void CAnamorphosisSettings::showInfoWidget()
     setInfoWidget(box);
     ui.infoWidgetContaier->layout()->addWidget(box);
     box->setText(tr("EXIF data present in this image did not allow for a fully automated correction. Please use the "
-                    "\"Intensity\" slider to more accurately recover the proportions of the image."));
+                    "“Intensity” slider to more accurately recover the proportions of the image."));
     box->setLink(QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose.png")),
                  QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose-hover.png")), tr("OK"));
     const bool connected = connect(box, &CorrectionInfoWidget::linkActivated, this,

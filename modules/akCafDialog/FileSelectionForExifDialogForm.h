@@ -57,7 +57,7 @@ public:
         explanatoryTextLabel = new QLabel(explanationWidget);
         explanatoryTextLabel->setObjectName(QStringLiteral("explanatoryTextLabel"));
         explanatoryTextLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        explanatoryTextLabel->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
+        explanatoryTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         explanatoryTextLabel->setWordWrap(true);
         verticalLayout_2->addWidget(explanatoryTextLabel);
         verticalLayout->addWidget(explanationWidget);
@@ -99,8 +99,8 @@ public:
             "FileSelectionForExifDialog",
             "In order to correct optical distortion, Zyx Orthix requires very precise information about the "
             "shooting parameters. This information is available in the EXIF data of the file taken by your "
-            "camera, but it is not present in the current image - possibly because of modification to the "
-            "photo in another software.\n\nThe file you will provide here will not be modified, Zyx Orthix "
+            "camera, but it is not present in the current image – possibly because of modification to the "
+            "photo in another program.\n\nThe file you will provide here will not be modified. Zyx Orthix "
             "will only retrieve this data."));
         openPushButton->setText(QCoreApplication::translate("FileSelectionForExifDialog", "Open"));
         cancelPushButton->setText(QCoreApplication::translate("FileSelectionForExifDialog", "Cancel"));

@@ -391,11 +391,7 @@ bool CDistortionSettings::prepareCafWarningMessage()
     const QStringList ids = manager()->matchingModuleIds();
     if (ids.isEmpty() || !manager()->isCalibrationModuleAvailable()) {
         // Say why, so that the user knows whether another file or lens would do.
-        const QString reason = manager()->noMatchReason();
-        const QString noModule = tr("No Zyx Optical Module is available to correct this image.");
-        // Two sentences in a row: the languages that set no space between sentences leave it out.
-        setInfoMessage(reason.isEmpty() ? noModule : tr("%1 %2", "a sentence followed by another").arg(noModule, reason),
-                       tr("OK"), QStringLiteral("choose"));
+        setInfoMessage(manager()->noModuleMessage(), tr("OK"), QStringLiteral("choose"));
         ui.autoDistortion->setEnabled(false);
         manager()->setNoModuleMessageShown();
         return true;

@@ -149,13 +149,13 @@ public:
     {
         palette->setWindowTitle(QString());
         autoDistortion->setToolTip(
-            QCoreApplication::translate("CDistortionSettings", "Automatic with Zyx Calibration Module"));
+            QCoreApplication::translate("CDistortionSettings", "Automatic with Zyx Optical Module"));
         manualDistortion->setToolTip(QCoreApplication::translate("CDistortionSettings", "Manual"));
-        lbBodyImage->setToolTip(QCoreApplication::translate("CDistortionSettings", "Tooltip on the camera icon"));
-        lbLensImage->setToolTip(QCoreApplication::translate("CDistortionSettings", "Tooltip on the lens icon"));
+        lbBodyImage->setToolTip(QCoreApplication::translate("CDistortionSettings", "Camera that took the photograph"));
+        lbLensImage->setToolTip(QCoreApplication::translate("CDistortionSettings", "Lens the photograph was taken with"));
         toolButtonBarrel->setText(QCoreApplication::translate("CDistortionSettings", "Barrel"));
         toolButtonPincushion->setText(QCoreApplication::translate("CDistortionSettings", "Pincushion"));
-        toolButtonFishEye->setText(QCoreApplication::translate("CDistortionSettings", "FishEye"));
+        toolButtonFishEye->setText(QCoreApplication::translate("CDistortionSettings", "Fisheye"));
     }
 
 private:

@@ -216,7 +216,7 @@ void CKeystoningSettings::showInfoWidget()
     setInfoWidget(box);
     m_infoLayout->addWidget(box);
     box->setText(tr("EXIF data present in this image did not allow for a fully automated correction. Please use the "
-                    "\"Ratio\" slider to more accurately recover the proportions of the image."));
+                    "“Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image."));
     box->setLink(QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose.png")),
                  QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose-hover.png")), tr("OK"));
     connect(box, &CorrectionInfoWidget::linkActivated, this, &CKeystoningSettings::onInfoLinkWasClicked);

@@ -11,7 +11,7 @@
 <context>
     <name>ARModel</name>
     <message>
-        <source>Add Custom...</source>
+        <source>Add Custom…</source>
         <translation>Eigenes Seitenverhältnis hinzufügen …</translation>
     </message>
 </context>
@@ -67,6 +67,19 @@
         <comment>a module's description, its focal range and unit</comment>
         <translation>%1, %2–⁠%3 %4</translation>
     </message>
+    <message>
+        <source>No Zyx Optical Module is available to correct this image.</source>
+        <translation>Für dieses Bild ist kein Zyx Optical Module zur Korrektur verfügbar.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>
@@ -90,7 +103,7 @@
         <translation>Stärke</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie mit dem Regler „Stärke“ die Proportionen des Bildes genauer wieder her.</translation>
     </message>
     <message>
@@ -264,7 +277,7 @@
         <translation>%1 wurde unerwartet beendet.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click “Send Report”.</source>
         <translation>Ein Bericht über den Absturz wurde erstellt. Wenn Sie ihn an Zyx Labs senden, helfen Sie uns, den Fehler zu finden und zu beheben. Der Bericht beschreibt den Zustand des Programms beim Absturz; er enthält keines Ihrer Bilder. Es wird nichts gesendet, solange Sie nicht auf „Bericht senden“ klicken.</translation>
     </message>
     <message>
@@ -399,10 +412,6 @@
         <translation>Originalbild öffnen</translation>
     </message>
     <message>
-        <source>No Zyx Optical Module is available to correct this image.</source>
-        <translation>Für dieses Bild ist kein Zyx Optical Module zur Korrektur verfügbar.</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -431,7 +440,7 @@
         <translation>Modul auswählen</translation>
     </message>
     <message>
-        <source>Automatic with Zyx Calibration Module</source>
+        <source>Automatic with Zyx Optical Module</source>
         <translation>Automatisch mit Zyx Optical Module</translation>
     </message>
     <message>
@@ -439,11 +448,11 @@
         <translation>Manuell</translation>
     </message>
     <message>
-        <source>Tooltip on the camera icon</source>
+        <source>Camera that took the photograph</source>
         <translation>Kamera, mit der das Foto aufgenommen wurde</translation>
     </message>
     <message>
-        <source>Tooltip on the lens icon</source>
+        <source>Lens the photograph was taken with</source>
         <translation>Objektiv, mit dem das Foto aufgenommen wurde</translation>
     </message>
     <message>
@@ -455,13 +464,8 @@
         <translation>Kissenförmig</translation>
     </message>
     <message>
-        <source>FishEye</source>
+        <source>Fisheye</source>
         <translation>Fischauge</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <comment>a sentence followed by another</comment>
-        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -634,8 +638,8 @@
         <translation>8 Punkte</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis“ genauer wieder her.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis H/V“ genauer wieder her.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -695,7 +699,7 @@
         <translation>&amp;Einstellungen</translation>
     </message>
     <message>
-        <source>Press "%1" to toggle</source>
+        <source>Press “%1” to toggle</source>
         <translation>Zum Umschalten „%1“ drücken</translation>
     </message>
     <message>
@@ -707,7 +711,7 @@
         <translation>Letzte Korrektur erneut anwenden</translation>
     </message>
     <message>
-        <source>Take snapshot</source>
+        <source>Take Snapshot</source>
         <translation>Schnappschuss erstellen</translation>
     </message>
     <message>
@@ -727,11 +731,11 @@
         <translation>Alle Korrekturen werden zurückgesetzt. Möchten Sie das Bild drehen?</translation>
     </message>
     <message>
-        <source>Image is rotated to Left</source>
+        <source>Rotate Left</source>
         <translation>Bild nach links gedreht</translation>
     </message>
     <message>
-        <source>Image is rotated to Right</source>
+        <source>Rotate Right</source>
         <translation>Bild nach rechts gedreht</translation>
     </message>
     <message>
@@ -831,7 +835,7 @@
 <context>
     <name>CRecentFilesDelegate</name>
     <message>
-        <source>Open other file</source>
+        <source>Open Another File…</source>
         <translation>Andere Datei öffnen</translation>
     </message>
 </context>
@@ -970,9 +974,9 @@
         <translation>Warum ist das nötig?</translation>
     </message>
     <message>
-        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image – possibly because of modification to the photo in another program.
 
-The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+The file you will provide here will not be modified. Zyx Orthix will only retrieve this data.</source>
         <translation>Um optische Verzeichnungen zu korrigieren, benötigt Zyx Orthix sehr genaue Angaben zu den Aufnahmeparametern. Diese Angaben stehen in den EXIF-Daten der Datei, die Ihre Kamera erzeugt hat, fehlen aber im aktuellen Bild – vermutlich, weil das Foto in einer anderen Software bearbeitet wurde.
 
 Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur diese Daten aus.</translation>
@@ -1031,7 +1035,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>Korrigiertes und ursprüngliches Bild nebeneinander anzeigen</translation>
     </message>
     <message>
-        <source>Zoom Default</source>
+        <source>Actual Size</source>
         <translation>Standardgröße</translation>
     </message>
     <message>
@@ -1047,7 +1051,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>Einpassen</translation>
     </message>
     <message>
-        <source>&amp;Open...</source>
+        <source>&amp;Open…</source>
         <translation>Ö&amp;ffnen …</translation>
     </message>
     <message>
@@ -1055,7 +1059,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>&amp;Speichern</translation>
     </message>
     <message>
-        <source>Save &amp;As...</source>
+        <source>Save &amp;As…</source>
         <translation>Speichern &amp;unter …</translation>
     </message>
     <message>
@@ -1083,11 +1087,11 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>&amp;Online-Benutzerhandbuch</translation>
     </message>
     <message>
-        <source>&amp;Getting Started...</source>
+        <source>&amp;Getting Started…</source>
         <translation>&amp;Erste Schritte …</translation>
     </message>
     <message>
-        <source>&amp;Check for Updates...</source>
+        <source>&amp;Check for Updates…</source>
         <translation>Nach &amp;Updates suchen …</translation>
     </message>
     <message>
@@ -1112,10 +1116,6 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Hand Tool</source>
-        <translation>Handwerkzeug</translation>
-    </message>
-    <message>
-        <source>Hand tool</source>
         <translation>Handwerkzeug</translation>
     </message>
     <message>
@@ -1226,11 +1226,12 @@ Um zu Photoshop zurückzukehren, klicken Sie im Fenster von %2 auf „Speichern�
         <translation>Fehler</translation>
     </message>
     <message>
-        <source>Mac free space drive message</source>
+        <source>Zyx Orthix 2 cannot start because there is not enough free space on your system disk.</source>
         <translation>Zyx Orthix 2 kann nicht gestartet werden, da auf Ihrem Systemlaufwerk nicht genügend freier Speicherplatz vorhanden ist.</translation>
     </message>
     <message>
-        <source>Out of memory. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because there is not enough memory available.
+Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>Zyx Orthix 2 muss beendet werden, da nicht genügend Arbeitsspeicher verfügbar ist.
 Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut.</translation>
     </message>
@@ -1239,7 +1240,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>%1 steht kein Arbeitsspeicher mehr zur Verfügung. Die Anwendung kann jetzt instabil werden. Bitte schließen Sie %2 und Photoshop, beenden Sie alle anderen laufenden Programme und versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>Unhandled exception. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because of an unhandled exception.</source>
         <translation>Zyx Orthix 2 muss wegen einer unbehandelten Ausnahme beendet werden.</translation>
     </message>
     <message>
@@ -1319,12 +1320,8 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Warnung</translation>
     </message>
     <message>
-        <source>The file does not contain any valid EXIF data.</source>
-        <translation>Die Datei enthält keine gültigen EXIF-Daten.</translation>
-    </message>
-    <message>
-        <source>Please launch the plug-in from
-"File-&gt;Automate" menu.</source>
+        <source>Please launch the plug-in from the
+“File &gt; Automate” menu.</source>
         <translation>Bitte starten Sie das Plug-in über das Menü
 „Datei &gt; Automatisieren“.</translation>
     </message>
@@ -1357,7 +1354,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Das Öffnen wurde abgebrochen.</translation>
     </message>
     <message>
-        <source>Grey and CMYK pictures are not supported.</source>
+        <source>Greyscale and CMYK pictures are not supported.</source>
         <translation>Graustufen- und CMYK-Bilder werden nicht unterstützt.</translation>
     </message>
     <message>
@@ -1411,6 +1408,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <comment>a tool tip (%1) and its shortcut key (%2)</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>Die Datei konnte nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1431,7 +1432,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Ja</translation>
     </message>
     <message>
-        <source>Don't save</source>
+        <source>Don't Save</source>
         <translation>Nicht speichern</translation>
     </message>
     <message>
@@ -1488,11 +1489,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>%1 – Stapelverarbeitung</translation>
     </message>
     <message>
-        <source>Selecting preset...</source>
+        <source>Selecting preset…</source>
         <translation>Vorgabe wird gewählt …</translation>
     </message>
     <message>
-        <source>Processing image %1 out of %2...</source>
+        <source>Processing image %1 of %2…</source>
         <translation>Bild %1 von %2 wird bearbeitet …</translation>
     </message>
     <message>
@@ -1500,7 +1501,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Fehler beim Starten des Programms: %1</translation>
     </message>
     <message>
-        <source>Cancelling...</source>
+        <source>Cancelling…</source>
         <translation>Wird abgebrochen …</translation>
     </message>
     <message numerus="yes">
@@ -1555,7 +1556,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
 <context>
     <name>ZyxFindInstalledProgramsPane</name>
     <message>
-        <source>Choose...</source>
+        <source>Choose…</source>
         <translation>Auswählen …</translation>
     </message>
     <message>
@@ -1563,7 +1564,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Zu installierende Komponenten auswählen</translation>
     </message>
     <message>
-        <source>Photoshop plugin destination:</source>
+        <source>Photoshop plug-in destination:</source>
         <translation>Zielordner des Photoshop-Plug-ins:</translation>
     </message>
     <message>
@@ -1571,43 +1572,43 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Eigenständiges Programm</translation>
     </message>
     <message>
-        <source>Lightroom plugin</source>
+        <source>Lightroom plug-in</source>
         <translation>Lightroom-Plug-in</translation>
     </message>
     <message>
-        <source>Aperture plugin</source>
+        <source>Aperture plug-in</source>
         <translation>Aperture-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS3 plugin</source>
+        <source>Photoshop CS3 plug-in</source>
         <translation>Photoshop-CS3-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS4 plugin</source>
+        <source>Photoshop CS4 plug-in</source>
         <translation>Photoshop-CS4-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS5 plugin</source>
+        <source>Photoshop CS5 plug-in</source>
         <translation>Photoshop-CS5-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS6 plugin</source>
+        <source>Photoshop CS6 plug-in</source>
         <translation>Photoshop-CS6-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CC plugin</source>
+        <source>Photoshop CC plug-in</source>
         <translation>Photoshop-CC-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CC 2014 plugin</source>
+        <source>Photoshop CC 2014 plug-in</source>
         <translation>Photoshop-CC-2014-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CC 2015 plugin</source>
+        <source>Photoshop CC 2015 plug-in</source>
         <translation>Photoshop-CC-2015-Plug-in</translation>
     </message>
     <message>
-        <source>Photoshop Elements %1 plugin</source>
+        <source>Photoshop Elements %1 plug-in</source>
         <translation>Photoshop-Elements-%1-Plug-in</translation>
     </message>
     <message>
@@ -1619,11 +1620,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Nein</translation>
     </message>
     <message>
-        <source>You need to close %1 to continue</source>
+        <source>You need to close %1 to continue.</source>
         <translation>Bitte schließen Sie %1, um fortzufahren.</translation>
     </message>
     <message>
-        <source>Select photoshop plugin destination folder</source>
+        <source>Select the Photoshop plug-in destination folder</source>
         <translation>Zielordner für das Photoshop-Plug-in wählen</translation>
     </message>
     <message>
@@ -1666,7 +1667,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>%1 and the %1 logo are trademarks of Zyx Labs. All other trademarks are the property of their respective owners.</source>
-        <translation>&lt;p&gt;%1 und das %1-Logo sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1 und das Logo von %1 sind Marken von Zyx Labs. Alle anderen Marken sind Eigentum ihrer jeweiligen Inhaber.&lt;/p&gt;&lt;p&gt;Die Produkte von Zyx Labs sind durch Patente geschützt: &lt;a href="https://www.zyxlabs.com/intl/redirect/rq/patents"&gt;&lt;span style=" text-decoration: underline; color:#747474;"&gt;www.zyxlabs.com/⁠patents&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1741,7 +1742,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Bildgröße anzeigen</translation>
     </message>
     <message>
-        <source>Automatically check for updates every 24h</source>
+        <source>Automatically check for updates once a day</source>
         <translation>Alle 24 Stunden automatisch nach Updates suchen</translation>
     </message>
     <message>

@@ -11,8 +11,8 @@
 <context>
     <name>ARModel</name>
     <message>
-        <source>Add Custom...</source>
-        <translation>Add Custom...</translation>
+        <source>Add Custom…</source>
+        <translation>Add Custom…</translation>
     </message>
 </context>
 <context>
@@ -67,6 +67,19 @@
         <comment>a module's description, its focal range and unit</comment>
         <translation>%1, %2-%3 %4</translation>
     </message>
+    <message>
+        <source>No Zyx Optical Module is available to correct this image.</source>
+        <translation>No Zyx Optical Module is available to correct this image.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>
@@ -90,8 +103,8 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -264,8 +277,8 @@
         <translation>%1 quit unexpectedly.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
-        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</translation>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click “Send Report”.</source>
+        <translation>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click “Send Report”.</translation>
     </message>
     <message>
         <source>What were you doing when the crash happened? (optional)</source>
@@ -399,10 +412,6 @@
         <translation>Open original image</translation>
     </message>
     <message>
-        <source>No Zyx Optical Module is available to correct this image.</source>
-        <translation>No Zyx Optical Module is available to correct this image.</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -431,7 +440,7 @@
         <translation>Choose module</translation>
     </message>
     <message>
-        <source>Automatic with Zyx Calibration Module</source>
+        <source>Automatic with Zyx Optical Module</source>
         <translation>Automatic with Zyx Optical Module</translation>
     </message>
     <message>
@@ -439,11 +448,11 @@
         <translation>Manual</translation>
     </message>
     <message>
-        <source>Tooltip on the camera icon</source>
+        <source>Camera that took the photograph</source>
         <translation>Camera that took the photograph</translation>
     </message>
     <message>
-        <source>Tooltip on the lens icon</source>
+        <source>Lens the photograph was taken with</source>
         <translation>Lens the photograph was taken with</translation>
     </message>
     <message>
@@ -455,13 +464,8 @@
         <translation>Pincushion</translation>
     </message>
     <message>
-        <source>FishEye</source>
-        <translation>FishEye</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <comment>a sentence followed by another</comment>
-        <translation>%1 %2</translation>
+        <source>Fisheye</source>
+        <translation>Fisheye</translation>
     </message>
 </context>
 <context>
@@ -634,8 +638,8 @@
         <translation>8 points</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -695,8 +699,8 @@
         <translation>&amp;Preferences</translation>
     </message>
     <message>
-        <source>Press "%1" to toggle</source>
-        <translation>Press "%1" to toggle</translation>
+        <source>Press “%1” to toggle</source>
+        <translation>Press “%1” to toggle</translation>
     </message>
     <message>
         <source>Reset all corrections</source>
@@ -707,8 +711,8 @@
         <translation>Recall last correction</translation>
     </message>
     <message>
-        <source>Take snapshot</source>
-        <translation>Take snapshot</translation>
+        <source>Take Snapshot</source>
+        <translation>Take Snapshot</translation>
     </message>
     <message>
         <source>Show Grid Overlay</source>
@@ -727,12 +731,12 @@
         <translation>All your corrections will be reset. Do you want to rotate the image?</translation>
     </message>
     <message>
-        <source>Image is rotated to Left</source>
-        <translation>Image is rotated to Left</translation>
+        <source>Rotate Left</source>
+        <translation>Rotate Left</translation>
     </message>
     <message>
-        <source>Image is rotated to Right</source>
-        <translation>Image is rotated to Right</translation>
+        <source>Rotate Right</source>
+        <translation>Rotate Right</translation>
     </message>
     <message>
         <source>Switch to Single view</source>
@@ -831,8 +835,8 @@
 <context>
     <name>CRecentFilesDelegate</name>
     <message>
-        <source>Open other file</source>
-        <translation>Open other file</translation>
+        <source>Open Another File…</source>
+        <translation>Open Another File…</translation>
     </message>
 </context>
 <context>
@@ -970,12 +974,12 @@
         <translation>Why do I need to do that?</translation>
     </message>
     <message>
-        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image – possibly because of modification to the photo in another program.
 
-The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
-        <translation>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+The file you will provide here will not be modified. Zyx Orthix will only retrieve this data.</source>
+        <translation>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image – possibly because of modification to the photo in another program.
 
-The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</translation>
+The file you will provide here will not be modified. Zyx Orthix will only retrieve this data.</translation>
     </message>
     <message>
         <source>Open</source>
@@ -1031,8 +1035,8 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>Display corrected and initial image side by side</translation>
     </message>
     <message>
-        <source>Zoom Default</source>
-        <translation>Zoom Default</translation>
+        <source>Actual Size</source>
+        <translation>Actual Size</translation>
     </message>
     <message>
         <source>Zoom to 100%</source>
@@ -1047,16 +1051,16 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>Fit to view</translation>
     </message>
     <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Open...</translation>
+        <source>&amp;Open…</source>
+        <translation>&amp;Open…</translation>
     </message>
     <message>
         <source>&amp;Save</source>
         <translation>&amp;Save</translation>
     </message>
     <message>
-        <source>Save &amp;As...</source>
-        <translation>Save &amp;As...</translation>
+        <source>Save &amp;As…</source>
+        <translation>Save &amp;As…</translation>
     </message>
     <message>
         <source>&amp;Preferences</source>
@@ -1083,12 +1087,12 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>&amp;Online User Guide</translation>
     </message>
     <message>
-        <source>&amp;Getting Started...</source>
-        <translation>&amp;Getting Started...</translation>
+        <source>&amp;Getting Started…</source>
+        <translation>&amp;Getting Started…</translation>
     </message>
     <message>
-        <source>&amp;Check for Updates...</source>
-        <translation>&amp;Check for Updates...</translation>
+        <source>&amp;Check for Updates…</source>
+        <translation>&amp;Check for Updates…</translation>
     </message>
     <message>
         <source>&amp;Visit Web Site</source>
@@ -1113,10 +1117,6 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     <message>
         <source>Hand Tool</source>
         <translation>Hand Tool</translation>
-    </message>
-    <message>
-        <source>Hand tool</source>
-        <translation>Hand tool</translation>
     </message>
     <message>
         <source>Show Grid Overlay</source>
@@ -1226,11 +1226,12 @@ To return to Photoshop, press the “Save” or the “Cancel” button in the %
         <translation>Error</translation>
     </message>
     <message>
-        <source>Mac free space drive message</source>
-        <translation>Zyx Orthix 2 cannot start since there is not enough free space on your system disk.</translation>
+        <source>Zyx Orthix 2 cannot start because there is not enough free space on your system disk.</source>
+        <translation>Zyx Orthix 2 cannot start because there is not enough free space on your system disk.</translation>
     </message>
     <message>
-        <source>Out of memory. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because there is not enough memory available.
+Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>Zyx Orthix 2 must close because there is not enough memory available.
 Please close some other programs and try to start Zyx Orthix 2 again.</translation>
     </message>
@@ -1239,7 +1240,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>%1 has run out of memory. The application may now become unstable. Please close %2 and Photoshop, quit all other programs running, and try again.</translation>
     </message>
     <message>
-        <source>Unhandled exception. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because of an unhandled exception.</source>
         <translation>Zyx Orthix 2 must close because of an unhandled exception.</translation>
     </message>
     <message>
@@ -1319,14 +1320,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Warning</translation>
     </message>
     <message>
-        <source>The file does not contain any valid EXIF data.</source>
-        <translation>The file does not contain any valid EXIF data.</translation>
-    </message>
-    <message>
-        <source>Please launch the plug-in from
-"File-&gt;Automate" menu.</source>
-        <translation>Please launch the plug-in from
-"File-&gt;Automate" menu.</translation>
+        <source>Please launch the plug-in from the
+“File &gt; Automate” menu.</source>
+        <translation>Please launch the plug-in from the
+“File &gt; Automate” menu.</translation>
     </message>
     <message>
         <source>The file does not exist.</source>
@@ -1357,8 +1354,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>The opening was cancelled.</translation>
     </message>
     <message>
-        <source>Grey and CMYK pictures are not supported.</source>
-        <translation>Grey and CMYK pictures are not supported.</translation>
+        <source>Greyscale and CMYK pictures are not supported.</source>
+        <translation>Greyscale and CMYK pictures are not supported.</translation>
     </message>
     <message>
         <source>The picture is smaller than 32 pixels.</source>
@@ -1411,6 +1408,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <comment>a tool tip (%1) and its shortcut key (%2)</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>The file could not be opened.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1431,8 +1432,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don't save</source>
-        <translation>Don't save</translation>
+        <source>Don't Save</source>
+        <translation>Don't Save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -1488,20 +1489,20 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>%1 - Batch Processing</translation>
     </message>
     <message>
-        <source>Selecting preset...</source>
-        <translation>Selecting preset...</translation>
+        <source>Selecting preset…</source>
+        <translation>Selecting preset…</translation>
     </message>
     <message>
-        <source>Processing image %1 out of %2...</source>
-        <translation>Processing image %1 out of %2...</translation>
+        <source>Processing image %1 of %2…</source>
+        <translation>Processing image %1 of %2…</translation>
     </message>
     <message>
         <source>Error launching application: %1</source>
         <translation>Error launching application: %1</translation>
     </message>
     <message>
-        <source>Cancelling...</source>
-        <translation>Cancelling...</translation>
+        <source>Cancelling…</source>
+        <translation>Cancelling…</translation>
     </message>
     <message numerus="yes">
         <source>%n hours</source>
@@ -1555,60 +1556,60 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
 <context>
     <name>ZyxFindInstalledProgramsPane</name>
     <message>
-        <source>Choose...</source>
-        <translation>Choose...</translation>
+        <source>Choose…</source>
+        <translation>Choose…</translation>
     </message>
     <message>
         <source>Select components to install</source>
         <translation>Select components to install</translation>
     </message>
     <message>
-        <source>Photoshop plugin destination:</source>
-        <translation>Photoshop plugin destination:</translation>
+        <source>Photoshop plug-in destination:</source>
+        <translation>Photoshop plug-in destination:</translation>
     </message>
     <message>
         <source>standalone application</source>
         <translation>standalone application</translation>
     </message>
     <message>
-        <source>Lightroom plugin</source>
-        <translation>Lightroom plugin</translation>
+        <source>Lightroom plug-in</source>
+        <translation>Lightroom plug-in</translation>
     </message>
     <message>
-        <source>Aperture plugin</source>
-        <translation>Aperture plugin</translation>
+        <source>Aperture plug-in</source>
+        <translation>Aperture plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS3 plugin</source>
-        <translation>Photoshop CS3 plugin</translation>
+        <source>Photoshop CS3 plug-in</source>
+        <translation>Photoshop CS3 plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS4 plugin</source>
-        <translation>Photoshop CS4 plugin</translation>
+        <source>Photoshop CS4 plug-in</source>
+        <translation>Photoshop CS4 plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS5 plugin</source>
-        <translation>Photoshop CS5 plugin</translation>
+        <source>Photoshop CS5 plug-in</source>
+        <translation>Photoshop CS5 plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CS6 plugin</source>
-        <translation>Photoshop CS6 plugin</translation>
+        <source>Photoshop CS6 plug-in</source>
+        <translation>Photoshop CS6 plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CC plugin</source>
-        <translation>Photoshop CC plugin</translation>
+        <source>Photoshop CC plug-in</source>
+        <translation>Photoshop CC plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CC 2014 plugin</source>
-        <translation>Photoshop CC 2014 plugin</translation>
+        <source>Photoshop CC 2014 plug-in</source>
+        <translation>Photoshop CC 2014 plug-in</translation>
     </message>
     <message>
-        <source>Photoshop CC 2015 plugin</source>
-        <translation>Photoshop CC 2015 plugin</translation>
+        <source>Photoshop CC 2015 plug-in</source>
+        <translation>Photoshop CC 2015 plug-in</translation>
     </message>
     <message>
-        <source>Photoshop Elements %1 plugin</source>
-        <translation>Photoshop Elements %1 plugin</translation>
+        <source>Photoshop Elements %1 plug-in</source>
+        <translation>Photoshop Elements %1 plug-in</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1619,12 +1620,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>No</translation>
     </message>
     <message>
-        <source>You need to close %1 to continue</source>
-        <translation>You need to close %1 to continue</translation>
+        <source>You need to close %1 to continue.</source>
+        <translation>You need to close %1 to continue.</translation>
     </message>
     <message>
-        <source>Select photoshop plugin destination folder</source>
-        <translation>Select photoshop plugin destination folder</translation>
+        <source>Select the Photoshop plug-in destination folder</source>
+        <translation>Select the Photoshop plug-in destination folder</translation>
     </message>
     <message>
         <source>Failed to install. Please delete the following directory: %1</source>
@@ -1741,8 +1742,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Show image size</translation>
     </message>
     <message>
-        <source>Automatically check for updates every 24h</source>
-        <translation>Automatically check for updates every 24h</translation>
+        <source>Automatically check for updates once a day</source>
+        <translation>Automatically check for updates once a day</translation>
     </message>
     <message>
         <source>Check now</source>

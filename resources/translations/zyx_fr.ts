@@ -11,7 +11,7 @@
 <context>
     <name>ARModel</name>
     <message>
-        <source>Add Custom...</source>
+        <source>Add Custom…</source>
         <translation>Ajouter des proportions personnalisées…</translation>
     </message>
 </context>
@@ -67,6 +67,19 @@
         <comment>a module's description, its focal range and unit</comment>
         <translation>%1, %2–⁠%3 %4</translation>
     </message>
+    <message>
+        <source>No Zyx Optical Module is available to correct this image.</source>
+        <translation>Aucun Zyx Optical Module n’est disponible pour corriger cette image.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n’est probablement pas le fichier image d’origine.</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>
@@ -90,7 +103,7 @@
         <translation>Intensité</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
         <translation>Les données EXIF de cette image n’ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l’image.</translation>
     </message>
     <message>
@@ -264,7 +277,7 @@
         <translation>%1 s’est fermé de manière inattendue.</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click “Send Report”.</source>
         <translation>Un rapport sur le plantage a été préparé. En l’envoyant à Zyx Labs, vous nous aidez à trouver et à corriger l’erreur. Le rapport décrit l’état du programme au moment du plantage ; il ne contient aucune de vos photos. Rien n’est envoyé tant que vous ne cliquez pas sur « Envoyer le rapport ».</translation>
     </message>
     <message>
@@ -399,10 +412,6 @@
         <translation>Ouvrir l’image d’origine</translation>
     </message>
     <message>
-        <source>No Zyx Optical Module is available to correct this image.</source>
-        <translation>Aucun Zyx Optical Module n’est disponible pour corriger cette image.</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -431,7 +440,7 @@
         <translation>Choisir un module</translation>
     </message>
     <message>
-        <source>Automatic with Zyx Calibration Module</source>
+        <source>Automatic with Zyx Optical Module</source>
         <translation>Automatique avec un Zyx Optical Module</translation>
     </message>
     <message>
@@ -439,11 +448,11 @@
         <translation>Manuel</translation>
     </message>
     <message>
-        <source>Tooltip on the camera icon</source>
+        <source>Camera that took the photograph</source>
         <translation>Appareil photo avec lequel la photo a été prise</translation>
     </message>
     <message>
-        <source>Tooltip on the lens icon</source>
+        <source>Lens the photograph was taken with</source>
         <translation>Objectif avec lequel la photo a été prise</translation>
     </message>
     <message>
@@ -455,13 +464,8 @@
         <translation>En coussinet</translation>
     </message>
     <message>
-        <source>FishEye</source>
+        <source>Fisheye</source>
         <translation>Fisheye</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <comment>a sentence followed by another</comment>
-        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -634,8 +638,8 @@
         <translation>8 points</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport » pour retrouver plus précisément les proportions de l’image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport H/V » pour retrouver plus précisément les proportions de l’image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -695,7 +699,7 @@
         <translation>&amp;Préférences</translation>
     </message>
     <message>
-        <source>Press "%1" to toggle</source>
+        <source>Press “%1” to toggle</source>
         <translation>Appuyez sur « %1 » pour basculer</translation>
     </message>
     <message>
@@ -707,7 +711,7 @@
         <translation>Réappliquer la dernière correction</translation>
     </message>
     <message>
-        <source>Take snapshot</source>
+        <source>Take Snapshot</source>
         <translation>Prendre un instantané</translation>
     </message>
     <message>
@@ -727,11 +731,11 @@
         <translation>Toutes vos corrections seront réinitialisées. Voulez-vous faire pivoter l’image ?</translation>
     </message>
     <message>
-        <source>Image is rotated to Left</source>
+        <source>Rotate Left</source>
         <translation>Image pivotée vers la gauche</translation>
     </message>
     <message>
-        <source>Image is rotated to Right</source>
+        <source>Rotate Right</source>
         <translation>Image pivotée vers la droite</translation>
     </message>
     <message>
@@ -831,7 +835,7 @@
 <context>
     <name>CRecentFilesDelegate</name>
     <message>
-        <source>Open other file</source>
+        <source>Open Another File…</source>
         <translation>Ouvrir un autre fichier</translation>
     </message>
 </context>
@@ -970,12 +974,12 @@
         <translation>Pourquoi est-ce nécessaire ?</translation>
     </message>
     <message>
-        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image – possibly because of modification to the photo in another program.
 
-The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+The file you will provide here will not be modified. Zyx Orthix will only retrieve this data.</source>
         <translation>Pour corriger la distorsion optique, Zyx Orthix a besoin d’informations très précises sur les paramètres de prise de vue. Ces informations figurent dans les données EXIF du fichier créé par votre appareil photo, mais elles sont absentes de l’image actuelle, sans doute parce que la photo a été modifiée dans un autre logiciel.
 
-Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera d’en lire ces données.</translation>
+Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se contentera de lire ces données.</translation>
     </message>
     <message>
         <source>Open</source>
@@ -1031,7 +1035,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>Afficher l’image corrigée et l’image d’origine côte à côte</translation>
     </message>
     <message>
-        <source>Zoom Default</source>
+        <source>Actual Size</source>
         <translation>Zoom par défaut</translation>
     </message>
     <message>
@@ -1047,7 +1051,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>Ajuster à la fenêtre</translation>
     </message>
     <message>
-        <source>&amp;Open...</source>
+        <source>&amp;Open…</source>
         <translation>&amp;Ouvrir…</translation>
     </message>
     <message>
@@ -1055,7 +1059,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>&amp;Enregistrer</translation>
     </message>
     <message>
-        <source>Save &amp;As...</source>
+        <source>Save &amp;As…</source>
         <translation>Enregistrer &amp;sous…</translation>
     </message>
     <message>
@@ -1083,11 +1087,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>&amp;Guide de l’utilisateur en ligne</translation>
     </message>
     <message>
-        <source>&amp;Getting Started...</source>
+        <source>&amp;Getting Started…</source>
         <translation>Prise en &amp;main…</translation>
     </message>
     <message>
-        <source>&amp;Check for Updates...</source>
+        <source>&amp;Check for Updates…</source>
         <translation>&amp;Rechercher des mises à jour…</translation>
     </message>
     <message>
@@ -1112,10 +1116,6 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     </message>
     <message>
         <source>Hand Tool</source>
-        <translation>Outil main</translation>
-    </message>
-    <message>
-        <source>Hand tool</source>
         <translation>Outil main</translation>
     </message>
     <message>
@@ -1226,11 +1226,12 @@ Pour revenir à Photoshop, cliquez sur le bouton « Enregistrer » ou « Annu
         <translation>Erreur</translation>
     </message>
     <message>
-        <source>Mac free space drive message</source>
+        <source>Zyx Orthix 2 cannot start because there is not enough free space on your system disk.</source>
         <translation>Zyx Orthix 2 ne peut pas démarrer, car l’espace libre sur votre disque système est insuffisant.</translation>
     </message>
     <message>
-        <source>Out of memory. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because there is not enough memory available.
+Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>Zyx Orthix 2 doit se fermer, car la mémoire disponible est insuffisante.
 Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
@@ -1239,7 +1240,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>%1 ne dispose plus de suffisamment de mémoire. L’application risque de devenir instable. Veuillez fermer %2 et Photoshop, quitter tous les autres programmes en cours d’exécution, puis réessayer.</translation>
     </message>
     <message>
-        <source>Unhandled exception. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because of an unhandled exception.</source>
         <translation>Zyx Orthix 2 doit se fermer en raison d’une exception non gérée.</translation>
     </message>
     <message>
@@ -1319,12 +1320,8 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <source>The file does not contain any valid EXIF data.</source>
-        <translation>Le fichier ne contient aucune donnée EXIF valide.</translation>
-    </message>
-    <message>
-        <source>Please launch the plug-in from
-"File-&gt;Automate" menu.</source>
+        <source>Please launch the plug-in from the
+“File &gt; Automate” menu.</source>
         <translation>Veuillez lancer le plug-in depuis le menu
 « Fichier &gt; Automatisation ».</translation>
     </message>
@@ -1357,7 +1354,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>L’ouverture a été annulée.</translation>
     </message>
     <message>
-        <source>Grey and CMYK pictures are not supported.</source>
+        <source>Greyscale and CMYK pictures are not supported.</source>
         <translation>Les images en niveaux de gris et CMJN ne sont pas prises en charge.</translation>
     </message>
     <message>
@@ -1411,6 +1408,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <comment>a tool tip (%1) and its shortcut key (%2)</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>Impossible d’ouvrir le fichier.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1431,7 +1432,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Oui</translation>
     </message>
     <message>
-        <source>Don't save</source>
+        <source>Don't Save</source>
         <translation>Ne pas enregistrer</translation>
     </message>
     <message>
@@ -1488,11 +1489,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>%1 – Traitement par lot</translation>
     </message>
     <message>
-        <source>Selecting preset...</source>
+        <source>Selecting preset…</source>
         <translation>Choix du préréglage…</translation>
     </message>
     <message>
-        <source>Processing image %1 out of %2...</source>
+        <source>Processing image %1 of %2…</source>
         <translation>Traitement de l’image %1 sur %2…</translation>
     </message>
     <message>
@@ -1500,7 +1501,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Erreur au lancement de l’application : %1</translation>
     </message>
     <message>
-        <source>Cancelling...</source>
+        <source>Cancelling…</source>
         <translation>Annulation…</translation>
     </message>
     <message numerus="yes">
@@ -1555,7 +1556,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
 <context>
     <name>ZyxFindInstalledProgramsPane</name>
     <message>
-        <source>Choose...</source>
+        <source>Choose…</source>
         <translation>Choisir…</translation>
     </message>
     <message>
@@ -1563,7 +1564,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Sélectionnez les composants à installer</translation>
     </message>
     <message>
-        <source>Photoshop plugin destination:</source>
+        <source>Photoshop plug-in destination:</source>
         <translation>Destination du plug-in Photoshop :</translation>
     </message>
     <message>
@@ -1571,43 +1572,43 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Application autonome</translation>
     </message>
     <message>
-        <source>Lightroom plugin</source>
+        <source>Lightroom plug-in</source>
         <translation>Plug-in Lightroom</translation>
     </message>
     <message>
-        <source>Aperture plugin</source>
+        <source>Aperture plug-in</source>
         <translation>Plug-in Aperture</translation>
     </message>
     <message>
-        <source>Photoshop CS3 plugin</source>
+        <source>Photoshop CS3 plug-in</source>
         <translation>Plug-in Photoshop CS3</translation>
     </message>
     <message>
-        <source>Photoshop CS4 plugin</source>
+        <source>Photoshop CS4 plug-in</source>
         <translation>Plug-in Photoshop CS4</translation>
     </message>
     <message>
-        <source>Photoshop CS5 plugin</source>
+        <source>Photoshop CS5 plug-in</source>
         <translation>Plug-in Photoshop CS5</translation>
     </message>
     <message>
-        <source>Photoshop CS6 plugin</source>
+        <source>Photoshop CS6 plug-in</source>
         <translation>Plug-in Photoshop CS6</translation>
     </message>
     <message>
-        <source>Photoshop CC plugin</source>
+        <source>Photoshop CC plug-in</source>
         <translation>Plug-in Photoshop CC</translation>
     </message>
     <message>
-        <source>Photoshop CC 2014 plugin</source>
+        <source>Photoshop CC 2014 plug-in</source>
         <translation>Plug-in Photoshop CC 2014</translation>
     </message>
     <message>
-        <source>Photoshop CC 2015 plugin</source>
+        <source>Photoshop CC 2015 plug-in</source>
         <translation>Plug-in Photoshop CC 2015</translation>
     </message>
     <message>
-        <source>Photoshop Elements %1 plugin</source>
+        <source>Photoshop Elements %1 plug-in</source>
         <translation>Plug-in Photoshop Elements %1</translation>
     </message>
     <message>
@@ -1619,11 +1620,11 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Non</translation>
     </message>
     <message>
-        <source>You need to close %1 to continue</source>
+        <source>You need to close %1 to continue.</source>
         <translation>Vous devez fermer %1 pour continuer.</translation>
     </message>
     <message>
-        <source>Select photoshop plugin destination folder</source>
+        <source>Select the Photoshop plug-in destination folder</source>
         <translation>Sélectionnez le dossier de destination du plug-in Photoshop</translation>
     </message>
     <message>
@@ -1741,7 +1742,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Afficher la taille de l’image</translation>
     </message>
     <message>
-        <source>Automatically check for updates every 24h</source>
+        <source>Automatically check for updates once a day</source>
         <translation>Rechercher automatiquement les mises à jour toutes les 24 h</translation>
     </message>
     <message>

@@ -11,7 +11,7 @@
 <context>
     <name>ARModel</name>
     <message>
-        <source>Add Custom...</source>
+        <source>Add Custom…</source>
         <translation>カスタム縦横比を追加…</translation>
     </message>
 </context>
@@ -67,6 +67,19 @@
         <comment>a module's description, its focal range and unit</comment>
         <translation>%1、%2-%3%4</translation>
     </message>
+    <message>
+        <source>No Zyx Optical Module is available to correct this image.</source>
+        <translation>こ⁠の画⁠像⁠を補⁠正⁠で⁠き⁠る Zyx Optical Module は⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
+        <translation>Zyx Orthix は⁠こ⁠のフ⁠ァ⁠イ⁠ル⁠に必⁠要⁠な EXIF デ⁠ー⁠タ⁠を見⁠つ⁠け⁠ら⁠れ⁠ま⁠せ⁠ん⁠。元⁠の画⁠像⁠フ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠い可⁠能⁠性⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>
@@ -90,7 +103,7 @@
         <translation>強度</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Intensity" slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
         <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠強⁠度⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の比⁠率⁠をよ⁠り正⁠確⁠に復⁠元⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
@@ -117,7 +130,7 @@
     </message>
     <message>
         <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
-        <translation>こ⁠のフ⁠ィ⁠ル⁠タ⁠ー⁠のパ⁠ラ⁠メ⁠ー⁠タ⁠ー⁠は古⁠い⁠か破⁠損⁠し⁠て⁠い⁠ま⁠す⁠。も⁠う一⁠度⁠記⁠録⁠し⁠て⁠か⁠ら⁠や⁠り直⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>こ⁠のフ⁠ィ⁠ル⁠タ⁠ー⁠のパ⁠ラ⁠メ⁠ー⁠タ⁠ー⁠は古⁠い⁠か破⁠損⁠し⁠て⁠い⁠ま⁠す⁠。も⁠う一⁠度⁠記⁠録⁠し⁠て⁠か⁠ら⁠や⁠り⁠直⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
 </context>
 <context>
@@ -224,7 +237,7 @@
     </message>
     <message>
         <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
-        <translation>フ⁠ァ⁠イ⁠ル⁠が Zyx Optical Module と⁠し⁠て⁠あ⁠り得⁠るサ⁠イ⁠ズ⁠を超⁠え⁠て⁠い⁠る⁠た⁠め⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠を中⁠止⁠し⁠ま⁠し⁠た⁠。</translation>
+        <translation>フ⁠ァ⁠イ⁠ル⁠が Zyx Optical Module と⁠し⁠て⁠あ⁠り⁠得⁠るサ⁠イ⁠ズ⁠を超⁠え⁠て⁠い⁠る⁠た⁠め⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠を中⁠止⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
 </context>
 <context>
@@ -264,7 +277,7 @@
         <translation>%1 が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click "Send Report".</source>
+        <source>A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. The report describes the state of the program when it crashed; it holds none of your pictures. Nothing is sent unless you click “Send Report”.</source>
         <translation>ク⁠ラ⁠ッ⁠シ⁠ュ⁠に関⁠す⁠るレ⁠ポ⁠ー⁠ト⁠を作⁠成⁠し⁠ま⁠し⁠た⁠。Zyx Labs に送⁠信⁠し⁠てい⁠た⁠だ⁠く⁠と⁠、不⁠具⁠合⁠の原⁠因⁠究⁠明⁠と修⁠正⁠に役⁠立⁠ち⁠ま⁠す⁠。レ⁠ポ⁠ー⁠ト⁠に⁠はク⁠ラ⁠ッ⁠シ⁠ュ⁠時⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠の状⁠態⁠が記⁠録⁠さ⁠れ⁠て⁠お⁠り⁠、お⁠客⁠様⁠の写⁠真⁠は含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。「⁠レ⁠ポ⁠ー⁠ト⁠を⁠送⁠信⁠」⁠をク⁠リ⁠ッ⁠ク⁠し⁠な⁠い限⁠り⁠、何⁠も送⁠信⁠さ⁠れ⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -399,10 +412,6 @@
         <translation>元の画像を開く</translation>
     </message>
     <message>
-        <source>No Zyx Optical Module is available to correct this image.</source>
-        <translation>こ⁠の画⁠像⁠を補⁠正⁠で⁠き⁠る Zyx Optical Module は⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -431,7 +440,7 @@
         <translation>モジュールを選択</translation>
     </message>
     <message>
-        <source>Automatic with Zyx Calibration Module</source>
+        <source>Automatic with Zyx Optical Module</source>
         <translation>Zyx Optical Module で自動補正</translation>
     </message>
     <message>
@@ -439,11 +448,11 @@
         <translation>手動</translation>
     </message>
     <message>
-        <source>Tooltip on the camera icon</source>
+        <source>Camera that took the photograph</source>
         <translation>写真を撮影したカメラ</translation>
     </message>
     <message>
-        <source>Tooltip on the lens icon</source>
+        <source>Lens the photograph was taken with</source>
         <translation>写真の撮影に使用したレンズ</translation>
     </message>
     <message>
@@ -455,13 +464,8 @@
         <translation>糸巻き型</translation>
     </message>
     <message>
-        <source>FishEye</source>
+        <source>Fisheye</source>
         <translation>魚眼</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <comment>a sentence followed by another</comment>
-        <translation>%1%2</translation>
     </message>
 </context>
 <context>
@@ -634,8 +638,8 @@
         <translation>8点</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the "Ratio" slider to more accurately recover the proportions of the image.</source>
-        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠比⁠率⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に戻⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠水⁠平⁠/⁠垂⁠直⁠の⁠比⁠率⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に戻⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -695,7 +699,7 @@
         <translation>環境設定(&amp;P)</translation>
     </message>
     <message>
-        <source>Press "%1" to toggle</source>
+        <source>Press “%1” to toggle</source>
         <translation>%1 キーで切り替え</translation>
     </message>
     <message>
@@ -707,7 +711,7 @@
         <translation>前回の補正を再適用</translation>
     </message>
     <message>
-        <source>Take snapshot</source>
+        <source>Take Snapshot</source>
         <translation>スナップショットを作成</translation>
     </message>
     <message>
@@ -727,11 +731,11 @@
         <translation>す⁠べ⁠て⁠の補⁠正⁠がリ⁠セ⁠ッ⁠ト⁠さ⁠れ⁠ま⁠す⁠。画⁠像⁠を回⁠転⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
-        <source>Image is rotated to Left</source>
+        <source>Rotate Left</source>
         <translation>画像を左に回転</translation>
     </message>
     <message>
-        <source>Image is rotated to Right</source>
+        <source>Rotate Right</source>
         <translation>画像を右に回転</translation>
     </message>
     <message>
@@ -831,7 +835,7 @@
 <context>
     <name>CRecentFilesDelegate</name>
     <message>
-        <source>Open other file</source>
+        <source>Open Another File…</source>
         <translation>別⁠の​画⁠像⁠を​開⁠く</translation>
     </message>
 </context>
@@ -970,9 +974,9 @@
         <translation>な⁠ぜ必⁠要⁠な⁠の⁠で⁠す⁠か⁠？</translation>
     </message>
     <message>
-        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image - possibly because of modification to the photo in another software.
+        <source>In order to correct optical distortion, Zyx Orthix requires very precise information about the shooting parameters. This information is available in the EXIF data of the file taken by your camera, but it is not present in the current image – possibly because of modification to the photo in another program.
 
-The file you will provide here will not be modified, Zyx Orthix will only retrieve this data.</source>
+The file you will provide here will not be modified. Zyx Orthix will only retrieve this data.</source>
         <translation>光⁠学⁠的⁠な歪⁠曲⁠を補⁠正⁠す⁠る⁠に⁠は⁠、撮⁠影⁠時⁠の条⁠件⁠に⁠つ⁠い⁠て⁠の正⁠確⁠な情⁠報⁠が必⁠要⁠で⁠す⁠。こ⁠の情⁠報⁠はカ⁠メ⁠ラ⁠で撮⁠影⁠し⁠たフ⁠ァ⁠イ⁠ル⁠の EXIF デ⁠ー⁠タ⁠に含⁠ま⁠れ⁠て⁠い⁠ま⁠す⁠が⁠、現⁠在⁠の画⁠像⁠に⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。別⁠のソ⁠フ⁠ト⁠ウ⁠ェ⁠ア⁠で写⁠真⁠を編⁠集⁠し⁠た⁠こ⁠と⁠が原⁠因⁠と考⁠え⁠ら⁠れ⁠ま⁠す⁠。
 
 こ⁠こ⁠で指⁠定⁠す⁠るフ⁠ァ⁠イ⁠ル⁠は変⁠更⁠さ⁠れ⁠ま⁠せ⁠ん⁠。Zyx Orthix は⁠こ⁠のデ⁠ー⁠タ⁠を読⁠み⁠取⁠る⁠だ⁠け⁠で⁠す⁠。</translation>
@@ -1031,7 +1035,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>補正後と補正前の画像を並べて表示</translation>
     </message>
     <message>
-        <source>Zoom Default</source>
+        <source>Actual Size</source>
         <translation>標準ズーム</translation>
     </message>
     <message>
@@ -1047,7 +1051,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>全体表示</translation>
     </message>
     <message>
-        <source>&amp;Open...</source>
+        <source>&amp;Open…</source>
         <translation>開く(&amp;O)…</translation>
     </message>
     <message>
@@ -1055,7 +1059,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>保存(&amp;S)</translation>
     </message>
     <message>
-        <source>Save &amp;As...</source>
+        <source>Save &amp;As…</source>
         <translation>名前を付けて保存(&amp;A)…</translation>
     </message>
     <message>
@@ -1083,11 +1087,11 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
         <translation>オンラインユーザーガイド(&amp;O)</translation>
     </message>
     <message>
-        <source>&amp;Getting Started...</source>
+        <source>&amp;Getting Started…</source>
         <translation>はじめに(&amp;G)…</translation>
     </message>
     <message>
-        <source>&amp;Check for Updates...</source>
+        <source>&amp;Check for Updates…</source>
         <translation>アップデートを確認(&amp;C)…</translation>
     </message>
     <message>
@@ -1112,10 +1116,6 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Hand Tool</source>
-        <translation>手のひらツール</translation>
-    </message>
-    <message>
-        <source>Hand tool</source>
         <translation>手のひらツール</translation>
     </message>
     <message>
@@ -1204,7 +1204,7 @@ The file you will provide here will not be modified, Zyx Orthix will only retrie
     </message>
     <message>
         <source>Visualization</source>
-        <translation>ルーペ</translation>
+        <translation>表示</translation>
     </message>
 </context>
 <context>
@@ -1226,11 +1226,12 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>エラー</translation>
     </message>
     <message>
-        <source>Mac free space drive message</source>
+        <source>Zyx Orthix 2 cannot start because there is not enough free space on your system disk.</source>
         <translation>シ⁠ス⁠テ⁠ム⁠デ⁠ィ⁠ス⁠ク⁠の空⁠き⁠容⁠量⁠が不⁠足⁠し⁠て⁠い⁠る⁠た⁠め⁠、Zyx Orthix 2 を起⁠動⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
-        <source>Out of memory. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because there is not enough memory available.
+Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>使⁠用⁠可⁠能⁠なメ⁠モ⁠リ⁠が不⁠足⁠し⁠て⁠い⁠る⁠た⁠め⁠、Zyx Orthix 2 を終⁠了⁠し⁠ま⁠す⁠。
 ほ⁠か⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠をい⁠く⁠つ⁠か終⁠了⁠し⁠て⁠か⁠ら⁠、Zyx Orthix 2 をも⁠う⁠一⁠度起⁠動⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
@@ -1239,7 +1240,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>%1 のメ⁠モ⁠リ⁠が不⁠足⁠し⁠ま⁠し⁠た⁠。ア⁠プ⁠リ⁠ケ⁠ー⁠シ⁠ョ⁠ン⁠が不⁠安⁠定⁠にな⁠るお⁠そ⁠れ⁠があ⁠り⁠ま⁠す⁠。%2 と Photoshop を閉⁠じ⁠、実⁠行⁠中⁠のほ⁠か⁠のプ⁠ロ⁠グ⁠ラ⁠ム⁠をす⁠べ⁠て終⁠了⁠し⁠て⁠か⁠ら⁠、も⁠う⁠一⁠度お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
-        <source>Unhandled exception. Program will be closed.</source>
+        <source>Zyx Orthix 2 must close because of an unhandled exception.</source>
         <translation>処⁠理⁠さ⁠れ⁠な⁠い例⁠外⁠が発⁠生⁠し⁠た⁠た⁠め⁠、Zyx Orthix 2 を終⁠了⁠し⁠ま⁠す⁠。</translation>
     </message>
     <message>
@@ -1319,12 +1320,8 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>警告</translation>
     </message>
     <message>
-        <source>The file does not contain any valid EXIF data.</source>
-        <translation>こ⁠のフ⁠ァ⁠イ⁠ル⁠に⁠は有⁠効⁠な EXIF デ⁠ー⁠タ⁠があ⁠り⁠ま⁠せ⁠ん⁠。</translation>
-    </message>
-    <message>
-        <source>Please launch the plug-in from
-"File-&gt;Automate" menu.</source>
+        <source>Please launch the plug-in from the
+“File &gt; Automate” menu.</source>
         <translation>プ⁠ラ⁠グ⁠イ⁠ン⁠は
 「⁠フ⁠ァ⁠イ⁠ル &gt; 自⁠動⁠処⁠理⁠」メ⁠ニ⁠ュ⁠ー⁠か⁠ら起⁠動⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
@@ -1357,7 +1354,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>開⁠く操⁠作⁠はキ⁠ャ⁠ン⁠セ⁠ルさ⁠れ⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>Grey and CMYK pictures are not supported.</source>
+        <source>Greyscale and CMYK pictures are not supported.</source>
         <translation>グ⁠レ⁠ー⁠ス⁠ケ⁠ー⁠ル⁠と CMYK の画⁠像⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -1411,6 +1408,10 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <comment>a tool tip (%1) and its shortcut key (%2)</comment>
         <translation>%1（%2）</translation>
     </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>
@@ -1431,7 +1432,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>はい</translation>
     </message>
     <message>
-        <source>Don't save</source>
+        <source>Don't Save</source>
         <translation>保存しない</translation>
     </message>
     <message>
@@ -1488,11 +1489,11 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>%1 - 一括処理</translation>
     </message>
     <message>
-        <source>Selecting preset...</source>
+        <source>Selecting preset…</source>
         <translation>プリセットを選択しています…</translation>
     </message>
     <message>
-        <source>Processing image %1 out of %2...</source>
+        <source>Processing image %1 of %2…</source>
         <translation>%2枚中%1枚目の画像を処理しています…</translation>
     </message>
     <message>
@@ -1500,7 +1501,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>アプリケーションの起動エラー：%1</translation>
     </message>
     <message>
-        <source>Cancelling...</source>
+        <source>Cancelling…</source>
         <translation>キャンセルしています…</translation>
     </message>
     <message numerus="yes">
@@ -1549,7 +1550,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
 <context>
     <name>ZyxFindInstalledProgramsPane</name>
     <message>
-        <source>Choose...</source>
+        <source>Choose…</source>
         <translation>選択…</translation>
     </message>
     <message>
@@ -1557,7 +1558,7 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>インストールするコンポーネントを選択</translation>
     </message>
     <message>
-        <source>Photoshop plugin destination:</source>
+        <source>Photoshop plug-in destination:</source>
         <translation>Photoshop プラグインのインストール先：</translation>
     </message>
     <message>
@@ -1565,43 +1566,43 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>スタンドアロンアプリケーション</translation>
     </message>
     <message>
-        <source>Lightroom plugin</source>
+        <source>Lightroom plug-in</source>
         <translation>Lightroom プラグイン</translation>
     </message>
     <message>
-        <source>Aperture plugin</source>
+        <source>Aperture plug-in</source>
         <translation>Aperture プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CS3 plugin</source>
+        <source>Photoshop CS3 plug-in</source>
         <translation>Photoshop CS3 プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CS4 plugin</source>
+        <source>Photoshop CS4 plug-in</source>
         <translation>Photoshop CS4 プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CS5 plugin</source>
+        <source>Photoshop CS5 plug-in</source>
         <translation>Photoshop CS5 プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CS6 plugin</source>
+        <source>Photoshop CS6 plug-in</source>
         <translation>Photoshop CS6 プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CC plugin</source>
+        <source>Photoshop CC plug-in</source>
         <translation>Photoshop CC プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CC 2014 plugin</source>
+        <source>Photoshop CC 2014 plug-in</source>
         <translation>Photoshop CC 2014 プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop CC 2015 plugin</source>
+        <source>Photoshop CC 2015 plug-in</source>
         <translation>Photoshop CC 2015 プラグイン</translation>
     </message>
     <message>
-        <source>Photoshop Elements %1 plugin</source>
+        <source>Photoshop Elements %1 plug-in</source>
         <translation>Photoshop Elements %1 プラグイン</translation>
     </message>
     <message>
@@ -1613,11 +1614,11 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
         <translation>いいえ</translation>
     </message>
     <message>
-        <source>You need to close %1 to continue</source>
+        <source>You need to close %1 to continue.</source>
         <translation>続⁠行⁠す⁠る⁠に⁠は %1 を終⁠了⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
-        <source>Select photoshop plugin destination folder</source>
+        <source>Select the Photoshop plug-in destination folder</source>
         <translation>Photoshop プラグインのインストール先フォルダーを選択</translation>
     </message>
     <message>
@@ -1728,14 +1729,14 @@ Photoshop に戻⁠る⁠に⁠は⁠、%2 のウ⁠ィ⁠ン⁠ド⁠ウ⁠で�
     </message>
     <message>
         <source>Natural Intensity</source>
-        <translation>「⁠自⁠然⁠」の強度</translation>
+        <translation>「⁠自⁠然⁠」⁠の​強⁠度</translation>
     </message>
     <message>
         <source>Show image size</source>
         <translation>画像サイズを表示</translation>
     </message>
     <message>
-        <source>Automatically check for updates every 24h</source>
+        <source>Automatically check for updates once a day</source>
         <translation>24時間ごとにアップデートを自動確認</translation>
     </message>
     <message>

@@ -164,9 +164,9 @@ void ZyxAperturePluginzox2::updateTopLabel()
     if (!_topLabel)
         return;
     if (_selectPresetMode)
-        _topLabel->setText(tr("Selecting preset..."));
+        _topLabel->setText(tr("Selecting preset…"));
     else
-        _topLabel->setText(tr("Processing image %1 out of %2...").arg(_currentVersionIndex + 1).arg(versionCount()));
+        _topLabel->setText(tr("Processing image %1 of %2…").arg(_currentVersionIndex + 1).arg(versionCount()));
 }
 
 QStringList ZyxAperturePluginzox2::createLaunchArguments(bool* ok)
@@ -310,7 +310,7 @@ void ZyxAperturePluginzox2::cancel()
 {
     _forceCancel = true;
     if (_cancelButton) {
-        _cancelButton->setText(tr("Cancelling..."));
+        _cancelButton->setText(tr("Cancelling…"));
         _cancelButton->setEnabled(false);
     }
 }

@@ -56,6 +56,7 @@ CGlobalStrings::CGlobalStrings()
     m_savedFileNameSuffix = QStringLiteral("_ZyxPE");
     m_notSupportString = QObject::tr("Sorry, this file type is not supported. Please try again.");
     m_notSupportManyString = QObject::tr("Sorry, these file types are not supported. Please try again.");
+    m_notOpenedString = QObject::tr("The file could not be opened.");
     m_cannotCreateFileString = QObject::tr("Can't create file with name %1. Try to use another name.");
     m_fileExistsString = QObject::tr("The following file already exists:%1Do you want to overwrite it?");
     m_exportAllPresetsString = QObject::tr("Export all presets");
@@ -104,7 +105,7 @@ QString CGlobalStrings::reasonText(EFileProblem problem)
         reason = QObject::tr("The path is a loop of symbolic links.");
         break;
     case EFileProblem::GreyOrCmyk:
-        reason = QObject::tr("Grey and CMYK pictures are not supported.");
+        reason = QObject::tr("Greyscale and CMYK pictures are not supported.");
         break;
     case EFileProblem::TooSmall:
         reason = QObject::tr("The picture is smaller than 32 pixels.");
@@ -158,7 +159,9 @@ bool CGlobalStrings::isPathProblem(EFileProblem problem)
         || problem == EFileProblem::LinkLoop;
 }
 
-QString CGlobalStrings::refusal(const QString& message, EFileProblem problem)
+QString CGlobalStrings::refusal(EFileProblem problem) const
 {
-    return isPathProblem(problem) ? reasonText(problem) : withReason(message, problem);
+    if (problem == EFileProblem::None)
+        return m_notSupportString;
+    return isPathProblem(problem) ? reasonText(problem) : withReason(m_notOpenedString, problem);
 }

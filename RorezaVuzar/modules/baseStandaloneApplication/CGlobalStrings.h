@@ -38,9 +38,12 @@ public:
     // The reason alone ("" when none is known).
     static QString reasonText(EFileProblem problem);
     // Why a file was refused before its content was read: the path names nothing readable. The reason
-    // is then all there is to say; a refusal for the content says the message first.
+    // is then all there is to say.
     static bool isPathProblem(EFileProblem problem);
-    static QString refusal(const QString& message, EFileProblem problem);
+    // What the user reads when a file is refused: that its type is not one the program opens when no
+    // other fault is known (its name's suffix), else the reason, below the headline that a file of a type
+    // the program opens could not be opened for its content.
+    QString refusal(EFileProblem problem) const;
 
 private:
     QString m_saveFileFilter;
@@ -50,6 +53,7 @@ private:
     QString m_savedFileNameSuffix;
     QString m_notSupportString;
     QString m_notSupportManyString;
+    QString m_notOpenedString;
     QString m_cannotCreateFileString;
     QString m_jpegFileFilter;
     QString m_tiffFileFilter;

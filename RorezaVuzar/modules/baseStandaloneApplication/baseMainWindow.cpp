@@ -216,7 +216,7 @@ bool CBaseMainWindow::acceptImageFile(const QString& path)
         return true;
     ZYX_LOG('D', QStringLiteral("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());"));
     ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                   CGlobalStrings::refusal(g_globalStrings->notSupportString(), problem),
+                                   g_globalStrings->refusal(problem),
                                    QMessageBox::Ok, QMessageBox::NoButton);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "cafModulesManagerData.h"
 #include "cafOriginalExif.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
@@ -15,6 +16,7 @@
 #include <ZyxCorrectionEngine/CalibrationModule.h>
 #include <ZyxCorrectionEngine/Engine.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDialog>
@@ -362,8 +364,9 @@ QString CAFModulesManager::noMatchReason() const
     if (!d || !d->image)
         return QString();
     const Zyx::MatchReport report = d->cafList.ExplainMatch(*d->image->exif());
-    const QString camera = QString::fromStdString(report.camera);
-    const QString lens = QString::fromStdString(report.lens);
+    // The names as the photograph gives them, never broken inside ("f/" | "4L").
+    const QString camera = ZYX_zox2::nameKeptWhole(QString::fromStdString(report.camera));
+    const QString lens = ZYX_zox2::nameKeptWhole(QString::fromStdString(report.lens));
     switch (report.failure) {
     case Zyx::MatchFailure::None:
         return QString();
@@ -384,6 +387,27 @@ QString CAFModulesManager::noMatchReason() const
         return tr("The modules for the lens %1 do not fit this kind of file.").arg(lens);
     }
     return QString();
+}
+
+QString CAFModulesManager::noModuleMessage() const
+{
+    const QString noModule = tr("No Zyx Optical Module is available to correct this image.");
+    const QString reason = noMatchReason();
+    // Two sentences in a row: the languages that set no space between sentences leave it out.
+    return reason.isEmpty() ? noModule : tr("%1 %2", "a sentence followed by another").arg(noModule, reason);
+}
+
+QString CAFModulesManager::notOriginalFileMessage()
+{
+    return tr("Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image "
+              "file.");
+}
+
+QWidget* CAFModulesManager::dialogParent()
+{
+    const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
+    QWidget* window = application ? application->mainWindow() : nullptr;
+    return window ? window : QApplication::activeWindow();
 }
 
 void CAFModulesManager::loadArbitraryModule(const QString& name)

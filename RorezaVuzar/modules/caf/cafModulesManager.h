@@ -79,6 +79,13 @@ public:
     virtual QStringList matchingModuleIds() const;
     // Why no module fits the open image, for the user; empty when modules fit or no image is open.
     virtual QString noMatchReason() const;
+    // That no module corrects the open image, and why when that is known.
+    QString noModuleMessage() const;
+    // The refusal of a file whose EXIF data some program other than the camera wrote.
+    static QString notOriginalFileMessage();
+    // The parent of the dialogs and messages that ask for the original file: the program's window, which
+    // is there whatever window was active last (none, while a closed message box hands back the focus).
+    static QWidget* dialogParent();
 
     // EXIF data of the camera-original file.
     // True when the EXIF data in force come from the camera, not from our own software.

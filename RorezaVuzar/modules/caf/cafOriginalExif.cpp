@@ -3,6 +3,7 @@
 #include "baseDialogs/messageBox.h"
 #include "cafModulesManagerData.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxFramework/CameraBody.h>
@@ -130,21 +131,25 @@ bool CAFModulesManager::requestOriginalImageExif()
     ZYX_TRACE();
     bool ok = hasOriginalExif();
     while (!ok) {
-        if (runOriginalFileDialog(QApplication::activeWindow()) != QDialog::Accepted)
+        QWidget* parent = dialogParent();
+        if (runOriginalFileDialog(parent) != QDialog::Accepted)
             break;
+        // The file's EXIF data was read: say what it lacks, while its names are still in force.
+        QString refusal;
         if (hasOriginalExif()) {
-            if (matchingModules().isEmpty()) {
-                ok = false;
-            } else {
+            if (!matchingModules().isEmpty()) {
                 updateModuleAvailability();
                 ok = isCalibrationModuleAvailable();
             }
             if (ok)
                 break;
+            refusal = noModuleMessage();
+        } else {
+            refusal = notOriginalFileMessage();
         }
         discardExternalExif();
-        ZYX_zox2::CMessageBox::warning(QApplication::activeWindow(), QObject::tr("Warning"),
-                                       QObject::tr("The file does not contain any valid EXIF data."), QMessageBox::Ok);
+        ZYX_zox2::CMessageBox::warning(parent, QObject::tr("Warning"), ZYX_zox2::plainMessageText(refusal),
+                                       QMessageBox::Ok);
     }
     return ok;
 }

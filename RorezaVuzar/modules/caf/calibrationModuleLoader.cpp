@@ -115,13 +115,14 @@ bool CalibrationModuleLoader::validateImage(Zyx::CalibrationModule* module)
         return true;
     CAFModulesManager* manager = CAFModulesManager::instance();
     for (;;) {
-        if (manager->runOriginalFileDialogFor(p->image, QApplication::activeWindow()) != QDialog::Accepted)
+        QWidget* parent = CAFModulesManager::dialogParent();
+        if (manager->runOriginalFileDialogFor(p->image, parent) != QDialog::Accepted)
             break;
         ok = module->ValidateImageWithSizeTolerance(*p->image->exif(), longSide, shortSide, tolerance);
         if (ok)
             break;
-        ZYX_zox2::CMessageBox::warning(QApplication::activeWindow(), QObject::tr("Warning"),
-                                       QObject::tr("The file does not contain any valid EXIF data."), QMessageBox::Ok);
+        ZYX_zox2::CMessageBox::warning(parent, QObject::tr("Warning"), CAFModulesManager::notOriginalFileMessage(),
+                                       QMessageBox::Ok);
     }
     return ok;
 }

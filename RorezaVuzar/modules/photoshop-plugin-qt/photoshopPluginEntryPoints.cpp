@@ -77,7 +77,7 @@ void showWarningMessageBox()
         static char* argv[] = {argument, nullptr};
         QApplication application(argc, argv);
         ZYX_zox2::CMessageBox::information(
-            nullptr, g_appTitle, QObject::tr("Please launch the plug-in from\n\"File->Automate\" menu."),
+            nullptr, g_appTitle, QObject::tr("Please launch the plug-in from the\n“File > Automate” menu."),
             QMessageBox::Ok);
     } catch (...) {
     }

@@ -105,7 +105,7 @@ void CRecentFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         cell.displayAlignment = Qt::AlignCenter;
         // A text wider than the cell breaks between its words.
         cell.features |= QStyleOptionViewItem::WrapText;
-        drawDisplay(painter, cell, inner, tr("Open other file"));
+        drawDisplay(painter, cell, inner, tr("Open Another File…"));
         QPen dots(QColor(0xA4, 0xA4, 0xA4), 2);
         dots.setDashPattern({1, 3});
         dots.setCapStyle(Qt::SquareCap);

@@ -35,7 +35,7 @@ private:
 };
 
 // Paints one cell: a thumbnail cropped to fill the cell with a drop shadow, an empty-cell placeholder,
-// or the dotted "Open other file" cell; and the rounded highlight under the mouse.
+// or the dotted "Open Another File…" cell; and the rounded highlight under the mouse.
 class CRecentFilesDelegate : public QItemDelegate
 {
     Q_OBJECT

@@ -227,7 +227,7 @@ private slots:
         QString asked;
         answerNextMessageBox(QStringLiteral("No"), &asked);
         leaveForward(window);
-        QCOMPARE(asked, QStringLiteral("You need to close Zyx Orthix 2 to continue"));
+        QCOMPARE(asked, QStringLiteral("You need to close Zyx Orthix 2 to continue."));
         QVERIFY(!window.leftForward());
         QVERIFY(!QFileInfo::exists(setupFile(QStringLiteral("Data"))));
         QCOMPARE(zoxRun.state(), QProcess::Running);

@@ -185,13 +185,13 @@ bool CMainWindow::doImageRotation(bool right)
 void CMainWindow::onRotateLeft()
 {
     if (doImageRotation(false))
-        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Left"));
+        CUndoController::instance()->createUndoCommand(tr("Rotate Left"));
 }
 
 void CMainWindow::onRotateRight()
 {
     if (doImageRotation(true))
-        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Right"));
+        CUndoController::instance()->createUndoCommand(tr("Rotate Right"));
 }
 
 void CMainWindow::onCorrectionOrModuleStateIsChanged()

@@ -57,7 +57,7 @@ bool CMainWindow::doOpenFile(const QString& path)
     EFileProblem problem = EFileProblem::None;
     if (!processEngine || !IProcessEngine::isFileSupported(path, &problem)) {
         ZYX_zox2::CMessageBox::warning(this, g_appTitle,
-                                       CGlobalStrings::refusal(g_globalStrings->notSupportString(), problem));
+                                       g_globalStrings->refusal(problem));
         ZYX_LOG('D', QStringLiteral("Error opening file: file type is not supported"));
     } else {
         // Made before the request: the engine may answer from inside openFile.

@@ -431,15 +431,15 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
         QApplication::translate("MainWindow", "Display corrected and initial image one behind the other"));
     actionViewDouble->setText(QStringLiteral("Double"));
     actionViewDouble->setToolTip(QApplication::translate("MainWindow", "Display corrected and initial image side by side"));
-    actionZoom_Default->setText(QApplication::translate("MainWindow", "Zoom Default"));
+    actionZoom_Default->setText(QApplication::translate("MainWindow", "Actual Size"));
     actionZoom_Default->setToolTip(QApplication::translate("MainWindow", "Zoom to 100%"));
     actionFit->setText(QApplication::translate("MainWindow", "Fit"));
     actionFit->setToolTip(QApplication::translate("MainWindow", "Fit to view"));
     actionSpliter->setText(QStringLiteral("Splitter"));
-    action_Open->setText(QApplication::translate("MainWindow", "&Open..."));
+    action_Open->setText(QApplication::translate("MainWindow", "&Open…"));
     action_Open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action_Save->setText(QApplication::translate("MainWindow", "&Save"));
-    actionSave_As->setText(QApplication::translate("MainWindow", "Save &As..."));
+    actionSave_As->setText(QApplication::translate("MainWindow", "Save &As…"));
     actionSave_As->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     action_Preferences->setText(QApplication::translate("MainWindow", "&Preferences"));
     actionFull_Screen->setText(QApplication::translate("MainWindow", "&Full Screen"));
@@ -448,8 +448,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionHide_Controls->setShortcut(QKeySequence(QStringLiteral("P")));
     actionHide_Loupe->setText(QApplication::translate("MainWindow", "H&ide Loupe"));
     actionOnline_User_Guide->setText(QApplication::translate("MainWindow", "&Online User Guide"));
-    actionGetting_started->setText(QApplication::translate("MainWindow", "&Getting Started..."));
-    actionCheck_for_updates->setText(QApplication::translate("MainWindow", "&Check for Updates..."));
+    actionGetting_started->setText(QApplication::translate("MainWindow", "&Getting Started…"));
+    actionCheck_for_updates->setText(QApplication::translate("MainWindow", "&Check for Updates…"));
     actionVisit_web_site->setText(QApplication::translate("MainWindow", "&Visit Web Site"));
     action_Exit->setText(QApplication::translate("MainWindow", "&Exit"));
     actionMake_Crash->setText(QStringLiteral("Make Crash"));
@@ -460,7 +460,7 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionFastPreview->setToolTip(QApplication::translate("MainWindow", "Pointer tool"));
     actionFastPreview->setShortcut(QKeySequence(QStringLiteral("B")));
     actionHandTool->setText(QApplication::translate("MainWindow", "Hand Tool"));
-    actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand tool"));
+    actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand Tool"));
     actionHandTool->setShortcut(QKeySequence(QStringLiteral("H")));
     actionGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
     actionGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));

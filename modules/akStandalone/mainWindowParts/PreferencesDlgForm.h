@@ -197,7 +197,7 @@ public:
         label_4->setText(QCoreApplication::translate("preferencesDlg", "Natural Intensity"));
         checkBoxShowImageSize->setText(QCoreApplication::translate("preferencesDlg", "Show image size"));
         autoCheckForUpdate->setText(
-            QCoreApplication::translate("preferencesDlg", "Automatically check for updates every 24h"));
+            QCoreApplication::translate("preferencesDlg", "Automatically check for updates once a day"));
         checkForUpdate->setText(QCoreApplication::translate("preferencesDlg", "Check now"));
         sendStatisticsCheckbox->setText(QString());
         // One sentence with the link inside, so that each language places the link where its word

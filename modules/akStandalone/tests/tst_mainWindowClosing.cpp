@@ -174,7 +174,7 @@ private slots:
         QVERIFY(!engine()->isPictureLoaded());
     }
 
-    // File > Close with "Don't save" while the engine still works on the picture, or before it has
+    // File > Close with "Don't Save" while the engine still works on the picture, or before it has
     // started: what the engine hands over while it stops does not mark the emptied window as holding a
     // changed picture, and the next Open asks nothing.
     void closingWhileTheEngineWorksLeavesNothingChanged_data()

@@ -47,13 +47,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("keepsPicture");
-        const QString notSupported = QStringLiteral("Sorry, this file type is not supported. Please try again.");
+        // One headline for every file of a type the program opens: trying again would not help.
         const QString notOpened = QStringLiteral("The file could not be opened.");
         QTest::newRow("truncated") << "truncated" << notOpened << "The file is damaged." << true;
-        QTest::newRow("text named .jpg") << "text" << notSupported << "The file is damaged." << true;
-        QTest::newRow("empty") << "empty" << notSupported << "The file is damaged." << true;
-        QTest::newRow("grey") << "grey" << notSupported << "Grey and CMYK pictures are not supported." << true;
-        QTest::newRow("CMYK") << "cmyk" << notSupported << "Grey and CMYK pictures are not supported." << true;
+        QTest::newRow("text named .jpg") << "text" << notOpened << "The file is damaged." << true;
+        QTest::newRow("empty") << "empty" << notOpened << "The file is damaged." << true;
+        QTest::newRow("grey") << "grey" << notOpened << "Greyscale and CMYK pictures are not supported." << true;
+        QTest::newRow("CMYK") << "cmyk" << notOpened << "Greyscale and CMYK pictures are not supported." << true;
         // A path that names nothing readable says so alone: what the file holds is not known.
         QTest::newRow("unreadable") << "unreadable" << QString() << "The file cannot be read." << true;
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
@@ -63,12 +63,12 @@ private slots:
         QTest::newRow("named pipe") << "pipe" << QString() << "The path names no file but a folder, pipe or device."
                                     << true;
         QTest::newRow("20 x 20") << "small" << notOpened << "The picture is smaller than 32 pixels." << true;
-        QTest::newRow("20000 x 15000 header") << "too large" << notSupported << "The picture is too large to be opened."
+        QTest::newRow("20000 x 15000 header") << "too large" << notOpened << "The picture is too large to be opened."
                                               << true;
         QTest::newRow("truncated progressive") << "truncated progressive" << notOpened << "The file is damaged." << true;
         QTest::newRow("truncated portrait") << "truncated portrait" << notOpened << "The file is damaged." << true;
         // Its image directory comes after the pixels: without it the header check refuses the file.
-        QTest::newRow("truncated 16-bit TIFF") << "truncated 16-bit TIFF" << notSupported << "The file is damaged." << true;
+        QTest::newRow("truncated 16-bit TIFF") << "truncated 16-bit TIFF" << notOpened << "The file is damaged." << true;
         // Its first scans show; the rest goes past the scan limit and is refused off the GUI thread.
         QTest::newRow("progressive, scans repeated") << "repeated scans" << notOpened << "The file is damaged." << false;
     }
@@ -263,12 +263,12 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        const QString notSupported = QStringLiteral("Sorry, this file type is not supported. Please try again.");
-        const QString damaged = notSupported + QStringLiteral("\n\nThe file is damaged.");
+        const QString notOpened = QStringLiteral("The file could not be opened.");
+        const QString damaged = notOpened + QStringLiteral("\n\nThe file is damaged.");
         QTest::newRow("drop: text named .jpg") << "drop" << "text" << damaged;
         QTest::newRow("drop: unreadable") << "drop" << "unreadable" << "The file cannot be read.";
         QTest::newRow("drop: missing") << "drop" << "missing" << "The file does not exist.";
-        QTest::newRow("drop: grey") << "drop" << "grey" << notSupported + "\n\nGrey and CMYK pictures are not supported.";
+        QTest::newRow("drop: grey") << "drop" << "grey" << notOpened + "\n\nGreyscale and CMYK pictures are not supported.";
         // Refused while it is dragged, so that no drop comes.
         QTest::newRow("drop: .txt") << "drop" << "txt" << QString();
         QTest::newRow("Open: text named .jpg") << "open" << "text" << damaged;

@@ -8,8 +8,12 @@
 #include "viewInput.h"
 #include "windowTestDriver.h"
 
+#include "crashReportUploader.h"
+#include "crashSenderDialog.h"
 #include "dockWidget.h"
 #include "mainWindow.h"
+#include "testHttpServer.h"
+#include "utilsDll/crashReportFiles.h"
 #include "utilsDll/settings.h"
 
 #include <QAbstractButton>
@@ -19,10 +23,12 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
@@ -35,13 +41,17 @@ QString shownText(const QString& text)
     return QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
-// The width of the widest word of a text (a wrapped line can be no narrower); Japanese words are the
-// runs held together by word joiners.
+// The width of the widest piece of a text that no line break may divide (a wrapped line can be no
+// narrower): a word, or in Japanese a phrase held together by word joiners.
 int widestWord(const QFontMetrics& metrics, const QString& text)
 {
     int widest = 0;
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("[\\s\\x{200b}]+")), Qt::SkipEmptyParts))
-        widest = qMax(widest, metrics.horizontalAdvance(word));
+    int from = 0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (int at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+        widest = qMax(widest, metrics.horizontalAdvance(text.mid(from, at - from).trimmed()));
+        from = at;
+    }
     return widest;
 }
 
@@ -64,9 +74,11 @@ QString clippedText(QWidget* widget, QWidget* panel)
                                             .arg(room.height());
             needed = widestWord(metrics, text);
         } else {
-            needed = metrics.horizontalAdvance(text);
-            if (metrics.height() > room.height())
-                return name.arg(text) + QStringLiteral(": needs %1 px of height, has %2").arg(metrics.height()).arg(room.height());
+            // Its lines as they stand (a message's paragraphs).
+            const QSize size = metrics.size(0, text);
+            needed = size.width();
+            if (size.height() > room.height())
+                return name.arg(text) + QStringLiteral(": needs %1 px of height, has %2").arg(size.height()).arg(room.height());
         }
         if (needed > room.width())
             return name.arg(text) + QStringLiteral(": needs %1 px, has %2").arg(needed).arg(room.width());
@@ -228,6 +240,18 @@ class TestWindowTexts : public CDocumentWindowCase
         return found;
     }
 
+    // What of a dialog's texts does not show whole.
+    static QStringList dialogFaults(QWidget* dialog)
+    {
+        QStringList found;
+        for (QWidget* control : controls(dialog)) {
+            const QString clipped = clippedText(control, dialog);
+            if (!clipped.isEmpty())
+                found << clipped;
+        }
+        return found;
+    }
+
 private slots:
     void initTestCase() { CDocumentWindowCase::initTestCase(); }
 
@@ -273,6 +297,108 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT((found = faults()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 10000);
         applyOpenTool();
         discardPicture(answers);
+    }
+
+    // A text file named .jpg: a file of a type the program opens, refused for its content under the one
+    // headline every such refusal has, above the reason; the box shows both whole.
+    void refusedFileGivesOneHeadlineAboveTheReason()
+    {
+        const QString file = path(QStringLiteral("notes.jpg"));
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Holiday notes: the facade faces north.\n");
+        text.close();
+        QStringList shown;
+        QStringList found;
+        CDialogAnswerer answers([&shown, &found](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return false;
+            shown << box->text();
+            found << dialogFaults(box);
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        });
+        QVERIFY(openThroughTheWindow(file, answers));
+        QVERIFY(waitUntil([&] { return !shown.isEmpty(); }));
+        const QString expected = QCoreApplication::translate("QObject", "The file could not be opened.") + QStringLiteral("\n\n")
+            + QCoreApplication::translate("QObject", "The file is damaged.");
+        QCOMPARE(shown, QStringList{expected});
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The automatic distortion correction asks for the camera's original file; a file whose EXIF data
+    // some other program wrote is refused with the reason, and the dialog comes back over the program's
+    // window, in its look, each time.
+    void originalFileDialogComesBackOverTheWindow()
+    {
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        // A copy of the photograph: valid EXIF data, which no camera wrote.
+        const QString picked = path(QStringLiteral("exported copy.jpg"));
+        QFile::remove(picked);
+        QVERIFY(QFile::copy(m_photo, picked));
+        QList<QWidget*> parents;
+        const auto original = [&parents](const char* slot, const QString& file) {
+            return [&parents, slot, file](QWidget* dialog) {
+                if (dialog->objectName() != QLatin1String("FileSelectionForExifDialog"))
+                    return false;
+                parents << dialog->parentWidget();
+                if (file.isEmpty())
+                    QMetaObject::invokeMethod(dialog, slot, Qt::QueuedConnection);
+                else
+                    QMetaObject::invokeMethod(dialog, slot, Qt::QueuedConnection, Q_ARG(QString, file));
+                return true;
+            };
+        };
+        answers.plan(original("openFile", picked));
+        answers.plan(CDialogAnswerer::click(QMessageBox::Ok));
+        answers.plan(original("clickOnCancel", QString()));
+        auto* automatic = mainWindow()->findChild<QToolButton*>(QStringLiteral("autoDistortion"));
+        QVERIFY(automatic);
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(),
+                 QStringList{QCoreApplication::translate("CAFModulesManager", "Zyx Orthix cannot find the EXIF data it needs "
+                                                                              "in this file. It is probably not the original "
+                                                                              "image file.")});
+        QCOMPARE(parents, (QList<QWidget*>{mainWindow(), mainWindow()}));
+        QVERIFY(!automatic->isChecked());
+        QVERIFY(discardPicture(answers));
+    }
+
+    // The crash sender after a send that failed: the status line it shows takes no line from the
+    // explanation above it, which ends with what the user has to click.
+    void crashReportIntroStaysWholeAfterAFailedSend()
+    {
+        CTestHttpServer server;
+        QVERIFY(server.listen());
+        server.setHandler([](const CTestHttpServer::Request&) {
+            CTestHttpServer::Response refused;
+            refused.status = 503;
+            return refused;
+        });
+        ZYX_zox2::setSettingsValue(QLatin1String(g_crashReportUrlKey), server.url(QStringLiteral("/submit")).toString());
+        QDir().mkpath(ZYX_zox2::crashReportsFolder());
+        const QString report = ZYX_zox2::crashReportsFolder() + QStringLiteral("/window texts.crash");
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Zyx Orthix 2 crash report\nSignal: 11 SIGSEGV\nBacktrace:\nframe one\n");
+        file.close();
+
+        CCrashSenderDialog dialog(report);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* send = dialog.findChild<QPushButton*>(QStringLiteral("sendButton"));
+        auto* status = dialog.findChild<QLabel*>(QStringLiteral("statusLabel"));
+        QVERIFY(send && status);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return send->isEnabled() && status->isVisible(); }));
+        QCOMPARE(server.requests().size(), 1);
+        QStringList found;
+        QTRY_VERIFY2_WITH_TIMEOUT((found = dialogFaults(&dialog)).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 5000);
+        QFile::remove(report);
     }
 };
 

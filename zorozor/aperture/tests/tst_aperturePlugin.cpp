@@ -194,7 +194,7 @@ private slots:
         QVERIFY(progress);
         QCOMPARE(progress->maximum(), 4);
         QCOMPARE(progress->value(), 1);
-        QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("topLabel"))->text(), QStringLiteral("Selecting preset..."));
+        QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("topLabel"))->text(), QStringLiteral("Selecting preset…"));
         QSignalSpy values(progress, &QProgressBar::valueChanged);
         waitForTheEnd(host);
         QCOMPARE(host.ended, QStringLiteral("end"));
@@ -226,7 +226,7 @@ private slots:
         auto* cancel = plugIn.editWindow()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
         QTRY_COMPARE(runs().size(), 3);  // the second image is being processed
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QCOMPARE(cancel->text(), QStringLiteral("Cancelling..."));
+        QCOMPARE(cancel->text(), QStringLiteral("Cancelling…"));
         QVERIFY(!cancel->isEnabled());
         waitForTheEnd(host);
         QCOMPARE(host.ended, QStringLiteral("end"));

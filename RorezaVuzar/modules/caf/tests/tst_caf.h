@@ -17,12 +17,16 @@ private slots:
     void candidatesFollowTheExportedName();
     void exportedCopyTakesCameraExif_data();
     void exportedCopyTakesCameraExif();
+    void originalFileRequestSaysWhatTheFileLacks_data();
+    void originalFileRequestSaysWhatTheFileLacks();
 
     void matchingFindsTheLens_data();
     void matchingFindsTheLens();
     void makerNoteNamesTheLens();
     void unnamedLensReasonSaysWhatTheDatabaseLacks_data();
     void unnamedLensReasonSaysWhatTheDatabaseLacks();
+    void lensNameBreaksAtItsBlanksOnly_data();
+    void lensNameBreaksAtItsBlanksOnly();
     void latestModuleName_data();
     void latestModuleName();
 

@@ -17,6 +17,8 @@
 #include <opencv2/core.hpp>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 #include <memory>
@@ -188,6 +190,57 @@ void TestCaf::unnamedLensReasonSaysWhatTheDatabaseLacks()
     }
     manager->reset();
     QCOMPARE(shown.remove(QChar(0x2060)), reason);
+}
+
+// The lens name the reason quotes stays whole on the palette's narrow lines, in every language: a line
+// may break at its blanks, never after its "f/".
+void TestCaf::lensNameBreaksAtItsBlanksOnly_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en" << "en_US";
+    QTest::newRow("German") << "de" << "de_DE";
+    QTest::newRow("French") << "fr" << "fr_FR";
+    QTest::newRow("Japanese") << "ja" << "ja_JP";
+}
+
+void TestCaf::lensNameBreaksAtItsBlanksOnly()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    const QString lens = QStringLiteral("Zyx Imaginary 13mm f/0.9");
+    const QString photo = m_files.filePath("imaginary-lens.jpg");
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(
+                 photo.toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(90, 90, 90)),
+                 zyxsamplegen::cameraOriginalExif("Canon", "Canon EOS 5D Mark III", lens.toStdString(), 13.0, 13), 90,
+                 &error),
+             error.c_str());
+    QVERIFY(CAFModulesManager::initialize());
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    Zyx::ImageStatus status;
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    manager->onImageOpened(ZyxImagePtr(
+        new CZyxImageProxy(Zyx::LoadInfoImage(photo.toStdString(), -1, options, &status), true, false, QString())));
+    QString shown;
+    {
+        ShownLanguage shownLanguage(language, locale);
+        QVERIFY(shownLanguage.loaded());
+        shown = manager->noMatchReason();
+    }
+    manager->reset();
+    // The name as it stands in the reason, word joiners and all.
+    QString pattern;
+    for (const QChar c : lens)
+        pattern += QRegularExpression::escape(QString(c)) + QStringLiteral("\\x{2060}?");
+    const QRegularExpressionMatch name = QRegularExpression(pattern).match(shown);
+    QVERIFY2(name.hasMatch(), qPrintable(shown));
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+    for (int at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+        if (at > name.capturedStart() && at < name.capturedEnd() && !shown.at(at - 1).isSpace())
+            QFAIL(qPrintable(QStringLiteral("a line may break after \"%1\": %2").arg(shown.mid(name.capturedStart(), at - name.capturedStart()), shown)));
+    }
 }
 
 void TestCaf::latestModuleName_data()

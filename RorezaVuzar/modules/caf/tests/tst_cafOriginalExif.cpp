@@ -1,15 +1,21 @@
 // Finding the camera's own file beside an exported copy and taking its EXIF data.
 #include "tst_caf.h"
 
+#include "cafModulesManager.h"
 #include "cafOriginalExif.h"
+#include "dialogAnswerer.h"
+
+#include "baseDialogs/messageBox.h"
 
 #include "zyxsamplegen/sampleImages.h"
 
 #include <ZyxFramework/Exif.h>
 #include <ZyxFramework/Image.h>
 
+#include <exiv2/exiv2.hpp>
 #include <opencv2/core.hpp>
 
+#include <QDialog>
 #include <QtTest>
 void TestCaf::candidatesFollowTheExportedName_data()
 {
@@ -91,3 +97,82 @@ void TestCaf::exportedCopyTakesCameraExif()
         QCOMPARE(image->exifFileName(), original);
 }
 
+
+// The user picks a file for the automatic correction whose EXIF data was read but does not serve: the
+// message says what it lacks, and the dialog comes back until the user gives up.
+void TestCaf::originalFileRequestSaysWhatTheFileLacks_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("savedByAnotherProgram");
+    QTest::addColumn<QString>("message");
+    // Make, model and focal length as the camera wrote them, but an editor saved the file since.
+    QTest::newRow("valid EXIF, saved by another program")
+        << "Canon" << "Canon EOS 5D Mark III" << true
+        << "Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.";
+    // The camera's own file, for which the database has no lens.
+    QTest::newRow("camera original, no module")
+        << "Nokia" << "N9" << false
+        << "No Zyx Optical Module is available to correct this image. The image does not name its lens, and the "
+           "module database knows no lens for the camera N9.";
+}
+
+void TestCaf::originalFileRequestSaysWhatTheFileLacks()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    QFETCH(bool, savedByAnotherProgram);
+    QFETCH(QString, message);
+    const cv::Mat pixels(64, 64, CV_8UC3, cv::Scalar(90, 90, 90));
+    std::string error;
+    // The opened copy names no camera.
+    zyxsamplegen::ExifFields copyFields;
+    copyFields.make.clear();
+    const QString copy = m_files.filePath(QStringLiteral("request-copy.jpg"));
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(copy.toStdString(), pixels, copyFields, 90, &error), error.c_str());
+    const zyxsamplegen::ExifFields fields =
+        zyxsamplegen::cameraOriginalExif(make.toStdString(), model.toStdString(), std::string(), 2.9, 28);
+    const QString picked = m_files.filePath(QStringLiteral("request-picked.jpg"));
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(picked.toStdString(), pixels, fields, 90, &error), error.c_str());
+    if (savedByAnotherProgram) {
+        try {
+            auto image = Exiv2::ImageFactory::open(picked.toStdString());
+            image->readMetadata();
+            Exiv2::XmpData& xmp = image->xmpData();
+            Exiv2::XmpTextValue history;
+            history.setXmpArrayType(Exiv2::XmpValue::xaSeq);
+            xmp.add(Exiv2::XmpKey("Xmp.xmpMM.History"), &history);
+            xmp["Xmp.xmpMM.History[1]/stEvt:action"] = "saved";
+            xmp["Xmp.xmpMM.History[1]/stEvt:softwareAgent"] = "Photo Export 3.1";
+            image->writeMetadata();
+        } catch (const Exiv2::Error& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    QVERIFY(CAFModulesManager::initialize());
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    Zyx::ImageStatus status;
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    manager->onImageOpened(ZyxImagePtr(
+        new CZyxImageProxy(Zyx::LoadInfoImage(copy.toStdString(), -1, options, &status), true, false, QString())));
+    QVERIFY(!manager->hasOriginalExif());
+    // The dialog as the user answers it: this file once, then Cancel.
+    int asked = 0;
+    CAFModulesManager::setOriginalFileDialogRunner([&](const ZyxImagePtr& image, QWidget*) {
+        return ++asked == 1 && image->loadExifFromFile(picked) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    // The messages are shown as on a display, for the answerer to read and close.
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+    CDialogAnswerer answers;
+    const bool ok = manager->requestOriginalImageExif();
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+    CAFModulesManager::setOriginalFileDialogRunner(nullptr);
+    const bool keptExternal = manager->openedImage()->hasExternalExif();
+    manager->reset();
+    QVERIFY(!ok);
+    QCOMPARE(asked, 2);
+    QVERIFY(!keptExternal);
+    QCOMPARE(answers.texts(), QStringList{message});
+}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 namespace {
 const int kIconSize = 48;
 const int kReportViewHeight = 220;
+const int kExplanationWidth = 420;
 } // namespace
 
 CCrashSenderDialog::CCrashSenderDialog(const QString& reportPath, QWidget* parent)
@@ -43,7 +45,7 @@ CCrashSenderDialog::CCrashSenderDialog(const QString& reportPath, QWidget* paren
     auto* explanation = new QLabel(
         tr("A report of the crash has been prepared. Sending it to Zyx Labs helps us find and fix the fault. "
            "The report describes the state of the program when it crashed; it holds none of your pictures. "
-           "Nothing is sent unless you click \"Send Report\"."),
+           "Nothing is sent unless you click “Send Report”."),
         this);
     explanation->setWordWrap(true);
     auto* commentLabel = new QLabel(tr("What were you doing when the crash happened? (optional)"), this);
@@ -96,7 +98,9 @@ CCrashSenderDialog::CCrashSenderDialog(const QString& reportPath, QWidget* paren
     layout->addWidget(m_reportView, 1);
     layout->addWidget(m_statusLabel);
     layout->addLayout(buttons);
-    setMinimumWidth(520);
+    // The explanation keeps the window at least this wide; the window's own minimum stays the layout's,
+    // so that a heading or label longer in another language widens it instead of being cut.
+    explanation->setMinimumWidth(kExplanationWidth);
 
     connect(m_sendButton, &QPushButton::clicked, this, &CCrashSenderDialog::onSend);
     connect(m_dontSendButton, &QPushButton::clicked, this, &CCrashSenderDialog::onDontSend);
@@ -111,6 +115,7 @@ void CCrashSenderDialog::onSend()
     m_commentEdit->setReadOnly(true);
     m_statusLabel->setText(tr("Sending the report…"));
     m_statusLabel->show();
+    growToFit();
     m_uploader->send(requestBody());
 }
 
@@ -137,13 +142,26 @@ void CCrashSenderDialog::onUploadFinished(bool ok, const QString& error)
         m_dontSendButton->setEnabled(true);
         disconnect(m_dontSendButton, &QPushButton::clicked, this, &CCrashSenderDialog::onDontSend);
         connect(m_dontSendButton, &QPushButton::clicked, this, &QDialog::accept);
+        growToFit();
         return;
     }
     m_statusLabel->setText(tr("The report could not be sent (%1). It is kept and offered again the next time.")
                                .arg(error));
+    growToFit();
     m_sendButton->setEnabled(true);
     m_dontSendButton->setEnabled(true);
     m_commentEdit->setReadOnly(false);
+}
+
+void CCrashSenderDialog::growToFit()
+{
+    // A window's minimum height leaves out what its wrapped labels need at its width: a status line that
+    // appears would take its lines from the explanation above it.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 QByteArray CCrashSenderDialog::requestBody() const

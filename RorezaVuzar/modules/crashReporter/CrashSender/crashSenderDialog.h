@@ -25,6 +25,8 @@ private slots:
     void onUploadFinished(bool ok, const QString& error);
 
 private:
+    // Makes the window as high as its texts need at its width, after the status line changed.
+    void growToFit();
     QByteArray requestBody() const;
 
     QString m_reportPath;

@@ -161,7 +161,8 @@ QStringList typographyFaults(const QString& language, const QString& translated)
             for (const QString& word : {QStringLiteral("ファイル"), QStringLiteral("ください"), QStringLiteral("上書き"),
                                         QStringLiteral("申し訳"), QStringLiteral("切り抜き"), QStringLiteral("切り替え"),
                                         QStringLiteral("読み込み"), QStringLiteral("読み取"), QStringLiteral("書き込み"),
-                                        QStringLiteral("書き出"), QStringLiteral("呼び出"), QStringLiteral("空き容量")}) {
+                                        QStringLiteral("書き出"), QStringLiteral("呼び出"), QStringLiteral("空き容量"),
+                                        QStringLiteral("強度"), QStringLiteral("やり直"), QStringLiteral("あり得")}) {
                 const QString joined = word.split(QString(), Qt::SkipEmptyParts).join(joiner);
                 if (QString(text).remove(joiner).count(word) != text.count(joined)) {
                     faults << QStringLiteral("a line break allowed inside %1").arg(word);
@@ -171,6 +172,9 @@ QStringList typographyFaults(const QString& language, const QString& translated)
         }
     } else if (language == QLatin1String("de")) {
         fault(QStringLiteral("\""), "straight quotation marks");
+        // A name may be of several words ("Zyx Orthix"): joined to a noun by a hyphen it reads as broken
+        // ("Zyx Orthix-Logo"), unless the whole compound is joined ("Photoshop-Elements-%1-Plug-in").
+        fault(QStringLiteral("(?<![\\w-])%[1-9]-\\p{L}"), "a name joined to a word by a hyphen");
     }
     return faults;
 }
@@ -250,6 +254,63 @@ QString sentenceEnd(const QString& language, const QString& source)
     if (text.endsWith(QLatin1Char('?')))
         return japanese ? QString(QChar(0xff1f)) : QStringLiteral("?");
     return QString();
+}
+
+// A text as the window shows it, to compare a name with a control's label: no accelerator, no word
+// joiner or zero-width space, its blanks (no-break ones too) single and none at its ends.
+QString shownName(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&[^&\\s]\\)|&(?!&)")));
+    text.remove(QChar(0x2060));
+    text.remove(QChar(0x200b));
+    // French sets no-break spaces inside its quotation marks.
+    return text.simplified();
+}
+
+// Whether a source text tells the user to use a control it names in quotation marks: "the “Intensity”
+// slider", "click “Send Report”".
+bool quotesAControl(const QString& source)
+{
+    static const QRegularExpression control(QStringLiteral(
+        "[“\"][^”\"]+[”\"]\\s+(slider|button|check box)\\b|\\b(click|press)\\s+(the\\s+)?[“\"]"));
+    return control.match(source).hasMatch();
+}
+
+// What a text holds in the language's quotation marks.
+QStringList quotations(const QString& language, const QString& text)
+{
+    QString pattern = QStringLiteral("[“\"]([^”\"]+)[”\"]");
+    if (language == QLatin1String("de"))
+        pattern = QStringLiteral("„([^“]+)“");
+    else if (language == QLatin1String("fr"))
+        pattern = QStringLiteral("«([^»]+)»");
+    else if (language == QLatin1String("ja"))
+        pattern = QStringLiteral("「([^」]+)」");
+    QStringList found;
+    auto it = QRegularExpression(pattern).globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured(1);
+    return found;
+}
+
+// The controls a catalogue's messages tell the user to use, named otherwise than the controls' labels in
+// the same catalogue.
+QStringList misnamedControls(const QString& language, const QMap<QPair<QString, QString>, Entry>& entries)
+{
+    QSet<QString> labels;
+    for (const Entry& entry : entries)
+        for (const QString& text : entry.texts())
+            labels.insert(shownName(withoutTags(text)));
+    QStringList faults;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (!quotesAControl(it.key().second))
+            continue;
+        for (const QString& text : it->texts())
+            for (const QString& name : quotations(language, withoutTags(text)))
+                if (!name.contains(QLatin1Char('%')) && !labels.contains(shownName(name)))
+                    faults << QStringLiteral("[%1] %2: “%3” is no control's label").arg(it.key().first, text, name);
+    }
+    return faults;
 }
 
 } // namespace
@@ -442,6 +503,15 @@ private slots:
         QTest::newRow("de three dots") << "de" << QStringLiteral("Ö&ffnen...") << true;
         QTest::newRow("de ellipsis") << "de" << QStringLiteral("Ö&ffnen …") << false;
         QTest::newRow("de straight quotes") << "de" << "Regler \"Stärke\"" << true;
+        QTest::newRow("de name joined by a hyphen") << "de" << "%1 und das %1-Logo" << true;
+        QTest::newRow("de name before its noun") << "de" << "%1 und das Logo von %1" << false;
+        QTest::newRow("de compound joined throughout") << "de" << "Photoshop-Elements-%1-Plug-in" << false;
+        QTest::newRow("ja break inside a word: 強度")
+            << "ja" << QStringLiteral("「\u2060自\u2060然\u2060」の強度") << true;
+        QTest::newRow("ja glued: 強度") << "ja" << QStringLiteral("「\u2060自\u2060然\u2060」\u2060の\u200b強\u2060度") << false;
+        QTest::newRow("ja break inside a word: やり直して")
+            << "ja" << QStringLiteral("か\u2060ら\u2060や\u2060り直\u2060し\u2060て") << true;
+        QTest::newRow("ja break inside a word: あり得る") << "ja" << QStringLiteral("と\u2060し\u2060て\u2060あ\u2060り得\u2060る") << true;
     }
 
     void typographyFaultsAreFound()
@@ -450,6 +520,33 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, faulty);
         QCOMPARE(!typographyFaults(language, text).isEmpty(), faulty);
+    }
+
+    // A message that tells the user to use a control names it by the label the control shows, in every
+    // language ("the “Horizontal / Vertical Ratio” slider", not "the “Ratio” slider").
+    void quotedControlsGoByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "de", "fr", "ja"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void quotedControlsGoByTheirLabels()
+    {
+        QFETCH(QString, language);
+        const auto entries = readCatalogue(catalogue(qPrintable(language)));
+        QVERIFY(!entries.isEmpty());
+        const QStringList faults = misnamedControls(language, entries);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The check itself: a label it knows passes, a name no control shows is found.
+        QMap<QPair<QString, QString>, Entry> sample;
+        sample.insert({QStringLiteral("C"), QStringLiteral("Intensity")}, Entry{QStringLiteral("Stärke"), {}, true});
+        sample.insert({QStringLiteral("C"), QStringLiteral("Use the “Intensity” slider.")},
+                      Entry{QStringLiteral("Den Regler „Stärke“ verwenden."), {}, true});
+        QVERIFY(misnamedControls(QStringLiteral("de"), sample).isEmpty());
+        sample.insert({QStringLiteral("C"), QStringLiteral("Use the “Ratio” slider.")},
+                      Entry{QStringLiteral("Den Regler „Verhältnis“ verwenden."), {}, true});
+        QCOMPARE(misnamedControls(QStringLiteral("de"), sample).size(), 1);
     }
 
     // A sentence ends as a sentence in every language: a source that ends with a full stop or a question
@@ -544,7 +641,7 @@ private slots:
             ShownLanguage shown{QString::fromLatin1(language), QString::fromLatin1(language)};
             QVERIFY(shown.loaded());
             // Through variables, so that the catalogue tools take none of these for texts of the program.
-            for (const char* menuText : {"&Open...", "Save &As...", "&Full Screen"}) {
+            for (const char* menuText : {"&Open…", "Save &As…", "&Full Screen"}) {
                 const char* context = "MainWindow";
                 // An action whose tool tip Qt makes of its menu text, the shortcut appended.
                 QAction action(QCoreApplication::translate(context, menuText), nullptr);
@@ -588,9 +685,9 @@ private slots:
     {
         const QList<QPair<const char*, QStringList>> menus{
             {"menu bar", {"F&ile", "&Edit", "&Display", "He&lp"}},
-            {"File", {"&Open...", "&Save", "Save &As...", "&Close", "&Exit"}},
+            {"File", {"&Open…", "&Save", "Save &As…", "&Close", "&Exit"}},
             {"Display", {"&Full Screen", "&Hide Controls"}},
-            {"Help", {"&Online User Guide", "&Getting Started...", "&Visit Web Site", "&Check for Updates...", "&About"}},
+            {"Help", {"&Online User Guide", "&Getting Started…", "&Visit Web Site", "&Check for Updates…", "&About"}},
         };
         QStringList faults;
         for (const char* language : {"en", "de", "fr", "ja"}) {
@@ -714,10 +811,10 @@ private slots:
         const auto translated = [](const char* context, const char* text) {
             return QCoreApplication::translate(context, text);
         };
-        QCOMPARE(translated("ZYX_NAMESPACE::CMessageBox", "Don't save"), QStringLiteral("保存しない"));
+        QCOMPARE(translated("ZYX_NAMESPACE::CMessageBox", "Don't Save"), QStringLiteral("保存しない"));
         QCOMPARE(translated("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
         // The error texts of the shared library too.
-        QVERIFY(translated("QObject", "Unhandled exception. Program will be closed.").remove(QChar(0x2060)).contains(QStringLiteral("例外")));
+        QVERIFY(translated("QObject", "Zyx Orthix 2 must close because of an unhandled exception.").remove(QChar(0x2060)).contains(QStringLiteral("例外")));
     }
 };
 

@@ -41,7 +41,7 @@ ARModel::ARModel(QObject* parent, const QList<QPair<QString, qreal>>& ratios, bo
     ZYX_ASSERT(maxCustom >= 1);
     d->separatorRow = d->ratios.size();
     d->ratios.append({g_separatorText, g_markerRatio});
-    d->ratios.append({tr("Add Custom..."), g_markerRatio});
+    d->ratios.append({tr("Add Custom…"), g_markerRatio});
     d->firstCustomRow = d->ratios.size();
 
     // Stored entries are taken as they are, even beyond the cap.

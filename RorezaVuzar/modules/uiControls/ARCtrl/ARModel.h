@@ -1,6 +1,6 @@
 #pragma once
 // Rows of the aspect-ratio combo: the ratios its owner gives and, on request, a custom section (a
-// separator, "Add Custom..." and the ratios the user typed, newest first), kept in the settings store
+// separator, "Add Custom…" and the ratios the user typed, newest first), kept in the settings store
 // from one run to the next.
 
 #include <QPair>
@@ -27,7 +27,7 @@ public:
     // Removes exactly the one row `row`.
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
-    // The "Add Custom..." row; -2 without the custom section.
+    // The "Add Custom…" row; -2 without the custom section.
     int addCustomRow() const;
     // -1.0 outside the rows.
     qreal ratioAt(int row) const;

@@ -44,7 +44,7 @@ struct ARWidget::Data
 {
     QPointer<QComboBox> combo;
     QPointer<ARModel> model;
-    // The last row chosen that is not "Add Custom...": what the widget stands for while typing.
+    // The last row chosen that is not "Add Custom…": what the widget stands for while typing.
     int lastIndex = -1;
 };
 
@@ -56,7 +56,7 @@ ARWidget::ARWidget(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     QComboBox* combo = new ARComboBox(this);
     combo->setInsertPolicy(QComboBox::InsertAfterCurrent);
-    // The box takes the room its palette row gives it, not the width of its longest entry: "Add Custom..."
+    // The box takes the room its palette row gives it, not the width of its longest entry: "Add Custom…"
     // runs long in some languages and would push the row's label to the palette's edge and the box past
     // the other. The open list still widens to show every entry whole.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

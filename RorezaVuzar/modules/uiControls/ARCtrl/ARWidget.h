@@ -1,6 +1,6 @@
 #pragma once
 // The aspect-ratio chooser of the palettes: a combo box over an ARModel. The user picks a ratio or
-// picks "Add Custom..." and types one in place.
+// picks "Add Custom…" and types one in place.
 
 #include <QPair>
 #include <QWidget>

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(model.rowCount(), 9 + 2 + 1);
         QCOMPARE(model.addCustomRow(), 10);
         QCOMPARE(model.index(9, 0).data().toString(), QString("--separator--"));
-        QCOMPARE(model.index(10, 0).data().toString(), QString("Add Custom..."));
+        QCOMPARE(model.index(10, 0).data().toString(), QStringLiteral("Add Custom…"));
         QCOMPARE(model.index(11, 0).data().toString(), QString("7/5"));
         QCOMPARE(model.index(9, 0).data(Qt::SizeHintRole).toSize(), QSize(100, 5));
         QCOMPARE(model.index(10, 0).data(Qt::SizeHintRole).toSize(), QSize(100, 24));

@@ -36,12 +36,12 @@ CErrStrings::~CErrStrings()
 void CErrStrings::Retranslate()
 {
     m_title = QObject::tr("Error");
-    m_freeSpace = QObject::tr("Mac free space drive message");
-    m_outOfMemory = QObject::tr("Out of memory. Program will be closed.");
+    m_freeSpace = QObject::tr("Zyx Orthix 2 cannot start because there is not enough free space on your system disk.");
+    m_outOfMemory = QObject::tr("Zyx Orthix 2 must close because there is not enough memory available.\nPlease close some other programs and try to start Zyx Orthix 2 again.");
     m_outOfMemoryInHost = QObject::tr("%1 has run out of memory. The application may now become unstable. "
                                       "Please close %2 and Photoshop, quit all other programs running, and try again.")
                               .arg(QLatin1String(kProductName), QLatin1String(kProductName));
-    m_unhandledException = QObject::tr("Unhandled exception. Program will be closed.");
+    m_unhandledException = QObject::tr("Zyx Orthix 2 must close because of an unhandled exception.");
 
     ClearData();
     m_preparedTitle = m_title.toUtf8();

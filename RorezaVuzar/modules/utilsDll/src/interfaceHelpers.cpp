@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QKeySequence>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace ZYX_zox2 {
@@ -174,6 +175,23 @@ QString keptWhole(const QString& text)
             kept += joiner;
         kept += text.at(i);
     }
+    return kept;
+}
+
+QString nameKeptWhole(const QString& name)
+{
+    const QChar joiner(0x2060);
+    QString kept;
+    kept.reserve(name.size() + 8);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, name);
+    int from = 0;
+    for (int at = breaks.toNextBoundary(); at > 0 && at < name.size(); at = breaks.toNextBoundary()) {
+        kept += name.midRef(from, at - from);
+        if (!name.at(at - 1).isSpace() && name.at(at - 1) != joiner && name.at(at) != joiner)
+            kept += joiner;
+        from = at;
+    }
+    kept += name.midRef(from);
     return kept;
 }
 

@@ -364,8 +364,8 @@ private slots:
     {
         CErrStrings texts;
         QCOMPARE(texts.preparedTitle(), QByteArray("Error"));
-        QCOMPARE(texts.preparedOutOfMemory(), QByteArray("Out of memory. Program will be closed."));
-        QCOMPARE(texts.unhandledExceptionText(), QStringLiteral("Unhandled exception. Program will be closed."));
+        QCOMPARE(texts.preparedOutOfMemory(), QByteArray("Zyx Orthix 2 must close because there is not enough memory available.\nPlease close some other programs and try to start Zyx Orthix 2 again."));
+        QCOMPARE(texts.unhandledExceptionText(), QStringLiteral("Zyx Orthix 2 must close because of an unhandled exception."));
         QCOMPARE(texts.outOfMemoryInHostText().count(QStringLiteral("Zyx Orthix 2")), 2);
         texts.ClearData();
         QVERIFY(texts.preparedTitle().isEmpty());

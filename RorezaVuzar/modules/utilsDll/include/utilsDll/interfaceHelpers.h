@@ -48,6 +48,11 @@ QString toolTipWithShortcut(const QString& toolTip, const QKeySequence& shortcut
 // Japanese characters comes back unchanged.
 QString keptWhole(const QString& text);
 
+// An outside name (a camera, a lens, a file) set into a message in any language breaks at its blanks
+// only: Qt would also break it after a slash ("f/" | "4L") or between Japanese characters, so a word
+// joiner (U+2060) stands at every other place where a line could break.
+QString nameKeptWhole(const QString& name);
+
 // A tool tip that shows outside text (a file's path or name, a camera or lens name, a server's words)
 // as the characters it holds. Qt renders a tool tip that looks like markup as rich text, which would
 // lay out the tags and load the files its images name; such text comes back escaped in a paragraph
