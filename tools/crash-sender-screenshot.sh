@@ -17,4 +17,4 @@ cat > "$scratch/.local/share/Zyx Labs/zox2/Data.plist" <<PLIST
 <plist version="1.0"><dict><key>ZyxAppLanguage</key><string>$language</string></dict></plist>
 PLIST
 ZOX2_HOME="$scratch" xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bin/crashSenderShot" "$out"
-echo "Screenshots in $out: crash-sender.png crash-sender-details.png"
+echo "Screenshots in $out: crash-sender.png crash-sender-failed.png crash-sender-details.png"

@@ -12,4 +12,5 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --build "$build" --target zyxdialogshots
 ZOX2_HOME="$scratch" xvfb-run -a -s "-screen 0 1600x1000x24" "$build/bin/zyxdialogshots" "$out" "$language"
-echo "Screenshots in $out: about.png warning.png failed-save.png update-error.png message.png save-as.png"
+echo "Screenshots in $out: about.png warning.png failed-save.png update-error.png message.png refused-open.png" \
+  "not-original.png no-module.png original-file.png save-as.png"

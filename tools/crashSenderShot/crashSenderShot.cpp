@@ -1,14 +1,19 @@
-// Shows the crash sender's window for a sample report, as the crash sender shows it, and saves two
-// screenshots: as it opens, and with the report shown and a comment typed.
+// Shows the crash sender's window for a sample report, as the crash sender shows it, and saves three
+// screenshots: as it opens, after a send that failed (no server listens), and with the report shown and
+// a comment typed.
 //   crashSenderShot OUTDIR
 
 #include "crashSenderDialog.h"
 #include "crashSenderLook.h"
 
+#include "crashReportUploader.h"
 #include "languageSupport/languageManager.h"
 #include "utilsDll/crashReportFiles.h"
+#include "utilsDll/settings.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTcpServer>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -61,6 +66,18 @@ int main(int argc, char** argv)
     CCrashSenderDialog dialog(report);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog) || !save(dialog, out + QStringLiteral("/crash-sender.png")))
+        return 1;
+    // A port just given up by a listener on this machine: the send is refused at once.
+    QTcpServer nobody;
+    nobody.listen(QHostAddress::LocalHost);
+    const quint16 port = nobody.serverPort();
+    nobody.close();
+    ZYX_zox2::setSettingsValue(QLatin1String(g_crashReportUrlKey), QStringLiteral("http://127.0.0.1:%1/submit").arg(port));
+    auto* send = dialog.findChild<QPushButton*>(QStringLiteral("sendButton"));
+    auto* status = dialog.findChild<QLabel*>(QStringLiteral("statusLabel"));
+    QTest::mouseClick(send, Qt::LeftButton);
+    if (!QTest::qWaitFor([send, status] { return send->isEnabled() && status->isVisible(); }, 10000)
+        || !save(dialog, out + QStringLiteral("/crash-sender-failed.png")))
         return 1;
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("detailsButton")), Qt::LeftButton);
     auto* comment = dialog.findChild<QPlainTextEdit*>(QStringLiteral("commentEdit"));

@@ -1,9 +1,14 @@
 // zyxdialogshots OUTDIR [LANGUAGE-NUMBER]
 // Starts in the given language (1033 English, 1031 German, 1036 French, 1041 Japanese; the number is
 // stored in the settings store, so run it with ZOX2_HOME pointing at a scratch folder), shows the
-// about box, a warning without a parent, a failed save, a failed update check, a save question and the
-// Save As dialog over a folder of pictures, and writes about.png, warning.png, failed-save.png,
-// update-error.png, message.png and save-as.png taken from the screen.
+// about box, a warning without a parent, a failed save, a failed update check, a save question, the
+// refusal of a damaged file, the refusals of a file picked as the camera original (its EXIF data written by
+// another program; no module for its lens), the original-file dialog over a window of the product's look
+// with its explanation shown, and the Save As dialog over a folder of pictures, and writes about.png,
+// warning.png, failed-save.png, update-error.png, message.png, refused-open.png, not-original.png,
+// no-module.png, original-file.png and save-as.png taken from the screen.
+
+#include "FileSelectionForExifDialog.h"
 
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/messageBox.h>
@@ -13,6 +18,7 @@
 #include <utilsDll/settings.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
@@ -105,6 +111,46 @@ int main(int argc, char** argv)
         QCoreApplication::translate("QObject", "The following file already exists:%1Do you want to overwrite it?")
             .arg(QStringLiteral("\nfacade.jpg\n")),
         QMessageBox::Save);
+
+    // A file of a type the program opens, refused for its content: one headline above the reason.
+    shootNextBox(out.filePath(QStringLiteral("refused-open.png")));
+    CMessageBox::warning(nullptr, QStringLiteral("Zyx Orthix 2"),
+                         QCoreApplication::translate("QObject", "The file could not be opened.") + QStringLiteral("\n\n")
+                             + QCoreApplication::translate("QObject", "The file is damaged."));
+
+    // The file picked as the camera original: its EXIF data was written by another program, or no module
+    // knows its lens (the lens name as the photograph gives it).
+    shootNextBox(out.filePath(QStringLiteral("not-original.png")));
+    CMessageBox::warning(nullptr, QCoreApplication::translate("QObject", "Warning"),
+                         QCoreApplication::translate("CAFModulesManager", "Zyx Orthix cannot find the EXIF data it needs in "
+                                                                          "this file. It is probably not the original image file."));
+    shootNextBox(out.filePath(QStringLiteral("no-module.png")));
+    CMessageBox::warning(
+        nullptr, QCoreApplication::translate("QObject", "Warning"),
+        QCoreApplication::translate("CAFModulesManager", "%1 %2", "a sentence followed by another")
+            .arg(QCoreApplication::translate("CAFModulesManager", "No Zyx Optical Module is available to correct this image."),
+                 QCoreApplication::translate("CAFModulesManager", "The module database has no calibration of the lens %1.")
+                     .arg(nameKeptWhole(QStringLiteral("Canon EF 24-105mm f/4L IS USM")))));
+
+    // The original-file dialog over the program's window, as it comes back after such a message, with
+    // its explanation shown.
+    {
+        QWidget window;
+        setCustomStyleSheet(&window);
+        window.setGeometry(0, 0, 1000, 700);
+        window.show();
+        CFileSelectionForExifDialog dialog(ZyxImagePtr(), &window);
+        QTimer::singleShot(500, &dialog, [&dialog, &out] {
+            if (auto* why = dialog.findChild<QCheckBox*>(QStringLiteral("showExplanatoryCheckBox")))
+                why->click();
+            dialog.move(40, 40);
+            QTimer::singleShot(300, &dialog, [&dialog, &out] {
+                shoot(&dialog, out.filePath(QStringLiteral("original-file.png")));
+                dialog.reject();
+            });
+        });
+        dialog.exec();
+    }
 
     // The Save As dialog over a window of the product's look, in a folder of pictures of several sizes
     // and dates, with a file name proposed.

@@ -359,11 +359,11 @@ private slots:
         QTest::mouseClick(automatic, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
+        QCOMPARE(parents, (QList<QWidget*>{mainWindow(), mainWindow()}));
         QCOMPARE(answers.texts(),
                  QStringList{QCoreApplication::translate("CAFModulesManager", "Zyx Orthix cannot find the EXIF data it needs "
                                                                               "in this file. It is probably not the original "
                                                                               "image file.")});
-        QCOMPARE(parents, (QList<QWidget*>{mainWindow(), mainWindow()}));
         QVERIFY(!automatic->isChecked());
         QVERIFY(discardPicture(answers));
     }
