@@ -8,7 +8,6 @@
 #include "utilsDll/settings.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
@@ -23,9 +22,6 @@ CFileSelectionForExifDialog::CFileSelectionForExifDialog(const ZyxImagePtr& imag
     ui.setupUi(this);
     ui.bottomLayout->setDirection(QBoxLayout::RightToLeft);
     ui.explanationWidget->hide();
-    // Justified Japanese lines stretch the half-width spaces beside Latin words ("EXIF データ").
-    if (QLocale().language() == QLocale::Japanese)
-        ui.explanatoryTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(ui.showExplanatoryCheckBox, &QCheckBox::clicked, this, &CFileSelectionForExifDialog::onShowExplanatoryCheckBox);
     connect(ui.openPushButton, &QPushButton::clicked, this, &CFileSelectionForExifDialog::onLoadExifData);
     connect(ui.cancelPushButton, &QPushButton::clicked, this, &QDialog::reject);

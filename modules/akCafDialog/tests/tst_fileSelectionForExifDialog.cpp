@@ -103,8 +103,8 @@ void TestFileSelectionForExifDialog::explanationFitsInEveryLanguage_data()
     QTest::newRow("Japanese") << "ja" << "ja_JP";
 }
 
-// The whole explanation shows, its last paragraph too, above the buttons, in every language; Japanese
-// lines are not justified.
+// The whole explanation shows, its last paragraph too, above the buttons, in every language; no line is
+// justified.
 void TestFileSelectionForExifDialog::explanationFitsInEveryLanguage()
 {
     QFETCH(QString, language);
@@ -128,7 +128,8 @@ void TestFileSelectionForExifDialog::explanationFitsInEveryLanguage()
                                         .arg(text->heightForWidth(text->width()))
                                         .arg(text->height())
                                         .arg(dialog.height())));
-    QCOMPARE(bool(text->alignment() & Qt::AlignJustify), language != QLatin1String("ja"));
+    // Justified lines stretch the blanks into wide gaps.
+    QVERIFY(!(text->alignment() & Qt::AlignJustify));
 }
 
 void TestFileSelectionForExifDialog::cancelLeavesImage()

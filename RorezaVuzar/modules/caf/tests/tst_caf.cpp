@@ -1,11 +1,28 @@
 #include "tst_caf.h"
 
 #include "cafModulesFolder.h"
+#include "cafModulesManager.h"
+#include "zyximageproxy.h"
+
+#include <ZyxFramework/Image.h>
 
 #include <exiv2/exiv2.hpp>
 
 #include <QDir>
 #include <QtTest>
+
+CAFModulesManager* managerWithImage(const QString& photo)
+{
+    if (!CAFModulesManager::initialize())
+        return nullptr;
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    Zyx::ImageStatus status;
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    manager->onImageOpened(ZyxImagePtr(
+        new CZyxImageProxy(Zyx::LoadInfoImage(photo.toStdString(), -1, options, &status), true, false, QString())));
+    return manager;
+}
 
 bool signExif(const QString& path, const char* key, const std::string& value)
 {

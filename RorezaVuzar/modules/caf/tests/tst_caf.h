@@ -44,6 +44,11 @@ private:
     QTemporaryDir m_files;
 };
 
+class CAFModulesManager;
+// The module manager, set up, with the photograph opened as the process engine reports it; null when
+// the manager cannot be set up.
+CAFModulesManager* managerWithImage(const QString& photo);
+
 // Sets one EXIF tag of a file ("Exif.Image.Software") with exiv2; false when the file cannot be written.
 bool signExif(const QString& path, const char* key, const std::string& value);
 // The built-in module database of the build.

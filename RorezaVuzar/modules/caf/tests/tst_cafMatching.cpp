@@ -174,13 +174,8 @@ void TestCaf::unnamedLensReasonSaysWhatTheDatabaseLacks()
     QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), cv::Mat(64, 64, CV_8UC3, cv::Scalar(90, 90, 90)),
                                              fields, 90, &error),
              error.c_str());
-    QVERIFY(CAFModulesManager::initialize());
-    CAFModulesManager* manager = CAFModulesManager::instance();
-    Zyx::ImageStatus status;
-    Zyx::Dictionary options;
-    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
-    manager->onImageOpened(ZyxImagePtr(
-        new CZyxImageProxy(Zyx::LoadInfoImage(photo.toStdString(), -1, options, &status), true, false, QString())));
+    CAFModulesManager* manager = managerWithImage(photo);
+    QVERIFY(manager);
     QVERIFY(manager->matchingModules().isEmpty());
     QString shown;
     {
@@ -216,13 +211,8 @@ void TestCaf::lensNameBreaksAtItsBlanksOnly()
                  zyxsamplegen::cameraOriginalExif("Canon", "Canon EOS 5D Mark III", lens.toStdString(), 13.0, 13), 90,
                  &error),
              error.c_str());
-    QVERIFY(CAFModulesManager::initialize());
-    CAFModulesManager* manager = CAFModulesManager::instance();
-    Zyx::ImageStatus status;
-    Zyx::Dictionary options;
-    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
-    manager->onImageOpened(ZyxImagePtr(
-        new CZyxImageProxy(Zyx::LoadInfoImage(photo.toStdString(), -1, options, &status), true, false, QString())));
+    CAFModulesManager* manager = managerWithImage(photo);
+    QVERIFY(manager);
     QString shown;
     {
         ShownLanguage shownLanguage(language, locale);

@@ -150,13 +150,8 @@ void TestCaf::originalFileRequestSaysWhatTheFileLacks()
         }
     }
 
-    QVERIFY(CAFModulesManager::initialize());
-    CAFModulesManager* manager = CAFModulesManager::instance();
-    Zyx::ImageStatus status;
-    Zyx::Dictionary options;
-    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
-    manager->onImageOpened(ZyxImagePtr(
-        new CZyxImageProxy(Zyx::LoadInfoImage(copy.toStdString(), -1, options, &status), true, false, QString())));
+    CAFModulesManager* manager = managerWithImage(copy);
+    QVERIFY(manager);
     QVERIFY(!manager->hasOriginalExif());
     // The dialog as the user answers it: this file once, then Cancel.
     int asked = 0;
