@@ -13,6 +13,7 @@
 #include "HeaderProbe.h"
 #include "IptcAsWritten.h"
 #include "JpegMetadataSegments.h"
+#include "RawContainers.h"
 #include "XmpBounds.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -160,13 +161,29 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
     std::string reason;
     if (BoundedTiffMetadata(source, &bytes->tiff, &reason))
         return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
-    // RAW files of other structures, read whole when they are of a size RAW files have.
-    if (IsRawFileFormat(format) && source.size() <= kMaxRawMetadataFileBytes) {
-        bytes->tiff.size = static_cast<size_t>(source.size());
-        bytes->tiff.data.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(bytes->tiff.size, 1))));
-        if (bytes->tiff.data && source.read(0, bytes->tiff.data.get(), bytes->tiff.size))
-            return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
-        reason = "the file cannot be read";
+    // RAW files of other structures: only their metadata's block, bounded as a TIFF's or a JPEG's.
+    RawMetadataBlock block;
+    if (IsRawFileFormat(format) && FindRawMetadataBlock(source, &block, &reason)) {
+        const SliceSource slice(source, block.offset, block.size);
+        switch (block.container) {
+        case RawContainer::MinoltaTiffBlock:
+            if (BoundedTiffMetadata(slice, &bytes->tiff, &reason))
+                return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+            break;
+        case RawContainer::FujifilmJpeg:
+            if (BoundedJpegMetadata(slice, &bytes->jpeg)) {
+                BoundJpegExif(&bytes->jpeg);
+                return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
+            }
+            reason = "the segments of its JPEG cannot be walked";
+            break;
+        case RawContainer::CanonHeap:
+            if (BoundedCanonHeap(source, &bytes->tiff, &reason))
+                return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+            break;
+        case RawContainer::None:
+            break;
+        }
     }
     Log("ImageLoad", kLogLevelInfo, "The metadata is not read: %s", reason.c_str());
     return nullptr;

@@ -182,6 +182,172 @@ void TestZyxFramework::sharedExifEntriesAreBounded()
     expected->Release();
 }
 
+// Entries a load may hold at most: the directories' and the maker notes' entries, and one for each
+// number of the arrays the metadata library splits.
+constexpr size_t kMostExifEntries = Zyx::detail::kMaxExifEntries + Zyx::detail::kMaxMakerNoteArrayItems;
+
+void TestZyxFramework::makerNoteContentsAreBounded_data()
+{
+    QTest::addColumn<unsigned>("olympusEntries");
+    QTest::addColumn<unsigned>("canonArrayBytes");
+    QTest::addColumn<bool>("dngPrivateData");
+    QTest::addColumn<bool>("kept");
+    // 2 x 100 entries on the same 1 MiB after the maker note: 200 MiB of values, and as much saved.
+    QTest::newRow("Olympus sub-directories on shared bytes") << 100u << 0u << false << false;
+    // Half a million numbers, each an entry of its own.
+    QTest::newRow("Canon camera settings as large as the maker note") << 0u << 1000000u << false << false;
+    QTest::newRow("DNG private data of the same") << 0u << 1000000u << true << false;
+    QTest::newRow("Canon camera settings of 91 numbers") << 0u << 200u << false << true;
+}
+
+void TestZyxFramework::makerNoteContentsAreBounded()
+{
+    QFETCH(unsigned, olympusEntries);
+    QFETCH(unsigned, canonArrayBytes);
+    QFETCH(bool, dngPrivateData);
+    QFETCH(bool, kept);
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.olympusSubDirectoryEntries = olympusEntries;
+    layout.canonArrayBytes = canonArrayBytes;
+    layout.makerNoteAsDngPrivateData = dngPrivateData;
+    const std::vector<unsigned char> hostile = zyxsamplegen::tiffWithMetadata(layout);
+    const QString name = QStringLiteral("maker-note-%1-%2-%3").arg(olympusEntries).arg(canonArrayBytes).arg(dngPrivateData);
+    const std::string picture = path(name + ".tif").toStdString();
+    testimg::writeFile(picture, hostile);
+
+    LogLines log;
+    for (int kind : {InfoLoad, ExifLoad, FullLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY2(exif.count() <= long(kMostExifEntries), qPrintable(QStringLiteral("load %1: %2 entries")
+                                                                      .arg(kind).arg(exif.count())));
+        QVERIFY2(exifValueBytes(got.exif) <= hostile.size(),
+                 qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
+                                .arg(kind).arg(exifValueBytes(got.exif)).arg(hostile.size())));
+        QCOMPARE(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString(), zyxsamplegen::tiffMake(layout));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
+                 QString("2024:01:02 03:04:05"));
+        if (kept)
+            QVERIFY(exif.findKey(Exiv2::ExifKey("Exif.CanonCs.Macro")) != exif.end());
+        if (kind == FullLoad) {
+            // Saved, the file holds no copies of what the entries share.
+            const std::string saved = path(name + "-saved.tif").toStdString();
+            Zyx::ImageStatus status;
+            QVERIFY2(got.image->Save(saved, Zyx::kFileFormatTIFF, Zyx::Dictionary(), &status),
+                     status.GetMessage().c_str());
+            QFileInfo info(QString::fromStdString(saved));
+            QVERIFY2(uint64_t(info.size()) <= 2 * hostile.size() + 300000,
+                     qPrintable(QStringLiteral("saved %1 bytes from %2").arg(info.size()).arg(hostile.size())));
+            QFile::remove(info.filePath());
+        }
+        if (got.image)
+            got.image->Release();
+    }
+    QCOMPARE(log.holds("metadata entries are left out"), !kept);
+}
+
+void TestZyxFramework::rawContainersAreBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("hostile");
+    for (const char* kind : {"MRW", "RAF", "CRW"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, honest").arg(kind))) << QString(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, entries on shared bytes").arg(kind))) << QString(kind) << true;
+    }
+}
+
+void TestZyxFramework::rawContainersAreBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, hostile);
+    std::vector<unsigned char> file;
+    if (kind == "MRW") {
+        // 64 entries on the 1 MB strip of its TIFF block.
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.width = layout.height = 600;
+        layout.sharedEntries = hostile ? 64 : 0;
+        file = zyxsamplegen::minoltaRawWithTiff(zyxsamplegen::tiffWithMetadata(layout));
+    } else if (kind == "RAF") {
+        // 200 entries on 60 KB of its JPEG's EXIF segment.
+        const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(300, 200, CV_8U), ".jpg");
+        file = zyxsamplegen::fujifilmRawWithJpeg(zyxsamplegen::jpegWithSharedExifEntries(plain, hostile ? 200 : 0));
+    } else {
+        // 16 camera-settings records on the same 60,000 bytes: half a million numbers.
+        file = zyxsamplegen::canonCrw(hostile ? 16 : 0);
+    }
+    // Told by their content whatever their name.
+    const std::string picture = path(QStringLiteral("container-%1-%2.jpg").arg(kind).arg(hostile)).toStdString();
+    testimg::writeFile(picture, file);
+
+    LogLines log;
+    for (int loadKind : {InfoLoad, ExifLoad}) {
+        Loaded got;
+        load(picture, loadKind, &got);
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY2(exif.count() <= long(kMostExifEntries), qPrintable(QStringLiteral("load %1: %2 entries")
+                                                                      .arg(loadKind).arg(exif.count())));
+        QVERIFY2(exifValueBytes(got.exif) <= file.size(),
+                 qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
+                                .arg(loadKind).arg(exifValueBytes(got.exif)).arg(file.size())));
+        if (kind != "CRW" || !hostile) {
+            QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+            QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()),
+                     QString(kind == "CRW" ? "Canon" : "Zyx"));
+        }
+        if (got.image)
+            got.image->Release();
+    }
+    if (hostile)
+        QVERIFY(log.holds(kind == "CRW" ? "The metadata is not read" : "metadata entries are left out"));
+}
+
+void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes_data()
+{
+    // What cameras of each make write before their maker note's directory.
+    QTest::addColumn<QByteArray>("header");
+    const auto row = [](const char* make, const char* bytes, int size) {
+        QTest::newRow(make) << QByteArray(bytes, size);
+    };
+    row("Nikon, own TIFF header", "Nikon\0\2\x10\0\0II*\0\x08\0\0\0", 18);
+    row("Nikon, older", "Nikon\0\1\0", 8);
+    row("Olympus", "OLYMPUS\0II\3\0", 12);
+    row("OM System", "OM SYSTEM\0\0\0II\4\0", 16);
+    row("Olympus, older", "OLYMP\0\1\0", 8);
+    row("Fujifilm", "FUJIFILM\x0c\0\0\0", 12);
+    row("Panasonic", "Panasonic\0\0\0", 12);
+    row("Pentax", "AOC\0II", 6);
+    row("Pentax, DNG", "PENTAX \0II", 10);
+    row("Sony", "SONY DSC \0\0\0", 12);
+    row("Sigma", "SIGMA\0\0\0\1\0", 10);
+    row("Foveon", "FOVEON\0\0\1\0", 10);
+    row("Casio", "QVC\0\0\0", 6);
+    row("Apple", "Apple iOS\0\0\1II", 14);
+    row("Leica", "LEICA\0\0\0", 8);
+    row("Canon, no header", "", 0);
+}
+
+void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes()
+{
+    QFETCH(QByteArray, header);
+    const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    const std::string picture = path(QStringLiteral("maker-note-header-%1.jpg").arg(QTest::currentDataTag())).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithMakerNote(plain, header.toStdString()));
+    LogLines log;
+    for (int kind : {InfoLoad, FullLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY(exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote")) != exif.end());
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+        if (got.image)
+            got.image->Release();
+    }
+    QVERIFY(!log.holds("left out"));
+}
+
 void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed_data()
 {
     QTest::addColumn<int>("ownProperties");   // in the TIFF's own packet (tag 700)
