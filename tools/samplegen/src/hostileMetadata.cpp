@@ -60,8 +60,7 @@ namespace {
 
 constexpr uint32_t kOlympusSharedBytes = 1u << 20;
 
-// The maker note of layout at at in w (its bytes already there); its size and that of the bytes after it
-// that it points at come from makerNoteBytes.
+// The maker note of layout, of makerNoteBytes(layout) bytes, at at in w.
 void writeMakerNote(Writer& w, const TiffMetadataLayout& layout, size_t at, size_t bytes)
 {
     if (layout.olympusSubDirectoryEntries > 0) {
@@ -77,10 +76,10 @@ void writeMakerNote(Writer& w, const TiffMetadataLayout& layout, size_t at, size
         for (size_t sub : {first, second}) {
             w.directory(sub, n);
             for (unsigned k = 0; k < n; ++k)
-                w.entry(sub, k, uint16_t(0x0100 + k), 7, kOlympusSharedBytes, uint32_t(bytes));
+                w.entry(sub, k, uint16_t(0x0100 + k), 7, kOlympusSharedBytes, uint32_t(bytes - kOlympusSharedBytes));
         }
         for (uint32_t k = 0; k < kOlympusSharedBytes; ++k)
-            w.bytes[at + bytes + k] = static_cast<unsigned char>(k * 13);
+            w.bytes[at + bytes - kOlympusSharedBytes + k] = static_cast<unsigned char>(k * 13);
     } else if (layout.canonArrayBytes > 0) {
         // Offsets count from the file's start.
         w.directory(at, 1);
@@ -95,14 +94,14 @@ void writeMakerNote(Writer& w, const TiffMetadataLayout& layout, size_t at, size
     }
 }
 
-// The maker note's own bytes, and those after it that it points at.
-std::pair<size_t, size_t> makerNoteBytes(const TiffMetadataLayout& layout)
+// The maker note's bytes.
+size_t makerNoteBytes(const TiffMetadataLayout& layout)
 {
     if (layout.olympusSubDirectoryEntries > 0)
-        return {12 + directoryBytes(2) + 2 * directoryBytes(layout.olympusSubDirectoryEntries), kOlympusSharedBytes};
+        return 12 + directoryBytes(2) + 2 * directoryBytes(layout.olympusSubDirectoryEntries) + kOlympusSharedBytes;
     if (layout.canonArrayBytes > 0)
-        return {layout.canonArrayBytes, 0};
-    return {layout.makerNoteSharedEntries > 0 ? size_t(64 << 10) : 0, 0};
+        return layout.canonArrayBytes;
+    return layout.makerNoteSharedEntries > 0 ? size_t(64 << 10) : 0;
 }
 
 } // namespace
@@ -112,8 +111,8 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     const uint32_t stripBytes = layout.width * layout.height * 3;
     const bool odd = layout.unknownTypeThenDescriptionAtEnd;
     const bool xmp = !layout.xmp.empty();
-    const std::pair<size_t, size_t> noteBytes = makerNoteBytes(layout);
-    const bool makerNote = noteBytes.first > 0;
+    const size_t noteBytes = makerNoteBytes(layout);
+    const bool makerNote = noteBytes > 0;
     const bool dngPrivate = makerNote && layout.makerNoteAsDngPrivateData;
     const std::string make = tiffMake(layout) + std::string(1, '\0');
     const size_t ifd0Entries = 11 + (odd ? 2 : 0) + (xmp ? 1 : 0) + (dngPrivate ? 1 : 0);
@@ -125,7 +124,7 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     const size_t exifEntries = 1 + (makerNote && !dngPrivate ? 1 : 0) + layout.sharedEntries;
     const size_t dateAt = exifAt + directoryBytes(exifEntries);
     const size_t makerNoteAt = (dateAt + sizeof kDate + 1) & ~size_t(1);
-    const size_t stripAt = makerNoteAt + noteBytes.first + noteBytes.second;
+    const size_t stripAt = makerNoteAt + noteBytes;
     const std::string description(64 << 10, 'd');
     const size_t descriptionAt = stripAt + stripBytes;
 
@@ -155,7 +154,7 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
         w.entry(ifd0, i++, 700, 1, uint32_t(layout.xmp.size()), uint32_t(xmpAt));
     w.entry(ifd0, i++, 0x8769, 4, 1, uint32_t(exifAt));
     if (dngPrivate)
-        w.entry(ifd0, i++, 0xC634, 1, uint32_t(noteBytes.first), uint32_t(makerNoteAt));
+        w.entry(ifd0, i++, 0xC634, 1, uint32_t(noteBytes), uint32_t(makerNoteAt));
     for (int k = 0; k < 3; ++k)
         w.put16(bitsAt + 2 * size_t(k), 8);
     w.text(makeAt, make);
@@ -166,8 +165,8 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     w.text(dateAt, std::string(kDate, sizeof kDate));
     if (makerNote) {
         if (!dngPrivate)
-            w.entry(exifAt, e++, 0x927C, 7, uint32_t(noteBytes.first), uint32_t(makerNoteAt));
-        writeMakerNote(w, layout, makerNoteAt, noteBytes.first);
+            w.entry(exifAt, e++, 0x927C, 7, uint32_t(noteBytes), uint32_t(makerNoteAt));
+        writeMakerNote(w, layout, makerNoteAt, noteBytes);
     }
     for (unsigned k = 0; k < layout.sharedEntries; ++k)
         w.entry(exifAt, e++, uint16_t(kSharedEntryFirstTag + k), 7, stripBytes, uint32_t(stripAt));

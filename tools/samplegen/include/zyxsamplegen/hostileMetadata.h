@@ -19,8 +19,8 @@ struct TiffMetadataLayout {
     // then a Canon, whose maker notes metadata readers parse.
     unsigned makerNoteSharedEntries = 0;
     // An Olympus maker note (its header "OLYMPUS\0II") whose two sub-directories (equipment 0x2010,
-    // camera settings 0x2020) hold this many entries each (UNDEFINED), all pointing at the same 1 MiB after
-    // the maker note; the camera is then an Olympus.
+    // camera settings 0x2020) hold this many entries each (UNDEFINED), all pointing at the same 1 MiB at
+    // the maker note's end; the camera is then an Olympus.
     unsigned olympusSubDirectoryEntries = 0;
     // A Canon maker note of this many bytes holding one entry: its camera settings (0x0001) as one SHORT
     // array as large as the maker note.
