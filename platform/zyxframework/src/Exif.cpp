@@ -155,7 +155,7 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
             Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
             return nullptr;
         }
-        BoundJpegExif(&bytes->jpeg);
+        BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
         return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
     }
     std::string reason;
@@ -172,7 +172,7 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
             break;
         case RawContainer::FujifilmJpeg:
             if (BoundedJpegMetadata(slice, &bytes->jpeg)) {
-                BoundJpegExif(&bytes->jpeg);
+                BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
                 return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
             }
             reason = "the segments of its JPEG cannot be walked";
@@ -252,6 +252,9 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
     d.comment = image.comment();
+    std::vector<std::string> comments;
+    ReadJpegCommentsAndDensity(bytes.jpeg, &comments, &d.jfif);
+    d.furtherComments.assign(comments.size() > 1 ? comments.begin() + 1 : comments.end(), comments.end());
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
             if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote")
@@ -285,6 +288,10 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     }
     if (optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty()) {
         const Exiv2::XmpData side = readSideFile(path);
+        if (!side.empty() && !d.xmpPacket.empty())
+            Log("Exif", kLogLevelWarning, "The XMP side file's %ld properties are read, but a save does not write "
+                "them: the photograph's own XMP packet cannot be parsed and is written back as it stands",
+                side.count());
         if (!side.empty())
             mergeSideFile(side, &d.xmp);  // the side file wins over the embedded packet
     }

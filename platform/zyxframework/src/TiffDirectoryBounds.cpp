@@ -607,19 +607,31 @@ bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldX
     return true;
 }
 
-void BoundJpegExif(std::vector<uint8_t>* jpeg)
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
 {
     static const uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";  // with its zero
     std::vector<uint8_t>& j = *jpeg;
     size_t pos = 2;
     while (pos + 4 <= j.size() && j[pos] == 0xFF) {
         const size_t length = size_t(j[pos + 2]) << 8 | j[pos + 3];
         if (length < 2 || pos + 2 + length > j.size())
             return;
-        if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(&j[pos + 4], kExif, sizeof kExif) == 0) {
+        const uint8_t* body = &j[pos + 4];
+        if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(body, kExif, sizeof kExif) == 0) {
             // An XMP packet in a JPEG's EXIF is not the picture's own: the library leaves it as an entry.
             std::string withheld;
             BoundTiffMetadataInPlace(&j[pos + 4 + sizeof kExif], length - 2 - sizeof kExif, &withheld);
+        } else if (j[pos + 1] == 0xE1 && withheldXmp->empty() && length >= 2 + sizeof kXmp
+                   && std::memcmp(body, kXmp, sizeof kXmp) == 0) {
+            const std::string packet(reinterpret_cast<const char*>(body) + sizeof kXmp, length - 2 - sizeof kXmp);
+            std::string why;
+            if (!XmpWithinBounds(packet, &why)) {
+                Log("ImageLoad", kLogLevelWarning, "The XMP packet is withheld from parsing: %s", why.c_str());
+                *withheldXmp = packet;
+                j.erase(j.begin() + long(pos), j.begin() + long(pos + 2 + length));
+                continue;
+            }
         }
         pos += 2 + length;
     }

@@ -39,7 +39,8 @@ struct FreeBytes {
 struct BoundedTiffBytes {
     std::unique_ptr<uint8_t, FreeBytes> data;
     size_t size = 0;
-    // An XMP packet (TIFF tag 700) past the XMP bounds: taken out of the directory, kept as it stands.
+    // An XMP packet (TIFF tag 700, or a JPEG's own) past the XMP bounds: taken out of the directory or the
+    // segments, kept as it stands.
     std::string withheldXmp;
 };
 
@@ -56,8 +57,9 @@ bool ReadRanges(const ByteSource& source, std::vector<std::pair<uint64_t, uint64
 // taken out in place. False when it cannot be walked; data is then unchanged.
 bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldXmp);
 
-// The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place.
-void BoundJpegExif(std::vector<uint8_t>* jpeg);
+// The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place; its XMP
+// packet, when past the XMP bounds, taken out into withheldXmp (which the caller keeps as it stands).
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp);
 
 } // namespace detail
 } // namespace Zyx

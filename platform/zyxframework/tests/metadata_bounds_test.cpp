@@ -26,6 +26,7 @@
 #include "test_images.h"
 #include "tst_zyxframework.h"
 #include <zyxsamplegen/hostileMetadata.h>
+#include <zyxsamplegen/metadataSamples.h>
 
 using Zyx::Exif;
 
@@ -305,35 +306,19 @@ void TestZyxFramework::rawContainersAreBounded()
 
 void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes_data()
 {
-    // What cameras of each make write before their maker note's directory.
+    QTest::addColumn<QString>("make");
     QTest::addColumn<QByteArray>("header");
-    const auto row = [](const char* make, const char* bytes, int size) {
-        QTest::newRow(make) << QByteArray(bytes, size);
-    };
-    row("Nikon, own TIFF header", "Nikon\0\2\x10\0\0II*\0\x08\0\0\0", 18);
-    row("Nikon, older", "Nikon\0\1\0", 8);
-    row("Olympus", "OLYMPUS\0II\3\0", 12);
-    row("OM System", "OM SYSTEM\0\0\0II\4\0", 16);
-    row("Olympus, older", "OLYMP\0\1\0", 8);
-    row("Fujifilm", "FUJIFILM\x0c\0\0\0", 12);
-    row("Panasonic", "Panasonic\0\0\0", 12);
-    row("Pentax", "AOC\0II", 6);
-    row("Pentax, DNG", "PENTAX \0II", 10);
-    row("Sony", "SONY DSC \0\0\0", 12);
-    row("Sigma", "SIGMA\0\0\0\1\0", 10);
-    row("Foveon", "FOVEON\0\0\1\0", 10);
-    row("Casio", "QVC\0\0\0", 6);
-    row("Apple", "Apple iOS\0\0\1II", 14);
-    row("Leica", "LEICA\0\0\0", 8);
-    row("Canon, no header", "", 0);
+    for (const zyxsamplegen::MakerNoteHeader& h : zyxsamplegen::makerNoteHeaders())
+        QTest::newRow(h.name) << QString::fromStdString(h.make) << QByteArray(h.header.data(), int(h.header.size()));
 }
 
 void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes()
 {
+    QFETCH(QString, make);
     QFETCH(QByteArray, header);
     const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
     const std::string picture = path(QStringLiteral("maker-note-header-%1.jpg").arg(QTest::currentDataTag())).toStdString();
-    testimg::writeFile(picture, zyxsamplegen::jpegWithMakerNote(plain, header.toStdString()));
+    testimg::writeFile(picture, zyxsamplegen::jpegWithMakerNote(plain, make.toStdString(), header.toStdString()));
     LogLines log;
     for (int kind : {InfoLoad, FullLoad}) {
         Loaded got;
@@ -341,7 +326,7 @@ void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes()
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
         const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
         QVERIFY(exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote")) != exif.end());
-        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), make);
         if (got.image)
             got.image->Release();
     }
@@ -406,10 +391,107 @@ void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed()
     }
 }
 
+void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
+{
+    // An honest packet of 2,000 document ancestors (120 KB), as image editors leave it.
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::xmpWithDocumentAncestors(2000);
+    QVERIFY(layout.xmp.size() > 100000);
+    const std::string picture = path("ancestors.tif").toStdString();
+    const std::string saved = path("ancestors.jpg").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    LogLines log;
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(picture, -1, metadataOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    QVERIFY2(savedOk, status.GetMessage().c_str());
+    QVERIFY(log.holds("XMP property Xmp.photoshop.DocumentAncestors"));
+
+    Exif back;
+    QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
+    const Exiv2::XmpData& xmp = back.GetImpl().xmp;
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.dc.title")) != xmp.end());
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors")) == xmp.end());
+    QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+}
+
+void TestZyxFramework::jpegXmpBeyondItsBoundsIsNotParsed()
+{
+    // 4,100 attributes (45 KB) in the JPEG's own XMP segment.
+    std::string packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                         "<rdf:Description rdf:about=\"\" xmlns:my=\"http://example.com/zyx/my/\"";
+    for (int i = 0; i < 4100; ++i)
+        packet += " my:a" + std::to_string(i) + "=\"v\"";
+    packet += "/></rdf:RDF></x:xmpmeta>";
+    std::vector<unsigned char> jpeg = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
+    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0};
+    segment.insert(segment.end(), kXmp, kXmp + sizeof kXmp);
+    segment.insert(segment.end(), packet.begin(), packet.end());
+    segment[2] = static_cast<unsigned char>((segment.size() - 2) >> 8);
+    segment[3] = static_cast<unsigned char>(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    const std::string picture = path("jpeg-xmp-4100.jpg").toStdString();
+    testimg::writeFile(picture, jpeg);
+
+    LogLines log;
+    for (int kind : {InfoLoad, FullLoad, ExifLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        QVERIFY(got.exif.GetImpl().xmp.empty());
+        // Kept as it stands, to be written back.
+        QVERIFY(got.exif.GetXMPPacket() == packet);
+        if (got.image)
+            got.image->Release();
+    }
+    QVERIFY(log.holds("XMP packet is withheld from parsing"));
+}
+
+void TestZyxFramework::cutDirectoryChainIsLogged()
+{
+    // The first directory's next one is itself.
+    std::vector<unsigned char> tiff = zyxsamplegen::tiffWithMetadata(zyxsamplegen::TiffMetadataLayout());
+    const size_t count = size_t(tiff[8] | tiff[9] << 8);
+    tiff[8 + 2 + 12 * count] = 8;
+    const std::string picture = path("chain-loop.tif").toStdString();
+    testimg::writeFile(picture, tiff);
+    LogLines log;
+    Loaded got;
+    load(picture, ExifLoad, &got);
+    QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+    QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+    QVERIFY(log.holds("metadata entries are left out; the first because the chain of directories"));
+}
+
+// The photograph's own packet cannot be parsed and is written back as it stands: the side file's
+// properties are read, and the log says that a save does not write them.
+void TestZyxFramework::sideFileBesideUnparsedXmpIsLogged()
+{
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::duplicatedPropertyXmp(false);
+    const std::string picture = path("unparsed-own.tif").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    const std::string side = zyxsamplegen::xmpWithProperties(1);
+    testimg::writeFile(path("unparsed-own.xmp").toStdString(), std::vector<unsigned char>(side.begin(), side.end()));
+    LogLines log;
+    Loaded got;
+    load(picture, ExifLoad, &got);
+    QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+    QVERIFY(got.exif.GetXMPPacket() == layout.xmp);
+    const Exiv2::XmpData& xmp = got.exif.GetImpl().xmp;
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    QVERIFY(log.holds("a save does not write them"));
+}
+
 namespace {
 
 std::string g_cutPath;
 std::atomic<int> g_cuts{0};
+std::atomic<bool> g_cutDone{false};  // asserted on the test's thread: QtTest's checks are not for callbacks
 
 // Cuts the file to half its length as soon as the metadata library warns about the first entry.
 void cutWhileRead(const std::string& line)
@@ -417,8 +499,7 @@ void cutWhileRead(const std::string& line)
     if (line.find("unknown Exif (TIFF) type") == std::string::npos || g_cuts++ > 0)
         return;
     struct stat st;
-    if (stat(g_cutPath.c_str(), &st) == 0)
-        QVERIFY(truncate(g_cutPath.c_str(), st.st_size / 2) == 0);
+    g_cutDone = stat(g_cutPath.c_str(), &st) == 0 && truncate(g_cutPath.c_str(), st.st_size / 2) == 0;
 }
 
 } // namespace
@@ -440,12 +521,14 @@ void TestZyxFramework::tiffCutShortWhileItsMetadataIsRead()
     g_cutPath = path(QStringLiteral("cut-short-%1.tif").arg(kind)).toStdString();
     testimg::writeFile(g_cutPath, zyxsamplegen::tiffWithMetadata(layout));
     g_cuts = 0;
+    g_cutDone = false;
     Loaded got;
     {
         LogLines log(cutWhileRead);
         load(g_cutPath, kind, &got);  // a process that maps the file dies here
     }
     QCOMPARE(int(g_cuts), 1);
+    QVERIFY(g_cutDone);
     if (kind == FullLoad) {
         // The pixels are gone: refused with the reason.
         QVERIFY(!got.image);
@@ -464,13 +547,13 @@ namespace {
 std::string g_swapPath;  // replaced by a pipe once the load has opened and checked the picture
 std::string g_pipePath;
 std::atomic<bool> g_swapped{false};
+std::atomic<bool> g_swapDone{false};  // asserted on the test's thread: the swap runs on the loading one
 
 void swapForPipe(const std::string&)
 {
     if (g_swapped.exchange(true))
         return;
-    QVERIFY(mkfifo(g_pipePath.c_str(), 0600) == 0);
-    QVERIFY(std::rename(g_pipePath.c_str(), g_swapPath.c_str()) == 0);
+    g_swapDone = mkfifo(g_pipePath.c_str(), 0600) == 0 && std::rename(g_pipePath.c_str(), g_swapPath.c_str()) == 0;
 }
 
 } // namespace
@@ -499,6 +582,7 @@ void TestZyxFramework::fileSwappedForAPipeIsNotWaitedFor()
     g_swapPath = sideFile ? side : picture;
     g_pipePath = path(name + ".fifo").toStdString();
     g_swapped = false;
+    g_swapDone = false;
 
     LogLines log;
     Zyx::detail::SetFileOpenedHookForTests(swapForPipe);
@@ -516,6 +600,7 @@ void TestZyxFramework::fileSwappedForAPipeIsNotWaitedFor()
     Zyx::detail::SetFileOpenedHookForTests(nullptr);
     QVERIFY2(ended, "the load waited on the pipe");
     QVERIFY(g_swapped);
+    QVERIFY(g_swapDone);
     if (kind == FullLoad) {
         // The pixels are read after the swap: they come or a reason does.
         QVERIFY(got.image || (got.status.GetCode() != 0 && !got.status.GetMessage().empty()));

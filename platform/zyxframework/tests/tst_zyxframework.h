@@ -85,6 +85,11 @@ private slots:
     void rawContainersAreBounded();
     void makerNoteHeadersAreReadWithinTheirBytes_data();
     void makerNoteHeadersAreReadWithinTheirBytes();
+    void xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts();
+    void jpegXmpBeyondItsBoundsIsNotParsed();
+    void cutDirectoryChainIsLogged();
+    void sideFileBesideUnparsedXmpIsLogged();
+    void jpegCommentsAndDensitySurviveSave();
     void xmpBeyondItsBoundsIsNotParsed_data();
     void xmpBeyondItsBoundsIsNotParsed();
     void tiffCutShortWhileItsMetadataIsRead_data();

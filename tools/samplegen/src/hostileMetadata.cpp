@@ -1,6 +1,7 @@
 #include "zyxsamplegen/hostileMetadata.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -39,6 +40,18 @@ struct Writer {
     }
     void text(size_t at, const std::string& s) { std::memcpy(&bytes[at], s.data(), s.size()); }
 };
+
+// jpeg with an EXIF segment holding tiff, right after its start.
+std::vector<unsigned char> withExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff)
+{
+    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    const size_t length = segment.size() - 2;
+    segment[2] = static_cast<unsigned char>(length >> 8);
+    segment[3] = static_cast<unsigned char>(length);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
 
 constexpr size_t directoryBytes(size_t entries)
 {
@@ -203,13 +216,25 @@ std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> 
     for (uint32_t k = 0; k < sharedBytes; ++k)
         w.bytes[sharedAt + k] = static_cast<unsigned char>(k);
 
-    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), w.bytes.begin(), w.bytes.end());
-    const size_t length = segment.size() - 2;
-    segment[2] = static_cast<unsigned char>(length >> 8);
-    segment[3] = static_cast<unsigned char>(length);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
+    return withExifSegment(std::move(jpeg), w.bytes);
+}
+
+std::string xmpWithDocumentAncestors(unsigned count)
+{
+    std::string p = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                    "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                    "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\"><xmp:Rating>3</xmp:Rating>"
+                    "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Facade</rdf:li></rdf:Alt></dc:title>"
+                    "<photoshop:DocumentAncestors><rdf:Bag>";
+    char id[64];
+    for (unsigned i = 0; i < count; ++i) {
+        std::snprintf(id, sizeof id, "xmp.did:%08x-%04x-4%03x-8%03x-%012x", i * 2654435761u, i & 0xffff, i % 4096,
+                      (i * 7) % 4096, i * 40503u);
+        p += std::string("<rdf:li>") + id + "</rdf:li>";
+    }
+    p += "</rdf:Bag></photoshop:DocumentAncestors></rdf:Description></rdf:RDF></x:xmpmeta>";
+    return p;
 }
 
 std::string xmpWithProperties(unsigned count)
@@ -338,37 +363,76 @@ std::vector<unsigned char> canonCrw(unsigned sharedRecords)
     return out;
 }
 
-std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, const std::string& header)
+std::vector<MakerNoteHeader> makerNoteHeaders()
+{
+    const auto bytes = [](const char* b, size_t n) { return std::string(b, n); };
+    return {
+        {"Nikon, own TIFF header", "NIKON CORPORATION", bytes("Nikon\0\2\x10\0\0II*\0\x08\0\0\0", 18)},
+        {"Nikon, older", "NIKON", bytes("Nikon\0\1\0", 8)},
+        {"Olympus", "OLYMPUS IMAGING CORP.", bytes("OLYMPUS\0II\3\0", 12)},
+        {"OM System", "OM Digital Solutions", bytes("OM SYSTEM\0\0\0II\4\0", 16)},
+        {"Olympus, older", "OLYMPUS OPTICAL CO.,LTD", bytes("OLYMP\0\1\0", 8)},
+        {"Fujifilm", "FUJIFILM", bytes("FUJIFILM\x0c\0\0\0", 12)},
+        {"Panasonic", "Panasonic", bytes("Panasonic\0\0\0", 12)},
+        {"Pentax", "PENTAX Corporation", bytes("AOC\0II", 6)},
+        {"Pentax, DNG", "PENTAX", bytes("PENTAX \0II", 10)},
+        {"Sony", "SONY", bytes("SONY DSC \0\0\0", 12)},
+        {"Sigma", "SIGMA", bytes("SIGMA\0\0\0\1\0", 10)},
+        {"Foveon", "SIGMA", bytes("FOVEON\0\0\1\0", 10)},
+        {"Casio", "CASIO COMPUTER CO.,LTD.", bytes("QVC\0\0\0", 6)},
+        {"Apple", "Apple", bytes("Apple iOS\0\0\1II", 14)},
+        {"Leica", "LEICA", bytes("LEICA\0\0\0", 8)},
+        {"Canon", "Canon", std::string()},
+    };
+}
+
+std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, const std::string& make,
+                                             const std::string& header)
 {
     // "Exif\0\0", then the TIFF structure: header, first directory (Make, EXIF pointer), EXIF directory
-    // (the maker note), the maker note.
+    // (the maker note), the make, the maker note: its header, its directory, the values.
+    const bool olympus = header.compare(0, 7, "OLYMPUS") == 0 || header.compare(0, 9, "OM SYSTEM") == 0;
+    const bool canon = header.empty();
+    const std::string makeText = make + std::string(1, '\0');
     const size_t ifd0 = 8;
     const size_t exifAt = ifd0 + directoryBytes(2);
-    const size_t noteAt = exifAt + directoryBytes(1);
-    const size_t noteBytes = header.size() + directoryBytes(3);
+    const size_t makeAt = exifAt + directoryBytes(1);
+    const size_t noteAt = (makeAt + makeText.size() + 1) & ~size_t(1);
+    const size_t entries = 3 + (olympus || canon ? 1 : 0);
+    const size_t directory = noteAt + header.size();
+    const size_t valuesAt = directory + directoryBytes(entries);
+    const size_t noteBytes = valuesAt - noteAt + (olympus ? directoryBytes(2) : canon ? 2 * 49 : 0);
     Writer w;
     w.bytes.assign(noteAt + noteBytes, 0);
     w.text(0, std::string("II*\0", 4));
     w.put32(4, uint32_t(ifd0));
     w.directory(ifd0, 2);
-    w.entry(ifd0, 0, 271, 2, 4, 0);
-    w.text(ifd0 + 2 + 8, std::string("Zyx\0", 4));
+    w.entry(ifd0, 0, 271, 2, uint32_t(makeText.size()), uint32_t(makeAt));
     w.entry(ifd0, 1, 0x8769, 4, 1, uint32_t(exifAt));
+    w.text(makeAt, makeText);
     w.directory(exifAt, 1);
     w.entry(exifAt, 0, 0x927C, 7, uint32_t(noteBytes), uint32_t(noteAt));
     w.text(noteAt, header);
-    const size_t directory = noteAt + header.size();
-    w.directory(directory, 3);
+    w.directory(directory, entries);
+    size_t e = 0;
+    if (canon) {
+        // Offsets count from the file's start.
+        w.entry(directory, e++, 0x0001, 3, 49, uint32_t(valuesAt));
+        w.put16(valuesAt, 2 * 49);
+        for (uint32_t k = 1; k < 49; ++k)
+            w.put16(valuesAt + 2 * k, k % 4);
+    }
     for (unsigned k = 0; k < 3; ++k)
-        w.entry(directory, k, uint16_t(1 + k), 3, 1, k);
+        w.entry(directory, e++, uint16_t(0x0002 + k), 3, 1, k);
+    if (olympus) {
+        // Offsets count from the maker note's start: the equipment's camera type and serial number.
+        w.entry(directory, e++, 0x2010, 13, 1, uint32_t(valuesAt - noteAt));
+        w.directory(valuesAt, 2);
+        w.entry(valuesAt, 0, 0x0100, 7, 4, 0x31303245);
+        w.entry(valuesAt, 1, 0x0101, 2, 4, 0x00333231);
+    }
 
-    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), w.bytes.begin(), w.bytes.end());
-    const size_t length = segment.size() - 2;
-    segment[2] = static_cast<unsigned char>(length >> 8);
-    segment[3] = static_cast<unsigned char>(length);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
+    return withExifSegment(std::move(jpeg), w.bytes);
 }
 
 } // namespace zyxsamplegen

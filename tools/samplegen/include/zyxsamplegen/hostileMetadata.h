@@ -51,9 +51,21 @@ std::vector<unsigned char> minoltaRawWithTiff(const std::vector<unsigned char>& 
 std::vector<unsigned char> fujifilmRawWithJpeg(const std::vector<unsigned char>& jpeg);
 std::vector<unsigned char> canonCrw(unsigned sharedRecords);
 
-// jpeg with an EXIF segment made by "Zyx" whose maker note is header (what a camera of some make writes
-// before its directory: its name, byte order, offsets) and a directory of three entries after it.
-std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, const std::string& header);
+// What cameras of each make write before their maker note's directory (the makers whose maker notes
+// metadata readers tell by such a header, and Canon's, which has none).
+struct MakerNoteHeader {
+    const char* name;
+    std::string make;
+    std::string header;
+};
+std::vector<MakerNoteHeader> makerNoteHeaders();
+
+// jpeg with an EXIF segment made by make whose maker note is header (what a camera of that make writes
+// before its directory: its name, byte order, offsets) and a little-endian directory after it, shaped as
+// that make's: three numbers, and after an Olympus header ("OLYMPUS", "OM SYSTEM") the equipment
+// sub-directory (0x2010), after none (Canon's) the camera settings as an array of 49 numbers (0x0001).
+std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, const std::string& make,
+                                             const std::string& header);
 
 // jpeg with an EXIF segment of 64 KB: Make "Zyx", DateTimeOriginal as above and sharedEntries EXIF entries
 // (UNDEFINED) that each point at the segment's last 60,000 bytes.
@@ -61,5 +73,9 @@ std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> 
 
 // An XMP packet with xmp:Rating 3 and count further properties my:p0 ... in one description.
 std::string xmpWithProperties(unsigned count);
+
+// An honest XMP packet as image editors leave it: xmp:Rating 3, a title, and photoshop:DocumentAncestors
+// of that many document identifiers (60 bytes each as written).
+std::string xmpWithDocumentAncestors(unsigned count);
 
 } // namespace zyxsamplegen
