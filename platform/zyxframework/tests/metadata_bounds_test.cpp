@@ -19,6 +19,7 @@
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
+#include "TiffDirectoryBounds.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -247,6 +248,62 @@ void TestZyxFramework::makerNoteContentsAreBounded()
             got.image->Release();
     }
     QCOMPARE(log.holds("metadata entries are left out"), !kept);
+}
+
+namespace {
+
+// The bytes of a file in memory, counting what is read of them.
+class CountingSource : public Zyx::detail::ByteSource {
+public:
+    explicit CountingSource(const std::vector<unsigned char>& bytes) : m_inner(bytes.data(), bytes.size()) {}
+    uint64_t size() const override { return m_inner.size(); }
+    bool read(uint64_t offset, void* buffer, size_t n) const override
+    {
+        m_read += n;
+        return m_inner.read(offset, buffer, n);
+    }
+    uint64_t bytesRead() const { return m_read; }
+
+private:
+    Zyx::detail::MemorySource m_inner;
+    mutable uint64_t m_read = 0;
+};
+
+uint32_t little32(const std::vector<unsigned char>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+} // namespace
+
+void TestZyxFramework::makerNoteClaimedByManyEntriesIsReadOnce()
+{
+    // A maker note of 200 entries on all of its 64 KB, which is cut for them, and 200 EXIF entries more
+    // that each claim it too.
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.makerNoteSharedEntries = 200;
+    layout.sharedEntries = 200;
+    std::vector<unsigned char> tiff = zyxsamplegen::tiffWithMetadata(layout);
+    size_t exifAt = 0;
+    for (size_t i = 0, n = size_t(tiff[8] | tiff[9] << 8); i < n; ++i)
+        if ((tiff[10 + 12 * i] | tiff[11 + 12 * i] << 8) == 0x8769)
+            exifAt = little32(tiff, 10 + 12 * i + 8);
+    QVERIFY(exifAt > 0);
+    const size_t entries = size_t(tiff[exifAt] | tiff[exifAt + 1] << 8);
+    const size_t makerNote = exifAt + 2 + 12 * 1;  // after the date
+    QCOMPARE(int(tiff[makerNote] | tiff[makerNote + 1] << 8), 0x927C);
+    for (size_t i = 2; i < entries; ++i)
+        std::copy(tiff.begin() + long(makerNote), tiff.begin() + long(makerNote + 12),
+                  tiff.begin() + long(exifAt + 2 + 12 * i));
+
+    LogLines log;
+    const CountingSource source(tiff);
+    Zyx::detail::BoundedTiffBytes bytes;
+    std::string reason;
+    QVERIFY2(Zyx::detail::BoundedTiffMetadata(source, &bytes, &reason), reason.c_str());
+    QVERIFY2(source.bytesRead() <= 2 * tiff.size(), qPrintable(QStringLiteral("%1 bytes read of a %2-byte file")
+                                                                   .arg(source.bytesRead()).arg(tiff.size())));
+    QVERIFY(log.holds("the maker note's entries hold more bytes than the maker note"));
 }
 
 void TestZyxFramework::rawContainersAreBounded_data()

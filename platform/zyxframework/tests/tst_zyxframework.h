@@ -81,6 +81,7 @@ private slots:
     void sharedExifEntriesAreBounded();
     void makerNoteContentsAreBounded_data();
     void makerNoteContentsAreBounded();
+    void makerNoteClaimedByManyEntriesIsReadOnce();
     void rawContainersAreBounded_data();
     void rawContainersAreBounded();
     void makerNoteHeadersAreReadWithinTheirBytes_data();
