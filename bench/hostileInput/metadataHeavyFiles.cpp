@@ -173,6 +173,33 @@ void writeTiffWithMetadata(const QString& path, unsigned sharedEntries, unsigned
     writeBytes(path, zyxsamplegen::tiffWithMetadata(layout));
 }
 
+void writeTiffWithMakerNote(const QString& path, unsigned olympusEntries, unsigned canonArrayBytes,
+                            bool asDngPrivateData)
+{
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.width = layout.height = 1000;
+    layout.olympusSubDirectoryEntries = olympusEntries;
+    layout.canonArrayBytes = canonArrayBytes;
+    layout.makerNoteAsDngPrivateData = asDngPrivateData;
+    writeBytes(path, zyxsamplegen::tiffWithMetadata(layout));
+}
+
+void writeRawContainer(const QString& path, const QString& kind, bool hostile)
+{
+    if (kind == QLatin1String("MRW")) {
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.width = layout.height = 1000;
+        layout.sharedEntries = hostile ? 200 : 0;
+        writeBytes(path, zyxsamplegen::minoltaRawWithTiff(zyxsamplegen::tiffWithMetadata(layout)));
+    } else if (kind == QLatin1String("RAF")) {
+        const QByteArray bytes = photographBytes(path);
+        writeBytes(path, zyxsamplegen::fujifilmRawWithJpeg(zyxsamplegen::jpegWithSharedExifEntries(
+                             std::vector<unsigned char>(bytes.begin(), bytes.end()), hostile ? 200 : 0)));
+    } else {
+        writeBytes(path, zyxsamplegen::canonCrw(hostile ? 64 : 0));
+    }
+}
+
 void writeWithSharedExifEntries(const QString& path, unsigned sharedEntries)
 {
     const QByteArray bytes = photographBytes(path);

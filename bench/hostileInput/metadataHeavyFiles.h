@@ -22,6 +22,17 @@ void writeLargePhotograph(const QString& path);
 // A 1000 x 1000 uncompressed TIFF (3 MB) made by "Zyx", with sharedEntries EXIF entries that each point
 // at its whole strip; 0: the honest twin. xmpProperties > 0: its own XMP (tag 700) holds that many.
 void writeTiffWithMetadata(const QString& path, unsigned sharedEntries, unsigned xmpProperties = 0);
+// The 1000 x 1000 TIFF above with a maker note whose contents the metadata library expands: an Olympus
+// one whose two sub-directories hold olympusEntries entries each on the same 1 MiB of it, or a Canon one
+// whose camera settings are one array of canonArrayBytes; in the DNG private data (tag 0xC634) instead of
+// the EXIF directory when asDngPrivateData.
+void writeTiffWithMakerNote(const QString& path, unsigned olympusEntries, unsigned canonArrayBytes,
+                            bool asDngPrivateData = false);
+// A RAW container (kind "MRW", "RAF" or "CRW") told by its content: the 1000 x 1000 TIFF above as a
+// Minolta file's TIFF block, the photograph below as a Fujifilm file's JPEG, a Canon CRW; each with
+// shared entries (200 on the strip, 200 on 60 KB of the EXIF segment, 64 camera-settings records on the
+// same 60,000 bytes) or, hostile false, none: the honest twin.
+void writeRawContainer(const QString& path, const QString& kind, bool hostile);
 // The photograph above with an EXIF segment of 64 KB whose sharedEntries entries each point at its last
 // 60,000 bytes; 0: the honest twin.
 void writeWithSharedExifEntries(const QString& path, unsigned sharedEntries);

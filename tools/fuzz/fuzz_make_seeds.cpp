@@ -1,5 +1,6 @@
 // Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC)
-// and TIFF (8/16 bits, compressed or not, in strips of two rows), metadata of shared EXIF entries and XMP
+// and TIFF (8/16 bits, compressed or not, in strips of two rows), metadata of shared EXIF entries, maker notes
+// of each make (in JPEG, TIFF and DNG private data), RAW containers (MRW, RAF, CRW) and XMP
 // side files, each prefixed by the level/option byte.
 
 #include <algorithm>
@@ -142,7 +143,25 @@ int main(int argc, char** argv)
     zyxsamplegen::TiffMetadataLayout makerNote = layout;
     makerNote.makerNoteSharedEntries = 4;
     writeSeed(dir, "maker-note.tif", 4 | 8, zyxsamplegen::tiffWithMetadata(makerNote));
+    // Maker notes as each make shapes them, in a TIFF (an Olympus one with sub-directories, a Canon one
+    // with its camera settings, the same as DNG private data), in RAW containers, and in a JPEG each.
+    makerNote = layout;
+    makerNote.olympusSubDirectoryEntries = 3;
+    writeSeed(dir, "maker-note-olympus.tif", 4 | 8, zyxsamplegen::tiffWithMetadata(makerNote));
+    makerNote = layout;
+    makerNote.canonArrayBytes = 120;
+    writeSeed(dir, "maker-note-canon.tif", 4 | 8, zyxsamplegen::tiffWithMetadata(makerNote));
+    makerNote.makerNoteAsDngPrivateData = true;
+    writeSeed(dir, "dng-private-data.tif", 4 | 8, zyxsamplegen::tiffWithMetadata(makerNote));
+    writeSeed(dir, "container.mrw", 4 | 8, zyxsamplegen::minoltaRawWithTiff(zyxsamplegen::tiffWithMetadata(layout)));
+    writeSeed(dir, "container.crw", 4 | 8, zyxsamplegen::canonCrw(2));
     cv::imencode(".jpg", rgb, bytes);
+    writeSeed(dir, "container.raf", 4 | 8, zyxsamplegen::fujifilmRawWithJpeg(zyxsamplegen::jpegWithSharedExifEntries(bytes, 2)));
+    for (const zyxsamplegen::MakerNoteHeader& h : zyxsamplegen::makerNoteHeaders()) {
+        std::string name = std::string("maker-note-") + h.name + ".jpg";
+        std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+        writeSeed(dir, name, 4 | 8 | 2, zyxsamplegen::jpegWithMakerNote(bytes, h.make, h.header));
+    }
     writeSeed(dir, "shared-exif.jpg", 4 | 8 | 2, zyxsamplegen::jpegWithSharedExifEntries(bytes, 8));
     for (const auto& picture : {std::make_pair(std::string("side.jpg"), bytes),
                                 std::make_pair(std::string("side.tif"), zyxsamplegen::tiffWithMetadata(layout))}) {

@@ -31,6 +31,25 @@ private:
     size_t m_size;
 };
 
+// The bytes of another source from offset on, size of them: a block of a container read as a file.
+class SliceSource : public ByteSource {
+public:
+    SliceSource(const ByteSource& source, uint64_t offset, uint64_t size)
+        : m_source(source), m_offset(offset), m_size(size)
+    {
+    }
+    uint64_t size() const override { return m_size; }
+    bool read(uint64_t offset, void* buffer, size_t n) const override
+    {
+        return offset <= m_size && n <= m_size - offset && m_source.read(m_offset + offset, buffer, n);
+    }
+
+private:
+    const ByteSource& m_source;
+    uint64_t m_offset;
+    uint64_t m_size;
+};
+
 // A regular file, opened without ever blocking: a path naming a pipe, a device, a socket or a folder is
 // refused from its status before any open (opening a pipe waits for a writer), and the open itself does
 // not wait either, in case the path was replaced in between.

@@ -13,6 +13,7 @@
 #include "HeaderProbe.h"
 #include "IptcAsWritten.h"
 #include "JpegMetadataSegments.h"
+#include "RawContainers.h"
 #include "XmpBounds.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -154,19 +155,35 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
             Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
             return nullptr;
         }
-        BoundJpegExif(&bytes->jpeg);
+        BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
         return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
     }
     std::string reason;
     if (BoundedTiffMetadata(source, &bytes->tiff, &reason))
         return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
-    // RAW files of other structures, read whole when they are of a size RAW files have.
-    if (IsRawFileFormat(format) && source.size() <= kMaxRawMetadataFileBytes) {
-        bytes->tiff.size = static_cast<size_t>(source.size());
-        bytes->tiff.data.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(bytes->tiff.size, 1))));
-        if (bytes->tiff.data && source.read(0, bytes->tiff.data.get(), bytes->tiff.size))
-            return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
-        reason = "the file cannot be read";
+    // RAW files of other structures: only their metadata's block, bounded as a TIFF's or a JPEG's.
+    RawMetadataBlock block;
+    if (IsRawFileFormat(format) && FindRawMetadataBlock(source, &block, &reason)) {
+        const SliceSource slice(source, block.offset, block.size);
+        switch (block.container) {
+        case RawContainer::MinoltaTiffBlock:
+            if (BoundedTiffMetadata(slice, &bytes->tiff, &reason))
+                return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+            break;
+        case RawContainer::FujifilmJpeg:
+            if (BoundedJpegMetadata(slice, &bytes->jpeg)) {
+                BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
+                return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
+            }
+            reason = "the segments of its JPEG cannot be walked";
+            break;
+        case RawContainer::CanonHeap:
+            if (BoundedCanonHeap(source, &bytes->tiff, &reason))
+                return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+            break;
+        case RawContainer::None:
+            break;
+        }
     }
     Log("ImageLoad", kLogLevelInfo, "The metadata is not read: %s", reason.c_str());
     return nullptr;
@@ -235,6 +252,9 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
     d.comment = image.comment();
+    std::vector<std::string> comments;
+    ReadJpegCommentsAndDensity(bytes.jpeg, &comments, &d.jfif);
+    d.furtherComments.assign(comments.size() > 1 ? comments.begin() + 1 : comments.end(), comments.end());
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
             if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote")
@@ -268,6 +288,10 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     }
     if (optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty()) {
         const Exiv2::XmpData side = readSideFile(path);
+        if (!side.empty() && !d.xmpPacket.empty())
+            Log("Exif", kLogLevelWarning, "The XMP side file's %ld properties are read, but a save does not write "
+                "them: the photograph's own XMP packet cannot be parsed and is written back as it stands",
+                side.count());
         if (!side.empty())
             mergeSideFile(side, &d.xmp);  // the side file wins over the embedded packet
     }

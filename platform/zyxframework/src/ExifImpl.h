@@ -11,6 +11,7 @@
 #include "ZyxFramework/ColorSpace.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
+#include "JpegMetadataSegments.h"
 #include "TiffDirectoryBounds.h"
 
 struct ZYXExifRecord {
@@ -31,12 +32,15 @@ struct Exif::Impl {
     Exiv2::IptcData iptc;
     // A JPEG's comment (its first COM segment, where photographers put author and licence), byte for byte.
     std::string comment;
+    // A JPEG's comments after its first, and its JFIF density, which a saved JPEG keeps.
+    std::vector<std::string> furtherComments;
+    detail::JfifDensity jfif;
     ColorSpace* icc = nullptr;  // one reference held
 
     Impl() = default;
     Impl(const Impl& o)
         : record(o.record), exif(o.exif), xmp(o.xmp), xmpPacket(o.xmpPacket), iptc(o.iptc), comment(o.comment),
-          icc(o.icc)
+          furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc)
     {
         Object::Retain(icc);
     }
@@ -51,6 +55,8 @@ struct Exif::Impl {
             xmpPacket = o.xmpPacket;
             iptc = o.iptc;
             comment = o.comment;
+            furtherComments = o.furtherComments;
+            jfif = o.jfif;
             icc = o.icc;
         }
         return *this;

@@ -14,6 +14,7 @@
 
 #include "ExifImpl.h"
 #include "JpegEncoder.h"
+#include "JpegMetadataSegments.h"
 #include "ReplacementFile.h"
 #include "TiffEncoder.h"
 #include "TiffMetadata.h"
@@ -172,6 +173,31 @@ std::string rawXmpForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, u
     return packet;
 }
 
+// The largest XMP packet a JPEG's one XMP segment holds: the segment's length field and the XMP name
+// ("http://ns.adobe.com/xap/1.0/" and its zero) take the rest of its 65,535 bytes.
+constexpr size_t kMaxJpegXmpPacket = 65535 - 2 - 29;
+
+// A JPEG holds its XMP packet in one segment: the largest properties of a packet too large for it (an
+// editor's document ancestors, a history) are left out until it fits, each logged.
+Exiv2::XmpData xmpFittingJpeg(Exiv2::XmpData xmp)
+{
+    for (;;) {
+        std::string packet;
+        if (xmp.empty()
+            || Exiv2::XmpParser::encode(packet, xmp,
+                                        Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting) > 1
+            || packet.size() <= kMaxJpegXmpPacket)
+            return xmp;
+        const auto largest = std::max_element(xmp.begin(), xmp.end(), [](const Exiv2::Xmpdatum& a,
+                                                                          const Exiv2::Xmpdatum& b) {
+            return a.size() < b.size();
+        });
+        Log("ImageSave", kLogLevelWarning, "XMP property %s (%ld bytes) left out: the packet of %zu bytes does not "
+            "fit a JPEG segment", largest->key().c_str(), largest->size(), packet.size());
+        xmp.erase(largest);
+    }
+}
+
 // Puts the metadata into an opened exiv2 image of the encoded file and writes it there.
 void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* profile, unsigned width,
                    unsigned height, bool keepMakerNote)
@@ -181,12 +207,21 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
     const Exiv2::ExifData exifData =
         exifForWriting(d, width, height, keepMakerNote, image.imageType() == Exiv2::ImageType::tiff);
     image.setExifData(exifData);
-    if (d.xmpPacket.empty()) {
-        image.setXmpData(xmpForWriting(d, width, height));
+    const bool jpeg = image.imageType() == Exiv2::ImageType::jpeg;
+    std::string packet = d.xmpPacket.empty() ? std::string() : rawXmpForWriting(d, exifData, width, height);
+    if (jpeg && packet.size() > kMaxJpegXmpPacket) {
+        Log("ImageSave", kLogLevelWarning, "The XMP packet that cannot be parsed (%zu bytes) is left out: it does "
+            "not fit a JPEG segment", packet.size());
+        packet.clear();
+        image.clearXmpPacket();
+        image.clearXmpData();
+        image.writeXmpFromPacket(false);
+    } else if (d.xmpPacket.empty()) {
+        const Exiv2::XmpData xmp = xmpForWriting(d, width, height);
+        image.setXmpData(jpeg ? xmpFittingJpeg(xmp) : xmp);
         image.writeXmpFromPacket(false);
     } else {
         // JPEG writes the image's packet, TIFF the packet of its XMP data.
-        const std::string packet = rawXmpForWriting(d, exifData, width, height);
         Exiv2::XmpData xmp;
         xmp.setPacket(packet);
         xmp.usePacket(true);
@@ -195,7 +230,7 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
         image.writeXmpFromPacket(true);
     }
     image.setIptcData(d.iptc);
-    if (image.imageType() == Exiv2::ImageType::jpeg)
+    if (jpeg)
         image.setComment(d.comment);
     if (profile && profile->GetByteCount() > 0) {
         Exiv2::DataBuf icc(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
@@ -224,6 +259,7 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
             *error = "the image with metadata cannot be read back";
             return false;
         }
+        detail::AddJpegCommentsAndDensity(&out, exif.GetImpl().furtherComments, exif.GetImpl().jfif);
         bytes.swap(out);
         return true;
     } catch (const std::exception& e) {

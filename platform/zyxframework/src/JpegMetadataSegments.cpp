@@ -152,5 +152,82 @@ bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_
     return true;
 }
 
+namespace {
+
+const uint8_t kJfif[] = {'J', 'F', 'I', 'F', 0};
+
+// Calls f(marker, position of the marker, length after it) for each segment from the start up to the
+// first scan, while f returns true.
+template <typename F>
+void forEachSegment(const std::vector<uint8_t>& j, F f)
+{
+    size_t pos = 2;
+    while (pos + 4 <= j.size() && j[pos] == 0xFF && j[pos + 1] != 0xDA && j[pos + 1] != 0xD9) {
+        const size_t length = size_t(j[pos + 2]) << 8 | j[pos + 3];
+        if (length < 2 || pos + 2 + length > j.size() || !f(j[pos + 1], pos, length))
+            return;
+        pos += 2 + length;
+    }
+}
+
+bool isJfif(const std::vector<uint8_t>& j, uint8_t marker, size_t pos, size_t length)
+{
+    return marker == 0xE0 && length >= 2 + sizeof kJfif + 7 && std::memcmp(&j[pos + 4], kJfif, sizeof kJfif) == 0;
+}
+
+} // namespace
+
+void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<std::string>* comments,
+                                JfifDensity* density)
+{
+    comments->clear();
+    *density = JfifDensity();
+    forEachSegment(jpeg, [&](uint8_t marker, size_t pos, size_t length) {
+        if (marker == 0xFE) {
+            comments->emplace_back(reinterpret_cast<const char*>(&jpeg[pos + 4]), length - 2);
+        } else if (!density->present && isJfif(jpeg, marker, pos, length)) {
+            const uint8_t* d = &jpeg[pos + 4 + sizeof kJfif + 2];
+            *density = {true, d[0], uint16_t(d[1] << 8 | d[2]), uint16_t(d[3] << 8 | d[4])};
+        }
+        return true;
+    });
+}
+
+void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& furtherComments,
+                               const JfifDensity& density)
+{
+    std::vector<uint8_t>& j = *jpeg;
+    size_t insertAt = 0;
+    bool afterComment = false;
+    forEachSegment(j, [&](uint8_t marker, size_t pos, size_t length) {
+        if (density.present && isJfif(j, marker, pos, length)) {
+            uint8_t* d = &j[pos + 4 + sizeof kJfif + 2];
+            d[0] = density.units;
+            d[1] = uint8_t(density.x >> 8);
+            d[2] = uint8_t(density.x);
+            d[3] = uint8_t(density.y >> 8);
+            d[4] = uint8_t(density.y);
+        }
+        if (marker == 0xFE) {
+            insertAt = pos + 2 + length;
+            afterComment = true;
+        } else if (!afterComment && insertAt == 0 && (marker < 0xE0 || marker > 0xEF)) {
+            insertAt = pos;
+        }
+        return true;
+    });
+    if (insertAt == 0)
+        return;
+    std::vector<uint8_t> segments;
+    for (const std::string& comment : furtherComments) {
+        if (comment.size() > 65533)
+            continue;
+        const size_t length = comment.size() + 2;
+        segments.insert(segments.end(), {0xFF, 0xFE, uint8_t(length >> 8), uint8_t(length)});
+        segments.insert(segments.end(), comment.begin(), comment.end());
+    }
+    j.insert(j.begin() + long(insertAt), segments.begin(), segments.end());
+}
+
 } // namespace detail
 } // namespace Zyx

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ByteSource.h"
@@ -28,6 +29,24 @@ bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out);
 // that a file padded with them costs no more to read than its picture. False when the segments cannot be
 // walked. Throws std::bad_alloc.
 bool ReadBoundedJpeg(const ByteSource& source, std::unique_ptr<uint8_t[]>* out, size_t* outSize);
+
+// A JPEG's JFIF density, which a saved JPEG keeps.
+struct JfifDensity {
+    bool present = false;
+    uint8_t units = 0;  // 0: an aspect ratio only, 1: dots per inch, 2: per centimetre
+    uint16_t x = 1;
+    uint16_t y = 1;
+};
+
+// The comments (COM segments, in their order, byte for byte) and the JFIF density of a JPEG made of its
+// metadata segments (BoundedJpegMetadata).
+void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<std::string>* comments,
+                                JfifDensity* density);
+
+// An encoded JPEG given the comments after its first (after the comment it holds, else before its first
+// segment that is no application segment) and density in its JFIF segment, when it has one.
+void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& furtherComments,
+                               const JfifDensity& density);
 
 } // namespace detail
 } // namespace Zyx

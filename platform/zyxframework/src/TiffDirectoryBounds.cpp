@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr uint16_t kGpsDirectoryTag = 0x8825;
 constexpr uint16_t kInteroperabilityDirectoryTag = 0xA005;
 constexpr uint16_t kSubImageDirectoriesTag = 0x014A;
 constexpr uint16_t kMakerNoteTag = 0x927C;
+constexpr uint16_t kDngPrivateDataTag = 0xC634;
 constexpr uint16_t kXmpTag = 700;
 constexpr uint16_t kIccProfileTag = 34675;
 // The thumbnail's bytes, which the library copies from the second directory.
@@ -136,22 +138,8 @@ public:
                 m_firstReason.c_str());
     }
 
-    // The byte ranges to read, sorted and joined where they overlap.
-    std::vector<std::pair<uint64_t, uint64_t>> ranges() const
-    {
-        std::vector<std::pair<uint64_t, uint64_t>> sorted = m_ranges;  // offset, end
-        for (auto& r : sorted)
-            r.second += r.first;
-        std::sort(sorted.begin(), sorted.end());
-        std::vector<std::pair<uint64_t, uint64_t>> joined;
-        for (const auto& r : sorted) {
-            if (!joined.empty() && r.first <= joined.back().second)
-                joined.back().second = std::max(joined.back().second, r.second);
-            else
-                joined.push_back(r);
-        }
-        return joined;
-    }
+    // The byte ranges to read: offset, size.
+    const std::vector<std::pair<uint64_t, uint64_t>>& ranges() const { return m_ranges; }
 
 private:
     uint16_t get16(const uint8_t* p) const
@@ -218,6 +206,11 @@ private:
         if (d.cut[i])
             return;
         d.cut[i] = true;
+        counted(why);
+    }
+
+    void counted(const std::string& why)
+    {
         if (m_cuts++ == 0)
             m_firstReason = why;
     }
@@ -266,10 +259,12 @@ private:
                     cut(d, i, "the entries' values together would pass " + std::to_string(m_valueBudget) + " bytes");
                     continue;
                 }
-                // The library copies the values of the maker note's own entries as well: those of an honest
-                // one lie in its own bytes.
-                if (e.tag == kMakerNoteTag && makerNoteValueBytes(e.value, e.size) > e.size) {
-                    cut(d, i, "the maker note's entries hold more bytes than the maker note");
+                // The library parses a maker note, and the DNG private data as one, into entries of their
+                // own: those of an honest one are few and lie in its own bytes.
+                std::string why;
+                if ((e.tag == kMakerNoteTag || e.tag == kDngPrivateDataTag)
+                    && !makerNoteWithinBounds(e.value, e.size, &why)) {
+                    cut(d, i, why);
                     continue;
                 }
                 m_valueBytes += e.size;
@@ -298,79 +293,201 @@ private:
         if (next == 0)
             return;
         const int chain = d.chain;
-        if (chain < 0 || chain >= kLastChainedDirectory || !enqueue(next, chain + 1))
+        if (chain < 0 || chain >= kLastChainedDirectory) {
+            m_directories[index].cutNext = true;  // a link the library does not follow
+        } else if (!enqueue(next, chain + 1)) {
             m_directories[index].cutNext = true;
+            counted("the chain of directories goes on to one seen already, one too many or one that cannot be read");
+        }
     }
 
-    // Where the library finds a maker note's directory: after a header that names the maker, else at its
-    // start; and in which byte order (-1: the file's, 0: little, 1: big endian).
-    static void makerNoteDirectory(const std::vector<uint8_t>& note, size_t* at, int* order)
+    // How the library reads a maker note: where its directory starts, in which byte order, where its
+    // values' offsets count from and which of its entries point to directories of their own.
+    struct MakerNoteLayout {
+        uint64_t directory = 0;  // from the maker note's start
+        int order = -1;          // -1: the file's, 0: little, 1: big endian
+        uint64_t base = 0;       // in the file
+        const uint16_t* subDirectoryTags = nullptr;
+        size_t subDirectoryTagCount = 0;
+    };
+
+    // After a header that names the maker, else at its start. head holds the maker note's first bytes.
+    static MakerNoteLayout makerNoteLayout(const uint8_t* head, size_t headSize, uint64_t noteOffset)
     {
+        enum Base { FromFile, FromNote, FromOwnHeader };
+        enum Special { None, OwnTiffHeader, DirectoryOffsetAt8 };
+        static const uint16_t kOlympusDirectories[] = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x2100,
+                                                       0x2200, 0x2300, 0x2400, 0x2500, 0x2600, 0x2700, 0x2800,
+                                                       0x2900, 0x3000};
+        static const uint16_t kNikonDirectories[] = {0x0011};
+        static const uint16_t kSonyDirectories[] = {0xB028};
         struct Header {
             const char* id;
             size_t idLength;
             size_t directory;
+            size_t orderAt;  // where the maker says its byte order after its name; 0: it does not
+            Base base;
+            Special special;
+            const uint16_t* subDirectories;
+            size_t subDirectoryCount;
         };
+#define ZYX_TAGS(list) list, sizeof list / sizeof list[0]
         static const Header kHeaders[] = {
-            {"Nikon\0\2", 7, 0},  {"Nikon\0\1", 7, 8},  {"OLYMPUS\0", 8, 12}, {"OM SYSTEM\0", 10, 16},
-            {"OLYMP\0", 6, 8},     {"FUJIFILM", 8, 0},   {"Panasonic\0", 10, 12}, {"AOC\0", 4, 6},
-            {"PENTAX \0", 8, 10},  {"SONY", 4, 12},      {"SIGMA\0", 6, 10},     {"FOVEON\0", 7, 10},
-            {"QVC\0", 4, 6},       {"Apple iOS\0", 10, 14}, {"LEICA", 5, 8},
+            {"Nikon\0\2", 7, 0, 0, FromOwnHeader, OwnTiffHeader, ZYX_TAGS(kNikonDirectories)},
+            {"Nikon\0\1", 7, 8, 0, FromFile, None, nullptr, 0},
+            {"OLYMPUS\0", 8, 12, 8, FromNote, None, ZYX_TAGS(kOlympusDirectories)},
+            {"OM SYSTEM\0", 10, 16, 12, FromNote, None, ZYX_TAGS(kOlympusDirectories)},
+            {"OLYMP\0", 6, 8, 0, FromFile, None, nullptr, 0},
+            {"FUJIFILM", 8, 0, 0, FromNote, DirectoryOffsetAt8, nullptr, 0},
+            {"Panasonic\0", 10, 12, 0, FromFile, None, nullptr, 0},
+            {"AOC\0", 4, 6, 4, FromFile, None, nullptr, 0},
+            {"PENTAX \0", 8, 10, 8, FromNote, None, nullptr, 0},
+            {"SONY", 4, 12, 0, FromFile, None, ZYX_TAGS(kSonyDirectories)},
+            {"SIGMA\0", 6, 10, 0, FromFile, None, nullptr, 0},
+            {"FOVEON\0", 7, 10, 0, FromFile, None, nullptr, 0},
+            {"QVC\0", 4, 6, 0, FromFile, None, nullptr, 0},
+            {"Apple iOS\0", 10, 14, 0, FromNote, None, nullptr, 0},
+            {"LEICA", 5, 8, 0, FromFile, None, nullptr, 0},
         };
-        *at = 0;
-        *order = -1;
+#undef ZYX_TAGS
+        MakerNoteLayout layout;
         for (const Header& h : kHeaders) {
-            if (note.size() < h.idLength || std::memcmp(note.data(), h.id, h.idLength) != 0)
+            if (headSize < h.idLength || std::memcmp(head, h.id, h.idLength) != 0)
                 continue;
-            *at = h.directory;
-            // Makers that say their byte order after their name.
-            const size_t orderAt = std::memcmp(h.id, "OLYMPUS", 7) == 0 ? 8
-                : std::memcmp(h.id, "OM SYSTEM", 9) == 0                ? 12
-                : std::memcmp(h.id, "AOC", 3) == 0                      ? 4
-                                                                        : 0;
-            if (orderAt && note.size() >= orderAt + 2 && note[orderAt] == note[orderAt + 1]
-                && (note[orderAt] == 'I' || note[orderAt] == 'M'))
-                *order = note[orderAt] == 'I' ? 0 : 1;
-            if (std::memcmp(h.id, "Nikon\0\2", 7) == 0 && note.size() >= 18) {
-                // A TIFF header of its own at 10.
-                const bool little = note[10] == 'I';
-                const size_t ifd = little ? size_t(note[14] | note[15] << 8 | note[16] << 16 | size_t(note[17]) << 24)
-                                          : size_t(note[17] | note[16] << 8 | note[15] << 16 | size_t(note[14]) << 24);
-                *at = 10 + std::min<size_t>(ifd, note.size());
-                *order = little ? 0 : 1;
-            } else if (std::memcmp(h.id, "FUJIFILM", 8) == 0 && note.size() >= 12) {
-                *at = size_t(note[8] | note[9] << 8 | note[10] << 16 | size_t(note[11]) << 24);
-                *order = 0;
+            layout.directory = h.directory;
+            layout.base = h.base == FromNote ? noteOffset : 0;
+            layout.subDirectoryTags = h.subDirectories;
+            layout.subDirectoryTagCount = h.subDirectoryCount;
+            const size_t orderAt = h.orderAt;
+            if (orderAt && headSize >= orderAt + 2 && head[orderAt] == head[orderAt + 1]
+                && (head[orderAt] == 'I' || head[orderAt] == 'M'))
+                layout.order = head[orderAt] == 'I' ? 0 : 1;
+            if (h.special == OwnTiffHeader && headSize >= 18) {
+                // A TIFF header of its own at 10: the offsets count from there.
+                const bool little = head[10] == 'I';
+                layout.directory = 10 + (little ? uint64_t(get32Little(head + 14)) : uint64_t(get32Big(head + 14)));
+                layout.order = little ? 0 : 1;
+                layout.base = noteOffset + 10;
+            } else if (h.special == DirectoryOffsetAt8 && headSize >= 12) {
+                layout.directory = get32Little(head + 8);
+                layout.order = 0;
             }
-            return;
+            return layout;
+        }
+        return layout;
+    }
+
+    static uint32_t get32Little(const uint8_t* p)
+    {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    static uint32_t get32Big(const uint8_t* p)
+    {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    }
+
+    // Tags of maker-note arrays the library splits into one entry per number (camera settings, shot and
+    // picture information of several makers): each number then costs an entry's memory.
+    static bool splitArrayTag(uint16_t tag)
+    {
+        switch (tag) {
+        case 0x0001: case 0x0003: case 0x0004: case 0x0005: case 0x000f: case 0x0012: case 0x0021:
+        case 0x0035: case 0x0093: case 0x00a0: case 0x0114: case 0x9402:
+            return true;
+        default:
+            return false;
         }
     }
 
-    // The bytes the library would copy for the entries of the maker note at offset, counting only values
-    // that lie in the file as the library does.
-    uint64_t makerNoteValueBytes(uint64_t offset, uint64_t size)
+    // What the library makes of a maker note: the entries of its directory and of the directories its
+    // entries point to, the bytes of their values it copies (only values that lie in the file, as it
+    // does) and the numbers of the arrays it splits.
+    struct MakerNoteCost {
+        uint64_t entries = 0;
+        uint64_t valueBytes = 0;
+        uint64_t arrayItems = 0;
+    };
+
+    MakerNoteCost makerNoteCost(uint64_t offset, uint64_t size)
     {
-        std::vector<uint8_t> note(static_cast<size_t>(size));
-        if (!m_source.read(offset, note.data(), note.size()))
-            return 0;
-        size_t at = 0;
-        int order = -1;
-        makerNoteDirectory(note, &at, &order);
+        MakerNoteCost cost;
+        uint8_t head[32];
+        const size_t headSize = size_t(std::min<uint64_t>(size, sizeof head));
+        if (!m_source.read(offset, head, headSize))
+            return cost;
+        const MakerNoteLayout layout = makerNoteLayout(head, headSize, offset);
         const bool fileOrder = m_little;
-        if (order >= 0)
-            m_little = order == 0;
-        uint64_t bytes = 0;
-        if (at + 2 <= note.size()) {
-            const uint16_t count = get16(note.data() + at);
-            for (uint32_t i = 0; i < count && at + 2 + 12 * (i + 1) <= note.size(); ++i) {
-                const uint8_t* e = note.data() + at + 2 + 12 * i;
-                const uint64_t entryBytes = uint64_t(get32(e + 4)) * typeSize(get16(e + 2));
-                if (entryBytes > 4 && entryBytes <= m_size)
-                    bytes += entryBytes;
+        if (layout.order >= 0)
+            m_little = layout.order == 0;
+        std::vector<uint64_t> pending{offset + layout.directory};
+        std::set<uint64_t> seen;
+        while (!pending.empty() && seen.size() < kMaxExifDirectories && cost.entries <= kMaxExifEntries) {
+            const uint64_t at = pending.back();
+            pending.pop_back();
+            uint8_t countBytes[2];
+            if (!seen.insert(at).second || !fits(at, 2) || !m_source.read(at, countBytes, 2))
+                continue;
+            // The library reads the entries that lie in the file.
+            const uint64_t count = std::min<uint64_t>(get16(countBytes), (m_size - at - 2) / 12);
+            std::vector<uint8_t> table(size_t(12 * count));
+            if (!m_source.read(at + 2, table.data(), table.size()))
+                continue;
+            cost.entries += count;
+            for (uint64_t i = 0; i < count; ++i) {
+                const uint8_t* e = table.data() + 12 * i;
+                const uint16_t tag = get16(e), type = get16(e + 2);
+                const uint32_t values = get32(e + 4);
+                const uint64_t bytes = uint64_t(values) * typeSize(type);
+                if (bytes > 4 && bytes <= m_size)
+                    cost.valueBytes += bytes;
+                if (splitArrayTag(tag) && bytes <= m_size)
+                    cost.arrayItems += bytes / 2;
+                const bool subDirectory = pointerType(type) && values >= 1
+                    && std::find(layout.subDirectoryTags, layout.subDirectoryTags + layout.subDirectoryTagCount, tag)
+                        != layout.subDirectoryTags + layout.subDirectoryTagCount;
+                if (!subDirectory)
+                    continue;
+                // The library follows the first nine.
+                const uint32_t followed = std::min<uint32_t>(values, 9);
+                std::vector<uint8_t> offsets(4 * size_t(followed));
+                if (values == 1)
+                    std::copy(e + 8, e + 12, offsets.begin());
+                else if (!fits(layout.base + get32(e + 8), offsets.size())
+                         || !m_source.read(layout.base + get32(e + 8), offsets.data(), offsets.size()))
+                    continue;
+                for (uint32_t k = 0; k < followed; ++k)
+                    pending.push_back(layout.base + get32(offsets.data() + 4 * k));
             }
         }
         m_little = fileOrder;
-        return bytes;
+        return cost;
+    }
+
+    // Whether the maker note at offset stays within the bounds: the entries of all directories, values
+    // no larger than the maker note's own bytes, and arrays the library splits of no more numbers than
+    // any camera writes. Its cost is reckoned once, however many entries point at it.
+    bool makerNoteWithinBounds(uint64_t offset, uint64_t size, std::string* why)
+    {
+        auto known = m_makerNotes.find({offset, size});
+        if (known == m_makerNotes.end())
+            known = m_makerNotes.emplace(std::make_pair(offset, size), makerNoteCost(offset, size)).first;
+        const MakerNoteCost& cost = known->second;
+        if (cost.valueBytes > size) {
+            *why = "the maker note's entries hold more bytes than the maker note";
+            return false;
+        }
+        if (m_entries + cost.entries > kMaxExifEntries) {
+            *why = "the directories and the maker note's hold more than " + std::to_string(kMaxExifEntries)
+                + " entries";
+            return false;
+        }
+        if (m_makerNoteArrayItems + cost.arrayItems > kMaxMakerNoteArrayItems) {
+            *why = "the maker note's arrays hold more than " + std::to_string(kMaxMakerNoteArrayItems) + " numbers";
+            return false;
+        }
+        m_entries += cost.entries;
+        m_makerNoteArrayItems += cost.arrayItems;
+        return true;
     }
 
     // The second directory's thumbnail, which the library copies: its bytes count with the values'.
@@ -424,6 +541,8 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> m_ranges;  // offset, size
     size_t m_entries = 0;
     uint64_t m_valueBytes = 0;
+    uint64_t m_makerNoteArrayItems = 0;
+    std::map<std::pair<uint64_t, uint64_t>, MakerNoteCost> m_makerNotes;  // offset, size
     size_t m_cuts = 0;
     std::string m_firstReason;
     struct {
@@ -443,21 +562,36 @@ bool BoundedTiffMetadata(const ByteSource& source, BoundedTiffBytes* out, std::s
         *reason = "its directories cannot be read";
         return false;
     }
-    const auto ranges = walk.ranges();
-    const uint64_t size = ranges.empty() ? 0 : ranges.back().second;
+    if (!ReadRanges(source, walk.ranges(), out, reason))
+        return false;
+    walk.applyCuts(out->data.get(), out->size, &out->withheldXmp);
+    return true;
+}
+
+bool ReadRanges(const ByteSource& source, std::vector<std::pair<uint64_t, uint64_t>> ranges, BoundedTiffBytes* out,
+                std::string* reason)
+{
+    for (auto& r : ranges)
+        r.second += r.first;  // offset, end
+    std::sort(ranges.begin(), ranges.end());
+    const uint64_t size = ranges.empty() ? 0 : std::max_element(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->second;
     // calloc: the pages between the ranges are never touched and take no memory.
-    std::unique_ptr<uint8_t, FreeBytes> data(static_cast<uint8_t*>(std::calloc(size_t(size), 1)));
+    std::unique_ptr<uint8_t, FreeBytes> data(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size_t(size), 1), 1)));
     if (!data) {
         *reason = "there is not enough memory";
         return false;
     }
+    uint64_t done = 0;  // ranges overlap: each byte is read once
     for (const auto& r : ranges) {
-        if (!source.read(r.first, data.get() + r.first, size_t(r.second - r.first))) {
+        const uint64_t from = std::max(r.first, done);
+        if (from < r.second && !source.read(from, data.get() + from, size_t(r.second - from))) {
             *reason = "the file changed while it was read";
             return false;
         }
+        done = std::max(done, r.second);
     }
-    walk.applyCuts(data.get(), size_t(size), &out->withheldXmp);
     out->data = std::move(data);
     out->size = size_t(size);
     return true;
@@ -473,19 +607,31 @@ bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldX
     return true;
 }
 
-void BoundJpegExif(std::vector<uint8_t>* jpeg)
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
 {
     static const uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";  // with its zero
     std::vector<uint8_t>& j = *jpeg;
     size_t pos = 2;
     while (pos + 4 <= j.size() && j[pos] == 0xFF) {
         const size_t length = size_t(j[pos + 2]) << 8 | j[pos + 3];
         if (length < 2 || pos + 2 + length > j.size())
             return;
-        if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(&j[pos + 4], kExif, sizeof kExif) == 0) {
+        const uint8_t* body = &j[pos + 4];
+        if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(body, kExif, sizeof kExif) == 0) {
             // An XMP packet in a JPEG's EXIF is not the picture's own: the library leaves it as an entry.
             std::string withheld;
             BoundTiffMetadataInPlace(&j[pos + 4 + sizeof kExif], length - 2 - sizeof kExif, &withheld);
+        } else if (j[pos + 1] == 0xE1 && withheldXmp->empty() && length >= 2 + sizeof kXmp
+                   && std::memcmp(body, kXmp, sizeof kXmp) == 0) {
+            const std::string packet(reinterpret_cast<const char*>(body) + sizeof kXmp, length - 2 - sizeof kXmp);
+            std::string why;
+            if (!XmpWithinBounds(packet, &why)) {
+                Log("ImageLoad", kLogLevelWarning, "The XMP packet is withheld from parsing: %s", why.c_str());
+                *withheldXmp = packet;
+                j.erase(j.begin() + long(pos), j.begin() + long(pos + 2 + length));
+                continue;
+            }
         }
         pos += 2 + length;
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteSource.h"
@@ -19,14 +20,15 @@ namespace detail {
 
 // All entries of the directories walked together.
 constexpr size_t kMaxExifEntries = 4096;
-// Directories walked: the first ones, EXIF, GPS, interoperability and sub-images.
+// Directories walked: the first ones, EXIF, GPS, interoperability and sub-images; those of each maker note
+// (and of the DNG private data, which the library parses as one) apart. Their entries count together.
 constexpr size_t kMaxExifDirectories = 64;
+// Numbers of the maker-note arrays the metadata library splits into one entry each (a camera's settings):
+// a few hundred in any camera's, each costing some hundred bytes of memory.
+constexpr uint64_t kMaxMakerNoteArrayItems = 16384;
 // The values of all entries together hold no more bytes than the structure itself, nor than a JPEG's
 // metadata segments may (kMaxJpegMetadataBytes); the entries of a maker note no more than the maker note.
 // A colour profile alone is bounded as a JPEG's (kMaxIccProfileBytes), an XMP packet as any (XmpBounds.h).
-
-// RAW files of other structures than TIFF's are read whole for their metadata up to this size.
-constexpr uint64_t kMaxRawMetadataFileBytes = 64u << 20;
 
 struct FreeBytes {
     void operator()(uint8_t* p) const { std::free(p); }
@@ -37,7 +39,8 @@ struct FreeBytes {
 struct BoundedTiffBytes {
     std::unique_ptr<uint8_t, FreeBytes> data;
     size_t size = 0;
-    // An XMP packet (TIFF tag 700) past the XMP bounds: taken out of the directory, kept as it stands.
+    // An XMP packet (TIFF tag 700, or a JPEG's own) past the XMP bounds: taken out of the directory or the
+    // segments, kept as it stands.
     std::string withheldXmp;
 };
 
@@ -45,12 +48,18 @@ struct BoundedTiffBytes {
 // when the file cannot be read (changed or cut short meanwhile); reason then says why.
 bool BoundedTiffMetadata(const ByteSource& source, BoundedTiffBytes* out, std::string* reason);
 
+// The bytes of source at ranges (offset, size), zero elsewhere, as long as up to the end of the last one.
+// False, with reason set, when they cannot be read.
+bool ReadRanges(const ByteSource& source, std::vector<std::pair<uint64_t, uint64_t>> ranges, BoundedTiffBytes* out,
+                std::string* reason);
+
 // The same bounds on a TIFF structure already in memory (a JPEG's EXIF block): entries past them are
 // taken out in place. False when it cannot be walked; data is then unchanged.
 bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldXmp);
 
-// The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place.
-void BoundJpegExif(std::vector<uint8_t>* jpeg);
+// The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place; its XMP
+// packet, when past the XMP bounds, taken out into withheldXmp (which the caller keeps as it stands).
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp);
 
 } // namespace detail
 } // namespace Zyx

@@ -19,6 +19,7 @@
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
+#include "TiffDirectoryBounds.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -26,6 +27,7 @@
 #include "test_images.h"
 #include "tst_zyxframework.h"
 #include <zyxsamplegen/hostileMetadata.h>
+#include <zyxsamplegen/metadataSamples.h>
 
 using Zyx::Exif;
 
@@ -182,6 +184,212 @@ void TestZyxFramework::sharedExifEntriesAreBounded()
     expected->Release();
 }
 
+// Entries a load may hold at most: the directories' and the maker notes' entries, and one for each
+// number of the arrays the metadata library splits.
+constexpr size_t kMostExifEntries = Zyx::detail::kMaxExifEntries + Zyx::detail::kMaxMakerNoteArrayItems;
+
+void TestZyxFramework::makerNoteContentsAreBounded_data()
+{
+    QTest::addColumn<unsigned>("olympusEntries");
+    QTest::addColumn<unsigned>("canonArrayBytes");
+    QTest::addColumn<bool>("dngPrivateData");
+    QTest::addColumn<bool>("kept");
+    // 2 x 100 entries on the same 1 MiB after the maker note: 200 MiB of values, and as much saved.
+    QTest::newRow("Olympus sub-directories on shared bytes") << 100u << 0u << false << false;
+    // Half a million numbers, each an entry of its own.
+    QTest::newRow("Canon camera settings as large as the maker note") << 0u << 1000000u << false << false;
+    QTest::newRow("DNG private data of the same") << 0u << 1000000u << true << false;
+    QTest::newRow("Canon camera settings of 91 numbers") << 0u << 200u << false << true;
+}
+
+void TestZyxFramework::makerNoteContentsAreBounded()
+{
+    QFETCH(unsigned, olympusEntries);
+    QFETCH(unsigned, canonArrayBytes);
+    QFETCH(bool, dngPrivateData);
+    QFETCH(bool, kept);
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.olympusSubDirectoryEntries = olympusEntries;
+    layout.canonArrayBytes = canonArrayBytes;
+    layout.makerNoteAsDngPrivateData = dngPrivateData;
+    const std::vector<unsigned char> hostile = zyxsamplegen::tiffWithMetadata(layout);
+    const QString name = QStringLiteral("maker-note-%1-%2-%3").arg(olympusEntries).arg(canonArrayBytes).arg(dngPrivateData);
+    const std::string picture = path(name + ".tif").toStdString();
+    testimg::writeFile(picture, hostile);
+
+    LogLines log;
+    for (int kind : {InfoLoad, ExifLoad, FullLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY2(exif.count() <= long(kMostExifEntries), qPrintable(QStringLiteral("load %1: %2 entries")
+                                                                      .arg(kind).arg(exif.count())));
+        QVERIFY2(exifValueBytes(got.exif) <= hostile.size(),
+                 qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
+                                .arg(kind).arg(exifValueBytes(got.exif)).arg(hostile.size())));
+        QCOMPARE(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString(), zyxsamplegen::tiffMake(layout));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
+                 QString("2024:01:02 03:04:05"));
+        if (kept)
+            QVERIFY(exif.findKey(Exiv2::ExifKey("Exif.CanonCs.Macro")) != exif.end());
+        if (kind == FullLoad) {
+            // Saved, the file holds no copies of what the entries share.
+            const std::string saved = path(name + "-saved.tif").toStdString();
+            Zyx::ImageStatus status;
+            QVERIFY2(got.image->Save(saved, Zyx::kFileFormatTIFF, Zyx::Dictionary(), &status),
+                     status.GetMessage().c_str());
+            QFileInfo info(QString::fromStdString(saved));
+            QVERIFY2(uint64_t(info.size()) <= 2 * hostile.size() + 300000,
+                     qPrintable(QStringLiteral("saved %1 bytes from %2").arg(info.size()).arg(hostile.size())));
+            QFile::remove(info.filePath());
+        }
+        if (got.image)
+            got.image->Release();
+    }
+    QCOMPARE(log.holds("metadata entries are left out"), !kept);
+}
+
+namespace {
+
+// The bytes of a file in memory, counting what is read of them.
+class CountingSource : public Zyx::detail::ByteSource {
+public:
+    explicit CountingSource(const std::vector<unsigned char>& bytes) : m_inner(bytes.data(), bytes.size()) {}
+    uint64_t size() const override { return m_inner.size(); }
+    bool read(uint64_t offset, void* buffer, size_t n) const override
+    {
+        m_read += n;
+        return m_inner.read(offset, buffer, n);
+    }
+    uint64_t bytesRead() const { return m_read; }
+
+private:
+    Zyx::detail::MemorySource m_inner;
+    mutable uint64_t m_read = 0;
+};
+
+uint32_t little32(const std::vector<unsigned char>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+} // namespace
+
+void TestZyxFramework::makerNoteClaimedByManyEntriesIsReadOnce()
+{
+    // A maker note of 200 entries on all of its 64 KB, which is cut for them, and 200 EXIF entries more
+    // that each claim it too.
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.makerNoteSharedEntries = 200;
+    layout.sharedEntries = 200;
+    std::vector<unsigned char> tiff = zyxsamplegen::tiffWithMetadata(layout);
+    size_t exifAt = 0;
+    for (size_t i = 0, n = size_t(tiff[8] | tiff[9] << 8); i < n; ++i)
+        if ((tiff[10 + 12 * i] | tiff[11 + 12 * i] << 8) == 0x8769)
+            exifAt = little32(tiff, 10 + 12 * i + 8);
+    QVERIFY(exifAt > 0);
+    const size_t entries = size_t(tiff[exifAt] | tiff[exifAt + 1] << 8);
+    const size_t makerNote = exifAt + 2 + 12 * 1;  // after the date
+    QCOMPARE(int(tiff[makerNote] | tiff[makerNote + 1] << 8), 0x927C);
+    for (size_t i = 2; i < entries; ++i)
+        std::copy(tiff.begin() + long(makerNote), tiff.begin() + long(makerNote + 12),
+                  tiff.begin() + long(exifAt + 2 + 12 * i));
+
+    LogLines log;
+    const CountingSource source(tiff);
+    Zyx::detail::BoundedTiffBytes bytes;
+    std::string reason;
+    QVERIFY2(Zyx::detail::BoundedTiffMetadata(source, &bytes, &reason), reason.c_str());
+    QVERIFY2(source.bytesRead() <= 2 * tiff.size(), qPrintable(QStringLiteral("%1 bytes read of a %2-byte file")
+                                                                   .arg(source.bytesRead()).arg(tiff.size())));
+    QVERIFY(log.holds("the maker note's entries hold more bytes than the maker note"));
+}
+
+void TestZyxFramework::rawContainersAreBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("hostile");
+    for (const char* kind : {"MRW", "RAF", "CRW"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, honest").arg(kind))) << QString(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, entries on shared bytes").arg(kind))) << QString(kind) << true;
+    }
+}
+
+void TestZyxFramework::rawContainersAreBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, hostile);
+    std::vector<unsigned char> file;
+    if (kind == "MRW") {
+        // 64 entries on the 1 MB strip of its TIFF block.
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.width = layout.height = 600;
+        layout.sharedEntries = hostile ? 64 : 0;
+        file = zyxsamplegen::minoltaRawWithTiff(zyxsamplegen::tiffWithMetadata(layout));
+    } else if (kind == "RAF") {
+        // 200 entries on 60 KB of its JPEG's EXIF segment.
+        const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(300, 200, CV_8U), ".jpg");
+        file = zyxsamplegen::fujifilmRawWithJpeg(zyxsamplegen::jpegWithSharedExifEntries(plain, hostile ? 200 : 0));
+    } else {
+        // 16 camera-settings records on the same 60,000 bytes: half a million numbers.
+        file = zyxsamplegen::canonCrw(hostile ? 16 : 0);
+    }
+    // Told by their content whatever their name.
+    const std::string picture = path(QStringLiteral("container-%1-%2.jpg").arg(kind).arg(hostile)).toStdString();
+    testimg::writeFile(picture, file);
+
+    LogLines log;
+    for (int loadKind : {InfoLoad, ExifLoad}) {
+        Loaded got;
+        load(picture, loadKind, &got);
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY2(exif.count() <= long(kMostExifEntries), qPrintable(QStringLiteral("load %1: %2 entries")
+                                                                      .arg(loadKind).arg(exif.count())));
+        QVERIFY2(exifValueBytes(got.exif) <= file.size(),
+                 qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
+                                .arg(loadKind).arg(exifValueBytes(got.exif)).arg(file.size())));
+        if (kind != "CRW" || !hostile) {
+            QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+            QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()),
+                     QString(kind == "CRW" ? "Canon" : "Zyx"));
+        }
+        if (got.image)
+            got.image->Release();
+    }
+    if (hostile)
+        QVERIFY(log.holds(kind == "CRW" ? "The metadata is not read" : "metadata entries are left out"));
+}
+
+void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QByteArray>("header");
+    for (const zyxsamplegen::MakerNoteHeader& h : zyxsamplegen::makerNoteHeaders())
+        QTest::newRow(h.name) << QString::fromStdString(h.make) << QByteArray(h.header.data(), int(h.header.size()));
+}
+
+void TestZyxFramework::makerNoteHeadersAreReadWithinTheirBytes()
+{
+    QFETCH(QString, make);
+    QFETCH(QByteArray, header);
+    const std::vector<unsigned char> plain = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    const std::string picture = path(QStringLiteral("maker-note-header-%1.jpg").arg(QTest::currentDataTag())).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithMakerNote(plain, make.toStdString(), header.toStdString()));
+    LogLines log;
+    for (int kind : {InfoLoad, FullLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY(exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote")) != exif.end());
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), make);
+        if (got.image)
+            got.image->Release();
+    }
+    QVERIFY(!log.holds("left out"));
+}
+
 void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed_data()
 {
     QTest::addColumn<int>("ownProperties");   // in the TIFF's own packet (tag 700)
@@ -240,10 +448,107 @@ void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed()
     }
 }
 
+void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
+{
+    // An honest packet of 2,000 document ancestors (120 KB), as image editors leave it.
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::xmpWithDocumentAncestors(2000);
+    QVERIFY(layout.xmp.size() > 100000);
+    const std::string picture = path("ancestors.tif").toStdString();
+    const std::string saved = path("ancestors.jpg").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    LogLines log;
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(picture, -1, metadataOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    QVERIFY2(savedOk, status.GetMessage().c_str());
+    QVERIFY(log.holds("XMP property Xmp.photoshop.DocumentAncestors"));
+
+    Exif back;
+    QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
+    const Exiv2::XmpData& xmp = back.GetImpl().xmp;
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.dc.title")) != xmp.end());
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors")) == xmp.end());
+    QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+}
+
+void TestZyxFramework::jpegXmpBeyondItsBoundsIsNotParsed()
+{
+    // 4,100 attributes (45 KB) in the JPEG's own XMP segment.
+    std::string packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                         "<rdf:Description rdf:about=\"\" xmlns:my=\"http://example.com/zyx/my/\"";
+    for (int i = 0; i < 4100; ++i)
+        packet += " my:a" + std::to_string(i) + "=\"v\"";
+    packet += "/></rdf:RDF></x:xmpmeta>";
+    std::vector<unsigned char> jpeg = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
+    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0};
+    segment.insert(segment.end(), kXmp, kXmp + sizeof kXmp);
+    segment.insert(segment.end(), packet.begin(), packet.end());
+    segment[2] = static_cast<unsigned char>((segment.size() - 2) >> 8);
+    segment[3] = static_cast<unsigned char>(segment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    const std::string picture = path("jpeg-xmp-4100.jpg").toStdString();
+    testimg::writeFile(picture, jpeg);
+
+    LogLines log;
+    for (int kind : {InfoLoad, FullLoad, ExifLoad}) {
+        Loaded got;
+        load(picture, kind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        QVERIFY(got.exif.GetImpl().xmp.empty());
+        // Kept as it stands, to be written back.
+        QVERIFY(got.exif.GetXMPPacket() == packet);
+        if (got.image)
+            got.image->Release();
+    }
+    QVERIFY(log.holds("XMP packet is withheld from parsing"));
+}
+
+void TestZyxFramework::cutDirectoryChainIsLogged()
+{
+    // The first directory's next one is itself.
+    std::vector<unsigned char> tiff = zyxsamplegen::tiffWithMetadata(zyxsamplegen::TiffMetadataLayout());
+    const size_t count = size_t(tiff[8] | tiff[9] << 8);
+    tiff[8 + 2 + 12 * count] = 8;
+    const std::string picture = path("chain-loop.tif").toStdString();
+    testimg::writeFile(picture, tiff);
+    LogLines log;
+    Loaded got;
+    load(picture, ExifLoad, &got);
+    QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+    QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+    QVERIFY(log.holds("metadata entries are left out; the first because the chain of directories"));
+}
+
+// The photograph's own packet cannot be parsed and is written back as it stands: the side file's
+// properties are read, and the log says that a save does not write them.
+void TestZyxFramework::sideFileBesideUnparsedXmpIsLogged()
+{
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::duplicatedPropertyXmp(false);
+    const std::string picture = path("unparsed-own.tif").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    const std::string side = zyxsamplegen::xmpWithProperties(1);
+    testimg::writeFile(path("unparsed-own.xmp").toStdString(), std::vector<unsigned char>(side.begin(), side.end()));
+    LogLines log;
+    Loaded got;
+    load(picture, ExifLoad, &got);
+    QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+    QVERIFY(got.exif.GetXMPPacket() == layout.xmp);
+    const Exiv2::XmpData& xmp = got.exif.GetImpl().xmp;
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    QVERIFY(log.holds("a save does not write them"));
+}
+
 namespace {
 
 std::string g_cutPath;
 std::atomic<int> g_cuts{0};
+std::atomic<bool> g_cutDone{false};  // asserted on the test's thread: QtTest's checks are not for callbacks
 
 // Cuts the file to half its length as soon as the metadata library warns about the first entry.
 void cutWhileRead(const std::string& line)
@@ -251,8 +556,7 @@ void cutWhileRead(const std::string& line)
     if (line.find("unknown Exif (TIFF) type") == std::string::npos || g_cuts++ > 0)
         return;
     struct stat st;
-    if (stat(g_cutPath.c_str(), &st) == 0)
-        QVERIFY(truncate(g_cutPath.c_str(), st.st_size / 2) == 0);
+    g_cutDone = stat(g_cutPath.c_str(), &st) == 0 && truncate(g_cutPath.c_str(), st.st_size / 2) == 0;
 }
 
 } // namespace
@@ -274,12 +578,14 @@ void TestZyxFramework::tiffCutShortWhileItsMetadataIsRead()
     g_cutPath = path(QStringLiteral("cut-short-%1.tif").arg(kind)).toStdString();
     testimg::writeFile(g_cutPath, zyxsamplegen::tiffWithMetadata(layout));
     g_cuts = 0;
+    g_cutDone = false;
     Loaded got;
     {
         LogLines log(cutWhileRead);
         load(g_cutPath, kind, &got);  // a process that maps the file dies here
     }
     QCOMPARE(int(g_cuts), 1);
+    QVERIFY(g_cutDone);
     if (kind == FullLoad) {
         // The pixels are gone: refused with the reason.
         QVERIFY(!got.image);
@@ -298,13 +604,13 @@ namespace {
 std::string g_swapPath;  // replaced by a pipe once the load has opened and checked the picture
 std::string g_pipePath;
 std::atomic<bool> g_swapped{false};
+std::atomic<bool> g_swapDone{false};  // asserted on the test's thread: the swap runs on the loading one
 
 void swapForPipe(const std::string&)
 {
     if (g_swapped.exchange(true))
         return;
-    QVERIFY(mkfifo(g_pipePath.c_str(), 0600) == 0);
-    QVERIFY(std::rename(g_pipePath.c_str(), g_swapPath.c_str()) == 0);
+    g_swapDone = mkfifo(g_pipePath.c_str(), 0600) == 0 && std::rename(g_pipePath.c_str(), g_swapPath.c_str()) == 0;
 }
 
 } // namespace
@@ -333,6 +639,7 @@ void TestZyxFramework::fileSwappedForAPipeIsNotWaitedFor()
     g_swapPath = sideFile ? side : picture;
     g_pipePath = path(name + ".fifo").toStdString();
     g_swapped = false;
+    g_swapDone = false;
 
     LogLines log;
     Zyx::detail::SetFileOpenedHookForTests(swapForPipe);
@@ -350,6 +657,7 @@ void TestZyxFramework::fileSwappedForAPipeIsNotWaitedFor()
     Zyx::detail::SetFileOpenedHookForTests(nullptr);
     QVERIFY2(ended, "the load waited on the pipe");
     QVERIFY(g_swapped);
+    QVERIFY(g_swapDone);
     if (kind == FullLoad) {
         // The pixels are read after the swap: they come or a reason does.
         QVERIFY(got.image || (got.status.GetCode() != 0 && !got.status.GetMessage().empty()));

@@ -181,6 +181,50 @@ void TestZyxFramework::unparsedMetadataSurvivesSave()
     QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
 }
 
+// A saved JPEG keeps every comment of the JPEG it came from, in their order, and its JFIF density.
+void TestZyxFramework::jpegCommentsAndDensitySurviveSave()
+{
+    std::vector<unsigned char> jpeg = testimg::encode(testimg::rgbPattern(160, 120, CV_8U), ".jpg");
+    QVERIFY(jpeg.size() > 20 && jpeg[3] == 0xE0 && std::memcmp(&jpeg[6], "JFIF", 4) == 0);
+    jpeg[13] = 1;  // dots per inch: 350 x 350
+    jpeg[14] = 350 >> 8;
+    jpeg[15] = 350 & 0xFF;
+    jpeg[16] = 350 >> 8;
+    jpeg[17] = 350 & 0xFF;
+    const std::vector<std::string> comments = {"Author: A. Photographer", "Licence: CC BY 4.0", "Scanned 2024"};
+    size_t at = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
+    for (const std::string& comment : comments) {
+        std::vector<unsigned char> segment = {0xFF, 0xFE, 0, static_cast<unsigned char>(comment.size() + 2)};
+        segment.insert(segment.end(), comment.begin(), comment.end());
+        jpeg.insert(jpeg.begin() + long(at), segment.begin(), segment.end());
+        at += segment.size();
+    }
+    const std::string source = path("comments.jpg").toStdString();
+    const std::string saved = path("comments-saved.jpg").toStdString();
+    testimg::writeFile(source, jpeg);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    QVERIFY2(savedOk, status.GetMessage().c_str());
+
+    const Zyx::detail::FileSource file(saved);
+    std::vector<uint8_t> segments;
+    QVERIFY(Zyx::detail::BoundedJpegMetadata(file, &segments));
+    std::vector<std::string> got;
+    Zyx::detail::JfifDensity density;
+    Zyx::detail::ReadJpegCommentsAndDensity(segments, &got, &density);
+    if (!got.empty() && !got.front().empty() && got.front().back() == '\0')
+        got.front().pop_back();  // the metadata library ends the comment it writes with a zero
+    QCOMPARE(got, comments);
+    QVERIFY(density.present);
+    QCOMPARE(int(density.units), 1);
+    QCOMPARE(int(density.x), 350);
+    QCOMPARE(int(density.y), 350);
+}
+
 // A colour profile larger than any real one is taken as damaged: the picture opens without it, while a
 // real profile in several chunks is kept.
 void TestZyxFramework::oversizedProfileIsLeftOut_data()

@@ -79,6 +79,18 @@ private slots:
     // metadata_bounds_test.cpp
     void sharedExifEntriesAreBounded_data();
     void sharedExifEntriesAreBounded();
+    void makerNoteContentsAreBounded_data();
+    void makerNoteContentsAreBounded();
+    void makerNoteClaimedByManyEntriesIsReadOnce();
+    void rawContainersAreBounded_data();
+    void rawContainersAreBounded();
+    void makerNoteHeadersAreReadWithinTheirBytes_data();
+    void makerNoteHeadersAreReadWithinTheirBytes();
+    void xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts();
+    void jpegXmpBeyondItsBoundsIsNotParsed();
+    void cutDirectoryChainIsLogged();
+    void sideFileBesideUnparsedXmpIsLogged();
+    void jpegCommentsAndDensitySurviveSave();
     void xmpBeyondItsBoundsIsNotParsed_data();
     void xmpBeyondItsBoundsIsNotParsed();
     void tiffCutShortWhileItsMetadataIsRead_data();

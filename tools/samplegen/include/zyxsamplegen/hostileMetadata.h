@@ -18,6 +18,16 @@ struct TiffMetadataLayout {
     // A maker note of 64 KB whose entries (UNDEFINED) each point at the whole maker note; the camera is
     // then a Canon, whose maker notes metadata readers parse.
     unsigned makerNoteSharedEntries = 0;
+    // An Olympus maker note (its header "OLYMPUS\0II") whose two sub-directories (equipment 0x2010,
+    // camera settings 0x2020) hold this many entries each (UNDEFINED), all pointing at the same 1 MiB at
+    // the maker note's end; the camera is then an Olympus.
+    unsigned olympusSubDirectoryEntries = 0;
+    // A Canon maker note of this many bytes holding one entry: its camera settings (0x0001) as one SHORT
+    // array as large as the maker note.
+    unsigned canonArrayBytes = 0;
+    // The maker note above (either kind) is the DNG private data (tag 0xC634 of the first directory)
+    // instead of the EXIF directory's maker note.
+    bool makerNoteAsDngPrivateData = false;
     // An XMP packet in the first directory (tag 700); empty: none.
     std::string xmp;
     // The first directory starts with an entry of a type no TIFF reader knows, and names a description
@@ -26,9 +36,36 @@ struct TiffMetadataLayout {
     bool unknownTypeThenDescriptionAtEnd = false;
 };
 
-// An uncompressed RGB TIFF in one strip, made by "Zyx" (Make; "Canon" with a maker note), taken at 2024:01:02 03:04:05 (the EXIF
+// An uncompressed RGB TIFF in one strip, made by tiffMake(layout), taken at 2024:01:02 03:04:05 (the EXIF
 // directory's DateTimeOriginal), with the metadata of layout.
 std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout);
+
+// "Zyx"; "Canon" or "OLYMPUS IMAGING CORP." with a maker note of theirs.
+std::string tiffMake(const TiffMetadataLayout& layout);
+
+// RAW containers whose metadata is a TIFF structure or a JPEG inside them: a Minolta file whose TIFF
+// block is tiff, a Fujifilm file whose JPEG is jpeg (each with some bytes of raw data after it), a Canon
+// CRW made by "Canon" with a camera-settings record of 64 numbers, and sharedRecords camera-settings
+// records more that all point at the same 60,000 bytes.
+std::vector<unsigned char> minoltaRawWithTiff(const std::vector<unsigned char>& tiff);
+std::vector<unsigned char> fujifilmRawWithJpeg(const std::vector<unsigned char>& jpeg);
+std::vector<unsigned char> canonCrw(unsigned sharedRecords);
+
+// What cameras of each make write before their maker note's directory (the makers whose maker notes
+// metadata readers tell by such a header, and Canon's, which has none).
+struct MakerNoteHeader {
+    const char* name;
+    std::string make;
+    std::string header;
+};
+std::vector<MakerNoteHeader> makerNoteHeaders();
+
+// jpeg with an EXIF segment made by make whose maker note is header (what a camera of that make writes
+// before its directory: its name, byte order, offsets) and a little-endian directory after it, shaped as
+// that make's: three numbers, and after an Olympus header ("OLYMPUS", "OM SYSTEM") the equipment
+// sub-directory (0x2010), after none (Canon's) the camera settings as an array of 49 numbers (0x0001).
+std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, const std::string& make,
+                                             const std::string& header);
 
 // jpeg with an EXIF segment of 64 KB: Make "Zyx", DateTimeOriginal as above and sharedEntries EXIF entries
 // (UNDEFINED) that each point at the segment's last 60,000 bytes.
@@ -36,5 +73,9 @@ std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> 
 
 // An XMP packet with xmp:Rating 3 and count further properties my:p0 ... in one description.
 std::string xmpWithProperties(unsigned count);
+
+// An honest XMP packet as image editors leave it: xmp:Rating 3, a title, and photoshop:DocumentAncestors
+// of that many document identifiers (60 bytes each as written).
+std::string xmpWithDocumentAncestors(unsigned count);
 
 } // namespace zyxsamplegen
