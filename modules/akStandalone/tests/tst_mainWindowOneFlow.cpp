@@ -486,7 +486,6 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
         QVERIFY2(mainWindow()->isPictureChanged(), "the recall did not run on the file's picture");
-        answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
         QVERIFY(discardPicture(answers));
     }
 
@@ -672,6 +671,53 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(waitUntil([&] { return form.toolBar->isEnabled() && form.menuBar->isEnabled(); }));
         QCOMPARE(mainWindow()->openedFilePath(), m_photo);
+    }
+
+    // A picture's full decode fails while the open of another file is held in its read: the failure's
+    // message and close do not come inside that open; the other file opens, and the failure of a
+    // picture that has gone is not told.
+    void aFailedFullDecodeDuringAnOpenWaitsForIt()
+    {
+        const QString failing = folderFor(QStringLiteral("failing-during-open")) + QStringLiteral("/failing.jpg");
+        QVERIFY(writeProgressiveWithRepeatedScans(m_progressive, failing));
+        auto* full = dynamic_cast<CProcessEngine*>(engine());
+        QVERIFY(full);
+        full->holdFullImage(true);
+        auto release = qScopeGuard([full] { full->holdFullImage(false); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(failing, answers));
+        QVERIFY(waitUntil([&] { return full->openStage() == COpenStage::FullArrived; }));
+        QFile hold(m_hold);
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QStringList duringTheRead;
+        bool failedDuringTheRead = false;
+        std::function<void()> failDuringTheRead = [&] {
+            if (!answers.done() || !mainWindow()->isInFlow() || QApplication::activeModalWidget()) {
+                QTimer::singleShot(10, mainWindow(), failDuringTheRead);
+                return;
+            }
+            note(QStringLiteral("the full pixels fail during the read"));
+            release.dismiss();
+            full->holdFullImage(false);
+            // The engine puts the full pixels in place, or finds they failed, once no task of its runs.
+            failedDuringTheRead = QTest::qWaitFor([&] { return full->openStage() == COpenStage::Failed; }, 20000)
+                && QFile::exists(m_hold);
+            // What the window shows before the read goes on.
+            QCoreApplication::processEvents();
+            duringTheRead = answers.texts();
+            QFile::remove(m_hold);
+        };
+        answers.plan(CDialogAnswerer::typePath(m_photo));
+        QTimer::singleShot(0, mainWindow(), failDuringTheRead);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
+        QFile::remove(m_hold);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(failedDuringTheRead);
+        QVERIFY2(duringTheRead.isEmpty(), qPrintable(duringTheRead.join(QLatin1String(", "))));
+        QCOMPARE(mainWindow()->openedFilePath(), m_photo);
+        QVERIFY(engine()->isPictureLoaded());
+        QCOMPARE(answers.texts(), QStringList());
     }
 
     // Save As pressed right after a picture whose full decode then fails: the Save As dialog comes alone,
