@@ -152,6 +152,17 @@ class TestMainWindowOneFlow : public CDocumentWindowCase
 
     QString m_hold;
 
+    // Writes a progressive file whose full decode fails and has the engine hold full pixels back until
+    // the case lets them come (holdFullImage(false)); null when it could not.
+    CProcessEngine* holdFullPixelsOfAFailingFile(const QString& failing)
+    {
+        auto* full = dynamic_cast<CProcessEngine*>(engine());
+        if (!full || !writeProgressiveWithRepeatedScans(m_progressive, failing))
+            return nullptr;
+        full->holdFullImage(true);
+        return full;
+    }
+
     // The crop tool chosen on its palette and one of its handles dragged with the mouse, not applied.
     bool dragCropHandleWithoutApplying()
     {
@@ -679,10 +690,8 @@ private slots:
     void aFailedFullDecodeDuringAnOpenWaitsForIt()
     {
         const QString failing = folderFor(QStringLiteral("failing-during-open")) + QStringLiteral("/failing.jpg");
-        QVERIFY(writeProgressiveWithRepeatedScans(m_progressive, failing));
-        auto* full = dynamic_cast<CProcessEngine*>(engine());
+        CProcessEngine* full = holdFullPixelsOfAFailingFile(failing);
         QVERIFY(full);
-        full->holdFullImage(true);
         auto release = qScopeGuard([full] { full->holdFullImage(false); });
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(failing, answers));
@@ -725,10 +734,8 @@ private slots:
     void aFailedFullDecodeWaitsForThePromisedSaveAs()
     {
         const QString failing = folderFor(QStringLiteral("failing-decode")) + QStringLiteral("/failing.jpg");
-        QVERIFY(writeProgressiveWithRepeatedScans(m_progressive, failing));
-        auto* full = dynamic_cast<CProcessEngine*>(engine());
+        CProcessEngine* full = holdFullPixelsOfAFailingFile(failing);
         QVERIFY(full);
-        full->holdFullImage(true);
         auto release = qScopeGuard([full] { full->holdFullImage(false); });
         QStringList shown;
         QStringList together;
