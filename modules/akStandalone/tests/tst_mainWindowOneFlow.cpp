@@ -533,12 +533,15 @@ private slots:
             handOver();
             QVERIFY(clickMenuEntry(menu, form.action_Exit));
         } else if (how == QLatin1String("button")) {
+            mainWindow()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
             QWidget* viewport = form.graphicsViewSingle->viewport();
             const QPoint at = viewport->rect().center();
             QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
             handOver();
             QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-            QVERIFY(pressOnWindow(Qt::Key_Q, Qt::ControlModifier));
+            // Ctrl+Q at once after the release, before the window has looked at what waits.
+            QTest::keyClick(mainWindow(), Qt::Key_Q, Qt::ControlModifier);
         } else {
             QVERIFY(withAboutOpen([&] {
                 handOver();
@@ -710,7 +713,7 @@ private slots:
             release.dismiss();
             full->holdFullImage(false);
             // The engine puts the full pixels in place, or finds they failed, once no task of its runs.
-            failedDuringTheRead = QTest::qWaitFor([&] { return full->openStage() == COpenStage::Failed; }, 20000)
+            failedDuringTheRead = QTest::qWaitFor([&] { return full->openStage() != COpenStage::FullArrived; }, 20000)
                 && QFile::exists(m_hold);
             // What the window shows before the read goes on.
             QCoreApplication::processEvents();
@@ -745,18 +748,25 @@ private slots:
                 : qobject_cast<QFileDialog*>(dialog)  ? QStringLiteral("file dialog")
                                                       : QString::fromLatin1(dialog->metaObject()->className());
         };
+        const auto noteOthers = [&](QWidget* dialog, const QString& what) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget != dialog && widget->isVisible() && qobject_cast<QDialog*>(widget))
+                    together << what + QStringLiteral(" with a ") + kind(widget);
+            }
+        };
         CDialogAnswerer answers([&](QWidget* dialog) {
             if (dialog != last) {
                 last = dialog;
                 shown << kind(dialog);
-                for (QWidget* widget : QApplication::topLevelWidgets()) {
-                    if (widget != dialog && widget->isVisible() && qobject_cast<QDialog*>(widget))
-                        together << kind(dialog) + QStringLiteral(" over a ") + kind(widget);
-                }
+                noteOthers(dialog, kind(dialog) + QStringLiteral(" shown"));
             }
             // The message is read slowly, as a user reads it: until the Save As dialog is no longer due.
-            if (qobject_cast<QMessageBox*>(dialog))
-                return !mainWindow()->isFlowPromised() && CDialogAnswerer::click(QMessageBox::Ok)(dialog);
+            if (qobject_cast<QMessageBox*>(dialog)) {
+                if (mainWindow()->isFlowPromised())
+                    return false;
+                noteOthers(dialog, QStringLiteral("message answered"));
+                return CDialogAnswerer::click(QMessageBox::Ok)(dialog);
+            }
             return CDialogAnswerer::cancelFiles()(dialog);
         });
         QVERIFY(openThroughTheWindow(failing, answers));
