@@ -34,7 +34,8 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     ZYX_TRACE();
     m_saveAsTimer.setSingleShot(true);
     m_saveAsTimer.setInterval(700);
-    connect(&m_saveAsTimer, &QTimer::timeout, this, [this] { m_flowGate->runPromised([this] { saveOpenedFileAs(); }); });
+    connect(&m_saveAsTimer, &QTimer::timeout, this,
+            [this] { m_flowGate->runPromised([this] { saveOpenedFileAs(); }); });
     m_controlsTimer.setInterval(500);
     m_controlsTimer.setSingleShot(true);
     connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);

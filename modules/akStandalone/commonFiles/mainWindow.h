@@ -198,7 +198,9 @@ private:
     // Whether the picture differs from the file as last opened or saved: the engine finds its corrections
     // changed and the undo history stands elsewhere than at the step of that open or save.
     bool isPictureChangedSinceSave() const;
-    // The flows of the engine's failures (see onFullImageLoadFailed, onImageProcessingError).
+    // The flows of the engine's failures (see onFullImageLoadFailed, onImageProcessingError), run through
+    // the flow gate while the picture shown now is still shown.
+    void runForThisPicture(void (CMainWindow::*flow)());
     void closePictureThatFailedToLoad();
     void tellProcessingError();
 

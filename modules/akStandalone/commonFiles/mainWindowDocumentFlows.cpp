@@ -399,22 +399,23 @@ void CMainWindow::onFinishImageProcessing()
     }
 }
 
-void CMainWindow::onFullImageLoadFailed()
+void CMainWindow::runForThisPicture(void (CMainWindow::*flow)())
 {
     const int picture = m_pictureNumber;
-    runCommand([this, picture] {
+    runCommand([this, picture, flow] {
         if (picture == m_pictureNumber)
-            closePictureThatFailedToLoad();
+            (this->*flow)();
     });
+}
+
+void CMainWindow::onFullImageLoadFailed()
+{
+    runForThisPicture(&CMainWindow::closePictureThatFailedToLoad);
 }
 
 void CMainWindow::onImageProcessingError(int)
 {
-    const int picture = m_pictureNumber;
-    runCommand([this, picture] {
-        if (picture == m_pictureNumber)
-            tellProcessingError();
-    });
+    runForThisPicture(&CMainWindow::tellProcessingError);
 }
 
 void CMainWindow::closePictureThatFailedToLoad()
