@@ -61,6 +61,12 @@ void CBaseApplication::resumeHandOvers()
         m_runningInstance->resumeTaking();
 }
 
+void CBaseApplication::collectHandOvers()
+{
+    if (m_runningInstance)
+        m_runningInstance->collectFiles();
+}
+
 void CBaseApplication::stopHandOvers()
 {
     if (m_runningInstance)

@@ -85,6 +85,8 @@ public:
     // a window that closes takes none (their own starts open them), one that stays takes them.
     void holdHandOversForClose();
     void resumeHandOvers();
+    // The files taken and not handed to the window yet go to it now.
+    void collectHandOvers();
     // The window closes: no file is taken any more.
     void stopHandOvers();
     QTime startTime() const { return m_startTime; }

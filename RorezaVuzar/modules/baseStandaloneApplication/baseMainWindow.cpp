@@ -34,10 +34,8 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     ZYX_TRACE();
     m_saveAsTimer.setSingleShot(true);
     m_saveAsTimer.setInterval(700);
-    connect(&m_saveAsTimer, &QTimer::timeout, this, [this] {
-        m_flowGate->setFlowPromised(false);
-        saveOpenedFileAs();
-    });
+    connect(&m_saveAsTimer, &QTimer::timeout, this,
+            [this] { m_flowGate->runPromised([this] { saveOpenedFileAs(); }); });
     m_controlsTimer.setInterval(500);
     m_controlsTimer.setSingleShot(true);
     connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
@@ -308,8 +306,18 @@ void CBaseMainWindow::closeEvent(QCloseEvent* event)
     // While the close is asked about, this window may be about to go: files other programs hand over
     // meanwhile wait for the answer. A window that stays takes them; one that closes does not, and their
     // own starts open them.
-    if (m_application)
+    if (m_application) {
         m_application->holdHandOversForClose();
+        m_application->collectHandOvers();
+    }
+    // Files taken before the close began open first, in the order they came; the close follows them.
+    if (m_flowGate->hasHandedOverFiles()) {
+        if (m_application)
+            m_application->resumeHandOvers();
+        event->ignore();
+        m_flowGate->run([this] { close(); });
+        return;
+    }
     if (saveImageBeforeClosing() == QMessageBox::Cancel) {
         if (m_application)
             m_application->resumeHandOvers();

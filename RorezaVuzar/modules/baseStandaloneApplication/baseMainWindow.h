@@ -65,6 +65,11 @@ public:
     void mainLoopStarts();
     // Whether a flow is under way: the window's one rule for it is its flow gate (windowFlowGate.h).
     bool isInFlow() const { return m_flowGate->isFlowUnderWay(); }
+    // Whether a command has promised a flow that has not started yet (the Save As dialog that comes
+    // after its command).
+    bool isFlowPromised() const { return m_flowGate->isFlowPromised(); }
+    // Whether commands or files handed over wait for the window to be idle.
+    bool hasCommandsWaiting() const { return m_flowGate->hasCommandsWaiting(); }
     // Every command that starts a flow comes through here: it runs now when the window is idle, else
     // once it is, in the order the commands came.
     void runCommand(const std::function<void()>& command) { m_flowGate->run(command); }

@@ -76,9 +76,9 @@ void CBaseMainWindow::saveOpenedFileAsSlot()
     // The dialog opens 700 ms after the command, once the menu has closed. The flow is under way from the
     // command on: a second Save As is the same one, and an Open or a file handed over meanwhile would
     // change the picture the dialog is for.
-    if (m_saveAsTimer.isActive())
+    if (m_flowGate->isFlowPromised())
         return;
-    m_flowGate->setFlowPromised(true);
+    m_flowGate->promiseFlow();
     m_saveAsTimer.start();
 }
 

@@ -65,10 +65,11 @@ public:
     // CHandOverReceiver::holdAnswers); resumed when the window stays.
     void holdAnswers();
     void resumeTaking();
+    // The files taken meanwhile go to the window now (once the start has ended).
+    void collectFiles();
 
 private:
     explicit CRunningInstance(CBaseApplication* application);
-    void collectFiles();
 
     CBaseApplication* m_application;
     QThread m_thread;

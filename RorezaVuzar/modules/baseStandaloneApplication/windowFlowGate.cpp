@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
@@ -54,6 +55,25 @@ CWindowFlowGate::Flow::~Flow()
     --m_gate->m_flows;
 }
 
+CWindowFlowGate::UsableLoop::UsableLoop(CWindowFlowGate* gate)
+    : m_gate(gate)
+    , m_idleLoopLevel(gate->m_idleLoopLevel)
+{
+    // Only a loop started while the window was at its idle level keeps it usable: one started inside a
+    // flow's wait is part of that flow.
+    const int level = QThread::currentThread()->loopLevel();
+    if (level <= m_gate->m_idleLoopLevel)
+        m_gate->m_idleLoopLevel = level + 1;
+}
+
+CWindowFlowGate::UsableLoop::~UsableLoop()
+{
+    m_gate->m_idleLoopLevel = m_idleLoopLevel;
+    // What waited for the loop to end runs now.
+    if (!m_gate->m_queue.isEmpty())
+        m_gate->m_timer.start(0);
+}
+
 CWindowFlowGate::CWindowFlowGate(QWidget* window)
     : QObject(window)
     , m_window(window)
@@ -82,9 +102,10 @@ bool CWindowFlowGate::isIdle() const
 
 void CWindowFlowGate::run(const std::function<void()>& command)
 {
-    // A command that finds the window idle runs at once, also ahead of files handed over meanwhile: the
-    // user's command is what those files waited for (a menu the user chose it from, say).
-    if (isIdle()) {
+    // A command that finds the window idle runs at once unless others wait: files handed over while a
+    // menu was open or a button held came before the command chosen from that menu or given after the
+    // release, and a close among those commands would otherwise let go of files already taken.
+    if (m_queue.isEmpty() && isIdle()) {
         command();
         return;
     }
@@ -92,10 +113,31 @@ void CWindowFlowGate::run(const std::function<void()>& command)
     m_timer.start(0);
 }
 
+void CWindowFlowGate::runPromised(const std::function<void()>& flow)
+{
+    // The flow keeps the place of the command that promised it, ahead of what came meanwhile.
+    m_flowPromised = false;
+    if (isIdle()) {
+        flow();
+        return;
+    }
+    m_queue.prepend({QString(), flow});
+    m_timer.start(0);
+}
+
 void CWindowFlowGate::queueHandedOverFile(const QString& file, const std::function<void()>& open)
 {
     m_queue.append({file, open});
     m_timer.start(0);
+}
+
+bool CWindowFlowGate::hasHandedOverFiles() const
+{
+    for (const Command& command : m_queue) {
+        if (!command.handedOverFile.isEmpty())
+            return true;
+    }
+    return false;
 }
 
 QStringList CWindowFlowGate::takeHandedOverFiles()
@@ -150,6 +192,10 @@ bool CWindowFlowGate::eventFilter(QObject* watched, QEvent* event)
     // (A double click's second press is followed by its release as any press is.)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)
         m_heldButtons = static_cast<QMouseEvent*>(event)->buttons();
+    // Qt drops the release meant for a window that a modal dialog blocks: when the dialog has gone, the
+    // buttons still held are those the system reports.
+    if (type == QEvent::WindowUnblocked)
+        m_heldButtons &= QGuiApplication::mouseButtons();
     if (!isFlowUnderWay() || !isInputThatActs(event) || !isWindowInput(watched))
         return false;
     switch (type) {

@@ -7,14 +7,18 @@
 // The window's one rule, which every flow and every command that starts one goes through:
 //  - A flow is under way while a `Flow` lives, while a command has promised one (the Save As dialog that
 //    comes 700 ms after its command) and while the GUI thread waits for work to complete
-//    (`CCompletionWaitScope`).
+//    (`CCompletionWaitScope`). The flows the engine starts on a failure (the message, the picture
+//    closed) come through the gate as the user's commands do.
 //  - Meanwhile the user's input to the window (presses, keys and shortcuts, the wheel, drags and drops,
 //    the desktop's close button) is held back, as on greyed controls; only the dialogs the flow shows
 //    take input.
-//  - A command runs at once only when the window is idle: no flow under way, no modal dialog or menu
-//    shown, no mouse button held on the window and no nested event loop running. Otherwise it waits in
-//    the gate's queue and runs once the window is idle, in the order it came. Files handed over by other
-//    programs always come this way.
+//  - A command runs at once only when the window is idle and nothing waits before it: no flow under way,
+//    no modal dialog or menu shown, no mouse button held and no nested event loop running but those under
+//    which the window stays usable (a non-modal box's own loop). Otherwise it waits in the gate's queue
+//    and runs once the window is idle. Commands and the files other programs hand over (which always
+//    come this way) run in the order they came; a promised flow keeps the place of its command.
+//  - The buttons held are those the mouse events reported last; when a modal dialog goes, those the
+//    system reports: Qt drops the release meant for a window the dialog blocked.
 
 #include <QList>
 #include <QObject>
@@ -45,18 +49,39 @@ public:
         CWindowFlowGate* m_gate;
     };
 
+    // A local event loop under which the window stays usable (a non-modal box's own): while it lives,
+    // the window is idle at the loop's level too. Made just before the loop runs.
+    class UsableLoop
+    {
+    public:
+        explicit UsableLoop(CWindowFlowGate* gate);
+        ~UsableLoop();
+        UsableLoop(const UsableLoop&) = delete;
+        UsableLoop& operator=(const UsableLoop&) = delete;
+
+    private:
+        CWindowFlowGate* m_gate;
+        int m_idleLoopLevel;
+    };
+
     bool isFlowUnderWay() const;
     bool isIdle() const;
 
-    // Runs the command now when the window is idle, else queues it.
+    // Runs the command now when the window is idle and no command waits, else queues it.
     void run(const std::function<void()>& command);
     // Queues the opening of a file another program handed over.
     void queueHandedOverFile(const QString& file, const std::function<void()>& open);
+    bool hasCommandsWaiting() const { return !m_queue.isEmpty(); }
+    // Whether files handed over wait in the queue.
+    bool hasHandedOverFiles() const;
     // The handed-over files still waiting, taken out of the queue.
     QStringList takeHandedOverFiles();
 
-    // A flow promised for later (a dialog that comes after a delay) counts as under way until it starts.
-    void setFlowPromised(bool promised) { m_flowPromised = promised; }
+    // A command promises a flow for later (a dialog that comes after a delay): it counts as under way
+    // from now on, and runPromised starts it ahead of the commands that came meanwhile.
+    void promiseFlow() { m_flowPromised = true; }
+    bool isFlowPromised() const { return m_flowPromised; }
+    void runPromised(const std::function<void()>& flow);
     // The application's event loop starts from here: the window is idle only at its level.
     void mainLoopStarts();
 

@@ -150,6 +150,9 @@ private slots:
     // Engine processing.
     void onStartImageProcessing();
     void onFinishImageProcessing();
+    // The engine's failures start flows of the window's own (a message, the picture closed or its last
+    // step undone): they come through the flow gate as the user's commands do, and act only on the
+    // picture they came for.
     void onImageProcessingError(int errorCode);
     // The opened file showed its first scans, but the rest cannot be decoded: the engine has let the
     // picture go; the window says why and shows the start page.
@@ -195,6 +198,11 @@ private:
     // Whether the picture differs from the file as last opened or saved: the engine finds its corrections
     // changed and the undo history stands elsewhere than at the step of that open or save.
     bool isPictureChangedSinceSave() const;
+    // The flows of the engine's failures (see onFullImageLoadFailed, onImageProcessingError), run through
+    // the flow gate while the picture shown now is still shown.
+    void runForThisPicture(void (CMainWindow::*flow)());
+    void closePictureThatFailedToLoad();
+    void tellProcessingError();
 
     // Construction steps.
     void setupActions();
@@ -250,6 +258,8 @@ private:
     // While a picture whose first processing failed is being closed (the close may wait for the engine).
     bool m_closingFailedPicture = false;
     bool m_snapshotTaken = false;
+    // Counts the pictures the window has shown: a failure of one that has gone meanwhile is not acted on.
+    int m_pictureNumber = 0;
 
     // Scenes and views.
     CBaseGraphicsScene* m_resultScene = nullptr;

@@ -104,6 +104,8 @@ void CMainWindow::on_actionAbout_triggered()
     m_aboutDlg = new ZYX_zox2::CAboutDlg(this);
     m_aboutDlg->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_aboutDlg, &QDialog::finished, this, &CMainWindow::onAboutDlgClosed);
+    // The box is not modal: while its loop runs the window stays usable, and commands act at once.
+    const CWindowFlowGate::UsableLoop usable(m_flowGate);
     m_aboutDlg->myExec();
 }
 

@@ -87,10 +87,11 @@ bool CMainWindow::doOpenFile(const QString& path)
             }
             result = true;
         } else if (!m_openErrorShown) {
-            // (A processing error during the wait has told the user already and closed the picture.)
             ZYX_zox2::CMessageBox::warning(
                 this, g_appTitle,
                 CGlobalStrings::withReason(tr("The file could not be opened."), processEngine->lastFileProblem()));
+            // The engine's failures during the wait come after this flow: the user has been told.
+            m_openErrorShown = true;
         }
     }
     setControlsEnabled(true, true);
@@ -103,7 +104,12 @@ bool CMainWindow::doReadFileAhead(const QString& path)
     // What the open itself refuses, it tells.
     if (!processEngine || path.isEmpty() || !IProcessEngine::isFileSupported(path))
         return true;
-    if (processEngine->readFileAhead(path))
+    // The read may take long: the window shows it is busy (greyed at once) rather than looking idle
+    // while it holds the user's input back.
+    setControlsEnabled(true, false);
+    const bool read = processEngine->readFileAhead(path);
+    setControlsEnabled(true, true);
+    if (read)
         return true;
     ZYX_zox2::CMessageBox::warning(
         this, g_appTitle, CGlobalStrings::withReason(tr("The file could not be opened."), processEngine->lastFileProblem()));
@@ -202,6 +208,7 @@ void CMainWindow::doResetBeforeOpen()
     m_otherScene = false;
     for (QLabel* label : {m_ui.labelDAfterSize, m_ui.labelDBeforeSize, m_ui.labelSingleSize})
         label->clear();
+    ++m_pictureNumber;
     m_initialProcessingDone = false;
     m_openErrorShown = false;
     setPictureChanged(false);
@@ -392,8 +399,28 @@ void CMainWindow::onFinishImageProcessing()
     }
 }
 
+void CMainWindow::runForThisPicture(void (CMainWindow::*flow)())
+{
+    const int picture = m_pictureNumber;
+    runCommand([this, picture, flow] {
+        if (picture == m_pictureNumber)
+            (this->*flow)();
+    });
+}
+
 void CMainWindow::onFullImageLoadFailed()
 {
+    runForThisPicture(&CMainWindow::closePictureThatFailedToLoad);
+}
+
+void CMainWindow::onImageProcessingError(int)
+{
+    runForThisPicture(&CMainWindow::tellProcessingError);
+}
+
+void CMainWindow::closePictureThatFailedToLoad()
+{
+    const CFlowScope flow(this);
     IProcessEngine* processEngine = engine();
     if (!m_openErrorShown) {
         m_openErrorShown = true;
@@ -416,8 +443,9 @@ void CMainWindow::onFullImageLoadFailed()
     m_openErrorShown = true;
 }
 
-void CMainWindow::onImageProcessingError(int)
+void CMainWindow::tellProcessingError()
 {
+    const CFlowScope flow(this);
     if (!m_initialProcessingDone) {
         if (m_openErrorShown || m_closingFailedPicture)
             return;

@@ -6,32 +6,33 @@
 #include "documentWindowCase.h"
 #include "helperCheck.h"
 #include "windowTestDriver.h"
+#include "windowTestFiles.h"
 
 #include "BeforeAfterView.h"
+#include "CProcessEngine.h"
 #include "IProcessEngine.h"
+#include "PreferencesDlg.h"
+#include "baseDialogs/AboutDlg.h"
 #include "handOverReceiver.h"
 #include "RecentFiles.h"
 #include "mainWindow.h"
 #include "viewInput.h"
 
-
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QImageReader>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QMimeData>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString writeRedPicture(const QString& path)
 {
@@ -59,6 +60,56 @@ bool dragAndDrop(const QString& file)
         return false;
     QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mainWindow(), &drop);
+    return true;
+}
+
+// Holds every close of the main window and notes the file the window showed when it came: the close
+// would end the test program, and what counts is what the window had done by then.
+class CCloseHeld : public QObject
+{
+public:
+    CCloseHeld() { mainWindow()->installEventFilter(this); }
+    ~CCloseHeld() override { mainWindow()->removeEventFilter(this); }
+    QStringList shownAtClose;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != mainWindow() || event->type() != QEvent::Close)
+            return false;
+        shownAtClose << mainWindow()->openedFilePath();
+        event->ignore();
+        return true;
+    }
+};
+
+// The About box, once it shows.
+ZYX_zox2::CAboutDlg* aboutBox()
+{
+    auto* box = mainWindow()->findChild<ZYX_zox2::CAboutDlg*>();
+    return box && box->isVisible() ? box : nullptr;
+}
+
+// About chosen from the Help menu; its loop runs the steps once the box shows, then the box is closed
+// with its Close button. Whether the box showed and closed.
+bool withAboutOpen(const std::function<void()>& steps)
+{
+    bool ran = false;
+    std::function<void()> whenShown = [&] {
+        ZYX_zox2::CAboutDlg* box = aboutBox();
+        if (!box) {
+            QTimer::singleShot(10, mainWindow(), whenShown);
+            return;
+        }
+        note(QStringLiteral("steps with About open"));
+        steps();
+        ran = true;
+        if (QAbstractButton* close = box->findChild<QAbstractButton*>(QStringLiteral("buttonClose")))
+            QTest::mouseClick(close, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, mainWindow(), whenShown);
+    ZYX_CHECK(clickMenuEntry(mainWindow()->form().menu_Help, mainWindow()->form().actionAbout));
+    ZYX_CHECK(waitUntil([&] { return ran && !aboutBox(); }));
     return true;
 }
 
@@ -100,6 +151,17 @@ class TestMainWindowOneFlow : public CDocumentWindowCase
     Q_OBJECT
 
     QString m_hold;
+
+    // Writes a progressive file whose full decode fails and has the engine hold full pixels back until
+    // the case lets them come (holdFullImage(false)); null when it could not.
+    CProcessEngine* holdFullPixelsOfAFailingFile(const QString& failing)
+    {
+        auto* full = dynamic_cast<CProcessEngine*>(engine());
+        if (!full || !writeProgressiveWithRepeatedScans(m_progressive, failing))
+            return nullptr;
+        full->holdFullImage(true);
+        return full;
+    }
 
     // The crop tool chosen on its palette and one of its handles dragged with the mouse, not applied.
     bool dragCropHandleWithoutApplying()
@@ -239,15 +301,15 @@ private slots:
         QVERIFY(changePicture());
         answers.plan(CDialogAnswerer::typePath(saved));
         answers.plan(CDialogAnswerer::acceptOptions());
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
-        QTest::qWait(200);
+        // The second command comes while the first one's dialog is still due.
+        QVERIFY(mainWindow()->isInFlow());
         QVERIFY(pressOnWindow(secondKey, Qt::ControlModifier));
         QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(saved); }));
-        // A dialog of the second command would have come 700 ms after it at the latest.
-        QVERIFY(waitUntil([&] { return clock.elapsed() > 1500; }));
         QVERIFY(waitForIdleWindow());
+        // Nothing waits for a dialog of the second command: no flow is promised or waits in the gate.
+        QVERIFY(waitUntil([] { return !mainWindow()->isInFlow() && !QApplication::activeModalWidget(); }));
+        QVERIFY(!mainWindow()->hasCommandsWaiting());
         QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
         QVERIFY(!answers.texts().join(QLatin1Char('\n')).contains(QStringLiteral("modified")));
         QCOMPARE(mainWindow()->openedFilePath(), saved);
@@ -389,8 +451,9 @@ private slots:
             QVERIFY(start.waitForAnswer());
             taken = start.status() == 0;
         }
-        // The file waits while the button is held, however long.
-        QTest::qWait(500);
+        // The file waits in the window's queue while the button is held.
+        QVERIFY(waitUntil([] { return mainWindow()->hasCommandsWaiting(); }));
+        QCoreApplication::processEvents();
         const QString duringTheDrag = mainWindow()->openedFilePath();
         QTest::mouseMove(viewport, from + QPoint(20, 20));
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(20, 20));
@@ -402,9 +465,10 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
-    // A file handed over while a menu is open waits for it; Recall chosen from that menu runs first and
-    // recalls its corrections on the picture it was chosen for, then the file opens as it is.
-    void aHandOverWaitsForRecall()
+    // A file handed over while a menu is open waits for it; Recall, chosen from that menu after the file
+    // came, runs after the file has opened, in the order the two came: the file's picture gets the
+    // recalled corrections.
+    void aHandOverOpensBeforeTheCommandChosenAfterIt()
     {
         const QString other = writeRedPicture(folderFor(QStringLiteral("hand-over-during-recall")) + QStringLiteral("/other.jpg"));
         CUnplannedDialogs unplanned;
@@ -415,7 +479,6 @@ private slots:
         QVERIFY(chooseFromMenu(form.actionTake_Snapshot));
         QVERIFY(waitForIdleWindow());
         QVERIFY(waitUntil([&] { return form.actionRestore_Snapshot->isEnabled(); }));
-        const QString corrected = afterDictionary();
         QMenu* menu = form.menu_Edit;
         menu->popup(mainWindow()->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -427,15 +490,297 @@ private slots:
         }
         QVERIFY(taken);
         QCOMPARE(mainWindow()->openedFilePath(), m_photo);
+        // The changed photograph's question comes first, from the file's open.
         answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
         QVERIFY(clickMenuEntry(menu, form.actionRestore_Snapshot));
-        QVERIFY(waitUntil([&] { return mainWindow()->openedFilePath() == other; }));
+        QVERIFY(waitUntil([&] { return answers.done() && mainWindow()->openedFilePath() == other; }));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-        // The other file carries none of the recalled corrections.
-        QVERIFY(afterDictionary() != corrected);
-        QVERIFY(!mainWindow()->isPictureChanged());
+        QVERIFY2(mainWindow()->isPictureChanged(), "the recall did not run on the file's picture");
         QVERIFY(discardPicture(answers));
+    }
+
+    // A file handed over while the user is busy with the window (a menu open, a button held, the About
+    // box open), then the window closed from there (Exit from that menu, Ctrl+Q after the release, the
+    // desktop's close button with About open): the file, taken, has been opened when the close comes.
+    // (The close itself is held here: it would end the test.)
+    void aFileTakenIsOpenedBeforeAClose_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("menu, then Exit") << QStringLiteral("menu");
+        QTest::newRow("held button, then Ctrl+Q") << QStringLiteral("button");
+        QTest::newRow("About, then the close button") << QStringLiteral("about");
+    }
+    void aFileTakenIsOpenedBeforeAClose()
+    {
+        QFETCH(QString, how);
+        const QString other = writeRedPicture(folderFor(QStringLiteral("hand-over-before-close")) + QStringLiteral("/other.jpg"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(mainWindow()->form().actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        CCloseHeld closes;
+        bool taken = false;
+        const auto handOver = [&] {
+            CSecondStart start(other);
+            taken = start.waitForAnswer() && start.status() == 0;
+        };
+        const Ui_MainWindow& form = mainWindow()->form();
+        if (how == QLatin1String("menu")) {
+            QMenu* menu = form.menu_File;
+            menu->popup(mainWindow()->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            handOver();
+            QVERIFY(clickMenuEntry(menu, form.action_Exit));
+        } else if (how == QLatin1String("button")) {
+            mainWindow()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+            QWidget* viewport = form.graphicsViewSingle->viewport();
+            const QPoint at = viewport->rect().center();
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            handOver();
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            // Ctrl+Q at once after the release, before the window has looked at what waits.
+            QTest::keyClick(mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QVERIFY(withAboutOpen([&] {
+                handOver();
+                // The desktop's close button, clicked once the window takes clicks (no flow runs).
+                waitUntil([] { return !mainWindow()->isInFlow(); });
+                QCloseEvent close;
+                QSpontaneKeyEvent::setSpontaneous(&close);
+                QApplication::sendEvent(mainWindow()->windowHandle(), &close);
+            }));
+        }
+        QVERIFY(taken);
+        QVERIFY(waitUntil([&] { return !closes.shownAtClose.isEmpty(); }));
+        QCOMPARE(closes.shownAtClose, QStringList{other});
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(mainWindow()->openedFilePath(), other);
+        QVERIFY(discardPicture(answers));
+    }
+
+    // With the About box open the window stays usable: Ctrl+O shows the Open dialog at once, Ctrl+R
+    // turns the picture at once, and a file handed over opens.
+    void commandsWithAboutOpenActAtOnce()
+    {
+        const QString other = writeRedPicture(folderFor(QStringLiteral("about-open")) + QStringLiteral("/other.jpg"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(waitForIdleWindow());
+        const QString before = afterDictionary();
+        bool openDialogAtOnce = false;
+        bool turnedAtOnce = false;
+        bool otherOpened = false;
+        QVERIFY(withAboutOpen([&] {
+            answers.plan(CDialogAnswerer::cancelFiles());
+            pressOnWindow(Qt::Key_O, Qt::ControlModifier);
+            openDialogAtOnce = answers.done();
+            pressOnWindow(Qt::Key_R, Qt::ControlModifier);
+            turnedAtOnce = waitForIdleWindow() && afterDictionary() != before;
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+            CSecondStart start(other);
+            otherOpened = start.waitForAnswer() && start.status() == 0
+                && waitUntil([&] { return mainWindow()->openedFilePath() == other; });
+        }));
+        QVERIFY2(openDialogAtOnce, "Ctrl+O waited for the About box");
+        QVERIFY2(turnedAtOnce, "Ctrl+R waited for the About box");
+        QVERIFY(otherOpened);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(discardPicture(answers));
+    }
+
+    // A mouse button pressed on the picture, a modal dialog coming before the release (Preferences, by
+    // its shortcut), the release made over the blocked window (Qt drops it), the dialog closed with
+    // Escape, the pointer still: Ctrl+O shows the Open dialog at once and a file handed over opens.
+    void aReleaseLostUnderAModalLeavesTheWindowUsable()
+    {
+        const QString other = writeRedPicture(folderFor(QStringLiteral("release-under-modal")) + QStringLiteral("/other.jpg"));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(mainWindow()->form().actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        QWindow* window = mainWindow()->windowHandle();
+        QWidget* viewport = mainWindow()->form().graphicsViewSingle->viewport();
+        const QPoint at = window->mapFromGlobal(viewport->mapToGlobal(viewport->rect().center()));
+        bool releasedUnderTheDialog = false;
+        answers.plan([&](QWidget* dialog) {
+            if (!qobject_cast<CPreferencesDlg*>(dialog) || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+                return false;
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+            releasedUnderTheDialog = QGuiApplication::mouseButtons() == Qt::NoButton;
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            return !dialog->isVisible();
+        });
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(releasedUnderTheDialog);
+        QVERIFY(!QApplication::activeModalWidget());
+        answers.plan(CDialogAnswerer::cancelFiles());
+        QVERIFY(pressOnWindow(Qt::Key_O, Qt::ControlModifier));
+        QVERIFY2(answers.done(), "Ctrl+O did not show the Open dialog");
+        CSecondStart start(other);
+        QVERIFY(start.waitForAnswer());
+        QCOMPARE(start.status(), 0);
+        QVERIFY(waitUntil([&] { return mainWindow()->openedFilePath() == other; }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(discardPicture(answers));
+    }
+
+    // Save As by Ctrl+S, its dialog left with Escape: the next Ctrl+O shows the Open dialog at once.
+    void openRightAfterEscapeInTheSaveAsDialog()
+    {
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(waitForIdleWindow());
+        answers.plan([](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (!files || !files->windowHandle() || !files->windowHandle()->isExposed())
+                return false;
+            QTest::keyClick(files->windowHandle(), Qt::Key_Escape);
+            return !files->isVisible();
+        });
+        QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
+        QVERIFY(waitUntil([&] { return answers.done() && !mainWindow()->isInFlow(); }));
+        answers.plan(CDialogAnswerer::cancelFiles());
+        QVERIFY(pressOnWindow(Qt::Key_O, Qt::ControlModifier));
+        QVERIFY2(answers.done(), "Ctrl+O after Escape in the Save As dialog showed no Open dialog");
+        QCOMPARE(mainWindow()->openedFilePath(), m_photo);
+    }
+
+    // An open held in its read: the window shows it is busy (its menus and tool bar greyed, the busy
+    // cursor) rather than looking idle while it holds the user's input back; after it, neither stays.
+    void aHeldReadShowsTheWindowBusy()
+    {
+        QFile hold(m_hold);
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        CDialogAnswerer answers;
+        answers.plan(CDialogAnswerer::typePath(m_photo));
+        const Ui_MainWindow& form = mainWindow()->form();
+        bool looked = false;
+        bool greyed = false;
+        bool busyCursor = false;
+        std::function<void()> lookDuringTheRead = [&] {
+            if (!answers.done() || !mainWindow()->isInFlow() || QApplication::activeModalWidget()) {
+                QTimer::singleShot(10, mainWindow(), lookDuringTheRead);
+                return;
+            }
+            greyed = !form.toolBar->isEnabled() && !form.menuBar->isEnabled();
+            // The cursor turns busy once the wait has lasted a moment.
+            busyCursor = QTest::qWaitFor([] {
+                return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            }, 10000);
+            looked = QFile::exists(m_hold);
+            QFile::remove(m_hold);
+        };
+        QTimer::singleShot(0, mainWindow(), lookDuringTheRead);
+        QVERIFY(clickToolBar(form.actionToolBarOpen));
+        QFile::remove(m_hold);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(looked);
+        QVERIFY2(greyed, "the menus and the tool bar looked idle during the read");
+        QVERIFY2(busyCursor, "no busy cursor during the read");
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(waitUntil([&] { return form.toolBar->isEnabled() && form.menuBar->isEnabled(); }));
+        QCOMPARE(mainWindow()->openedFilePath(), m_photo);
+    }
+
+    // A picture's full decode fails while the open of another file is held in its read: the failure's
+    // message and close do not come inside that open; the other file opens, and the failure of a
+    // picture that has gone is not told.
+    void aFailedFullDecodeDuringAnOpenWaitsForIt()
+    {
+        const QString failing = folderFor(QStringLiteral("failing-during-open")) + QStringLiteral("/failing.jpg");
+        CProcessEngine* full = holdFullPixelsOfAFailingFile(failing);
+        QVERIFY(full);
+        auto release = qScopeGuard([full] { full->holdFullImage(false); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(failing, answers));
+        QVERIFY(waitUntil([&] { return full->openStage() == COpenStage::FullArrived; }));
+        QFile hold(m_hold);
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QStringList duringTheRead;
+        bool failedDuringTheRead = false;
+        std::function<void()> failDuringTheRead = [&] {
+            if (!answers.done() || !mainWindow()->isInFlow() || QApplication::activeModalWidget()) {
+                QTimer::singleShot(10, mainWindow(), failDuringTheRead);
+                return;
+            }
+            note(QStringLiteral("the full pixels fail during the read"));
+            release.dismiss();
+            full->holdFullImage(false);
+            // The engine puts the full pixels in place, or finds they failed, once no task of its runs.
+            failedDuringTheRead = QTest::qWaitFor([&] { return full->openStage() != COpenStage::FullArrived; }, 20000)
+                && QFile::exists(m_hold);
+            // What the window shows before the read goes on.
+            QCoreApplication::processEvents();
+            duringTheRead = answers.texts();
+            QFile::remove(m_hold);
+        };
+        answers.plan(CDialogAnswerer::typePath(m_photo));
+        QTimer::singleShot(0, mainWindow(), failDuringTheRead);
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
+        QFile::remove(m_hold);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(failedDuringTheRead);
+        QVERIFY2(duringTheRead.isEmpty(), qPrintable(duringTheRead.join(QLatin1String(", "))));
+        QCOMPARE(mainWindow()->openedFilePath(), m_photo);
+        QVERIFY(engine()->isPictureLoaded());
+        QCOMPARE(answers.texts(), QStringList());
+    }
+
+    // Save As pressed right after a picture whose full decode then fails: the Save As dialog comes alone,
+    // and the message that the file could not be opened comes after it, never inside it or under it.
+    void aFailedFullDecodeWaitsForThePromisedSaveAs()
+    {
+        const QString failing = folderFor(QStringLiteral("failing-decode")) + QStringLiteral("/failing.jpg");
+        CProcessEngine* full = holdFullPixelsOfAFailingFile(failing);
+        QVERIFY(full);
+        auto release = qScopeGuard([full] { full->holdFullImage(false); });
+        QStringList shown;
+        QStringList together;
+        QPointer<QWidget> last;
+        const auto kind = [](QWidget* dialog) {
+            return qobject_cast<QMessageBox*>(dialog) ? QStringLiteral("message")
+                : qobject_cast<QFileDialog*>(dialog)  ? QStringLiteral("file dialog")
+                                                      : QString::fromLatin1(dialog->metaObject()->className());
+        };
+        const auto noteOthers = [&](QWidget* dialog, const QString& what) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget != dialog && widget->isVisible() && qobject_cast<QDialog*>(widget))
+                    together << what + QStringLiteral(" with a ") + kind(widget);
+            }
+        };
+        CDialogAnswerer answers([&](QWidget* dialog) {
+            if (dialog != last) {
+                last = dialog;
+                shown << kind(dialog);
+                noteOthers(dialog, kind(dialog) + QStringLiteral(" shown"));
+            }
+            // The message is read slowly, as a user reads it: until the Save As dialog is no longer due.
+            if (qobject_cast<QMessageBox*>(dialog)) {
+                if (mainWindow()->isFlowPromised())
+                    return false;
+                noteOthers(dialog, QStringLiteral("message answered"));
+                return CDialogAnswerer::click(QMessageBox::Ok)(dialog);
+            }
+            return CDialogAnswerer::cancelFiles()(dialog);
+        });
+        QVERIFY(openThroughTheWindow(failing, answers));
+        QVERIFY(waitUntil([&] { return full->openStage() == COpenStage::FullArrived; }));
+        QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
+        QVERIFY(mainWindow()->isInFlow());
+        // The full pixels come now, and fail.
+        release.dismiss();
+        full->holdFullImage(false);
+        QVERIFY(waitUntil([&] { return shown.size() >= 2 && !QApplication::activeModalWidget() && showsStartPage(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(together.isEmpty(), qPrintable(together.join(QLatin1String(", "))));
+        QCOMPARE(shown, (QStringList{QStringLiteral("file dialog"), QStringLiteral("message")}));
+        QCOMPARE(answers.texts().value(0).section(QLatin1Char('\n'), 0, 0), QStringLiteral("The file could not be opened."));
     }
 
     // A second start while the quit question is shown waits for the user's answer. Cancel: the window

@@ -117,18 +117,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(whole.left(whole.size() / 2));
         } else if (kind == QLatin1String("repeated scans")) {
-            QByteArray bytes = bytesOf(m_progressive);
-            // Every FF DA starts a scan (entropy data follows an FF with 00): the last one repeats.
-            const int lastScan = bytes.lastIndexOf(QByteArray("\xFF\xDA", 2));
-            QVERIFY(lastScan > 0);
-            const QByteArray scan = bytes.mid(lastScan, bytes.size() - 2 - lastScan);
-            QByteArray repeated;
-            for (int i = 0; i < 500; ++i)
-                repeated += scan;
-            bytes.insert(bytes.size() - 2, repeated);
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(bytes);
+            QVERIFY(writeProgressiveWithRepeatedScans(m_progressive, file));
         } else if (kind == QLatin1String("too large")) {
             const std::vector<unsigned char> bytes = zyxsamplegen::jpegWithFrameSize(
                 std::vector<unsigned char>(photo.begin(), photo.end()), 20000, 15000);

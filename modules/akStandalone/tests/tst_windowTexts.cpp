@@ -222,8 +222,13 @@ class TestWindowTexts : public CDocumentWindowCase
                 QTest::mouseMove(view->viewport(), from);
                 dragWithLeftButton(view->viewport(), from, inside);
                 dragWithLeftButton(view->viewport(), inside, to);
-                QTest::qWait(50);
-                const QRect shown(view->mapFromScene(label->scenePos()), label->rect().size().toSize());
+                // The label follows the drag once its last move has been handled: what it shows then is
+                // looked at below, whole or not.
+                const auto shownRect = [&] {
+                    return QRect(view->mapFromScene(label->scenePos()), label->rect().size().toSize());
+                };
+                QTest::qWaitFor([&] { return label->isVisible() && view->viewport()->rect().contains(shownRect()); });
+                const QRect shown = shownRect();
                 if (!label->isVisible())
                     found << QStringLiteral("%1, the crop's size label does not show").arg(view->objectName());
                 else if (!view->viewport()->rect().contains(shown))

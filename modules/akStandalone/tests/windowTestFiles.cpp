@@ -16,6 +16,22 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeProgressiveWithRepeatedScans(const QString& progressive, const QString& path)
+{
+    QByteArray bytes = bytesOf(progressive);
+    // Every FF DA starts a scan (entropy data follows an FF with 00): the last one repeats.
+    const int lastScan = bytes.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    if (lastScan <= 0)
+        return false;
+    const QByteArray scan = bytes.mid(lastScan, bytes.size() - 2 - lastScan);
+    QByteArray repeated;
+    for (int i = 0; i < 500; ++i)
+        repeated += scan;
+    bytes.insert(bytes.size() - 2, repeated);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 namespace {
 
 // A JPEG written with libjpeg: each row filled by fill(row, y), the colour profile embedded if any.

@@ -1,5 +1,6 @@
 #pragma once
-// Files the window tests open: a CMYK JPEG, a JPEG with an embedded colour profile, a damaged profile.
+// Files the window tests open: a CMYK JPEG, a JPEG with an embedded colour profile, a damaged profile, a
+// progressive JPEG whose first scans show but whose full decode fails.
 
 #include <QByteArray>
 #include <QString>
@@ -12,3 +13,6 @@ bool writeCmykJpeg(const QString& path);
 bool writeJpegWithProfile(const QString& path, const QByteArray& profile);
 // A colour profile whose header is sound but whose tag table declares 0x7fffffff tags.
 QByteArray damagedProfile();
+// The progressive JPEG with its last scan repeated 500 times: its first scans show, the rest goes past the
+// decoder's scan limit and is refused off the GUI thread.
+bool writeProgressiveWithRepeatedScans(const QString& progressive, const QString& path);

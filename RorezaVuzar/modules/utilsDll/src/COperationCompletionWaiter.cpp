@@ -2,21 +2,63 @@
 
 #include "utilsDll/logger.h"
 
+#include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
 namespace ZYX_zox2 {
 
 namespace {
 // Only the GUI thread waits this way, so a plain counter does.
 int g_waitsUnderWay = 0;
+
+// A wait that lasts shows the busy cursor until it ends: the user's input is held back meanwhile, and
+// the pointer says so. Short waits (most of the engine's) leave the cursor alone.
+constexpr int kBusyCursorAfterMs = 200;
+bool g_busyCursorShown = false;
+
+QTimer* busyCursorTimer()
+{
+    // The application's child: a later application (in a test) makes its own.
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(kBusyCursorAfterMs);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (g_waitsUnderWay > 0 && !g_busyCursorShown) {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                g_busyCursorShown = true;
+            }
+        });
+    }
+    return timer;
+}
+
+// Whether the wait shows on a screen: the GUI thread of a program with windows.
+bool isWaitOnScreen()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    return qobject_cast<QGuiApplication*>(application) && QThread::currentThread() == application->thread();
+}
 } // namespace
 
 CCompletionWaitScope::CCompletionWaitScope()
 {
-    ++g_waitsUnderWay;
+    if (++g_waitsUnderWay == 1 && isWaitOnScreen())
+        busyCursorTimer()->start();
 }
 
 CCompletionWaitScope::~CCompletionWaitScope()
 {
-    --g_waitsUnderWay;
+    if (--g_waitsUnderWay > 0 || !isWaitOnScreen())
+        return;
+    busyCursorTimer()->stop();
+    if (g_busyCursorShown) {
+        QGuiApplication::restoreOverrideCursor();
+        g_busyCursorShown = false;
+    }
 }
 
 bool CCompletionWaitScope::isAnyUnderWay()

@@ -1,0 +1,237 @@
+// The main window's flow gate on a plain window: when the window counts as idle (flows, the promised
+// Save As, modal dialogs, menus, held buttons, nested loops) and the order in which the commands and
+// the files handed over that waited for it then run.
+
+#include "windowFlowGate.h"
+
+#include "utilsDll/COperationCompletionWaiter.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QMenu>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TestWindowFlowGate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_window;
+    CWindowFlowGate* m_gate = nullptr;
+    QStringList m_ran;
+
+    // A command that notes its name when it runs.
+    std::function<void()> command(const QString& name)
+    {
+        return [this, name] { m_ran << name; };
+    }
+    // Lets the gate's queue run out.
+    bool queueRunsOut(const QStringList& expected)
+    {
+        return QTest::qWaitFor([&] { return m_ran == expected; }, 2000);
+    }
+
+private slots:
+    void init()
+    {
+        m_window.reset(new QWidget);
+        m_window->resize(200, 150);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_gate = new CWindowFlowGate(m_window.get());
+        m_ran.clear();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_gate = nullptr;
+    }
+
+    // Flows count while they live, nested or not, as does a wait for work; what came meanwhile runs once
+    // the last has gone.
+    void flowsAndWaitsHoldCommands()
+    {
+        QVERIFY(m_gate->isIdle());
+        m_gate->run(command(QStringLiteral("at once")));
+        QCOMPARE(m_ran, QStringList{QStringLiteral("at once")});
+        {
+            const CWindowFlowGate::Flow outer(m_gate);
+            {
+                const CWindowFlowGate::Flow inner(m_gate);
+                m_gate->run(command(QStringLiteral("after the flows")));
+            }
+            QVERIFY(m_gate->isFlowUnderWay());
+            QCoreApplication::processEvents();
+            QCOMPARE(m_ran.size(), 1);
+        }
+        {
+            const ZYX_zox2::CCompletionWaitScope waiting;
+            QVERIFY(m_gate->isFlowUnderWay());
+        }
+        QVERIFY(!m_gate->isFlowUnderWay());
+        QVERIFY(queueRunsOut({QStringLiteral("at once"), QStringLiteral("after the flows")}));
+    }
+
+    // The promised Save As counts from its command on and, when it comes, runs ahead of the commands and
+    // files that came meanwhile, at once or once the window is idle.
+    void thePromisedFlowKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("flowUnderWay");
+        QTest::newRow("idle when it comes") << false;
+        QTest::newRow("a flow under way when it comes") << true;
+    }
+    void thePromisedFlowKeepsItsPlace()
+    {
+        QFETCH(bool, flowUnderWay);
+        m_gate->promiseFlow();
+        QVERIFY(m_gate->isFlowUnderWay());
+        m_gate->run(command(QStringLiteral("Open")));
+        m_gate->queueHandedOverFile(QStringLiteral("a.jpg"), command(QStringLiteral("a.jpg")));
+        QCoreApplication::processEvents();
+        QVERIFY(m_ran.isEmpty());
+        {
+            std::unique_ptr<CWindowFlowGate::Flow> flow(flowUnderWay ? new CWindowFlowGate::Flow(m_gate) : nullptr);
+            m_gate->runPromised(command(QStringLiteral("Save As")));
+            QVERIFY(!m_gate->isFlowPromised());
+            QCOMPARE(m_ran.size(), flowUnderWay ? 0 : 1);
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("Save As"), QStringLiteral("Open"), QStringLiteral("a.jpg")}));
+    }
+
+    // A modal dialog or a menu shown, a mouse button held on the window: what comes meanwhile waits.
+    void modalPopupAndHeldButtonHoldCommands_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("modal dialog") << QStringLiteral("modal");
+        QTest::newRow("menu") << QStringLiteral("popup");
+        QTest::newRow("held button") << QStringLiteral("button");
+    }
+    void modalPopupAndHeldButtonHoldCommands()
+    {
+        QFETCH(QString, what);
+        QDialog dialog(m_window.get());
+        QMenu menu(m_window.get());
+        menu.addAction(QStringLiteral("Entry"));
+        QWindow* window = m_window->windowHandle();
+        const QPoint inside = m_window->rect().center();
+        if (what == QLatin1String("modal")) {
+            dialog.setModal(true);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        } else if (what == QLatin1String("popup")) {
+            menu.popup(m_window->mapToGlobal(inside));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inside);
+        }
+        QVERIFY(!m_gate->isIdle());
+        m_gate->run(command(QStringLiteral("command")));
+        QCoreApplication::processEvents();
+        QVERIFY(m_ran.isEmpty());
+        dialog.hide();
+        menu.hide();
+        if (what == QLatin1String("button"))
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inside);
+        QVERIFY(queueRunsOut({QStringLiteral("command")}));
+    }
+
+    // A button pressed on the window, a modal dialog shown before the release, which Qt then drops (the
+    // window is blocked), the dialog answered by a key: the window is idle again at once, the pointer
+    // still.
+    void aReleaseLostUnderAModalLeavesNoButtonHeld()
+    {
+        QWindow* window = m_window->windowHandle();
+        const QPoint inside = m_window->rect().center();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inside);
+        QVERIFY(!m_gate->isIdle());
+        QDialog dialog(m_window.get());
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inside);
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+        m_gate->queueHandedOverFile(QStringLiteral("a.jpg"), command(QStringLiteral("a.jpg")));
+        dialog.hide();
+        QVERIFY(m_gate->isIdle());
+        m_gate->run(command(QStringLiteral("Open")));
+        QVERIFY(queueRunsOut({QStringLiteral("a.jpg"), QStringLiteral("Open")}));
+    }
+
+    // A nested event loop holds commands, unless it is one under which the window stays usable (a
+    // non-modal box's own loop); such a loop made inside another holds them as that one does.
+    void nestedLoops()
+    {
+        bool idleInPlainLoop = true;
+        bool idleInUsableLoop = false;
+        bool idleInLoopInsideUsable = true;
+        bool idleInUsableInsidePlain = true;
+        QEventLoop plain;
+        QTimer::singleShot(0, [&] {
+            idleInPlainLoop = m_gate->isIdle();
+            const CWindowFlowGate::UsableLoop usable(m_gate);
+            idleInUsableInsidePlain = m_gate->isIdle();
+            plain.quit();
+        });
+        plain.exec();
+        {
+            const CWindowFlowGate::UsableLoop usable(m_gate);
+            QEventLoop loop;
+            QTimer::singleShot(0, [&] {
+                idleInUsableLoop = m_gate->isIdle();
+                m_gate->run(command(QStringLiteral("in the box's loop")));
+                QEventLoop inner;
+                QTimer::singleShot(0, [&] {
+                    idleInLoopInsideUsable = m_gate->isIdle();
+                    inner.quit();
+                });
+                inner.exec();
+                loop.quit();
+            });
+            loop.exec();
+        }
+        QVERIFY(!idleInPlainLoop);
+        QVERIFY(!idleInUsableInsidePlain);
+        QVERIFY(idleInUsableLoop);
+        QVERIFY(!idleInLoopInsideUsable);
+        QCOMPARE(m_ran, QStringList{QStringLiteral("in the box's loop")});
+        QVERIFY(m_gate->isIdle());
+    }
+
+    // Commands and files handed over run in the order they came, also a command given once the window
+    // is idle again while files still wait; the files can be taken out of the queue (by a closing
+    // window that hands them on) and the commands stay.
+    void commandsAndHandOversRunInTheOrderTheyCame()
+    {
+        {
+            const CWindowFlowGate::Flow flow(m_gate);
+            m_gate->run(command(QStringLiteral("Recall")));
+            m_gate->queueHandedOverFile(QStringLiteral("a.jpg"), command(QStringLiteral("a.jpg")));
+            m_gate->run(command(QStringLiteral("Rotate")));
+            m_gate->queueHandedOverFile(QStringLiteral("b.jpg"), command(QStringLiteral("b.jpg")));
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("Recall"), QStringLiteral("a.jpg"), QStringLiteral("Rotate"),
+                              QStringLiteral("b.jpg")}));
+        m_ran.clear();
+        m_gate->queueHandedOverFile(QStringLiteral("c.jpg"), command(QStringLiteral("c.jpg")));
+        QVERIFY(m_gate->hasHandedOverFiles());
+        m_gate->run(command(QStringLiteral("Exit")));
+        QVERIFY(m_ran.isEmpty());
+        QVERIFY(queueRunsOut({QStringLiteral("c.jpg"), QStringLiteral("Exit")}));
+        QVERIFY(!m_gate->hasHandedOverFiles());
+
+        m_ran.clear();
+        {
+            const CWindowFlowGate::Flow flow(m_gate);
+            m_gate->queueHandedOverFile(QStringLiteral("d.jpg"), command(QStringLiteral("d.jpg")));
+            m_gate->run(command(QStringLiteral("Close")));
+            QCOMPARE(m_gate->takeHandedOverFiles(), QStringList{QStringLiteral("d.jpg")});
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("Close")}));
+    }
+};
+
+QTEST_MAIN(TestWindowFlowGate)
+#include "tst_windowFlowGate.moc"
