@@ -9,6 +9,9 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -313,6 +316,125 @@ private slots:
         const QFileInfo settings(CSettings::dataFilePath());
         QVERIFY(settings.isFile() && !settings.isSymLink());
         QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
+    }
+
+    // The program's other own files at their fixed names: the log and the module database, taken at the
+    // start, the user identifier, taken for the first analytics event, and the snapshot file, read at the
+    // first preview and written by Take Snapshot. A named pipe at any of them held the start or the
+    // preview for ever; a link to a device was written through. Whatever is no file is moved aside,
+    // untouched, and a file of the program's own takes its name; the start and the preview end.
+    void otherOwnFilesThatAreNoFilesAreSetAside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        const QStringList paths{logFile(), dataHomeLocation() + QStringLiteral("/Zyx Labs/ZyxUserID"),
+                                dataHomeLocation() + QStringLiteral("/Zyx Orthix 2/Modules/CAFList100.db"),
+                                recallFilePath()};
+        for (const QString& path : paths) {
+            const QString name = QFileInfo(path).fileName();
+            QTest::newRow(qPrintable(name + QStringLiteral(" as a named pipe"))) << path << "pipe";
+            QTest::newRow(qPrintable(name + QStringLiteral(" linked to a device"))) << path << "device link";
+        }
+    }
+
+    void otherOwnFilesThatAreNoFilesAreSetAside()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        // The analytics events go nowhere.
+        setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
+        QTemporaryDir scratch;
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        QString kept = path;
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            // A twin of the null device in the scratch folder, never the machine's own.
+            kept = scratch.filePath(QStringLiteral("zero"));
+            if (::mknod(QFile::encodeName(kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                QSKIP("device nodes cannot be made here");
+            QVERIFY(QFile::link(kept, path));
+        }
+        struct stat before = {};
+        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &before), 0);
+
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(QColor(90, 140, 200));
+        const QString photograph = scratch.filePath(QStringLiteral("photograph.jpg"));
+        QVERIFY(picture.save(photograph, "JPEG"));
+        const QString word = scratch.filePath(QStringLiteral("go on"));
+        // The picture opened and previewed, turned and its snapshot taken; then, at the test's word, closed.
+        const QByteArray script = "var photograph = " + QJsonDocument(QJsonArray{photograph}).toJson(QJsonDocument::Compact)
+            + "[0];\nvar word = " + QJsonDocument(QJsonArray{word}).toJson(QJsonDocument::Compact) + "[0];\n" + R"(
+function waitFor(condition, ms, what) {
+    for (var waited = 0; waited < ms; waited += 50) {
+        if (condition())
+            return;
+        scripting.wait(50);
+    }
+    scripting.fail("timed out waiting for " + what);
+}
+function settle() {
+    waitFor(function() {
+        return !processEngine.isProcessingActive() && scripting.isItemEnabled(mainWindow, "settingsWidget");
+    }, 60000, "the engine and the controls");
+}
+scripting.startTest.connect(function() {
+    nativeDialogs.setOpenFileName(photograph);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+    settle();
+    scripting.log("previewed");
+    messageBoxes.setRotateQuestion(true);
+    scripting.triggerAction(mainWindow, "actionRotate_Right");
+    settle();
+    scripting.triggerAction(mainWindow, "actionTake_Snapshot");
+    waitFor(function() { return scripting.isFileExist(word); }, 120000, "the test's word");
+    messageBoxes.setSaveDiscardCancelMessage(1); // Discard
+});
+)";
+        QTemporaryDir dir;
+        const QString scriptPath = dir.filePath(QStringLiteral("ownFiles.js"));
+        writeFile(scriptPath, script);
+        QProcess process;
+        startProgram(process, {QStringLiteral("--script"), scriptPath});
+        // Set aside, and a file of the program's own at the name.
+        const QString name = QFileInfo(path).fileName();
+        auto setAside = [&] {
+            const QFileInfo now(path);
+            return now.isFile() && !now.isSymLink()
+                && QDir(folder)
+                           .entryList({name + QStringLiteral(".unusable-*")}, QDir::AllEntries | QDir::System | QDir::Hidden)
+                           .size()
+                    == 1;
+        };
+        const QDeadlineTimer deadline(singleStartLimitMs());
+        while (!setAside() && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(50);
+        const bool wasSetAside = setAside();
+        writeFile(word, "go on");
+        programStatus(process, singleStartLimitMs());
+        const QByteArray report = readFile(dir.filePath(QStringLiteral("ownFilesReport.txt")));
+        QVERIFY2(report.contains("previewed") && report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY(wasSetAside);
+
+        const QFileInfoList aside = QDir(folder).entryInfoList({name + QStringLiteral(".unusable-*")},
+                                                               QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        if (kept == path)
+            kept = aside.first().filePath();
+        else
+            QVERIFY(aside.first().isSymLink());
+        struct stat after = {};
+        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        const QByteArray reason = kind == QLatin1String("pipe") ? "was a named pipe, not a file"
+                                                                : "was a link to a device, not a file";
         const QByteArray log = readFile(logFile());
         QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
     }

@@ -1,6 +1,7 @@
 #include "utilsDll/logger.h"
 
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -47,6 +48,9 @@ QStringList libraryCandidates()
 
 ILoggerInterface* loadLibraryLogger()
 {
+    // The data folder is the program's own: a pipe at the library's name would hold the loader for ever.
+    setAsideUnlessRegularFile(getZyxDataDir() + QStringLiteral("lib") + QLatin1String(kLibraryName)
+                              + QStringLiteral(".so"));
     for (const QString& path : libraryCandidates()) {
         // QLibrary adds the platform's prefix and suffix (libLoggerDllzox2.so). The object is released
         // without unloading: the library stays loaded for the life of the process.
