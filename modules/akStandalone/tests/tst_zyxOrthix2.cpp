@@ -320,6 +320,53 @@ private slots:
         QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
     }
 
+    // The settings and their lock are judged on the descriptor that is read or locked: a named pipe put
+    // at either name after the look at the name (the tests' hold keeps the program there) is moved aside
+    // as well, and the start goes on and writes its settings.
+    void settingsSwappedForAPipeAfterTheLookAreSetAside_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("path");
+        const QString settings = CSettings::dataFilePath();
+        QTest::newRow("settings at a read") << "ZOX2_TEST_HOLD_SETTINGS_READ" << settings;
+        QTest::newRow("lock at a write") << "ZOX2_TEST_HOLD_SETTINGS_LOCK" << settings + QStringLiteral(".lock");
+    }
+
+    void settingsSwappedForAPipeAfterTheLookAreSetAside()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, path);
+        setLastLaunchMode(QStringLiteral("Earlier"));
+        QTemporaryDir dir;
+        const QString holdFile = dir.filePath(QStringLiteral("hold"));
+        writeFile(holdFile, "hold");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(hold, holdFile);
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        QProcess process;
+        startProgram(process, {"/b.png", "/d.gif", "--exit-code-file", exitCodeFile}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(holdFile + QStringLiteral(".held")) || process.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY(QFile::exists(holdFile + QStringLiteral(".held")));
+        // The swap: whatever stands at the name goes, a pipe takes the name.
+        QFile::rename(path, path + QStringLiteral(".swapped"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(QFile::remove(holdFile));
+        QCOMPARE(programStatus(process, singleStartLimitMs()), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+
+        const QFileInfo at(path);
+        QVERIFY(!at.exists() || (at.isFile() && !at.isSymLink()));
+        const QString name = QFileInfo(path).fileName();
+        const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                      .entryList({name + QStringLiteral(".unusable-*")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains(QFile::encodeName(path) + " was a named pipe, not a file: moved aside to "),
+                 log.right(2000).constData());
+    }
+
     // The program's other own files at their fixed names: the log and the module database, taken at the
     // start, the user identifier, taken for the first analytics event, and the snapshot file, read at the
     // first preview and written by Take Snapshot. A named pipe at any of them held the start or the
