@@ -112,6 +112,66 @@ QString logFile()
     return logFolderPath() + QStringLiteral("/ZyxLogger.log");
 }
 
+// Something that is no file at one of the program's own names: a named pipe ("pipe"), a folder
+// ("folder"), or a link to a twin of the null device ("device link") or to a named pipe ("pipe link")
+// in a scratch folder, never the machine's own. What must stay as it was: the thing at the name, or
+// what the link names.
+class CPlantedNoFile
+{
+public:
+    enum Result { Planted, Failed, NoDevices };
+
+    Result plant(const QString& path, const QString& kind)
+    {
+        m_path = path;
+        m_kept = path;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return Failed;
+        bool ok = true;
+        if (kind == QLatin1String("pipe")) {
+            ok = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        } else if (kind == QLatin1String("folder")) {
+            ok = QDir().mkpath(path) && QFile(path + QStringLiteral("/inside.txt")).open(QIODevice::WriteOnly);
+        } else if (kind == QLatin1String("device link")) {
+            m_kept = m_scratch.filePath(QStringLiteral("zero"));
+            if (::mknod(QFile::encodeName(m_kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                return NoDevices;
+            ok = QFile::link(m_kept, path);
+        } else {
+            m_kept = m_scratch.filePath(QStringLiteral("pipe"));
+            ok = ::mkfifo(QFile::encodeName(m_kept).constData(), 0600) == 0 && QFile::link(m_kept, path);
+        }
+        return ok && ::lstat(QFile::encodeName(m_kept).constData(), &m_before) == 0 ? Planted : Failed;
+    }
+
+    // Moved aside once, untouched, with the reason in the log.
+    void verifySetAside(const QByteArray& reason) const
+    {
+        const QString name = QFileInfo(m_path).fileName();
+        const QFileInfoList aside = QFileInfo(m_path).absoluteDir().entryInfoList(
+            {name + QStringLiteral(".unusable-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        QString kept = m_kept;
+        if (kept == m_path)
+            kept = aside.first().filePath();
+        else
+            QVERIFY(aside.first().isSymLink());
+        struct stat after = {};
+        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
+        QCOMPARE(after.st_ino, m_before.st_ino);
+        QCOMPARE(after.st_mode, m_before.st_mode);
+        QCOMPARE(after.st_rdev, m_before.st_rdev);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains(QFile::encodeName(m_path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
+    }
+
+private:
+    QTemporaryDir m_scratch;
+    QString m_path;
+    QString m_kept;
+    struct stat m_before = {};
+};
+
 } // namespace
 
 class TestZyxOrthix2 : public QObject
@@ -268,28 +328,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, kind);
         QFETCH(QByteArray, reason);
-        QTemporaryDir scratch;
-        const QString folder = QFileInfo(path).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-        // What must stay as it was: the thing at the name, or what the link at the name names.
-        QString kept = path;
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == QLatin1String("folder")) {
-            writeFile(path + QStringLiteral("/inside.txt"), "kept");
-        } else if (kind == QLatin1String("device link")) {
-            // A twin of the null device in the scratch folder, never the machine's own.
-            kept = scratch.filePath(QStringLiteral("zero"));
-            if (::mknod(QFile::encodeName(kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
-                QSKIP("device nodes cannot be made here");
-            QVERIFY(QFile::link(kept, path));
-        } else {
-            kept = scratch.filePath(QStringLiteral("pipe"));
-            QCOMPARE(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0);
-            QVERIFY(QFile::link(kept, path));
-        }
-        struct stat before = {};
-        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &before), 0);
+        CPlantedNoFile planted;
+        const CPlantedNoFile::Result result = planted.plant(path, kind);
+        if (result == CPlantedNoFile::NoDevices)
+            QSKIP("device nodes cannot be made here");
+        QCOMPARE(result, CPlantedNoFile::Planted);
 
         // A start that reads and writes the settings and claims any crash report: a refused standalone start.
         QTemporaryDir dir;
@@ -299,25 +342,11 @@ private slots:
         QCOMPARE(programStatus(process, 60000), 255);
         QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
 
-        const QString name = QFileInfo(path).fileName();
-        const QFileInfoList aside = QDir(folder).entryInfoList({name + QStringLiteral(".unusable-*")},
-                                                               QDir::AllEntries | QDir::System | QDir::Hidden);
-        QCOMPARE(aside.size(), 1);
-        if (kept == path)
-            kept = aside.first().filePath();
-        else
-            QVERIFY(aside.first().isSymLink());
-        struct stat after = {};
-        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_rdev, before.st_rdev);
+        planted.verifySetAside(reason);
         // The start went on with the settings of a first start and wrote them to a file of its own.
         const QFileInfo settings(CSettings::dataFilePath());
         QVERIFY(settings.isFile() && !settings.isSymLink());
         QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
-        const QByteArray log = readFile(logFile());
-        QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
     }
 
     // The settings and their lock are judged on the descriptor that is read or locked: a named pipe put
@@ -392,21 +421,13 @@ private slots:
         QFETCH(QString, kind);
         // The analytics events go nowhere.
         setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
+        CPlantedNoFile planted;
+        const CPlantedNoFile::Result result = planted.plant(path, kind);
+        if (result == CPlantedNoFile::NoDevices)
+            QSKIP("device nodes cannot be made here");
+        QCOMPARE(result, CPlantedNoFile::Planted);
         QTemporaryDir scratch;
         const QString folder = QFileInfo(path).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-        QString kept = path;
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else {
-            // A twin of the null device in the scratch folder, never the machine's own.
-            kept = scratch.filePath(QStringLiteral("zero"));
-            if (::mknod(QFile::encodeName(kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
-                QSKIP("device nodes cannot be made here");
-            QVERIFY(QFile::link(kept, path));
-        }
-        struct stat before = {};
-        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &before), 0);
 
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(QColor(90, 140, 200));
@@ -467,23 +488,8 @@ scripting.startTest.connect(function() {
         const QByteArray report = readFile(dir.filePath(QStringLiteral("ownFilesReport.txt")));
         QVERIFY2(report.contains("previewed") && report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY(wasSetAside);
-
-        const QFileInfoList aside = QDir(folder).entryInfoList({name + QStringLiteral(".unusable-*")},
-                                                               QDir::AllEntries | QDir::System | QDir::Hidden);
-        QCOMPARE(aside.size(), 1);
-        if (kept == path)
-            kept = aside.first().filePath();
-        else
-            QVERIFY(aside.first().isSymLink());
-        struct stat after = {};
-        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_rdev, before.st_rdev);
-        const QByteArray reason = kind == QLatin1String("pipe") ? "was a named pipe, not a file"
-                                                                : "was a link to a device, not a file";
-        const QByteArray log = readFile(logFile());
-        QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
+        planted.verifySetAside(kind == QLatin1String("pipe") ? "was a named pipe, not a file"
+                                                             : "was a link to a device, not a file");
     }
 
     void logLinesReachTheLogFile()
