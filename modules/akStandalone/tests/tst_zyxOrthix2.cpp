@@ -321,6 +321,8 @@ private slots:
                                                        << QByteArray("was a named pipe, not a file");
         QTest::newRow("crash report as a named pipe")
             << pendingCrashReportPath() << "pipe" << QByteArray("was a named pipe, not a file");
+        QTest::newRow("logger library as a named pipe") << getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so")
+                                                       << "pipe" << QByteArray("was a named pipe, not a file");
     }
 
     void ownFilesThatAreNoFilesAreSetAside()
