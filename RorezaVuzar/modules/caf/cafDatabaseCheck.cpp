@@ -5,6 +5,7 @@
 #include "downloadManager.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/settings.h"
 
 #include <ZyxFramework/CalibrationDatabase.h>
@@ -66,6 +67,9 @@ bool isNewerDatabaseFile(const QString& path, const QString& installedVersion)
 
 bool replaceDatabaseFile(const QString& temporaryPath, const QString& databasePath)
 {
+    // Their permissions are changed, through a link too: only files are taken.
+    if (!ZYX_zox2::setAsideUnlessRegularFile(temporaryPath) || !ZYX_zox2::setAsideUnlessRegularFile(databasePath))
+        return false;
     if (!QFile::exists(temporaryPath)) {
         ZYX_ASSERT_X(false);
         return false;

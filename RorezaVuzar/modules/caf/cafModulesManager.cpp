@@ -9,6 +9,7 @@
 
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/shownNumbers.h"
@@ -181,6 +182,8 @@ bool CAFModulesManager::initialize()
     connect(&d->databaseCheck, &CCafDatabaseCheck::databaseDownloaded, manager,
             &CAFModulesManager::onDownloadManagerFinished);
 
+    // Whatever is no file at the database's name is moved aside: the start goes on as without one.
+    ZYX_zox2::setAsideUnlessRegularFile(cafDatabaseFilePath());
     if (!QFile::exists(cafDatabaseFilePath()) && !installDefaultDatabase()) {
         ZYX_LOG('E', QStringLiteral("The module database cannot be installed in ") + cafModulesFolder());
         return false;

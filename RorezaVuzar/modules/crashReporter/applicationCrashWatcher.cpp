@@ -33,7 +33,7 @@ CCrashWatcher::~CCrashWatcher()
     writeFlag(&settings, m_key, g_appFinished, nullptr);
 }
 
-void CCrashWatcher::writeFlag(QSettings* settings, const QString& key, const QString& value, QString* previous)
+void CCrashWatcher::writeFlag(ZYX_zox2::CSettings* settings, const QString& key, const QString& value, QString* previous)
 {
     if (!settings)
         return;
@@ -45,7 +45,7 @@ void CCrashWatcher::writeFlag(QSettings* settings, const QString& key, const QSt
     settings->sync();
 }
 
-QString CCrashWatcher::readFlag(QSettings* settings, const QString& key)
+QString CCrashWatcher::readFlag(ZYX_zox2::CSettings* settings, const QString& key)
 {
     if (!settings)
         return QString();

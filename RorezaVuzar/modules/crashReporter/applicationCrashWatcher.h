@@ -3,7 +3,8 @@
 // "crashed" after a crash whose report was claimed. The flag found at start-up tells how the previous
 // run of the same mode ended.
 
-#include <QSettings>
+#include "utilsDll/settings.h"
+
 #include <QString>
 
 #include <memory>
@@ -18,8 +19,8 @@ public:
     CCrashWatcher(const CCrashWatcher&) = delete;
     CCrashWatcher& operator=(const CCrashWatcher&) = delete;
 
-    static void writeFlag(QSettings* settings, const QString& key, const QString& value, QString* previous);
-    static QString readFlag(QSettings* settings, const QString& key);
+    static void writeFlag(ZYX_zox2::CSettings* settings, const QString& key, const QString& value, QString* previous);
+    static QString readFlag(ZYX_zox2::CSettings* settings, const QString& key);
 
 private:
     QString m_key;

@@ -6,7 +6,7 @@
 #include "CorrectedImageFile.h"
 #include "ZoomController.h"
 #include "displayColorProfile.h"
-#include "testHold.h"
+#include "utilsDll/testHold.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Target.h>

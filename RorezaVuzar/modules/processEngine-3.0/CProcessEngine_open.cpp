@@ -3,7 +3,7 @@
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
 #include "HandBack.h"
-#include "testHold.h"
+#include "utilsDll/testHold.h"
 #include "applicationInterface.h"
 #include "cafModulesManager.h"
 #include "cafOriginalExif.h"

@@ -1,23 +1,22 @@
 #include "snapshotFile.h"
 
+#include "utilsDll/ownFiles.h"
+
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 bool writeSnapshotFile(const QString& path, const QByteArray& state)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out << state;
-    return out.status() == QDataStream::Ok && file.commit();
+    return out.status() == QDataStream::Ok && ZYX_zox2::saveOwnFile(path, bytes);
 }
 
 bool readSnapshotFile(const QString& path, QByteArray* state)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ZYX_zox2::openOwnFile(path, file))
         return false;
     QDataStream in(&file);
     QByteArray read;

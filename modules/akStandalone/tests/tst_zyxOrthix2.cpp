@@ -9,6 +9,9 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -108,6 +111,66 @@ QString logFile()
 {
     return logFolderPath() + QStringLiteral("/ZyxLogger.log");
 }
+
+// Something that is no file at one of the program's own names: a named pipe ("pipe"), a folder
+// ("folder"), or a link to a twin of the null device ("device link") or to a named pipe ("pipe link")
+// in a scratch folder, never the machine's own. What must stay as it was: the thing at the name, or
+// what the link names.
+class CPlantedNoFile
+{
+public:
+    enum Result { Planted, Failed, NoDevices };
+
+    Result plant(const QString& path, const QString& kind)
+    {
+        m_path = path;
+        m_kept = path;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return Failed;
+        bool ok = true;
+        if (kind == QLatin1String("pipe")) {
+            ok = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        } else if (kind == QLatin1String("folder")) {
+            ok = QDir().mkpath(path) && QFile(path + QStringLiteral("/inside.txt")).open(QIODevice::WriteOnly);
+        } else if (kind == QLatin1String("device link")) {
+            m_kept = m_scratch.filePath(QStringLiteral("zero"));
+            if (::mknod(QFile::encodeName(m_kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                return NoDevices;
+            ok = QFile::link(m_kept, path);
+        } else {
+            m_kept = m_scratch.filePath(QStringLiteral("pipe"));
+            ok = ::mkfifo(QFile::encodeName(m_kept).constData(), 0600) == 0 && QFile::link(m_kept, path);
+        }
+        return ok && ::lstat(QFile::encodeName(m_kept).constData(), &m_before) == 0 ? Planted : Failed;
+    }
+
+    // Moved aside once, untouched, with the reason in the log.
+    void verifySetAside(const QByteArray& reason) const
+    {
+        const QString name = QFileInfo(m_path).fileName();
+        const QFileInfoList aside = QFileInfo(m_path).absoluteDir().entryInfoList(
+            {name + QStringLiteral(".unusable-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        QString kept = m_kept;
+        if (kept == m_path)
+            kept = aside.first().filePath();
+        else
+            QVERIFY(aside.first().isSymLink());
+        struct stat after = {};
+        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
+        QCOMPARE(after.st_ino, m_before.st_ino);
+        QCOMPARE(after.st_mode, m_before.st_mode);
+        QCOMPARE(after.st_rdev, m_before.st_rdev);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains(QFile::encodeName(m_path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
+    }
+
+private:
+    QTemporaryDir m_scratch;
+    QString m_path;
+    QString m_kept;
+    struct stat m_before = {};
+};
 
 } // namespace
 
@@ -258,6 +321,8 @@ private slots:
                                                        << QByteArray("was a named pipe, not a file");
         QTest::newRow("crash report as a named pipe")
             << pendingCrashReportPath() << "pipe" << QByteArray("was a named pipe, not a file");
+        QTest::newRow("logger library as a named pipe") << getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so")
+                                                       << "pipe" << QByteArray("was a named pipe, not a file");
     }
 
     void ownFilesThatAreNoFilesAreSetAside()
@@ -265,28 +330,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, kind);
         QFETCH(QByteArray, reason);
-        QTemporaryDir scratch;
-        const QString folder = QFileInfo(path).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-        // What must stay as it was: the thing at the name, or what the link at the name names.
-        QString kept = path;
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == QLatin1String("folder")) {
-            writeFile(path + QStringLiteral("/inside.txt"), "kept");
-        } else if (kind == QLatin1String("device link")) {
-            // A twin of the null device in the scratch folder, never the machine's own.
-            kept = scratch.filePath(QStringLiteral("zero"));
-            if (::mknod(QFile::encodeName(kept).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
-                QSKIP("device nodes cannot be made here");
-            QVERIFY(QFile::link(kept, path));
-        } else {
-            kept = scratch.filePath(QStringLiteral("pipe"));
-            QCOMPARE(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0);
-            QVERIFY(QFile::link(kept, path));
-        }
-        struct stat before = {};
-        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &before), 0);
+        CPlantedNoFile planted;
+        const CPlantedNoFile::Result result = planted.plant(path, kind);
+        if (result == CPlantedNoFile::NoDevices)
+            QSKIP("device nodes cannot be made here");
+        QCOMPARE(result, CPlantedNoFile::Planted);
 
         // A start that reads and writes the settings and claims any crash report: a refused standalone start.
         QTemporaryDir dir;
@@ -296,25 +344,154 @@ private slots:
         QCOMPARE(programStatus(process, 60000), 255);
         QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
 
-        const QString name = QFileInfo(path).fileName();
-        const QFileInfoList aside = QDir(folder).entryInfoList({name + QStringLiteral(".unusable-*")},
-                                                               QDir::AllEntries | QDir::System | QDir::Hidden);
-        QCOMPARE(aside.size(), 1);
-        if (kept == path)
-            kept = aside.first().filePath();
-        else
-            QVERIFY(aside.first().isSymLink());
-        struct stat after = {};
-        QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_rdev, before.st_rdev);
+        planted.verifySetAside(reason);
         // The start went on with the settings of a first start and wrote them to a file of its own.
         const QFileInfo settings(CSettings::dataFilePath());
         QVERIFY(settings.isFile() && !settings.isSymLink());
         QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
+    }
+
+    // The settings and their lock are judged on the descriptor that is read or locked: a named pipe put
+    // at either name after the look at the name (the tests' hold keeps the program there) is moved aside
+    // as well, and the start goes on and writes its settings.
+    void settingsSwappedForAPipeAfterTheLookAreSetAside_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("path");
+        const QString settings = CSettings::dataFilePath();
+        QTest::newRow("settings at a read") << "ZOX2_TEST_HOLD_SETTINGS_READ" << settings;
+        QTest::newRow("lock at a write") << "ZOX2_TEST_HOLD_SETTINGS_LOCK" << settings + QStringLiteral(".lock");
+    }
+
+    void settingsSwappedForAPipeAfterTheLookAreSetAside()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, path);
+        setLastLaunchMode(QStringLiteral("Earlier"));
+        QTemporaryDir dir;
+        const QString holdFile = dir.filePath(QStringLiteral("hold"));
+        writeFile(holdFile, "hold");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(hold, holdFile);
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        QProcess process;
+        startProgram(process, {"/b.png", "/d.gif", "--exit-code-file", exitCodeFile}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(holdFile + QStringLiteral(".held")) || process.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY(QFile::exists(holdFile + QStringLiteral(".held")));
+        // The swap: whatever stands at the name goes, a pipe takes the name.
+        QFile::rename(path, path + QStringLiteral(".swapped"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(QFile::remove(holdFile));
+        QCOMPARE(programStatus(process, singleStartLimitMs()), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+
+        const QFileInfo at(path);
+        QVERIFY(!at.exists() || (at.isFile() && !at.isSymLink()));
+        const QString name = QFileInfo(path).fileName();
+        const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                      .entryList({name + QStringLiteral(".unusable-*")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
         const QByteArray log = readFile(logFile());
-        QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason + ": moved aside to "), log.right(2000).constData());
+        QVERIFY2(log.contains(QFile::encodeName(path) + " was a named pipe, not a file: moved aside to "),
+                 log.right(2000).constData());
+    }
+
+    // The program's other own files at their fixed names: the log and the module database, taken at the
+    // start, the user identifier, taken for the first analytics event, and the snapshot file, read at the
+    // first preview and written by Take Snapshot. A named pipe at any of them held the start or the
+    // preview for ever; a link to a device was written through. Whatever is no file is moved aside,
+    // untouched, and a file of the program's own takes its name; the start and the preview end.
+    void otherOwnFilesThatAreNoFilesAreSetAside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        const QStringList paths{logFile(), dataHomeLocation() + QStringLiteral("/Zyx Labs/ZyxUserID"),
+                                dataHomeLocation() + QStringLiteral("/Zyx Orthix 2/Modules/CAFList100.db"),
+                                recallFilePath()};
+        for (const QString& path : paths) {
+            const QString name = QFileInfo(path).fileName();
+            QTest::newRow(qPrintable(name + QStringLiteral(" as a named pipe"))) << path << "pipe";
+            QTest::newRow(qPrintable(name + QStringLiteral(" linked to a device"))) << path << "device link";
+        }
+    }
+
+    void otherOwnFilesThatAreNoFilesAreSetAside()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        // The analytics events go nowhere.
+        setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
+        CPlantedNoFile planted;
+        const CPlantedNoFile::Result result = planted.plant(path, kind);
+        if (result == CPlantedNoFile::NoDevices)
+            QSKIP("device nodes cannot be made here");
+        QCOMPARE(result, CPlantedNoFile::Planted);
+        QTemporaryDir scratch;
+        const QString folder = QFileInfo(path).absolutePath();
+
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(QColor(90, 140, 200));
+        const QString photograph = scratch.filePath(QStringLiteral("photograph.jpg"));
+        QVERIFY(picture.save(photograph, "JPEG"));
+        const QString word = scratch.filePath(QStringLiteral("go on"));
+        // The picture opened and previewed, turned and its snapshot taken; then, at the test's word, closed.
+        const QByteArray script = "var photograph = " + QJsonDocument(QJsonArray{photograph}).toJson(QJsonDocument::Compact)
+            + "[0];\nvar word = " + QJsonDocument(QJsonArray{word}).toJson(QJsonDocument::Compact) + "[0];\n" + R"(
+function waitFor(condition, ms, what) {
+    for (var waited = 0; waited < ms; waited += 50) {
+        if (condition())
+            return;
+        scripting.wait(50);
+    }
+    scripting.fail("timed out waiting for " + what);
+}
+function settle() {
+    waitFor(function() {
+        return !processEngine.isProcessingActive() && scripting.isItemEnabled(mainWindow, "settingsWidget");
+    }, 60000, "the engine and the controls");
+}
+scripting.startTest.connect(function() {
+    nativeDialogs.setOpenFileName(photograph);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+    settle();
+    scripting.log("previewed");
+    messageBoxes.setRotateQuestion(true);
+    scripting.triggerAction(mainWindow, "actionRotate_Right");
+    settle();
+    scripting.triggerAction(mainWindow, "actionTake_Snapshot");
+    waitFor(function() { return scripting.isFileExist(word); }, 120000, "the test's word");
+    messageBoxes.setSaveDiscardCancelMessage(1); // Discard
+});
+)";
+        QTemporaryDir dir;
+        const QString scriptPath = dir.filePath(QStringLiteral("ownFiles.js"));
+        writeFile(scriptPath, script);
+        QProcess process;
+        startProgram(process, {QStringLiteral("--script"), scriptPath});
+        // Set aside, and a file of the program's own at the name.
+        const QString name = QFileInfo(path).fileName();
+        auto setAside = [&] {
+            const QFileInfo now(path);
+            return now.isFile() && !now.isSymLink()
+                && QDir(folder)
+                           .entryList({name + QStringLiteral(".unusable-*")}, QDir::AllEntries | QDir::System | QDir::Hidden)
+                           .size()
+                    == 1;
+        };
+        const QDeadlineTimer deadline(singleStartLimitMs());
+        while (!setAside() && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(50);
+        const bool wasSetAside = setAside();
+        writeFile(word, "go on");
+        programStatus(process, singleStartLimitMs());
+        const QByteArray report = readFile(dir.filePath(QStringLiteral("ownFilesReport.txt")));
+        QVERIFY2(report.contains("previewed") && report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY(wasSetAside);
+        planted.verifySetAside(kind == QLatin1String("pipe") ? "was a named pipe, not a file"
+                                                             : "was a link to a device, not a file");
     }
 
     void logLinesReachTheLogFile()

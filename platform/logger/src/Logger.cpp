@@ -2,8 +2,9 @@
 
 #include <ZyxLogger/ILoggerInterface.h>
 
+#include "logFileSink.h"
+
 #include <spdlog/logger.h>
-#include <spdlog/sinks/rotating_file_sink.h>
 
 #include <cctype>
 #include <memory>
@@ -11,6 +12,7 @@
 
 namespace {
 
+using ZYX_zox2::CLogFileSink;
 using ZYX_zox2::ILoggerInterface;
 using ZYX_zox2::TraceHandle;
 
@@ -40,23 +42,31 @@ public:
         if (m_logger)
             return;
         const std::string fileName = folder + "/" + (name.empty() ? std::string("log") : name) + ".log";
-        try {
-            auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(fileName, kMaxFileSize, kMaxFiles);
-            auto logger = std::make_shared<spdlog::logger>(name, std::move(sink));
-            logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%t] %L %v");
-            logger->set_level(levelFromLetter(level));
-            // Every line reaches the file at once: the last lines before a crash matter most.
-            logger->flush_on(spdlog::level::trace);
-            m_logger = std::move(logger);
-        } catch (const spdlog::spdlog_ex&) {
-            // A log folder that cannot be written leaves the logger silent; the program runs the same.
-        }
+        // A log folder or file that cannot be written leaves the logger silent; the program runs the same.
+        auto sink = std::make_shared<CLogFileSink>(fileName, kMaxFileSize, kMaxFiles);
+        if (!sink->isOpen())
+            return;
+        auto logger = std::make_shared<spdlog::logger>(name, sink);
+        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%t] %L %v");
+        logger->set_level(levelFromLetter(level));
+        m_sink = std::move(sink);
+        m_logger = std::move(logger);
+        logNotes(*m_logger, *m_sink);
     }
 
     void log(char level, const char* text) override
     {
-        if (auto logger = current())
-            logger->log(levelFromLetter(level), "{}", text ? text : "");
+        std::shared_ptr<spdlog::logger> logger;
+        std::shared_ptr<CLogFileSink> sink;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            logger = m_logger;
+            sink = m_sink;
+        }
+        if (!logger)
+            return;
+        logger->log(levelFromLetter(level), "{}", text ? text : "");
+        logNotes(*logger, *sink);
     }
 
     TraceHandle trace(const char* signature, const char* file, int line) override
@@ -72,6 +82,15 @@ public:
     }
 
 private:
+    // What the sink moved aside on its way to the file (at the start, or at a rotation).
+    static void logNotes(spdlog::logger& logger, CLogFileSink& sink)
+    {
+        const std::string notes = sink.takeNotes();
+        std::size_t from = 0;
+        for (std::size_t end = notes.find('\n'); end != std::string::npos; from = end + 1, end = notes.find('\n', from))
+            logger.warn("{}", notes.substr(from, end - from));
+    }
+
     std::shared_ptr<spdlog::logger> current()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -80,6 +99,7 @@ private:
 
     std::mutex m_mutex;
     std::shared_ptr<spdlog::logger> m_logger;
+    std::shared_ptr<CLogFileSink> m_sink;
 };
 
 } // namespace

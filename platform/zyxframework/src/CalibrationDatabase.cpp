@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "LensName.h"
 #include "ZyxFramework/Logging.h"
@@ -44,12 +48,74 @@ int prepare(sqlite3* db, const char* sql, sqlite3_stmt** st)
     return sqlite3_prepare_v2(db, sql, -1, st, nullptr);
 }
 
+// The most a module database may hold: it is read whole into memory. The one the program comes with
+// holds a few hundred kilobytes.
+constexpr off_t kMaxDatabaseBytes = off_t(256) << 20;
+
+// The file's bytes in memory SQLite owns (to be freed with sqlite3_free), or nullptr. SQLite opens by
+// path and would wait on a named pipe for ever: the file is opened without waiting and read only when
+// its descriptor is a regular file's, so a pipe or device put at the name is refused whenever it came.
+unsigned char* readDatabaseFile(const std::string& path, sqlite3_int64* size)
+{
+    struct stat info;
+    // A device is not even opened: opening some has effects of their own.
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return nullptr;
+    int fd = -1;
+    if (S_ISREG(info.st_mode)) {
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+    }
+    const char* refused = nullptr;
+    if (fd < 0 && S_ISREG(info.st_mode))
+        refused = "it cannot be read";
+    else if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        refused = "it is no file";
+    else if (info.st_size <= 0 || info.st_size > kMaxDatabaseBytes)
+        refused = "its size is out of bounds";
+    if (refused) {
+        Log("CAFList", kLogLevelWarning, "%s is no module database: %s", path.c_str(), refused);
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(info.st_size)));
+    sqlite3_int64 done = 0;
+    while (bytes && done < info.st_size) {
+        const ssize_t got = ::read(fd, bytes + done, size_t(info.st_size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    if (!bytes || done != info.st_size) {
+        sqlite3_free(bytes);
+        return nullptr;
+    }
+    *size = done;
+    return bytes;
+}
+
 // Module databases come from a server: opened read-only with SQLite's defensive settings, no
 // schema-defined code (views, triggers) runs and none is accepted, and every query is bounded.
 sqlite3* openReadOnly(const std::string& path)
 {
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = readDatabaseFile(path, &size);
+    if (!bytes)
+        return nullptr;
     sqlite3* db = nullptr;
-    if (path.empty() || sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // SQLite frees the bytes with the database, or at once when it cannot take them.
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_free(bytes);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    if (sqlite3_deserialize(db, "main", bytes, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }

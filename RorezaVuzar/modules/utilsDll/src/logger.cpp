@@ -1,12 +1,14 @@
 #include "utilsDll/logger.h"
 
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QList>
@@ -35,10 +37,14 @@ QString ownLibraryFolder()
 }
 
 // The data folder first (where an installation puts the library); then the folder the shared
-// library itself came from, so that a program run from its build or installation logs too.
-QStringList libraryCandidates()
+// library itself came from, so that a program run from its build or installation logs too. The data
+// folder is the program's own: its library is loaded through the descriptor judged a file (the
+// loader opens by path and would wait on a named pipe for ever), given as its /proc name.
+QStringList libraryCandidates(const QFile& ownCopy)
 {
-    QStringList candidates{getZyxDataDir() + QLatin1String(kLibraryName)};
+    QStringList candidates;
+    if (ownCopy.isOpen())
+        candidates << QStringLiteral("/proc/self/fd/%1").arg(ownCopy.handle());
     const QString ownFolder = ownLibraryFolder();
     if (!ownFolder.isEmpty())
         candidates << ownFolder + QLatin1Char('/') + QLatin1String(kLibraryName);
@@ -47,9 +53,11 @@ QStringList libraryCandidates()
 
 ILoggerInterface* loadLibraryLogger()
 {
-    for (const QString& path : libraryCandidates()) {
-        // QLibrary adds the platform's prefix and suffix (libLoggerDllzox2.so). The object is released
-        // without unloading: the library stays loaded for the life of the process.
+    QFile ownCopy;
+    openOwnFile(getZyxDataDir() + QStringLiteral("lib") + QLatin1String(kLibraryName) + QStringLiteral(".so"), ownCopy);
+    for (const QString& path : libraryCandidates(ownCopy)) {
+        // QLibrary adds the platform's prefix and suffix (libLoggerDllzox2.so) to a bare name. The
+        // object is released without unloading: the library stays loaded for the life of the process.
         QLibrary library(path);
         if (!library.load())
             continue;

@@ -3,6 +3,7 @@
 #include "utilsDll/logger.h"
 
 #include <QDateTime>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -92,6 +93,26 @@ bool setAsideUnlessRegularFile(const QString& path)
     }
     logLineOrKeep('W', QStringLiteral("%1 was %2, not a file: moved aside to %3").arg(path, what, aside));
     return true;
+}
+
+bool openOwnFile(const QString& path, QFile& file)
+{
+    if (!setAsideUnlessRegularFile(path))
+        return false;
+    bool notAFile = false;
+    if (openRegularFile(path, file, &notAFile))
+        return true;
+    if (notAFile)
+        setAsideUnlessRegularFile(path);
+    return false;
+}
+
+bool saveOwnFile(const QString& path, const QByteArray& bytes)
+{
+    if (!setAsideUnlessRegularFile(path))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace ZYX_zox2

@@ -1,6 +1,7 @@
 #include "utilsDll/settings.h"
 
 #include "propertyListFormat.h"
+#include "settingsCopy.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
@@ -12,7 +13,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -93,27 +93,15 @@ void keepParsedCopy(const QString& fileName)
     keeper = new QSettings(fileName, CSettings::propertyListFormat(), application);
 }
 
-// The store's file. Qt waits on a named pipe for ever, and its write through a link replaces what
-// the link names, a device included; its lock file is read when it exists. When something that is no
-// file stands at either name and cannot be moved aside, this run keeps its settings in a file of its
-// own that goes with the run: the store reads as empty, as for a missing file.
-QString usableDataFilePath()
-{
-    const QString path = CSettings::dataFilePath();
-    if (setAsideUnlessRegularFile(path) && setAsideUnlessRegularFile(path + QStringLiteral(".lock")))
-        return path;
-    static const QTemporaryDir standIn;
-    return standIn.filePath(QStringLiteral("Data.plist"));
-}
-
 } // namespace
 
 CSettings::CSettings(QObject* parent)
-    : QSettings(usableDataFilePath(), propertyListFormat(), parent)
+    : QSettings(refreshedSettingsCopy(), propertyListFormat(), parent)
+    , m_dataFile(true)
 {
     keepParsedCopy(fileName());
     if (status() == QSettings::FormatError)
-        keepMalformedCopy(fileName());
+        keepMalformedCopy(dataFilePath());
 }
 
 CSettings::CSettings(QSettings::Scope, QObject* parent)
@@ -126,11 +114,46 @@ CSettings::CSettings(const QString& fileName, QSettings::Format format, QObject*
 {
 }
 
+CSettings::~CSettings()
+{
+    if (m_changed)
+        sync();
+}
+
 void CSettings::setValue(const QString& key, const QVariant& value)
 {
     if (contains(key) && propertyListText(QSettings::value(key)) == propertyListText(value))
         return;
     QSettings::setValue(key, value);
+    m_changed = true;
+}
+
+void CSettings::remove(const QString& key)
+{
+    QSettings::remove(key);
+    m_changed = true;
+}
+
+void CSettings::clear()
+{
+    QSettings::clear();
+    m_changed = true;
+}
+
+void CSettings::beginWriteArray(const QString& prefix, int size)
+{
+    QSettings::beginWriteArray(prefix, size);
+    m_changed = true;
+}
+
+void CSettings::sync()
+{
+    if (!m_dataFile) {
+        QSettings::sync();
+        return;
+    }
+    syncSettingsCopy([this] { QSettings::sync(); });
+    m_changed = false;
 }
 
 QString CSettings::getStringFromPreferencesFile(const QString& key, const QString& defaultValue)

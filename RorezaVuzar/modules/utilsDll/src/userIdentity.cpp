@@ -3,6 +3,7 @@
 #include "utilsDll/dataLocations.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,8 @@ namespace ZYX_zox2 {
 QString getUserID()
 {
     const QString path = dataHomeLocation() + QStringLiteral("/Zyx Labs/ZyxUserID");
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (openOwnFile(path, file)) {
         const QByteArray bytes = file.read(42);
         const int zero = bytes.indexOf('\0');
         const QUuid stored(QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)));
@@ -25,11 +26,8 @@ QString getUserID()
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(id.toLatin1());
-    else
-        ZYX_LOG('D', QStringLiteral("Error during writing user ID to file ") + file.fileName() + QStringLiteral(" : ")
-                         + file.errorString());
+    if (!saveOwnFile(path, id.toLatin1()))
+        ZYX_LOG('D', QStringLiteral("Error during writing user ID to file ") + path);
     return id;
 }
 

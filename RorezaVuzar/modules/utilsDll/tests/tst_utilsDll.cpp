@@ -357,7 +357,8 @@ private slots:
         setLastLaunchMode(QStringLiteral("PS"));
         QCOMPARE(CSettings(QSettings::SystemScope).value(QLatin1String(g_applastLaunchMode)).toString(),
                  QStringLiteral("PS"));
-        QCOMPARE(CSettings(QSettings::UserScope).fileName(), CSettings::dataFilePath());
+        // Qt works on the process's copy of Data.plist: the same one.
+        QCOMPARE(CSettings(QSettings::UserScope).fileName(), CSettings().fileName());
     }
 
     void errorTextsArePreparedInAdvance()

@@ -4,6 +4,7 @@
 // one would replace the device, a folder is no file. Whatever else stands at such a name is moved
 // aside, with the reason logged, and the program goes on as it does without the file.
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -20,5 +21,13 @@ bool openRegularFile(const QString& path, QFile& file, bool* notAFile = nullptr)
 // the name is then free, a regular file, or a link to be written as it is (also a link to nothing
 // yet, whose writing makes a file).
 bool setAsideUnlessRegularFile(const QString& path);
+
+// An own file read: whatever is no file at the name is moved aside (also when put there between the
+// look and the open), then the file is opened as openRegularFile does. False when no file can be read.
+bool openOwnFile(const QString& path, QFile& file);
+
+// An own file written: whatever is no file at the name is moved aside, then the bytes replace the
+// file's content through a complete temporary copy (a link to a file is written through).
+bool saveOwnFile(const QString& path, const QByteArray& bytes);
 
 } // namespace ZYX_zox2

@@ -1,7 +1,9 @@
 #pragma once
 // The settings store: one XML property list, Data.plist in the product's data folder.
 // Never kept open: every reader or writer builds a CSettings on the stack and drops it, so a value
-// written by one call is in the file when that call returns.
+// written by one call is in the file when that call returns. Qt reads and writes a copy of the file
+// of this process's own (see settingsCopy.h); a CSettings that changed something saves it to the file
+// when it is synced or dropped.
 
 #include <QSettings>
 #include <QString>
@@ -27,10 +29,16 @@ public:
     explicit CSettings(QSettings::Scope scope, QObject* parent = nullptr);
     // Any file and format, unchanged.
     CSettings(const QString& fileName, QSettings::Format format, QObject* parent = nullptr);
+    ~CSettings() override;
 
     // Stores the value only when the file would hold something else, so that the file is written
     // once per change and not by every object that sets what is already there.
     void setValue(const QString& key, const QVariant& value);
+    // The changes of Data.plist go through the copy: these mark that there is something to save.
+    void remove(const QString& key);
+    void clear();
+    void beginWriteArray(const QString& prefix, int size = -1);
+    void sync();
 
     // Reads the key from the preferences file (INI format); the default when the text is empty.
     static QString getStringFromPreferencesFile(const QString& key, const QString& defaultValue);
@@ -39,6 +47,10 @@ public:
     static QString dataFilePath();
     // The property-list format, registered with QSettings on first use.
     static QSettings::Format propertyListFormat();
+
+private:
+    bool m_dataFile = false;
+    bool m_changed = false;
 };
 
 // Empty on this platform: getStringFromPreferencesFile then always yields its default.

@@ -1,4 +1,4 @@
-#include "testHold.h"
+#include "utilsDll/testHold.h"
 
 #include <QElapsedTimer>
 #include <QFile>

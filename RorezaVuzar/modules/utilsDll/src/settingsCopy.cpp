@@ -1,0 +1,238 @@
+#include "settingsCopy.h"
+
+#include "propertyListFormat.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/testHold.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ZYX_zox2 {
+
+namespace {
+
+// What tells one state of a file from another: a rewrite through a temporary copy gives a new inode,
+// any write a new time.
+struct Stamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    explicit Stamp(const struct stat* info = nullptr)
+    {
+        if (!info)
+            return;
+        exists = true;
+        device = info->st_dev;
+        inode = info->st_ino;
+        size = info->st_size;
+        modified = info->st_mtim;
+    }
+    bool operator==(const Stamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+    bool operator!=(const Stamp& other) const { return !(*this == other); }
+};
+
+Stamp stampOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? Stamp(&info) : Stamp();
+}
+
+// One copy for the process: its state, and that of Data.plist when the copy was filled or saved.
+struct Copy
+{
+    QRecursiveMutex mutex;
+    QTemporaryDir folder;
+    Stamp file;
+    Stamp copy;
+    // Data.plist could not be read though something stands there: nothing is saved over it.
+    bool unreadable = false;
+
+    QString path() const { return folder.filePath(QStringLiteral("Data.plist")); }
+};
+
+Copy& theCopy()
+{
+    static Copy copy;
+    return copy;
+}
+
+// Qt reads its file again before a write only when its size or time (in milliseconds) has changed:
+// every fill of the copy gets a time later than any the copy had.
+void markNewer(const QString& path, const Stamp& before)
+{
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    const timespec least{before.modified.tv_sec + (before.modified.tv_nsec + 1000000) / 1000000000,
+                         (before.modified.tv_nsec + 1000000) % 1000000000};
+    if (before.exists
+        && (times[1].tv_sec < least.tv_sec || (times[1].tv_sec == least.tv_sec && times[1].tv_nsec < least.tv_nsec)))
+        times[1] = least;
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+// Fills the copy from Data.plist when that has changed since.
+void fillCopy(Copy& copy)
+{
+    const QString path = CSettings::dataFilePath();
+    Stamp now;
+    QByteArray bytes;
+    bool unreadable = false;
+    if (!setAsideUnlessRegularFile(path)) {
+        unreadable = true;
+    } else {
+        holdWhileTestFileExists("ZOX2_TEST_HOLD_SETTINGS_READ");
+        QFile file;
+        bool notAFile = false;
+        struct stat info;
+        if (openRegularFile(path, file, &notAFile) && ::fstat(file.handle(), &info) == 0) {
+            now = Stamp(&info);
+            // One byte more than the format takes tells the reader that the file is too large.
+            bytes = file.read(kMaxSettingsFileBytes + 1);
+        } else if (notAFile) {
+            unreadable = !setAsideUnlessRegularFile(path);
+        } else {
+            unreadable = QFile::exists(path);
+        }
+    }
+    copy.unreadable = unreadable;
+    if (now == copy.file)
+        return;
+    const Stamp before = stampOf(copy.path());
+    if (now.exists) {
+        QSaveFile file(copy.path());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            return;
+        markNewer(copy.path(), before);
+    } else {
+        QFile::remove(copy.path());
+    }
+    copy.file = now;
+    copy.copy = stampOf(copy.path());
+}
+
+// Saves what Qt wrote to the copy since it was filled or saved.
+void saveCopy(Copy& copy)
+{
+    const Stamp written = stampOf(copy.path());
+    if (written == copy.copy)
+        return;
+    copy.copy = written;
+    QFile file(copy.path());
+    if (copy.unreadable || !file.open(QIODevice::ReadOnly))
+        return;
+    const QString path = CSettings::dataFilePath();
+    if (saveOwnFile(path, file.readAll()))
+        copy.file = stampOf(path);
+    else
+        ZYX_LOG('E', QStringLiteral("Settings file %1 cannot be written").arg(path));
+}
+
+// The settings' lock, taken for a write. Its file stays: a lock file removed after use could be taken
+// by one program while another still holds the removed one.
+class CWriteLock
+{
+public:
+    explicit CWriteLock(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        // A second look covers a pipe or a device put at the name between the first look and the open.
+        for (int attempt = 0; attempt < 2 && m_fd < 0; ++attempt) {
+            if (!setAsideUnlessRegularFile(path))
+                return;
+            if (attempt == 0)
+                holdWhileTestFileExists("ZOX2_TEST_HOLD_SETTINGS_LOCK");
+            struct stat info;
+            // A device is not even opened: opening some has effects of their own.
+            if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+                continue;
+            do {
+                m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+            } while (m_fd < 0 && errno == EINTR);
+            if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)))
+                release();
+        }
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                release();
+        }
+    }
+    ~CWriteLock()
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_UN);
+        release();
+    }
+    CWriteLock(const CWriteLock&) = delete;
+    CWriteLock& operator=(const CWriteLock&) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+
+private:
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    int m_fd = -1;
+};
+
+} // namespace
+
+QString refreshedSettingsCopy()
+{
+    Copy& copy = theCopy();
+    QMutexLocker lock(&copy.mutex);
+    if (stampOf(copy.path()) != copy.copy) {
+        // Qt wrote the copy on its own (an object that outlived an event loop): saved under the lock.
+        syncSettingsCopy([] {});
+        return copy.path();
+    }
+    fillCopy(copy);
+    return copy.path();
+}
+
+void syncSettingsCopy(const std::function<void()>& qtSync)
+{
+    Copy& copy = theCopy();
+    QMutexLocker lock(&copy.mutex);
+    const QString path = CSettings::dataFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const CWriteLock writeLock(path + QStringLiteral(".lock"));
+    if (!writeLock.isHeld()) {
+        ZYX_LOG('E', QStringLiteral("The lock of settings file %1 cannot be taken: nothing is written").arg(path));
+        return;
+    }
+    // Qt's changes, written to the copy before a fill replaces it, would be lost: saved first.
+    if (stampOf(copy.path()) != copy.copy)
+        saveCopy(copy);
+    fillCopy(copy);
+    qtSync();
+    saveCopy(copy);
+}
+
+} // namespace ZYX_zox2
