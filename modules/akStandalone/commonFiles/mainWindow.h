@@ -97,6 +97,8 @@ public:
     void addMakeCrashAction();
 
     bool isSingleMode() const;
+    // Whether the key, sent to a widget of this window, is the shortcut of one of its offered commands.
+    bool isCommandShortcut(QObject* watched, const QKeyEvent* key) const;
     QList<CDockWidget*> getAllDocks() const;
     QList<QWidget*> getNonFloatingDocks() const;
     QList<QWidget*> getVisibleDocks() const;
