@@ -259,6 +259,7 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
                 if (QWidget* pane = module->createToolPaneWidget(this))
                     m_ui.correctionToolPane->layout()->addWidget(pane);
             }
+            m_toolStateAtOpening = module ? module->serialize() : QByteArray();
             m_ui.correctionToolPane->show();
             lockCommandsForTool();
             if (id == g_keystoningCorrectionId || id == g_horizonCorrectionId || id == g_cropCorrectionId) {
@@ -275,6 +276,14 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         }
     }
     emit toolStateIsChanged(id != g_emptyCorrectionId);
+}
+
+bool CMainWindow::isToolChangePending()
+{
+    if (!m_toolActive)
+        return false;
+    ICorrectionModuleInterfacePtr module = CCorrectionModuleHost::instance()->module(m_currentToolPaneId);
+    return !module || !module->isEqual(m_toolStateAtOpening, module->serialize());
 }
 
 void CMainWindow::closeOpenTool(bool apply)

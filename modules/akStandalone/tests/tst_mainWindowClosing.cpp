@@ -361,9 +361,9 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
-    // The window's close, however it comes, meets an open tool with a question: apply the tool's change,
-    // reset it, or keep the window with the tool. Applied or reset, the close goes on to the question about
-    // the changed picture.
+    // The window's close, however it comes, meets an open tool that holds a change with a question: apply
+    // the tool's change, reset it, or keep the window with the tool. Applied or reset, the close goes on to
+    // the question about the changed picture.
     void closingTheWindowWithAToolOpenAsks_data()
     {
         QTest::addColumn<QString>("how");
@@ -398,6 +398,14 @@ private slots:
                 QTest::mouseClick(rectangle, Qt::LeftButton);
             }
             QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+            QVERIFY(waitForIdleWindow());
+            // The change the tool holds: one of its handles dragged.
+            QVERIFY(clickToolBar(form.actionViewDouble));
+            QVERIFY(waitForIdleWindow());
+            if (tool == QLatin1String("crop"))
+                QVERIFY(waitUntil([&] { return dragHandle(QStringLiteral("CropRightBottom"), QPoint(-30, -20), form.graphicsViewDAfter); }));
+            else
+                QVERIFY(waitUntil([] { return dragHandle(QStringLiteral("BeforeKeystoningLeftTop"), QPoint(6, 4)); }));
             QVERIFY(waitForIdleWindow());
         }
         QVERIFY(form.action_Exit->isEnabled());

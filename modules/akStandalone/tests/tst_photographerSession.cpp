@@ -316,6 +316,67 @@ private slots:
         }
     }
 
+    // A script meets the open tool's question as it meets every other question: with the answer it
+    // prepared, or, without one, the run fails with a line naming the box. A tool left as it was opened
+    // holds nothing to ask about: the open goes on unasked.
+    void aScriptMeetsTheOpenToolsQuestionAsAnyOther_data()
+    {
+        QTest::addColumn<bool>("moved");    // a corner of the rectangle tool moved
+        QTest::addColumn<bool>("prepared"); // "Apply and close tool" prepared
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("changed, Apply prepared") << true << true << true;
+        QTest::newRow("changed, no answer") << true << false << false;
+        QTest::newRow("unchanged, no answer") << false << false << true;
+    }
+
+    void aScriptMeetsTheOpenToolsQuestionAsAnyOther()
+    {
+        QFETCH(bool, moved);
+        QFETCH(bool, prepared);
+        QFETCH(bool, passes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photograph = dir.filePath(QStringLiteral("facade.jpg"));
+        const QString other = dir.filePath(QStringLiteral("other.jpg"));
+        std::string error;
+        for (const QString& file : {photograph, other})
+            QVERIFY2(zyxsamplegen::writeJpegWithExif(file.toStdString(),
+                                                      zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
+                                                      zyxsamplegen::ExifFields(), 90, &error),
+                     error.c_str());
+        QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
+            + scriptVariable("other", QStringLiteral("\"%1\"").arg(other)) + kSettle
+            + "scripting.startTest.connect(function() {\n"
+              "  nativeDialogs.setOpenFileName(photograph);\n"
+              "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+              "  settle();\n"
+              "  scripting.triggerAction(mainWindow, 'actionViewDouble');\n"
+              "  settle();\n"
+              "  scripting.clickButton(KeystoningSettings, 'rectTool');\n"
+              "  settle();\n";
+        if (moved)
+            script += "  scripting.compare(mainWindow.movePointNormalized('BeforeKeystoningLeftTop', photograph, "
+                      "0.08, 0.1), true);\n"
+                      "  settle();\n";
+        if (prepared)
+            script += "  messageBoxes.setApplyResetCancelMessage(0);\n";
+        script += "  messageBoxes.setSaveDiscardCancelMessage(1);\n"
+                  "  nativeDialogs.setOpenFileName(other);\n"
+                  "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+                  "  settle();\n"
+                  "  scripting.compare(scripting.isItemVisible(mainWindow, 'correctionToolPane'), false);\n"
+                  "});\n";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("toolQuestion"), script, program, scriptLimitMs());
+        if (passes) {
+            QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        } else {
+            QVERIFY2(report.contains("applyResetCancelMessage have't got predefined value"), report.constData());
+            QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
+        }
+    }
+
     void aScriptThatEndsWithAToolOpenEndsTheProgram()
     {
         QFETCH(QByteArray, steps);
