@@ -151,6 +151,18 @@ const QByteArray kSettle = "function settle() {\n"
                            "    scripting.wait(100);\n"
                            "}\n";
 
+// The sample façade as a camera's JPEG.
+bool writeFacadeJpeg(const QString& path, std::string* error)
+{
+    return zyxsamplegen::writeJpegWithExif(path.toStdString(), zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
+                                           zyxsamplegen::ExifFields(), 90, error);
+}
+
+// The script's first steps: the window opens the photograph and settles.
+const QByteArray kOpenPhotograph = "  nativeDialogs.setOpenFileName(photograph);\n"
+                                   "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+                                   "  settle();\n";
+
 // A script run's share of the test function's limit: a function runs up to three scripts, and under a
 // sanitizer on a loaded machine a run is merely slow.
 int scriptLimitMs()
@@ -340,17 +352,11 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("other.jpg"));
         std::string error;
         for (const QString& file : {photograph, other})
-            QVERIFY2(zyxsamplegen::writeJpegWithExif(file.toStdString(),
-                                                      zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
-                                                      zyxsamplegen::ExifFields(), 90, &error),
-                     error.c_str());
+            QVERIFY2(writeFacadeJpeg(file, &error), error.c_str());
         QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
             + scriptVariable("other", QStringLiteral("\"%1\"").arg(other)) + kSettle
-            + "scripting.startTest.connect(function() {\n"
-              "  nativeDialogs.setOpenFileName(photograph);\n"
-              "  scripting.triggerAction(mainWindow, 'action_Open');\n"
-              "  settle();\n"
-              "  scripting.triggerAction(mainWindow, 'actionViewDouble');\n"
+            + "scripting.startTest.connect(function() {\n" + kOpenPhotograph
+            + "  scripting.triggerAction(mainWindow, 'actionViewDouble');\n"
               "  settle();\n"
               "  scripting.clickButton(KeystoningSettings, 'rectTool');\n"
               "  settle();\n";
@@ -386,18 +392,12 @@ private slots:
         const QString photograph = dir.filePath(QStringLiteral("facade.jpg"));
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         std::string error;
-        QVERIFY2(zyxsamplegen::writeJpegWithExif(photograph.toStdString(),
-                                                  zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
-                                                  zyxsamplegen::ExifFields(), 90, &error),
-                 error.c_str());
+        QVERIFY2(writeFacadeJpeg(photograph, &error), error.c_str());
         QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
             + scriptVariable("saved", QStringLiteral("\"%1\"").arg(saved)) + kSettle
             + "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
               "scripting.startTest.connect(function() {\n"
-              "  nativeDialogs.setOpenFileName(photograph);\n"
-              "  scripting.triggerAction(mainWindow, 'action_Open');\n"
-              "  settle();\n"
-            + steps
+            + kOpenPhotograph + steps
             + "  settle();\n"
               "  scripting.compare(scripting.isItemVisible(mainWindow, 'correctionToolPane'), true);\n";
         if (saves)
