@@ -113,6 +113,11 @@ bool CBaseMainWindow::finishOpenToolBeforeClosing()
 {
     if (!isPictureHeldByTool())
         return true;
+    // A tool left as it was opened has nothing to lose: it closes as its Apply closes it, unasked.
+    if (!isToolChangePending()) {
+        closeOpenTool(true);
+        return !isPictureHeldByTool();
+    }
     const int answer = ZYX_zox2::CMessageBox::applyResetCancelMessage(
         this, g_appTitle, tr("The open tool's change has not been applied. Do you want to apply it?"));
     if (answer == QMessageBox::Cancel)

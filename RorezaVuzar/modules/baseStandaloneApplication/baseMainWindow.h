@@ -101,6 +101,8 @@ public:
     // An open tool holds the picture: its pending change is not in the picture yet, so neither the
     // picture nor the window may close (and so ask to save it) until the tool is applied or reset.
     virtual bool isPictureHeldByTool() const = 0;
+    // Whether the open tool holds a change the user made in it that is not applied yet.
+    virtual bool isToolChangePending() = 0;
     // Closes the open tool as its pane's buttons do: applied, or reset first.
     virtual void closeOpenTool(bool apply) = 0;
     // A successful Save As made the saved file the document.

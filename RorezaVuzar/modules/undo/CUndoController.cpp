@@ -111,10 +111,23 @@ void CUndoController::pushUndoCommand(CUndoCommand* command)
     stack->push(command);
 }
 
+void CUndoController::setGestureHeld(bool held)
+{
+    m_gestureHeld = held;
+    if (held || !m_updateWaits)
+        return;
+    m_updateWaits = false;
+    QMetaObject::invokeMethod(this, &CUndoController::onUpdateLastCommand, Qt::QueuedConnection);
+}
+
 void CUndoController::onUpdateLastCommand()
 {
     if (m_skipNextUpdate) {
         m_skipNextUpdate = false;
+        return;
+    }
+    if (m_gestureHeld) {
+        m_updateWaits = true;
         return;
     }
     QUndoStack* stack = activeStack();

@@ -28,6 +28,10 @@ public:
     bool isLocked() const { return m_lockCount != 0; }
     // The next onUpdateLastCommand() does nothing.
     void skipNextUpdate() { m_skipNextUpdate = true; }
+    // While the user holds a gesture (a drag with the button down), onUpdateLastCommand() waits: the
+    // state is the middle of the gesture, whose own step is recorded when it ends. A refresh that waited
+    // comes once the end of the gesture has been delivered, so it reaches the gesture's step.
+    void setGestureHeld(bool held);
     QUndoStack* undoStack() { return &m_stack; }
     QUndoGroup* undoGroup() { return &m_group; }
     // The text of the step an undo would revert; empty when there is none.
@@ -64,6 +68,8 @@ private:
     bool m_blocked = true;
     bool m_baselinePending = false;
     bool m_skipNextUpdate = false;
+    bool m_gestureHeld = false;
+    bool m_updateWaits = false;
     IProcessEngine* m_processEngine = nullptr;
     QList<ISerializableInterface*> m_serializables;
 };

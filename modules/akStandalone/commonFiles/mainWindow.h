@@ -86,6 +86,7 @@ public:
     void doSetWindowState(const CWindowState& state) override;
     void saveSettings() override;
     bool isPictureHeldByTool() const override { return m_toolActive; }
+    bool isToolChangePending() override;
     void closeOpenTool(bool apply) override;
     void documentSavedAs(const QString& path) override;
 
@@ -97,6 +98,8 @@ public:
     void addMakeCrashAction();
 
     bool isSingleMode() const;
+    // Whether the key, sent to a widget of this window, is the shortcut of one of its offered commands.
+    bool isCommandShortcut(QObject* watched, const QKeyEvent* key) const;
     QList<CDockWidget*> getAllDocks() const;
     QList<QWidget*> getNonFloatingDocks() const;
     QList<QWidget*> getVisibleDocks() const;
@@ -253,6 +256,8 @@ private:
     bool m_toolActive = false;
     // The history's step at which the open tool was opened; -1 when that step is no longer in the history.
     int m_toolOpenedAtStep = -1;
+    // The open tool's module state when its pane opened: the tool holds a change while its state differs.
+    QByteArray m_toolStateAtOpening;
     bool m_initialProcessingDone = false;
     bool m_openErrorShown = false;
     // While a picture whose first processing failed is being closed (the close may wait for the engine).

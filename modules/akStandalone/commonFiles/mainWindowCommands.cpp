@@ -59,9 +59,36 @@ void CMainWindow::resizeEvent(QResizeEvent* event)
     emit updateCropSizeLabelUnits();
 }
 
+bool CMainWindow::isCommandShortcut(QObject* watched, const QKeyEvent* key) const
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    const QKeySequence pressed(int(key->modifiers() & ~Qt::KeypadModifier) | key->key());
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
+}
+
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A text field takes Ctrl+Z and other keys with Ctrl for its own editing before any shortcut, and a
+    // click on the tool pane or the tool bar leaves the focus in it: a key that a command of this window
+    // shows on its menu entry is that command's wherever the focus is, while the command is offered.
+    if (type == QEvent::ShortcutOverride && isCommandShortcut(watched, static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    // While a button is held (a handle or a slider being dragged, in this window or a floating dock) the
+    // state is the middle of a gesture whose step is recorded when it ends: the step before it must not
+    // take that state as its own.
+    if (type == QEvent::MouseButtonPress)
+        CUndoController::instance()->setGestureHeld(true);
+    else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+        CUndoController::instance()->setGestureHeld(false);
     if (watched == m_ui.settingsExpandCollapseButton && type == QEvent::MouseButtonRelease
         && QApplication::activeWindow() == this) {
         onPinUnpinDockWidget();
@@ -234,6 +261,7 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
                 if (QWidget* pane = module->createToolPaneWidget(this))
                     m_ui.correctionToolPane->layout()->addWidget(pane);
             }
+            m_toolStateAtOpening = module ? module->serialize() : QByteArray();
             m_ui.correctionToolPane->show();
             lockCommandsForTool();
             if (id == g_keystoningCorrectionId || id == g_horizonCorrectionId || id == g_cropCorrectionId) {
@@ -250,6 +278,14 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         }
     }
     emit toolStateIsChanged(id != g_emptyCorrectionId);
+}
+
+bool CMainWindow::isToolChangePending()
+{
+    if (!m_toolActive)
+        return false;
+    ICorrectionModuleInterfacePtr module = CCorrectionModuleHost::instance()->module(m_currentToolPaneId);
+    return !module || !module->isEqual(m_toolStateAtOpening, module->serialize());
 }
 
 void CMainWindow::closeOpenTool(bool apply)

@@ -1,12 +1,13 @@
 // Closing in the main window as a user meets it: the question when a changed picture is closed (asked
 // exactly while the picture differs from its file, whichever way the undo history went), a close while
 // the engine works, the commands an open tool holds, and the window's close (Ctrl+Q, File > Exit, the
-// close button) meeting an open tool.
+// close button) meeting an open tool; and the undo keys taking back what the user did.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
 #include "BaseGraphicsView.h"
+#include "BeforeAfterView.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
 #include "viewInput.h"
@@ -15,21 +16,23 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <QAbstractSlider>
 #include <QCloseEvent>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
 
-// Drags the handle of that name on the view of the picture before correction by the offset, with the
-// mouse; false when the view shows no such handle.
-bool dragHandle(const QString& name, const QPoint& by)
+// Drags the handle of that name on the view (by default the one of the picture before correction) by the
+// offset, with the mouse; false when the view shows no such handle.
+bool dragHandle(const QString& name, const QPoint& by, QGraphicsView* view = mainWindow()->form().graphicsViewDBefore)
 {
-    QGraphicsView* view = mainWindow()->form().graphicsViewDBefore;
     for (QGraphicsItem* item : view->scene()->items()) {
         auto* object = dynamic_cast<QObject*>(item);
         if (!object || object->objectName() != name || !item->isVisible())
@@ -174,6 +177,117 @@ private slots:
         QVERIFY(!engine()->isPictureLoaded());
     }
 
+    // Ctrl+Z undoes what Edit > Undo undoes wherever the focus was left: in the palette's field where a
+    // value was typed and committed (which opens the crop pane by itself while the crop is on), after a
+    // click on that pane, or after a click on an empty part of the tool bar; the value comes back.
+    void theUndoKeyWorksWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("in the field") << "field";
+        QTest::newRow("on the tool pane") << "pane";
+        QTest::newRow("on the tool bar") << "tool bar";
+    }
+
+    void theUndoKeyWorksWhereverTheFocusIs()
+    {
+        QFETCH(QString, where);
+        const Ui_MainWindow& form = mainWindow()->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        // The crop on and applied; a manual barrel then makes the crop current, applied again.
+        auto* cropTool = mainWindow()->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        QVERIFY(cropTool);
+        QTest::mouseClick(cropTool, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(applyOpenTool());
+        QVERIFY(touchDistortion(40));
+        QVERIFY(applyOpenTool());
+        auto* bar = mainWindow()->findChild<QAbstractSlider*>(QStringLiteral("manualDistorsionIntensity_Slider"));
+        QWidget* intensity = mainWindow()->findChild<QWidget*>(QStringLiteral("manualDistorsionIntensity"));
+        auto* field = intensity ? intensity->findChild<QLineEdit*>() : nullptr;
+        QVERIFY(bar && field);
+        const int before = bar->value();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("20"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(bar->value() != before);
+        QVERIFY(form.actionUndo->isEnabled());
+        QWidget* target = field;
+        QPoint spot;
+        if (where == QLatin1String("pane")) {
+            target = form.correctionToolPane;
+            spot = QPoint(2, 2);
+        } else if (where == QLatin1String("tool bar")) {
+            target = form.toolBar;
+            spot = QPoint(target->width() - 2, target->height() / 2);
+        }
+        if (target != field) {
+            // A part of it that takes no focus, as most of either does.
+            const QWidget* hit = target->childAt(spot);
+            QVERIFY2(!hit || hit->focusPolicy() == Qt::NoFocus,
+                     qPrintable(where + QStringLiteral(": the spot holds ") + (hit ? hit->objectName() : QString())));
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, spot);
+        }
+        // As the keyboard sends it: to the window, whose focus widget gets it first.
+        QTest::keyClick(mainWindow()->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(bar->value(), before);
+    }
+
+    // A crop handle dragged in several moves, the engine answering each move before the next as under a
+    // slow hand, then Ctrl+Z: the rectangle is back where it was before the drag, not where the drag was
+    // when the engine last answered.
+    void aHandleDragIsUndoneWhole()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        auto* cropTool = mainWindow()->findChild<QToolButton*>(QStringLiteral("cropTool"));
+        QVERIFY(cropTool);
+        QTest::mouseClick(cropTool, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QGraphicsView* view = form.graphicsViewSingle;
+        const auto handle = [view](const char* name) -> QGraphicsItem* {
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && object->objectName() == QLatin1String(name) && item->isVisible())
+                    return item;
+            }
+            return nullptr;
+        };
+        QVERIFY(waitUntil([&] { return handle("CropLeftTop") && handle("CropRightBottom"); }));
+        const auto cropRect = [&] { return QRectF(handle("CropLeftTop")->scenePos(), handle("CropRightBottom")->scenePos()); };
+        const auto text = [](const QRectF& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QRectF before = cropRect();
+        QPoint at = view->mapFromScene(handle("CropLeftTop")->sceneBoundingRect().center());
+        sendMouse(view->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        for (int move = 0; move < 6; ++move) {
+            at += QPoint(12, 8);
+            sendMouse(view->viewport(), QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+        }
+        sendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(waitForIdleWindow());
+        const QRectF dragged = cropRect();
+        QVERIFY2(dragged.width() < before.width() - 20, qPrintable(text(before) + QStringLiteral(" -> ") + text(dragged)));
+        QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
+        QVERIFY(waitForIdleWindow());
+        const QRectF undone = cropRect();
+        const bool back = std::fabs(undone.left() - before.left()) < 0.5 && std::fabs(undone.top() - before.top()) < 0.5
+            && std::fabs(undone.right() - before.right()) < 0.5 && std::fabs(undone.bottom() - before.bottom()) < 0.5;
+        QVERIFY2(back, qPrintable(QStringLiteral("before the drag %1, after it %2, undone %3")
+                                      .arg(text(before), text(dragged), text(undone))));
+    }
+
     // File > Close with "Don't Save" while the engine still works on the picture, or before it has
     // started: what the engine hands over while it stops does not mark the emptied window as holding a
     // changed picture, and the next Open asks nothing.
@@ -247,9 +361,9 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
-    // The window's close, however it comes, meets an open tool with a question: apply the tool's change,
-    // reset it, or keep the window with the tool. Applied or reset, the close goes on to the question about
-    // the changed picture.
+    // The window's close, however it comes, meets an open tool that holds a change with a question: apply
+    // the tool's change, reset it, or keep the window with the tool. Applied or reset, the close goes on to
+    // the question about the changed picture.
     void closingTheWindowWithAToolOpenAsks_data()
     {
         QTest::addColumn<QString>("how");
@@ -284,6 +398,14 @@ private slots:
                 QTest::mouseClick(rectangle, Qt::LeftButton);
             }
             QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+            QVERIFY(waitForIdleWindow());
+            // The change the tool holds: one of its handles dragged.
+            QVERIFY(clickToolBar(form.actionViewDouble));
+            QVERIFY(waitForIdleWindow());
+            if (tool == QLatin1String("crop"))
+                QVERIFY(waitUntil([&] { return dragHandle(QStringLiteral("CropRightBottom"), QPoint(-30, -20), form.graphicsViewDAfter); }));
+            else
+                QVERIFY(waitUntil([] { return dragHandle(QStringLiteral("BeforeKeystoningLeftTop"), QPoint(6, 4)); }));
             QVERIFY(waitForIdleWindow());
         }
         QVERIFY(form.action_Exit->isEnabled());

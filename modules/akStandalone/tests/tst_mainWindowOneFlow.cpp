@@ -430,6 +430,40 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
+    // A tool opened and left as it was holds nothing to lose: File Open, with the crop tool or the
+    // perspective's rectangle tool open and untouched, asks no question and opens the other file.
+    void replacingThePictureWithAToolLeftAsOpenedAsksNothing_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("crop") << "CropSettings" << "cropTool";
+        QTest::newRow("perspective rectangle") << "KeystoningSettings" << "rectTool";
+    }
+
+    void replacingThePictureWithAToolLeftAsOpenedAsksNothing()
+    {
+        QFETCH(QString, palette);
+        QFETCH(QString, tool);
+        const QString other = writeRedPicture(folderFor(QStringLiteral("untouched-tool")) + QStringLiteral("/next.jpg"));
+        CUnplannedDialogs unplanned;
+        CDialogAnswerer answers(unplanned.answer());
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QWidget* settings = mainWindow()->findChild<QWidget*>(palette);
+        auto* button = settings ? settings->findChild<QAbstractButton*>(tool) : nullptr;
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(waitUntil([] { return mainWindow()->form().correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(mainWindow()->isPictureHeldByTool());
+        answers.plan(CDialogAnswerer::typePath(other));
+        QVERIFY(chooseFromMenu(mainWindow()->form().action_Open));
+        QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
+        QCOMPARE(mainWindow()->openedFilePath(), other);
+        QVERIFY(!mainWindow()->isPictureHeldByTool());
+    }
+
     // A file handed over while the user holds the mouse button on the picture (a handle being dragged)
     // waits for the release: the drag ends on the picture it began on, and the handed-over file opens
     // after it.

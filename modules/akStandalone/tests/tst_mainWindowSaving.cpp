@@ -5,6 +5,8 @@
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
+#include "BaseGraphicsView.h"
+#include "BeforeAfterView.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
 #include "RecentFiles.h"
@@ -12,13 +14,18 @@
 #include "utilsDll/settings.h"
 #include "programRun.h"
 #include "windowTestFiles.h"
+#include "viewInput.h"
 
 #include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +39,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -630,6 +638,71 @@ private slots:
         QCOMPARE(bytesOf(original), before);
         QVERIFY(cv::imread(saved.toStdString()).cols > 0);
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - second.jpg"));
+        QVERIFY(discardPicture(answers));
+    }
+
+    // A crop of 3/2 made with the perspective applied keeps its ratio through a later correction that
+    // changes the picture's bounds (a manual barrel): the saved file is 3/2 within a pixel, the ratio the
+    // palette shows.
+    void aCropRatioHoldsThroughALaterCorrection()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        const QString saved = folderFor(QStringLiteral("crop-ratio")) + QStringLiteral("/cropped.jpg");
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(form.actionViewDouble));
+        QVERIFY(waitForIdleWindow());
+        // The handle of that name dragged on the view by the offset, with the mouse, once the view shows it.
+        const auto drag = [](QGraphicsView* view, const char* name, const QPoint& by) {
+            return waitUntil([=] {
+                for (QGraphicsItem* item : view->scene()->items()) {
+                    auto* object = dynamic_cast<QObject*>(item);
+                    if (!object || object->objectName() != QLatin1String(name) || !item->isVisible())
+                        continue;
+                    const QPoint grip = view->mapFromScene(item->sceneBoundingRect().center());
+                    dragWithLeftButton(view->viewport(), grip, grip + by);
+                    return true;
+                }
+                return false;
+            }) && waitForIdleWindow();
+        };
+        const auto click = [](const char* palette, const char* tool) {
+            QWidget* settings = mainWindow()->findChild<QWidget*>(QLatin1String(palette));
+            auto* button = settings ? settings->findChild<QAbstractButton*>(QLatin1String(tool)) : nullptr;
+            ZYX_CHECK(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            return waitForIdleWindow();
+        };
+        QVERIFY(click("KeystoningSettings", "rectTool"));
+        QVERIFY(drag(form.graphicsViewDBefore, "BeforeKeystoningLeftTop", QPoint(14, 6)));
+        QVERIFY(drag(form.graphicsViewDBefore, "BeforeKeystoningRightTop", QPoint(-14, 6)));
+        QVERIFY(applyOpenTool());
+        QVERIFY(click("CropSettings", "cropTool"));
+        QWidget* ratioWidget = mainWindow()->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
+        auto* ratios = ratioWidget ? ratioWidget->findChild<QComboBox*>() : nullptr;
+        QVERIFY(ratios);
+        ratios->setFocus();
+        for (int i = 0; i < 10 && ratios->currentText() != QLatin1String("3/2"); ++i)
+            QTest::keyClick(ratios, Qt::Key_Down);
+        QCOMPARE(ratios->currentText(), QStringLiteral("3/2"));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(drag(form.graphicsViewDAfter, "CropLeftTop", QPoint(40, 30)));
+        QVERIFY(applyOpenTool());
+        QVERIFY(click("DistortionSettings", "manualDistortion"));
+        QVERIFY(applyOpenTool());
+        QCOMPARE(ratios->currentText(), QStringLiteral("3/2"));
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
+        QVERIFY(clickToolBar(form.actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        const QSize size = QImageReader(saved).size();
+        QVERIFY(size.isValid());
+        // Within a pixel: one more or less on either side gives 3/2.
+        const double offWidth = std::fabs(size.width() - 1.5 * size.height());
+        const double offHeight = std::fabs(size.height() - size.width() / 1.5);
+        QVERIFY2(offWidth <= 1.0 || offHeight <= 1.0,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         QVERIFY(discardPicture(answers));
     }
 

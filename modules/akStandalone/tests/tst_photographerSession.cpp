@@ -151,6 +151,18 @@ const QByteArray kSettle = "function settle() {\n"
                            "    scripting.wait(100);\n"
                            "}\n";
 
+// The sample façade as a camera's JPEG.
+bool writeFacadeJpeg(const QString& path, std::string* error)
+{
+    return zyxsamplegen::writeJpegWithExif(path.toStdString(), zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
+                                           zyxsamplegen::ExifFields(), 90, error);
+}
+
+// The script's first steps: the window opens the photograph and settles.
+const QByteArray kOpenPhotograph = "  nativeDialogs.setOpenFileName(photograph);\n"
+                                   "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+                                   "  settle();\n";
+
 // A script run's share of the test function's limit: a function runs up to three scripts, and under a
 // sanitizer on a loaded machine a run is merely slow.
 int scriptLimitMs()
@@ -316,6 +328,61 @@ private slots:
         }
     }
 
+    // A script meets the open tool's question as it meets every other question: with the answer it
+    // prepared, or, without one, the run fails with a line naming the box. A tool left as it was opened
+    // holds nothing to ask about: the open goes on unasked.
+    void aScriptMeetsTheOpenToolsQuestionAsAnyOther_data()
+    {
+        QTest::addColumn<bool>("moved");    // a corner of the rectangle tool moved
+        QTest::addColumn<bool>("prepared"); // "Apply and close tool" prepared
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("changed, Apply prepared") << true << true << true;
+        QTest::newRow("changed, no answer") << true << false << false;
+        QTest::newRow("unchanged, no answer") << false << false << true;
+    }
+
+    void aScriptMeetsTheOpenToolsQuestionAsAnyOther()
+    {
+        QFETCH(bool, moved);
+        QFETCH(bool, prepared);
+        QFETCH(bool, passes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photograph = dir.filePath(QStringLiteral("facade.jpg"));
+        const QString other = dir.filePath(QStringLiteral("other.jpg"));
+        std::string error;
+        for (const QString& file : {photograph, other})
+            QVERIFY2(writeFacadeJpeg(file, &error), error.c_str());
+        QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
+            + scriptVariable("other", QStringLiteral("\"%1\"").arg(other)) + kSettle
+            + "scripting.startTest.connect(function() {\n" + kOpenPhotograph
+            + "  scripting.triggerAction(mainWindow, 'actionViewDouble');\n"
+              "  settle();\n"
+              "  scripting.clickButton(KeystoningSettings, 'rectTool');\n"
+              "  settle();\n";
+        if (moved)
+            script += "  scripting.compare(mainWindow.movePointNormalized('BeforeKeystoningLeftTop', photograph, "
+                      "0.08, 0.1), true);\n"
+                      "  settle();\n";
+        if (prepared)
+            script += "  messageBoxes.setApplyResetCancelMessage(0);\n";
+        script += "  messageBoxes.setSaveDiscardCancelMessage(1);\n"
+                  "  nativeDialogs.setOpenFileName(other);\n"
+                  "  scripting.triggerAction(mainWindow, 'action_Open');\n"
+                  "  settle();\n"
+                  "  scripting.compare(scripting.isItemVisible(mainWindow, 'correctionToolPane'), false);\n"
+                  "});\n";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("toolQuestion"), script, program, scriptLimitMs());
+        if (passes) {
+            QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        } else {
+            QVERIFY2(report.contains("applyResetCancelMessage have't got predefined value"), report.constData());
+            QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
+        }
+    }
+
     void aScriptThatEndsWithAToolOpenEndsTheProgram()
     {
         QFETCH(QByteArray, steps);
@@ -325,18 +392,12 @@ private slots:
         const QString photograph = dir.filePath(QStringLiteral("facade.jpg"));
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         std::string error;
-        QVERIFY2(zyxsamplegen::writeJpegWithExif(photograph.toStdString(),
-                                                  zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()),
-                                                  zyxsamplegen::ExifFields(), 90, &error),
-                 error.c_str());
+        QVERIFY2(writeFacadeJpeg(photograph, &error), error.c_str());
         QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
             + scriptVariable("saved", QStringLiteral("\"%1\"").arg(saved)) + kSettle
             + "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
               "scripting.startTest.connect(function() {\n"
-              "  nativeDialogs.setOpenFileName(photograph);\n"
-              "  scripting.triggerAction(mainWindow, 'action_Open');\n"
-              "  settle();\n"
-            + steps
+            + kOpenPhotograph + steps
             + "  settle();\n"
               "  scripting.compare(scripting.isItemVisible(mainWindow, 'correctionToolPane'), true);\n";
         if (saves)

@@ -274,8 +274,9 @@ QMessageBox::StandardButton CMessageBox::applyResetCancelMessage(QWidget* parent
 {
     ZYX_LOG('D', QStringLiteral("Message box: ") + message);
     if (scripting()) {
-        CScripting::getInstance()->addShownMessageBox(message);
-        return QMessageBox::Apply;
+        if (!sp_instance || sp_instance->m_applyResetCancelAnswers.isEmpty())
+            failMissingAnswer("applyResetCancelMessage have't got predefined value");
+        return sp_instance->m_applyResetCancelAnswers.dequeue();
     }
     if (noDisplay())
         return QMessageBox::Apply;
@@ -298,6 +299,18 @@ QMessageBox::StandardButton CMessageBox::applyResetCancelMessage(QWidget* parent
     if (box.clickedButton() == reset)
         return QMessageBox::Reset;
     return QMessageBox::Cancel;
+}
+
+void CMessageBox::setApplyResetCancelMessage(int answer)
+{
+    switch (answer) {
+    case 0: m_applyResetCancelAnswers.enqueue(QMessageBox::Apply); break;
+    case 1: m_applyResetCancelAnswers.enqueue(QMessageBox::Reset); break;
+    case 2: m_applyResetCancelAnswers.enqueue(QMessageBox::Cancel); break;
+    default:
+        ZYX_ASSERT(false);
+        CScripting::getInstance()->fail(QStringLiteral("setApplyResetCancelMessage wrong predefined value"));
+    }
 }
 
 void CMessageBox::setRotateQuestion(bool rotate)

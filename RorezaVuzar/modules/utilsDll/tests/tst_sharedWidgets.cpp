@@ -682,7 +682,8 @@ private slots:
         engine->evaluate(QStringLiteral("messageBoxes.setYesNoMessage(true); messageBoxes.setYesNoMessage(false);"
                                         "messageBoxes.setYesNoMessageWithCheckBox(false, true);"
                                         "messageBoxes.setRotateQuestion(true);"
-                                        "messageBoxes.setSaveDiscardCancelMessage(1);"));
+                                        "messageBoxes.setSaveDiscardCancelMessage(1);"
+                                        "messageBoxes.setApplyResetCancelMessage(1);"));
         QVERIFY(!engine->hasUncaughtException());
         QCOMPARE(CMessageBox::yesNoMessage(nullptr, QString(), QString(), QMessageBox::No), QMessageBox::Yes);
         QCOMPARE(CMessageBox::yesNoMessage(nullptr, QString(), QString(), QMessageBox::Yes), QMessageBox::No);
@@ -693,6 +694,7 @@ private slots:
         QVERIFY(CMessageBox::rotateQuestion(nullptr, QString(), QString()));
         QCOMPARE(CMessageBox::saveDiscardCancelMessage(nullptr, QString(), QString(), QMessageBox::Save),
                  QMessageBox::Discard);
+        QCOMPARE(CMessageBox::applyResetCancelMessage(nullptr, QString(), QString()), QMessageBox::Reset);
 
         const auto dialogs = CNativeDialogs::getInstance();
         QCOMPARE(dialogs->getSaveFileName(nullptr, QString(), QString(), QString()), QStringLiteral("/tmp/prepared.jpg"));

@@ -50,6 +50,25 @@ Point QuarterTurnStage::forward(const Point& p) const
 
 void Pipeline::add(StagePtr s) { m_output = s->outputSize; m_stages.push_back(std::move(s)); }
 
+namespace {
+// A manual crop of a fixed ratio, as fractions of the frame, on a frame whose proportions are no longer
+// those the fractions were taken on (a lens or volume correction changed them later): the rectangle
+// shrinks about its centre to the ratio. Within 0.5 % it is left alone; the preview the fractions were
+// taken on rounds its size, and a crop drawn to the ratio keeps the size its label showed.
+cv::Rect2d keptToRatio(const cv::Rect2d& n, cv::Size frame, double ratio)
+{
+    double w = n.width * frame.width, h = n.height * frame.height;
+    if (!(ratio > 0) || !(w > 0) || !(h > 0) || std::abs(w / h / ratio - 1.0) <= 0.005)
+        return n;
+    const double cx = (n.x + n.width / 2) * frame.width, cy = (n.y + n.height / 2) * frame.height;
+    if (w > h * ratio)
+        w = h * ratio;
+    else
+        h = w / ratio;
+    return cv::Rect2d((cx - w / 2) / frame.width, (cy - h / 2) / frame.height, w / frame.width, h / frame.height);
+}
+} // namespace
+
 Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input), m_output(input)
 {
     const cv::Size maxSize(std::max(1, int(std::lround(input.width * s.maxSizePercent / 100.0))),
@@ -128,7 +147,16 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         m_autoCrop->stages = throughPerspective;
     }
     if (s.crop.active) {
-        const cv::Rect2d n = s.crop.automatic ? (hasAutoCrop() ? autoCropRect() : cv::Rect2d(0, 0, 1, 1)) : s.crop.rect;
+        cv::Rect2d n = s.crop.automatic ? (hasAutoCrop() ? autoCropRect() : cv::Rect2d(0, 0, 1, 1)) : s.crop.rect;
+        if (!s.crop.automatic) {
+            // The ratio is the picture's as shown, turned by the quarter turns after the crop; "preserve"
+            // (0) is the opened picture's.
+            const bool turned = (((s.quarterTurns % 4) + 4) % 4) % 2 != 0;
+            const double ratio = s.crop.ratio == 0.0 ? double(input.width) / input.height
+                : turned && s.crop.ratio > 0       ? 1.0 / s.crop.ratio
+                                                   : s.crop.ratio;
+            n = keptToRatio(n, frame3, ratio);
+        }
         if (n.width > 0 && n.height > 0 && std::isfinite(n.x) && std::isfinite(n.y)) {
             const double x = n.x * frame3.width, y = n.y * frame3.height;
             const int w = std::max(1, int(std::lround(n.width * frame3.width)));

@@ -53,7 +53,7 @@ public:
                                                                 QMessageBox::StandardButton defaultButton,
                                                                 ButtonsLayout layout = DiscardCancelSave);
     // An open tool's pending change: Apply (apply and close the tool, the default), Reset (reset and close
-    // the tool) or Cancel. Asked as a standard box is: in scripting mode it returns its default.
+    // the tool) or Cancel.
     static QMessageBox::StandardButton applyResetCancelMessage(QWidget* parent, const QString& title,
                                                                const QString& text);
 
@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE void setYesNoMessage(bool yes);
     Q_INVOKABLE void setYesNoMessageWithCheckBox(bool yes, bool checked);
     Q_INVOKABLE void setSaveDiscardCancelMessage(int answer);
+    // 0 Apply, 1 Reset, 2 Cancel.
+    Q_INVOKABLE void setApplyResetCancelMessage(int answer);
 
 private:
     static QMessageBox::StandardButton messageHelper(QWidget* parent, const QString& title, const QString& text,
@@ -76,6 +78,7 @@ private:
 
     QQueue<QPair<QMessageBox::StandardButton, bool>> m_yesNoWithCheckBoxAnswers;
     QQueue<QMessageBox::StandardButton> m_saveDiscardCancelAnswers;
+    QQueue<QMessageBox::StandardButton> m_applyResetCancelAnswers;
     QQueue<QMessageBox::StandardButton> m_yesNoAnswers;
     QQueue<bool> m_rotateAnswers;
 
