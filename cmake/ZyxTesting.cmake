@@ -29,6 +29,12 @@ function(zyx_add_qtest)
   zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+  # Without ZYX_TESTS (a build of the program as shipped) a test program is built only when asked for,
+  # and then lacks the holds and hooks it needs: it is no test entry.
+  if(NOT ZYX_TESTS)
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZYX_QTESTS ${T_NAME})
   get_property(deferred GLOBAL PROPERTY ZYX_QTEST_PCH_DEFERRED)
   if(NOT deferred)

@@ -41,7 +41,9 @@ minutes() {
 case "${1:-}" in
   run)
     install_packages
-    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG" -DZYX_BENCH=ON -DZYX_SCREENSHOTS=ON
+    # The program as shipped (no test programs, and none of their holds and hooks in it), with the
+    # benchmarks and screenshot programs.
+    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG" -DZYX_TESTS=OFF -DZYX_BENCH=ON -DZYX_SCREENSHOTS=ON
     sample="$build/samples/facade.jpg"
     if [ -n "${DISPLAY:-}" ]; then
       exec "$build/bin/ZyxOrthix2" "$sample"
@@ -55,7 +57,7 @@ case "${1:-}" in
     # reports its failures by file and line itself, and a crash's report names its functions from the
     # symbol tables. The benchmarks and screenshot programs are for `run`.
     started=$SECONDS
-    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DZYX_BENCH=OFF -DZYX_SCREENSHOTS=OFF
+    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DZYX_TESTS=ON -DZYX_BENCH=OFF -DZYX_SCREENSHOTS=OFF
     built=$SECONDS
     cd "$build"
     status=0
