@@ -1,12 +1,8 @@
 #pragma once
 // Tests hold the engine in a chosen step, as a slow disk or a loaded machine holds it, for as long as a
 // file they name in an environment variable exists (two minutes at the most). Test builds alone
-// (ZYX_TEST_HOOKS) hold: elsewhere a hold is nothing, and the program reads no such variable.
+// (ZYX_TEST_HOOKS) build this and call it: the program as shipped reads no such variable.
 
-#ifdef ZYX_TEST_HOOKS
 // Waits while the file that the environment variable names exists. While it waits, a file of the same
 // name with ".held" appended exists too, so that a test knows the step is being held.
 void holdWhileTestFileExists(const char* variable);
-#else
-inline void holdWhileTestFileExists(const char* /*variable*/) {}
-#endif
