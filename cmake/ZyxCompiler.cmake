@@ -12,3 +12,8 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
+# lld links in a fraction of the default linker's time, the many test programs most of all.
+find_program(ZYX_LLD ld.lld)
+if(ZYX_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()

@@ -8,7 +8,7 @@ build=${ZYX_BUILD_DIR:-$here/build}
 jobs=$(nproc)
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qtbase5-dev qtscript5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools qt5-image-formats-plugins
   libquazip1-qt5-dev libkdsoap-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libexiv2-dev liblcms2-dev libboost-dev libspdlog-dev libjpeg-dev libtiff-dev libsqlite3-dev liblensfun-data-v1
@@ -28,15 +28,22 @@ install_packages() {
   fi
 }
 
+# The build type's flags and options follow; both commands build in the same folder.
 build_all() {
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build" -j "$jobs"
 }
 
+minutes() {
+  printf '%d min %02d s' $(($1 / 60)) $(($1 % 60))
+}
+
 case "${1:-}" in
   run)
     install_packages
-    build_all
+    # The program as shipped (no test programs, and none of their holds and hooks in it), with the
+    # benchmarks and screenshot programs.
+    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG" -DZYX_TESTS=OFF -DZYX_BENCH=ON -DZYX_SCREENSHOTS=ON
     sample="$build/samples/facade.jpg"
     if [ -n "${DISPLAY:-}" ]; then
       exec "$build/bin/ZyxOrthix2" "$sample"
@@ -46,9 +53,19 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    build_all
+    # The test programs and what they run, optimised as shipped but without debug information: a test
+    # reports its failures by file and line itself, and a crash's report names its functions from the
+    # symbol tables. The benchmarks and screenshot programs are for `run`.
+    started=$SECONDS
+    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DZYX_TESTS=ON -DZYX_BENCH=OFF -DZYX_SCREENSHOTS=OFF
+    built=$SECONDS
     cd "$build"
-    exec dbus-run-session -- ctest --output-on-failure -j "$jobs"
+    status=0
+    dbus-run-session -- ctest --output-on-failure -j "$jobs" | tee ctest-output.log || status=$?
+    echo "Build $(minutes $((built - started))), tests $(minutes $((SECONDS - built))), in all $(minutes $((SECONDS - started)))"
+    echo "Slowest tests:"
+    sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 s  \1/p' ctest-output.log | sort -rn | head -5
+    exit "$status"
     ;;
   *)
     echo "usage: $0 run|test" >&2

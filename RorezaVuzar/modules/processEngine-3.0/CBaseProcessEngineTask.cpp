@@ -182,7 +182,9 @@ PixelDataPtr CBaseProcessEngineTask::processImage(const Zyx::Dictionary& diction
     ZYX_LOG('D', QStringLiteral("Processing image with scale: %1").arg(m_scale));
 
     // Tests hold a render here, as a large picture on a loaded machine holds it.
+#ifdef ZYX_TEST_HOOKS
     holdWhileTestFileExists("ZOX2_TEST_HOLD_RENDER");
+#endif
     int w = *width;
     int h = *height;
     if (!m_rect.isValid())

@@ -138,7 +138,9 @@ bool CProcessEngine::readFileAhead(const QString& path)
         m_readPool->setMaxThreadCount(1);
     }
     reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [path] {
+#ifdef ZYX_TEST_HOOKS
         holdWhileTestFileExists("ZOX2_TEST_HOLD_READ");
+#endif
         ReadResult read;
         read.image = loadImageFile(path, Zyx::GetFileFormat(QFile::encodeName(path).toStdString()), &read.coarse, &read.problem);
         return read;

@@ -42,6 +42,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -59,6 +60,49 @@ QString noRightToMount(int error)
                           "here may not mount one: %1")
         .arg(QString::fromLocal8Bit(strerror(error)));
 }
+
+// A small file system of `room` bytes mounted on a folder for a case, as a full or read-only disk, and
+// unmounted however the case ends (the picture on it is closed by then). Only the superuser with the
+// right to mount gets one: skipped() says why a case goes without, failed() why a mount failed.
+class CSmallDisk
+{
+public:
+    CSmallDisk(const QString& folder, qint64 room)
+        : m_folder(QFile::encodeName(folder))
+    {
+        if (geteuid() != 0) {
+            m_skipped = QStringLiteral("a full or read-only disk is a small file system that only the superuser can mount here");
+            return;
+        }
+        if (mount("zyxfull", m_folder.constData(), "tmpfs", 0,
+                  QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
+            == 0) {
+            m_mounted = true;
+            return;
+        }
+        const int error = errno;
+        if (error == EPERM || error == EACCES)
+            m_skipped = noRightToMount(error);
+        else
+            m_failed = QStringLiteral("cannot mount the small file system: %1").arg(strerror(error));
+    }
+    CSmallDisk(const CSmallDisk&) = delete;
+    CSmallDisk& operator=(const CSmallDisk&) = delete;
+    ~CSmallDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+
+    const QString& skipped() const { return m_skipped; }
+    const QString& failed() const { return m_failed; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_skipped;
+    QString m_failed;
+};
 
 // The "Image saved" events among the analytics requests received (each a GET whose data is the
 // event's JSON in Base64).
@@ -160,25 +204,15 @@ private slots:
         const bool fullDisk = failure == QLatin1String("fullDisk");
         const bool readOnlyDisk = failure == QLatin1String("readOnlyDisk");
         const bool sizeLimit = failure == QLatin1String("sizeLimit") || failure == QLatin1String("staleCopies");
+        std::optional<CSmallDisk> disk;
         if (fullDisk || readOnlyDisk) {
-            if (geteuid() != 0)
-                QSKIP("a full or read-only disk is a small file system that only the superuser can mount here");
             // Room for the photograph, not for a second, finer copy of it beside it.
-            const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096 * (readOnlyDisk ? 4 : 1);
-            if (mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                      QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
-                != 0) {
-                const int error = errno;
-                if (error == EPERM || error == EACCES)
-                    QSKIP(qPrintable(noRightToMount(error)));
-                QFAIL(qPrintable(QStringLiteral("cannot mount the small file system: %1").arg(strerror(error))));
-            }
+            disk.emplace(folder, (QFileInfo(m_photo).size() / 4096 + 4) * 4096 * (readOnlyDisk ? 4 : 1));
+            if (!disk->skipped().isEmpty())
+                QSKIP(qPrintable(disk->skipped()));
+            if (!disk->failed().isEmpty())
+                QFAIL(qPrintable(disk->failed()));
         }
-        // Unmounted however the case ends; the picture on it is closed by then.
-        const auto unmount = qScopeGuard([&] {
-            if (fullDisk || readOnlyDisk)
-                umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
-        });
         const QString original = folder + QStringLiteral("/photo.jpg");
         QVERIFY(QFile::copy(m_photo, original));
         const QByteArray before = bytesOf(original);
@@ -286,19 +320,12 @@ private slots:
     // input again.
     void aFailedSaveChosenWithTheKeyboardShowsItsMessage()
     {
-        if (geteuid() != 0)
-            QSKIP("a full disk is a small file system that only the superuser can mount here");
         const QString folder = folderFor(QStringLiteral("keyboard-full-disk"));
-        const qint64 room = (QFileInfo(m_photo).size() / 4096 + 4) * 4096;
-        if (mount("zyxfull", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                  QStringLiteral("size=%1,mode=0755").arg(room).toLatin1().constData())
-            != 0) {
-            const int error = errno;
-            if (error == EPERM || error == EACCES)
-                QSKIP(qPrintable(noRightToMount(error)));
-            QFAIL(qPrintable(QStringLiteral("cannot mount the small file system: %1").arg(strerror(error))));
-        }
-        const auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+        const CSmallDisk disk(folder, (QFileInfo(m_photo).size() / 4096 + 4) * 4096);
+        if (!disk.skipped().isEmpty())
+            QSKIP(qPrintable(disk.skipped()));
+        if (!disk.failed().isEmpty())
+            QFAIL(qPrintable(disk.failed()));
         const QString original = folder + QStringLiteral("/photo.jpg");
         QVERIFY(QFile::copy(m_photo, original));
         const QByteArray before = bytesOf(original);

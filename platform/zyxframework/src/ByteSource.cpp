@@ -10,6 +10,7 @@
 namespace Zyx {
 namespace detail {
 
+#ifdef ZYX_TEST_HOOKS
 namespace {
 
 std::atomic<FileOpenedHook> g_fileOpenedHook{nullptr};
@@ -20,6 +21,7 @@ void SetFileOpenedHookForTests(FileOpenedHook hook)
 {
     g_fileOpenedHook = hook;
 }
+#endif
 
 bool MemorySource::read(uint64_t offset, void* buffer, size_t n) const
 {
@@ -58,8 +60,10 @@ FileSource::FileSource(const std::string& path)
         return;
     }
     m_size = static_cast<uint64_t>(st.st_size);
+#ifdef ZYX_TEST_HOOKS
     if (const FileOpenedHook hook = g_fileOpenedHook)
         hook(path);
+#endif
 }
 
 void FileSource::describeFailure(const std::string& path, ImageStatus* status) const

@@ -72,8 +72,9 @@ private:
     bool m_notRegular = false;
 };
 
-// For tests: called with the path whenever a FileSource has opened and checked a file, before anything
-// reads it, so that a test can change the file at the moment someone else might. Null: none.
+// For tests, in test builds only (ZYX_TEST_HOOKS): called with the path whenever a FileSource has opened
+// and checked a file, before anything reads it, so that a test can change the file at the moment someone
+// else might. Null: none.
 using FileOpenedHook = void (*)(const std::string& path);
 void SetFileOpenedHookForTests(FileOpenedHook hook);
 

@@ -16,23 +16,6 @@
 namespace Zyx {
 namespace detail {
 
-struct JpegCoefficientArray {
-    JBLOCKARRAY rows;
-    JDIMENSION blocksPerRow;
-    JDIMENSION rowCount;
-    JDIMENSION maxAccess;  // rows libjpeg asks for at once, at most
-    int slot;              // of its blocks in JpegCoefficientMemory
-    size_t bytes;          // of its blocks
-    size_t released;       // bytes from the start given back behind the output
-    uint64_t* masks;       // sparse: a row's AC masks while it is packed
-    // dcOnly, sparse: the rows the window shows, and whether libjpeg may have written them.
-    JDIMENSION windowStart;
-    JDIMENSION windowRows;
-    bool windowWritable;
-    bool windowDc;  // sparse: the window shows a DC scan's rows, their AC coefficients left out
-    JpegCoefficientArray* next;
-};
-
 namespace {
 
 // dcOnly: the DC coefficients, then the AC masks (a bit for each coefficient that is not zero), 8-aligned.
@@ -54,23 +37,10 @@ jvirt_barray_ptr requestArray(j_common_ptr cinfo, int poolId, boolean /*preZero:
         ERREXIT1(cinfo, JERR_BAD_POOL_ID, poolId);
     if (memory->count == JpegCoefficientMemory::kMaxArrays)
         ERREXIT(cinfo, JERR_VIRTUAL_BUG);
-    auto* array = static_cast<JpegCoefficientArray*>(
-        (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, sizeof(JpegCoefficientArray)));
-    array->rows = nullptr;
+    JpegCoefficientArray* array = &memory->arrays[memory->count++];
     array->blocksPerRow = blocksPerRow;
     array->rowCount = rowCount;
     array->maxAccess = maxAccess < rowCount ? maxAccess : rowCount;
-    array->slot = memory->count;
-    array->bytes = 0;
-    array->released = 0;
-    array->masks = nullptr;
-    array->windowStart = 0;
-    array->windowRows = 0;
-    array->windowWritable = false;
-    array->windowDc = false;
-    array->next = memory->arrays;
-    memory->arrays = array;
-    ++memory->count;
     return reinterpret_cast<jvirt_barray_ptr>(array);
 }
 
@@ -88,18 +58,24 @@ void realizeArrays(j_common_ptr cinfo)
 {
     JpegCoefficientMemory* memory = memoryOf(cinfo);
     memory->libjpegRealize(cinfo);
-    for (JpegCoefficientArray* array = memory->arrays; array; array = array->next) {
+    for (int a = 0; a < memory->count; ++a) {
+        JpegCoefficientArray* array = &memory->arrays[a];
         if (array->rows)
             continue;
         const size_t rowBytes = size_t(array->blocksPerRow) * sizeof(JBLOCK);
-        const bool dcOnly = memory->dcOnly[array->slot];
-        const bool sparse = !dcOnly && memory->sparse[array->slot];
+        const bool dcOnly = array->keeping == JpegArrayKeeping::DcOnly;
+        const bool sparse = array->keeping == JpegArrayKeeping::Sparse;
         const JDIMENSION shownRows = dcOnly || sparse ? array->maxAccess : array->rowCount;
         const size_t blockCount = size_t(array->blocksPerRow) * array->rowCount;
         if (sparse) {
+            // libjpeg's error leaves by a long jump, which must not leave a handler.
+            bool noMemory = false;
             try {
-                memory->packedRows[array->slot].resize(array->rowCount);
+                array->packedRows.resize(array->rowCount);
             } catch (const std::bad_alloc&) {
+                noMemory = true;
+            }
+            if (noMemory) {
                 memory->outOfMemory = true;
                 ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 5);
             }
@@ -108,11 +84,11 @@ void realizeArrays(j_common_ptr cinfo)
         }
         // A sparse array's whole rows: the memory is taken only where a row is kept whole.
         array->bytes = dcOnly ? dcBytes(blockCount) + blockCount * sizeof(uint64_t) : rowBytes * array->rowCount;
-        memory->blocks[array->slot] = allocate(cinfo, array->bytes);
-        uint8_t* blocks = memory->blocks[array->slot].get();
+        array->blocks = allocate(cinfo, array->bytes);
+        uint8_t* blocks = array->blocks.get();
         if (dcOnly || sparse) {
-            memory->windows[array->slot] = allocate(cinfo, rowBytes * shownRows);
-            blocks = memory->windows[array->slot].get();
+            array->window = allocate(cinfo, rowBytes * shownRows);
+            blocks = array->window.get();
         }
         auto* rows = static_cast<JBLOCKARRAY>(
             (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, sizeof(JBLOCKROW) * (shownRows ? shownRows : 1)));
@@ -152,7 +128,7 @@ JBLOCKARRAY showDcRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIMENSI
     if (rowCount > array->maxAccess)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
     const size_t blockCount = size_t(array->blocksPerRow) * array->rowCount;
-    uint8_t* const kept = memoryOf(cinfo)->blocks[array->slot].get();
+    uint8_t* const kept = array->blocks.get();
     auto* dc = reinterpret_cast<JCOEF*>(kept);
     auto* masks = reinterpret_cast<uint64_t*>(kept + dcBytes(blockCount));
     const JDIMENSION width = array->blocksPerRow;
@@ -274,10 +250,9 @@ JBLOCKARRAY showSparseRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIM
 {
     if (rowCount > array->maxAccess)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
-    JpegCoefficientMemory* memory = memoryOf(cinfo);
-    std::vector<JpegPackedRow>& packed = memory->packedRows[array->slot];
-    uint8_t* const wholeRows = memory->blocks[array->slot].get();
-    uint8_t* const window = memory->windows[array->slot].get();
+    std::vector<JpegPackedRow>& packed = array->packedRows;
+    uint8_t* const wholeRows = array->blocks.get();
+    uint8_t* const window = array->window.get();
     const JDIMENSION width = array->blocksPerRow;
     const size_t rowBytes = size_t(width) * sizeof(JBLOCK);
     if (array->windowWritable) {
@@ -296,7 +271,7 @@ JBLOCKARRAY showSparseRows(j_common_ptr cinfo, JpegCoefficientArray* array, JDIM
         }
     }
     array->windowWritable = false;
-    if (!writable && memory->releaseBehindOutput) {
+    if (!writable && memoryOf(cinfo)->releaseBehindOutput) {
         for (JDIMENSION row = JDIMENSION(array->released / rowBytes); row < startRow; ++row)
             packed[row] = JpegPackedRow();
         array->released = ReleasePixelMemory(wholeRows, array->bytes, array->released, rowBytes * startRow);
@@ -326,23 +301,25 @@ JBLOCKARRAY accessArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION 
         ERREXIT(cinfo, JERR_VIRTUAL_BUG);
     if (startRow > array->rowCount || rowCount > array->rowCount - startRow)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
-    JpegCoefficientMemory* memory = memoryOf(cinfo);
-    // libjpeg's smoothing of blocks whose coefficients have not all come (a reading that asks for more
-    // rows than a component's iMCU row) reads, at the second iMCU row of a component of one block row,
-    // one row past those it asks for: a window shows every row it may read.
-    const JDIMENSION shown = !writable && rowCount > memory->iMcuRows[array->slot]
+    // libjpeg's block smoothing (the output of a progressive file's blocks whose AC coefficients have not
+    // all come: a reading that asks for more rows than a component's iMCU row) reads the DC coefficients
+    // of the two block rows above and the two below each row it outputs (libjpeg-turbo 2.1's smoothing;
+    // 2.1.5 is Debian 12's). At a component's second iMCU row it asks for the rows from the first on, and
+    // of a component of one block row to an iMCU row it then reads one row past those it asks for. A
+    // window shows every row smoothing may read: as many as it ever asks for, where the array has them.
+    const JDIMENSION shown = !writable && rowCount > array->iMcuRows
                                  ? std::min(array->maxAccess, array->rowCount - startRow)
                                  : rowCount;
-    if (memory->dcOnly[array->slot])
+    if (array->keeping == JpegArrayKeeping::DcOnly)
         return showDcRows(cinfo, array, startRow, shown, writable);
-    if (memory->sparse[array->slot])
+    if (array->keeping == JpegArrayKeeping::Sparse)
         return showSparseRows(cinfo, array, startRow, shown, writable);
+    JpegCoefficientMemory* memory = memoryOf(cinfo);
     // Reading without a wish to write comes from the output, which goes down the picture once and never
     // back: every row above the first asked for is done with.
     if (!writable && memory->releaseBehindOutput) {
         const size_t rowBytes = size_t(array->blocksPerRow) * sizeof(JBLOCK);
-        array->released = ReleasePixelMemory(memory->blocks[array->slot].get(), array->bytes, array->released,
-                                             rowBytes * startRow);
+        array->released = ReleasePixelMemory(array->blocks.get(), array->bytes, array->released, rowBytes * startRow);
     }
     return array->rows + startRow;
 }

@@ -31,8 +31,6 @@
 namespace Zyx {
 namespace detail {
 
-struct JpegCoefficientArray;
-
 // A sparse array's row of blocks, packed: each block's AC mask (a bit for each coefficient that is not
 // zero), then each block's DC coefficient, then the values of the AC coefficients the masks name, block
 // after block. Null: every coefficient of the row is zero, unless whole: the row is kept as whole blocks in
@@ -43,22 +41,49 @@ struct JpegPackedRow {
     bool whole = false;
 };
 
+// How a component's coefficient array is kept (see above).
+enum class JpegArrayKeeping {
+    Whole,   // whole blocks, every row in place
+    DcOnly,  // each block's DC coefficient and AC mask; the rows asked for shown in a window
+    Sparse,  // rows of blocks packed (JpegPackedRow); the rows asked for shown in a window
+};
+
+// One component's coefficient array: how it is kept, its memory and the rows libjpeg is shown of it.
+struct JpegCoefficientArray {
+    // Set before jpeg_start_decompress.
+    JpegArrayKeeping keeping = JpegArrayKeeping::Whole;
+    // The rows of blocks of the component's iMCU row (its vertical sampling factor): what the output asks
+    // for at once unless it smooths.
+    unsigned iMcuRows = 0;
+
+    // As libjpeg asks for it.
+    JDIMENSION blocksPerRow = 0;
+    JDIMENSION rowCount = 0;
+    JDIMENSION maxAccess = 0;  // rows libjpeg asks for at once, at most
+
+    // Its memory, once libjpeg realizes it.
+    JBLOCKARRAY rows = nullptr;             // Whole: every row; else the window's rows
+    std::shared_ptr<uint8_t> blocks;        // whole blocks (Sparse: the rows kept whole), or DC coefficients and AC masks
+    size_t bytes = 0;                       // of blocks
+    size_t released = 0;                    // of blocks, from the start, given back behind the output
+    std::shared_ptr<uint8_t> window;        // DcOnly, Sparse: the rows last asked for, as whole blocks
+    std::vector<JpegPackedRow> packedRows;  // Sparse
+    uint64_t* masks = nullptr;              // Sparse: a row's AC masks while it is packed (libjpeg's image pool)
+
+    // DcOnly, Sparse: the rows the window shows, and whether libjpeg may have written them.
+    JDIMENSION windowStart = 0;
+    JDIMENSION windowRows = 0;
+    bool windowWritable = false;
+    bool windowDc = false;  // Sparse: the window shows a DC scan's rows, their AC coefficients left out
+};
+
 struct JpegCoefficientMemory {
     static constexpr int kMaxArrays = MAX_COMPONENTS;
-    // Set before jpeg_start_decompress. dcOnly, by component (libjpeg asks for the arrays in their order):
-    // the output reads nothing of its blocks but their DC coefficients.
-    bool dcOnly[kMaxArrays] = {};
-    // By component, as dcOnly: the blocks are kept packed (see JpegPackedRow).
-    bool sparse[kMaxArrays] = {};
-    // By component, as dcOnly: the rows of blocks of its iMCU row (its vertical sampling factor), what the
-    // output asks for at once unless it smooths.
-    unsigned iMcuRows[kMaxArrays] = {};
+    // By component: libjpeg asks for the arrays in the components' order.
+    JpegCoefficientArray arrays[kMaxArrays];
+    int count = 0;  // arrays libjpeg has asked for
+    // Set before jpeg_start_decompress.
     bool releaseBehindOutput = false;
-    JpegCoefficientArray* arrays = nullptr;  // in libjpeg's image pool
-    int count = 0;
-    std::shared_ptr<uint8_t> blocks[kMaxArrays];   // whole blocks (sparse: the rows kept whole), or DC coefficients and AC masks
-    std::shared_ptr<uint8_t> windows[kMaxArrays];  // dcOnly, sparse: the rows last asked for, as whole blocks
-    std::vector<JpegPackedRow> packedRows[kMaxArrays];  // sparse
     bool outOfMemory = false;
     void (*libjpegRealize)(j_common_ptr) = nullptr;
 };

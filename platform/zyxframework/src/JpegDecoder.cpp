@@ -163,21 +163,29 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const JpegDecodeOptions& optio
     // which refining them takes. Every other decode without buffered-image mode has all its scans in
     // before its output begins.
     jpeg_calc_output_dimensions(&cinfo);
-    for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c)
-        coefficients.dcOnly[c] = dcOnly && (options.firstScansOnly || cinfo.comp_info[c].DCT_scaled_size == 1);
+    const int arrays = std::min(cinfo.num_components, JpegCoefficientMemory::kMaxArrays);
+    for (int c = 0; c < arrays; ++c) {
+        if (dcOnly && (options.firstScansOnly || cinfo.comp_info[c].DCT_scaled_size == 1))
+            coefficients.arrays[c].keeping = JpegArrayKeeping::DcOnly;
+    }
     coefficients.releaseBehindOutput = !cinfo.buffered_image;
     // The whole picture's coefficients take 128 bytes a block: as many bytes as the pixels with colour
     // subsampled both ways, more without subsampling or in a reduced decode. Such arrays are kept sparse,
     // so that the decode of a progressive file never holds much more than its pixels (the first scans'
-    // picture, which the program shows meanwhile, is held beside the full decode).
+    // picture, which the program shows meanwhile, is held beside the full decode). Their bytes against
+    // the pixels': 1 with colour subsampled both ways (4:2:0; a few per cent more for the blocks that pad
+    // its edges to whole MCUs), 1.33 subsampled one way (4:2:2), 2 not subsampled, 4 and more in a reduced
+    // decode. 1.25 keeps the first whole, as cheap as its pixels, and packs the others.
     double coefficientBytes = 0;
     for (int c = 0; c < cinfo.num_components; ++c)
         coefficientBytes += double(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks
                             * sizeof(JBLOCK);
     const bool sparse = coefficientBytes > 1.25 * double(cinfo.output_width) * cinfo.output_height * 3;
-    for (int c = 0; c < cinfo.num_components && c < JpegCoefficientMemory::kMaxArrays; ++c) {
-        coefficients.sparse[c] = sparse && !coefficients.dcOnly[c];
-        coefficients.iMcuRows[c] = unsigned(cinfo.comp_info[c].v_samp_factor);
+    for (int c = 0; c < arrays; ++c) {
+        JpegCoefficientArray& array = coefficients.arrays[c];
+        if (sparse && array.keeping == JpegArrayKeeping::Whole)
+            array.keeping = JpegArrayKeeping::Sparse;
+        array.iMcuRows = unsigned(cinfo.comp_info[c].v_samp_factor);
     }
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {

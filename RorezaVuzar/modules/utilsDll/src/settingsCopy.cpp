@@ -4,7 +4,9 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/settings.h"
+#ifdef ZYX_TEST_HOOKS
 #include "utilsDll/testHold.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +105,9 @@ void fillCopy(Copy& copy)
     if (!setAsideUnlessRegularFile(path)) {
         unreadable = true;
     } else {
+#ifdef ZYX_TEST_HOOKS
         holdWhileTestFileExists("ZOX2_TEST_HOLD_SETTINGS_READ");
+#endif
         QFile file;
         bool notAFile = false;
         struct stat info;
@@ -162,8 +166,10 @@ public:
         for (int attempt = 0; attempt < 2 && m_fd < 0; ++attempt) {
             if (!setAsideUnlessRegularFile(path))
                 return;
+#ifdef ZYX_TEST_HOOKS
             if (attempt == 0)
                 holdWhileTestFileExists("ZOX2_TEST_HOLD_SETTINGS_LOCK");
+#endif
             struct stat info;
             // A device is not even opened: opening some has effects of their own.
             if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
