@@ -227,7 +227,8 @@ class TestWindowTexts : public CDocumentWindowCase
                 const auto shownRect = [&] {
                     return QRect(view->mapFromScene(label->scenePos()), label->rect().size().toSize());
                 };
-                QTest::qWaitFor([&] { return label->isVisible() && view->viewport()->rect().contains(shownRect()); });
+                // What the wait found is judged below, with a message that says what was wrong.
+                static_cast<void>(QTest::qWaitFor([&] { return label->isVisible() && view->viewport()->rect().contains(shownRect()); }));
                 const QRect shown = shownRect();
                 if (!label->isVisible())
                     found << QStringLiteral("%1, the crop's size label does not show").arg(view->objectName());
