@@ -1412,6 +1412,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <source>The file could not be opened.</source>
         <translation>Die Datei konnte nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>The picture's metadata could not be written. No file was changed.</source>
+        <translation>Die Metadaten des Bildes konnten nicht geschrieben werden. Es wurde keine Datei verändert.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

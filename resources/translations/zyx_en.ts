@@ -1412,6 +1412,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <source>The file could not be opened.</source>
         <translation>The file could not be opened.</translation>
     </message>
+    <message>
+        <source>The picture's metadata could not be written. No file was changed.</source>
+        <translation>The picture's metadata could not be written. No file was changed.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

@@ -1412,6 +1412,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <source>The file could not be opened.</source>
         <translation>Impossible d’ouvrir le fichier.</translation>
     </message>
+    <message>
+        <source>The picture's metadata could not be written. No file was changed.</source>
+        <translation>Les métadonnées de l’image n’ont pas pu être écrites. Aucun fichier n’a été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

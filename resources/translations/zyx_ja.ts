@@ -1412,6 +1412,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <source>The file could not be opened.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
+    <message>
+        <source>The picture's metadata could not be written. No file was changed.</source>
+        <translation>画⁠像⁠のメ⁠タ⁠デ⁠ー⁠タ⁠を書⁠き⁠込⁠め⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。フ⁠ァ⁠イ⁠ル⁠は変⁠更⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
 </context>
 <context>
     <name>ZYX_NAMESPACE::CMessageBox</name>

@@ -143,6 +143,10 @@ QString CGlobalStrings::reasonText(EFileProblem problem)
     case EFileProblem::TooLarge:
         reason = QObject::tr("The file is too large for this disk.");
         break;
+    case EFileProblem::MetadataNotWritten:
+        // The framework's save replaces a file only by a complete one: nothing was written.
+        reason = QObject::tr("The picture's metadata could not be written. No file was changed.");
+        break;
     }
     return reason;
 }

@@ -6,6 +6,7 @@
 #include <ZyxFramework/Exif.h>
 
 #include <QFile>
+#include <QtGlobal>
 
 namespace {
 
@@ -52,7 +53,17 @@ bool CCorrectedImageFile::finish()
     if (m_resetOrientation)
         exif->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(0));
     Zyx::ColorSpace* profile = m_source->GetExif()->GetICCProfileCopy();
-    const bool ok = m_writer.Finish(*exif, profile, &m_status);
+    bool ok = false;
+#ifdef ZYX_TEST_HOOKS
+    if (qEnvironmentVariableIsSet("ZOX2_TEST_FAIL_METADATA")) {
+        // Tests: the metadata refused as exiv2 refuses what it cannot write. The writer is left unfinished,
+        // so its temporary copy goes and the user's file stays as it was.
+        m_status.Set(Zyx::kImageStatusMetadataError, "The metadata could not be written: refused for the test");
+    } else
+#endif
+    {
+        ok = m_writer.Finish(*exif, profile, &m_status);
+    }
     Zyx::Object::Release(profile);
     exif->Release();
     return ok || failed();

@@ -82,6 +82,8 @@ EFileProblem openProblem(const Zyx::ImageStatus& status)
 
 EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status)
 {
+    if (status.GetCode() == Zyx::kImageStatusMetadataError)
+        return EFileProblem::MetadataNotWritten;
     if (status.GetCode() != Zyx::kImageStatusCannotWrite)
         return EFileProblem::None;
     switch (status.GetSystemError()) {

@@ -39,6 +39,7 @@ enum class EFileProblem {
     ReadOnlyDisk,
     FolderGone,
     TooLarge,
+    MetadataNotWritten,
 };
 
 // The process engine as every other part of the application sees it: it keeps the opened image and the

@@ -190,6 +190,10 @@ private slots:
         // Copies left by a killed save go with the next save to that file; a running save's copy and
         // other files stay.
         QTest::newRow("stale temporary copies") << "staleCopies" << notSaved + "The file is too large for this disk.";
+        // Save As under a new name, the metadata refused: the reason says so, not a guess at permissions,
+        // and no file appears.
+        QTest::newRow("metadata not written") << "metadataRefused"
+                                              << notSaved + "The picture's metadata could not be written. No file was changed.";
         QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
         // Last: before the mend this case closed the window.
         QTest::newRow("image editor gone") << "editorGone"
@@ -277,6 +281,13 @@ private slots:
             const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &previous); });
             QVERIFY(saveThroughTheMenu(answers));
             QVERIFY(waitUntil([&] { return answers.done(); }));
+        } else if (failure == QLatin1String("metadataRefused")) {
+            qputenv("ZOX2_TEST_FAIL_METADATA", "1");
+            const auto restore = qScopeGuard([] { qunsetenv("ZOX2_TEST_FAIL_METADATA"); });
+            answers.plan(CDialogAnswerer::typePath(folder + QStringLiteral("/copy.jpg")));
+            answers.plan(CDialogAnswerer::acceptOptions());
+            QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+            QVERIFY(waitUntil([&] { return answers.done() && !answers.texts().isEmpty(); }));
         } else if (failure == QLatin1String("saveAsCancelled")) {
             answers.plan(CDialogAnswerer::cancelFiles());
             QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));

@@ -17,6 +17,7 @@ struct JpegEncoder::State {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     bool created = false;
+    bool finished = false;
     bool failed = false;
 };
 
@@ -26,6 +27,10 @@ JpegEncoder::~JpegEncoder()
 {
     if (!m_state)
         return;
+    // libjpeg's memory destination hands its current buffer out only when it ends: a writer given up
+    // before Finish would otherwise free the first buffer again, which libjpeg freed when it grew.
+    if (m_state->created && !m_state->finished && m_state->cinfo.dest)
+        m_state->cinfo.dest->term_destination(&m_state->cinfo);
     if (m_state->created)
         jpeg_destroy_compress(&m_state->cinfo);
     std::free(m_state->buffer);
@@ -100,6 +105,7 @@ bool JpegEncoder::Finish(std::vector<uint8_t>* out, std::string* error)
         return false;
     }
     jpeg_finish_compress(&s.cinfo);
+    s.finished = true;
     try {
         out->assign(s.buffer, s.buffer + s.size);
     } catch (const std::bad_alloc&) {

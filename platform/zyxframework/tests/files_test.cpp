@@ -912,7 +912,7 @@ void TestZyxFramework::writerTakesRowsInBands()
     QVERIFY(bytes == testimg::readFile(whole));
 }
 
-// A writer that fails or is dropped before its last row leaves the file it would replace as it was.
+// A writer that fails or is dropped before its last row or its end leaves the file it would replace as it was.
 void TestZyxFramework::unfinishedWriterKeepsTarget()
 {
     const cv::Mat rgb = testimg::rgbPattern(64, 48, CV_8U);
@@ -932,6 +932,15 @@ void TestZyxFramework::unfinishedWriterKeepsTarget()
         Zyx::ImageWriter writer;
         QVERIFY(writer.Begin(target, 1, 64, 48, 8, Zyx::Dictionary(), &status));
         QVERIFY(writer.WriteRows(rgb.ptr(0), 47, rgb.step[0], &status));
+    }
+    {
+        // Every row given, the file never finished (a save given up at its metadata): the encoder's output
+        // has outgrown libjpeg's first buffer.
+        cv::Mat noise(512, 512, CV_8UC3);
+        cv::randu(noise, 0, 256);
+        Zyx::ImageWriter writer;
+        QVERIFY(writer.Begin(target, -1, 512, 512, 8, Zyx::Dictionary(), &status));
+        QVERIFY(writer.WriteRows(noise.ptr(0), 512, noise.step[0], &status));
     }
     Zyx::ImageWriter refused;
     QVERIFY(!refused.Begin(target, -1, 64, 48, 12, Zyx::Dictionary(), &status));

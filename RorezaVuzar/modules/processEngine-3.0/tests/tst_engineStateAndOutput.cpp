@@ -277,6 +277,8 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched_data()
     QTest::newRow("disk full, tiff") << "full.tif" << -1 << "disk full" << -1;
     QTest::newRow("write-protected file") << "protected.jpg" << -1 << "write-protected"
                                           << int(EFileProblem::WriteProtected);
+    QTest::newRow("metadata refused") << "refused.jpg" << -1 << "metadata refused"
+                                      << int(EFileProblem::MetadataNotWritten);
 }
 
 void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
@@ -305,6 +307,10 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
         const FileSizeLimit limit(4096);
         QVERIFY(limit.isActive());
         saved = engine.saveOpenedFileSync(path, 90, false, true, format);
+    } else if (condition == "metadata refused") {
+        qputenv("ZOX2_TEST_FAIL_METADATA", "1");
+        saved = engine.saveOpenedFileSync(path, 90, false, true, format);
+        qunsetenv("ZOX2_TEST_FAIL_METADATA");
     } else {
         saved = engine.saveOpenedFileSync(path, 90, false, true, format);
     }
