@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(Zyx::Dictionary)
 
 // The process engine: the only bridge between the interface and the correction engine. It keeps the opened
 // image, the parameters of the initial (before) and the current (after) image, the snapshots and the
-// keystoning points, queues every request as a task and starts one task at a time on the global thread pool
+// keystoning points, queues every request as a task and starts one task at a time on a thread of its own
 // when its 200 ms debounce timer fires. Results come back as signals on the GUI thread.
 //
 // The implementation is split by topic over CProcessEngine_*.cpp.
@@ -331,7 +331,7 @@ private:
     Zyx::Target* m_loupeTarget = nullptr;
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
-    // The engine's one task on the global pool, and the way its results come back to this thread.
+    // The engine's one task on its own thread, and the way its results come back to this thread.
     CEnginePoolTask* m_poolTask = nullptr;
     CHandBack* m_handBack = nullptr;
     CPETaskManager* m_taskManager = nullptr;
