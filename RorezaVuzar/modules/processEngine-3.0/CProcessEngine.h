@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE bool isProcessingActive() override;
     // Returns once no task of this engine runs, handling every event meanwhile: the running task hands its
     // results to this thread and waits for them to be taken.
-    void waitForRunningTask();
+    void waitForRunningTask() override;
     QObject* getQObject() override;
     EFileProblem lastFileProblem() const override { return m_lastFileProblem; }
 
