@@ -6,10 +6,12 @@
 // (CEnginePoolTask); they hand their results to the GUI thread while they run, each result waited for until
 // the GUI thread has taken it: that blocking hand-back is CHandBack.
 //
-// What waits for what: the GUI thread waits for Qt's global pool (Qt splits an image conversion or a smooth
-// scaling over it, a window's icon converted as the window is made among them), and for nothing else of
-// ours but in a turning event loop. So nothing that may wait for the GUI thread (an engine task) runs on
-// the global pool, nor anything of ours that may hold a thread of it for long (a downloaded module's check).
+// What waits for what: the GUI thread waits, blocked, for Qt's global pool (Qt splits an image conversion or
+// a smooth scaling over it, a window's icon converted as the window is made among them), for the engine's
+// image-processing lock and for the pools above as they go; the work on these never waits for the GUI
+// thread. An engine task does, and the GUI thread waits for it only in a turning event loop; so it runs on
+// no pool the GUI thread waits for, and nothing of ours that may hold a thread long (a downloaded module's
+// check) runs on the global pool.
 //
 // Qt orders its pools and queued calls with locks ThreadSanitizer cannot see (Qt is not built with it): a
 // pool thread that takes queued work on its own after the work before, or a call posted to the GUI thread,

@@ -11,6 +11,23 @@
 #include <QThreadPool>
 #include <QtTest>
 
+namespace {
+
+// Qt's global pool as on a machine of one processor, for as long as this lives.
+struct SOneThreadGlobalPool
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int size = pool->maxThreadCount();
+    SOneThreadGlobalPool() { pool->setMaxThreadCount(1); }
+    ~SOneThreadGlobalPool()
+    {
+        pool->waitForDone(10000);
+        pool->setMaxThreadCount(size);
+    }
+};
+
+} // namespace
+
 class TestEngineParameters : public QObject
 {
     Q_OBJECT
@@ -41,9 +58,7 @@ private slots:
     // engine's own task counts as processing.
     void taskStartsWhileOtherWorkHoldsTheGlobalPool()
     {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int poolSize = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
+        const SOneThreadGlobalPool pool;
         CProcessEngine engine;
         QVERIFY(engine.openFile(testImagePath("params.jpg")));
         QVERIFY(waitForIdle(engine));
@@ -55,10 +70,8 @@ private slots:
             gate.release();
             otherWork.release();
             waitForIdle(engine);
-            pool->waitForDone(10000);
-            pool->setMaxThreadCount(poolSize);
         });
-        pool->start([&] {
+        pool.pool->start([&] {
             otherWorkRuns.release();
             otherWork.acquire();
         });
@@ -83,9 +96,7 @@ private slots:
     // thread, a task on that pool would hold it for good. The work runs, then the task ends.
     void guiThreadWaitingForTheGlobalPoolMeetsNoTaskThere()
     {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int poolSize = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
+        const SOneThreadGlobalPool pool;
         CProcessEngine engine;
         QVERIFY(engine.openFile(testImagePath("params.jpg")));
         QVERIFY(waitForIdle(engine));
@@ -93,8 +104,6 @@ private slots:
         const auto release = qScopeGuard([&] {
             gate.release();
             waitForIdle(engine);
-            pool->waitForDone(10000);
-            pool->setMaxThreadCount(poolSize);
         });
         CTestTask::running.storeRelease(0);
         CTestTask::finished.storeRelease(0);
@@ -104,7 +113,7 @@ private slots:
         // Released, the task hands its end over and waits for this thread, which meanwhile waits for the pool.
         gate.release();
         QSemaphore pieceDone;
-        pool->start([&] { pieceDone.release(); });
+        pool.pool->start([&] { pieceDone.release(); });
         QVERIFY2(pieceDone.tryAcquire(1, 10000), "the global pool's work waits behind the engine's task");
         QTRY_VERIFY(!engine.isProcessingActive());
         QCOMPARE(CTestTask::finished.loadAcquire(), 1);
