@@ -49,7 +49,9 @@ bool isHttpStatusOk(const QNetworkReply* reply)
 CDowloadManager::CDowloadManager(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_checks(new QThreadPool(this))
 {
+    m_checks->setMaxThreadCount(1);
     qRegisterMetaType<CDowloadManager::DownloadError>();
 }
 
@@ -397,7 +399,7 @@ void CDowloadManager::checkThenSave(const QString& id)
         releaseDownload(id, true);
         emit totalProgressChanged(totalPercent());
     });
-    watcher->setFuture(runOffGuiThread<bool>(QThreadPool::globalInstance(),
+    watcher->setFuture(runOffGuiThread<bool>(m_checks,
                                              [verify = info.verifier, file = info.part->fileName()] { return verify(file); }));
 }
 

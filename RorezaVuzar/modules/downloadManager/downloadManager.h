@@ -19,6 +19,7 @@
 class CNetworkMapper;
 class QNetworkAccessManager;
 class QTemporaryFile;
+class QThreadPool;
 
 class CDowloadManager : public QObject
 {
@@ -119,4 +120,7 @@ private:
     QMap<QString, DowloadInfo> m_downloads;
     QMutex m_lock;
     QString m_cancelledId;
+    // The checks of complete downloads, one at a time, beside Qt's global pool, which the GUI thread
+    // waits for: a long check holds no thread of it.
+    QThreadPool* m_checks;
 };

@@ -31,7 +31,7 @@ extern const QString g_printTaskId;
 extern const QString g_rotationTaskId;
 
 // One piece of pixel work of the process engine. Created on the GUI thread, owned by the engine's queue
-// while it waits, then run once on the global thread pool, which deletes it afterwards.
+// while it waits, then run once on the engine's own thread (CEnginePoolTask), which deletes it afterwards.
 //
 // What the task works on (its dictionary and the keystoning points) is copied on the GUI thread when the
 // engine hands it to the pool (captureInputs), so the worker never reads engine state the GUI thread changes.

@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(Zyx::Dictionary)
 
 // The process engine: the only bridge between the interface and the correction engine. It keeps the opened
 // image, the parameters of the initial (before) and the current (after) image, the snapshots and the
-// keystoning points, queues every request as a task and starts one task at a time on the global thread pool
+// keystoning points, queues every request as a task and starts one task at a time on a thread of its own
 // when its 200 ms debounce timer fires. Results come back as signals on the GUI thread.
 //
 // The implementation is split by topic over CProcessEngine_*.cpp.
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE bool isProcessingActive() override;
     // Returns once no task of this engine runs, handling every event meanwhile: the running task hands its
     // results to this thread and waits for them to be taken.
-    void waitForRunningTask();
+    void waitForRunningTask() override;
     QObject* getQObject() override;
     EFileProblem lastFileProblem() const override { return m_lastFileProblem; }
 
@@ -331,7 +331,7 @@ private:
     Zyx::Target* m_loupeTarget = nullptr;
     boost::shared_ptr<Zyx::Agent> m_agent;
     bool m_histogramTargetExists = false;
-    // The engine's one task on the global pool, and the way its results come back to this thread.
+    // The engine's one task on its own thread, and the way its results come back to this thread.
     CEnginePoolTask* m_poolTask = nullptr;
     CHandBack* m_handBack = nullptr;
     CPETaskManager* m_taskManager = nullptr;

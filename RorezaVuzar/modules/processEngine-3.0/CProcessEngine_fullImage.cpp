@@ -35,7 +35,7 @@ COpenStage::Decoded loadFullImage(const std::string& utf8Path, Zyx::FileFormat f
 
 void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format)
 {
-    // A pool of its own: the decode must not wait behind the engine's tasks on the global pool, nor hold them.
+    // A pool of its own: the decode must not wait behind the engine's tasks, nor hold them.
     if (!m_loadPool) {
         m_loadPool = new QThreadPool(this);
         m_loadPool->setMaxThreadCount(1);

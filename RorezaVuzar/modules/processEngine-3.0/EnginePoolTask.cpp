@@ -10,7 +10,9 @@
 
 CEnginePoolTask::CEnginePoolTask(QObject* parent)
     : QObject(parent)
+    , m_thread(new QThreadPool(this))
 {
+    m_thread->setMaxThreadCount(1);
 }
 
 CEnginePoolTask::~CEnginePoolTask()
@@ -29,7 +31,7 @@ void CEnginePoolTask::start(QRunnable* task)
         m_task = task;
         m_taskEnded = false;
     }
-    QThreadPool::globalInstance()->start([this] { runStarted(); }, 0);
+    m_thread->start([this] { runStarted(); });
 }
 
 void CEnginePoolTask::runStarted()

@@ -2,9 +2,16 @@
 // How work leaves the GUI thread in this program: runOffGuiThread on a thread pool, and a QFutureWatcher that
 // brings the end and the result back to the GUI thread (the open's read ahead, the full decode of an opened
 // picture, the display profile's look-ups, the start screen's thumbnails, the check of a downloaded module). Work that must not wait behind other work, or hold it, gets a pool of its own of one
-// thread. The process engine's tasks are QRunnables of Qt's global pool, started one at a time
+// thread. The process engine's tasks are QRunnables started one at a time on a thread of the engine's own
 // (CEnginePoolTask); they hand their results to the GUI thread while they run, each result waited for until
 // the GUI thread has taken it: that blocking hand-back is CHandBack.
+//
+// What waits for what: the GUI thread waits, blocked, for Qt's global pool (Qt splits an image conversion or
+// a smooth scaling over it, a window's icon converted as the window is made among them), for the engine's
+// image-processing lock and for the pools above as they go; the work on these never waits for the GUI
+// thread. An engine task does, and the GUI thread waits for it only in a turning event loop; so it runs on
+// no pool the GUI thread waits for, and nothing of ours that may hold a thread long (a downloaded module's
+// check) runs on the global pool.
 //
 // Qt orders its pools and queued calls with locks ThreadSanitizer cannot see (Qt is not built with it): a
 // pool thread that takes queued work on its own after the work before, or a call posted to the GUI thread,

@@ -121,6 +121,8 @@ public:
     // State.
     virtual bool isPictureLoaded() = 0;
     virtual bool isProcessingActive() = 0;
+    // Returns once no task runs, turning the event loop meanwhile (the running task hands its results over).
+    virtual void waitForRunningTask() = 0;
     virtual QObject* getQObject() = 0;
 
     // Crop.

@@ -200,11 +200,16 @@ void CMainWindow::onRecentFileClick(QString filePath)
 bool CMainWindow::doImageRotation(bool right)
 {
     IProcessEngine* processEngine = engine();
-    if (!processEngine || !processEngine->isPictureLoaded() || processEngine->isProcessingActive())
+    if (!processEngine || !processEngine->isPictureLoaded())
         return false;
     if (processEngine->isAnyCorrectionApplyed(true)
         && !ZYX_zox2::CMessageBox::rotateQuestion(
             this, g_appTitle, tr("All your corrections will be reset. Do you want to rotate the image?")))
+        return false;
+    // A turn given while the engine renders counts. It waits for the render, the event loop turning: the
+    // tools' reset takes the lock the render holds, which would stop this thread until the render's end.
+    processEngine->waitForRunningTask();
+    if (!processEngine->isPictureLoaded())
         return false;
     CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAndCloseAllTools, QString());
     processEngine->rotateImageFromCurrentState(right ? RotationDirections::Right : RotationDirections::Left);

@@ -639,7 +639,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
         QVERIFY(settle());
     }
     const QString opened = engine()->getAfterDictionary();
-    // A rotation is refused while the engine works: a user sees the picture settle first.
+    // A user sees the picture settle first.
     QTRY_VERIFY(!engine()->isProcessingActive());
     QVERIFY(clickBarButton(ui.actionRotate_Right));
     QVERIFY(settle());

@@ -1,13 +1,14 @@
 // Closing in the main window as a user meets it: the question when a changed picture is closed (asked
-// exactly while the picture differs from its file, whichever way the undo history went), a close while
-// the engine works, the commands an open tool holds, and the window's close (Ctrl+Q, File > Exit, the
-// close button) meeting an open tool; and the undo keys taking back what the user did.
+// exactly while the picture differs from its file, whichever way the undo history went), a close or a
+// turn while the engine works, the commands an open tool holds, and the window's close (Ctrl+Q, File >
+// Exit, the close button) meeting an open tool; and the undo keys taking back what the user did.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
 #include "BaseGraphicsView.h"
 #include "BeforeAfterView.h"
+#include "CUndoController.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
 #include "viewInput.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -56,6 +58,9 @@ private slots:
         CDocumentWindowCase::initTestCase();
         if (QTest::currentTestFailed())
             return;
+        // Renders wait while this file exists.
+        m_renderHold = path(QStringLiteral("hold-the-render"));
+        qputenv("ZOX2_TEST_HOLD_RENDER", QFile::encodeName(m_renderHold));
         m_bigPhoto = path(QStringLiteral("facade-large.jpg"));
         zyxsamplegen::FacadeOptions large;
         large.width = 7200;
@@ -327,6 +332,39 @@ private slots:
         QVERIFY(engine()->isPictureLoaded());
     }
 
+    // Two quick turns on a large photograph, the second pressed while the engine renders the first: both
+    // count, and the picture is turned half round, with a step for each in the undo history.
+    void aTurnPressedWhileTheEngineRendersCounts()
+    {
+        const auto release = qScopeGuard([this] { QFile::remove(m_renderHold); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_bigPhoto, answers));
+        QVERIFY(waitForIdleWindow());
+        const int opened = engine()->getCurrentImageRotation();
+        const int steps = CUndoController::instance()->undoStack()->count();
+        QFile hold(m_renderHold);
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
+        // The engine renders the turned picture, held there as on a loaded machine.
+        QVERIFY(waitUntil([this] {
+            return engine()->isProcessingActive() && QFile::exists(m_renderHold + QStringLiteral(".held"));
+        }));
+        // The render goes on once the window turns its event loop again: inside the second turn, which
+        // waits for the render without stopping the window (or after a turn that was dropped).
+        bool heldUntilReleased = false;
+        QTimer::singleShot(0, mainWindow(), [&] {
+            heldUntilReleased = QFile::exists(m_renderHold + QStringLiteral(".held"));
+            QFile::remove(m_renderHold);
+        });
+        QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(heldUntilReleased, "the window stopped until the render's hold ran out");
+        QCOMPARE(engine()->getCurrentImageRotation(), (opened + 2) % 4);
+        QCOMPARE(CUndoController::instance()->undoStack()->count(), steps + 2);
+        QVERIFY(discardPicture(answers));
+    }
+
     // While a tool is open, the commands that would work on a picture without the tool's pending
     // change stay disabled, also after the controls come back from the engine's work.
     void anOpenToolHoldsItsCommands()
@@ -522,6 +560,7 @@ private slots:
 private:
     // A photograph large enough that the engine's work on it outlasts a question answered at once.
     QString m_bigPhoto;
+    QString m_renderHold;
 };
 
 ZYX_WINDOW_TEST_MAIN(TestMainWindowClosing)

@@ -1,6 +1,7 @@
 // Saving from the main window as a user meets it: Save and Save As in JPEG and TIFF with the options
 // dialog, a file changed elsewhere since its open, saves that fail and lose nothing, the metadata and
-// the comment kept, a save on a dropped picture, and a save while the analytics server never answers.
+// the comment kept, a save on a dropped picture, a save while the analytics server never answers, and
+// Save As while the engine renders, also on a machine of one processor.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
@@ -136,6 +137,43 @@ class TestMainWindowSaving : public CDocumentWindowCase
     Q_OBJECT
 
 private slots:
+    // Save As pressed while the engine renders the picture: the dialog shows, the user cancels it, and the
+    // window takes input again with the picture as it was. Its entry of one processor runs the program
+    // under an X server, whose windows have their icons converted on Qt's global pool when they are made,
+    // while the GUI thread waits: with one processor that pool has one thread, which the engine's render
+    // must not hold, for the render waits for the GUI thread as it hands its result over.
+    void saveAsDuringARenderShowsItsDialog()
+    {
+        const QString hold = path(QStringLiteral("hold-the-render"));
+        qputenv("ZOX2_TEST_HOLD_RENDER", QFile::encodeName(hold));
+        const auto release = qScopeGuard([&] { QFile::remove(hold); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(waitForIdleWindow());
+        const int opened = engine()->getCurrentImageRotation();
+        QFile held(hold);
+        QVERIFY(held.open(QIODevice::WriteOnly));
+        held.close();
+        // A turn: the engine renders the turned picture, held there as a large picture on a loaded
+        // machine holds it.
+        QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
+        QVERIFY(waitUntil([&] {
+            return engine()->isProcessingActive() && QFile::exists(hold + QStringLiteral(".held"));
+        }));
+        // The dialog comes while the render is held; once it shows, the render goes on, and the user
+        // cancels the dialog.
+        answers.plan([&](QWidget* dialog) {
+            QFile::remove(hold);
+            return CDialogAnswerer::cancelFiles()(dialog);
+        });
+        QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(mainWindow()->isPictureChanged());
+        QVERIFY(engine()->getCurrentImageRotation() != opened);
+        QVERIFY(discardPicture(answers));
+    }
+
     // A file another program changed or replaced after it was opened is written over only when the user
     // says so.
     void saveAsksBeforeOverwritingAFileChangedElsewhere()

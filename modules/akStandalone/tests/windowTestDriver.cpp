@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <sched.h>
 #include <unistd.h>
 
 CMainWindow* mainWindow()
@@ -273,8 +274,31 @@ CAsOrdinaryUser::~CAsOrdinaryUser()
         qFatal("cannot become the superuser again");
 }
 
+// The process on the first processor it may use, as on a machine of one: before the application sizes
+// its thread pools by the processors it may use.
+static bool keepToOneProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    return false;
+}
+
 int runWindowTest(int argc, char** argv, const std::function<int(int, char**)>& test)
 {
+    if (qEnvironmentVariableIsSet("ZYX_TEST_ONE_PROCESSOR") && !keepToOneProcessor()) {
+        qWarning("The test cannot keep itself to one processor.");
+        return 1;
+    }
     int appArgc = 1;
     CApplication application(appArgc, argv);
     // Nothing is sent to the analytics service but where a case turns the consent on and names its server.

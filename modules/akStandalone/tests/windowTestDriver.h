@@ -109,7 +109,8 @@ private:
 };
 
 // Starts the application and its main window, runs the test (which gets the arguments QTest::qExec
-// takes), and leaves the window nothing to ask on its way out.
+// takes), and leaves the window nothing to ask on its way out. With ZYX_TEST_ONE_PROCESSOR set, the
+// process keeps to one processor from the start, as on a machine of one.
 int runWindowTest(int argc, char** argv, const std::function<int(int, char**)>& test);
 
 #define ZYX_WINDOW_TEST_MAIN(TestClass)                                                                   \

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +58,7 @@ private slots:
     void serverFailureKeepsTarget();
     void tooLittleSpaceForData();
     void verifierRefusal();
+    void checkRunsBesideQtsGlobalPool();
     void boundOfTheData_data();
     void boundOfTheData();
     void cancelOne();
@@ -257,6 +261,33 @@ void TestDownloadManager::verifierRefusal()
     QCOMPARE(failed.first(), (QVariantList{id, QVariant::fromValue(CDowloadManager::DamagedData)}));
     QCOMPARE(readFile(target), QByteArray("installed"));
     QCOMPARE(strayFiles({"a.caf"}), QStringList());
+}
+
+// Qt's global pool, which the GUI thread waits for (image conversions), has one thread on a machine of one
+// processor: the check of a download neither waits behind Qt's work there nor holds its thread.
+void TestDownloadManager::checkRunsBesideQtsGlobalPool()
+{
+    Response module;
+    module.body = "module";
+    m_server->setResponse("/a.caf", module);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int poolSize = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore otherWork;
+    const auto release = qScopeGuard([&] {
+        otherWork.release();
+        pool->waitForDone(10000);
+        pool->setMaxThreadCount(poolSize);
+    });
+    pool->start([&] { otherWork.acquire(); });
+
+    CDowloadManager manager;
+    QSignalSpy done(&manager, &CDowloadManager::downloaded);
+    const QString target = m_folder->filePath("a.caf");
+    const QString id = manager.download(m_server->url("/a.caf"), target, [](const QString&) { return true; });
+    QVERIFY(!id.isEmpty());
+    QVERIFY(done.wait(10000));
+    QCOMPARE(readFile(target), module.body);
 }
 
 void TestDownloadManager::boundOfTheData_data()

@@ -11,6 +11,23 @@
 #include <QThreadPool>
 #include <QtTest>
 
+namespace {
+
+// Qt's global pool as on a machine of one processor, for as long as this lives.
+struct SOneThreadGlobalPool
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int size = pool->maxThreadCount();
+    SOneThreadGlobalPool() { pool->setMaxThreadCount(1); }
+    ~SOneThreadGlobalPool()
+    {
+        pool->waitForDone(10000);
+        pool->setMaxThreadCount(size);
+    }
+};
+
+} // namespace
+
 class TestEngineParameters : public QObject
 {
     Q_OBJECT
@@ -35,13 +52,13 @@ private slots:
         QVERIFY(!engine.isProcessingActive());
     }
 
-    // The global pool also runs work that is not the engine's (Qt's smooth image scaling, for one): the
-    // engine's own task starts beside it, and only the engine's own task counts as processing.
-    void taskStartsBesideOtherPoolWork()
+    // Qt's global pool runs Qt's own work (an image converted for a window's icon, a smooth scaling), which
+    // the GUI thread waits for; with one usable processor it has one thread. The engine's task runs on a
+    // thread of its own: it starts while other work holds the global pool's only thread, and only the
+    // engine's own task counts as processing.
+    void taskStartsWhileOtherWorkHoldsTheGlobalPool()
     {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int poolSize = pool->maxThreadCount();
-        pool->setMaxThreadCount(qMax(poolSize, 2)); // room for both on one core too
+        const SOneThreadGlobalPool pool;
         CProcessEngine engine;
         QVERIFY(engine.openFile(testImagePath("params.jpg")));
         QVERIFY(waitForIdle(engine));
@@ -53,10 +70,8 @@ private slots:
             gate.release();
             otherWork.release();
             waitForIdle(engine);
-            pool->waitForDone(10000);
-            pool->setMaxThreadCount(poolSize);
         });
-        pool->start([&] {
+        pool.pool->start([&] {
             otherWorkRuns.release();
             otherWork.acquire();
         });
@@ -70,10 +85,38 @@ private slots:
         QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
         QVERIFY(engine.isProcessingActive());
         gate.release();
-        // The end is the task's own, while the other work still holds its pool thread.
+        // The end is the task's own, while the other work still holds the global pool's thread.
         QTRY_VERIFY(!engine.isProcessingActive());
         QCOMPARE(CTestTask::finished.loadAcquire(), 1);
         QVERIFY(!engine.hasTasksForProcessing());
+    }
+
+    // The GUI thread waits for work on the global pool (as Qt's image conversions wait for their pieces)
+    // just as the engine's task hands its end to the GUI thread and waits for it to be taken: with one pool
+    // thread, a task on that pool would hold it for good. The work runs, then the task ends.
+    void guiThreadWaitingForTheGlobalPoolMeetsNoTaskThere()
+    {
+        const SOneThreadGlobalPool pool;
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        QVERIFY(waitForIdle(engine));
+        QSemaphore gate;
+        const auto release = qScopeGuard([&] {
+            gate.release();
+            waitForIdle(engine);
+        });
+        CTestTask::running.storeRelease(0);
+        CTestTask::finished.storeRelease(0);
+        engine.taskManager()->addProcessEngineTask(new CTestTask(engine, "mine", 100, &gate));
+        engine.processImage();
+        QTRY_COMPARE(CTestTask::running.loadAcquire(), 1);
+        // Released, the task hands its end over and waits for this thread, which meanwhile waits for the pool.
+        gate.release();
+        QSemaphore pieceDone;
+        pool.pool->start([&] { pieceDone.release(); });
+        QVERIFY2(pieceDone.tryAcquire(1, 10000), "the global pool's work waits behind the engine's task");
+        QTRY_VERIFY(!engine.isProcessingActive());
+        QCOMPARE(CTestTask::finished.loadAcquire(), 1);
     }
 
     void unchangedValueQueuesNothing()
