@@ -153,10 +153,15 @@ bool CSaveProcessEngineTask::processAndSend()
         return COutputTargetTask::processAndSend();
     if (!m_image)
         return false;
-    // The source's own EXIF data, not EXIF data borrowed from a companion file.
-    CCorrectedImageFile file(m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression, true);
-    const bool ok = processToFile(file);
-    m_problem = file.problem();
+    bool ok = false;
+    {
+        // The source's own EXIF data, not EXIF data borrowed from a companion file.
+        CCorrectedImageFile file(m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression, true);
+        ok = processToFile(file);
+        m_problem = file.problem();
+    }
+    // The file is done with before the answer: a failed save's temporary copy is gone by the time the
+    // window tells the user that the file was left as it was.
     answer(ok);
     return true;
 }
@@ -309,8 +314,12 @@ bool CBatchProcessEngineTask::processAndSend()
 {
     if (!m_source)
         return false;
-    CCorrectedImageFile file(m_source->getImage(), m_outputPath, m_fileFormat, m_jpegQuality, m_tiffCompression, false);
-    const bool ok = processToFile(file);
+    bool ok = false;
+    {
+        CCorrectedImageFile file(m_source->getImage(), m_outputPath, m_fileFormat, m_jpegQuality, m_tiffCompression, false);
+        ok = processToFile(file);
+    }
+    // As a save: the file is done with, its temporary copy gone on a failure, before the answer.
     m_answered = true;
     emitEngineSignal("fileBatchCompleated", Q_ARG(bool, ok));
     return true;
