@@ -31,7 +31,6 @@ CMixpanelStatisticSender::CMixpanelStatisticSender(const QString& instance, cons
     : QObject(parent)
     , m_token(token)
     , m_userId(ZYX_zox2::getUserID())
-    , m_url(trackAddress())
     , m_instance(instance)
 {
 }
@@ -70,7 +69,9 @@ void CMixpanelStatisticSender::send(const QString& eventName, const StatisticPro
     event.insert(QStringLiteral("properties"), propertiesObject);
     const QByteArray json = AnalyticsJson::toJson(event);
 
-    const QUrl url(m_url + QString::fromLatin1(json.toBase64()));
+    // The address as the settings hold it now: a sender made at the session's start still follows a
+    // changed address.
+    const QUrl url(trackAddress() + QString::fromLatin1(json.toBase64()));
     ++m_onTheirWay;
     HostLookups::resolve(url, this, [this, url](const QString& error) {
         if (m_abandoned || !error.isEmpty())

@@ -73,6 +73,5 @@ private:
     bool m_abandoned = false; // the events on their way are dropped
     QString m_token;
     QString m_userId;
-    QString m_url;
     QString m_instance;
 };

@@ -652,7 +652,9 @@ private slots:
     // written.
     void aSaveDoesNotWaitForTheAnalyticsServer()
     {
-        QByteArray asked;
+        // Each connection's bytes apart: events sent side by side (a session's start with the save's)
+        // come on connections of their own, whose reads interleave.
+        QHash<QTcpSocket*, QByteArray> asked;
         QList<QPointer<QTcpSocket>> held;
         QTcpServer analytics;
         QVERIFY(analytics.listen(QHostAddress::LocalHost));
@@ -660,7 +662,7 @@ private slots:
             while (QTcpSocket* socket = analytics.nextPendingConnection()) {
                 held << socket;
                 connect(socket, &QTcpSocket::readyRead, &analytics,
-                        [socket, &asked] { asked += socket->readAll(); });
+                        [socket, &asked] { asked[socket] += socket->readAll(); });
             }
         });
         ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"),
@@ -683,7 +685,13 @@ private slots:
         QVERIFY(bytesOf(file) != before);
         QVERIFY(cv::imread(file.toStdString()).cols > 0);
 
-        QVERIFY(waitUntil([&] { return imageSavedEvents(asked) == 1; }));
+        const auto savedEvents = [&] {
+            int count = 0;
+            for (const QByteArray& received : asked)
+                count += imageSavedEvents(received);
+            return count;
+        };
+        QVERIFY(waitUntil([&] { return savedEvents() == 1; }));
         QVERIFY(!held.isEmpty());
         for (const QPointer<QTcpSocket>& socket : held)
             QVERIFY2(isOpenFromThePeer(socket), "the program gave up on the analytics server before the save ended");
