@@ -15,21 +15,12 @@ public:
 
     QByteArray serialize() override;
     void deserialize(const QByteArray& bytes, bool delayed, const QString& text) override;
-    bool isEqual(const QByteArray& first, const QByteArray& second) override { return first == second; }
     QString id() override;
-    QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
-    void updateToolPane(QLayout*) override {}
-    void setSingleMode() override {}
-    void setSplitedMode() override {}
     bool setModuleEnabled(bool on) override;
     void activateSpecificCorrection(const QString& specificId) override;
-    // Slider values reach the engine from the palette itself.
-    void touchAdditionalControl(const QString&) override {}
     void resetModule() override;
-    void resetCurrentCorrection() override {}
     void applyCurrentCorrection(bool* applied = nullptr) override;
     QWidget* createSettingsWidget(QWidget* parent) override;
-    bool isAvailable() override { return true; }
     QString moduleDisplayName() const override;
     void resetForNewImage() override;
 
@@ -37,9 +28,6 @@ public:
 
 signals:
     void resetModuleUI();
-
-protected:
-    void doInitialize() override {}
 
 private:
     void sendParametersToEngine();

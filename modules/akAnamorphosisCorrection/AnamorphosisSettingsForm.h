@@ -4,6 +4,7 @@
 // style sheet paints the tool buttons by their object names.
 
 #include "CSlider.h"
+#include "paletteToolButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -52,8 +53,8 @@ public:
         horizontalLayout->setSpacing(0);
         const QMargins margins = horizontalLayout->contentsMargins();
         horizontalLayout->setContentsMargins(margins.left(), margins.top(), margins.right(), 1);
-        hvTool = toolButton(palette, QStringLiteral("hvTool"), QSize(39, 35));
-        fisheyeTool = toolButton(palette, QStringLiteral("fisheyeTool"), QSize(38, 35));
+        hvTool = paletteToolButton(palette, QStringLiteral("hvTool"), QSize(39, 35));
+        fisheyeTool = paletteToolButton(palette, QStringLiteral("fisheyeTool"), QSize(38, 35));
         fisheyeTool->setFixedSize(39, 35);
         horizontalLayout->addWidget(hvTool);
         horizontalLayout->addWidget(fisheyeTool);
@@ -124,16 +125,6 @@ public:
     }
 
 private:
-    static QToolButton* toolButton(QWidget* parent, const QString& name, const QSize& size)
-    {
-        auto* button = new QToolButton(parent);
-        button->setObjectName(name);
-        button->setFixedSize(size);
-        button->setIconSize(size);
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        return button;
-    }
     static CSlider* slider(QWidget* parent, const QString& name, const QString& focusOrder, const QString& guid)
     {
         auto* slider = new CSlider(parent);

@@ -51,8 +51,6 @@ public:
     QWidget* createToolPaneWidget(QWidget* parent) override;
     // The pane already shown gets the icon of the tool chosen now.
     void updateToolPane(QLayout* layout) override;
-    bool isAvailable() override { return true; }
-    bool isEqual(const QByteArray& first, const QByteArray& second) override { return first == second; }
     bool isBeforeSceneItemsCurrent() const { return m_currentSceneItems && m_currentSceneItems == m_beforeSceneItems; }
     bool isAfterSceneItemsCurrent() const { return m_currentSceneItems && m_currentSceneItems == m_afterSceneItems; }
     CCorrectionItems* beforeSceneItems() const { return m_beforeSceneItems; }

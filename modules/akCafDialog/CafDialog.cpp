@@ -64,7 +64,7 @@ int CCafDialog::selectionMode(const QStringList& ids)
 }
 
 CCafDialog::CCafDialog(const QStringList& ids, QString* chosen, QWidget* parent)
-    : CBaseDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    : CBaseDialog(parent, closeButtonOnly())
     , m_chosen(chosen)
     , m_downloadManager(new CDowloadManager)
 {

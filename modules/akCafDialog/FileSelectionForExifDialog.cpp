@@ -16,7 +16,7 @@ const char* const kOriginalFileFolderKey = "defaultOpenedDirForExifOriginalFile"
 } // namespace
 
 CFileSelectionForExifDialog::CFileSelectionForExifDialog(const ZyxImagePtr& image, QWidget* parent)
-    : CBaseDialog(parent, Qt::WindowSystemMenuHint)
+    : CBaseDialog(parent, closeButtonOnly())
     , m_image(image)
 {
     ui.setupUi(this);

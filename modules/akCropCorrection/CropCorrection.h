@@ -52,16 +52,12 @@ public:
     bool isEqual(const QByteArray& first, const QByteArray& second) override;
     QString id() override;
     QWidget* createToolPaneWidget(QWidget* parent) override;
-    void updateToolPane(QLayout*) override {}
-    void setSingleMode() override {}
-    void setSplitedMode() override {}
     bool setModuleEnabled(bool enabled) override;
     void activateSpecificCorrection(const QString& specificId) override;
     void resetModule() override;
     void resetCurrentCorrection() override;
     void applyCurrentCorrection(bool* applied) override;
     QWidget* createSettingsWidget(QWidget* parent) override;
-    bool isAvailable() override { return true; }
     QString moduleDisplayName() const override;
     void resetForNewImage() override;
     void touchAdditionalControl(const QString& command) override;

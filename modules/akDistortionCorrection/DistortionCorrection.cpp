@@ -12,6 +12,8 @@
 
 #include <QVariantMap>
 
+const QString CDistortionCorrection::autoActivationUndoText = QStringLiteral("Activate auto distortion correction");
+
 namespace {
 
 const QString typeStateKey = QStringLiteral("selectedDistortionType");

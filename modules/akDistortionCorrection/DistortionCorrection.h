@@ -12,25 +12,22 @@ public:
     enum DistortionType { Barrel = 0, Pincushion = 1, Fisheye = 2 };
     enum DistortionMode { Auto = 0, Manual = 1, None = 2 };
 
+    // The undo step of the automatic correction switched on: the window names that step's failure (a
+    // file without the EXIF data the correction needs) by it.
+    static const QString autoActivationUndoText;
+
     explicit CDistortionCorrection(int moduleIndex);
 
     QByteArray serialize() override;
     void deserialize(const QByteArray& bytes, bool delayed, const QString& text) override;
-    bool isEqual(const QByteArray& first, const QByteArray& second) override { return first == second; }
     QString id() override;
-    QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
     COutsidePanelWidget* createOutsidePanelWidget(QWidget* parent) override;
-    void updateToolPane(QLayout*) override {}
-    void setSingleMode() override {}
-    void setSplitedMode() override {}
     bool setModuleEnabled(bool on) override;
     void activateSpecificCorrection(const QString& specificId) override;
     void touchAdditionalControl(const QString& controlId) override;
     void resetModule() override;
-    void resetCurrentCorrection() override {}
     void applyCurrentCorrection(bool* applied = nullptr) override;
     QWidget* createSettingsWidget(QWidget* parent) override;
-    bool isAvailable() override { return true; }
     QString moduleDisplayName() const override;
     void resetForNewImage() override;
 
@@ -39,9 +36,6 @@ public:
 
 signals:
     void resetModuleUI();
-
-protected:
-    void doInitialize() override {}
 
 private:
     void sendParametersToEngine();

@@ -149,7 +149,7 @@ void CDistortionSettings::activateAutoTool(bool on)
             ui.manualDistortion->setChecked(false);
             hostCall(g_userActivitySpecificCorrectionActivated, QStringLiteral("AutoDistortion"));
             ui.autoDistorsionIntensity->actualizeValue();
-            emit onCreateUndoCommand(QStringLiteral("Activate auto distortion correction"));
+            emit onCreateUndoCommand(CDistortionCorrection::autoActivationUndoText);
         } else {
             hostCall(g_userActivityCorrectionApplyed, QString());
             emit onCreateUndoCommand(QStringLiteral("Apply auto distortion correction"));

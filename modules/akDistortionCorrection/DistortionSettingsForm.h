@@ -5,6 +5,7 @@
 
 #include "CSlider.h"
 #include "CorrectionInfoWidget.h"
+#include "paletteToolButton.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -61,8 +62,8 @@ public:
         horizontalLayout = new QHBoxLayout();
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(0);
-        autoDistortion = toolButton(palette, QStringLiteral("autoDistortion"), QSize(39, 35));
-        manualDistortion = toolButton(palette, QStringLiteral("manualDistortion"), QSize(38, 35));
+        autoDistortion = paletteToolButton(palette, QStringLiteral("autoDistortion"), QSize(39, 35));
+        manualDistortion = paletteToolButton(palette, QStringLiteral("manualDistortion"), QSize(38, 35));
         horizontalLayout->addWidget(autoDistortion);
         horizontalLayout->addWidget(manualDistortion);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -159,16 +160,6 @@ public:
     }
 
 private:
-    static QToolButton* toolButton(QWidget* parent, const QString& name, const QSize& size)
-    {
-        auto* button = new QToolButton(parent);
-        button->setObjectName(name);
-        button->setFixedSize(size);
-        button->setIconSize(size);
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        return button;
-    }
     static QToolButton* typeButton(QWidget* parent, const QString& name, const QString& focusNumber)
     {
         auto* button = new QToolButton(parent);

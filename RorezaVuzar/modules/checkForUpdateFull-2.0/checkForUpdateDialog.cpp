@@ -10,7 +10,7 @@
 #include <QUrl>
 
 CCheckForUpdateDialog::CCheckForUpdateDialog(QWidget* parent, const QString& releaseNotes, const QString& newVersion)
-    : ZYX_zox2::CBaseDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    : ZYX_zox2::CBaseDialog(parent, closeButtonOnly())
 {
     ui.setupUi(this);
     // The dark look of the other dialogs; links in the notes in the colour the about box gives its own.

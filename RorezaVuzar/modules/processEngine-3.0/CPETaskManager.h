@@ -9,7 +9,8 @@ class CProcessEngine;
 class QRunnable;
 
 // The engine's waiting tasks: at most one per task id, most urgent (smallest priority number) first.
-// Owns every task it holds; a task handed out by getTaskToProcessAndRemoveIt belongs to the thread pool.
+// Owns every task it holds; a task handed out by getTaskToProcessAndRemoveIt belongs to the engine's own task
+// thread (CEnginePoolTask), which runs it and then deletes it (unless the task has auto-deletion off).
 class CPETaskManager : public QObject
 {
     Q_OBJECT

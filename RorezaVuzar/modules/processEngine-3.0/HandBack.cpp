@@ -29,12 +29,6 @@ void markHandedOver(const void*) {}
 void markTakenOver(const void*) {}
 #endif
 
-const void* resultsHandedBack()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
 CHandBack::CHandBack(QObject* parent)
     : QObject(parent)
 {

@@ -33,8 +33,14 @@
 void markHandedOver(const void* tag);
 void markTakenOver(const void* tag);
 
-// What every pool thread did in a job of runOffGuiThread before its result, for takeResult.
-const void* resultsHandedBack();
+// What a job of runOffGuiThread did before its result is handed over under a tag of that job's own, the
+// mutex of its future's shared state, which both ends reach: a tag shared by all jobs would order any
+// job's taker after every other job's work and so hide a race between them.
+template <typename R>
+const void* resultTag(const QFutureInterface<R>& promise)
+{
+    return promise.mutex();
+}
 
 // Runs `work` on `pool`; its result comes back through the future (with a QFutureWatcher on the GUI thread),
 // taken with takeResult.
@@ -54,7 +60,7 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
     pool->start([job] {
         markTakenOver(job);
         R result = job->work();
-        markHandedOver(resultsHandedBack());
+        markHandedOver(resultTag(job->promise));
         job->promise.reportResult(result);
         job->promise.reportFinished();
         delete job;
@@ -66,7 +72,7 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
 template <typename R>
 R takeResult(const QFuture<R>& future)
 {
-    markTakenOver(resultsHandedBack());
+    markTakenOver(resultTag(future.d));
     return future.result();
 }
 

@@ -11,6 +11,7 @@
 #include "COutsidePanelWidget.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
+#include "DistortionCorrection.h"
 #include "FileSaveDialog.h"
 #include "HandTool.h"
 #include "IProcessEngine.h"
@@ -461,7 +462,7 @@ void CMainWindow::tellProcessingError()
         return;
     }
     CUndoController* undo = CUndoController::instance().get();
-    if (undo->undoStack()->undoText() == QLatin1String("Activate auto distortion correction"))
+    if (undo->undoStack()->undoText() == CDistortionCorrection::autoActivationUndoText)
         ZYX_zox2::CMessageBox::critical(this, g_appTitle,
                                         tr("Zyx Orthix cannot find the EXIF data it needs in this file. It is "
                                            "probably not the original image file."));

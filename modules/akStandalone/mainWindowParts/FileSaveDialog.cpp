@@ -14,7 +14,7 @@ const QString g_tiffRowKey = QStringLiteral("appTIFFParams");
 } // namespace
 
 CFileSaveDialog::CFileSaveDialog(QWidget* parent)
-    : ZYX_zox2::CBaseDialog(parent, Qt::WindowSystemMenuHint)
+    : ZYX_zox2::CBaseDialog(parent, closeButtonOnly())
 {
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
@@ -83,7 +83,7 @@ bool CFileSaveDialog::getTiffOptions(QWidget* parent, const QString&, bool highB
     QComboBox* rows = dialog.ui.tiffComboBox;
     if (!highBitDepth)
         rows->removeItem(2);
-    dialog.ui.verticalLayout_2->setContentsMargins(17, 10, 20, 10);
+    dialog.ui.verticalLayout_2->setContentsMargins(17, 10, 20, 20);
     if (initialRow >= 0 && initialRow < rows->count())
         rows->setCurrentIndex(initialRow);
     if (dialog.exec() != QDialog::Accepted)

@@ -79,7 +79,7 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent)
 }
 
 CPreferencesDlg::CPreferencesDlg(QWidget* parent, IUpdateCheckControl* updateCheck_)
-    : ZYX_zox2::CBaseDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint)
+    : ZYX_zox2::CBaseDialog(parent, closeButtonOnly())
     , mainWindow(parent)
     , updateCheck(updateCheck_)
 {

@@ -60,6 +60,13 @@ bool JpegEncoder::Start(unsigned width, unsigned height, int quality, std::strin
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
+    // libjpeg halves the colour's resolution both ways by default (4:2:0). From a high quality on, the
+    // colour keeps the picture's full resolution (4:4:4), as libvips and the photo editors write it there:
+    // whoever asks for that quality does not want fine coloured detail blurred.
+    if (quality >= kFullColourResolutionQuality) {
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     return true;
 }

@@ -11,6 +11,9 @@
 namespace Zyx {
 namespace detail {
 
+// From this quality on the colour is not subsampled (4:4:4); below it, it is halved both ways (4:2:0).
+constexpr int kFullColourResolutionQuality = 90;
+
 class JpegEncoder {
 public:
     JpegEncoder();

@@ -193,6 +193,69 @@ void TestZyxFramework::roundTrip()
     back->Release();
 }
 
+namespace {
+
+// Each component's sampling factors as the JPEG's frame header gives them ("HV" per component, 4:2:0 is
+// "22 11 11"); empty without a frame header.
+QByteArray samplingFactors(const Bytes& jpeg)
+{
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const unsigned marker = jpeg[at + 1];
+        const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && at + 10 <= jpeg.size()) {
+            QByteArray factors;
+            const unsigned components = jpeg[at + 9];
+            for (unsigned c = 0; c < components && at + 12 + 3 * c <= jpeg.size(); ++c) {
+                const unsigned hv = jpeg[at + 11 + 3 * c];
+                factors += QByteArray(c ? " " : "") + QByteArray::number(hv >> 4) + QByteArray::number(hv & 15);
+            }
+            return factors;
+        }
+        if (marker == 0xDA)
+            break;
+        at += 2 + length;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+// From quality 90 on, a saved JPEG keeps the colour of a source at full resolution (4:4:4); below, the
+// colour is halved both ways (4:2:0) as before.
+void TestZyxFramework::jpegColourResolutionFollowsQuality_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<QByteArray>("sampling");
+    QTest::newRow("100") << 100 << QByteArray("11 11 11");
+    QTest::newRow("95") << 95 << QByteArray("11 11 11");
+    QTest::newRow("90") << 90 << QByteArray("11 11 11");
+    QTest::newRow("89") << 89 << QByteArray("22 11 11");
+    QTest::newRow("80") << 80 << QByteArray("22 11 11");
+}
+
+void TestZyxFramework::jpegColourResolutionFollowsQuality()
+{
+    QFETCH(int, quality);
+    QFETCH(QByteArray, sampling);
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(320, 240, CV_8U), bgr, cv::COLOR_RGB2BGR);
+    const std::string source = path("source444.jpg").toStdString();
+    testimg::writeFile(source, zyxsamplegen::encodeJpeg(bgr, 98, false, false));
+    QCOMPARE(samplingFactors(testimg::readFile(source)), QByteArray("11 11 11"));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(source, -1, Zyx::Dictionary(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageSaveOptionJPEGQuality, Zyx::Value(quality));
+    const std::string saved = path(QStringLiteral("saved-q%1.jpg").arg(quality)).toStdString();
+    const bool done = image->Save(saved, 0, options, &status);
+    image->Release();
+    QVERIFY2(done, status.GetMessage().c_str());
+    QCOMPARE(samplingFactors(testimg::readFile(saved)), sampling);
+}
+
 // Large enough for the 1/8 reduction. A progressive file is read only up to its DC scans there; the
 // pixels must still be those of a whole decode at 1/8 (libjpeg's own reduced decode, through OpenCV).
 // Its full load, whose scans gather in the decoder's own coefficient memory (packed, without

@@ -33,6 +33,8 @@ private slots:
     void fileFormats();
     void roundTrip_data();
     void roundTrip();
+    void jpegColourResolutionFollowsQuality_data();
+    void jpegColourResolutionFollowsQuality();
     void smallAndInfoLoads();
     void smallLoadOfProgressiveJpeg_data();
     void smallLoadOfProgressiveJpeg();

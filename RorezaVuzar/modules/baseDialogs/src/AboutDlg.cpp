@@ -18,7 +18,7 @@ const char* const g_lightFont = "font-family: \"Noto Sans\"; font-weight: 300;";
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : CBaseDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    : CBaseDialog(parent, closeButtonOnly())
     , m_ui(new Ui_aboutDlg)
 {
     m_ui->setupUi(this);

@@ -49,6 +49,13 @@ QString text(const char* source)
     std::abort(); // fail() does not return
 }
 
+// The log keeps one line per entry: a message's line breaks are written as "\n", so that its reason,
+// below the headline, stays on the "Message box:" line.
+void logShownMessage(const QString& message)
+{
+    ZYX_LOG('D', QStringLiteral("Message box: ") + QString(message).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+}
+
 QIcon productIcon()
 {
     QIcon icon;
@@ -108,7 +115,7 @@ QMessageBox::StandardButton CMessageBox::messageHelper(QWidget* parent, const QS
                                                        QMessageBox::StandardButton defaultButton,
                                                        QMessageBox::Icon icon)
 {
-    ZYX_LOG('D', QStringLiteral("Message box: ") + text);
+    logShownMessage(text);
     if (scripting()) {
         CScripting::getInstance()->addShownMessageBox(text);
         return defaultButton;
@@ -272,7 +279,7 @@ QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* paren
 QMessageBox::StandardButton CMessageBox::applyResetCancelMessage(QWidget* parent, const QString& title,
                                                                  const QString& message)
 {
-    ZYX_LOG('D', QStringLiteral("Message box: ") + message);
+    logShownMessage(message);
     if (scripting()) {
         if (!sp_instance || sp_instance->m_applyResetCancelAnswers.isEmpty())
             failMissingAnswer("applyResetCancelMessage have't got predefined value");

@@ -1,9 +1,13 @@
 // The save-options dialog, the preferences dialog and the style-sheet reload, driven by the mouse and
 // the keyboard as a user drives them.
+#include "CafDialog.h"
 #include "FileSaveDialog.h"
+#include "FileSelectionForExifDialog.h"
 #include "PreferencesDlg.h"
 #include "StyleSheetReload.h"
 #include "UpdateCheckControl.h"
+#include "baseDialogs/AboutDlg.h"
+#include "checkForUpdateDialog.h"
 #include "checkForUpdateManager.h"
 #include "languageSupport/languageManager.h"
 #include "utilsDll/scripting.h"
@@ -19,6 +23,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -88,6 +93,16 @@ public:
     void onCancelCheckForUpdate() override { ++cancelled; }
 };
 
+// Whether the window manager is offered the title bar's close button alone. Qt's X11 window names the
+// buttons its flags name; a window naming none of close, minimise and maximise leaves the window manager
+// free to offer all three.
+bool offersTheCloseButtonAlone(const QWidget& window)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    return flags.testFlag(Qt::WindowCloseButtonHint)
+        && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
 QVariant stored(const char* key)
 {
     return ZYX_zox2::CSettings().value(QLatin1String(key));
@@ -151,6 +166,37 @@ private slots:
         QCOMPARE(clamped.findChild<QSpinBox*>(QStringLiteral("jpegSpinBox"))->value(), 5);
     }
 
+    // Every dialog of the base dialog has a close button and neither a minimise nor a maximise button.
+    void dialogsOfferTheCloseButtonAlone_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const char* name : {"about box", "save options", "preferences", "update notice", "module selection",
+                                 "original-file request"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void dialogsOfferTheCloseButtonAlone()
+    {
+        QFETCH(QString, dialog);
+        QWidget window;
+        CUpdateCheckDouble updates;
+        QString chosen;
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("about box"))
+            shown.reset(new ZYX_zox2::CAboutDlg(&window));
+        else if (dialog == QLatin1String("save options"))
+            shown.reset(new CFileSaveDialog(&window));
+        else if (dialog == QLatin1String("preferences"))
+            shown.reset(new CPreferencesDlg(&window, &updates));
+        else if (dialog == QLatin1String("update notice"))
+            shown.reset(new CCheckForUpdateDialog(&window, QString(), QStringLiteral("2.5.12")));
+        else if (dialog == QLatin1String("module selection"))
+            shown.reset(new CCafDialog(QStringList(), &chosen, &window));
+        else
+            shown.reset(new CFileSelectionForExifDialog(ZyxImagePtr(), &window));
+        QVERIFY(offersTheCloseButtonAlone(*shown));
+    }
+
     void tiffOptions_data()
     {
         QTest::addColumn<bool>("highBitDepth");
@@ -178,6 +224,12 @@ private slots:
         window.show();
         whenShown<CFileSaveDialog>(&window, [=](CFileSaveDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("TIFF Options"));
+            QCOMPARE(dialog->layout()->contentsMargins(), QMargins(17, 10, 20, 20));
+            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("tiffComboBox"));
+            // The list stands whole above the buttons.
+            QCOMPARE(list->height(), 23);
+            QVERIFY(list->mapTo(dialog, QPoint(0, list->height())).y()
+                    <= dialog->findChild<QDialogButtonBox*>()->geometry().top());
             QCOMPARE(dialog->tiffOptionsAmount(), rows);
             if (chosenRow >= 0)
                 chooseRow(dialog->findChild<QComboBox*>(QStringLiteral("tiffComboBox")), chosenRow);

@@ -13,6 +13,13 @@ class CBaseDialog : public QDialog
 public:
     explicit CBaseDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
+    // A title bar with a close button alone. The close button is named: a window that names none of the
+    // title bar's buttons leaves the X11 window manager free to offer every one, minimise and maximise too.
+    static Qt::WindowFlags closeButtonOnly()
+    {
+        return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+
     Q_INVOKABLE QString getObjectName() const { return objectName(); }
 
 public slots:
