@@ -141,13 +141,10 @@ private slots:
     void dockFloatsOnlyWhereItFits();
     void scenesHearTheEngineOnce();
     void layoutSurvivesRestart();
-    void savedLayout();
-    void restoredLayout();
     void quitRightAfterADoubleClickEndsCleanly();
-    void quitRightAfterADoubleClick();
     void cleanupTestCase();
 
-private:
+protected:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
     QToolButton* barButton(QAction* action) const
     {
@@ -165,6 +162,18 @@ private:
     QString m_photo;
     CMainWindow* m_window = nullptr;
     UrlCatcher m_urls;
+};
+
+// The runs of this program that a test above starts, each in a process of its own (runPhase): only such a
+// run, told by its phase variable, has them among its test functions.
+class tst_MainWindowPhases : public tst_MainWindow
+{
+    Q_OBJECT
+
+private slots:
+    void savedLayout();
+    void restoredLayout();
+    void quitRightAfterADoubleClick();
 };
 
 void tst_MainWindow::initTestCase()
@@ -757,10 +766,8 @@ void tst_MainWindow::layoutSurvivesRestart()
         QVERIFY(runPhase(phase, "ZYX_LAYOUT_PHASE", home.path()));
 }
 
-void tst_MainWindow::savedLayout()
+void tst_MainWindowPhases::savedLayout()
 {
-    if (qEnvironmentVariableIsEmpty("ZYX_LAYOUT_PHASE"))
-        QSKIP("a phase of layoutSurvivesRestart");
     const Ui_MainWindow& ui = m_window->form();
     // The loupe floats where the user dragged it, the settings column is hidden by the strip's button.
     QTest::mouseClick(ui.dockWidgetLoupe->title()->floatButton(), Qt::LeftButton);
@@ -772,10 +779,8 @@ void tst_MainWindow::savedLayout()
     QTRY_VERIFY(!m_window->isVisible());
 }
 
-void tst_MainWindow::restoredLayout()
+void tst_MainWindowPhases::restoredLayout()
 {
-    if (qEnvironmentVariableIsEmpty("ZYX_LAYOUT_PHASE"))
-        QSKIP("a phase of layoutSurvivesRestart");
     const Ui_MainWindow& ui = m_window->form();
     QVERIFY(ui.dockWidgetLoupe->isFloating());
     QCOMPARE(ui.dockWidgetLoupe->pos(), QPoint(300, 200));
@@ -794,10 +799,8 @@ void tst_MainWindow::quitRightAfterADoubleClickEndsCleanly()
     QVERIFY(runPhase("quitRightAfterADoubleClick", "ZYX_QUIT_PHASE", home.path()));
 }
 
-void tst_MainWindow::quitRightAfterADoubleClick()
+void tst_MainWindowPhases::quitRightAfterADoubleClick()
 {
-    if (qEnvironmentVariableIsEmpty("ZYX_QUIT_PHASE"))
-        QSKIP("a phase of quitRightAfterADoubleClickEndsCleanly");
     const Ui_MainWindow& ui = m_window->form();
     QVERIFY(openSample());
     QVERIFY(clickBarButton(ui.actionHandTool));
@@ -829,7 +832,10 @@ int main(int argc, char** argv)
     app.setApplicationMode(CApplication::eStandaloneMode);
     CBaseApplication::initializeEngine();
     int status = 0;
-    {
+    if (qEnvironmentVariableIsSet("ZYX_LAYOUT_PHASE") || qEnvironmentVariableIsSet("ZYX_QUIT_PHASE")) {
+        tst_MainWindowPhases phase;
+        status = QTest::qExec(&phase, argc, argv);
+    } else {
         tst_MainWindow test;
         status = QTest::qExec(&test, argc, argv);
     }

@@ -186,7 +186,7 @@ private slots:
         options.SetValueForKey(kImageLoadOptionEXIFData, true);
         ImageStatus status;
         Image* image = LoadFullImage(path, kFileFormatUnknown, options, &status);
-        if (!image) QSKIP("the framework cannot load this file yet");
+        QVERIFY2(image, status.GetMessage().c_str());
         const cv::Mat pixels = AsMat(*image).clone();
         Agent agent(image);
         image->Release();  // the agent keeps the image alive

@@ -1,5 +1,6 @@
 #include "zyxsamplegen/hostileMetadata.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -307,7 +308,10 @@ std::vector<unsigned char> crwHeap(const std::vector<HeapRecord>& records)
 std::vector<unsigned char> minoltaRawWithTiff(const std::vector<unsigned char>& tiff)
 {
     // "\0MRM", the blocks' length; a picture block "\0PRD" of 24 bytes, the TIFF block "\0TTW"; raw data.
-    std::vector<unsigned char> out(8 + 8 + 24 + 8, 0);
+    // Made at its whole size: gcc 12 at -O3 misreads an insert into the header as writing past it.
+    const size_t tiffAt = 8 + 8 + 24 + 8;
+    std::vector<unsigned char> out(tiffAt + tiff.size() + 4096, 0x5A);
+    std::fill_n(out.begin(), tiffAt, 0);
     std::memcpy(out.data(), "\0MRM", 4);
     putBig32(out, 4, uint32_t(8 + 24 + 8 + tiff.size()));
     std::memcpy(out.data() + 8, "\0PRD", 4);
@@ -315,8 +319,7 @@ std::vector<unsigned char> minoltaRawWithTiff(const std::vector<unsigned char>& 
     std::memcpy(out.data() + 16, "21810002", 8);
     std::memcpy(out.data() + 40, "\0TTW", 4);
     putBig32(out, 44, uint32_t(tiff.size()));
-    out.insert(out.end(), tiff.begin(), tiff.end());
-    out.resize(out.size() + 4096, 0x5A);
+    std::copy(tiff.begin(), tiff.end(), out.begin() + tiffAt);
     return out;
 }
 
@@ -324,15 +327,15 @@ std::vector<unsigned char> fujifilmRawWithJpeg(const std::vector<unsigned char>&
 {
     // The header names the camera and says where the JPEG and the raw data lie (big-endian, from 84).
     const uint32_t jpegAt = 160;
-    std::vector<unsigned char> out(jpegAt, 0);
+    std::vector<unsigned char> out(jpegAt + jpeg.size() + 4096, 0x5A);
+    std::fill_n(out.begin(), jpegAt, 0);
     std::memcpy(out.data(), "FUJIFILMCCD-RAW 0201FF383501", 28);
     std::memcpy(out.data() + 28, "X-T1", 4);
     putBig32(out, 84, jpegAt);
     putBig32(out, 88, uint32_t(jpeg.size()));
     putBig32(out, 100, uint32_t(jpegAt + jpeg.size()));
     putBig32(out, 104, 4096);
-    out.insert(out.end(), jpeg.begin(), jpeg.end());
-    out.resize(out.size() + 4096, 0x5A);
+    std::copy(jpeg.begin(), jpeg.end(), out.begin() + jpegAt);
     return out;
 }
 

@@ -349,9 +349,11 @@ void TestEngineStateAndOutput::everyQueuedSaveIsAnsweredOnce()
     // A save dropped with the queue is answered too, and only once.
     engine.saveOpenedFile(m_dir.filePath("dropped.jpg"), 90, false, true, -1);
     engine.resetBeforeOpen();
-    QTest::qWait(400);
-    QCOMPARE(answers.count(), 3);
+    QTRY_COMPARE(answers.count(), 3);
     QCOMPARE(answers.at(2).at(0).toBool(), false);
+    QVERIFY(waitForIdle(engine));
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.count(), 3);
 }
 
 void TestEngineStateAndOutput::saveWithoutImageDoesNotWait()

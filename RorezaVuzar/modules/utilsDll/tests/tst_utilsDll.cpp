@@ -19,6 +19,9 @@
 #include <QSaveFile>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <limits>
 #include <vector>
 
@@ -350,6 +353,41 @@ private slots:
         QCOMPARE(getLogLevel(), QStringLiteral("warning"));
         QCOMPARE(getSettingsValue(QStringLiteral("ZyxTitlePoolMaxRAM64"), 2048).toULongLong(), 4096ULL);
         QVERIFY(!isFirstLaunch());
+    }
+
+    // The settings copy gives each fill a time at least 1 ms later than the copy had, because Qt's settings
+    // read their file again (on a read, and before merging their own changes into it) only when its size or
+    // its time in milliseconds has changed. Should Qt tell files apart otherwise, this fails.
+    void qtSettingsReadTheirFileAgainOnlyForANewSizeOrMillisecond()
+    {
+        const QString path = CSettings::dataFilePath() + QStringLiteral(".stamps");
+        const auto rewrite = [&path](const char* value, qint64 nanoseconds) {
+            writeFile(path, QByteArray("<plist><dict><key>k</key><string>") + value + "</string></dict></plist>");
+            // A time within a second, in nanoseconds: the same millisecond is the same time to Qt.
+            const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, long(nanoseconds)}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        };
+        rewrite("a", 500000000);
+        QSettings settings(path, CSettings::propertyListFormat());
+        QCOMPARE(settings.value(QStringLiteral("k")).toString(), QStringLiteral("a"));
+        // Same size, same millisecond: not read again.
+        rewrite("b", 500000900);
+        settings.sync();
+        QCOMPARE(settings.value(QStringLiteral("k")).toString(), QStringLiteral("a"));
+        // Same size, one millisecond later: read again.
+        rewrite("c", 501000900);
+        settings.sync();
+        QCOMPARE(settings.value(QStringLiteral("k")).toString(), QStringLiteral("c"));
+        // A change of its own merged into the file as it stands one millisecond later, not as it was read.
+        rewrite("d", 502000900);
+        settings.setValue(QStringLiteral("own"), QStringLiteral("x"));
+        settings.sync();
+        const QString copy = path + QStringLiteral(".copy");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(path, copy));
+        const QSettings fresh(copy, CSettings::propertyListFormat());
+        QCOMPARE(fresh.value(QStringLiteral("k")).toString(), QStringLiteral("d"));
+        QCOMPARE(fresh.value(QStringLiteral("own")).toString(), QStringLiteral("x"));
     }
 
     void scopeConstructorOpensTheSameFile()
