@@ -215,7 +215,9 @@ void TestKeystoningCorrection::toolsStraightenTheFacade()
     pane->show();
     QTest::mouseClick(pane->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
     settle();
-    QTest::qWait(300);
+    // Applied: the tool's handles are gone, and the result scene has the corrected picture's size.
+    QVERIFY(!host()->beforeSceneGroup("Keystoning")->isVisible());
+    QTRY_COMPARE(m_window->resultScene()->sceneRect().size(), QSizeF(engine()->getSizeOfProcessedResultImage()));
     settle();
 
     const QString saved = m_folder.filePath(QString("saved-%1.jpg").arg(QString(button)));

@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>

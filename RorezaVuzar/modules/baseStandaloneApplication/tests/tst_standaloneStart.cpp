@@ -151,7 +151,10 @@ void tst_StandaloneStart::refusedStarts_data()
     // Reading a named pipe would wait for a writer before any window is shown.
     QTest::newRow("named pipe") << QStringList{"pipe.jpg"}
                                 << QByteArray("Message box: The path names no file but a folder, pipe or device.");
-    QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("The file could not be opened.");
+    // The message's headline and reason on one log line.
+    QTest::newRow("tiny photograph")
+        << QStringList{"tiny.jpg"}
+        << QByteArray("Message box: The file could not be opened.\\n\\nThe picture is smaller than 32 pixels.");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
                                      << QByteArray("Sorry, this file type is not supported. Please try again.");
     QTest::newRow("several unsupported")

@@ -2,6 +2,7 @@
 
 #include "utilsDll/logger.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>

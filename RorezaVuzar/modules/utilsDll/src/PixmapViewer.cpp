@@ -2,6 +2,7 @@
 
 #include "utilsDll/GuiUtils.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,5 +1,6 @@
 #include "utilsDll/errStrings.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QObject>
