@@ -13,6 +13,7 @@
 #include "utilsDll/logger.h"
 
 #include <QDir>
+#include <QWidget>
 
 #include <csignal>
 

@@ -9,6 +9,7 @@
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QShortcut>

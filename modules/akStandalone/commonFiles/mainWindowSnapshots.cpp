@@ -16,6 +16,7 @@
 
 #include "utilsDll/dataLocations.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>

@@ -415,8 +415,7 @@ private slots:
         CWindowWatcher watcher(CWindowWatcher::ePressEscape);
         manager.onForceCheckForUpdate();
         QVERIFY(completed.wait(5000));
-        QTest::qWait(100);
-        QCOMPARE(watcher.seen.kind, QStringLiteral("information"));
+        QTRY_COMPARE(watcher.seen.kind, QStringLiteral("information"));
     }
 
     // The dialog: fixed size, texts, the server's rich notes laid out (paragraphs, emphasis, lists,
