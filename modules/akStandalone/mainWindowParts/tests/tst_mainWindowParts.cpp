@@ -222,17 +222,18 @@ private slots:
         QFETCH(bool, convert);
         QWidget window;
         window.show();
-        whenShown<CFileSaveDialog>(&window, [=](CFileSaveDialog* dialog) {
+        QMargins margins;
+        QRect list;
+        QRect buttons;
+        whenShown<CFileSaveDialog>(&window, [=, &margins, &list, &buttons](CFileSaveDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("TIFF Options"));
-            QCOMPARE(dialog->layout()->contentsMargins(), QMargins(17, 10, 20, 20));
-            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("tiffComboBox"));
-            // The list stands whole above the buttons.
-            QCOMPARE(list->height(), 23);
-            QVERIFY(list->mapTo(dialog, QPoint(0, list->height())).y()
-                    <= dialog->findChild<QDialogButtonBox*>()->geometry().top());
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("tiffComboBox"));
+            margins = dialog->layout()->contentsMargins();
+            list = QRect(combo->mapTo(dialog, QPoint()), combo->size());
+            buttons = dialog->findChild<QDialogButtonBox*>()->geometry();
             QCOMPARE(dialog->tiffOptionsAmount(), rows);
             if (chosenRow >= 0)
-                chooseRow(dialog->findChild<QComboBox*>(QStringLiteral("tiffComboBox")), chosenRow);
+                chooseRow(combo, chosenRow);
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         bool outCompress = false;
@@ -241,6 +242,10 @@ private slots:
                                                 &outConvert, initialRow));
         QCOMPARE(outCompress, compress);
         QCOMPARE(outConvert, convert);
+        QCOMPARE(margins, QMargins(17, 10, 20, 20));
+        // The list stands whole above the buttons.
+        QCOMPARE(list.height(), 23);
+        QVERIFY(list.bottom() < buttons.top());
         QCOMPARE(stored("appTIFFParams").toInt(), chosenRow >= 0 ? chosenRow : initialRow >= rows ? 0 : initialRow);
     }
 
