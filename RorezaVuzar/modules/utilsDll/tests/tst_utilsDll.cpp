@@ -363,7 +363,7 @@ private slots:
         const QString path = CSettings::dataFilePath() + QStringLiteral(".stamps");
         const auto rewrite = [&path](const char* value, qint64 nanoseconds) {
             writeFile(path, QByteArray("<plist><dict><key>k</key><string>") + value + "</string></dict></plist>");
-            // A time within a second, in nanoseconds: the same millisecond is the same time to Qt.
+            // The file's time: one fixed second and the nanoseconds given; Qt sees it to the millisecond.
             const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, long(nanoseconds)}};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
         };
