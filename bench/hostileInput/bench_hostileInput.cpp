@@ -802,11 +802,11 @@ std::vector<Case> CBench::cases()
     metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("1000 x 1000 TIFF, own XMP of 2,000 properties of 1,000 characters"),
                             [this] { hostileFiles::writeTiffWithLongXmp(path(QStringLiteral("xmp-2000.tif")), 2000, 1000); },
                             QStringLiteral("xmp-2000.tif")));
-    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("64 x 64 TIFF, 20 KB of EXIF (reference)"),
-                            [this] { hostileFiles::writeTiffWithLargeExif(path(QStringLiteral("exif-20k.tif")), 10000, 10000); },
+    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("64 x 64 TIFF, 36 KB of EXIF (reference)"),
+                            [this] { hostileFiles::writeTiffWithLargeExif(path(QStringLiteral("exif-20k.tif")), 18000, 18000, 1); },
                             QStringLiteral("exif-20k.tif")));
-    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("64 x 64 TIFF, 100 KB of EXIF (a 40 KB maker note, a 60 KB comment)"),
-                            [this] { hostileFiles::writeTiffWithLargeExif(path(QStringLiteral("exif-100k.tif")), 40000, 60000); },
+    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("64 x 64 TIFF, 100 KB of EXIF (a maker note and four texts of 20 KB)"),
+                            [this] { hostileFiles::writeTiffWithLargeExif(path(QStringLiteral("exif-100k.tif")), 20000, 20000, 4); },
                             QStringLiteral("exif-100k.tif")));
     const auto after = std::find_if(cases.begin(), cases.end(), [](const Case& c) {
         return c.input == QLatin1String("1000 x 1000 TIFF, own XMP of 30 000 properties");

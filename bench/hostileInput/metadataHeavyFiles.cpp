@@ -245,9 +245,9 @@ void writeTiffWithLongXmp(const QString& path, unsigned properties, unsigned val
     writeBytes(path, zyxsamplegen::tiffWithMetadata(layout));
 }
 
-void writeTiffWithLargeExif(const QString& path, unsigned makerNoteBytes, unsigned commentBytes)
+void writeTiffWithLargeExif(const QString& path, unsigned makerNoteBytes, unsigned textBytes, unsigned texts)
 {
-    writeBytes(path, zyxsamplegen::tiffWithLargeExif(makerNoteBytes, commentBytes));
+    writeBytes(path, zyxsamplegen::tiffWithLargeExif(makerNoteBytes, std::vector<uint32_t>(texts, textBytes)));
 }
 
 QString savedAsJpeg(const QString& from, const QString& to)

@@ -47,8 +47,8 @@ void writeSideFile(const QString& path, unsigned properties, unsigned items = 0)
 void writeMisreadMakerNote(const QString& path, int kind, bool hostile);
 // The 1000 x 1000 TIFF above whose own XMP holds that many properties of valueLength characters.
 void writeTiffWithLongXmp(const QString& path, unsigned properties, unsigned valueLength);
-// A 64 x 64 TIFF whose EXIF holds a maker note and a user comment of these sizes.
-void writeTiffWithLargeExif(const QString& path, unsigned makerNoteBytes, unsigned commentBytes);
+// A 64 x 64 TIFF whose EXIF holds a maker note of makerNoteBytes and that many texts of textBytes.
+void writeTiffWithLargeExif(const QString& path, unsigned makerNoteBytes, unsigned textBytes, unsigned texts);
 // The picture at from loaded whole with its metadata by the framework and saved as a JPEG at to: "saved",
 // or why not.
 QString savedAsJpeg(const QString& from, const QString& to);

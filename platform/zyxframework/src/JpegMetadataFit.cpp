@@ -12,8 +12,15 @@ namespace detail {
 
 namespace {
 
+bool isMakerNote(const Exiv2::Exifdatum& d)
+{
+    return d.key() == "Exif.Photo.MakerNote" || Exiv2::ExifTags::isMakerGroup(d.groupName())
+        || d.groupName() == "MakerNote";
+}
+
 // The EXIF block exiv2 writes for exif: a fresh JPEG has no EXIF of its own, so exiv2 writes it whole,
-// little-endian.
+// little-endian. Of a block too large exiv2 leaves out by itself what it takes for large (known tags over
+// 20 KB, unknown ones over 4 KB), silently but in its log, whether the rest would fit or not.
 size_t encodedExifBytes(const Exiv2::ExifData& exif)
 {
     Exiv2::Blob blob;
@@ -21,10 +28,19 @@ size_t encodedExifBytes(const Exiv2::ExifData& exif)
     return blob.size();
 }
 
-bool isMakerNote(const Exiv2::Exifdatum& d)
+// The EXIF block exif makes before exiv2 leaves anything out: the header, the entries, their values
+// longer than an entry's four bytes, and the directories' counts and links. A parsed maker note is
+// written from its entries into about as many bytes as it had.
+size_t estimatedExifBytes(const Exiv2::ExifData& exif)
 {
-    return d.key() == "Exif.Photo.MakerNote" || Exiv2::ExifTags::isMakerGroup(d.groupName())
-        || d.groupName() == "MakerNote";
+    size_t bytes = 8 + 4 * 6;
+    for (const Exiv2::Exifdatum& d : exif) {
+        if (isMakerNote(d) && d.key() != "Exif.Photo.MakerNote")
+            continue;
+        const size_t value = size_t(std::max(0L, d.size()));
+        bytes += 12 + (value > 4 ? value + value % 2 : 0);
+    }
+    return bytes;
 }
 
 // Indices of items ordered by share, the largest first (the first of equal ones first).
@@ -40,8 +56,8 @@ std::vector<size_t> largestFirst(const std::vector<size_t>& shares)
 
 Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
 {
-    const size_t before = encodedExifBytes(exif);
-    if (before <= kMaxJpegExifBlock)
+    const size_t before = estimatedExifBytes(exif);
+    if (before <= kMaxJpegExifBlock && encodedExifBytes(exif) <= kMaxJpegExifBlock)
         return exif;
     Exiv2::ExifData out;
     bool makerNote = false;
@@ -51,12 +67,11 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
         else
             out.add(d);
     }
-    // Each entry's share of the block: its value, where longer than the entry's own four bytes, and the
-    // entry. Left out, the largest first, until the block's excess is covered; then encoded once more.
+    // Each entry's share of the block: the entry, and its value where longer than the entry's own four
+    // bytes. Left out, the largest first, until the block's excess is covered; then measured once more.
     size_t leftOut = 0;
     std::string largest;
-    for (size_t bytes = makerNote ? encodedExifBytes(out) : before; bytes > kMaxJpegExifBlock && !out.empty();
-         bytes = encodedExifBytes(out)) {
+    for (size_t bytes = std::max(estimatedExifBytes(out), encodedExifBytes(out)); bytes > kMaxJpegExifBlock && !out.empty();) {
         std::vector<size_t> shares;
         for (const Exiv2::Exifdatum& d : out)
             shares.push_back(12 + (d.size() > 4 ? size_t(d.size()) : 0));
@@ -80,6 +95,7 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
             }
         }
         out = kept;
+        bytes = std::max(estimatedExifBytes(out), encodedExifBytes(out));
     }
     std::string what = makerNote ? "its maker note" : "";
     if (leftOut > 0)

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -301,57 +302,95 @@ private:
         }
     }
 
-    // One way the library may read a maker note: where its directory starts and where its values'
-    // offsets count from, in the file.
+    // Which entries of a maker note a parser of the library follows to directories of their own: Olympus
+    // equipment, camera settings, …; a Nikon's, a Samsung's preview; a Sony's, a Fujifilm's further ones.
+    enum class SubDirectories { None, Olympus, Nikon, Samsung, Sony, Fujifilm };
+
+    static bool subDirectoryTag(SubDirectories parser, uint16_t tag)
+    {
+        switch (parser) {
+        case SubDirectories::Olympus:
+            return tag == 0x2010 || tag == 0x2020 || tag == 0x2030 || tag == 0x2031 || tag == 0x2040 || tag == 0x2050
+                || (tag >= 0x2100 && tag <= 0x2900 && tag % 0x100 == 0) || tag == 0x3000;
+        case SubDirectories::Nikon: return tag == 0x0011;
+        case SubDirectories::Samsung: return tag == 0x0035;
+        case SubDirectories::Sony: return tag == 0xb028;
+        case SubDirectories::Fujifilm: return tag == 0xf000;
+        case SubDirectories::None: return false;
+        }
+        return false;
+    }
+
+    // One way the library may read a maker note: where its directory starts, where its values' offsets
+    // count from (in the file), which of its entries it follows, and whether it reads it in the file's
+    // byte order only (else in either).
     struct MakerNoteReading {
         uint64_t directory;
         uint64_t base;
+        SubDirectories subDirectories;
+        bool fileOrderOnly;
         bool operator<(const MakerNoteReading& o) const
         {
-            return directory != o.directory ? directory < o.directory : base < o.base;
+            return std::tie(directory, base, subDirectories, fileOrderOnly)
+                < std::tie(o.directory, o.base, o.subDirectories, o.fileOrderOnly);
         }
     };
 
     // Every reading the library could make of the maker note at noteOffset whose first bytes head holds.
     // The library picks a maker's parser by the Make tag, and that parser picks a layout by the header;
-    // a header and a Make that disagree, or a header the parser checks differently than we do, must not
-    // let the library read more than we reckon. So every layout the header could select counts, and so
-    // does a bare directory at the start (the makers whose notes have no header), each with its values
-    // counted from the file and from the maker note, each later read in both byte orders.
+    // a header and a Make that disagree, or a header the parser checks otherwise than we do, must not let
+    // the library read more than we reckon. So every layout a header could select counts, read in both
+    // byte orders (the library reads most in the file's whatever the header says, some in one of their
+    // own), and so does a bare directory at the start (the makers whose notes have no header), which the
+    // library reads in the file's order.
     static std::vector<MakerNoteReading> makerNoteReadings(const uint8_t* head, size_t headSize, uint64_t noteOffset)
     {
+        enum Base { FromFile, FromNote };
         struct Header {
             const char* id;
             size_t idLength;
             size_t directory;
+            Base base;
+            SubDirectories subDirectories;
         };
-        // The shortest part of each header a parser compares, and where the directory then starts.
+        // The shortest part of each header a parser compares, where the directory then starts, where the
+        // offsets count from and which entries the parser follows.
         static const Header kHeaders[] = {
-            {"Nikon\0", 6, 8},      {"OLYMP", 5, 8},         {"OLYMPUS\0", 8, 12}, {"OM SYSTEM", 9, 16},
-            {"FUJIFILM", 8, 12},    {"Panasonic", 9, 12},    {"AOC\0", 4, 6},      {"PENTAX ", 7, 10},
-            {"SONY", 4, 12},        {"SIGMA", 5, 10},        {"FOVEON", 6, 10},    {"QVC\0", 4, 6},
-            {"Apple iOS", 9, 14},   {"LEICA", 5, 8},
+            {"Nikon\0", 6, 8, FromFile, SubDirectories::None},
+            {"OLYMP", 5, 8, FromFile, SubDirectories::None},
+            {"OLYMPUS\0", 8, 12, FromNote, SubDirectories::Olympus},
+            {"OM SYSTEM", 9, 16, FromNote, SubDirectories::Olympus},
+            {"FUJIFILM", 8, 12, FromNote, SubDirectories::Fujifilm},
+            {"Panasonic", 9, 12, FromFile, SubDirectories::None},
+            {"AOC\0", 4, 6, FromFile, SubDirectories::None},
+            {"PENTAX ", 7, 10, FromNote, SubDirectories::None},
+            {"SONY", 4, 12, FromFile, SubDirectories::Sony},
+            {"SIGMA", 5, 10, FromFile, SubDirectories::None},
+            {"FOVEON", 6, 10, FromFile, SubDirectories::None},
+            {"QVC\0", 4, 6, FromFile, SubDirectories::None},
+            {"Apple iOS", 9, 14, FromNote, SubDirectories::None},
+            {"LEICA", 5, 8, FromFile, SubDirectories::None},
         };
         std::set<MakerNoteReading> readings;
-        const auto add = [&](uint64_t directory) {
-            readings.insert({noteOffset + directory, 0});
-            readings.insert({noteOffset + directory, noteOffset});
-        };
-        add(0);
+        // A bare directory: Canon's, Minolta's, the older Nikon's, Casio's and Sony's, offsets from the
+        // file; Samsung's, offsets from the note, its preview a directory of its own.
+        readings.insert({noteOffset, 0, SubDirectories::None, true});
+        readings.insert({noteOffset, noteOffset, SubDirectories::Samsung, true});
         for (const Header& h : kHeaders)
             if (headSize >= h.idLength && std::memcmp(head, h.id, h.idLength) == 0)
-                add(h.directory);
+                readings.insert({noteOffset + h.directory, h.base == FromNote ? noteOffset : 0, h.subDirectories, false});
         // A Fujifilm header says where its directory starts, little-endian.
         if (headSize >= 12 && std::memcmp(head, "FUJIFILM", 8) == 0)
-            add(get32Little(head + 8));
+            readings.insert({noteOffset + get32Little(head + 8), noteOffset, SubDirectories::Fujifilm, false});
         // A Nikon note with a TIFF header of its own at 10: the offsets count from that header, the
         // directory's as its own byte order says.
         if (headSize >= 18 && std::memcmp(head, "Nikon\0", 6) == 0 && head[10] == head[11]
             && (head[10] == 'I' || head[10] == 'M')) {
             const bool little = head[10] == 'I';
             const uint64_t tiff = noteOffset + 10;
-            readings.insert({tiff + (little ? get32Little(head + 14) : get32Big(head + 14)), tiff});
-            readings.insert({tiff + 8, tiff});
+            readings.insert({tiff + (little ? get32Little(head + 14) : get32Big(head + 14)), tiff, SubDirectories::Nikon,
+                             false});
+            readings.insert({tiff + 8, tiff, SubDirectories::Nikon, false});
         }
         return std::vector<MakerNoteReading>(readings.begin(), readings.end());
     }
@@ -375,20 +414,6 @@ private:
         case 0x0021: case 0x0023: case 0x0024: case 0x0025: case 0x0035: case 0x0088: case 0x0091:
         case 0x0093: case 0x0097: case 0x0098: case 0x00a0: case 0x00a8: case 0x00b0: case 0x00b7:
         case 0x00b8: case 0x00b9: case 0x0114: case 0x2010: case 0x4001: case 0x9402:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // Tags of maker-note entries some parser of the library follows to a directory of their own (Olympus
-    // equipment, camera settings, …; a Nikon's, a Samsung's preview; Sony's, Fujifilm's further ones).
-    static bool subDirectoryTag(uint16_t tag)
-    {
-        switch (tag) {
-        case 0x0011: case 0x0035: case 0x2010: case 0x2020: case 0x2030: case 0x2031: case 0x2040:
-        case 0x2050: case 0x2100: case 0x2200: case 0x2300: case 0x2400: case 0x2500: case 0x2600:
-        case 0x2700: case 0x2800: case 0x2900: case 0x3000: case 0xb028: case 0xf000:
             return true;
         default:
             return false;
@@ -436,7 +461,7 @@ private:
                     cost.valueBytes += bytes;
                 if (splitArrayTag(tag) && bytes <= m_size)
                     cost.arrayItems += bytes;
-                if (!subDirectoryTag(tag) || !pointerType(type) || values < 1)
+                if (!subDirectoryTag(reading.subDirectories, tag) || !pointerType(type) || values < 1)
                     continue;
                 // The library follows the first nine.
                 const uint32_t followed = std::min<uint32_t>(values, 9);
@@ -465,6 +490,8 @@ private:
         const bool fileOrder = m_little;
         for (const MakerNoteReading& reading : makerNoteReadings(head, headSize, offset)) {
             for (const bool little : {true, false}) {
+                if (reading.fileOrderOnly && little != fileOrder)
+                    continue;
                 m_little = little;
                 const MakerNoteCost cost = readingCost(reading);
                 most.entries = std::max(most.entries, cost.entries);

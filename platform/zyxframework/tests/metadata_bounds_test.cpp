@@ -563,22 +563,25 @@ void TestZyxFramework::xmpOfManyPropertiesIsFittedToAJpegAtOnce()
 void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data()
 {
     QTest::addColumn<unsigned>("makerNoteBytes");
-    QTest::addColumn<unsigned>("commentBytes");
-    QTest::addColumn<bool>("commentKept");
-    // 100 KB of EXIF: the maker note left out, the rest fits.
-    QTest::newRow("maker note 40 KB, comment 60 KB") << 40000u << 60000u << true;
-    // Without the maker note still too large: the largest entry goes too.
-    QTest::newRow("maker note 30 KB, comment 70 KB") << 30000u << 70000u << false;
+    QTest::addColumn<unsigned>("textBytes");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("textsKept");
+    // 100 KB of EXIF, no entry over 20 KB: without the maker note still too large, so the largest text
+    // goes too.
+    QTest::newRow("maker note and four texts of 20 KB") << 20000u << 20000u << 4 << 3;
+    // 100 KB: without the maker note the comment fits.
+    QTest::newRow("maker note of 40 KB, comment of 60 KB") << 40000u << 60000u << 1 << 1;
 }
 
 void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit()
 {
     QFETCH(unsigned, makerNoteBytes);
-    QFETCH(unsigned, commentBytes);
-    QFETCH(bool, commentKept);
-    const std::string picture = path(QStringLiteral("large-exif-%1.tif").arg(commentBytes)).toStdString();
-    const std::string saved = path(QStringLiteral("large-exif-%1.jpg").arg(commentBytes)).toStdString();
-    testimg::writeFile(picture, zyxsamplegen::tiffWithLargeExif(makerNoteBytes, commentBytes));
+    QFETCH(unsigned, textBytes);
+    QFETCH(int, texts);
+    QFETCH(int, textsKept);
+    const std::string picture = path(QStringLiteral("large-exif-%1.tif").arg(texts)).toStdString();
+    const std::string saved = path(QStringLiteral("large-exif-%1.jpg").arg(texts)).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithLargeExif(makerNoteBytes, std::vector<uint32_t>(size_t(texts), textBytes)));
     Zyx::ImageStatus status;
     Zyx::Image* image = Zyx::LoadFullImage(picture, -1, metadataOptions(), &status);
     QVERIFY2(image, status.GetMessage().c_str());
@@ -588,13 +591,17 @@ void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit()
     image->Release();
     QVERIFY2(savedOk, status.GetMessage().c_str());
     QVERIFY(log.holds("does not fit a JPEG segment: left out its maker note"));
-    QCOMPARE(log.holds("entries, the largest first (Exif.Photo.UserComment)"), !commentKept);
+    QCOMPARE(log.holds("entries, the largest first (Exif.Photo.UserComment)"), textsKept < texts);
 
     Exif back;
     QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
     const Exiv2::ExifData& exif = back.GetImpl().exif;
     QVERIFY(!back.HasMakerNote());
-    QCOMPARE(exif.findKey(Exiv2::ExifKey("Exif.Photo.UserComment")) != exif.end(), commentKept);
+    int kept = 0;
+    for (const char* key : {"Exif.Photo.UserComment", "Exif.Photo.ImageUniqueID", "Exif.Photo.CameraOwnerName",
+                            "Exif.Photo.BodySerialNumber", "Exif.Photo.LensModel"})
+        kept += exif.findKey(Exiv2::ExifKey(key)) != exif.end() ? 1 : 0;
+    QCOMPARE(kept, textsKept);
     QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Canon"));
     QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
              QString("2024:01:02 03:04:05"));

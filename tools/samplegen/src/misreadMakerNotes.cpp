@@ -1,6 +1,7 @@
 #include "zyxsamplegen/misreadMakerNotes.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -45,10 +46,17 @@ constexpr uint32_t kSide = 64;
 using NoteWriter = std::function<void(Bytes&, size_t noteAt)>;
 
 // A 64 x 64 RGB TIFF in one strip in that byte order, with Make, Model, the date, a maker note (or the
-// DNG private data) of noteBytes that note writes and a user comment of commentBytes (none: 0).
+// DNG private data) of noteBytes that note writes, and texts of these sizes after it (the user comment,
+// then the picture's identifier, the owner's name, the body's serial number, the lens model).
 std::vector<unsigned char> tiffWithNote(bool big, const std::string& make, const std::string& model, size_t noteBytes,
-                                        bool asDngPrivateData, const NoteWriter& note, uint32_t commentBytes = 0)
+                                        bool asDngPrivateData, const NoteWriter& note,
+                                        const std::vector<uint32_t>& texts = {})
 {
+    static const uint16_t kTextTags[] = {0x9286, 0xA420, 0xA430, 0xA431, 0xA434};
+    const size_t textCount = std::min(texts.size(), sizeof kTextTags / sizeof kTextTags[0]);
+    size_t textBytes = 0;
+    for (size_t k = 0; k < textCount; ++k)
+        textBytes += texts[k];
     const std::string makeText = make + std::string(1, '\0');
     const std::string modelText = model + std::string(1, '\0');
     const uint32_t stripBytes = kSide * kSide * 3;
@@ -58,11 +66,11 @@ std::vector<unsigned char> tiffWithNote(bool big, const std::string& make, const
     const size_t makeAt = bitsAt + 6;
     const size_t modelAt = makeAt + makeText.size();
     const size_t exifAt = (modelAt + modelText.size() + 1) & ~size_t(1);
-    const size_t exifEntries = (asDngPrivateData ? 1 : 2) + (commentBytes ? 1 : 0);
+    const size_t exifEntries = (asDngPrivateData ? 1 : 2) + textCount;
     const size_t dateAt = exifAt + directoryBytes(exifEntries);
     const size_t noteAt = (dateAt + sizeof kDate + 3) & ~size_t(3);
-    const size_t commentAt = noteAt + noteBytes;
-    const size_t stripAt = commentAt + commentBytes;
+    const size_t textsAt = noteAt + noteBytes;
+    const size_t stripAt = textsAt + textBytes;
     Bytes w;
     w.b.assign(stripAt + stripBytes, 0);
     w.text(0, big ? std::string("MM\0*", 4) : std::string("II*\0", 4));
@@ -94,11 +102,13 @@ std::vector<unsigned char> tiffWithNote(bool big, const std::string& make, const
     w.entry(exifAt, 0, 0x9003, 2, sizeof kDate, uint32_t(dateAt), big);
     if (!asDngPrivateData)
         w.entry(exifAt, 1, 0x927C, 7, uint32_t(noteBytes), uint32_t(noteAt), big);
-    if (commentBytes) {
-        w.entry(exifAt, exifEntries - 1, 0x9286, 7, commentBytes, uint32_t(commentAt), big);
-        w.text(commentAt, std::string("ASCII\0\0\0", 8));
-        for (uint32_t k = 8; k < commentBytes; ++k)
-            w.b[commentAt + k] = static_cast<unsigned char>('a' + k % 26);
+    for (size_t k = 0, at = textsAt; k < textCount; at += texts[k++]) {
+        // The user comment says its code first; the others are ASCII, ending in a zero.
+        w.entry(exifAt, exifEntries - textCount + k, kTextTags[k], k == 0 ? 7 : 2, texts[k], uint32_t(at), big);
+        for (uint32_t i = 0; i + 1 < texts[k]; ++i)
+            w.b[at + i] = static_cast<unsigned char>('a' + (i + k) % 26);
+        if (k == 0)
+            w.text(at, std::string("ASCII\0\0\0", 8));
     }
     w.text(dateAt, std::string(kDate, sizeof kDate));
     note(w, noteAt);
@@ -246,7 +256,7 @@ std::vector<unsigned char> tiffWithMakerNoteHeader(bool bigEndian, const std::st
     });
 }
 
-std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, uint32_t userCommentBytes)
+std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, const std::vector<uint32_t>& textBytes)
 {
     // A Canon maker note of one entry (0x0083, bytes), its offset counting from the file's start.
     const size_t valueAt = directoryBytes(1);
@@ -255,7 +265,7 @@ std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, uint32_t u
         w.entry(noteAt, 0, 0x0083, 7, uint32_t(makerNoteBytes - valueAt), uint32_t(noteAt + valueAt), false);
         for (size_t k = valueAt; k < makerNoteBytes; ++k)
             w.b[noteAt + k] = static_cast<unsigned char>(k * 5);
-    }, userCommentBytes);
+    }, textBytes);
 }
 
 } // namespace zyxsamplegen

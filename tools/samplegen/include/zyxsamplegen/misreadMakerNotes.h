@@ -36,8 +36,9 @@ std::string misreadMake(MisreadMakerNote kind);
 // three numbers in the same order (a reader's seed for each make).
 std::vector<unsigned char> tiffWithMakerNoteHeader(bool bigEndian, const std::string& make, const std::string& header);
 
-// A 64 x 64 TIFF made by "Canon" whose EXIF is too large for a JPEG's segment: a maker note of
-// makerNoteBytes (one entry) and a user comment of userCommentBytes.
-std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, uint32_t userCommentBytes);
+// A 64 x 64 TIFF made by "Canon" whose EXIF may be too large for a JPEG's segment: a maker note of
+// makerNoteBytes (one entry) and up to five texts of textBytes each: the user comment, the picture's
+// identifier, the owner's name, the body's serial number and the lens model.
+std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, const std::vector<uint32_t>& textBytes);
 
 } // namespace zyxsamplegen
