@@ -778,7 +778,8 @@ std::vector<Case> CBench::cases()
     // values; then metadata too large for a JPEG's segments saved as JPEG by the framework, after a twin
     // that fits. After the TIFF's own XMP of many properties.
     std::vector<Case> metadata;
-    for (const zyxsamplegen::MisreadMakerNoteCase& note : zyxsamplegen::misreadMakerNotes()) {
+    const std::vector<zyxsamplegen::MisreadMakerNoteCase> misread = zyxsamplegen::misreadMakerNotes();
+    for (const zyxsamplegen::MisreadMakerNoteCase& note : misread) {
         for (const bool hostile : {false, true}) {
             const QString name = QStringLiteral("misread-%1-%2.tif").arg(int(note.kind)).arg(hostile);
             const int kind = int(note.kind);
@@ -791,6 +792,19 @@ std::vector<Case> CBench::cases()
                                     return openedOrWhy(name);
                                 }});
         }
+    }
+    // The first and an array again at 4 MiB.
+    for (const zyxsamplegen::MisreadMakerNote kind :
+         {zyxsamplegen::MisreadMakerNote::CasioType2InLittleEndianFile, zyxsamplegen::MisreadMakerNote::SonyArray2010}) {
+        const QString name = QStringLiteral("misread-4-%1.tif").arg(int(kind));
+        const auto found = std::find_if(misread.begin(), misread.end(),
+                                        [&](const zyxsamplegen::MisreadMakerNoteCase& c) { return c.kind == kind; });
+        metadata.push_back({QStringLiteral("photograph"), QStringLiteral("64 x 64 TIFF of 4 MiB, %1").arg(QString::fromLatin1(found->name)),
+                            [=] { hostileFiles::writeMisreadMakerNote(path(name), int(kind), true, 4u << 20); },
+                            [=] {
+                                std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(name)).size() / 1024);
+                                return openedOrWhy(name);
+                            }});
     }
     const auto save = [this](const QString& reader, const QString& input, std::function<void()> write,
                              const QString& from) {

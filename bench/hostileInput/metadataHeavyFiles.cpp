@@ -232,9 +232,9 @@ void writeSideFile(const QString& path, unsigned properties, unsigned items)
     writeBytes(path, QByteArray::fromStdString(xmp));
 }
 
-void writeMisreadMakerNote(const QString& path, int kind, bool hostile)
+void writeMisreadMakerNote(const QString& path, int kind, bool hostile, unsigned hostileBytes)
 {
-    writeBytes(path, zyxsamplegen::tiffWithMisreadMakerNote(zyxsamplegen::MisreadMakerNote(kind), hostile));
+    writeBytes(path, zyxsamplegen::tiffWithMisreadMakerNote(zyxsamplegen::MisreadMakerNote(kind), hostile, hostileBytes));
 }
 
 void writeTiffWithLongXmp(const QString& path, unsigned properties, unsigned valueLength)

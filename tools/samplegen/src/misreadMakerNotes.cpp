@@ -117,7 +117,6 @@ std::vector<unsigned char> tiffWithNote(bool big, const std::string& make, const
     return w.b;
 }
 
-constexpr uint32_t kHostileShared = 1u << 20;
 constexpr uint32_t kTwinShared = 8;
 constexpr unsigned kSharingEntries = 256;  // the most a directory may hold for the reader
 constexpr uint16_t kFirstSharingTag = 0xC100;
@@ -203,9 +202,9 @@ std::string misreadMake(MisreadMakerNote kind)
     return std::string();
 }
 
-std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool hostile)
+std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool hostile, uint32_t hostileBytes)
 {
-    const uint32_t shared = hostile ? kHostileShared : kTwinShared;
+    const uint32_t shared = hostile ? hostileBytes : kTwinShared;
     const std::string make = misreadMake(kind);
     switch (kind) {
     case MisreadMakerNote::CasioType2InLittleEndianFile:
@@ -234,10 +233,10 @@ std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool 
         });
     }
     case MisreadMakerNote::SonyArray2010:
-        return arrayNote(make, "NEX-6", std::string(), 0x2010, hostile ? kHostileShared : 64, std::string(), false, 0);
+        return arrayNote(make, "NEX-6", std::string(), 0x2010, hostile ? hostileBytes : 64, std::string(), false, 0);
     case MisreadMakerNote::NikonLensData0100:
         return arrayNote(make, "NIKON D70", bytes("Nikon\0\2\x10\0\0II*\0\x08\0\0\0", 18), 0x0098,
-                         hostile ? kHostileShared : 64, "0100", true, 10);
+                         hostile ? hostileBytes : 64, "0100", true, 10);
     case MisreadMakerNote::SonyArray9402:
         return arrayNote(make, "ILCE-7M3", std::string(), 0x9402, hostile ? 30000 : 64, std::string(), false, 0);
     }

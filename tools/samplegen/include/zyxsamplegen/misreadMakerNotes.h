@@ -28,8 +28,9 @@ struct MisreadMakerNoteCase {
 };
 std::vector<MisreadMakerNoteCase> misreadMakerNotes();
 
-// The TIFF of kind: hostile, or its honest twin. Taken at 2024:01:02 03:04:05 by misreadMake(kind).
-std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool hostile);
+// The TIFF of kind: hostile (its shared bytes or its array hostileBytes long; the 0x9402 array always
+// 30,000), or its honest twin. Taken at 2024:01:02 03:04:05 by misreadMake(kind).
+std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool hostile, uint32_t hostileBytes = 1u << 20);
 std::string misreadMake(MisreadMakerNote kind);
 
 // A 64 x 64 TIFF in that byte order made by make, whose maker note is header followed by a directory of
