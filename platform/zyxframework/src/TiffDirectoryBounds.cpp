@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -192,10 +193,17 @@ private:
             return false;
         // The next directory's offset is read where the file holds it.
         d.table.resize(size_t(fits(offset, entriesEnd + 4) ? entriesEnd + 4 : entriesEnd));
+        // Directories of an honest file never share bytes; the cuts rewrite each in place, so the library
+        // would read one that shares bytes with another partly as cut and partly as it stood.
+        const auto after = m_tables.lower_bound(offset);
+        if ((after != m_tables.end() && after->first < offset + d.table.size())
+            || (after != m_tables.begin() && std::prev(after)->second > offset))
+            return false;
         if (!m_source.read(offset, d.table.data(), d.table.size()))
             return false;
         d.cut.assign(d.count, false);
         m_seen.insert(offset);
+        m_tables.emplace(offset, offset + d.table.size());
         m_ranges.emplace_back(offset, d.table.size());
         m_directories.push_back(std::move(d));
         m_queue.push_back(m_directories.size() - 1);
@@ -578,6 +586,7 @@ private:
     std::vector<Directory> m_directories;
     std::deque<size_t> m_queue;
     std::set<uint64_t> m_seen;
+    std::map<uint64_t, uint64_t> m_tables;  // the directories' bytes: start, end
     std::vector<std::pair<uint64_t, uint64_t>> m_ranges;  // offset, size
     size_t m_entries = 0;
     uint64_t m_valueBytes = 0;

@@ -505,6 +505,29 @@ void TestZyxFramework::misreadMakerNotesAreBounded()
     QCOMPARE(log.holds("metadata entries are left out"), hostile);
 }
 
+void TestZyxFramework::directoriesSharingBytesAreNotWalkedTwice()
+{
+    // An ORF found by fuzzing: directories of 768 entries (more than the library reads) whose bytes
+    // overlap the next one's; each cut alone, they were written back over each other, so that the
+    // library read entries no walk had counted (214 entries, 64,974 bytes of values).
+    QFile file(QStringLiteral(ZYX_FRAMEWORK_TEST_DATA "/overlapping-directories.orf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const Zyx::detail::MemorySource source(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    Zyx::detail::BoundedTiffBytes bounded;
+    std::string reason;
+    QVERIFY2(Zyx::detail::BoundedTiffMetadata(source, &bounded, &reason), reason.c_str());
+    // What the library reads of the bytes the walk hands over.
+    std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(bounded.data.get(), long(bounded.size)).release());
+    QVERIFY(image);
+    image->readMetadata();
+    uint64_t valueBytes = 0;
+    for (const Exiv2::Exifdatum& d : image->exifData())
+        valueBytes += uint64_t(d.size());
+    QVERIFY2(valueBytes <= uint64_t(bytes.size()), qPrintable(QStringLiteral("%1 entries, %2 bytes of EXIF values from a %3-byte file")
+                                                                  .arg(image->exifData().count()).arg(valueBytes).arg(bytes.size())));
+}
+
 void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
 {
     // An honest packet of 2,000 document ancestors (120 KB), as image editors leave it.

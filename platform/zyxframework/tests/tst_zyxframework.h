@@ -88,6 +88,7 @@ private slots:
     void makerNoteHeadersAreReadWithinTheirBytes();
     void misreadMakerNotesAreBounded_data();
     void misreadMakerNotesAreBounded();
+    void directoriesSharingBytesAreNotWalkedTwice();
     void xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts();
     void xmpOfManyPropertiesIsFittedToAJpegAtOnce();
     void exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data();
