@@ -99,7 +99,8 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
     }
     std::string what = makerNote ? "its maker note" : "";
     if (leftOut > 0)
-        what += (makerNote ? " and " : "") + std::to_string(leftOut) + " entries, the largest first (" + largest + ")";
+        what += (makerNote ? " and " : "") + std::to_string(leftOut) + (leftOut == 1 ? " entry (" : " entries, the largest first (")
+            + largest + ")";
     Log("ImageSave", kLogLevelWarning, "The EXIF of %zu bytes does not fit a JPEG segment: left out %s", before,
         what.c_str());
     return out;

@@ -614,7 +614,7 @@ void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit()
     image->Release();
     QVERIFY2(savedOk, status.GetMessage().c_str());
     QVERIFY(log.holds("does not fit a JPEG segment: left out its maker note"));
-    QCOMPARE(log.holds("entries, the largest first (Exif.Photo.UserComment)"), textsKept < texts);
+    QCOMPARE(log.holds("and 1 entry (Exif.Photo.UserComment)"), textsKept < texts);
 
     Exif back;
     QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
