@@ -3,8 +3,9 @@
 // of each make (in JPEG, TIFF and DNG private data), RAW containers (MRW, RAF, CRW) and XMP
 // side files, each prefixed by the level/option byte. With "metadata" after the folder: the seeds of
 // fuzz_metadata_bound instead, pictures as they stand (no option byte): a maker note of every make the EXIF
-// walker knows in a TIFF of either byte order, the bare directories of makers without a header, and the
-// maker notes the metadata library reads otherwise than their header or the file's order suggest, small.
+// walker knows in a TIFF of either byte order and in a JPEG, the bare directories of makers without a header,
+// and the maker notes the metadata library reads otherwise than their header or the file's order suggest,
+// small.
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +79,12 @@ void writeMetadataSeeds(const std::string& dir)
                   zyxsamplegen::tiffWithMakerNoteHeader(big, h.make, h.header));
     for (const zyxsamplegen::MisreadMakerNoteCase& c : zyxsamplegen::misreadMakerNotes())
         write(std::string("misread-") + c.name + ".tif", zyxsamplegen::tiffWithMisreadMakerNote(c.kind, false));
+    // The same makes in a JPEG's EXIF segment.
+    cv::Mat rgb(16, 24, CV_8UC3, cv::Scalar(30, 90, 150));
+    std::vector<uchar> plain;
+    cv::imencode(".jpg", rgb, plain);
+    for (const zyxsamplegen::MakerNoteHeader& h : headers)
+        write(std::string("maker-note-") + h.name + ".jpg", zyxsamplegen::jpegWithMakerNote(plain, h.make, h.header));
 }
 
 } // namespace
