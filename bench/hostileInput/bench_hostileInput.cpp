@@ -48,6 +48,7 @@
 #include <ZyxCorrectionEngine/CalibrationModule.h>
 #include <opencv2/imgcodecs.hpp>
 #include <zyxsamplegen/hostileJpeg.h>
+#include <zyxsamplegen/misreadMakerNotes.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <QAction>
@@ -538,7 +539,7 @@ std::vector<Case> CBench::cases()
     while (notes.size() < 700000)
         notes += kEndlessImage + QStringLiteral("<b>New</b> lens profiles, see https://example.org/notes?a=1&b=2\n");
 
-    return {
+    std::vector<Case> cases = {
         {QStringLiteral("EXIF text"), QStringLiteral("camera name, 2 KB with <img src=/dev/zero>"),
          [=] {
              writePhotograph(QStringLiteral("camera.jpg"),
@@ -772,6 +773,60 @@ std::vector<Case> CBench::cases()
         {QStringLiteral("save, analytics"), QStringLiteral("the same save, an analytics server that never answers"),
          [this] { m_window->setPictureChanged(true); }, [this] { return saveWithAnalytics(true); }, 250},
     };
+    // Maker notes the metadata library reads otherwise than their header or the file's byte order suggests,
+    // and arrays it splits one entry per byte: each 64 x 64 TIFF of about 1 MiB after its twin of small
+    // values; then metadata too large for a JPEG's segments saved as JPEG by the framework, after a twin
+    // that fits. After the TIFF's own XMP of many properties.
+    std::vector<Case> metadata;
+    const std::vector<zyxsamplegen::MisreadMakerNoteCase> misread = zyxsamplegen::misreadMakerNotes();
+    for (const zyxsamplegen::MisreadMakerNoteCase& note : misread) {
+        for (const bool hostile : {false, true}) {
+            const QString name = QStringLiteral("misread-%1-%2.tif").arg(int(note.kind)).arg(hostile);
+            const int kind = int(note.kind);
+            metadata.push_back({QStringLiteral("photograph"),
+                                QStringLiteral("64 x 64 TIFF, %1%2").arg(QString::fromLatin1(note.name),
+                                                                          hostile ? QString() : QStringLiteral(", small twin (reference)")),
+                                [=] { hostileFiles::writeMisreadMakerNote(path(name), kind, hostile); },
+                                [=] {
+                                    std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(name)).size() / 1024);
+                                    return openedOrWhy(name);
+                                }});
+        }
+    }
+    // The first and an array again at 4 MiB.
+    for (const zyxsamplegen::MisreadMakerNote kind :
+         {zyxsamplegen::MisreadMakerNote::CasioType2InLittleEndianFile, zyxsamplegen::MisreadMakerNote::SonyArray2010}) {
+        const QString name = QStringLiteral("misread-4-%1.tif").arg(int(kind));
+        const auto found = std::find_if(misread.begin(), misread.end(),
+                                        [&](const zyxsamplegen::MisreadMakerNoteCase& c) { return c.kind == kind; });
+        metadata.push_back({QStringLiteral("photograph"), QStringLiteral("64 x 64 TIFF of 4 MiB, %1").arg(QString::fromLatin1(found->name)),
+                            [=] { hostileFiles::writeMisreadMakerNote(path(name), int(kind), true, 4u << 20); },
+                            [=] {
+                                std::printf("(the TIFF: %lld KiB)\n", QFileInfo(path(name)).size() / 1024);
+                                return openedOrWhy(name);
+                            }});
+    }
+    const auto save = [this](const QString& reader, const QString& input, std::function<void()> write,
+                             const QString& from) {
+        return Case{reader, input, std::move(write), [=] { return hostileFiles::savedAsJpeg(path(from), path(from + QStringLiteral(".jpg"))); }};
+    };
+    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("1000 x 1000 TIFF, own XMP of 60 properties of 1,000 characters (reference)"),
+                            [this] { hostileFiles::writeTiffWithLongXmp(path(QStringLiteral("xmp-60.tif")), 60, 1000); },
+                            QStringLiteral("xmp-60.tif")));
+    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("1000 x 1000 TIFF, own XMP of 2,000 properties of 1,000 characters"),
+                            [this] { hostileFiles::writeTiffWithLongXmp(path(QStringLiteral("xmp-2000.tif")), 2000, 1000); },
+                            QStringLiteral("xmp-2000.tif")));
+    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("64 x 64 TIFF, 36 KB of EXIF (reference)"),
+                            [this] { hostileFiles::writeTiffWithLargeExif(path(QStringLiteral("exif-20k.tif")), 18000, 18000, 1); },
+                            QStringLiteral("exif-20k.tif")));
+    metadata.push_back(save(QStringLiteral("save as JPEG"), QStringLiteral("64 x 64 TIFF, 100 KB of EXIF (a maker note and four texts of 20 KB)"),
+                            [this] { hostileFiles::writeTiffWithLargeExif(path(QStringLiteral("exif-100k.tif")), 20000, 20000, 4); },
+                            QStringLiteral("exif-100k.tif")));
+    const auto after = std::find_if(cases.begin(), cases.end(), [](const Case& c) {
+        return c.input == QLatin1String("1000 x 1000 TIFF, own XMP of 30 000 properties");
+    });
+    cases.insert(after == cases.end() ? after : after + 1, metadata.begin(), metadata.end());
+    return cases;
 }
 
 } // namespace

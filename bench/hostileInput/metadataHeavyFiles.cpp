@@ -1,6 +1,8 @@
 #include "metadataHeavyFiles.h"
 
+#include <ZyxFramework/ZyxFramework.h>
 #include <zyxsamplegen/hostileMetadata.h>
+#include <zyxsamplegen/misreadMakerNotes.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <QFile>
@@ -228,6 +230,38 @@ void writeSideFile(const QString& path, unsigned properties, unsigned items)
         xmp.insert(xmp.find("</rdf:Description>"), bag);
     }
     writeBytes(path, QByteArray::fromStdString(xmp));
+}
+
+void writeMisreadMakerNote(const QString& path, int kind, bool hostile, unsigned hostileBytes)
+{
+    writeBytes(path, zyxsamplegen::tiffWithMisreadMakerNote(zyxsamplegen::MisreadMakerNote(kind), hostile, hostileBytes));
+}
+
+void writeTiffWithLongXmp(const QString& path, unsigned properties, unsigned valueLength)
+{
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.width = layout.height = 1000;
+    layout.xmp = zyxsamplegen::xmpWithProperties(properties, valueLength);
+    writeBytes(path, zyxsamplegen::tiffWithMetadata(layout));
+}
+
+void writeTiffWithLargeExif(const QString& path, unsigned makerNoteBytes, unsigned textBytes, unsigned texts)
+{
+    writeBytes(path, zyxsamplegen::tiffWithLargeExif(makerNoteBytes, std::vector<uint32_t>(texts, textBytes)));
+}
+
+QString savedAsJpeg(const QString& from, const QString& to)
+{
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(from.toStdString(), -1, options, &status);
+    if (!image)
+        return QStringLiteral("not loaded: ") + QString::fromStdString(status.GetMessage());
+    const bool saved = image->Save(to.toStdString(), Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    return saved ? QStringLiteral("saved") : QStringLiteral("not saved: ") + QString::fromStdString(status.GetMessage());
 }
 
 } // namespace hostileFiles

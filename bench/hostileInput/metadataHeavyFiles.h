@@ -41,4 +41,16 @@ void writeSmallJpeg(const QString& path);
 // An XMP side file of that many properties, or of that many items of one array (rdf:Bag).
 void writeSideFile(const QString& path, unsigned properties, unsigned items = 0);
 
+// A 64 x 64 TIFF whose maker note the metadata library reads otherwise than its header or the file's byte
+// order suggests, or an array it splits one entry per byte (the kinds of misreadMakerNotes()): hostile
+// (hostileBytes shared by 256 entries, or an array of hostileBytes) or its honest twin with small values.
+void writeMisreadMakerNote(const QString& path, int kind, bool hostile, unsigned hostileBytes = 1u << 20);
+// The 1000 x 1000 TIFF above whose own XMP holds that many properties of valueLength characters.
+void writeTiffWithLongXmp(const QString& path, unsigned properties, unsigned valueLength);
+// A 64 x 64 TIFF whose EXIF holds a maker note of makerNoteBytes and that many texts of textBytes.
+void writeTiffWithLargeExif(const QString& path, unsigned makerNoteBytes, unsigned textBytes, unsigned texts);
+// The picture at from loaded whole with its metadata by the framework and saved as a JPEG at to: "saved",
+// or why not.
+QString savedAsJpeg(const QString& from, const QString& to);
+
 } // namespace hostileFiles

@@ -1,7 +1,11 @@
 // Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC)
 // and TIFF (8/16 bits, compressed or not, in strips of two rows), metadata of shared EXIF entries, maker notes
 // of each make (in JPEG, TIFF and DNG private data), RAW containers (MRW, RAF, CRW) and XMP
-// side files, each prefixed by the level/option byte.
+// side files, each prefixed by the level/option byte. With "metadata" after the folder: the seeds of
+// fuzz_metadata_bound instead, pictures as they stand (no option byte): a maker note of every make the EXIF
+// walker knows in a TIFF of either byte order and in a JPEG, the bare directories of makers without a header,
+// and the maker notes the metadata library reads otherwise than their header or the file's order suggest,
+// small.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "ZyxFramework/ZyxFramework.h"
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/jpegEncoding.h>
+#include <zyxsamplegen/misreadMakerNotes.h>
 
 namespace {
 
@@ -55,15 +60,46 @@ std::vector<uchar> stripedTiff(const std::string& path, uint32_t width, uint32_t
     return bytes;
 }
 
+void writeMetadataSeeds(const std::string& dir)
+{
+    const auto write = [&](std::string name, const std::vector<uchar>& bytes) {
+        std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ',' || c == '(' || c == ')'; }, '-');
+        std::ofstream out(dir + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    std::vector<zyxsamplegen::MakerNoteHeader> headers = zyxsamplegen::makerNoteHeaders();
+    headers.push_back({"Samsung", "SAMSUNG", std::string()});
+    headers.push_back({"Minolta", "Minolta Co., Ltd.", std::string()});
+    headers.push_back({"Casio, older", "CASIO COMPUTER CO.,LTD.", std::string()});
+    headers.push_back({"Sony, bare", "SONY", std::string()});
+    headers.push_back({"Nikon, bare", "NIKON", std::string()});
+    for (const zyxsamplegen::MakerNoteHeader& h : headers)
+        for (const bool big : {false, true})
+            write(std::string("maker-note-") + h.name + (big ? "-MM.tif" : "-II.tif"),
+                  zyxsamplegen::tiffWithMakerNoteHeader(big, h.make, h.header));
+    for (const zyxsamplegen::MisreadMakerNoteCase& c : zyxsamplegen::misreadMakerNotes())
+        write(std::string("misread-") + c.name + ".tif", zyxsamplegen::tiffWithMisreadMakerNote(c.kind, false));
+    // The same makes in a JPEG's EXIF segment.
+    cv::Mat rgb(16, 24, CV_8UC3, cv::Scalar(30, 90, 150));
+    std::vector<uchar> plain;
+    cv::imencode(".jpg", rgb, plain);
+    for (const zyxsamplegen::MakerNoteHeader& h : headers)
+        write(std::string("maker-note-") + h.name + ".jpg", zyxsamplegen::jpegWithMakerNote(plain, h.make, h.header));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s corpus-folder [metadata]\n", argv[0]);
         return 1;
     }
     const std::string dir = argv[1];
+    if (argc > 2 && std::string(argv[2]) == "metadata") {
+        writeMetadataSeeds(dir);
+        return 0;
+    }
     cv::Mat rgb(24, 40, CV_8UC3), rgb16(12, 20, CV_16UC3), grey(16, 16, CV_8UC1);
     cv::randu(rgb, 0, 255);
     cv::randu(rgb16, 0, 65535);

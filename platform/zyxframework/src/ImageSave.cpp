@@ -14,6 +14,7 @@
 
 #include "ExifImpl.h"
 #include "JpegEncoder.h"
+#include "JpegMetadataFit.h"
 #include "JpegMetadataSegments.h"
 #include "ReplacementFile.h"
 #include "TiffEncoder.h"
@@ -173,43 +174,20 @@ std::string rawXmpForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, u
     return packet;
 }
 
-// The largest XMP packet a JPEG's one XMP segment holds: the segment's length field and the XMP name
-// ("http://ns.adobe.com/xap/1.0/" and its zero) take the rest of its 65,535 bytes.
-constexpr size_t kMaxJpegXmpPacket = 65535 - 2 - 29;
-
-// A JPEG holds its XMP packet in one segment: the largest properties of a packet too large for it (an
-// editor's document ancestors, a history) are left out until it fits, each logged.
-Exiv2::XmpData xmpFittingJpeg(Exiv2::XmpData xmp)
-{
-    for (;;) {
-        std::string packet;
-        if (xmp.empty()
-            || Exiv2::XmpParser::encode(packet, xmp,
-                                        Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting) > 1
-            || packet.size() <= kMaxJpegXmpPacket)
-            return xmp;
-        const auto largest = std::max_element(xmp.begin(), xmp.end(), [](const Exiv2::Xmpdatum& a,
-                                                                          const Exiv2::Xmpdatum& b) {
-            return a.size() < b.size();
-        });
-        Log("ImageSave", kLogLevelWarning, "XMP property %s (%ld bytes) left out: the packet of %zu bytes does not "
-            "fit a JPEG segment", largest->key().c_str(), largest->size(), packet.size());
-        xmp.erase(largest);
-    }
-}
-
 // Puts the metadata into an opened exiv2 image of the encoded file and writes it there.
 void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* profile, unsigned width,
                    unsigned height, bool keepMakerNote)
 {
     image.readMetadata();
     const Exif::Impl& d = exif.GetImpl();
-    const Exiv2::ExifData exifData =
-        exifForWriting(d, width, height, keepMakerNote, image.imageType() == Exiv2::ImageType::tiff);
-    image.setExifData(exifData);
     const bool jpeg = image.imageType() == Exiv2::ImageType::jpeg;
+    Exiv2::ExifData exifData =
+        exifForWriting(d, width, height, keepMakerNote, image.imageType() == Exiv2::ImageType::tiff);
+    if (jpeg)
+        exifData = detail::ExifFittingJpeg(exifData);
+    image.setExifData(exifData);
     std::string packet = d.xmpPacket.empty() ? std::string() : rawXmpForWriting(d, exifData, width, height);
-    if (jpeg && packet.size() > kMaxJpegXmpPacket) {
+    if (jpeg && packet.size() > detail::kMaxJpegXmpPacket) {
         Log("ImageSave", kLogLevelWarning, "The XMP packet that cannot be parsed (%zu bytes) is left out: it does "
             "not fit a JPEG segment", packet.size());
         packet.clear();
@@ -218,7 +196,7 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
         image.writeXmpFromPacket(false);
     } else if (d.xmpPacket.empty()) {
         const Exiv2::XmpData xmp = xmpForWriting(d, width, height);
-        image.setXmpData(jpeg ? xmpFittingJpeg(xmp) : xmp);
+        image.setXmpData(jpeg ? detail::XmpFittingJpeg(xmp) : xmp);
         image.writeXmpFromPacket(false);
     } else {
         // JPEG writes the image's packet, TIFF the packet of its XMP data.

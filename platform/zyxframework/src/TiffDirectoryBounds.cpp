@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -191,10 +193,17 @@ private:
             return false;
         // The next directory's offset is read where the file holds it.
         d.table.resize(size_t(fits(offset, entriesEnd + 4) ? entriesEnd + 4 : entriesEnd));
+        // Directories of an honest file never share bytes; the cuts rewrite each in place, so the library
+        // would read one that shares bytes with another partly as cut and partly as it stood.
+        const auto after = m_tables.lower_bound(offset);
+        if ((after != m_tables.end() && after->first < offset + d.table.size())
+            || (after != m_tables.begin() && std::prev(after)->second > offset))
+            return false;
         if (!m_source.read(offset, d.table.data(), d.table.size()))
             return false;
         d.cut.assign(d.count, false);
         m_seen.insert(offset);
+        m_tables.emplace(offset, offset + d.table.size());
         m_ranges.emplace_back(offset, d.table.size());
         m_directories.push_back(std::move(d));
         m_queue.push_back(m_directories.size() - 1);
@@ -301,80 +310,97 @@ private:
         }
     }
 
-    // How the library reads a maker note: where its directory starts, in which byte order, where its
-    // values' offsets count from and which of its entries point to directories of their own.
-    struct MakerNoteLayout {
-        uint64_t directory = 0;  // from the maker note's start
-        int order = -1;          // -1: the file's, 0: little, 1: big endian
-        uint64_t base = 0;       // in the file
-        const uint16_t* subDirectoryTags = nullptr;
-        size_t subDirectoryTagCount = 0;
+    // Which entries of a maker note a parser of the library follows to directories of their own: Olympus
+    // equipment, camera settings, …; a Nikon's, a Samsung's preview; a Sony's, a Fujifilm's further ones.
+    enum class SubDirectories { None, Olympus, Nikon, Samsung, Sony, Fujifilm };
+
+    static bool subDirectoryTag(SubDirectories parser, uint16_t tag)
+    {
+        switch (parser) {
+        case SubDirectories::Olympus:
+            return tag == 0x2010 || tag == 0x2020 || tag == 0x2030 || tag == 0x2031 || tag == 0x2040 || tag == 0x2050
+                || (tag >= 0x2100 && tag <= 0x2900 && tag % 0x100 == 0) || tag == 0x3000;
+        case SubDirectories::Nikon: return tag == 0x0011;
+        case SubDirectories::Samsung: return tag == 0x0035;
+        case SubDirectories::Sony: return tag == 0xb028;
+        case SubDirectories::Fujifilm: return tag == 0xf000;
+        case SubDirectories::None: return false;
+        }
+        return false;
+    }
+
+    // One way the library may read a maker note: where its directory starts, where its values' offsets
+    // count from (in the file), which of its entries it follows, and whether it reads it in the file's
+    // byte order only (else in either).
+    struct MakerNoteReading {
+        uint64_t directory;
+        uint64_t base;
+        SubDirectories subDirectories;
+        bool fileOrderOnly;
+        bool operator<(const MakerNoteReading& o) const
+        {
+            return std::tie(directory, base, subDirectories, fileOrderOnly)
+                < std::tie(o.directory, o.base, o.subDirectories, o.fileOrderOnly);
+        }
     };
 
-    // After a header that names the maker, else at its start. head holds the maker note's first bytes.
-    static MakerNoteLayout makerNoteLayout(const uint8_t* head, size_t headSize, uint64_t noteOffset)
+    // Every reading the library could make of the maker note at noteOffset whose first bytes head holds.
+    // The library picks a maker's parser by the Make tag, and that parser picks a layout by the header;
+    // a header and a Make that disagree, or a header the parser checks otherwise than we do, must not let
+    // the library read more than we reckon. So every layout a header could select counts, read in both
+    // byte orders (the library reads most in the file's whatever the header says, some in one of their
+    // own), and so does a bare directory at the start (the makers whose notes have no header), which the
+    // library reads in the file's order.
+    static std::vector<MakerNoteReading> makerNoteReadings(const uint8_t* head, size_t headSize, uint64_t noteOffset)
     {
-        enum Base { FromFile, FromNote, FromOwnHeader };
-        enum Special { None, OwnTiffHeader, DirectoryOffsetAt8 };
-        static const uint16_t kOlympusDirectories[] = {0x2010, 0x2020, 0x2030, 0x2031, 0x2040, 0x2050, 0x2100,
-                                                       0x2200, 0x2300, 0x2400, 0x2500, 0x2600, 0x2700, 0x2800,
-                                                       0x2900, 0x3000};
-        static const uint16_t kNikonDirectories[] = {0x0011};
-        static const uint16_t kSonyDirectories[] = {0xB028};
+        enum Base { FromFile, FromNote };
         struct Header {
             const char* id;
             size_t idLength;
             size_t directory;
-            size_t orderAt;  // where the maker says its byte order after its name; 0: it does not
             Base base;
-            Special special;
-            const uint16_t* subDirectories;
-            size_t subDirectoryCount;
+            SubDirectories subDirectories;
         };
-#define ZYX_TAGS(list) list, sizeof list / sizeof list[0]
+        // The shortest part of each header a parser compares, where the directory then starts, where the
+        // offsets count from and which entries the parser follows.
         static const Header kHeaders[] = {
-            {"Nikon\0\2", 7, 0, 0, FromOwnHeader, OwnTiffHeader, ZYX_TAGS(kNikonDirectories)},
-            {"Nikon\0\1", 7, 8, 0, FromFile, None, nullptr, 0},
-            {"OLYMPUS\0", 8, 12, 8, FromNote, None, ZYX_TAGS(kOlympusDirectories)},
-            {"OM SYSTEM\0", 10, 16, 12, FromNote, None, ZYX_TAGS(kOlympusDirectories)},
-            {"OLYMP\0", 6, 8, 0, FromFile, None, nullptr, 0},
-            {"FUJIFILM", 8, 0, 0, FromNote, DirectoryOffsetAt8, nullptr, 0},
-            {"Panasonic\0", 10, 12, 0, FromFile, None, nullptr, 0},
-            {"AOC\0", 4, 6, 4, FromFile, None, nullptr, 0},
-            {"PENTAX \0", 8, 10, 8, FromNote, None, nullptr, 0},
-            {"SONY", 4, 12, 0, FromFile, None, ZYX_TAGS(kSonyDirectories)},
-            {"SIGMA\0", 6, 10, 0, FromFile, None, nullptr, 0},
-            {"FOVEON\0", 7, 10, 0, FromFile, None, nullptr, 0},
-            {"QVC\0", 4, 6, 0, FromFile, None, nullptr, 0},
-            {"Apple iOS\0", 10, 14, 0, FromNote, None, nullptr, 0},
-            {"LEICA", 5, 8, 0, FromFile, None, nullptr, 0},
+            {"Nikon\0", 6, 8, FromFile, SubDirectories::None},
+            {"OLYMP", 5, 8, FromFile, SubDirectories::None},
+            {"OLYMPUS\0", 8, 12, FromNote, SubDirectories::Olympus},
+            {"OM SYSTEM", 9, 16, FromNote, SubDirectories::Olympus},
+            {"FUJIFILM", 8, 12, FromNote, SubDirectories::Fujifilm},
+            {"Panasonic", 9, 12, FromFile, SubDirectories::None},
+            {"AOC\0", 4, 6, FromFile, SubDirectories::None},
+            {"PENTAX ", 7, 10, FromNote, SubDirectories::None},
+            {"SONY", 4, 12, FromFile, SubDirectories::Sony},
+            {"SIGMA", 5, 10, FromFile, SubDirectories::None},
+            {"FOVEON", 6, 10, FromFile, SubDirectories::None},
+            {"QVC\0", 4, 6, FromFile, SubDirectories::None},
+            {"Apple iOS", 9, 14, FromNote, SubDirectories::None},
+            {"LEICA", 5, 8, FromFile, SubDirectories::None},
         };
-#undef ZYX_TAGS
-        MakerNoteLayout layout;
-        for (const Header& h : kHeaders) {
-            if (headSize < h.idLength || std::memcmp(head, h.id, h.idLength) != 0)
-                continue;
-            layout.directory = h.directory;
-            layout.base = h.base == FromNote ? noteOffset : 0;
-            layout.subDirectoryTags = h.subDirectories;
-            layout.subDirectoryTagCount = h.subDirectoryCount;
-            const size_t orderAt = h.orderAt;
-            if (orderAt && headSize >= orderAt + 2 && head[orderAt] == head[orderAt + 1]
-                && (head[orderAt] == 'I' || head[orderAt] == 'M'))
-                layout.order = head[orderAt] == 'I' ? 0 : 1;
-            if (h.special == OwnTiffHeader && headSize >= 18) {
-                // A TIFF header of its own at 10: the offsets count from there.
-                const bool little = head[10] == 'I';
-                layout.directory = 10 + (little ? uint64_t(get32Little(head + 14)) : uint64_t(get32Big(head + 14)));
-                layout.order = little ? 0 : 1;
-                layout.base = noteOffset + 10;
-            } else if (h.special == DirectoryOffsetAt8 && headSize >= 12) {
-                layout.directory = get32Little(head + 8);
-                layout.order = 0;
-            }
-            return layout;
+        std::set<MakerNoteReading> readings;
+        // A bare directory: Canon's, Minolta's, the older Nikon's, Casio's and Sony's, offsets from the
+        // file; Samsung's, offsets from the note, its preview a directory of its own.
+        readings.insert({noteOffset, 0, SubDirectories::None, true});
+        readings.insert({noteOffset, noteOffset, SubDirectories::Samsung, true});
+        for (const Header& h : kHeaders)
+            if (headSize >= h.idLength && std::memcmp(head, h.id, h.idLength) == 0)
+                readings.insert({noteOffset + h.directory, h.base == FromNote ? noteOffset : 0, h.subDirectories, false});
+        // A Fujifilm header says where its directory starts, little-endian.
+        if (headSize >= 12 && std::memcmp(head, "FUJIFILM", 8) == 0)
+            readings.insert({noteOffset + get32Little(head + 8), noteOffset, SubDirectories::Fujifilm, false});
+        // A Nikon note with a TIFF header of its own at 10: the offsets count from that header, the
+        // directory's as its own byte order says.
+        if (headSize >= 18 && std::memcmp(head, "Nikon\0", 6) == 0 && head[10] == head[11]
+            && (head[10] == 'I' || head[10] == 'M')) {
+            const bool little = head[10] == 'I';
+            const uint64_t tiff = noteOffset + 10;
+            readings.insert({tiff + (little ? get32Little(head + 14) : get32Big(head + 14)), tiff, SubDirectories::Nikon,
+                             false});
+            readings.insert({tiff + 8, tiff, SubDirectories::Nikon, false});
         }
-        return layout;
+        return std::vector<MakerNoteReading>(readings.begin(), readings.end());
     }
 
     static uint32_t get32Little(const uint8_t* p)
@@ -386,18 +412,24 @@ private:
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
     }
 
-    // Tags of maker-note arrays the library splits into one entry per number (camera settings, shot and
-    // picture information of several makers): each number then costs an entry's memory.
+    // Tags of maker-note arrays some parser of the library splits into one entry per number (camera
+    // settings, shot, lens and picture information of the makers it knows; which of them, and the size of
+    // a number, may hang on the model or on the array's own first bytes): each counts one entry per byte.
     static bool splitArrayTag(uint16_t tag)
     {
         switch (tag) {
-        case 0x0001: case 0x0003: case 0x0004: case 0x0005: case 0x000f: case 0x0012: case 0x0021:
-        case 0x0035: case 0x0093: case 0x00a0: case 0x0114: case 0x9402:
+        case 0x0001: case 0x0003: case 0x0004: case 0x0005: case 0x000f: case 0x0012: case 0x001f:
+        case 0x0021: case 0x0023: case 0x0024: case 0x0025: case 0x0035: case 0x0088: case 0x0091:
+        case 0x0093: case 0x0097: case 0x0098: case 0x00a0: case 0x00a8: case 0x00b0: case 0x00b7:
+        case 0x00b8: case 0x00b9: case 0x0114: case 0x2010: case 0x4001: case 0x9402:
             return true;
         default:
             return false;
         }
     }
+
+    // The library reads no directory of more entries than this.
+    static constexpr uint16_t kMostDirectoryEntries = 256;
 
     // What the library makes of a maker note: the entries of its directory and of the directories its
     // entries point to, the bytes of their values it copies (only values that lie in the file, as it
@@ -408,24 +440,19 @@ private:
         uint64_t arrayItems = 0;
     };
 
-    MakerNoteCost makerNoteCost(uint64_t offset, uint64_t size)
+    // The cost of one reading in one byte order.
+    MakerNoteCost readingCost(const MakerNoteReading& reading)
     {
         MakerNoteCost cost;
-        uint8_t head[32];
-        const size_t headSize = size_t(std::min<uint64_t>(size, sizeof head));
-        if (!m_source.read(offset, head, headSize))
-            return cost;
-        const MakerNoteLayout layout = makerNoteLayout(head, headSize, offset);
-        const bool fileOrder = m_little;
-        if (layout.order >= 0)
-            m_little = layout.order == 0;
-        std::vector<uint64_t> pending{offset + layout.directory};
+        std::vector<uint64_t> pending{reading.directory};
         std::set<uint64_t> seen;
         while (!pending.empty() && seen.size() < kMaxExifDirectories && cost.entries <= kMaxExifEntries) {
             const uint64_t at = pending.back();
             pending.pop_back();
             uint8_t countBytes[2];
             if (!seen.insert(at).second || !fits(at, 2) || !m_source.read(at, countBytes, 2))
+                continue;
+            if (get16(countBytes) > kMostDirectoryEntries)
                 continue;
             // The library reads the entries that lie in the file.
             const uint64_t count = std::min<uint64_t>(get16(countBytes), (m_size - at - 2) / 12);
@@ -441,26 +468,47 @@ private:
                 if (bytes > 4 && bytes <= m_size)
                     cost.valueBytes += bytes;
                 if (splitArrayTag(tag) && bytes <= m_size)
-                    cost.arrayItems += bytes / 2;
-                const bool subDirectory = pointerType(type) && values >= 1
-                    && std::find(layout.subDirectoryTags, layout.subDirectoryTags + layout.subDirectoryTagCount, tag)
-                        != layout.subDirectoryTags + layout.subDirectoryTagCount;
-                if (!subDirectory)
+                    cost.arrayItems += bytes;
+                if (!subDirectoryTag(reading.subDirectories, tag) || !pointerType(type) || values < 1)
                     continue;
                 // The library follows the first nine.
                 const uint32_t followed = std::min<uint32_t>(values, 9);
                 std::vector<uint8_t> offsets(4 * size_t(followed));
                 if (values == 1)
                     std::copy(e + 8, e + 12, offsets.begin());
-                else if (!fits(layout.base + get32(e + 8), offsets.size())
-                         || !m_source.read(layout.base + get32(e + 8), offsets.data(), offsets.size()))
+                else if (!fits(reading.base + get32(e + 8), offsets.size())
+                         || !m_source.read(reading.base + get32(e + 8), offsets.data(), offsets.size()))
                     continue;
                 for (uint32_t k = 0; k < followed; ++k)
-                    pending.push_back(layout.base + get32(offsets.data() + 4 * k));
+                    pending.push_back(reading.base + get32(offsets.data() + 4 * k));
+            }
+        }
+        return cost;
+    }
+
+    // The most the library could make of the maker note: each part of the cost at its largest over every
+    // reading it could make, so that a reading we did not foresee can only count for more than it costs.
+    MakerNoteCost makerNoteCost(uint64_t offset, uint64_t size)
+    {
+        MakerNoteCost most;
+        uint8_t head[32];
+        const size_t headSize = size_t(std::min<uint64_t>(size, sizeof head));
+        if (!m_source.read(offset, head, headSize))
+            return most;
+        const bool fileOrder = m_little;
+        for (const MakerNoteReading& reading : makerNoteReadings(head, headSize, offset)) {
+            for (const bool little : {true, false}) {
+                if (reading.fileOrderOnly && little != fileOrder)
+                    continue;
+                m_little = little;
+                const MakerNoteCost cost = readingCost(reading);
+                most.entries = std::max(most.entries, cost.entries);
+                most.valueBytes = std::max(most.valueBytes, cost.valueBytes);
+                most.arrayItems = std::max(most.arrayItems, cost.arrayItems);
             }
         }
         m_little = fileOrder;
-        return cost;
+        return most;
     }
 
     // Whether the maker note at offset stays within the bounds: the entries of all directories, values
@@ -538,6 +586,7 @@ private:
     std::vector<Directory> m_directories;
     std::deque<size_t> m_queue;
     std::set<uint64_t> m_seen;
+    std::map<uint64_t, uint64_t> m_tables;  // the directories' bytes: start, end
     std::vector<std::pair<uint64_t, uint64_t>> m_ranges;  // offset, size
     size_t m_entries = 0;
     uint64_t m_valueBytes = 0;

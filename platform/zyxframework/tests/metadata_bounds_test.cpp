@@ -28,6 +28,7 @@
 #include "tst_zyxframework.h"
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/metadataSamples.h>
+#include <zyxsamplegen/misreadMakerNotes.h>
 
 using Zyx::Exif;
 
@@ -59,13 +60,14 @@ public:
         Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
         s_onLine = nullptr;
     }
-    bool holds(const QString& text) const
+    bool holds(const QString& text) const { return count(text) > 0; }
+    int count(const QString& text) const
     {
         std::lock_guard<std::mutex> lock(s_mutex);
+        int n = 0;
         for (const std::string& line : s_lines)
-            if (QString::fromStdString(line).contains(text))
-                return true;
-        return false;
+            n += QString::fromStdString(line).contains(text) ? 1 : 0;
+        return n;
     }
 
 private:
@@ -448,6 +450,84 @@ void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed()
     }
 }
 
+void TestZyxFramework::misreadMakerNotesAreBounded_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("hostile");
+    // Each hostile one: 256 entries on the same 1 MiB (256 MiB of values in a 1 MiB file, copied twice
+    // as the library reads it), or an array of one entry per byte; its twin: the same with small values.
+    for (const zyxsamplegen::MisreadMakerNoteCase& c : zyxsamplegen::misreadMakerNotes()) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, small twin").arg(c.name))) << int(c.kind) << false;
+        QTest::newRow(c.name) << int(c.kind) << true;
+    }
+}
+
+void TestZyxFramework::misreadMakerNotesAreBounded()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, hostile);
+    const auto note = zyxsamplegen::MisreadMakerNote(kind);
+    const std::vector<unsigned char> file = zyxsamplegen::tiffWithMisreadMakerNote(note, hostile);
+    const std::string picture = path(QStringLiteral("misread-%1-%2.tif").arg(kind).arg(hostile)).toStdString();
+    testimg::writeFile(picture, file);
+
+    LogLines log;
+    for (int loadKind : {InfoLoad, FullLoad}) {
+        Loaded got;
+        load(picture, loadKind, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        // What the library holds: no more entries than the walker's bounds allow, no more bytes of values
+        // than the file's.
+        const Exiv2::ExifData& exif = got.exif.GetImpl().exif;
+        QVERIFY2(exif.count() <= long(kMostExifEntries), qPrintable(QStringLiteral("load %1: %2 entries")
+                                                                      .arg(loadKind).arg(exif.count())));
+        QVERIFY2(exifValueBytes(got.exif) <= file.size(),
+                 qPrintable(QStringLiteral("load %1: %2 bytes of EXIF values from a %3-byte file")
+                                .arg(loadKind).arg(exifValueBytes(got.exif)).arg(file.size())));
+        QCOMPARE(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString(), zyxsamplegen::misreadMake(note));
+        QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
+                 QString("2024:01:02 03:04:05"));
+        // The twin's maker note is read as the library reads it.
+        QCOMPARE(exif.findKey(Exiv2::ExifKey("Exif.MakerNote.Offset")) != exif.end(), !hostile);
+        if (loadKind == FullLoad && note == zyxsamplegen::MisreadMakerNote::CasioType2InLittleEndianFile) {
+            // Saved as TIFF, the file holds no copies of what the entries share.
+            const std::string saved = path(QStringLiteral("misread-%1-%2-saved.tif").arg(kind).arg(hostile)).toStdString();
+            Zyx::ImageStatus status;
+            QVERIFY2(got.image->Save(saved, Zyx::kFileFormatTIFF, Zyx::Dictionary(), &status),
+                     status.GetMessage().c_str());
+            const qint64 savedBytes = QFileInfo(QString::fromStdString(saved)).size();
+            QVERIFY2(savedBytes <= 5000000, qPrintable(QStringLiteral("saved %1 bytes from %2").arg(savedBytes).arg(file.size())));
+            QFile::remove(QString::fromStdString(saved));
+        }
+        if (got.image)
+            got.image->Release();
+    }
+    QCOMPARE(log.holds("metadata entries are left out"), hostile);
+}
+
+void TestZyxFramework::directoriesSharingBytesAreNotWalkedTwice()
+{
+    // An ORF found by fuzzing: directories of 768 entries (more than the library reads) whose bytes
+    // overlap the next one's; each cut alone, they were written back over each other, so that the
+    // library read entries no walk had counted (214 entries, 64,974 bytes of values).
+    QFile file(QStringLiteral(ZYX_FRAMEWORK_TEST_DATA "/overlapping-directories.orf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const Zyx::detail::MemorySource source(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    Zyx::detail::BoundedTiffBytes bounded;
+    std::string reason;
+    QVERIFY2(Zyx::detail::BoundedTiffMetadata(source, &bounded, &reason), reason.c_str());
+    // What the library reads of the bytes the walk hands over.
+    std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(bounded.data.get(), long(bounded.size)).release());
+    QVERIFY(image);
+    image->readMetadata();
+    uint64_t valueBytes = 0;
+    for (const Exiv2::Exifdatum& d : image->exifData())
+        valueBytes += uint64_t(d.size());
+    QVERIFY2(valueBytes <= uint64_t(bytes.size()), qPrintable(QStringLiteral("%1 entries, %2 bytes of EXIF values from a %3-byte file")
+                                                                  .arg(image->exifData().count()).arg(valueBytes).arg(bytes.size())));
+}
+
 void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
 {
     // An honest packet of 2,000 document ancestors (120 KB), as image editors leave it.
@@ -464,7 +544,7 @@ void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
     const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
     image->Release();
     QVERIFY2(savedOk, status.GetMessage().c_str());
-    QVERIFY(log.holds("XMP property Xmp.photoshop.DocumentAncestors"));
+    QCOMPARE(log.count("XMP properties left out, the largest first (Xmp.photoshop.DocumentAncestors"), 1);
 
     Exif back;
     QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
@@ -473,6 +553,81 @@ void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
     QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.dc.title")) != xmp.end());
     QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors")) == xmp.end());
     QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
+}
+
+void TestZyxFramework::xmpOfManyPropertiesIsFittedToAJpegAtOnce()
+{
+    // 2,000 properties of 1,000 characters (2 MB) in the TIFF's own packet, within the XMP bounds.
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::xmpWithProperties(2000, 1000);
+    const std::string picture = path("many-properties.tif").toStdString();
+    const std::string saved = path("many-properties.jpg").toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(picture, -1, metadataOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    QCOMPARE(image->GetExif()->GetImpl().xmp.count(), 2001L);
+    LogLines log;
+    const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    QVERIFY2(savedOk, status.GetMessage().c_str());
+    // One line for all that is left out.
+    QCOMPARE(log.count("XMP propert"), 1);
+    QVERIFY(log.holds("XMP properties left out"));
+
+    Exif back;
+    QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
+    const Exiv2::XmpData& xmp = back.GetImpl().xmp;
+    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    // As many as fit, not a few: each takes about 1,020 bytes of the 64 KiB.
+    QVERIFY2(xmp.count() >= 55, qPrintable(QStringLiteral("%1 properties kept").arg(xmp.count())));
+}
+
+void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data()
+{
+    QTest::addColumn<unsigned>("makerNoteBytes");
+    QTest::addColumn<unsigned>("textBytes");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("textsKept");
+    // 100 KB of EXIF, no entry over 20 KB: without the maker note still too large, so the largest text
+    // goes too.
+    QTest::newRow("maker note and four texts of 20 KB") << 20000u << 20000u << 4 << 3;
+    // 100 KB: without the maker note the comment fits.
+    QTest::newRow("maker note of 40 KB, comment of 60 KB") << 40000u << 60000u << 1 << 1;
+}
+
+void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit()
+{
+    QFETCH(unsigned, makerNoteBytes);
+    QFETCH(unsigned, textBytes);
+    QFETCH(int, texts);
+    QFETCH(int, textsKept);
+    const std::string picture = path(QStringLiteral("large-exif-%1.tif").arg(texts)).toStdString();
+    const std::string saved = path(QStringLiteral("large-exif-%1.jpg").arg(texts)).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithLargeExif(makerNoteBytes, std::vector<uint32_t>(size_t(texts), textBytes)));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(picture, -1, metadataOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    QVERIFY(image->GetExif()->HasMakerNote());
+    LogLines log;
+    const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    QVERIFY2(savedOk, status.GetMessage().c_str());
+    QVERIFY(log.holds("does not fit a JPEG segment: left out its maker note"));
+    QCOMPARE(log.holds("and 1 entry (Exif.Photo.UserComment)"), textsKept < texts);
+
+    Exif back;
+    QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
+    const Exiv2::ExifData& exif = back.GetImpl().exif;
+    QVERIFY(!back.HasMakerNote());
+    int kept = 0;
+    for (const char* key : {"Exif.Photo.UserComment", "Exif.Photo.ImageUniqueID", "Exif.Photo.CameraOwnerName",
+                            "Exif.Photo.BodySerialNumber", "Exif.Photo.LensModel"})
+        kept += exif.findKey(Exiv2::ExifKey(key)) != exif.end() ? 1 : 0;
+    QCOMPARE(kept, textsKept);
+    QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Canon"));
+    QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString()),
+             QString("2024:01:02 03:04:05"));
 }
 
 void TestZyxFramework::jpegXmpBeyondItsBoundsIsNotParsed()

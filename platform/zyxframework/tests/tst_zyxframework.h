@@ -88,7 +88,13 @@ private slots:
     void rawContainersAreBounded();
     void makerNoteHeadersAreReadWithinTheirBytes_data();
     void makerNoteHeadersAreReadWithinTheirBytes();
+    void misreadMakerNotesAreBounded_data();
+    void misreadMakerNotesAreBounded();
+    void directoriesSharingBytesAreNotWalkedTwice();
     void xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts();
+    void xmpOfManyPropertiesIsFittedToAJpegAtOnce();
+    void exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data();
+    void exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit();
     void jpegXmpBeyondItsBoundsIsNotParsed();
     void cutDirectoryChainIsLogged();
     void sideFileBesideUnparsedXmpIsLogged();

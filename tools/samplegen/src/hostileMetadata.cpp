@@ -238,13 +238,14 @@ std::string xmpWithDocumentAncestors(unsigned count)
     return p;
 }
 
-std::string xmpWithProperties(unsigned count)
+std::string xmpWithProperties(unsigned count, unsigned valueLength)
 {
+    const std::string value(valueLength, 'v');
     std::string p = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
                     "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
                     "xmlns:my=\"http://example.com/zyx/my/\"><xmp:Rating>3</xmp:Rating>";
     for (unsigned i = 0; i < count; ++i)
-        p += "<my:p" + std::to_string(i) + ">v</my:p" + std::to_string(i) + ">";
+        p += "<my:p" + std::to_string(i) + ">" + value + "</my:p" + std::to_string(i) + ">";
     p += "</rdf:Description></rdf:RDF></x:xmpmeta>";
     return p;
 }

@@ -71,8 +71,9 @@ std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, co
 // (UNDEFINED) that each point at the segment's last 60,000 bytes.
 std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> jpeg, unsigned sharedEntries);
 
-// An XMP packet with xmp:Rating 3 and count further properties my:p0 ... in one description.
-std::string xmpWithProperties(unsigned count);
+// An XMP packet with xmp:Rating 3 and count further properties my:p0 ... in one description, each of
+// valueLength characters.
+std::string xmpWithProperties(unsigned count, unsigned valueLength = 1);
 
 // An honest XMP packet as image editors leave it: xmp:Rating 3, a title, and photoshop:DocumentAncestors
 // of that many document identifiers (60 bytes each as written).

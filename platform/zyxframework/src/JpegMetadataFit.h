@@ -1,0 +1,27 @@
+#pragma once
+// A JPEG holds its EXIF and its XMP packet in one segment each, of at most 64 KiB: what does not fit is
+// left out, logged, so that the save goes on. What to leave out is decided from the sizes in one pass and
+// checked by encoding once more, not by encoding again for every property.
+
+#include <cstddef>
+
+#include <exiv2/exiv2.hpp>
+
+namespace Zyx {
+namespace detail {
+
+// The largest EXIF block a JPEG's EXIF segment holds: the segment's length field and "Exif\0\0" take the
+// rest of its 65,535 bytes.
+constexpr size_t kMaxJpegExifBlock = 65535 - 2 - 6;
+// The largest XMP packet a JPEG's one XMP segment holds: the segment's length field and the XMP name
+// ("http://ns.adobe.com/xap/1.0/" and its zero) take the rest of its 65,535 bytes.
+constexpr size_t kMaxJpegXmpPacket = 65535 - 2 - 29;
+
+// exif without its maker note if it does not fit, then without its largest entries until it fits.
+Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif);
+
+// xmp without its largest properties (an editor's document ancestors, a history) until it fits.
+Exiv2::XmpData XmpFittingJpeg(const Exiv2::XmpData& xmp);
+
+} // namespace detail
+} // namespace Zyx
