@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,6 +42,11 @@ const char* signalName(CScripting::jsSignal signal)
     }
     return "";
 }
+
+// After PASS: how often a dialog that came is looked for, and how long the program may take to end once
+// the window has been told to close.
+constexpr int kAfterVerdictLookMs = 100;
+constexpr int kEndAfterVerdictMs = 10000;
 
 // Lets queued work run for up to ms milliseconds, at least once.
 void processEventsFor(int ms)
@@ -154,8 +160,33 @@ void CScripting::run()
     invokeSignalForScript(jsCleanupTest);
     m_modalWatch->stop();
     writeLine(QStringLiteral("PASS"));
+    closeWhatComesAfterTheVerdict();
     processEventsFor(3000);
     emit testFinished();
+    // The window has been told to close; should anything keep the program alive all the same, its loops
+    // end with the script's status: an unattended run never hangs.
+    QTimer::singleShot(kEndAfterVerdictMs, this, [] {
+        ZYX_LOG('W', QStringLiteral("The program ends after the script's verdict"));
+        QCoreApplication::exit(0);
+    });
+}
+
+void CScripting::closeWhatComesAfterTheVerdict()
+{
+    // Nobody is left to answer what comes after the verdict (the update check's answer, say): each dialog
+    // is closed unanswered, including one whose loop would otherwise hold the end of the run.
+    auto* watch = new QTimer(this);
+    watch->setInterval(kAfterVerdictLookMs);
+    connect(watch, &QTimer::timeout, this, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            ZYX_LOG('D', QStringLiteral("Closed unanswered after the script's verdict: ") + dialog->windowTitle());
+            dialog->reject();
+        }
+    });
+    watch->start();
 }
 
 void CScripting::watchModalDialogs()
