@@ -103,7 +103,9 @@ void CCheckForUpdateManager::onCancelCheckForUpdate()
 
 void CCheckForUpdateManager::checkForUpdate(bool force)
 {
-    m_showResult = force;
+    // An automatic check that comes while a forced one waits for its answer (the one two seconds after
+    // the window showed) does not silence that answer.
+    m_showResult = force || (m_showResult && m_transport.isPending());
     bool autoCheck = true;
     QDateTime last;
     {

@@ -95,7 +95,7 @@ private slots:
         settings.setValue(QStringLiteral("CheckForUpdate/isAutoCheck"), false);
     }
 
-    // Help ▸ Check for Updates, then at once Save As (Ctrl+S) or Open (Ctrl+O): the service answers while
+    // Help ▸ Check for Updates, then at once Save As or Open: the service answers while
     // the user is still choosing a file. Its answer (the failure's message or the "new version" dialog)
     // comes once the flow has ended, never over the flow's dialogs; the Save As saves what it was asked to.
     void theUpdateCheckAnswersAfterTheFlow_data()
@@ -157,7 +157,9 @@ private slots:
 
         const Ui_MainWindow& form = mainWindow()->form();
         QVERIFY(clickMenuEntry(form.menu_Help, form.actionCheck_for_updates));
-        QVERIFY(pressOnWindow(saveAs ? Qt::Key_S : Qt::Key_O, Qt::ControlModifier));
+        // The tool bar's buttons, which the offscreen desktop delivers whichever window it takes for the
+        // active one.
+        QVERIFY(clickToolBar(saveAs ? form.actionToolBarSaveAs : form.actionToolBarOpen));
         const QString answerKind = newVersion ? QStringLiteral("update dialog") : QStringLiteral("message");
         QVERIFY(waitUntil([&] { return answered && shown.order.contains(answerKind) && !QApplication::activeModalWidget(); }));
         QVERIFY(waitForIdleWindow());
@@ -165,7 +167,7 @@ private slots:
         QVERIFY2(shown.together.isEmpty(), qPrintable(shown.together.join(QLatin1String(", "))));
         const QStringList expected = saveAs ? QStringList{QStringLiteral("file dialog"), QStringLiteral("options"), answerKind}
                                             : QStringList{QStringLiteral("file dialog"), answerKind};
-        QCOMPARE(shown.order, expected);
+        QVERIFY2(shown.order == expected, qPrintable(shown.order.join(QLatin1String(", "))));
         if (!newVersion)
             QVERIFY(answers.texts().join(QLatin1Char('\n')).contains(QStringLiteral("The check for updates failed")));
         if (saveAs) {
