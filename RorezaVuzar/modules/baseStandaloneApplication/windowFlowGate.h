@@ -23,18 +23,18 @@
 //    engine's failure): inside a flow it is part of that flow; called from inside another flow's wait
 //    (or a dialog's loop) it is refused, since waiting there would hold that flow for ever; otherwise it
 //    waits, the event loop turning, until the flows and commands that came before it have run.
-//  - What the program shows by itself (a network service's answer, the engine's failure) waits until no
-//    flow is under way, in its turn among the commands (the gate is the program's flow guard,
-//    utilsDll/flowGuard.h).
+//  - What the program shows or does by itself (a network service's answer, a download put in place, a box
+//    that only tells, opened inside a flow's wait) waits until no flow is under way, in its turn among
+//    the commands (the gate is the program's flow guard, utilsDll/flowGuard.h).
 
 #include "utilsDll/flowGuard.h"
 
 #include <QList>
 #include <QObject>
-#include <QVector>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 
