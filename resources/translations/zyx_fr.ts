@@ -795,6 +795,10 @@
         <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
+        <translation>La photo n’a pas pu être lue entièrement, elle n’a donc pas été enregistrée. Aucun fichier n’a été écrit.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -795,6 +795,10 @@
         <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
         <translation>%1（%2）</translation>
     </message>
+    <message>
+        <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
+        <translation>写⁠真⁠を完⁠全⁠に⁠は読⁠み⁠込⁠め⁠な⁠か⁠っ⁠た⁠た⁠め⁠、保⁠存⁠し⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。フ⁠ァ⁠イ⁠ル⁠は書⁠き⁠込⁠ま⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -129,7 +129,9 @@ bool CBaseMainWindow::finishOpenToolBeforeClosing()
 bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Open");
+    if (flow.isRefused())
+        return false;
     // The opened picture stays until the new one has been read: a file that cannot be opened leaves it.
     if (!doReadFileAhead(path))
         return false;
@@ -152,7 +154,9 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 bool CBaseMainWindow::openImage(ZyxImagePtr image, const CWindowState& state)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Open image");
+    if (flow.isRefused())
+        return false;
     doResetBeforeOpen();
     if (!doOpenImage(image, state))
         return false;
@@ -175,7 +179,9 @@ bool CBaseMainWindow::saveOldAndOpenNewFile()
 bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Open");
+    if (flow.isRefused())
+        return false;
     // In the host modes the host decides which image is open.
     if (!isStandalone())
         return false;
@@ -227,7 +233,9 @@ bool CBaseMainWindow::acceptImageFile(const QString& path)
 void CBaseMainWindow::closeOpenedFile()
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Close");
+    if (flow.isRefused())
+        return;
     if ((m_application && m_application->isPluginMode()) || isPictureHeldByTool())
         return;
     if (isPictureChanged()) {
@@ -258,7 +266,9 @@ void CBaseMainWindow::closeAtScriptEnd()
 int CBaseMainWindow::saveImageBeforeClosing()
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Closing the window");
+    if (flow.isRefused())
+        return QMessageBox::Cancel;
     // What the script did not save stays unsaved: saving was the script's to do.
     if (m_closingAtScriptEnd && isStandalone()) {
         ZYX_LOG('D', QStringLiteral("The automation script has ended: the window closes without asking"));

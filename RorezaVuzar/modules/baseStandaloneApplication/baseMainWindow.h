@@ -131,6 +131,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The flow of a file dropped on the window, run through the flow gate after the drop.
+    bool openDroppedFile(const QString& path);
 
     // The action runs the command through the flow gate (see runCommand).
     void connectCommand(QAction* action, const std::function<void()>& command);
@@ -149,12 +151,13 @@ protected:
     // Whether another program changed or replaced the document file since then.
     bool isDocumentFileChangedElsewhere() const;
 
-    // Counts a flow as under way for as long as it lives.
-    class CFlowScope : public CWindowFlowGate::Flow
+    // A flow's turn (windowFlowGate.h), whoever calls the flow: a command, a script, a drop, a file
+    // handed over, the engine. The flow is under way while it lives; a refused turn starts nothing.
+    class CFlowScope : public CWindowFlowGate::Turn
     {
     public:
-        explicit CFlowScope(CBaseMainWindow* window)
-            : CWindowFlowGate::Flow(window->m_flowGate)
+        CFlowScope(CBaseMainWindow* window, const char* flowName)
+            : CWindowFlowGate::Turn(window->m_flowGate, flowName)
         {
         }
     };

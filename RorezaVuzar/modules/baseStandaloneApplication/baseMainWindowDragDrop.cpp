@@ -1,4 +1,5 @@
-// The main window's base: one local JPEG or TIFF file dropped on the standalone window opens it.
+// The main window's base: one local JPEG or TIFF file dropped on the standalone window opens it, once
+// the drop has returned.
 #include "baseMainWindow.h"
 
 #include "CGlobalStrings.h"
@@ -67,33 +68,43 @@ void CBaseMainWindow::dragLeaveEvent(QDragLeaveEvent* event)
 void CBaseMainWindow::dropEvent(QDropEvent* event)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
     if (!isStandalone() || !event->mimeData()->hasUrls())
         return;
     const CFilteredURLs files(event->mimeData()->urls());
+    // The program the file came from waits for the drop's answer: the flow (the questions, the read) runs
+    // after the drop has returned, through the flow gate as a command does.
     if (event->mimeData()->urls().size() != 1 || files.isEmpty()) {
-        ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
-                                       QMessageBox::NoButton);
+        m_flowGate->post([this] {
+            ZYX_zox2::CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok,
+                                           QMessageBox::NoButton);
+        });
         return;
     }
-    if (!files.isImage())
-        return;
     const QString path = files.first();
+    event->acceptProposedAction();
+    m_flowGate->post([this, path] { openDroppedFile(path); });
+}
+
+bool CBaseMainWindow::openDroppedFile(const QString& path)
+{
+    ZYX_TRACE();
+    const CFlowScope flow(this, "Drop");
+    if (flow.isRefused())
+        return false;
     // Refused before the questions and before the opened picture is let go, which it keeps.
     if (!acceptImageFile(path))
-        return;
+        return false;
     if (!finishOpenToolBeforeClosing())
-        return;
+        return false;
     IProcessEngine* engine = getProcessEngine();
     if (engine && engine->isPictureChanged()) {
         const int answer = askToSaveModifiedPicture();
         if (answer == QMessageBox::Cancel)
-            return;
+            return false;
         // Saved as a new file, as the Open and Close flows do: the opened file is never written over
         // unasked. A save that failed or was cancelled has said why; the corrections stay.
         if (answer == QMessageBox::Save && !saveOpenedFileAs(-1))
-            return;
+            return false;
     }
-    if (openFile(path, QString()))
-        event->acceptProposedAction();
+    return openFile(path, QString());
 }

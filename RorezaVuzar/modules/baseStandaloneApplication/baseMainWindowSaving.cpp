@@ -37,7 +37,9 @@ bool isExistingFolder(const QString& path)
 bool CBaseMainWindow::saveOpenedFile()
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Save");
+    if (flow.isRefused())
+        return false;
     if (m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
         const bool ok = doSaveImageToPS();
         // The image editor has gone and the result went to no file either: the window and its
@@ -78,6 +80,12 @@ void CBaseMainWindow::saveOpenedFileAsSlot()
     // change the picture the dialog is for.
     if (m_flowGate->isFlowPromised())
         return;
+    // Called from inside another flow's wait (a script's handler of that flow's dialog, say), it would
+    // promise a Save As of a picture that flow may replace.
+    if (m_flowGate->isInsideAFlowsWait()) {
+        ZYX_LOG('W', QStringLiteral("Save As refused: another flow is under way"));
+        return;
+    }
     m_flowGate->promiseFlow();
     m_saveAsTimer.start();
 }
@@ -90,7 +98,9 @@ bool CBaseMainWindow::saveOpenedFileAs()
 bool CBaseMainWindow::saveOpenedFileAs(int format)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Save As");
+    if (flow.isRefused())
+        return false;
     if (isPhotoLibraryMode())
         return false;
     const QString extension =

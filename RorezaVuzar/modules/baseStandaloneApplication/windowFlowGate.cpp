@@ -1,14 +1,18 @@
 #include "windowFlowGate.h"
 
 #include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/logger.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -40,19 +44,35 @@ bool isInputThatActs(const QEvent* event)
     }
 }
 
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
 } // namespace
 
 CWindowFlowGate::Flow::Flow(CWindowFlowGate* gate)
     : m_gate(gate)
 {
-    ++m_gate->m_flows;
+    m_gate->m_flowLevels.append(loopLevel());
     // First among the application's filters while the flow runs, whatever was installed since.
     qApp->installEventFilter(m_gate);
 }
 
 CWindowFlowGate::Flow::~Flow()
 {
-    --m_gate->m_flows;
+    m_gate->m_flowLevels.removeLast();
+}
+
+CWindowFlowGate::Turn::Turn(CWindowFlowGate* gate, const char* flowName)
+{
+    if (gate->takeTurn(flowName))
+        m_flow = new Flow(gate);
+}
+
+CWindowFlowGate::Turn::~Turn()
+{
+    delete m_flow;
 }
 
 CWindowFlowGate::UsableLoop::UsableLoop(CWindowFlowGate* gate)
@@ -82,16 +102,38 @@ CWindowFlowGate::CWindowFlowGate(QWidget* window)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CWindowFlowGate::runNext);
     qApp->installEventFilter(this);
+    ZYX_zox2::setFlowGuard(this);
 }
 
 CWindowFlowGate::~CWindowFlowGate()
 {
+    ZYX_zox2::removeFlowGuard(this);
     qApp->removeEventFilter(this);
 }
 
 bool CWindowFlowGate::isFlowUnderWay() const
 {
-    return m_flows > 0 || m_flowPromised || ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
+    return !m_flowLevels.isEmpty() || m_flowPromised || m_turnHanded || ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
+}
+
+bool CWindowFlowGate::isInsideAFlowsWait() const
+{
+    // A flow's own code runs at the loop level the flow began at; whatever runs deeper came through one
+    // of its waits. A wait for work outside any flow holds the thread all the same.
+    if (!m_flowLevels.isEmpty())
+        return loopLevel() > m_flowLevels.last();
+    return ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
+}
+
+void CWindowFlowGate::runWhenNoFlow(const std::function<void()>& work)
+{
+    const Command command{QString(), work, true};
+    if (m_queue.isEmpty() && isReady(command)) {
+        work();
+        return;
+    }
+    m_queue.append(command);
+    m_timer.start(0);
 }
 
 bool CWindowFlowGate::isIdle() const
@@ -106,11 +148,69 @@ void CWindowFlowGate::run(const std::function<void()>& command)
     // menu was open or a button held came before the command chosen from that menu or given after the
     // release, and a close among those commands would otherwise let go of files already taken.
     if (m_queue.isEmpty() && isIdle()) {
-        command();
+        runInTurn(command);
         return;
     }
     m_queue.append({QString(), command});
     m_timer.start(0);
+}
+
+void CWindowFlowGate::post(const std::function<void()>& command)
+{
+    m_queue.append({QString(), command});
+    m_timer.start(0);
+}
+
+void CWindowFlowGate::runInTurn(const std::function<void()>& command)
+{
+    const int outer = m_turnLevel;
+    m_turnLevel = loopLevel();
+    command();
+    m_turnLevel = outer;
+}
+
+bool CWindowFlowGate::takeTurn(const char* flowName)
+{
+    const int level = loopLevel();
+    // A flow started by the flow under way (a save before an open) or by the command that has its turn.
+    if ((!m_flowLevels.isEmpty() && level == m_flowLevels.last()) || level == m_turnLevel)
+        return true;
+    // Inside another flow's wait or a dialog's loop: whatever waited here would hold them for ever.
+    if (isInsideAFlowsWait() || !m_flowLevels.isEmpty() || level > m_idleLoopLevel) {
+        ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(QLatin1String(flowName)));
+        return false;
+    }
+    if (m_queue.isEmpty() && isIdle())
+        return true;
+    // The flows and commands that came before it run first, in order, in a loop under which the window
+    // counts as idle; the turn is handed over as the loop ends, and nothing else starts in between.
+    ZYX_LOG('D', QStringLiteral("%1 waits for its turn").arg(QLatin1String(flowName)));
+    struct Wait
+    {
+        QEventLoop* loop = nullptr;
+        bool handed = false;
+    };
+    QEventLoop loop;
+    const auto wait = std::make_shared<Wait>();
+    wait->loop = &loop;
+    m_queue.append({QString(), [this, wait] {
+                        // A wait ended otherwise (the program ending) takes no turn.
+                        if (!wait->loop)
+                            return;
+                        wait->handed = true;
+                        m_turnHanded = true;
+                        wait->loop->quit();
+                    }});
+    m_timer.start(0);
+    {
+        const UsableLoop usable(this);
+        loop.exec();
+    }
+    wait->loop = nullptr;
+    m_turnHanded = false;
+    if (!wait->handed)
+        ZYX_LOG('W', QStringLiteral("%1 refused: the program is ending").arg(QLatin1String(flowName)));
+    return wait->handed;
 }
 
 void CWindowFlowGate::runPromised(const std::function<void()>& flow)
@@ -118,7 +218,7 @@ void CWindowFlowGate::runPromised(const std::function<void()>& flow)
     // The flow keeps the place of the command that promised it, ahead of what came meanwhile.
     m_flowPromised = false;
     if (isIdle()) {
-        flow();
+        runInTurn(flow);
         return;
     }
     m_queue.prepend({QString(), flow});
@@ -163,14 +263,23 @@ void CWindowFlowGate::runNext()
 {
     if (m_queue.isEmpty())
         return;
-    if (!isIdle()) {
+    if (!isReady(m_queue.first())) {
         m_timer.start(kLookAgainMs);
         return;
     }
     const Command command = m_queue.takeFirst();
-    command.run();
+    runInTurn(command.run);
     if (!m_queue.isEmpty())
         m_timer.start(0);
+}
+
+bool CWindowFlowGate::isReady(const Command& command) const
+{
+    if (!command.whenNoFlow)
+        return isIdle();
+    // A box of the program's own comes neither inside a flow nor under a menu or a held button, whose
+    // release it would take.
+    return !isFlowUnderWay() && !QApplication::activePopupWidget() && m_heldButtons == Qt::NoButton;
 }
 
 bool CWindowFlowGate::isWindowInput(QObject* receiver) const

@@ -19,18 +19,28 @@
 //    come this way) run in the order they came; a promised flow keeps the place of its command.
 //  - The buttons held are those the mouse events reported last; when a modal dialog goes, those the
 //    system reports: Qt drops the release meant for a window the dialog blocked.
+//  - A flow takes its turn whoever starts it (a command, a script's call, a drop, a file handed over, the
+//    engine's failure): inside a flow it is part of that flow; called from inside another flow's wait
+//    (or a dialog's loop) it is refused, since waiting there would hold that flow for ever; otherwise it
+//    waits, the event loop turning, until the flows and commands that came before it have run.
+//  - What the program shows or does by itself (a network service's answer, a download put in place, a box
+//    that only tells, opened inside a flow's wait) waits until no flow is under way, in its turn among
+//    the commands (the gate is the program's flow guard, utilsDll/flowGuard.h).
+
+#include "utilsDll/flowGuard.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 
 class QWidget;
 
-class CWindowFlowGate : public QObject
+class CWindowFlowGate : public QObject, public ZYX_zox2::IFlowGuard
 {
 public:
     explicit CWindowFlowGate(QWidget* window);
@@ -64,11 +74,34 @@ public:
         int m_idleLoopLevel;
     };
 
+    // A flow's turn, taken as the flow starts: while a taken turn lives, its flow is under way. A turn
+    // that is refused starts nothing (the reason is logged with the flow's name).
+    class Turn
+    {
+    public:
+        Turn(CWindowFlowGate* gate, const char* flowName);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        bool isRefused() const { return m_flow == nullptr; }
+
+    private:
+        Flow* m_flow = nullptr;
+    };
+
     bool isFlowUnderWay() const;
     bool isIdle() const;
+    // Whether the code running now runs inside the wait of a flow it is no part of.
+    bool isInsideAFlowsWait() const override;
+    // Runs the work at once when no flow is under way and nothing waits, else in its turn once no flow is
+    // under way (a modal dialog that is no flow's does not hold it).
+    void runWhenNoFlow(const std::function<void()>& work) override;
 
     // Runs the command now when the window is idle and no command waits, else queues it.
     void run(const std::function<void()>& command);
+    // Queues the command even when the window is idle: it runs once the event that brought it (a drop,
+    // whose source waits for its answer) has returned.
+    void post(const std::function<void()>& command);
     // Queues the opening of a file another program handed over.
     void queueHandedOverFile(const QString& file, const std::function<void()>& open);
     bool hasCommandsWaiting() const { return !m_queue.isEmpty(); }
@@ -93,16 +126,28 @@ private:
     {
         QString handedOverFile;
         std::function<void()> run;
+        // The program's own message or work: it needs no flow under way, not an idle window.
+        bool whenNoFlow = false;
     };
 
     bool isWindowInput(QObject* receiver) const;
+    bool isReady(const Command& command) const;
     void runNext();
+    // Runs a command that has its turn: the flows it starts are that turn's.
+    void runInTurn(const std::function<void()>& command);
+    // Whether the caller may start its flow now, after waiting its turn if it must.
+    bool takeTurn(const char* flowName);
 
     QWidget* m_window;
     QList<Command> m_queue;
     QTimer m_timer;
-    int m_flows = 0;
+    // The loop level at which each flow under way began, the innermost last.
+    QVector<int> m_flowLevels;
     bool m_flowPromised = false;
+    // A turn handed to a flow that waited for it, until the flow starts.
+    bool m_turnHanded = false;
+    // The loop level at which the command that has its turn runs; -1 when none runs.
+    int m_turnLevel = -1;
     Qt::MouseButtons m_heldButtons = Qt::NoButton;
     // The level of the loop that runs when nothing else does; before the application's loop has
     // started, events are handled at the level the window was made at.

@@ -3,6 +3,7 @@
 #include "cafModulesManager.h"
 #include "cafModulesManagerData.h"
 
+#include "utilsDll/flowGuard.h"
 #include "utilsDll/settings.h"
 
 void CAFModulesManager::checkDatabaseVersion()
@@ -19,19 +20,22 @@ void CAFModulesManager::replaceDatabase()
 void CAFModulesManager::onDownloadManagerFinished(const QString&)
 {
     // Replacing rebuilds the data, the download manager that reports this included: not from inside
-    // its signal.
+    // its signal. Nor inside a flow: an open lets its picture go before it reads the next one, and the
+    // database must not change under it.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!d)
-                return;
-            if (d->image) {
-                ZYX_zox2::setSettingsValue(QLatin1String(g_cafReplaceRequestKey), QStringLiteral("true"));
-                return;
-            }
-            release();
-            replaceDatabase();
-            initialize();
+            ZYX_zox2::runWhenNoFlow(this, [this] {
+                if (!d)
+                    return;
+                if (d->image) {
+                    ZYX_zox2::setSettingsValue(QLatin1String(g_cafReplaceRequestKey), QStringLiteral("true"));
+                    return;
+                }
+                release();
+                replaceDatabase();
+                initialize();
+            });
         },
         Qt::QueuedConnection);
 }

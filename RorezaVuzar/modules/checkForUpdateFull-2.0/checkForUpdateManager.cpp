@@ -5,6 +5,7 @@
 
 #include "baseDialogs/messageBox.h"
 #include "languageSupport/languageManager.h"
+#include "utilsDll/flowGuard.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/productVersion.h"
@@ -102,7 +103,9 @@ void CCheckForUpdateManager::onCancelCheckForUpdate()
 
 void CCheckForUpdateManager::checkForUpdate(bool force)
 {
-    m_showResult = force;
+    // An automatic check that comes while a forced one waits for its answer (the one two seconds after
+    // the window showed) does not silence that answer.
+    m_showResult = force || (m_showResult && m_transport.isPending());
     bool autoCheck = true;
     QDateTime last;
     {
@@ -166,6 +169,13 @@ void CCheckForUpdateManager::onCheckForUpdateRequestCompleted(SCheckForUpdateDat
     if (!m_showResult)
         return;
     emit checkForUpdateStopAnimation();
+    // The answer comes whenever the network brings it: in the middle of a flow (an open, a save) it would
+    // open inside that flow's wait, over the dialog the user is answering. It waits for the flow's end.
+    ZYX_zox2::runWhenNoFlow(this, [this, data] { showAnswer(data); });
+}
+
+void CCheckForUpdateManager::showAnswer(const SCheckForUpdateData& data)
+{
     // A reply without a usable web address has nothing the user could download.
     const QUrl downloadUrl(data.downloadURL);
     if (!data.newVersion.isEmpty() && !data.downloadURL.isEmpty() && isWebAddress(downloadUrl)) {

@@ -46,6 +46,8 @@ private slots:
 
 private:
     void checkForUpdate(bool force);
+    // The update dialog, the error box or the "latest version" box.
+    void showAnswer(const SCheckForUpdateData& data);
     void sendCheckForUpdateRequest();
 
     CSoapHttpTransport m_transport;

@@ -206,6 +206,10 @@ private:
     void runForThisPicture(void (CMainWindow::*flow)());
     void closePictureThatFailedToLoad();
     void tellProcessingError();
+    // A save of a picture whose full pixels failed to decode (the engine has let it go, or drops the
+    // save with it): the user is told once that nothing was saved, and the picture's close that waits
+    // for the save says nothing more. False when the picture is whole.
+    bool refuseSaveOfUnreadPicture();
 
     // Construction steps.
     void setupActions();
@@ -265,6 +269,8 @@ private:
     bool m_snapshotTaken = false;
     // Counts the pictures the window has shown: a failure of one that has gone meanwhile is not acted on.
     int m_pictureNumber = 0;
+    // The picture whose full pixels failed to decode, by its number; -1 for none.
+    int m_unreadPicture = -1;
 
     // Scenes and views.
     CBaseGraphicsScene* m_resultScene = nullptr;

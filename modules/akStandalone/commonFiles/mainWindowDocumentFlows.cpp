@@ -156,6 +156,8 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
 {
     ZYX_TRACE();
     IProcessEngine* processEngine = engine();
+    if (refuseSaveOfUnreadPicture())
+        return false;
     // Without an image the engine would never answer the save.
     if (!path.isEmpty() && processEngine && processEngine->isPictureLoaded()) {
         int quality = 100;
@@ -173,6 +175,9 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
                     return false;
                 fileFormat = 1;
             }
+            // The full pixels may have failed while the options were asked for.
+            if (refuseSaveOfUnreadPicture())
+                return false;
         }
         ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileSaveCompleated(bool)),
                                                               nullptr);
@@ -184,6 +189,9 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
             emit imageSaved(isJpegPath(path) ? QStringLiteral("JPG") : QStringLiteral("TIFF"));
             return true;
         }
+        // The save waited for the full pixels, which failed: the engine dropped it with the picture.
+        if (refuseSaveOfUnreadPicture())
+            return false;
     }
     // With a known reason the headline only says that saving failed: the reason below it may well
     // contradict a guess about permissions.
@@ -411,6 +419,8 @@ void CMainWindow::runForThisPicture(void (CMainWindow::*flow)())
 
 void CMainWindow::onFullImageLoadFailed()
 {
+    // Known at once, for a save under way; the close and its message wait for the flow.
+    m_unreadPicture = m_pictureNumber;
     runForThisPicture(&CMainWindow::closePictureThatFailedToLoad);
 }
 
@@ -421,7 +431,9 @@ void CMainWindow::onImageProcessingError(int)
 
 void CMainWindow::closePictureThatFailedToLoad()
 {
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Closing a picture that failed to load");
+    if (flow.isRefused())
+        return;
     IProcessEngine* processEngine = engine();
     if (!m_openErrorShown) {
         m_openErrorShown = true;
@@ -444,9 +456,24 @@ void CMainWindow::closePictureThatFailedToLoad()
     m_openErrorShown = true;
 }
 
+bool CMainWindow::refuseSaveOfUnreadPicture()
+{
+    IProcessEngine* processEngine = engine();
+    if (m_unreadPicture != m_pictureNumber || (processEngine && processEngine->isPictureLoaded()))
+        return false;
+    ZYX_LOG('D', QStringLiteral("Not saved: the picture's full pixels failed to decode"));
+    // One account, whole and true: the picture's close says nothing more.
+    m_openErrorShown = true;
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                   tr("The photograph could not be read whole, so it was not saved. No file was written."));
+    return true;
+}
+
 void CMainWindow::tellProcessingError()
 {
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Telling a processing error");
+    if (flow.isRefused())
+        return;
     if (!m_initialProcessingDone) {
         if (m_openErrorShown || m_closingFailedPicture)
             return;

@@ -88,7 +88,9 @@ void CMainWindow::onRestoreSnapshot()
         return;
     }
     // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
-    const CFlowScope flow(this);
+    const CFlowScope flow(this, "Recall");
+    if (flow.isRefused())
+        return;
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
     application->restoreApplicationState(state);
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));

@@ -140,8 +140,9 @@ private slots:
             answers.plan(CDialogAnswerer::typePath(file));
             QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
         }
-        // The open runs inside the click or the drop: once the file dialog is answered and the window is
-        // idle again, a message that has not come will not come, and the row fails instead of waiting.
+        // The open runs from the click or right after the drop: once the file dialog is answered and the
+        // window is idle again, a message that has not come will not come, and the row fails instead of
+        // waiting.
         QVERIFY(waitUntil([&] {
             return answers.done()
                 && (!answers.texts().isEmpty()
@@ -288,6 +289,8 @@ private slots:
         const QString corrections = afterDictionary();
         const int steps = CUndoController::instance()->undoStack()->count();
 
+        // The drop's flow runs after the drop has returned: the user it acts as stays until it has told.
+        std::unique_ptr<CAsOrdinaryUser> user;
         if (way == QLatin1String("drop")) {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(file)});
@@ -297,7 +300,7 @@ private slots:
             QCOMPARE(enter.isAccepted(), !message.isEmpty());
             if (enter.isAccepted()) {
                 QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                CAsOrdinaryUser user;
+                user.reset(new CAsOrdinaryUser);
                 QApplication::sendEvent(mainWindow(), &drop);
             }
         } else {
@@ -315,6 +318,7 @@ private slots:
             }
         }
         QVERIFY(waitUntil([&] { return answers.done() && (message.isEmpty() || !answers.texts().isEmpty()); }));
+        user.reset();
         QVERIFY(waitForIdleWindow());
         const QString told = answers.texts().isEmpty() ? QString() : answers.texts().last();
         QCOMPARE(told, message);

@@ -1,5 +1,6 @@
 #include "baseDialogs/messageBox.h"
 
+#include "utilsDll/flowGuard.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
@@ -9,6 +10,7 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 
@@ -54,6 +56,13 @@ QString text(const char* source)
 void logShownMessage(const QString& message)
 {
     ZYX_LOG('D', QStringLiteral("Message box: ") + QString(message).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+}
+
+// Whether the box belongs to the dialog the user is answering: it is opened over that dialog.
+bool isOverTheModalDialog(const QWidget* parent)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return parent && modal && (parent == modal || modal->isAncestorOf(parent));
 }
 
 QIcon productIcon()
@@ -122,6 +131,20 @@ QMessageBox::StandardButton CMessageBox::messageHelper(QWidget* parent, const QS
     }
     if (noDisplay())
         return defaultButton;
+    // A box that only tells, opened by an event that came in the middle of a flow (a network service's
+    // answer, say) and not over that flow's own dialog: it comes once the flow has ended, never inside
+    // its wait. Its caller goes on as after an answer.
+    if ((buttons & ~QMessageBox::StandardButtons(QMessageBox::Ok)) == 0 && isInsideAFlowsWait()
+        && !isOverTheModalDialog(parent)) {
+        ZYX_LOG('D', QStringLiteral("The message waits for the flow under way"));
+        const QPointer<QWidget> alive(parent);
+        const bool hadParent = parent != nullptr;
+        runWhenNoFlow(nullptr, [=] {
+            if (!hadParent || alive)
+                messageHelper(alive, title, text, buttons, defaultButton, icon);
+        });
+        return defaultButton;
+    }
     QMessageBox box(parent);
     box.setWindowModality(Qt::WindowModal);
     box.setText(text);

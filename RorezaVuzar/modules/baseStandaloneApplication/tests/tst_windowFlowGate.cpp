@@ -1,14 +1,19 @@
 // The main window's flow gate on a plain window: when the window counts as idle (flows, the promised
-// Save As, modal dialogs, menus, held buttons, nested loops) and the order in which the commands and
-// the files handed over that waited for it then run.
+// Save As, modal dialogs, menus, held buttons, nested loops), the order in which the commands and the
+// files handed over that waited for it then run, the turn a flow takes whoever calls it, and the
+// program's own boxes and work, which wait for the flow under way.
 
 #include "windowFlowGate.h"
 
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/COperationCompletionWaiter.h"
+#include "utilsDll/flowGuard.h"
 
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QtTest>
 
@@ -230,6 +235,156 @@ private slots:
             QCOMPARE(m_gate->takeHandedOverFiles(), QStringList{QStringLiteral("d.jpg")});
         }
         QVERIFY(queueRunsOut({QStringLiteral("Close")}));
+    }
+
+    // A flow takes its turn whoever calls it (a script's slot, a drop, the engine): inside the flow under
+    // way it is part of it; from inside another flow's wait, or a dialog's loop, it is refused; otherwise
+    // it waits until the promised flow and the commands that came before it have run.
+    void aFlowTakesItsTurnWhoeverCallsIt()
+    {
+        {
+            const CWindowFlowGate::Turn open(m_gate, "Open");
+            QVERIFY(!open.isRefused());
+            const CWindowFlowGate::Turn saveBeforeIt(m_gate, "Save As");
+            QVERIFY(!saveBeforeIt.isRefused());
+            bool refusedInTheWait = false;
+            QEventLoop wait;
+            QTimer::singleShot(0, [&] {
+                const CWindowFlowGate::Turn intruder(m_gate, "Open");
+                refusedInTheWait = intruder.isRefused();
+                wait.quit();
+            });
+            wait.exec();
+            QVERIFY(refusedInTheWait);
+        }
+        {
+            bool refusedInTheDialog = false;
+            QDialog dialog(m_window.get());
+            QTimer::singleShot(0, [&] {
+                const CWindowFlowGate::Turn intruder(m_gate, "Open");
+                refusedInTheDialog = intruder.isRefused();
+                dialog.reject();
+            });
+            dialog.exec();
+            QVERIFY(refusedInTheDialog);
+        }
+        {
+            const ZYX_zox2::CCompletionWaitScope waiting;
+            const CWindowFlowGate::Turn intruder(m_gate, "Open");
+            QVERIFY(intruder.isRefused());
+        }
+        // Save As promised, a command queued behind a held flow: the Open asked for now runs after both.
+        m_gate->promiseFlow();
+        QTimer::singleShot(20, [this] { m_gate->runPromised(command(QStringLiteral("Save As"))); });
+        m_gate->run(command(QStringLiteral("Rotate")));
+        {
+            const CWindowFlowGate::Turn open(m_gate, "Open");
+            QVERIFY(!open.isRefused());
+            QVERIFY(m_gate->isFlowUnderWay());
+            m_ran << QStringLiteral("Open");
+            // Nothing else starts while it runs.
+            m_gate->run(command(QStringLiteral("Exit")));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("Save As"), QStringLiteral("Rotate"), QStringLiteral("Open"),
+                              QStringLiteral("Exit")}));
+        // A command run by the gate is the turn of the flow it starts, whatever waits behind it.
+        m_ran.clear();
+        {
+            const CWindowFlowGate::Flow held(m_gate);
+            m_gate->run([this] {
+                const CWindowFlowGate::Turn open(m_gate, "Open");
+                m_ran << (open.isRefused() ? QStringLiteral("refused") : QStringLiteral("Open"));
+            });
+            m_gate->run(command(QStringLiteral("Close")));
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("Open"), QStringLiteral("Close")}));
+    }
+
+    // What the program shows by itself (the update service's answer, a download's end) waits for the
+    // flow under way and the commands before it, through the flow guard the gate installs; a modal dialog
+    // that is no flow's (the preferences) does not hold it. Code runs inside a flow's wait when it runs
+    // deeper than the flow began, or during a wait for work.
+    void theProgramsOwnWorkWaitsForTheFlow()
+    {
+        QVERIFY(!ZYX_zox2::isInsideAFlowsWait());
+        QObject context;
+        {
+            const CWindowFlowGate::Flow flow(m_gate);
+            QVERIFY(!ZYX_zox2::isInsideAFlowsWait());
+            bool insideTheWait = false;
+            QEventLoop wait;
+            QTimer::singleShot(0, [&] {
+                insideTheWait = ZYX_zox2::isInsideAFlowsWait();
+                m_gate->run(command(QStringLiteral("Open")));
+                ZYX_zox2::runWhenNoFlow(&context, command(QStringLiteral("update answer")));
+                wait.quit();
+            });
+            wait.exec();
+            QVERIFY(insideTheWait);
+            QCoreApplication::processEvents();
+            QVERIFY(m_ran.isEmpty());
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("Open"), QStringLiteral("update answer")}));
+        {
+            const ZYX_zox2::CCompletionWaitScope waiting;
+            QVERIFY(ZYX_zox2::isInsideAFlowsWait());
+        }
+        m_ran.clear();
+        m_gate->promiseFlow();
+        ZYX_zox2::runWhenNoFlow(&context, command(QStringLiteral("download's end")));
+        m_gate->runPromised(command(QStringLiteral("Save As")));
+        QVERIFY(queueRunsOut({QStringLiteral("Save As"), QStringLiteral("download's end")}));
+        m_ran.clear();
+        {
+            QDialog preferences(m_window.get());
+            preferences.setModal(true);
+            preferences.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preferences));
+            ZYX_zox2::runWhenNoFlow(&context, command(QStringLiteral("answer over the preferences")));
+            QCOMPARE(m_ran, QStringList{QStringLiteral("answer over the preferences")});
+        }
+        // Work whose context went meanwhile is dropped.
+        m_ran.clear();
+        {
+            auto* gone = new QObject;
+            const CWindowFlowGate::Flow flow(m_gate);
+            ZYX_zox2::runWhenNoFlow(gone, command(QStringLiteral("gone")));
+            ZYX_zox2::runWhenNoFlow(&context, command(QStringLiteral("kept")));
+            delete gone;
+        }
+        QVERIFY(queueRunsOut({QStringLiteral("kept")}));
+    }
+
+    // A box that only tells, opened by an event that came inside a flow's wait over the window, comes
+    // after the flow; one opened over the flow's own dialog is that dialog's and comes at once.
+    void aTellingBoxInsideAFlowsWaitComesAfterIt()
+    {
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        auto showAgain = qScopeGuard([] { ZYX_zox2::CMessageBox::setShowWithoutDisplay(false); });
+        QStringList boxes;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->accept();
+            }
+        });
+        answer.start();
+        {
+            const CWindowFlowGate::Flow flow(m_gate);
+            QDialog ownDialog(m_window.get());
+            QTimer::singleShot(0, [&] {
+                ZYX_zox2::CMessageBox::warning(m_window.get(), QStringLiteral("Title"), QStringLiteral("The check failed."));
+                ZYX_zox2::CMessageBox::warning(&ownDialog, QStringLiteral("Title"), QStringLiteral("The dialog's own."));
+                ownDialog.accept();
+            });
+            ownDialog.exec();
+            QCOMPARE(boxes, QStringList{QStringLiteral("The dialog's own.")});
+        }
+        QVERIFY(QTest::qWaitFor([&] { return boxes.size() == 2; }, 5000));
+        QCOMPARE(boxes.last(), QStringLiteral("The check failed."));
     }
 };
 

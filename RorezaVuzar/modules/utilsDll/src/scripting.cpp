@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -20,9 +21,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace ZYX_zox2 {
@@ -41,6 +44,11 @@ const char* signalName(CScripting::jsSignal signal)
     }
     return "";
 }
+
+// After PASS: how often a dialog that came is looked for, and how long it may stay unanswered.
+constexpr int kAfterVerdictLookMs = 100;
+// A dialog the script's handlers answer goes within their notification's 100 ms and their own work.
+constexpr int kUnansweredAfterVerdictMs = 1500;
 
 // Lets queued work run for up to ms milliseconds, at least once.
 void processEventsFor(int ms)
@@ -154,8 +162,44 @@ void CScripting::run()
     invokeSignalForScript(jsCleanupTest);
     m_modalWatch->stop();
     writeLine(QStringLiteral("PASS"));
+    closeWhatComesAfterTheVerdict();
     processEventsFor(3000);
     emit testFinished();
+}
+
+void CScripting::closeWhatComesAfterTheVerdict()
+{
+    // Nobody is left to answer what comes after the verdict (the update check's answer, say): a dialog
+    // the script's own handlers do not answer soon (the options of a Save As the script asked for just
+    // before its end, which they accept) is closed unanswered, including one whose loop would otherwise
+    // hold the end of the run.
+    struct Seen
+    {
+        QPointer<QDialog> dialog;
+        QElapsedTimer shown;
+    };
+    auto seen = std::make_shared<QList<Seen>>();
+    auto* watch = new QTimer(this);
+    watch->setInterval(kAfterVerdictLookMs);
+    connect(watch, &QTimer::timeout, this, [seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            auto it = std::find_if(seen->begin(), seen->end(), [dialog](const Seen& s) { return s.dialog == dialog; });
+            if (it == seen->end()) {
+                seen->append({dialog, QElapsedTimer()});
+                seen->last().shown.start();
+                continue;
+            }
+            if (it->shown.elapsed() < kUnansweredAfterVerdictMs)
+                continue;
+            ZYX_LOG('D', QStringLiteral("Closed unanswered after the script's verdict: ") + dialog->windowTitle());
+            seen->erase(it);
+            dialog->reject();
+        }
+    });
+    watch->start();
 }
 
 void CScripting::watchModalDialogs()

@@ -107,6 +107,8 @@ private:
     bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
     // Fails the run when one modal dialog has stayed open past the limit: nobody would ever answer it.
     void watchModalDialogs();
+    // After PASS: every dialog that comes is closed unanswered.
+    void closeWhatComesAfterTheVerdict();
 
     QFile m_reportFile;
     QTextStream m_report;
