@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Column { NameColumn = 0, SizeColumn = 1, DateColumn = 3 };
+enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3 };
 
 // The dialog's files with their sizes and modification dates written in the default locale.
 class LocaleColumnsModel : public QIdentityProxyModel
@@ -48,6 +48,9 @@ void fitFileDialogToLanguage(QFileDialog& dialog)
         header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // A file's type is its name's extension, and the types offered stand in the list below: the
+        // names take that room ("JPEG-Bilddatei", « Fichier jpg » are wide).
+        header->setSectionHidden(TypeColumn, true);
     }
     // The places beside the files show their names whole.
     auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
@@ -57,5 +60,6 @@ void fitFileDialogToLanguage(QFileDialog& dialog)
         const int total = qMax(splitter->width(), dialog.width());
         splitter->setSizes({width, qMax(total - width, width)});
     }
-    dialog.resize(qMax(dialog.width(), 860), qMax(dialog.height(), 480));
+    // Wide enough for names of some 50 letters beside the size and date.
+    dialog.resize(qMax(dialog.width(), 960), qMax(dialog.height(), 480));
 }
