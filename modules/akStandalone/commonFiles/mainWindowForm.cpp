@@ -460,7 +460,7 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionFastPreview->setToolTip(QApplication::translate("MainWindow", "Pointer tool"));
     actionFastPreview->setShortcut(QKeySequence(QStringLiteral("B")));
     actionHandTool->setText(QApplication::translate("MainWindow", "Hand Tool"));
-    actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand Tool"));
+    actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand tool"));
     actionHandTool->setShortcut(QKeySequence(QStringLiteral("H")));
     actionGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
     actionGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));
@@ -492,8 +492,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     pushButtonHelp->setText(QString());
     saveButton->setText(QApplication::translate("MainWindow", "Save"));
     cancelButton->setText(QApplication::translate("MainWindow", "Cancel"));
-    menu_Help->setTitle(QApplication::translate("MainWindow", "He&lp"));
-    menu_File->setTitle(QApplication::translate("MainWindow", "F&ile"));
+    menu_Help->setTitle(QApplication::translate("MainWindow", "&Help"));
+    menu_File->setTitle(QApplication::translate("MainWindow", "&File"));
     menu_Display->setTitle(QApplication::translate("MainWindow", "&Display"));
     menu_Edit->setTitle(QApplication::translate("MainWindow", "&Edit"));
     toolBar->setWindowTitle(QStringLiteral("toolBar"));

@@ -153,10 +153,10 @@ void tst_StandaloneStart::refusedStarts_data()
                                 << QByteArray("Message box: The path names no file but a folder, pipe or device.");
     QTest::newRow("tiny photograph") << QStringList{"tiny.jpg"} << QByteArray("The file could not be opened.");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
-                                     << QByteArray("Sorry, this file type is not supported. Please try again.");
+                                     << QByteArray("This file type is not supported. Zyx Orthix opens JPEG and TIFF files.");
     QTest::newRow("several unsupported")
         << QStringList{"notes.png", "picture.gif"}
-        << QByteArray("Sorry, these file types are not supported. Please try again.");
+        << QByteArray("These file types are not supported. Zyx Orthix opens JPEG and TIFF files.");
 }
 
 // Refused starts say why and end with status -1, without a window left open.
