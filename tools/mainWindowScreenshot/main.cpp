@@ -176,7 +176,7 @@ int main(int argc, char** argv)
         QToolTip::showText(at, action->toolTip(), button);
         settle(engine);
         ok = shoot(outDir + QStringLiteral("/tooltip-%1.png").arg(action->objectName()),
-                   QRect(at - QPoint(60, 30), QSize(360, 90)))
+                   QRect(at - QPoint(60, 30), QSize(640, 90)))
             && ok;
         QToolTip::hideText();
     }

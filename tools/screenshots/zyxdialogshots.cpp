@@ -166,7 +166,7 @@ int main(int argc, char** argv)
                                  "façade of the old town hall, south side.jpg", "façade of the old town hall, east side.jpg"};
     int index = 0;
     for (const char* name : names) {
-        QFile file(pictures.filePath(QLatin1String(name)));
+        QFile file(pictures.filePath(QString::fromUtf8(name)));
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray((++index) * 171234, 'x'));
         file.close();
