@@ -202,10 +202,10 @@ void CMainWindow::setupActions()
     // Escape only leaves full screen; elsewhere it belongs to the focused widget.
     m_escapeShortcut->setEnabled(false);
 
-    // The menu items' texts carry their accelerators and ellipses, which a tool tip leaves out.
+    // The menu items' texts carry their accelerators and ellipses, which a tool tip leaves out; a tool tip
+    // is in sentence case, where the menu item is in title case.
     m_ui.actionToolBarOpen->setToolTip(ZYX_zox2::toolTipWithShortcut(m_ui.action_Open->text(), m_ui.action_Open->shortcut()));
-    m_ui.actionToolBarSaveAs->setToolTip(
-        ZYX_zox2::toolTipWithShortcut(m_ui.actionSave_As->text(), m_ui.actionSave_As->shortcut()));
+    m_ui.actionToolBarSaveAs->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Save as"), m_ui.actionSave_As->shortcut()));
     m_ui.action_Exit->setText(tr("&Exit"));
     m_ui.actionAbout->setText(tr("&About"));
     m_ui.action_Preferences->setText(tr("&Preferences"));

@@ -479,8 +479,10 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionToggleGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
     actionToggleGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));
     actionRotate_Left->setText(QApplication::translate("MainWindow", "Rotate Left"));
+    actionRotate_Left->setToolTip(QApplication::translate("MainWindow", "Rotate left"));
     actionRotate_Left->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     actionRotate_Right->setText(QApplication::translate("MainWindow", "Rotate Right"));
+    actionRotate_Right->setToolTip(QApplication::translate("MainWindow", "Rotate right"));
     actionRotate_Right->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     actionTake_Snapshot->setText(QApplication::translate("MainWindow", "Take Snapshot"));
     actionRestore_Snapshot->setText(QApplication::translate("MainWindow", "Restore Snapshot"));

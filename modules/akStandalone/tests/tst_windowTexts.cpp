@@ -14,6 +14,7 @@
 #include "mainWindow.h"
 #include "testHttpServer.h"
 #include "utilsDll/crashReportFiles.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/settings.h"
 
 #include "CorrectionInfoWidget.h"
@@ -570,6 +571,30 @@ private slots:
         QCOMPARE(title, expectedTitle);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         QVERIFY(discardPicture(answers));
+    }
+
+    // The tool bar's tool tips, as hovering shows them: each with its shortcut in the one form every tool
+    // tip has (the single view's Ctrl+D too), and in English in sentence case, capitals only for the
+    // first word and for keys.
+    void toolBarTipsReadAlike()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        const char* single = "Display corrected and initial image one behind the other";
+        QCOMPARE(form.actionViewSingle->toolTip(),
+                 ZYX_zox2::toolTipWithShortcut(QCoreApplication::translate("MainWindow", single), QKeySequence(Qt::CTRL | Qt::Key_D)));
+        if (QLocale().language() != QLocale::English)
+            return;
+        QStringList found;
+        for (QAction* action : form.toolBar->actions()) {
+            const QString tip = action->toolTip().section(QLatin1String(" ("), 0, 0);
+            if (action->isSeparator() || !form.toolBar->widgetForAction(action) || tip.isEmpty())
+                continue;
+            const QStringList words = tip.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int i = 1; i < words.size(); ++i)
+                if (words.at(i).size() > 1 && words.at(i).at(0).isUpper() && words.at(i).at(1).isLower())
+                    found << QStringLiteral("%1: “%2”").arg(action->objectName(), action->toolTip());
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // The crash sender after a send that failed: the status line it shows takes no line from the

@@ -352,7 +352,7 @@ void tst_StandaloneStart::englishOpenFilterListsJpegAndTiffPatterns()
     CGlobalStrings strings;
     QCOMPARE(strings.openFileFilter(), QStringLiteral("Image files (*.jpg *.jpeg *.tiff *.tif)"));
     QCOMPARE(strings.saveFileFilter(),
-             QStringLiteral("JPEG Image files (*.jpg *.jpeg);;TIFF Image files (*.tiff *.tif)"));
+             QStringLiteral("JPEG image files (*.jpg *.jpeg);;TIFF image files (*.tiff *.tif)"));
     QVERIFY(strings.openFileWithRawFilter().endsWith(QStringLiteral("*.dng *.rwl)")));
     QCOMPARE(strings.cameraNotSupportedString(),
              QStringLiteral("This image cannot be processed since it was taken with a camera that is not "
