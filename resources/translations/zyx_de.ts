@@ -790,6 +790,10 @@
         <source>The file could not be saved.</source>
         <translation>Die Datei konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -1204,6 +1208,14 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     <message>
         <source>Hand tool</source>
         <translation>Handwerkzeug</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Nach rechts drehen</translation>
     </message>
 </context>
 <context>

@@ -790,6 +790,10 @@
         <source>The file could not be saved.</source>
         <translation>The file could not be saved.</translation>
     </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -1204,6 +1208,14 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
     <message>
         <source>Hand tool</source>
         <translation>Hand tool</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>Rotate left</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Rotate right</translation>
     </message>
 </context>
 <context>

@@ -790,6 +790,10 @@
         <source>The file could not be saved.</source>
         <translation>Le fichier n’a pas pu être enregistré.</translation>
     </message>
+    <message>
+        <source>Save as</source>
+        <translation>Enregistrer sous</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -1204,6 +1208,14 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     <message>
         <source>Hand tool</source>
         <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>Pivoter à gauche</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Pivoter à droite</translation>
     </message>
 </context>
 <context>

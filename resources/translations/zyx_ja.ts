@@ -790,6 +790,10 @@
         <source>The file could not be saved.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
+    <message>
+        <source>Save as</source>
+        <translation>名前を付けて保存</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>
@@ -1204,6 +1208,14 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
     <message>
         <source>Hand tool</source>
         <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>左に回転</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>右に回転</translation>
     </message>
 </context>
 <context>
