@@ -3,7 +3,9 @@
 #   tools/update-translations.sh           update resources/translations/*.ts, then report
 #   tools/update-translations.sh --check   report only; exit status 1 while anything is unfinished or
 #                                          the catalogue checks of tst_languageSupport (typography, sentence
-#                                          ends, Japanese glue, tool tips) find a fault in a built tree
+#                                          ends, Japanese glue, tool tips, controls named by their labels,
+#                                          English case, one word for one thing, messages of one kind alike)
+#                                          find a fault in a built tree
 # English is the source language: its catalogue takes each source text as its translation, except
 # where a text is a key that the English catalogue spells out (those are kept as they are).
 set -euo pipefail
@@ -69,7 +71,8 @@ if [[ "${1:-}" == "--check" ]]; then
   test=${ZYX_BUILD_DIR:-$here/build}/bin/tst_languageSupport
   if [[ -x "$test" ]]; then
     ZYX_TEST_SOURCE_DIR="$here" QT_QPA_PLATFORM=offscreen ZOX2_HOME=$(mktemp -d) "$test" -silent \
-      typographyOfEveryEntry sentencesKeepTheirEnd messagesAreSentences toolTipsCarryNoMenuMarks || status=1
+      typographyOfEveryEntry sentencesKeepTheirEnd messagesAreSentences toolTipsCarryNoMenuMarks \
+      quotedControlsGoByTheirLabels englishCaseOfEveryControl oneWordForOneThing messagesOfOneKindAlike || status=1
   else
     echo "no $test: build it for the typography, sentence, glue and tool-tip checks"
   fi

@@ -140,13 +140,31 @@ void CAnamorphosisSettings::modulesStateWasChanged()
         ui.horizontalIntensityWidget->setVisible(!ui.fisheyeTool->isChecked());
         ui.fisheyeIntensityWidget->setVisible(ui.fisheyeTool->isChecked());
         setIntensityWidgetsVisible(m_additionalOptionsShown);
+        showSlidersOfToolInInfo();
         emit showHideAvailable(true);
         return;
     }
+    showSlidersOfToolInInfo();
     ui.horizontalIntensityWidget->hide();
     ui.fisheyeIntensityWidget->hide();
     setIntensityWidgetsVisible(false);
     emit showHideAvailable(false);
+}
+
+void CAnamorphosisSettings::showSlidersOfToolInInfo()
+{
+    CorrectionInfoWidget* box = infoWidget();
+    if (!box)
+        return;
+    // The message names the sliders the chosen tool shows, as their labels read; the horizontal and
+    // vertical ones are the first tool's, also before a tool is chosen.
+    if (ui.fisheyeTool->isChecked())
+        box->setText(tr("EXIF data present in this image did not allow for a fully automated correction. Please use the "
+                        "“Intensity” slider to more accurately recover the proportions of the image."));
+    else
+        box->setText(tr("EXIF data present in this image did not allow for a fully automated correction. Please use the "
+                        "“Horizontal intensity” and “Vertical intensity” sliders to more accurately recover the "
+                        "proportions of the image."));
 }
 
 void CAnamorphosisSettings::resetWidgetControls()
@@ -157,6 +175,7 @@ void CAnamorphosisSettings::resetWidgetControls()
     setIntensityWidgetsVisible(false);
     setCheckedSilently(ui.fisheyeTool, false);
     setCheckedSilently(ui.hvTool, false);
+    showSlidersOfToolInInfo();
     emit showHideAvailable(false);
 }
 
@@ -167,8 +186,7 @@ void CAnamorphosisSettings::showInfoWidget()
     auto* box = new CorrectionInfoWidget(this);
     setInfoWidget(box);
     ui.infoWidgetContaier->layout()->addWidget(box);
-    box->setText(tr("EXIF data present in this image did not allow for a fully automated correction. Please use the "
-                    "“Intensity” slider to more accurately recover the proportions of the image."));
+    showSlidersOfToolInInfo();
     box->setLink(QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose.png")),
                  QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose-hover.png")), tr("OK"));
     const bool connected = connect(box, &CorrectionInfoWidget::linkActivated, this,
@@ -205,4 +223,5 @@ void CAnamorphosisSettings::deserializeUiState(const QByteArray& bytes)
         ui.widget->setVisible(state.value(widgetKey).toBool());
     if (state.contains(lineKey))
         ui.line->setVisible(state.value(lineKey).toBool());
+    showSlidersOfToolInInfo();
 }

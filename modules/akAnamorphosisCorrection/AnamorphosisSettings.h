@@ -42,6 +42,7 @@ private:
                 const QString& disabledText);
     void hostCall(const QString& activity, const QString& argument);
     void setIntensityWidgetsVisible(bool visible);
+    void showSlidersOfToolInInfo();
 
     Ui_AnamorphosisSettings ui;
     bool m_additionalOptionsShown = false;

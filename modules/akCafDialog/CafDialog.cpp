@@ -121,7 +121,7 @@ void CCafDialog::createItems(const QStringList& ids)
 
 void CCafDialog::addExtraItem()
 {
-    const QString text = m_mode == 1 ? tr("Use current version") : tr("None of the above (correction won't be applied)");
+    const QString text = m_mode == 1 ? tr("Use current version") : tr("None of the above (correction won’t be applied)");
     auto* item = new CCafItem(QString(), text, true, this);
     connect(item, &CCafItem::itemSelected, this, &CCafDialog::onItemSelected);
     m_items << item;

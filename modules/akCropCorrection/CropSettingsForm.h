@@ -107,7 +107,7 @@ public:
         label->setText(QCoreApplication::translate("CCropSettings", "Correction"));
         comboBoxCorrectionType->setItemText(0, QCoreApplication::translate("CCropSettings", "Auto"));
         comboBoxCorrectionType->setItemText(1, QCoreApplication::translate("CCropSettings", "Manual"));
-        label_2->setText(QCoreApplication::translate("CCropSettings", "Aspect Ratio"));
+        label_2->setText(QCoreApplication::translate("CCropSettings", "Aspect ratio"));
         cbConstrainToImage->setText(QCoreApplication::translate("CCropSettings", "Constrain to image"));
     }
 };

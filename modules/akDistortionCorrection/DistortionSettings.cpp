@@ -407,7 +407,7 @@ bool CDistortionSettings::prepareCafWarningMessage()
                            QStringLiteral("download"));
         else
             setInfoMessage(
-                tr("Several possible Zyx Optical Modules are available to correct Distortion on this image."),
+                tr("Several possible Zyx Optical Modules are available to correct distortion on this image."),
                 tr("Choose module"), QStringLiteral("choose"));
         return true;
     default:

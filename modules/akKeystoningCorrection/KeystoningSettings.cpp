@@ -50,7 +50,7 @@ CKeystoningSettings::CKeystoningSettings(CKeystoningCorrection* module, QWidget*
         QString key;
     } sliders[] = {{m_sliderUpDown, tr("Up / Down"), -125, 125, 0, kUpDown},
                    {m_sliderLeftRight, tr(" Left / Right"), -125, 125, 0, kLeftRight},
-                   {m_sliderRatio, tr("Horizontal / Vertical Ratio"), -100, 100, 0,
+                   {m_sliderRatio, tr("Horizontal / Vertical ratio"), -100, 100, 0,
                     QString::fromLatin1(Zyx::Keys::kKeystoningHVRatio)},
                    {m_sliderIntensity, tr("Intensity"), 0, 100, 100, kIntensityKey}};
     for (const auto& s : sliders) {
@@ -216,7 +216,7 @@ void CKeystoningSettings::showInfoWidget()
     setInfoWidget(box);
     m_infoLayout->addWidget(box);
     box->setText(tr("EXIF data present in this image did not allow for a fully automated correction. Please use the "
-                    "“Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image."));
+                    "“Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image."));
     box->setLink(QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose.png")),
                  QPixmap(QStringLiteral(":/icons/correctionInfo/palette-message-ic-choose-hover.png")), tr("OK"));
     connect(box, &CorrectionInfoWidget::linkActivated, this, &CKeystoningSettings::onInfoLinkWasClicked);

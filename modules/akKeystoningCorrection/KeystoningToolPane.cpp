@@ -34,10 +34,10 @@ CKeystoningToolPane::CKeystoningToolPane(QWidget* parent, CKeystoningCorrection*
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
     QHBoxLayout* pageRow = pageLayout(page, "horizontalLayout_2");
-    auto* text = new QLabel(tr("Line Color"), page);
+    auto* text = new QLabel(tr("Line color"), page);
     text->setObjectName(QStringLiteral("textLabel"));
     pageRow->addWidget(text);
-    QLabel* colorPicker = swatchLabel(page, "colorPicker", tr("Line Color"));
+    QLabel* colorPicker = swatchLabel(page, "colorPicker", tr("Line color"));
     pageRow->addWidget(colorPicker);
     pageRow->addItem(new QSpacerItem(613, 18, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_stack->addWidget(page);
@@ -46,7 +46,7 @@ CKeystoningToolPane::CKeystoningToolPane(QWidget* parent, CKeystoningCorrection*
     auto* page2 = new QWidget;
     page2->setObjectName(QStringLiteral("page_2"));
     QHBoxLayout* page2Row = pageLayout(page2, "horizontalLayout_3");
-    auto* text2 = new QLabel(tr("Line Color"), page2);
+    auto* text2 = new QLabel(tr("Line color"), page2);
     text2->setObjectName(QStringLiteral("textLabel_2"));
     page2Row->addWidget(text2);
     page2Row->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));

@@ -45,8 +45,8 @@
         <translation>Die Moduldatenbank enthält keine Kalibrierung des Objektivs %1.</translation>
     </message>
     <message>
-        <source>The lens %1 is not calibrated at %2 mm.</source>
-        <translation>Das Objektiv %1 ist bei %2 mm nicht kalibriert.</translation>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>Das Objektiv %1 ist bei %2 mm nicht kalibriert.</translation>
     </message>
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
@@ -104,11 +104,15 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
-        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie mit dem Regler „Stärke“ die Proportionen des Bildes genauer wieder her.</translation>
+        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Stärke“ genauer wieder her.</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal intensity” and “Vertical intensity” sliders to more accurately recover the proportions of the image.</source>
+        <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit den Reglern „Horizontal“ und „Vertikal“ genauer wieder her.</translation>
     </message>
 </context>
 <context>
@@ -189,7 +193,7 @@
         <translation>Photoshop wurde unerwartet beendet. Möchten Sie das Bild in einer Datei speichern?</translation>
     </message>
     <message>
-        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <source>The open tool’s change has not been applied. Do you want to apply it?</source>
         <translation>Die Änderung des geöffneten Werkzeugs wurde noch nicht angewendet. Möchten Sie sie anwenden?</translation>
     </message>
     <message>
@@ -212,7 +216,7 @@
         <translation>Aktuelle Version verwenden</translation>
     </message>
     <message>
-        <source>None of the above (correction won't be applied)</source>
+        <source>None of the above (correction won’t be applied)</source>
         <translation>Keines davon (die Korrektur wird nicht angewendet)</translation>
     </message>
     <message>
@@ -289,7 +293,7 @@
         <translation>Bericht anzeigen</translation>
     </message>
     <message>
-        <source>Don't Send</source>
+        <source>Don’t Send</source>
         <translation>Nicht senden</translation>
     </message>
     <message>
@@ -359,7 +363,7 @@
         <translation>Manuell</translation>
     </message>
     <message>
-        <source>Aspect Ratio</source>
+        <source>Aspect ratio</source>
         <translation>Seitenverhältnis</translation>
     </message>
     <message>
@@ -432,7 +436,7 @@
         <translation>Modul herunterladen</translation>
     </message>
     <message>
-        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <source>Several possible Zyx Optical Modules are available to correct distortion on this image.</source>
         <translation>Für die Korrektur der Verzeichnung dieses Bildes kommen mehrere Zyx Optical Modules infrage.</translation>
     </message>
     <message>
@@ -523,12 +527,12 @@
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>Dieser Dateityp wird leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>Dieses Bild kann nicht bearbeitet werden, da es mit einer Kamera aufgenommen wurde, die von dieser Version von %1 nicht unterstützt wird.</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>Dieser Dateityp wird nicht unterstützt. Zyx Orthix öffnet JPEG- und TIFF-Dateien.</translation>
     </message>
 </context>
 <context>
@@ -568,7 +572,7 @@
 <context>
     <name>CHorizonToolPane</name>
     <message>
-        <source>Line Color</source>
+        <source>Line color</source>
         <translation>Linienfarbe</translation>
     </message>
 </context>
@@ -606,7 +610,7 @@
         <translation> Links / Rechts</translation>
     </message>
     <message>
-        <source>Horizontal / Vertical Ratio</source>
+        <source>Horizontal / Vertical ratio</source>
         <translation>Verhältnis H/V</translation>
     </message>
     <message>
@@ -638,7 +642,7 @@
         <translation>8 Punkte</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image.</source>
         <translation>Die EXIF-Daten dieses Bildes erlauben keine vollautomatische Korrektur. Bitte stellen Sie die Proportionen des Bildes mit dem Regler „Verhältnis H/V“ genauer wieder her.</translation>
     </message>
     <message>
@@ -649,7 +653,7 @@
 <context>
     <name>CKeystoningToolPane</name>
     <message>
-        <source>Line Color</source>
+        <source>Line color</source>
         <translation>Linienfarbe</translation>
     </message>
     <message>
@@ -699,10 +703,6 @@
         <translation>&amp;Einstellungen</translation>
     </message>
     <message>
-        <source>Press “%1” to toggle</source>
-        <translation>Zum Umschalten „%1“ drücken</translation>
-    </message>
-    <message>
         <source>Reset all corrections</source>
         <translation>Alle Korrekturen zurücksetzen</translation>
     </message>
@@ -711,7 +711,7 @@
         <translation>Letzte Korrektur erneut anwenden</translation>
     </message>
     <message>
-        <source>Take Snapshot</source>
+        <source>Take snapshot</source>
         <translation>Schnappschuss erstellen</translation>
     </message>
     <message>
@@ -771,7 +771,7 @@
         <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
     </message>
     <message>
-        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <source>The perspective correction cannot be applied from the anchor points’ current positions.</source>
         <translation>Die Perspektivkorrektur kann mit der aktuellen Lage der Ankerpunkte nicht angewendet werden.</translation>
     </message>
     <message>
@@ -791,9 +791,8 @@
         <translation>Die Datei konnte nicht gespeichert werden.</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
-        <translation>%1 (%2)</translation>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
     </message>
     <message>
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
@@ -833,20 +832,20 @@
     <name>CRecentFiles</name>
     <message>
         <source>The selected image could not be found. Please check that the file was not moved and that the disk is connected.</source>
-        <translation>Das gewählte Bild wurde nicht gefunden. Bitte prüfen Sie, ob die Datei verschoben wurde und ob das Laufwerk angeschlossen ist.</translation>
+        <translation>Das gewählte Bild wurde nicht gefunden. Bitte prüfen Sie, ob die Datei verschoben wurde und ob der Datenträger angeschlossen ist.</translation>
     </message>
 </context>
 <context>
     <name>CRecentFilesDelegate</name>
     <message>
         <source>Open Another File…</source>
-        <translation>Andere Datei öffnen</translation>
+        <translation>Andere Datei öffnen …</translation>
     </message>
 </context>
 <context>
     <name>CSoapHttpTransport</name>
     <message>
-        <source>The server's answer is not a SOAP message: %1</source>
+        <source>The server’s answer is not a SOAP message: %1</source>
         <translation>Die Antwort des Servers ist keine SOAP-Nachricht: %1</translation>
     </message>
     <message>
@@ -854,7 +853,7 @@
         <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
     </message>
     <message>
-        <source>The server's answer is larger than %1 bytes and was refused.</source>
+        <source>The server’s answer is larger than %1 bytes and was refused.</source>
         <translation>Die Antwort des Servers ist größer als %1 Byte und wurde abgelehnt.</translation>
     </message>
 </context>
@@ -880,18 +879,18 @@
 <context>
     <name>CZoomController</name>
     <message>
-        <source>Zoom Out</source>
+        <source>Zoom out</source>
         <translation>Verkleinern</translation>
     </message>
     <message>
-        <source>Zoom In</source>
+        <source>Zoom in</source>
         <translation>Vergrößern</translation>
     </message>
 </context>
 <context>
     <name>CZoomSlider</name>
     <message>
-        <source>Change Zoom</source>
+        <source>Change zoom</source>
         <translation>Zoomstufe ändern</translation>
     </message>
 </context>
@@ -947,7 +946,7 @@
         <translation>JPEG-Qualität:</translation>
     </message>
     <message>
-        <source>TIFF quality:</source>
+        <source>TIFF format:</source>
         <translation>TIFF-Format:</translation>
     </message>
     <message>
@@ -1040,7 +1039,7 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     </message>
     <message>
         <source>Actual Size</source>
-        <translation>Standardgröße</translation>
+        <translation>Originalgröße</translation>
     </message>
     <message>
         <source>Zoom to 100%</source>
@@ -1187,11 +1186,11 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
         <translation>Schnappschuss wiederherstellen</translation>
     </message>
     <message>
-        <source>He&amp;lp</source>
+        <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <source>F&amp;ile</source>
+        <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
     <message>
@@ -1209,6 +1208,18 @@ Die Datei, die Sie hier angeben, wird nicht verändert; Zyx Orthix liest nur die
     <message>
         <source>Visualization</source>
         <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Handwerkzeug</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Nach rechts drehen</translation>
     </message>
 </context>
 <context>
@@ -1231,7 +1242,7 @@ Um zu Photoshop zurückzukehren, klicken Sie im Fenster von %2 auf „Speichern�
     </message>
     <message>
         <source>Zyx Orthix 2 cannot start because there is not enough free space on your system disk.</source>
-        <translation>Zyx Orthix 2 kann nicht gestartet werden, da auf Ihrem Systemlaufwerk nicht genügend freier Speicherplatz vorhanden ist.</translation>
+        <translation>Zyx Orthix 2 kann nicht gestartet werden, da auf Ihrem Systemdatenträger nicht genügend freier Speicherplatz vorhanden ist.</translation>
     </message>
     <message>
         <source>Zyx Orthix 2 must close because there is not enough memory available.
@@ -1248,15 +1259,15 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Zyx Orthix 2 muss wegen einer unbehandelten Ausnahme beendet werden.</translation>
     </message>
     <message>
-        <source>JPEG Image files</source>
+        <source>JPEG image files</source>
         <translation>JPEG-Bilddateien</translation>
     </message>
     <message>
-        <source>TIFF Image files</source>
+        <source>TIFF image files</source>
         <translation>TIFF-Bilddateien</translation>
     </message>
     <message>
-        <source>RAW Image files</source>
+        <source>RAW image files</source>
         <translation>RAW-Bilddateien</translation>
     </message>
     <message>
@@ -1268,15 +1279,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Vorgabedateien</translation>
     </message>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>Dieser Dateityp wird leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>Sorry, these file types are not supported. Please try again.</source>
-        <translation>Diese Dateitypen werden leider nicht unterstützt. Bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
+        <source>Can’t create file with name %1. Try to use another name.</source>
         <translation>Die Datei „%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
     <message>
@@ -1354,11 +1357,11 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Es ist nicht genügend Speicher vorhanden, um das Bild zu öffnen.</translation>
     </message>
     <message>
-        <source>The opening was cancelled.</source>
+        <source>The opening was canceled.</source>
         <translation>Das Öffnen wurde abgebrochen.</translation>
     </message>
     <message>
-        <source>Greyscale and CMYK pictures are not supported.</source>
+        <source>Grayscale and CMYK pictures are not supported.</source>
         <translation>Graustufen- und CMYK-Bilder werden nicht unterstützt.</translation>
     </message>
     <message>
@@ -1387,7 +1390,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>The disk or folder is read-only.</source>
-        <translation>Das Laufwerk oder der Ordner ist schreibgeschützt.</translation>
+        <translation>Der Datenträger oder der Ordner ist schreibgeschützt.</translation>
     </message>
     <message>
         <source>The folder no longer exists.</source>
@@ -1395,7 +1398,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>The file is too large for this disk.</source>
-        <translation>Die Datei ist zu groß für dieses Laufwerk.</translation>
+        <translation>Die Datei ist zu groß für diesen Datenträger.</translation>
     </message>
     <message>
         <source>%1%2</source>
@@ -1417,8 +1420,16 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Die Datei konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-        <source>The picture's metadata could not be written. No file was changed.</source>
+        <source>The picture’s metadata could not be written. No file was changed.</source>
         <translation>Die Metadaten des Bildes konnten nicht geschrieben werden. Es wurde keine Datei verändert.</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>Dieser Dateityp wird nicht unterstützt. Zyx Orthix öffnet JPEG- und TIFF-Dateien.</translation>
+    </message>
+    <message>
+        <source>These file types are not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>Diese Dateitypen werden nicht unterstützt. Zyx Orthix öffnet JPEG- und TIFF-Dateien.</translation>
     </message>
 </context>
 <context>
@@ -1440,7 +1451,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Ja</translation>
     </message>
     <message>
-        <source>Don't Save</source>
+        <source>Don’t Save</source>
         <translation>Nicht speichern</translation>
     </message>
     <message>
@@ -1509,7 +1520,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Fehler beim Starten des Programms: %1</translation>
     </message>
     <message>
-        <source>Cancelling…</source>
+        <source>Canceling…</source>
         <translation>Wird abgebrochen …</translation>
     </message>
     <message numerus="yes">
@@ -1705,7 +1716,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
     </message>
     <message>
         <source>Show only while using tools</source>
-        <translation>Nur bei Werkzeugaktionen anzeigen</translation>
+        <translation>Nur beim Arbeiten mit Werkzeugen anzeigen</translation>
     </message>
 </context>
 <context>
@@ -1742,7 +1753,7 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Pixel</translation>
     </message>
     <message>
-        <source>Natural Intensity</source>
+        <source>Natural intensity</source>
         <translation>Stärke für „Natürlich“</translation>
     </message>
     <message>

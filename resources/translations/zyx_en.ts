@@ -45,8 +45,8 @@
         <translation>The module database has no calibration of the lens %1.</translation>
     </message>
     <message>
-        <source>The lens %1 is not calibrated at %2 mm.</source>
-        <translation>The lens %1 is not calibrated at %2 mm.</translation>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>The lens %1 is not calibrated at %2 mm.</translation>
     </message>
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
@@ -109,6 +109,10 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal intensity” and “Vertical intensity” sliders to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal intensity” and “Vertical intensity” sliders to more accurately recover the proportions of the image.</translation>
     </message>
 </context>
 <context>
@@ -189,8 +193,8 @@
         <translation>Photoshop has closed unexpectedly. Would you like to save the image to a file?</translation>
     </message>
     <message>
-        <source>The open tool's change has not been applied. Do you want to apply it?</source>
-        <translation>The open tool's change has not been applied. Do you want to apply it?</translation>
+        <source>The open tool’s change has not been applied. Do you want to apply it?</source>
+        <translation>The open tool’s change has not been applied. Do you want to apply it?</translation>
     </message>
     <message>
         <source>The file has been changed by another program since it was opened. Do you want to overwrite it?</source>
@@ -212,8 +216,8 @@
         <translation>Use current version</translation>
     </message>
     <message>
-        <source>None of the above (correction won't be applied)</source>
-        <translation>None of the above (correction won't be applied)</translation>
+        <source>None of the above (correction won’t be applied)</source>
+        <translation>None of the above (correction won’t be applied)</translation>
     </message>
     <message>
         <source>The Zyx Optical Module cannot be saved on your disk. Please check that there is enough free space.</source>
@@ -289,8 +293,8 @@
         <translation>Show Report</translation>
     </message>
     <message>
-        <source>Don't Send</source>
-        <translation>Don't Send</translation>
+        <source>Don’t Send</source>
+        <translation>Don’t Send</translation>
     </message>
     <message>
         <source>Send Report</source>
@@ -359,8 +363,8 @@
         <translation>Manual</translation>
     </message>
     <message>
-        <source>Aspect Ratio</source>
-        <translation>Aspect Ratio</translation>
+        <source>Aspect ratio</source>
+        <translation>Aspect ratio</translation>
     </message>
     <message>
         <source>Constrain to image</source>
@@ -432,8 +436,8 @@
         <translation>Download module</translation>
     </message>
     <message>
-        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
-        <translation>Several possible Zyx Optical Modules are available to correct Distortion on this image.</translation>
+        <source>Several possible Zyx Optical Modules are available to correct distortion on this image.</source>
+        <translation>Several possible Zyx Optical Modules are available to correct distortion on this image.</translation>
     </message>
     <message>
         <source>Choose module</source>
@@ -523,12 +527,12 @@
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>Sorry, this file type is not supported. Please try again.</translation>
-    </message>
-    <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</translation>
     </message>
 </context>
 <context>
@@ -568,8 +572,8 @@
 <context>
     <name>CHorizonToolPane</name>
     <message>
-        <source>Line Color</source>
-        <translation>Line Color</translation>
+        <source>Line color</source>
+        <translation>Line color</translation>
     </message>
 </context>
 <context>
@@ -606,8 +610,8 @@
         <translation> Left / Right</translation>
     </message>
     <message>
-        <source>Horizontal / Vertical Ratio</source>
-        <translation>Horizontal / Vertical Ratio</translation>
+        <source>Horizontal / Vertical ratio</source>
+        <translation>Horizontal / Vertical ratio</translation>
     </message>
     <message>
         <source>Intensity</source>
@@ -638,8 +642,8 @@
         <translation>8 points</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
-        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -649,8 +653,8 @@
 <context>
     <name>CKeystoningToolPane</name>
     <message>
-        <source>Line Color</source>
-        <translation>Line Color</translation>
+        <source>Line color</source>
+        <translation>Line color</translation>
     </message>
     <message>
         <source>Vertical lines</source>
@@ -699,10 +703,6 @@
         <translation>&amp;Preferences</translation>
     </message>
     <message>
-        <source>Press “%1” to toggle</source>
-        <translation>Press “%1” to toggle</translation>
-    </message>
-    <message>
         <source>Reset all corrections</source>
         <translation>Reset all corrections</translation>
     </message>
@@ -711,8 +711,8 @@
         <translation>Recall last correction</translation>
     </message>
     <message>
-        <source>Take Snapshot</source>
-        <translation>Take Snapshot</translation>
+        <source>Take snapshot</source>
+        <translation>Take snapshot</translation>
     </message>
     <message>
         <source>Show Grid Overlay</source>
@@ -771,8 +771,8 @@
         <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
     </message>
     <message>
-        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
-        <translation>The perspective correction cannot be applied from the anchor points' current positions.</translation>
+        <source>The perspective correction cannot be applied from the anchor points’ current positions.</source>
+        <translation>The perspective correction cannot be applied from the anchor points’ current positions.</translation>
     </message>
     <message>
         <source>Recording settings</source>
@@ -791,9 +791,8 @@
         <translation>The file could not be saved.</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
-        <translation>%1 (%2)</translation>
+        <source>Save as</source>
+        <translation>Save as</translation>
     </message>
     <message>
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
@@ -846,16 +845,16 @@
 <context>
     <name>CSoapHttpTransport</name>
     <message>
-        <source>The server's answer is not a SOAP message: %1</source>
-        <translation>The server's answer is not a SOAP message: %1</translation>
+        <source>The server’s answer is not a SOAP message: %1</source>
+        <translation>The server’s answer is not a SOAP message: %1</translation>
     </message>
     <message>
         <source>The server did not answer in time.</source>
         <translation>The server did not answer in time.</translation>
     </message>
     <message>
-        <source>The server's answer is larger than %1 bytes and was refused.</source>
-        <translation>The server's answer is larger than %1 bytes and was refused.</translation>
+        <source>The server’s answer is larger than %1 bytes and was refused.</source>
+        <translation>The server’s answer is larger than %1 bytes and was refused.</translation>
     </message>
 </context>
 <context>
@@ -880,19 +879,19 @@
 <context>
     <name>CZoomController</name>
     <message>
-        <source>Zoom Out</source>
-        <translation>Zoom Out</translation>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
     </message>
     <message>
-        <source>Zoom In</source>
-        <translation>Zoom In</translation>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
     </message>
 </context>
 <context>
     <name>CZoomSlider</name>
     <message>
-        <source>Change Zoom</source>
-        <translation>Change Zoom</translation>
+        <source>Change zoom</source>
+        <translation>Change zoom</translation>
     </message>
 </context>
 <context>
@@ -947,8 +946,8 @@
         <translation>JPEG quality:</translation>
     </message>
     <message>
-        <source>TIFF quality:</source>
-        <translation>TIFF quality:</translation>
+        <source>TIFF format:</source>
+        <translation>TIFF format:</translation>
     </message>
     <message>
         <source>normal</source>
@@ -1187,12 +1186,12 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
         <translation>Restore Snapshot</translation>
     </message>
     <message>
-        <source>He&amp;lp</source>
-        <translation>He&amp;lp</translation>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>F&amp;ile</source>
-        <translation>F&amp;ile</translation>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>&amp;Display</source>
@@ -1209,6 +1208,18 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
     <message>
         <source>Visualization</source>
         <translation>Visualization</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Hand tool</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>Rotate left</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Rotate right</translation>
     </message>
 </context>
 <context>
@@ -1248,16 +1259,16 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Zyx Orthix 2 must close because of an unhandled exception.</translation>
     </message>
     <message>
-        <source>JPEG Image files</source>
-        <translation>JPEG Image files</translation>
+        <source>JPEG image files</source>
+        <translation>JPEG image files</translation>
     </message>
     <message>
-        <source>TIFF Image files</source>
-        <translation>TIFF Image files</translation>
+        <source>TIFF image files</source>
+        <translation>TIFF image files</translation>
     </message>
     <message>
-        <source>RAW Image files</source>
-        <translation>RAW Image files</translation>
+        <source>RAW image files</source>
+        <translation>RAW image files</translation>
     </message>
     <message>
         <source>Image files</source>
@@ -1268,16 +1279,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Preset files</translation>
     </message>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>Sorry, this file type is not supported. Please try again.</translation>
-    </message>
-    <message>
-        <source>Sorry, these file types are not supported. Please try again.</source>
-        <translation>Sorry, these file types are not supported. Please try again.</translation>
-    </message>
-    <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
-        <translation>Can't create file with name %1. Try to use another name.</translation>
+        <source>Can’t create file with name %1. Try to use another name.</source>
+        <translation>Can’t create file with name %1. Try to use another name.</translation>
     </message>
     <message>
         <source>The following file already exists:%1Do you want to overwrite it?</source>
@@ -1354,12 +1357,12 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>There is not enough memory to open the picture.</translation>
     </message>
     <message>
-        <source>The opening was cancelled.</source>
-        <translation>The opening was cancelled.</translation>
+        <source>The opening was canceled.</source>
+        <translation>The opening was canceled.</translation>
     </message>
     <message>
-        <source>Greyscale and CMYK pictures are not supported.</source>
-        <translation>Greyscale and CMYK pictures are not supported.</translation>
+        <source>Grayscale and CMYK pictures are not supported.</source>
+        <translation>Grayscale and CMYK pictures are not supported.</translation>
     </message>
     <message>
         <source>The picture is smaller than 32 pixels.</source>
@@ -1417,8 +1420,16 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>The file could not be opened.</translation>
     </message>
     <message>
-        <source>The picture's metadata could not be written. No file was changed.</source>
-        <translation>The picture's metadata could not be written. No file was changed.</translation>
+        <source>The picture’s metadata could not be written. No file was changed.</source>
+        <translation>The picture’s metadata could not be written. No file was changed.</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</translation>
+    </message>
+    <message>
+        <source>These file types are not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>These file types are not supported. Zyx Orthix opens JPEG and TIFF files.</translation>
     </message>
 </context>
 <context>
@@ -1440,8 +1451,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Yes</translation>
     </message>
     <message>
-        <source>Don't Save</source>
-        <translation>Don't Save</translation>
+        <source>Don’t Save</source>
+        <translation>Don’t Save</translation>
     </message>
     <message>
         <source>Save</source>
@@ -1509,8 +1520,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Error launching application: %1</translation>
     </message>
     <message>
-        <source>Cancelling…</source>
-        <translation>Cancelling…</translation>
+        <source>Canceling…</source>
+        <translation>Canceling…</translation>
     </message>
     <message numerus="yes">
         <source>%n hours</source>
@@ -1742,8 +1753,8 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>pixels</translation>
     </message>
     <message>
-        <source>Natural Intensity</source>
-        <translation>Natural Intensity</translation>
+        <source>Natural intensity</source>
+        <translation>Natural intensity</translation>
     </message>
     <message>
         <source>Show image size</source>

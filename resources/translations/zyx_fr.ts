@@ -45,8 +45,8 @@
         <translation>La base de données des modules ne contient aucun étalonnage de l’objectif %1.</translation>
     </message>
     <message>
-        <source>The lens %1 is not calibrated at %2 mm.</source>
-        <translation>L’objectif %1 n’est pas étalonné à %2 mm.</translation>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <translation>L’objectif %1 n’est pas étalonné à %2 mm.</translation>
     </message>
     <message>
         <source>The modules for the lens %1 do not fit this kind of file.</source>
@@ -104,11 +104,15 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image n’ont pas permis une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l’image.</translation>
+        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Intensité » pour rétablir plus précisément les proportions de l’image.</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal intensity” and “Vertical intensity” sliders to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez les curseurs « Intensité horizontale » et « Intensité verticale » pour rétablir plus précisément les proportions de l’image.</translation>
     </message>
 </context>
 <context>
@@ -189,7 +193,7 @@
         <translation>Photoshop s’est fermé de manière inattendue. Voulez-vous enregistrer l’image dans un fichier ?</translation>
     </message>
     <message>
-        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <source>The open tool’s change has not been applied. Do you want to apply it?</source>
         <translation>La modification de l’outil ouvert n’a pas été appliquée. Voulez-vous l’appliquer ?</translation>
     </message>
     <message>
@@ -212,7 +216,7 @@
         <translation>Utiliser la version actuelle</translation>
     </message>
     <message>
-        <source>None of the above (correction won't be applied)</source>
+        <source>None of the above (correction won’t be applied)</source>
         <translation>Aucun de ces modules (la correction ne sera pas appliquée)</translation>
     </message>
     <message>
@@ -289,7 +293,7 @@
         <translation>Afficher le rapport</translation>
     </message>
     <message>
-        <source>Don't Send</source>
+        <source>Don’t Send</source>
         <translation>Ne pas envoyer</translation>
     </message>
     <message>
@@ -359,7 +363,7 @@
         <translation>Manuel</translation>
     </message>
     <message>
-        <source>Aspect Ratio</source>
+        <source>Aspect ratio</source>
         <translation>Proportions</translation>
     </message>
     <message>
@@ -432,7 +436,7 @@
         <translation>Télécharger le module</translation>
     </message>
     <message>
-        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <source>Several possible Zyx Optical Modules are available to correct distortion on this image.</source>
         <translation>Plusieurs Zyx Optical Modules peuvent corriger la distorsion de cette image.</translation>
     </message>
     <message>
@@ -523,12 +527,12 @@
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>Ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
-    </message>
-    <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>Cette image ne peut pas être traitée, car elle a été prise avec un appareil photo que cette version de %1 ne prend pas en charge.</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>Ce type de fichier n’est pas pris en charge. Zyx Orthix ouvre les fichiers JPEG et TIFF.</translation>
     </message>
 </context>
 <context>
@@ -568,7 +572,7 @@
 <context>
     <name>CHorizonToolPane</name>
     <message>
-        <source>Line Color</source>
+        <source>Line color</source>
         <translation>Couleur des lignes</translation>
     </message>
 </context>
@@ -606,7 +610,7 @@
         <translation> Gauche / Droite</translation>
     </message>
     <message>
-        <source>Horizontal / Vertical Ratio</source>
+        <source>Horizontal / Vertical ratio</source>
         <translation>Rapport H/V</translation>
     </message>
     <message>
@@ -638,8 +642,8 @@
         <translation>8 points</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
-        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport H/V » pour retrouver plus précisément les proportions de l’image.</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>Les données EXIF de cette image ne permettent pas une correction entièrement automatique. Utilisez le curseur « Rapport H/⁠V » pour rétablir plus précisément les proportions de l’image.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -649,7 +653,7 @@
 <context>
     <name>CKeystoningToolPane</name>
     <message>
-        <source>Line Color</source>
+        <source>Line color</source>
         <translation>Couleur des lignes</translation>
     </message>
     <message>
@@ -680,7 +684,7 @@
     </message>
     <message>
         <source>The file could not be opened.</source>
-        <translation>Impossible d’ouvrir le fichier.</translation>
+        <translation>Le fichier n’a pas pu être ouvert.</translation>
     </message>
     <message>
         <source>Photoshop has closed unexpectedly. Would you like to save the image to a file?</source>
@@ -699,10 +703,6 @@
         <translation>&amp;Préférences</translation>
     </message>
     <message>
-        <source>Press “%1” to toggle</source>
-        <translation>Appuyez sur « %1 » pour basculer</translation>
-    </message>
-    <message>
         <source>Reset all corrections</source>
         <translation>Réinitialiser toutes les corrections</translation>
     </message>
@@ -711,7 +711,7 @@
         <translation>Réappliquer la dernière correction</translation>
     </message>
     <message>
-        <source>Take Snapshot</source>
+        <source>Take snapshot</source>
         <translation>Prendre un instantané</translation>
     </message>
     <message>
@@ -771,7 +771,7 @@
         <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n’est probablement pas le fichier image d’origine.</translation>
     </message>
     <message>
-        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <source>The perspective correction cannot be applied from the anchor points’ current positions.</source>
         <translation>La correction de perspective ne peut pas être appliquée avec la position actuelle des points d’ancrage.</translation>
     </message>
     <message>
@@ -791,9 +791,8 @@
         <translation>Le fichier n’a pas pu être enregistré.</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
-        <translation>%1 (%2)</translation>
+        <source>Save as</source>
+        <translation>Enregistrer sous</translation>
     </message>
     <message>
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
@@ -840,13 +839,13 @@
     <name>CRecentFilesDelegate</name>
     <message>
         <source>Open Another File…</source>
-        <translation>Ouvrir un autre fichier</translation>
+        <translation>Ouvrir un autre fichier…</translation>
     </message>
 </context>
 <context>
     <name>CSoapHttpTransport</name>
     <message>
-        <source>The server's answer is not a SOAP message: %1</source>
+        <source>The server’s answer is not a SOAP message: %1</source>
         <translation>La réponse du serveur n’est pas un message SOAP : %1</translation>
     </message>
     <message>
@@ -854,7 +853,7 @@
         <translation>Le serveur n’a pas répondu à temps.</translation>
     </message>
     <message>
-        <source>The server's answer is larger than %1 bytes and was refused.</source>
+        <source>The server’s answer is larger than %1 bytes and was refused.</source>
         <translation>La réponse du serveur dépasse %1 octets et a été refusée.</translation>
     </message>
 </context>
@@ -880,18 +879,18 @@
 <context>
     <name>CZoomController</name>
     <message>
-        <source>Zoom Out</source>
+        <source>Zoom out</source>
         <translation>Zoom arrière</translation>
     </message>
     <message>
-        <source>Zoom In</source>
+        <source>Zoom in</source>
         <translation>Zoom avant</translation>
     </message>
 </context>
 <context>
     <name>CZoomSlider</name>
     <message>
-        <source>Change Zoom</source>
+        <source>Change zoom</source>
         <translation>Modifier le zoom</translation>
     </message>
 </context>
@@ -947,7 +946,7 @@
         <translation>Qualité JPEG :</translation>
     </message>
     <message>
-        <source>TIFF quality:</source>
+        <source>TIFF format:</source>
         <translation>Format TIFF :</translation>
     </message>
     <message>
@@ -1040,7 +1039,7 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     </message>
     <message>
         <source>Actual Size</source>
-        <translation>Zoom par défaut</translation>
+        <translation>Taille réelle</translation>
     </message>
     <message>
         <source>Zoom to 100%</source>
@@ -1187,11 +1186,11 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
         <translation>Restaurer l’instantané</translation>
     </message>
     <message>
-        <source>He&amp;lp</source>
+        <source>&amp;Help</source>
         <translation>A&amp;ide</translation>
     </message>
     <message>
-        <source>F&amp;ile</source>
+        <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
@@ -1209,6 +1208,18 @@ Le fichier que vous indiquerez ici ne sera pas modifié : Zyx Orthix se content
     <message>
         <source>Visualization</source>
         <translation>Visualisation</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>Outil main</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>Pivoter à gauche</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Pivoter à droite</translation>
     </message>
 </context>
 <context>
@@ -1248,15 +1259,15 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Zyx Orthix 2 doit se fermer en raison d’une exception non gérée.</translation>
     </message>
     <message>
-        <source>JPEG Image files</source>
+        <source>JPEG image files</source>
         <translation>Fichiers image JPEG</translation>
     </message>
     <message>
-        <source>TIFF Image files</source>
+        <source>TIFF image files</source>
         <translation>Fichiers image TIFF</translation>
     </message>
     <message>
-        <source>RAW Image files</source>
+        <source>RAW image files</source>
         <translation>Fichiers image RAW</translation>
     </message>
     <message>
@@ -1268,15 +1279,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Fichiers de préréglages</translation>
     </message>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>Ce type de fichier n’est pas pris en charge. Veuillez réessayer.</translation>
-    </message>
-    <message>
-        <source>Sorry, these file types are not supported. Please try again.</source>
-        <translation>Ces types de fichiers ne sont pas pris en charge. Veuillez réessayer.</translation>
-    </message>
-    <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
+        <source>Can’t create file with name %1. Try to use another name.</source>
         <translation>Impossible de créer le fichier « %1 ». Veuillez choisir un autre nom.</translation>
     </message>
     <message>
@@ -1354,12 +1357,12 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>La mémoire est insuffisante pour ouvrir l’image.</translation>
     </message>
     <message>
-        <source>The opening was cancelled.</source>
+        <source>The opening was canceled.</source>
         <translation>L’ouverture a été annulée.</translation>
     </message>
     <message>
-        <source>Greyscale and CMYK pictures are not supported.</source>
-        <translation>Les images en niveaux de gris et CMJN ne sont pas prises en charge.</translation>
+        <source>Grayscale and CMYK pictures are not supported.</source>
+        <translation>Les images en niveaux de gris et en CMJN ne sont pas prises en charge.</translation>
     </message>
     <message>
         <source>The picture is smaller than 32 pixels.</source>
@@ -1414,11 +1417,19 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
     </message>
     <message>
         <source>The file could not be opened.</source>
-        <translation>Impossible d’ouvrir le fichier.</translation>
+        <translation>Le fichier n’a pas pu être ouvert.</translation>
     </message>
     <message>
-        <source>The picture's metadata could not be written. No file was changed.</source>
+        <source>The picture’s metadata could not be written. No file was changed.</source>
         <translation>Les métadonnées de l’image n’ont pas pu être écrites. Aucun fichier n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>Ce type de fichier n’est pas pris en charge. Zyx Orthix ouvre les fichiers JPEG et TIFF.</translation>
+    </message>
+    <message>
+        <source>These file types are not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>Ces types de fichiers ne sont pas pris en charge. Zyx Orthix ouvre les fichiers JPEG et TIFF.</translation>
     </message>
 </context>
 <context>
@@ -1440,7 +1451,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Oui</translation>
     </message>
     <message>
-        <source>Don't Save</source>
+        <source>Don’t Save</source>
         <translation>Ne pas enregistrer</translation>
     </message>
     <message>
@@ -1509,7 +1520,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Erreur au lancement de l’application : %1</translation>
     </message>
     <message>
-        <source>Cancelling…</source>
+        <source>Canceling…</source>
         <translation>Annulation…</translation>
     </message>
     <message numerus="yes">
@@ -1742,7 +1753,7 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>pixels</translation>
     </message>
     <message>
-        <source>Natural Intensity</source>
+        <source>Natural intensity</source>
         <translation>Intensité « Naturel »</translation>
     </message>
     <message>

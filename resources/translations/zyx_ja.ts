@@ -42,10 +42,10 @@
     </message>
     <message>
         <source>The module database has no calibration of the lens %1.</source>
-        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠に⁠はレ⁠ン⁠ズ %1 のキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ン⁠デ⁠ー⁠タ⁠が⁠あ⁠り⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>モ⁠ジ⁠ュ⁠ー⁠ル⁠デ⁠ー⁠タ⁠ベ⁠ー⁠ス⁠に⁠はレ⁠ン⁠ズ %1 のキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ンデ⁠ー⁠タ⁠があ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
-        <source>The lens %1 is not calibrated at %2 mm.</source>
+        <source>The lens %1 is not calibrated at %2 mm.</source>
         <translation>レ⁠ン⁠ズ %1 は %2mm で⁠はキ⁠ャ⁠リ⁠ブ⁠レ⁠ー⁠シ⁠ョ⁠ンさ⁠れ⁠てい⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -104,11 +104,15 @@
     </message>
     <message>
         <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Intensity” slider to more accurately recover the proportions of the image.</source>
-        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠強⁠度⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の比⁠率⁠をよ⁠り正⁠確⁠に復⁠元⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠強⁠度⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に復⁠元⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal intensity” and “Vertical intensity” sliders to more accurately recover the proportions of the image.</source>
+        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠水⁠平⁠方⁠向⁠の⁠強⁠度⁠」と「⁠垂⁠直⁠方⁠向⁠の⁠強⁠度⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に復⁠元⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
 </context>
 <context>
@@ -130,7 +134,7 @@
     </message>
     <message>
         <source>Parameters of this filter were outdated or corrupted. Please re-record them and try again.</source>
-        <translation>こ⁠のフ⁠ィ⁠ル⁠タ⁠ー⁠のパ⁠ラ⁠メ⁠ー⁠タ⁠ー⁠は古⁠い⁠か破⁠損⁠し⁠て⁠い⁠ま⁠す⁠。も⁠う一⁠度⁠記⁠録⁠し⁠て⁠か⁠ら⁠や⁠り⁠直⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>こ⁠のフ⁠ィ⁠ル⁠タ⁠ー⁠のパ⁠ラ⁠メ⁠ー⁠タ⁠ー⁠は古⁠い⁠か破⁠損⁠し⁠て⁠い⁠ま⁠す⁠。も⁠う⁠一⁠度記⁠録⁠し⁠て⁠か⁠らや⁠り⁠直⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
 </context>
 <context>
@@ -189,7 +193,7 @@
         <translation>Photoshop が予⁠期⁠せ⁠ず終⁠了⁠し⁠ま⁠し⁠た⁠。画⁠像⁠をフ⁠ァ⁠イ⁠ル⁠に保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
-        <source>The open tool's change has not been applied. Do you want to apply it?</source>
+        <source>The open tool’s change has not been applied. Do you want to apply it?</source>
         <translation>開⁠い⁠て⁠い⁠るツ⁠ー⁠ル⁠の変⁠更⁠は⁠ま⁠だ適⁠用⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。適⁠用⁠し⁠ま⁠す⁠か⁠？</translation>
     </message>
     <message>
@@ -212,7 +216,7 @@
         <translation>現在のバージョンを使用</translation>
     </message>
     <message>
-        <source>None of the above (correction won't be applied)</source>
+        <source>None of the above (correction won’t be applied)</source>
         <translation>該当なし（補正は適用されません）</translation>
     </message>
     <message>
@@ -229,11 +233,11 @@
     </message>
     <message>
         <source>The download failed because of a network connection issue. Please try again.</source>
-        <translation>ネ⁠ッ⁠ト⁠ワ⁠ー⁠ク⁠接⁠続⁠の問⁠題⁠に⁠よ⁠り⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>ネ⁠ッ⁠ト⁠ワ⁠ー⁠ク⁠接⁠続⁠の問⁠題⁠に⁠よ⁠り⁠、ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。も⁠う⁠一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>The downloaded file is not a complete Zyx Optical Module. Please try again.</source>
-        <translation>ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠し⁠たフ⁠ァ⁠イ⁠ル⁠は完⁠全⁠な Zyx Optical Module で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <translation>ダ⁠ウ⁠ン⁠ロ⁠ー⁠ド⁠し⁠たフ⁠ァ⁠イ⁠ル⁠は完⁠全⁠な Zyx Optical Module で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。も⁠う⁠一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>The download was stopped because the file is larger than a Zyx Optical Module can be.</source>
@@ -289,7 +293,7 @@
         <translation>レポートを表示</translation>
     </message>
     <message>
-        <source>Don't Send</source>
+        <source>Don’t Send</source>
         <translation>送信しない</translation>
     </message>
     <message>
@@ -359,7 +363,7 @@
         <translation>手動</translation>
     </message>
     <message>
-        <source>Aspect Ratio</source>
+        <source>Aspect ratio</source>
         <translation>縦横比</translation>
     </message>
     <message>
@@ -432,7 +436,7 @@
         <translation>モジュールをダウンロード</translation>
     </message>
     <message>
-        <source>Several possible Zyx Optical Modules are available to correct Distortion on this image.</source>
+        <source>Several possible Zyx Optical Modules are available to correct distortion on this image.</source>
         <translation>こ⁠の画⁠像⁠の歪⁠曲⁠を補⁠正⁠で⁠き⁠る Zyx Optical Module が複⁠数⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
@@ -523,12 +527,12 @@
 <context>
     <name>CGlobalStrings</name>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
-    </message>
-    <message>
         <source>This image cannot be processed since it was taken with a camera that is not supported by this version of %1.</source>
         <translation>こ⁠の画⁠像⁠は⁠、こ⁠のバ⁠ー⁠ジ⁠ョ⁠ン⁠の %1 が対⁠応⁠し⁠て⁠い⁠な⁠いカ⁠メ⁠ラ⁠で撮⁠影⁠さ⁠れ⁠て⁠い⁠る⁠た⁠め⁠、処⁠理⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。Zyx Orthix で開⁠け⁠る⁠の⁠は JPEG と TIFF のフ⁠ァ⁠イ⁠ル⁠で⁠す⁠。</translation>
     </message>
 </context>
 <context>
@@ -568,7 +572,7 @@
 <context>
     <name>CHorizonToolPane</name>
     <message>
-        <source>Line Color</source>
+        <source>Line color</source>
         <translation>線の色</translation>
     </message>
 </context>
@@ -606,7 +610,7 @@
         <translation> 左/右</translation>
     </message>
     <message>
-        <source>Horizontal / Vertical Ratio</source>
+        <source>Horizontal / Vertical ratio</source>
         <translation>水⁠平⁠/⁠垂⁠直⁠の​比⁠率</translation>
     </message>
     <message>
@@ -638,8 +642,8 @@
         <translation>8点</translation>
     </message>
     <message>
-        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical Ratio” slider to more accurately recover the proportions of the image.</source>
-        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠水⁠平⁠/⁠垂⁠直⁠の⁠比⁠率⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に戻⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+        <source>EXIF data present in this image did not allow for a fully automated correction. Please use the “Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image.</source>
+        <translation>こ⁠の画⁠像⁠の EXIF デ⁠ー⁠タ⁠で⁠は完⁠全⁠な自⁠動⁠補⁠正⁠がで⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。「⁠水⁠平⁠/⁠垂⁠直⁠の⁠比⁠率⁠」ス⁠ラ⁠イ⁠ダ⁠ー⁠で画⁠像⁠の縦⁠横⁠比⁠をよ⁠り正⁠確⁠に復⁠元⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -649,7 +653,7 @@
 <context>
     <name>CKeystoningToolPane</name>
     <message>
-        <source>Line Color</source>
+        <source>Line color</source>
         <translation>線の色</translation>
     </message>
     <message>
@@ -699,10 +703,6 @@
         <translation>環境設定(&amp;P)</translation>
     </message>
     <message>
-        <source>Press “%1” to toggle</source>
-        <translation>%1 キーで切り替え</translation>
-    </message>
-    <message>
         <source>Reset all corrections</source>
         <translation>すべての補正をリセット</translation>
     </message>
@@ -711,7 +711,7 @@
         <translation>前回の補正を再適用</translation>
     </message>
     <message>
-        <source>Take Snapshot</source>
+        <source>Take snapshot</source>
         <translation>スナップショットを作成</translation>
     </message>
     <message>
@@ -771,7 +771,7 @@
         <translation>Zyx Orthix は⁠こ⁠のフ⁠ァ⁠イ⁠ル⁠に必⁠要⁠な EXIF デ⁠ー⁠タ⁠を見⁠つ⁠け⁠ら⁠れ⁠ま⁠せ⁠ん⁠。元⁠の画⁠像⁠フ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠い可⁠能⁠性⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
     <message>
-        <source>The perspective correction cannot be applied from the anchor points' current positions.</source>
+        <source>The perspective correction cannot be applied from the anchor points’ current positions.</source>
         <translation>現⁠在⁠のア⁠ン⁠カ⁠ー⁠ポ⁠イ⁠ン⁠ト⁠の位⁠置⁠で⁠は遠⁠近⁠補⁠正⁠を適⁠用⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -791,9 +791,8 @@
         <translation>フ⁠ァ⁠イ⁠ル⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <comment>a tool tip (%1) and, in brackets, how to toggle (%2)</comment>
-        <translation>%1（%2）</translation>
+        <source>Save as</source>
+        <translation>名前を付けて保存</translation>
     </message>
     <message>
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
@@ -840,13 +839,13 @@
     <name>CRecentFilesDelegate</name>
     <message>
         <source>Open Another File…</source>
-        <translation>別⁠の​画⁠像⁠を​開⁠く</translation>
+        <translation>別⁠の​画⁠像⁠を​開⁠く⁠…</translation>
     </message>
 </context>
 <context>
     <name>CSoapHttpTransport</name>
     <message>
-        <source>The server's answer is not a SOAP message: %1</source>
+        <source>The server’s answer is not a SOAP message: %1</source>
         <translation>サーバーの応答は SOAP メッセージではありません：%1</translation>
     </message>
     <message>
@@ -854,7 +853,7 @@
         <translation>サ⁠ー⁠バ⁠ー⁠が時⁠間⁠内⁠に応⁠答⁠し⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>The server's answer is larger than %1 bytes and was refused.</source>
+        <source>The server’s answer is larger than %1 bytes and was refused.</source>
         <translation>サ⁠ー⁠バ⁠ー⁠の応⁠答⁠が %1 バ⁠イ⁠ト⁠を超⁠え⁠た⁠た⁠め⁠、拒⁠否⁠し⁠ま⁠し⁠た⁠。</translation>
     </message>
 </context>
@@ -880,18 +879,18 @@
 <context>
     <name>CZoomController</name>
     <message>
-        <source>Zoom Out</source>
+        <source>Zoom out</source>
         <translation>縮小</translation>
     </message>
     <message>
-        <source>Zoom In</source>
+        <source>Zoom in</source>
         <translation>拡大</translation>
     </message>
 </context>
 <context>
     <name>CZoomSlider</name>
     <message>
-        <source>Change Zoom</source>
+        <source>Change zoom</source>
         <translation>ズームを変更</translation>
     </message>
 </context>
@@ -947,7 +946,7 @@
         <translation>JPEG 画質：</translation>
     </message>
     <message>
-        <source>TIFF quality:</source>
+        <source>TIFF format:</source>
         <translation>TIFF 形式：</translation>
     </message>
     <message>
@@ -1040,7 +1039,7 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
     </message>
     <message>
         <source>Actual Size</source>
-        <translation>標準ズーム</translation>
+        <translation>実際のサイズ</translation>
     </message>
     <message>
         <source>Zoom to 100%</source>
@@ -1187,11 +1186,11 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
         <translation>スナップショットを復元</translation>
     </message>
     <message>
-        <source>He&amp;lp</source>
+        <source>&amp;Help</source>
         <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
-        <source>F&amp;ile</source>
+        <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
@@ -1209,6 +1208,18 @@ The file you will provide here will not be modified. Zyx Orthix will only retrie
     <message>
         <source>Visualization</source>
         <translation>表示</translation>
+    </message>
+    <message>
+        <source>Hand tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Rotate left</source>
+        <translation>左に回転</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>右に回転</translation>
     </message>
 </context>
 <context>
@@ -1248,15 +1259,15 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>処⁠理⁠さ⁠れ⁠な⁠い例⁠外⁠が発⁠生⁠し⁠た⁠た⁠め⁠、Zyx Orthix 2 を終⁠了⁠し⁠ま⁠す⁠。</translation>
     </message>
     <message>
-        <source>JPEG Image files</source>
+        <source>JPEG image files</source>
         <translation>JPEG 画像ファイル</translation>
     </message>
     <message>
-        <source>TIFF Image files</source>
+        <source>TIFF image files</source>
         <translation>TIFF 画像ファイル</translation>
     </message>
     <message>
-        <source>RAW Image files</source>
+        <source>RAW image files</source>
         <translation>RAW 画像ファイル</translation>
     </message>
     <message>
@@ -1268,15 +1279,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>プリセットファイル</translation>
     </message>
     <message>
-        <source>Sorry, this file type is not supported. Please try again.</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
-    </message>
-    <message>
-        <source>Sorry, these file types are not supported. Please try again.</source>
-        <translation>申⁠し⁠訳⁠あ⁠り⁠ま⁠せ⁠ん⁠が⁠、こ⁠れ⁠ら⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。も⁠う一⁠度⁠お⁠試⁠し⁠く⁠だ⁠さ⁠い⁠。</translation>
-    </message>
-    <message>
-        <source>Can't create file with name %1. Try to use another name.</source>
+        <source>Can’t create file with name %1. Try to use another name.</source>
         <translation>「⁠%1⁠」⁠と⁠い⁠う名⁠前⁠のフ⁠ァ⁠イ⁠ル⁠を作⁠成⁠で⁠き⁠ま⁠せ⁠ん⁠。別⁠の名⁠前⁠を指⁠定⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
     </message>
     <message>
@@ -1339,7 +1342,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
     </message>
     <message>
         <source>The path names no file but a folder, pipe or device.</source>
-        <translation>こ⁠の⁠パ⁠ス⁠はフ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠く⁠、フ⁠ォ⁠ル⁠ダ⁠ー⁠、パ⁠イ⁠プ⁠、ま⁠た⁠はデ⁠バ⁠イ⁠ス⁠を指⁠し⁠て⁠い⁠ま⁠す⁠。</translation>
+        <translation>こ⁠の⁠パ⁠ス⁠はフ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠く⁠、フ⁠ォ⁠ル⁠ダ⁠、パ⁠イ⁠プ⁠、ま⁠た⁠はデ⁠バ⁠イ⁠ス⁠を指⁠し⁠て⁠い⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>The path is a loop of symbolic links.</source>
@@ -1354,11 +1357,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>画⁠像⁠を開⁠く⁠た⁠め⁠のメ⁠モ⁠リ⁠が足⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
-        <source>The opening was cancelled.</source>
+        <source>The opening was canceled.</source>
         <translation>開⁠く操⁠作⁠はキ⁠ャ⁠ン⁠セ⁠ルさ⁠れ⁠ま⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>Greyscale and CMYK pictures are not supported.</source>
+        <source>Grayscale and CMYK pictures are not supported.</source>
         <translation>グ⁠レ⁠ー⁠ス⁠ケ⁠ー⁠ル⁠と CMYK の画⁠像⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
@@ -1383,15 +1386,15 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
     </message>
     <message>
         <source>The folder cannot be written.</source>
-        <translation>フ⁠ォ⁠ル⁠ダ⁠ー⁠に書⁠き⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>フ⁠ォ⁠ル⁠ダ⁠に書⁠き⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The disk or folder is read-only.</source>
-        <translation>デ⁠ィ⁠ス⁠ク⁠ま⁠た⁠はフ⁠ォ⁠ル⁠ダ⁠ー⁠は読⁠み⁠取⁠り専⁠用⁠で⁠す⁠。</translation>
+        <translation>デ⁠ィ⁠ス⁠ク⁠ま⁠た⁠はフ⁠ォ⁠ル⁠ダ⁠は読⁠み⁠取⁠り専⁠用⁠で⁠す⁠。</translation>
     </message>
     <message>
         <source>The folder no longer exists.</source>
-        <translation>フ⁠ォ⁠ル⁠ダ⁠ー⁠は⁠も⁠う存⁠在⁠し⁠ま⁠せ⁠ん⁠。</translation>
+        <translation>フ⁠ォ⁠ル⁠ダ⁠は⁠も⁠う存⁠在⁠し⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
         <source>The file is too large for this disk.</source>
@@ -1417,8 +1420,16 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
-        <source>The picture's metadata could not be written. No file was changed.</source>
+        <source>The picture’s metadata could not be written. No file was changed.</source>
         <translation>画⁠像⁠のメ⁠タ⁠デ⁠ー⁠タ⁠を書⁠き⁠込⁠め⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。フ⁠ァ⁠イ⁠ル⁠は変⁠更⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>This file type is not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>こ⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。Zyx Orthix で開⁠け⁠る⁠の⁠は JPEG と TIFF のフ⁠ァ⁠イ⁠ル⁠で⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>These file types are not supported. Zyx Orthix opens JPEG and TIFF files.</source>
+        <translation>こ⁠れ⁠ら⁠のフ⁠ァ⁠イ⁠ル⁠形⁠式⁠に⁠は対⁠応⁠し⁠て⁠い⁠ま⁠せ⁠ん⁠。Zyx Orthix で開⁠け⁠る⁠の⁠は JPEG と TIFF のフ⁠ァ⁠イ⁠ル⁠で⁠す⁠。</translation>
     </message>
 </context>
 <context>
@@ -1440,7 +1451,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>はい</translation>
     </message>
     <message>
-        <source>Don't Save</source>
+        <source>Don’t Save</source>
         <translation>保存しない</translation>
     </message>
     <message>
@@ -1509,7 +1520,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>アプリケーションの起動エラー：%1</translation>
     </message>
     <message>
-        <source>Cancelling…</source>
+        <source>Canceling…</source>
         <translation>キャンセルしています…</translation>
     </message>
     <message numerus="yes">
@@ -1627,11 +1638,11 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
     </message>
     <message>
         <source>Select the Photoshop plug-in destination folder</source>
-        <translation>Photoshop プラグインのインストール先フォルダーを選択</translation>
+        <translation>Photoshop プラグインのインストール先フォルダを選択</translation>
     </message>
     <message>
         <source>Failed to install. Please delete the following directory: %1</source>
-        <translation>イ⁠ン⁠ス⁠ト⁠ー⁠ル⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。次⁠のフ⁠ォ⁠ル⁠ダ⁠ー⁠を削⁠除⁠し⁠て⁠く⁠だ⁠さ⁠い⁠：%1</translation>
+        <translation>イ⁠ン⁠ス⁠ト⁠ー⁠ル⁠に失⁠敗⁠し⁠ま⁠し⁠た⁠。次⁠のフ⁠ォ⁠ル⁠ダ⁠を削⁠除⁠し⁠て⁠く⁠だ⁠さ⁠い⁠：%1</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1736,7 +1747,7 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>ピクセル</translation>
     </message>
     <message>
-        <source>Natural Intensity</source>
+        <source>Natural intensity</source>
         <translation>「⁠自⁠然⁠」⁠の​強⁠度</translation>
     </message>
     <message>

@@ -3,7 +3,7 @@
 // every correction palette unfolded in the settings column, the same with the automatic distortion
 // correction switched on in its palette (with a picture of that palette alone), full screen, the
 // volume palette with its sliders shown, the correction column scrolled to its end, the tool bar's tool
-// tips for Open and Save As, the perspective palette's rectangle tool with its pane, the window at its
+// tips (one picture each), the perspective palette's rectangle tool with its pane, the window at its
 // first size (1000 × 846) with the crop tool's pane;
 // and the icon the window carries. With "lightroom" the program runs for the photo-library application
 // instead: the window and its bottom bar. A language number sets the user's stored language first.
@@ -167,16 +167,16 @@ int main(int argc, char** argv)
     ok = shoot(outDir + QStringLiteral("/correction-column-end.png"), screenArea(window->form().dockWidgetSettings)) && ok;
     window->form().scrollArea->verticalScrollBar()->setValue(0);
     settle(engine);
-    // The tool bar's tool tips for Open and Save As, as hovering shows them.
-    for (QAction* action : {window->form().actionToolBarOpen, window->form().actionToolBarSaveAs}) {
+    // The tool bar's tool tips, each as hovering shows it.
+    for (QAction* action : window->form().toolBar->actions()) {
         QWidget* button = window->form().toolBar->widgetForAction(action);
-        if (!button)
+        if (action->isSeparator() || !button || !button->isVisible() || action->toolTip().isEmpty())
             continue;
         const QPoint at = button->mapToGlobal(button->rect().center());
         QToolTip::showText(at, action->toolTip(), button);
         settle(engine);
         ok = shoot(outDir + QStringLiteral("/tooltip-%1.png").arg(action->objectName()),
-                   QRect(at - QPoint(60, 30), QSize(360, 90)))
+                   QRect(at - QPoint(60, 30), QSize(640, 90)))
             && ok;
         QToolTip::hideText();
     }

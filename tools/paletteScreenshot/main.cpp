@@ -3,8 +3,9 @@
 //   paletteScreenshot PHOTO OUT_FOLDER [LANGUAGE-NUMBER]
 // The distortion palette is shown twice: over a copy of the photograph whose EXIF data name a phone's body
 // and no lens, which the module database knows no lens for (the palette says why), and over the
-// photograph itself, whose EXIF data name a calibrated camera and lens (automatic correction on). A
-// language number shows the palettes in that language.
+// photograph itself, whose EXIF data name a calibrated camera and lens (automatic correction on). The
+// volume palette is shown with its note, in each tool, over a copy without EXIF data. A language number
+// shows the palettes in that language.
 
 #include "AnamorphosisCorrection.h"
 #include "CProcessEngine.h"
@@ -75,6 +76,25 @@ QString uncalibratedCopy(const QString& photo, const QString& folder)
         const auto lens = exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel"));
         if (lens != exif.end())
             exif.erase(lens);
+        image->writeMetadata();
+    } catch (const Exiv2::Error&) {
+        return QString();
+    }
+    return copy;
+}
+
+// A copy of the photograph without EXIF data, as a program that drops them writes it: its field of view is
+// unknown, and the volume palette asks for its sliders to be set by hand.
+QString copyWithoutExif(const QString& photo, const QString& folder)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("copy-without-exif.jpg"));
+    QFile::remove(copy);
+    if (!QFile::copy(photo, copy))
+        return QString();
+    try {
+        auto image = Exiv2::ImageFactory::open(copy.toStdString());
+        image->readMetadata();
+        image->clearExifData();
         image->writeMetadata();
     } catch (const Exiv2::Error&) {
         return QString();
@@ -176,6 +196,23 @@ int main(int argc, char** argv)
         ok = ok && save(pane.data(), folder, QStringLiteral("horizon-tool-pane.png"));
     }
     ok = ok && save(&column, folder, QStringLiteral("settings-column.png"));
+
+    // The volume palette's note over a photograph without EXIF data, in each of its two tools: it names the
+    // sliders the tool shows.
+    const QString withoutExif = copyWithoutExif(photo, folder);
+    host->resetBeforeImageOpen();
+    ok = ok && !withoutExif.isEmpty() && openAsMainWindowDoes(*engine, withoutExif);
+    settle(engine);
+    emit host->correctionOrModuleStateIsChanged();
+    settle(engine);
+    click(anamorphosis, "hvTool");
+    settle(engine);
+    ok = ok && save(anamorphosis, folder, QStringLiteral("anamorphosis-note-horizontal-vertical.png"));
+    click(anamorphosis, "fisheyeTool");
+    settle(engine);
+    ok = ok && save(anamorphosis, folder, QStringLiteral("anamorphosis-note-diagonal.png"));
+    click(anamorphosis, "fisheyeTool");
+    settle(engine);
 
     host->resetBeforeImageOpen();
     ok = ok && openAsMainWindowDoes(*engine, photo);

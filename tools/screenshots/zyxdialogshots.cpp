@@ -6,17 +6,22 @@
 // another program; no module for its lens), the original-file dialog over a window of the product's look
 // with its explanation shown, and the Save As dialog over a folder of pictures, and writes about.png,
 // warning.png, failed-save.png, update-error.png, message.png, refused-open.png, not-original.png,
-// no-module.png, original-file.png and save-as.png taken from the screen.
+// no-module.png, original-file.png, save-as.png, open-image.png and load-original.png taken from the
+// screen.
 
 #include "FileSelectionForExifDialog.h"
 
+#include "CGlobalStrings.h"
+
 #include <baseDialogs/AboutDlg.h>
+#include <baseDialogs/NativeDialogs.h>
 #include <baseDialogs/messageBox.h>
 #include <languageSupport/languageManager.h>
 #include <utilsDll/interfaceHelpers.h>
 #include <utilsDll/nativeWindow.h>
 #include <utilsDll/settings.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -153,12 +158,15 @@ int main(int argc, char** argv)
     }
 
     // The Save As dialog over a window of the product's look, in a folder of pictures of several sizes
-    // and dates, with a file name proposed.
+    // and dates, some of long names alike but for their ends, with a file name proposed; then the two
+    // open dialogs over the same folder.
     QTemporaryDir pictures;
-    const char* const names[] = {"facade.jpg", "facade_ZO.jpg", "horizon.tif", "tower.jpg"};
+    const char* const names[] = {"facade.jpg", "facade_ZO.jpg", "horizon.tif", "tower.jpg",
+                                 "bythewater-harbour-front-evening.jpg", "façade of the old town hall, north side.jpg",
+                                 "façade of the old town hall, south side.jpg", "façade of the old town hall, east side.jpg"};
     int index = 0;
     for (const char* name : names) {
-        QFile file(pictures.filePath(QLatin1String(name)));
+        QFile file(pictures.filePath(QString::fromUtf8(name)));
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray((++index) * 171234, 'x'));
         file.close();
@@ -175,5 +183,20 @@ int main(int argc, char** argv)
     MacOSNativeSavePanel(QCoreApplication::translate("CBaseMainWindow", "Save File As"),
                          pictures.filePath(QStringLiteral("facade_ZO.jpg")),
                          QStringLiteral("JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff)"), &filter);
+    // Open Image, as the window's Open asks.
+    shootNextBox(out.filePath(QStringLiteral("open-image.png")), 2000);
+    CNativeDialogs::getInstance()->getOpenFileName(&host, QCoreApplication::translate("CBaseMainWindow", "Open Image"),
+                                                   pictures.path(), CGlobalStrings().openFileFilter());
+    // Load original image, through the original-file dialog's Open button, in the folder it remembers.
+    {
+        setSettingsValue(QStringLiteral("defaultOpenedDirForExifOriginalFile"), pictures.path());
+        CFileSelectionForExifDialog dialog(ZyxImagePtr(), &host);
+        QTimer::singleShot(500, &dialog, [&dialog, &out] {
+            shootNextBox(out.filePath(QStringLiteral("load-original.png")), 2000);
+            if (auto* open = dialog.findChild<QAbstractButton*>(QStringLiteral("openPushButton")))
+                open->click();
+        });
+        dialog.exec();
+    }
     return g_saved ? 0 : 1;
 }

@@ -310,7 +310,7 @@ void ZyxAperturePluginzox2::cancel()
 {
     _forceCancel = true;
     if (_cancelButton) {
-        _cancelButton->setText(tr("Cancelling…"));
+        _cancelButton->setText(tr("Canceling…"));
         _cancelButton->setEnabled(false);
     }
 }

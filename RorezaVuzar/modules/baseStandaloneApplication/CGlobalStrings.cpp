@@ -45,19 +45,19 @@ CGlobalStrings::CGlobalStrings()
     tiffFileTypes();
     jpegFileTypes();
 
-    m_jpegFileFilter = filter(QObject::tr("JPEG Image files"), jpg);
-    m_tiffFileFilter = filter(QObject::tr("TIFF Image files"), tiff);
-    m_rawFileFilter = filter(QObject::tr("RAW Image files"), raw);
+    m_jpegFileFilter = filter(QObject::tr("JPEG image files"), jpg);
+    m_tiffFileFilter = filter(QObject::tr("TIFF image files"), tiff);
+    m_rawFileFilter = filter(QObject::tr("RAW image files"), raw);
     m_saveFileFilter = m_jpegFileFilter + QStringLiteral(";;") + m_tiffFileFilter;
     m_openFileFilter = filter(QObject::tr("Image files"), jpg + QLatin1Char(' ') + tiff);
     m_openFileWithRawFilter =
         filter(QObject::tr("Image files"), jpg + QLatin1Char(' ') + tiff + QLatin1Char(' ') + raw);
     m_presetFileFilter = filter(QObject::tr("Preset files"), QStringLiteral("*.preset"));
     m_savedFileNameSuffix = QStringLiteral("_ZyxPE");
-    m_notSupportString = QObject::tr("Sorry, this file type is not supported. Please try again.");
-    m_notSupportManyString = QObject::tr("Sorry, these file types are not supported. Please try again.");
+    m_notSupportString = QObject::tr("This file type is not supported. Zyx Orthix opens JPEG and TIFF files.");
+    m_notSupportManyString = QObject::tr("These file types are not supported. Zyx Orthix opens JPEG and TIFF files.");
     m_notOpenedString = QObject::tr("The file could not be opened.");
-    m_cannotCreateFileString = QObject::tr("Can't create file with name %1. Try to use another name.");
+    m_cannotCreateFileString = QObject::tr("Can’t create file with name %1. Try to use another name.");
     m_fileExistsString = QObject::tr("The following file already exists:%1Do you want to overwrite it?");
     m_exportAllPresetsString = QObject::tr("Export all presets");
     m_cameraNotSupportedString = QObject::tr("This image cannot be processed since it was taken with a camera "
@@ -105,7 +105,7 @@ QString CGlobalStrings::reasonText(EFileProblem problem)
         reason = QObject::tr("The path is a loop of symbolic links.");
         break;
     case EFileProblem::GreyOrCmyk:
-        reason = QObject::tr("Greyscale and CMYK pictures are not supported.");
+        reason = QObject::tr("Grayscale and CMYK pictures are not supported.");
         break;
     case EFileProblem::TooSmall:
         reason = QObject::tr("The picture is smaller than 32 pixels.");
@@ -120,7 +120,7 @@ QString CGlobalStrings::reasonText(EFileProblem problem)
         reason = QObject::tr("There is not enough memory to open the picture.");
         break;
     case EFileProblem::Cancelled:
-        reason = QObject::tr("The opening was cancelled.");
+        reason = QObject::tr("The opening was canceled.");
         break;
     case EFileProblem::NoSpace:
         reason = QObject::tr("There is no space left on the disk.");
@@ -145,7 +145,7 @@ QString CGlobalStrings::reasonText(EFileProblem problem)
         break;
     case EFileProblem::MetadataNotWritten:
         // The framework's save replaces a file only by a complete one: nothing was written.
-        reason = QObject::tr("The picture's metadata could not be written. No file was changed.");
+        reason = QObject::tr("The picture’s metadata could not be written. No file was changed.");
         break;
     }
     return reason;

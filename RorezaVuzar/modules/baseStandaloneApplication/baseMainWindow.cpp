@@ -119,7 +119,7 @@ bool CBaseMainWindow::finishOpenToolBeforeClosing()
         return !isPictureHeldByTool();
     }
     const int answer = ZYX_zox2::CMessageBox::applyResetCancelMessage(
-        this, g_appTitle, tr("The open tool's change has not been applied. Do you want to apply it?"));
+        this, g_appTitle, tr("The open tool’s change has not been applied. Do you want to apply it?"));
     if (answer == QMessageBox::Cancel)
         return false;
     closeOpenTool(answer == QMessageBox::Apply);

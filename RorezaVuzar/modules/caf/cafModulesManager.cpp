@@ -385,7 +385,7 @@ QString CAFModulesManager::noMatchReason() const
     case Zyx::MatchFailure::UnknownLens:
         return tr("The module database has no calibration of the lens %1.").arg(lens);
     case Zyx::MatchFailure::FocalOutOfRange:
-        return tr("The lens %1 is not calibrated at %2 mm.").arg(lens, ZYX_zox2::shownNumber(report.focal));
+        return tr("The lens %1 is not calibrated at %2 mm.").arg(lens, ZYX_zox2::shownNumber(report.focal));
     case Zyx::MatchFailure::FileKind:
         return tr("The modules for the lens %1 do not fit this kind of file.").arg(lens);
     }

@@ -166,7 +166,7 @@ CSoapResponse CSoapResponse::fromXml(const QByteArray& xml, bool* ok)
     if (ok)
         *ok = !reader.hasError();
     if (reader.hasError())
-        return fault(QCoreApplication::translate("CSoapHttpTransport", "The server's answer is not a SOAP message: %1")
+        return fault(QCoreApplication::translate("CSoapHttpTransport", "The server’s answer is not a SOAP message: %1")
                          .arg(reader.errorString()));
     return response;
 }
@@ -249,7 +249,7 @@ bool CSoapHttpTransport::takeAnswer()
         return false;
     qint64 taken = m_answer.size();
     if (!AnswerBound::take(m_reply, m_maxAnswerBytes, taken, &m_answer)) {
-        finish(CSoapResponse::fault(tr("The server's answer is larger than %1 bytes and was refused.")
+        finish(CSoapResponse::fault(tr("The server’s answer is larger than %1 bytes and was refused.")
                                         .arg(m_maxAnswerBytes)));
         return false;
     }

@@ -38,7 +38,7 @@ CZoomController::CZoomController(QWidget* parent)
     zoomOut->setFocusPolicy(Qt::NoFocus);
     auto* minus = new QShortcut(QKeySequence(QStringLiteral("Ctrl+-")), m_sliderPanel, nullptr, nullptr,
                                 Qt::WindowShortcut);
-    zoomOut->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom Out"), minus->key()));
+    zoomOut->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom out"), minus->key()));
     connect(minus, &QShortcut::activated, this, &CZoomController::onZoomMinus);
     connect(zoomOut, &QToolButton::clicked, this, &CZoomController::onZoomMinus);
 
@@ -48,7 +48,7 @@ CZoomController::CZoomController(QWidget* parent)
     zoomIn->setFocusPolicy(Qt::NoFocus);
     auto* plus = new QShortcut(QKeySequence(QStringLiteral("Ctrl++")), m_sliderPanel, nullptr, nullptr,
                                Qt::WindowShortcut);
-    zoomIn->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom In"), plus->key()));
+    zoomIn->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom in"), plus->key()));
     connect(plus, &QShortcut::activated, this, &CZoomController::onZoomPlus);
     auto* equal = new QShortcut(QKeySequence(QStringLiteral("Ctrl+=")), m_sliderPanel, nullptr, nullptr,
                                 Qt::WindowShortcut);

@@ -14,7 +14,7 @@ CZoomSlider::CZoomSlider(QWidget* parent)
     setPageStep(10);
     setOrientation(Qt::Horizontal);
     setRange(24, CZoomController::maximumZoom);
-    setToolTip(tr("Change Zoom"));
+    setToolTip(tr("Change zoom"));
     setValue(0);
 }
 

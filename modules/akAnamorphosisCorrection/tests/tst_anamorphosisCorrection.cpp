@@ -149,7 +149,8 @@ private slots:
         auto* box = child<QCheckBox>(m_pane, "checkBoxEnabled");
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(m_palette->isInfoWidgetShown());
-        QVERIFY(m_palette->infoWidgetMessage().contains(QStringLiteral("“Intensity” slider")));
+        // No tool chosen yet: the first tool's sliders.
+        QVERIFY(m_palette->infoWidgetMessage().contains(QStringLiteral("“Horizontal intensity” and “Vertical intensity” sliders")));
         auto* link = m_palette->findChild<LinkPainter*>();
         QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->linkRect().center());
         QVERIFY(!m_palette->isInfoWidgetShown());

@@ -176,7 +176,7 @@ void TestCafDialog::rowsShowInstallationStates()
     // The extra row: no state, state 1, its text.
     QVERIFY(!rows[4]->findChild<QLabel*>("cafStateLabel"));
     QCOMPARE(rows[4]->state(), 1);
-    QCOMPARE(rows[4]->text(), QString("None of the above (correction won't be applied)"));
+    QCOMPARE(rows[4]->text(), QString("None of the above (correction won’t be applied)"));
     QVERIFY(rows[0]->isChecked());
 
     // A description on one line makes a low row, one that wraps a tall row.

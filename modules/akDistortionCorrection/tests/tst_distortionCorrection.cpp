@@ -160,7 +160,7 @@ private slots:
                                          << "A Zyx Optical Module must be downloaded for this image."
                                          << "Download module" << QString();
         QTest::newRow("several") << true << QStringList{"C1", "C2"} << false << "request original,dialog"
-                                 << "Several possible Zyx Optical Modules are available to correct Distortion on "
+                                 << "Several possible Zyx Optical Modules are available to correct distortion on "
                                     "this image."
                                  << "Choose module" << QString();
         QTest::newRow("manual on before") << true << QStringList{"C1"} << true << "request original,dialog"

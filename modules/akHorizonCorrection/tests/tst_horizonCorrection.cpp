@@ -501,7 +501,7 @@ void TestHorizonCorrection::toolPane()
     std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
     pane->show();
     auto* swatch = child<QLabel>(pane.get(), "colorPicker");
-    QCOMPARE(swatch->toolTip(), QString("Line Color "));
+    QCOMPARE(swatch->toolTip(), QString("Line color "));
     QVERIFY(!child<QLabel>(pane.get(), "correctionIcon")->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(swatch->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::blue));
     // A right press opens the colour dialog too; cancelling changes nothing.

@@ -432,7 +432,7 @@ void TestKeystoningCorrection::toolPaneState()
     std::unique_ptr<QWidget> pane(m_module->createToolPaneWidget(nullptr));
     auto* stack = pane->findChild<QStackedWidget*>("keystoningToolStackWidget");
     QCOMPARE(stack->currentIndex(), 1);
-    QCOMPARE(pane->findChild<QLabel*>("colorPicker")->toolTip(), QString("Line Color "));
+    QCOMPARE(pane->findChild<QLabel*>("colorPicker")->toolTip(), QString("Line color "));
     QCOMPARE(pane->findChild<QLabel*>("horizontalColorPicker")->toolTip(), QString("Horizontal lines "));
     QVERIFY(!pane->findChild<QLabel*>("correctionIcon")->pixmap(Qt::ReturnByValue).isNull());
     // A right press on a swatch opens no dialog.

@@ -15,7 +15,8 @@
 
 QString notSupportedImageText()
 {
-    return QCoreApplication::translate("CGlobalStrings", "Sorry, this file type is not supported. Please try again.");
+    return QCoreApplication::translate("CGlobalStrings",
+                                       "This file type is not supported. Zyx Orthix opens JPEG and TIFF files.");
 }
 
 QString unsupportedCameraText()

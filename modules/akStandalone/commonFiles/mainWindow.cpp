@@ -204,10 +204,10 @@ void CMainWindow::setupActions()
     // Escape only leaves full screen; elsewhere it belongs to the focused widget.
     m_escapeShortcut->setEnabled(false);
 
-    // The menu items' texts carry their accelerators and ellipses, which a tool tip leaves out.
+    // The menu items' texts carry their accelerators and ellipses, which a tool tip leaves out; a tool tip
+    // is in sentence case, where the menu item is in title case.
     m_ui.actionToolBarOpen->setToolTip(ZYX_zox2::toolTipWithShortcut(m_ui.action_Open->text(), m_ui.action_Open->shortcut()));
-    m_ui.actionToolBarSaveAs->setToolTip(
-        ZYX_zox2::toolTipWithShortcut(m_ui.actionSave_As->text(), m_ui.actionSave_As->shortcut()));
+    m_ui.actionToolBarSaveAs->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Save as"), m_ui.actionSave_As->shortcut()));
     m_ui.action_Exit->setText(tr("&Exit"));
     m_ui.actionAbout->setText(tr("&About"));
     m_ui.action_Preferences->setText(tr("&Preferences"));
@@ -217,10 +217,9 @@ void CMainWindow::setupActions()
         ZYX_zox2::appendShortcutToActionToolTip(*action);
     m_ui.actionToggleGridOverlay->setToolTip(m_ui.actionGridOverlay->toolTip());
     ZYX_zox2::appendShortcutToActionToolTip(*m_ui.actionCrop);
+    // Ctrl+D toggles between the two views.
     m_ui.actionViewSingle->setToolTip(
-        tr("%1 (%2)", "a tool tip (%1) and, in brackets, how to toggle (%2)")
-            .arg(m_ui.actionViewSingle->toolTip(),
-                 tr("Press “%1” to toggle").arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText))));
+        ZYX_zox2::toolTipWithShortcut(m_ui.actionViewSingle->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_D)));
 
     auto* views = new QActionGroup(this);
     views->setExclusive(true);
@@ -295,7 +294,7 @@ void CMainWindow::initSettingsDockButtons()
     connect(m_recallButton, &QToolButton::clicked, this, [this] { runCommand([this] { onRestoreSnapshot(); }); });
     m_recallButton->setEnabled(false);
     m_recallButtonToolTip = m_recallButton->toolTip();
-    m_snapshotButton = dock->addTitleButton(size, tr("Take Snapshot") + QLatin1Char(' '), QStringLiteral("takeSnapshot"));
+    m_snapshotButton = dock->addTitleButton(size, tr("Take snapshot") + QLatin1Char(' '), QStringLiteral("takeSnapshot"));
     connect(m_snapshotButton, &QToolButton::clicked, this, &CMainWindow::onTakeSnapshot);
     m_snapshotButton->setEnabled(false);
 }

@@ -495,7 +495,7 @@ void CMainWindow::tellProcessingError()
                                            "probably not the original image file."));
     else
         ZYX_zox2::CMessageBox::critical(this, g_appTitle,
-                                        tr("The perspective correction cannot be applied from the anchor points' "
+                                        tr("The perspective correction cannot be applied from the anchor points’ "
                                            "current positions."));
     undo->removeLastStep();
 }

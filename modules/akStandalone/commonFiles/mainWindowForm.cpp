@@ -460,7 +460,7 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionFastPreview->setToolTip(QApplication::translate("MainWindow", "Pointer tool"));
     actionFastPreview->setShortcut(QKeySequence(QStringLiteral("B")));
     actionHandTool->setText(QApplication::translate("MainWindow", "Hand Tool"));
-    actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand Tool"));
+    actionHandTool->setToolTip(QApplication::translate("MainWindow", "Hand tool"));
     actionHandTool->setShortcut(QKeySequence(QStringLiteral("H")));
     actionGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
     actionGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));
@@ -479,8 +479,10 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     actionToggleGridOverlay->setText(QApplication::translate("MainWindow", "Show Grid Overlay"));
     actionToggleGridOverlay->setToolTip(QApplication::translate("MainWindow", "Toggle grid overlay"));
     actionRotate_Left->setText(QApplication::translate("MainWindow", "Rotate Left"));
+    actionRotate_Left->setToolTip(QApplication::translate("MainWindow", "Rotate left"));
     actionRotate_Left->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     actionRotate_Right->setText(QApplication::translate("MainWindow", "Rotate Right"));
+    actionRotate_Right->setToolTip(QApplication::translate("MainWindow", "Rotate right"));
     actionRotate_Right->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     actionTake_Snapshot->setText(QApplication::translate("MainWindow", "Take Snapshot"));
     actionRestore_Snapshot->setText(QApplication::translate("MainWindow", "Restore Snapshot"));
@@ -492,8 +494,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
     pushButtonHelp->setText(QString());
     saveButton->setText(QApplication::translate("MainWindow", "Save"));
     cancelButton->setText(QApplication::translate("MainWindow", "Cancel"));
-    menu_Help->setTitle(QApplication::translate("MainWindow", "He&lp"));
-    menu_File->setTitle(QApplication::translate("MainWindow", "F&ile"));
+    menu_Help->setTitle(QApplication::translate("MainWindow", "&Help"));
+    menu_File->setTitle(QApplication::translate("MainWindow", "&File"));
     menu_Display->setTitle(QApplication::translate("MainWindow", "&Display"));
     menu_Edit->setTitle(QApplication::translate("MainWindow", "&Edit"));
     toolBar->setWindowTitle(QStringLiteral("toolBar"));

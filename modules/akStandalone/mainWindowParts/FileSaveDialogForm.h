@@ -128,7 +128,7 @@ public:
         label->setText(QCoreApplication::translate("FileSaveDialog", "JPEG quality:"));
         // The percent sign as the language writes it after a number ("80 %" in German and French).
         jpegSpinBox->setSuffix(ZYX_zox2::shownPercent(QString()));
-        label_2->setText(QCoreApplication::translate("FileSaveDialog", "TIFF quality:"));
+        label_2->setText(QCoreApplication::translate("FileSaveDialog", "TIFF format:"));
         tiffComboBox->setItemText(0, QCoreApplication::translate("FileSaveDialog", "converted to 8 bits/channel, compressed"));
         tiffComboBox->setItemText(1, QCoreApplication::translate("FileSaveDialog", "converted to 8 bits/channel"));
         tiffComboBox->setItemText(2, QCoreApplication::translate("FileSaveDialog", "normal"));

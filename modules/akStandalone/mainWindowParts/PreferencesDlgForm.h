@@ -194,7 +194,7 @@ public:
         label_3->setText(QCoreApplication::translate("preferencesDlg", "Background color"));
         label_2->setText(QCoreApplication::translate("preferencesDlg", "Overlay grid size"));
         label->setText(QCoreApplication::translate("preferencesDlg", "pixels"));
-        label_4->setText(QCoreApplication::translate("preferencesDlg", "Natural Intensity"));
+        label_4->setText(QCoreApplication::translate("preferencesDlg", "Natural intensity"));
         checkBoxShowImageSize->setText(QCoreApplication::translate("preferencesDlg", "Show image size"));
         autoCheckForUpdate->setText(
             QCoreApplication::translate("preferencesDlg", "Automatically check for updates once a day"));

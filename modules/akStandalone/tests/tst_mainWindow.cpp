@@ -661,7 +661,7 @@ void tst_MainWindow::processingErrorsBeforeAndAfterTheFirstPreview()
     QVERIFY(engine()->isPictureLoaded());
     QCOMPARE(ui.stackedWidget->currentWidget(), ui.page_3);
     QCOMPARE(boxes.takeTexts(),
-             QStringList{CMainWindow::tr("The perspective correction cannot be applied from the anchor points' current positions.")});
+             QStringList{CMainWindow::tr("The perspective correction cannot be applied from the anchor points’ current positions.")});
 
     // The next picture's first processing fails: the error comes before its first preview.
     // Queued, as a failed task's error reaches the window: after the task has handed back.

@@ -474,7 +474,7 @@ private slots:
                 .arg(mainWindow()->isPictureChanged())
                 .arg(form.correctionToolPane->isVisible());
         };
-        const QString toolQuestion = QStringLiteral("The open tool's change has not been applied. Do you want to apply it?");
+        const QString toolQuestion = QStringLiteral("The open tool’s change has not been applied. Do you want to apply it?");
         const QString saveQuestion = QStringLiteral("The picture has been modified. Do you want to save changes?");
         QCOMPARE(outcome({CDialogAnswerer::clickNamed(QStringLiteral("cancelButton"))}),
                  QStringLiteral("asked [%1], window shown 1, picture 1, changed 1, tool open 1").arg(toolQuestion));
@@ -545,7 +545,7 @@ private slots:
             mainWindow()->show();
             QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
         }
-        QStringList questions{QStringLiteral("The open tool's change has not been applied. Do you want to apply it?")};
+        QStringList questions{QStringLiteral("The open tool’s change has not been applied. Do you want to apply it?")};
         if (asksToSave)
             questions << QStringLiteral("The picture has been modified. Do you want to save changes?");
         QCOMPARE(quit.texts(), questions);

@@ -52,8 +52,8 @@ private slots:
         QTest::newRow("truncated") << "truncated" << notOpened << "The file is damaged." << true;
         QTest::newRow("text named .jpg") << "text" << notOpened << "The file is damaged." << true;
         QTest::newRow("empty") << "empty" << notOpened << "The file is damaged." << true;
-        QTest::newRow("grey") << "grey" << notOpened << "Greyscale and CMYK pictures are not supported." << true;
-        QTest::newRow("CMYK") << "cmyk" << notOpened << "Greyscale and CMYK pictures are not supported." << true;
+        QTest::newRow("grey") << "grey" << notOpened << "Grayscale and CMYK pictures are not supported." << true;
+        QTest::newRow("CMYK") << "cmyk" << notOpened << "Grayscale and CMYK pictures are not supported." << true;
         // A path that names nothing readable says so alone: what the file holds is not known.
         QTest::newRow("unreadable") << "unreadable" << QString() << "The file cannot be read." << true;
         // A file gone since the file manager listed it: dropped, as no dialog offers it.
@@ -258,7 +258,7 @@ private slots:
         QTest::newRow("drop: text named .jpg") << "drop" << "text" << damaged;
         QTest::newRow("drop: unreadable") << "drop" << "unreadable" << "The file cannot be read.";
         QTest::newRow("drop: missing") << "drop" << "missing" << "The file does not exist.";
-        QTest::newRow("drop: grey") << "drop" << "grey" << notOpened + "\n\nGreyscale and CMYK pictures are not supported.";
+        QTest::newRow("drop: grey") << "drop" << "grey" << notOpened + "\n\nGrayscale and CMYK pictures are not supported.";
         // Refused while it is dragged, so that no drop comes.
         QTest::newRow("drop: .txt") << "drop" << "txt" << QString();
         QTest::newRow("Open: text named .jpg") << "open" << "text" << damaged;

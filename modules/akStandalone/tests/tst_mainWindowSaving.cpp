@@ -231,7 +231,7 @@ private slots:
         // Save As under a new name, the metadata refused: the reason says so, not a guess at permissions,
         // and no file appears.
         QTest::newRow("metadata not written") << "metadataRefused"
-                                              << notSaved + "The picture's metadata could not be written. No file was changed.";
+                                              << notSaved + "The picture’s metadata could not be written. No file was changed.";
         QTest::newRow("Save As cancelled") << "saveAsCancelled" << QString();
         // Last: before the mend this case closed the window.
         QTest::newRow("image editor gone") << "editorGone"

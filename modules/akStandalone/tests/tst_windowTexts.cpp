@@ -14,14 +14,23 @@
 #include "mainWindow.h"
 #include "testHttpServer.h"
 #include "utilsDll/crashReportFiles.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/settings.h"
+
+#include "CorrectionInfoWidget.h"
+#include "CSlider.h"
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +40,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -135,6 +145,83 @@ QList<QWidget*> controls(QWidget* panel)
             found << widget;
     }
     return found;
+}
+
+
+// A name as the window shows it, to compare a quotation with a control's label: no accelerator, no word
+// joiner, its blanks (French sets no-break ones inside « ») single and none at its ends.
+QString shownName(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&[^&\\s]\\)|&(?!&)")));
+    text.remove(QChar(0x2060));
+    text.remove(QChar(0x200b));
+    return text.simplified();
+}
+
+// What a text holds in quotation marks, in any of the four languages' marks.
+QStringList quotations(const QString& text)
+{
+    QStringList found;
+    auto it = QRegularExpression(QStringLiteral("“([^”]+)”|„([^“]+)“|«([^»]+)»|「([^」]+)」")).globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        for (int group = 1; group <= 4; ++group)
+            if (!match.captured(group).isEmpty())
+                found << shownName(match.captured(group));
+    }
+    return found;
+}
+
+// What of a file dialog does not show as the chosen language writes it, or whole: for each of the named
+// files its size and date as the language's locale writes them, each cell and column title whole. Empty
+// too while the dialog's folder is still being read (*ready false).
+QStringList fileDialogFaults(QFileDialog* dialog, const QStringList& files, bool* ready)
+{
+    *ready = false;
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->isVisible())
+        return {};
+    QAbstractItemModel* model = view->model();
+    QList<int> rows;
+    for (const QString& file : files) {
+        int found = -1;
+        for (int row = 0; row < model->rowCount(view->rootIndex()) && found < 0; ++row)
+            if (model->index(row, 0, view->rootIndex()).data().toString() == QFileInfo(file).fileName())
+                found = row;
+        if (found < 0)
+            return {};
+        rows << found;
+    }
+    *ready = true;
+    QStringList faults;
+    const QLocale language;
+    QHeaderView* header = view->header();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title))
+            faults << QStringLiteral("the column title “%1” is cut").arg(title);
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo info(files.at(i));
+        const QString size = model->index(rows.at(i), 1, view->rootIndex()).data().toString();
+        const QString date = model->index(rows.at(i), 3, view->rootIndex()).data().toString();
+        if (size != language.formattedDataSize(info.size()))
+            faults << QStringLiteral("%1: size “%2”, the language writes “%3”").arg(info.fileName(), size, language.formattedDataSize(info.size()));
+        if (date != language.toString(info.lastModified(), QLocale::ShortFormat))
+            faults << QStringLiteral("%1: date “%2”, the language writes “%3”")
+                          .arg(info.fileName(), date, language.toString(info.lastModified(), QLocale::ShortFormat));
+        for (int column = 0; column < header->count(); ++column) {
+            const QModelIndex cell = model->index(rows.at(i), column, view->rootIndex());
+            if (!header->isSectionHidden(column) && view->visualRect(cell).width() < view->sizeHintForIndex(cell).width())
+                faults << QStringLiteral("“%1” is cut: needs %2 px, has %3")
+                              .arg(cell.data().toString())
+                              .arg(view->sizeHintForIndex(cell).width())
+                              .arg(view->visualRect(cell).width());
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -372,6 +459,142 @@ private slots:
                                                                               "image file.")});
         QVERIFY(!automatic->isChecked());
         QVERIFY(discardPicture(answers));
+    }
+
+    // A photograph without EXIF data, the volume palette's two tools in turn: the message under the tools
+    // names the sliders the chosen tool shows, by their labels, and no other.
+    void volumeMessageNamesTheSlidersOfItsTool()
+    {
+        const QString plain = path(QStringLiteral("facade without exif.jpg"));
+        QVERIFY(cv::imwrite(plain.toStdString(), cv::imread(m_photo.toStdString())));
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(plain, answers));
+        QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("AnamorphosisSettings"));
+        QVERIFY(palette);
+        QStringList found;
+        for (const char* toolName : {"hvTool", "fisheyeTool", "hvTool"}) {
+            auto* tool = palette->findChild<QToolButton*>(QLatin1String(toolName));
+            QVERIFY(tool);
+            QTest::mouseClick(tool, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+            QVERIFY(tool->isChecked());
+            CorrectionInfoWidget* box = nullptr;
+            QVERIFY(waitUntil([&] { return (box = palette->findChild<CorrectionInfoWidget*>()) && box->isVisible(); }));
+            QStringList labels;
+            for (CSlider* slider : palette->findChildren<CSlider*>())
+                if (slider->isVisibleTo(palette))
+                    for (QLabel* label : slider->findChildren<QLabel*>())
+                        if (!label->text().isEmpty() && !label->text().at(0).isDigit())
+                            labels << shownName(label->text());
+            QVERIFY2(!labels.isEmpty(), toolName);
+            QStringList quoted = quotations(box->message());
+            labels.sort();
+            quoted.sort();
+            if (quoted != labels)
+                found << QStringLiteral("%1: the message “%2” names %3; the sliders shown are %4")
+                             .arg(QLatin1String(toolName), box->message(), quoted.join(QLatin1String(", ")),
+                                  labels.join(QLatin1String(", ")));
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY(discardPicture(answers));
+    }
+
+    // Each file dialog of the program, in the language the program runs in: sizes and dates as the
+    // language writes them, each file's name, size and date and each column title whole; the dialog's
+    // own texts whole too.
+    void fileDialogsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Open Image") << "open";
+        QTest::newRow("Load original image") << "original";
+        QTest::newRow("Save As") << "save";
+    }
+
+    void fileDialogsSpeakTheLanguage()
+    {
+        QFETCH(QString, dialog);
+        // Files of one subject whose names differ only towards their ends.
+        QStringList files;
+        for (const QString& side : {QStringLiteral("north"), QStringLiteral("south"), QStringLiteral("east"), QStringLiteral("west")}) {
+            files << path(QStringLiteral("by the water, façade of the town hall, %1.jpg").arg(side));
+            if (!QFile::exists(files.last()))
+                QVERIFY(QFile::copy(m_photo, files.last()));
+        }
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QStringList found;
+        QString title;
+        int looks = 0;
+        const auto lookAtFiles = [&](QWidget* shown) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(shown);
+            if (!fileDialog)
+                return false;
+            bool ready = false;
+            found = fileDialogFaults(fileDialog, files, &ready);
+            // The columns settle their widths as the rows come in: looked at again for up to 4 s.
+            if (!ready || (!found.isEmpty() && ++looks < 200))
+                return false;
+            found << dialogFaults(fileDialog);
+            title = fileDialog->windowTitle();
+            QTest::mouseClick(fileDialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+            return true;
+        };
+        QString expectedTitle;
+        if (dialog == QLatin1String("open")) {
+            expectedTitle = QCoreApplication::translate("CBaseMainWindow", "Open Image");
+            answers.plan(lookAtFiles);
+            QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
+        } else if (dialog == QLatin1String("save")) {
+            expectedTitle = QCoreApplication::translate("CBaseMainWindow", "Save File As");
+            answers.plan(lookAtFiles);
+            QVERIFY(chooseFromMenu(mainWindow()->form().actionSave_As));
+        } else {
+            expectedTitle = QCoreApplication::translate("CFileSelectionForExifDialog", "Load original image");
+            // The automatic distortion correction asks for the camera's original; its Open button shows the
+            // file dialog, and the question is closed after it.
+            answers.plan([](QWidget* shown) {
+                if (shown->objectName() != QLatin1String("FileSelectionForExifDialog"))
+                    return false;
+                // Queued: the file dialog it opens runs its own loop, in which the next answer is given.
+                QMetaObject::invokeMethod(shown->findChild<QPushButton*>(QStringLiteral("openPushButton")), "click",
+                                          Qt::QueuedConnection);
+                return true;
+            });
+            answers.plan(lookAtFiles);
+            auto* automatic = mainWindow()->findChild<QToolButton*>(QStringLiteral("autoDistortion"));
+            QVERIFY(automatic);
+            QTest::mouseClick(automatic, Qt::LeftButton);
+        }
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(title, expectedTitle);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY(discardPicture(answers));
+    }
+
+    // The tool bar's tool tips, as hovering shows them: each with its shortcut in the one form every tool
+    // tip has (the single view's Ctrl+D too), and in English in sentence case, capitals only for the
+    // first word and for keys.
+    void toolBarTipsReadAlike()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        const char* single = "Display corrected and initial image one behind the other";
+        QCOMPARE(form.actionViewSingle->toolTip(),
+                 ZYX_zox2::toolTipWithShortcut(QCoreApplication::translate("MainWindow", single), QKeySequence(Qt::CTRL | Qt::Key_D)));
+        if (QLocale().language() != QLocale::English)
+            return;
+        QStringList found;
+        for (QAction* action : form.toolBar->actions()) {
+            const QString tip = action->toolTip().section(QLatin1String(" ("), 0, 0);
+            if (action->isSeparator() || !form.toolBar->widgetForAction(action) || tip.isEmpty())
+                continue;
+            const QStringList words = tip.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int i = 1; i < words.size(); ++i)
+                if (words.at(i).size() > 1 && words.at(i).at(0).isUpper() && words.at(i).at(1).isLower())
+                    found << QStringLiteral("%1: “%2”").arg(action->objectName(), action->toolTip());
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // The crash sender after a send that failed: the status line it shows takes no line from the

@@ -226,7 +226,7 @@ private slots:
         auto* cancel = plugIn.editWindow()->findChild<QPushButton*>(QStringLiteral("cancelButton"));
         QTRY_COMPARE(runs().size(), 3);  // the second image is being processed
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QCOMPARE(cancel->text(), QStringLiteral("Cancelling…"));
+        QCOMPARE(cancel->text(), QStringLiteral("Canceling…"));
         QVERIFY(!cancel->isEnabled());
         waitForTheEnd(host);
         QCOMPARE(host.ended, QStringLiteral("end"));

@@ -74,7 +74,7 @@ QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption,
 {
     if (scripting())
         return takeAnswer(m_openFileName);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter, selectedFilter);
+    return NativeOpenPanel(parent, caption, folder, filter, selectedFilter, false).value(0);
 }
 
 QStringList CNativeDialogs::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
@@ -82,7 +82,7 @@ QStringList CNativeDialogs::getOpenFileNames(QWidget* parent, const QString& cap
 {
     if (scripting())
         return takeAnswer(m_openFileNames);
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter, selectedFilter);
+    return NativeOpenPanel(parent, caption, folder, filter, selectedFilter, true);
 }
 
 QString CNativeDialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& folderOrPath,
@@ -102,7 +102,7 @@ QString CNativeDialogs::getExistingDirectory(QWidget* parent, const QString& cap
 {
     if (scripting())
         return takeAnswer(m_existingDirectory);
-    return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+    return NativeFolderPanel(parent, caption, folder);
 }
 
 } // namespace ZYX_zox2

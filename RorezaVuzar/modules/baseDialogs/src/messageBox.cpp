@@ -279,12 +279,12 @@ QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* paren
     QPushButton* discard = nullptr;
     QPushButton* cancel = nullptr;
     if (layout == DiscardCancelSave) {
-        discard = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Don't Save"), "discardButton");
+        discard = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Don’t Save"), "discardButton");
         cancel = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Cancel"), "cancelButton");
         save = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Save"), "saveButton");
     } else {
         save = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Save"), "saveButton");
-        discard = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Don't Save"), "discardButton");
+        discard = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Don’t Save"), "discardButton");
         cancel = add(QT_TRANSLATE_NOOP("ZYX_NAMESPACE::CMessageBox", "Cancel"), "cancelButton");
     }
     box.setDefaultButton(defaultButton == QMessageBox::Save      ? save

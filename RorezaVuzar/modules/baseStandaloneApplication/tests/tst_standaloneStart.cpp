@@ -156,10 +156,10 @@ void tst_StandaloneStart::refusedStarts_data()
         << QStringList{"tiny.jpg"}
         << QByteArray("Message box: The file could not be opened.\\n\\nThe picture is smaller than 32 pixels.");
     QTest::newRow("one unsupported") << QStringList{"notes.png"}
-                                     << QByteArray("Sorry, this file type is not supported. Please try again.");
+                                     << QByteArray("This file type is not supported. Zyx Orthix opens JPEG and TIFF files.");
     QTest::newRow("several unsupported")
         << QStringList{"notes.png", "picture.gif"}
-        << QByteArray("Sorry, these file types are not supported. Please try again.");
+        << QByteArray("These file types are not supported. Zyx Orthix opens JPEG and TIFF files.");
 }
 
 // Refused starts say why and end with status -1, without a window left open.
@@ -355,7 +355,7 @@ void tst_StandaloneStart::englishOpenFilterListsJpegAndTiffPatterns()
     CGlobalStrings strings;
     QCOMPARE(strings.openFileFilter(), QStringLiteral("Image files (*.jpg *.jpeg *.tiff *.tif)"));
     QCOMPARE(strings.saveFileFilter(),
-             QStringLiteral("JPEG Image files (*.jpg *.jpeg);;TIFF Image files (*.tiff *.tif)"));
+             QStringLiteral("JPEG image files (*.jpg *.jpeg);;TIFF image files (*.tiff *.tif)"));
     QVERIFY(strings.openFileWithRawFilter().endsWith(QStringLiteral("*.dng *.rwl)")));
     QCOMPARE(strings.cameraNotSupportedString(),
              QStringLiteral("This image cannot be processed since it was taken with a camera that is not "

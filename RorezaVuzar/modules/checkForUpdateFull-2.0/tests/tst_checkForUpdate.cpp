@@ -317,7 +317,7 @@ private slots:
         QTest::addColumn<QString>("seenKind");
         QTest::addColumn<QString>("seenText");
         const qint64 bound = CSoapHttpTransport::kDefaultMaxAnswerBytes;
-        const QString refused = QStringLiteral("The check for updates failed: The server's answer is larger than %1 bytes "
+        const QString refused = QStringLiteral("The check for updates failed: The server’s answer is larger than %1 bytes "
                                                "and was refused.").arg(bound);
         QTest::newRow("2 GiB announced") << (qint64(2) << 30) << true << "critical" << refused;
         QTest::newRow("2 GiB streamed without a length") << (qint64(2) << 30) << false << "critical" << refused;

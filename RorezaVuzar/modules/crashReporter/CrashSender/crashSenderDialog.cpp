@@ -69,7 +69,7 @@ CCrashSenderDialog::CCrashSenderDialog(const QString& reportPath, QWidget* paren
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_statusLabel->setWordWrap(true);
     m_statusLabel->hide();
-    m_dontSendButton = new QPushButton(tr("Don't Send"), this);
+    m_dontSendButton = new QPushButton(tr("Don’t Send"), this);
     m_dontSendButton->setObjectName(QStringLiteral("dontSendButton"));
     m_dontSendButton->setAutoDefault(false);
     m_sendButton = new QPushButton(tr("Send Report"), this);

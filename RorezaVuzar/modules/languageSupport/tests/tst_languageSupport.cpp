@@ -113,6 +113,17 @@ QStringList typographyFaults(const QString& language, const QString& translated)
     };
     if (language != QLatin1String("en"))
         fault(QStringLiteral("\\.\\.\\."), "three dots for an ellipsis");
+    // A number and its unit stay on one line: a no-break space between them ("400\u00a0mm"), or none in
+    // Japanese.
+    fault(QStringLiteral("(\\d|%[1-9]) +(mm|cm|px|KB|MB|KiB|MiB)\\b"), "a breaking space between a number and its unit");
+    if (language == QLatin1String("en")) {
+        // The curly apostrophe beside the curly quotation marks.
+        fault(QStringLiteral("'"), "straight apostrophe");
+        // One spelling: American.
+        fault(QStringLiteral("(?i)\\b(colour|grey|greyscale|cancell(ed|ing)|visualis|licence|centre|behaviour|favourite|"
+                             "initialis|recognis|organis|optimis)"),
+              "British spelling");
+    }
     if (language == QLatin1String("fr")) {
         fault(QStringLiteral("'"), "straight apostrophe");
         fault(QStringLiteral("[^\\x{a0}\\x{202f}][;?!]"), "no narrow non-breaking space before ; ? !");
@@ -122,6 +133,9 @@ QStringList typographyFaults(const QString& language, const QString& translated)
         fault(QStringLiteral("\\d %(?![1-9n])"), "breaking space before %");
         // One kind of space before "%" everywhere: the narrow no-break space.
         fault(QStringLiteral("\\x{a0}%(?![1-9n])"), "a wide no-break space before %");
+        // A short name in quotation marks (« Rapport H/V ») breaks nowhere: no breaking space and a word
+        // joiner after a slash.
+        fault(QStringLiteral("«\\x{a0}(?=[^»]{1,12}\\x{a0}»)[^»]*( |/(?!\\x{2060}))[^»]*»"), "a short quotation that may break");
     } else if (language == QLatin1String("ja")) {
         fault(QStringLiteral("%1[?!:;]|[?!:;]%1").arg(kJapanese), "half-width punctuation in Japanese text");
         // Brackets are full-width, a shortcut key's too ("切り抜き（C）"); only a menu's accelerator keeps
@@ -162,12 +176,23 @@ QStringList typographyFaults(const QString& language, const QString& translated)
                                         QStringLiteral("申し訳"), QStringLiteral("切り抜き"), QStringLiteral("切り替え"),
                                         QStringLiteral("読み込み"), QStringLiteral("読み取"), QStringLiteral("書き込み"),
                                         QStringLiteral("書き出"), QStringLiteral("呼び出"), QStringLiteral("空き容量"),
-                                        QStringLiteral("強度"), QStringLiteral("やり直"), QStringLiteral("あり得")}) {
+                                        QStringLiteral("強度"), QStringLiteral("やり直"), QStringLiteral("あり得"),
+                                        QStringLiteral("もう一度")}) {
                 const QString joined = word.split(QString(), Qt::SkipEmptyParts).join(joiner);
                 if (QString(text).remove(joiner).count(word) != text.count(joined)) {
                     faults << QStringLiteral("a line break allowed inside %1").arg(word);
                     break;
                 }
+            }
+        }
+        // Glued by phrases, not whole: a run held together longer than a phrase leaves a short ragged line
+        // before it.
+        auto runs = QRegularExpression(QStringLiteral("(?:[^\\x{2060}\\x{200b}\\s]\\x{2060})+[^\\x{2060}\\x{200b}\\s]")).globalMatch(text);
+        while (runs.hasNext()) {
+            const QString run = runs.next().captured().remove(QChar(0x2060));
+            if (run.size() > 16) {
+                faults << QStringLiteral("a glued run of %1 characters (%2)").arg(run.size()).arg(run);
+                break;
             }
         }
     } else if (language == QLatin1String("de")) {
@@ -221,8 +246,11 @@ QString unescaped(QString literal)
 // setToolTip.
 QSet<QString> toolTipSources()
 {
+    // Set directly, with the shortcut appended, as a dock title button's tip or as a colour swatch's.
     static const QRegularExpression setToolTip(QStringLiteral(
-        "setToolTip\\s*\\(\\s*(?:[\\w:]*tr|[\\w:]*translate)\\s*\\(\\s*(?:\"[^\"]*\"\\s*,\\s*)?\"((?:[^\"\\\\]|\\\\.)*)\""));
+        "(?:setToolTip\\s*\\(\\s*(?:[\\w:]*toolTipWithShortcut\\s*\\(\\s*)?|addTitleButton\\s*\\([^,]*,\\s*"
+        "|swatchLabel\\s*\\([^,]*,[^,]*,\\s*)"
+        "(?:[\\w:]*tr|[\\w:]*translate)\\s*\\(\\s*(?:\"[^\"]*\"\\s*,\\s*)?\"((?:[^\"\\\\]|\\\\.)*)\""));
     QSet<QString> texts;
     for (const QString& path : programSources()) {
         auto it = setToolTip.globalMatch(readSource(path));
@@ -230,6 +258,68 @@ QSet<QString> toolTipSources()
             texts.insert(unescaped(it.next().captured(1)));
     }
     return texts;
+}
+
+// The source texts of labels, check boxes and slider names: tr("...") handed to a new QLabel, a label's or a
+// check box's setText, or a slider's record ({slider, tr("..."), ...}).
+QSet<QString> labelSources()
+{
+    static const QRegularExpression label(QStringLiteral(
+        "(?:new QLabel\\(\\s*|\\b(?:label|checkBox)\\w*->setText\\(\\s*|\\{\\s*[\\w.>-]*[Ss]lider\\w*\\s*,\\s*)"
+        "(?:[\\w:]*tr|[\\w:]*translate)\\s*\\(\\s*(?:\"[^\"]*\"\\s*,\\s*)?\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QSet<QString> texts;
+    for (const QString& path : programSources()) {
+        auto it = label.globalMatch(readSource(path));
+        while (it.hasNext())
+            texts.insert(unescaped(it.next().captured(1)));
+    }
+    return texts;
+}
+
+// Names keep their capitals wherever they stand.
+bool isName(const QString& word)
+{
+    static const QSet<QString> names{QStringLiteral("Zyx"),       QStringLiteral("Orthix"),   QStringLiteral("Optical"),
+                                     QStringLiteral("Module"),    QStringLiteral("Modules"),  QStringLiteral("Photoshop"),
+                                     QStringLiteral("Lightroom"), QStringLiteral("Aperture"), QStringLiteral("Elements"),
+                                     QStringLiteral("Labs"),      QStringLiteral("Ctrl"),     QStringLiteral("Shift")};
+    return names.contains(word);
+}
+
+// The words of an English text that break its case rule: in sentence case (a tool tip, a label, a slider's
+// name) a capital only on the first word and on names; in title case (a menu item) a capital on every word
+// but the short ones.
+QStringList caseFaults(const QString& text, bool titleCase)
+{
+    static const QSet<QString> small{QStringLiteral("a"),  QStringLiteral("an"), QStringLiteral("and"), QStringLiteral("as"),
+                                     QStringLiteral("at"), QStringLiteral("by"), QStringLiteral("for"), QStringLiteral("in"),
+                                     QStringLiteral("of"), QStringLiteral("on"), QStringLiteral("or"),  QStringLiteral("the"),
+                                     QStringLiteral("to")};
+    // Each word with what stands before it: a word after a slash pairs with the one before ("Up / Down").
+    QStringList words;
+    QList<bool> paired;
+    auto it = QRegularExpression(QStringLiteral("([\\s/…()]*)([^\\s/…()]+)")).globalMatch(QString(text).remove(QLatin1Char('&')));
+    while (it.hasNext()) {
+        const auto match = it.next();
+        words << match.captured(2);
+        paired << match.captured(1).contains(QLatin1Char('/'));
+    }
+    QStringList faults;
+    for (int i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (!word.at(0).isLetter() || isName(word))
+            continue;
+        const bool capital = word.at(0).isUpper();
+        if (paired.at(i)) {
+            if (capital != words.at(i - 1).at(0).isUpper())
+                faults << word;
+        } else if (titleCase && !capital && !small.contains(word)) {
+            faults << word;
+        } else if (!titleCase && capital && word.size() > 1 && word.at(1).isLower()) {
+            faults << word;
+        }
+    }
+    return faults;
 }
 
 // What a tool tip must not carry: a menu item's accelerator or closing ellipsis.
@@ -444,7 +534,7 @@ private slots:
     void typographyOfEveryEntry_data()
     {
         QTest::addColumn<QString>("language");
-        for (const char* language : {"de", "fr", "ja"})
+        for (const char* language : {"en", "de", "fr", "ja"})
             QTest::newRow(language) << QString::fromLatin1(language);
     }
 
@@ -512,6 +602,29 @@ private slots:
         QTest::newRow("ja break inside a word: やり直して")
             << "ja" << QStringLiteral("か\u2060ら\u2060や\u2060り直\u2060し\u2060て") << true;
         QTest::newRow("ja break inside a word: あり得る") << "ja" << QStringLiteral("と\u2060し\u2060て\u2060あ\u2060り得\u2060る") << true;
+        QTest::newRow("ja break inside a word: もう一度")
+            << "ja" << QStringLiteral("も\u2060う一\u2060度\u2060お\u2060試\u2060し\u2060く\u2060だ\u2060さ\u2060い\u2060。") << true;
+        QTest::newRow("ja glued: もう一度")
+            << "ja" << QStringLiteral("も\u2060う\u2060一\u2060度\u2060お\u2060試\u2060し\u2060く\u2060だ\u2060さ\u2060い\u2060。") << false;
+        QTest::newRow("ja a run glued whole")
+            << "ja" << QStringLiteral("レ\u2060ン\u2060ズ\u2060のキ\u2060ャ\u2060リ\u2060ブ\u2060レ\u2060ー\u2060シ\u2060ョ\u2060ン\u2060デ\u2060ー\u2060タ\u2060が"
+                                      "\u2060あ\u2060り\u2060ま\u2060せ\u2060ん\u2060。") << true;
+        QTest::newRow("ja a run glued by phrases")
+            << "ja" << QStringLiteral("レ\u2060ン\u2060ズ\u2060のキ\u2060ャ\u2060リ\u2060ブ\u2060レ\u2060ー\u2060シ\u2060ョ\u2060ンデ\u2060ー\u2060タ\u2060が"
+                                      "あ\u2060り\u2060ま\u2060せ\u2060ん\u2060。") << false;
+        QTest::newRow("en unit after a breaking space") << "en" << "The lens is not calibrated at %2 mm." << true;
+        QTest::newRow("en unit after a no-break space") << "en" << QString("The lens is not calibrated at %2" + nb + "mm.") << false;
+        QTest::newRow("de unit after a breaking space") << "de" << "bei 400 mm nicht kalibriert" << true;
+        QTest::newRow("fr unit after a no-break space") << "fr" << QString("à 400" + nb + "mm") << false;
+        QTest::newRow("en straight apostrophe") << "en" << "Don't Save" << true;
+        QTest::newRow("en curly apostrophe") << "en" << QStringLiteral("Don’t Save") << false;
+        QTest::newRow("en British spelling") << "en" << "Greyscale pictures" << true;
+        QTest::newRow("en British past") << "en" << "The opening was cancelled." << true;
+        QTest::newRow("en American spelling") << "en" << "Grayscale pictures; the opening was canceled." << false;
+        QTest::newRow("fr short quotation that may break") << "fr" << QString("le curseur «" + nb + "Rapport H/V" + nb + "»") << true;
+        QTest::newRow("fr short quotation kept whole")
+            << "fr" << QString("le curseur «" + nb + "Rapport" + nb + QStringLiteral("H/\u2060V") + nb + "»") << false;
+        QTest::newRow("fr long quotation breaks at its blanks") << "fr" << QString("cliquez sur «" + nb + "Envoyer le rapport" + nb + "»") << false;
     }
 
     void typographyFaultsAreFound()
@@ -523,7 +636,7 @@ private slots:
     }
 
     // A message that tells the user to use a control names it by the label the control shows, in every
-    // language ("the “Horizontal / Vertical Ratio” slider", not "the “Ratio” slider").
+    // language ("the “Horizontal / Vertical ratio” slider", not "the “Ratio” slider").
     void quotedControlsGoByTheirLabels_data()
     {
         QTest::addColumn<QString>("language");
@@ -565,6 +678,11 @@ private slots:
         QVERIFY(!entries.isEmpty());
         QStringList faults;
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            // An item that opens a dialog or a page keeps its ellipsis in every language.
+            if (it.key().second.endsWith(QChar(0x2026)))
+                for (const QString& text : it->texts())
+                    if (!withoutTags(text).trimmed().endsWith(QChar(0x2026)))
+                        faults << QStringLiteral("[%1] %2: %3 (no ellipsis at the end)").arg(it.key().first, it.key().second, text);
             const QString end = sentenceEnd(language, it.key().second);
             if (end.isEmpty())
                 continue;
@@ -655,18 +773,21 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // The calibration modules have one name on every screen of every language: "Zyx Optical Module".
-    void oneNameForTheOpticalModule_data()
+    // One thing has one name on every screen of every language: the calibration modules are "Zyx Optical
+    // Module", a disk is a „Datenträger“, and a folder is the 「フォルダ」 of Qt's own file dialogs.
+    void oneWordForOneThing_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("otherName");
-        QTest::newRow("en") << "en" << "Calibration Module";
-        QTest::newRow("de") << "de" << "Kalibrierungsmodul";
-        QTest::newRow("fr") << "fr" << QStringLiteral("module d’étalonnage");
-        QTest::newRow("ja") << "ja" << QStringLiteral("キャリブレーションモジュール");
+        QTest::newRow("en module") << "en" << "Calibration Module";
+        QTest::newRow("de module") << "de" << "Kalibrierungsmodul";
+        QTest::newRow("fr module") << "fr" << QStringLiteral("module d’étalonnage");
+        QTest::newRow("ja module") << "ja" << QStringLiteral("キャリブレーションモジュール");
+        QTest::newRow("de disk") << "de" << "Laufwerk";
+        QTest::newRow("ja folder") << "ja" << QStringLiteral("フォルダー");
     }
 
-    void oneNameForTheOpticalModule()
+    void oneWordForOneThing()
     {
         QFETCH(QString, language);
         QFETCH(QString, otherName);
@@ -675,16 +796,99 @@ private slots:
         QStringList found;
         for (auto it = entries.cbegin(); it != entries.cend(); ++it)
             for (const QString& text : it->texts())
-                if (text.contains(otherName, Qt::CaseInsensitive))
+                if (QString(text).remove(QChar(0x2060)).remove(QChar(0x200b)).contains(otherName, Qt::CaseInsensitive))
                     found << QStringLiteral("[%1] %2: %3").arg(it.key().first, it.key().second, text);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Qt's own file dialogs write 「フォルダ」: the program's texts spell it the same.
+    void japaneseFolderAsQtsFileDialogsWriteIt()
+    {
+        QTranslator qt;
+        QVERIFY(qt.load(QStringLiteral(":/translations/qt_ja.qm")));
+        // Through a variable, so that the catalogue tools take it for no text of the program.
+        const char* newFolder = "New Folder";
+        const QString shown = qt.translate("QFileDialog", newFolder);
+        QVERIFY2(shown.contains(QStringLiteral("フォルダ")) && !shown.contains(QStringLiteral("フォルダー")), qPrintable(shown));
+    }
+
+    // English as one editor writes it: tool tips, labels and slider names in sentence case, menu items in
+    // title case.
+    void englishCaseOfEveryControl()
+    {
+        const auto entries = readCatalogue(catalogue("en"));
+        const QSet<QString> toolTips = toolTipSources();
+        const QSet<QString> labels = labelSources();
+        QVERIFY2(labels.contains(QStringLiteral("Horizontal intensity")), "the sources' labels are found");
+        QVERIFY2(toolTips.contains(QStringLiteral("Reset all corrections")), "the dock buttons' tool tips are found");
+        QStringList faults;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const QString& source = it.key().second;
+            const bool menu = (it.key().first == QLatin1String("MainWindow") || it.key().first == QLatin1String("CMainWindow"))
+                && accelerator(source) != QChar();
+            if (!menu && !toolTips.contains(source) && !labels.contains(source))
+                continue;
+            for (const QString& text : it->texts()) {
+                const QStringList words = caseFaults(text.trimmed(), menu);
+                if (!words.isEmpty())
+                    faults << QStringLiteral("[%1] %2 (%3: %4)")
+                                  .arg(it.key().first, text, QLatin1String(menu ? "title case" : "sentence case"), words.join(QLatin1String(", ")));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The rule itself.
+        QCOMPARE(caseFaults(QStringLiteral("Hand Tool"), false), QStringList{QStringLiteral("Tool")});
+        QVERIFY(caseFaults(QStringLiteral("Delete current Zyx Optical Module"), false).isEmpty());
+        QCOMPARE(caseFaults(QStringLiteral("&Check for updates…"), true), QStringList{QStringLiteral("updates")});
+        QVERIFY(caseFaults(QStringLiteral("&Check for Updates…"), true).isEmpty());
+        QVERIFY(caseFaults(QStringLiteral("Up / Down"), false).isEmpty());
+        QCOMPARE(caseFaults(QStringLiteral("Horizontal / Vertical Ratio"), false), QStringList{QStringLiteral("Ratio")});
+        QCOMPARE(caseFaults(QStringLiteral("Horizontal / vertical ratio"), false), QStringList{QStringLiteral("vertical")});
+    }
+
+    // Messages of one kind are built alike in each language: the open and the save failure's headlines
+    // begin alike, and the perspective and volume palettes' EXIF notes differ only in the slider they
+    // name.
+    void messagesOfOneKindAlike_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "de", "fr", "ja"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void messagesOfOneKindAlike()
+    {
+        QFETCH(QString, language);
+        const auto entries = readCatalogue(catalogue(qPrintable(language)));
+        const auto shown = [&](const char* context, const char* source) {
+            return QString(entries.value({QLatin1String(context), QString::fromUtf8(source)}).translation).remove(QChar(0x2060)).remove(QChar(0x200b));
+        };
+        // Through variables, so that the catalogue tools take none of these for texts of the program.
+        const char* opened = "The file could not be opened.";
+        const char* saved = "The file could not be saved.";
+        const QString open = shown("QObject", opened);
+        const QString save = shown("CMainWindow", saved);
+        QVERIFY(!open.isEmpty() && !save.isEmpty());
+        const auto beginning = [&language](const QString& text) {
+            return language == QLatin1String("ja") ? text.left(5) : text.section(QLatin1Char(' '), 0, 1);
+        };
+        QVERIFY2(beginning(open) == beginning(save), qPrintable(open + QStringLiteral(" / ") + save));
+        const char* perspective = "EXIF data present in this image did not allow for a fully automated correction. Please use the "
+                                  "“Horizontal / Vertical ratio” slider to more accurately recover the proportions of the image.";
+        const char* volume = "EXIF data present in this image did not allow for a fully automated correction. Please use the "
+                             "“Intensity” slider to more accurately recover the proportions of the image.";
+        const QRegularExpression quoted(QStringLiteral("“[^”]*”|„[^“]*“|«[^»]*»|「[^」]*」"));
+        const QString perspectiveNote = shown("CKeystoningSettings", perspective).replace(quoted, QStringLiteral("“”"));
+        const QString volumeNote = shown("CAnamorphosisSettings", volume).replace(quoted, QStringLiteral("“”"));
+        QVERIFY(!perspectiveNote.isEmpty());
+        QCOMPARE(volumeNote, perspectiveNote);
     }
 
     // Within one menu no two items share an accelerator, and an item that has one keeps one.
     void noAcceleratorClashWithinAMenu()
     {
         const QList<QPair<const char*, QStringList>> menus{
-            {"menu bar", {"F&ile", "&Edit", "&Display", "He&lp"}},
+            {"menu bar", {"&File", "&Edit", "&Display", "&Help"}},
             {"File", {"&Open…", "&Save", "Save &As…", "&Close", "&Exit"}},
             {"Display", {"&Full Screen", "&Hide Controls"}},
             {"Help", {"&Online User Guide", "&Getting Started…", "&Visit Web Site", "&Check for Updates…", "&About"}},
@@ -715,10 +919,10 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("letter");
-        QTest::newRow("File") << "F&ile" << "f";
+        QTest::newRow("File") << "&File" << "f";
         QTest::newRow("Edit") << "&Edit" << "e";
         QTest::newRow("Display") << "&Display" << "d";
-        QTest::newRow("Help") << "He&lp" << "h";
+        QTest::newRow("Help") << "&Help" << "h";
         QTest::newRow("Exit") << "&Exit" << "x";
     }
 
@@ -811,7 +1015,7 @@ private slots:
         const auto translated = [](const char* context, const char* text) {
             return QCoreApplication::translate(context, text);
         };
-        QCOMPARE(translated("ZYX_NAMESPACE::CMessageBox", "Don't Save"), QStringLiteral("保存しない"));
+        QCOMPARE(translated("ZYX_NAMESPACE::CMessageBox", "Don’t Save"), QStringLiteral("保存しない"));
         QCOMPARE(translated("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
         // The error texts of the shared library too.
         QVERIFY(translated("QObject", "Zyx Orthix 2 must close because of an unhandled exception.").remove(QChar(0x2060)).contains(QStringLiteral("例外")));

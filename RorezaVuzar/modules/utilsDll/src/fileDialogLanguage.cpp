@@ -1,6 +1,7 @@
 #include "utilsDll/fileDialogLanguage.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -8,11 +9,12 @@
 #include <QListView>
 #include <QLocale>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeView>
 
 namespace {
 
-enum Column { NameColumn = 0, SizeColumn = 1, DateColumn = 3 };
+enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3 };
 
 // The dialog's files with their sizes and modification dates written in the default locale.
 class LocaleColumnsModel : public QIdentityProxyModel
@@ -46,8 +48,24 @@ void fitFileDialogToLanguage(QFileDialog& dialog)
         QHeaderView* header = files->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // The size and date columns as wide as their titles and the widest value the language writes,
+        // set once: sized to their rows, they would be measured again at every row the folder's reading
+        // brings, also while the dialog closes.
+        const QLocale locale;
+        const QFontMetrics rows = files->fontMetrics();
+        const int margin = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1) + 8;
+        const QString widest[] = {locale.formattedDataSize(qint64(1023.99 * 1024 * 1024)), QString(),
+                                  locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+        for (int column = SizeColumn; column <= DateColumn; ++column) {
+            const QString title = files->model() ? files->model()->headerData(column, Qt::Horizontal).toString() : QString();
+            const int width = qMax(header->fontMetrics().horizontalAdvance(title) + 2 * margin,
+                                   rows.horizontalAdvance(widest[column - SizeColumn]) + margin);
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, width);
+        }
+        // A file's type is its name's extension, and the types offered stand in the list below: the
+        // names take that room ("JPEG-Bilddatei", « Fichier jpg » are wide).
+        header->setSectionHidden(TypeColumn, true);
     }
     // The places beside the files show their names whole.
     auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
@@ -57,5 +75,6 @@ void fitFileDialogToLanguage(QFileDialog& dialog)
         const int total = qMax(splitter->width(), dialog.width());
         splitter->setSizes({width, qMax(total - width, width)});
     }
-    dialog.resize(qMax(dialog.width(), 860), qMax(dialog.height(), 480));
+    // Wide enough for names of some 50 letters beside the size and date.
+    dialog.resize(qMax(dialog.width(), 960), qMax(dialog.height(), 480));
 }

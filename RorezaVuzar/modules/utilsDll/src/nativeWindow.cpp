@@ -263,7 +263,6 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     }
     QFileDialog dialog(QApplication::activeWindow(), caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     fitFileDialogToLanguage(dialog);
     dialog.setNameFilters(filters);
     // The chosen file type completes a name typed without an extension.
@@ -284,4 +283,33 @@ QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const Q
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
     return accepted ? dialog.selectedFiles().first() : QString();
+}
+
+QStringList NativeOpenPanel(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                            QString* selectedFilter, bool several)
+{
+    ZYX_LOG('D', QStringLiteral("NativeOpenPanel: dir: %1 filter: %2").arg(folder, filter));
+    QFileDialog dialog(parent ? parent : QApplication::activeWindow(), caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // The types' names without their patterns: the camera originals' list of raw types alone is wider
+    // than the dialog.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    fitFileDialogToLanguage(dialog);
+    dialog.setNameFilter(filter);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QString NativeFolderPanel(QWidget* parent, const QString& caption, const QString& folder)
+{
+    QFileDialog dialog(parent ? parent : QApplication::activeWindow(), caption, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    fitFileDialogToLanguage(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }

@@ -469,12 +469,22 @@ private slots:
         QCOMPARE(announced.count(), 3);
     }
 
-    // Qt's own save dialog writes a file's size and date in the language the user chose, whatever the
-    // system's, and shows its column titles whole.
-    void saveDialogSpeaksTheChosenLanguage()
+    // Qt's own file dialogs, the save and the open ones, write a file's size and date in the language the
+    // user chose, whatever the system's, and show their column titles and file names whole.
+    void fileDialogsSpeakTheChosenLanguage_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("save") << "save";
+        QTest::newRow("open") << "open";
+        QTest::newRow("open several") << "open several";
+    }
+
+    void fileDialogsSpeakTheChosenLanguage()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("picture.jpg")));
+        const QString name = QStringLiteral("by the water, façade of the town hall, north.jpg");
+        QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(168000, 'x'));
         const QDateTime modified(QDate(2026, 12, 13), QTime(18, 40));
@@ -484,7 +494,7 @@ private slots:
         const QLocale before;
         QLocale::setDefault(german);
         QString size, date;
-        QStringList cutTitles;
+        QStringList cut;
         // Whatever happens below, the dialog does not stay open.
         QTimer guard;
         guard.setSingleShot(true);
@@ -498,9 +508,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())), 20000);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             QVERIFY(view);
-            const auto row = [view] {
+            const auto row = [view, name] {
                 for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
-                    if (view->model()->index(r, 0, view->rootIndex()).data().toString() == QLatin1String("picture.jpg"))
+                    if (view->model()->index(r, 0, view->rootIndex()).data().toString() == name)
                         return r;
                 return -1;
             };
@@ -508,21 +518,35 @@ private slots:
             size = view->model()->index(row(), 1, view->rootIndex()).data().toString();
             date = view->model()->index(row(), 3, view->rootIndex()).data().toString();
             QHeaderView* header = view->header();
-            for (int column = 0; column < header->count() && view->isVisible(); ++column) {
-                if (header->isSectionHidden(column))
-                    continue;
-                const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
-                if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title))
-                    cutTitles << title;
-            }
+            // The columns settle their widths once the folder's rows are in.
+            const auto cutTexts = [&] {
+                QStringList found;
+                for (int column = 0; column < header->count() && view->isVisible(); ++column) {
+                    if (header->isSectionHidden(column))
+                        continue;
+                    const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+                    if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title))
+                        found << title;
+                    const QModelIndex cell = view->model()->index(row(), column, view->rootIndex());
+                    if (view->visualRect(cell).width() < view->sizeHintForIndex(cell).width())
+                        found << cell.data().toString();
+                }
+                return found;
+            };
+            // What the wait found is judged after the dialog, with the texts that were cut.
+            static_cast<void>(QTest::qWaitFor([&] { return (cut = cutTexts()).isEmpty(); }, 5000));
             dialog->reject();
         });
-        MacOSNativeSavePanel(QStringLiteral("Save"), folder.filePath(QStringLiteral("new.jpg")),
-                             QStringLiteral("JPEG (*.jpg)"), nullptr);
+        if (kind == QLatin1String("save"))
+            MacOSNativeSavePanel(QStringLiteral("Save"), folder.filePath(QStringLiteral("new.jpg")),
+                                 QStringLiteral("JPEG (*.jpg)"), nullptr);
+        else
+            NativeOpenPanel(nullptr, QStringLiteral("Open"), folder.path(), QStringLiteral("JPEG (*.jpg)"), nullptr,
+                            kind == QLatin1String("open several"));
         QLocale::setDefault(before);
         QCOMPARE(date, german.toString(modified, QLocale::ShortFormat));
         QCOMPARE(size, german.formattedDataSize(168000));
-        QVERIFY2(cutTitles.isEmpty(), qPrintable(cutTitles.join(QLatin1String(", "))));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
     }
 
     void aboutBoxShowsProductAndVersion()

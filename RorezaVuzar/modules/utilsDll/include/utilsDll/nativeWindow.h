@@ -61,6 +61,15 @@ void MacOSRemoveNSApplicationNotificationResponder(const QWidget& widget);
 // cancelled.
 QString MacOSNativeSavePanel(const QString& caption, const QString& dir, const QString& filter,
                              QString* selectedFilter);
+// An open dialog for one existing file, or for several; filter in Qt's form ("Images (*.jpg *.tif)",
+// types apart by ";;"); *selectedFilter as for the save dialog. Returns the chosen files, none when
+// cancelled.
+QStringList NativeOpenPanel(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                            QString* selectedFilter, bool several);
+// A dialog that chooses a folder; empty when cancelled.
+QString NativeFolderPanel(QWidget* parent, const QString& caption, const QString& folder);
+// Each of the three is Qt's own file dialog in the language the user chose, at the size and with the
+// columns fitFileDialogToLanguage gives it, over the parent (the active window without one).
 // The extensions, without their dots, that one file type of a filter names ("JPEG (*.jpg *.jpeg)"
 // gives jpg and jpeg), in their order.
 QStringList fileTypesOfFilter(const QString& filter);
