@@ -37,6 +37,7 @@ class CBaseGraphicsScene;
 class CBaseGraphicsView;
 class CBeforeAfterView;
 class CCheckForUpdateManager;
+class CRecallFile;
 class CRecentFiles;
 class CDockWidget;
 class IProcessEngine;
@@ -233,8 +234,11 @@ private:
     void applyDocumentActionStates();
     // Save, Save As, Close and the rotations wait while a tool is open.
     void lockCommandsForTool();
-    // The recall button and command: enabled while a snapshot file exists, its time in the tool tip.
+    // The recall button and command: enabled while the snapshot file holds a snapshot, its time in the
+    // tool tip. The file is looked at, and read again only when it changed.
     void updateRecallControls();
+    // The controls as the file was last read.
+    void showRecallControls();
 
     // Commands.
     bool doImageRotation(bool right);
@@ -277,6 +281,7 @@ private:
     QToolButton* m_recallButton = nullptr;
     QToolButton* m_snapshotButton = nullptr;
     QString m_recallButtonToolTip;
+    CRecallFile* m_recallFile = nullptr;
 
     // The recent-files menu, which also provides the start page's list, and the update check; both
     // children of the window.

@@ -11,13 +11,14 @@
 #include "applicationInterface.h"
 #include "correctionModuleHost.h"
 #include "correctionModuleIds.h"
+#include "recallFile.h"
 #include "snapshotFile.h"
 #include "userActivities.h"
 
+#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/dataLocations.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLocale>
 #include <QToolButton>
 
@@ -41,20 +42,22 @@ IApplicationInterface* applicationObject()
 
 void CMainWindow::updateRecallControls()
 {
-    const QFileInfo file(ZYX_zox2::recallFilePath());
-    IProcessEngine* processEngine = engine();
-    QByteArray state;
-    // A file that holds no whole snapshot cannot be recalled.
-    const bool valid = file.exists() && readSnapshotFile(file.filePath(), &state);
-    const bool available = valid && processEngine && processEngine->isPictureLoaded();
+    // Read only when the file changed since it was last read, and then off the GUI thread: the controls
+    // follow when the read is done.
+    m_recallFile->refresh();
+    showRecallControls();
+}
+
+void CMainWindow::showRecallControls()
+{
+    const bool valid = m_recallFile->holdsSnapshot();
+    // Whenever a snapshot can be taken (a picture, the controls given back), the one taken can be recalled.
+    const bool available = valid && m_ui.actionTake_Snapshot->isEnabled();
     m_ui.actionRestore_Snapshot->setEnabled(available);
     if (!m_recallButton)
         return;
     m_recallButton->setEnabled(available);
-    m_recallButton->setToolTip(valid ? recallToolTip(m_recallButtonToolTip, file.birthTime().isValid()
-                                                                                      ? file.birthTime()
-                                                                                      : file.lastModified())
-                                             : m_recallButtonToolTip);
+    m_recallButton->setToolTip(valid ? recallToolTip(m_recallButtonToolTip, m_recallFile->taken()) : m_recallButtonToolTip);
 }
 
 void CMainWindow::onTakeSnapshot()
@@ -63,22 +66,30 @@ void CMainWindow::onTakeSnapshot()
     IApplicationInterface* application = applicationObject();
     if (!processEngine || !processEngine->isPictureLoaded() || !application)
         return;
+    const QByteArray state = application->saveApplicationState();
     // A snapshot that cannot be written leaves the earlier one and the recall controls as they were.
-    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), application->saveApplicationState()))
+    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), state))
         return;
+    m_recallFile->written(state);
     m_ui.actionRestore_Snapshot->setEnabled(true);
-    if (m_recallButton) {
+    if (m_recallButton)
         m_recallButton->setEnabled(true);
-        m_recallButton->setToolTip(recallToolTip(m_recallButtonToolTip, QDateTime::currentDateTime()));
-    }
     CProgressMessage::instance()->showMessage(tr("Recording settings"), 1500);
 }
 
 void CMainWindow::onRestoreSnapshot()
 {
-    QByteArray state;
     IApplicationInterface* application = applicationObject();
-    if (!application || !readSnapshotFile(ZYX_zox2::recallFilePath(), &state)) {
+    // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
+    const CFlowScope flow(this);
+    // Another program changed the file since it was read: read again, the window waiting as for the engine.
+    if (!m_recallFile->isCurrent()) {
+        ZYX_zox2::COperationCompletionWaiter read(m_recallFile, SIGNAL(changed()), this);
+        m_recallFile->refresh();
+        if (m_recallFile->isReading())
+            read.startWaiting();
+    }
+    if (!application || !m_recallFile->holdsSnapshot()) {
         m_ui.actionRestore_Snapshot->setEnabled(false);
         if (m_recallButton) {
             m_recallButton->setEnabled(false);
@@ -86,10 +97,8 @@ void CMainWindow::onRestoreSnapshot()
         }
         return;
     }
-    // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
-    const CFlowScope flow(this);
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
-    application->restoreApplicationState(state);
+    application->restoreApplicationState(m_recallFile->state());
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));
     repaint();
 }

@@ -2,11 +2,20 @@
 // The snapshot file of the main window: one application state, written as a byte array in Qt's data
 // stream form (a 32-bit big-endian byte count, then the bytes). Every take replaces the one before.
 
+#include "utilsDll/ownFiles.h"
+
 #include <QByteArray>
 #include <QString>
+
+// The most a snapshot file holds. A snapshot is the corrections' parameters and the engine's named
+// snapshots, a few kilobytes (about 6 KiB with every correction set); 4 MiB leaves room for hundreds of
+// named snapshots a script may add. A larger file is no snapshot and is not read.
+constexpr qint64 kMaxSnapshotFileBytes = qint64(4) << 20;
 
 // Replaces the file's content with the state; false when it cannot be written. The old snapshot stays
 // whole until the new one is completely written.
 bool writeSnapshotFile(const QString& path, const QByteArray& state);
-// The state in the file; false when the file cannot be opened or holds no whole snapshot.
-bool readSnapshotFile(const QString& path, QByteArray* state);
+// The state in the file; false when the file cannot be opened or holds no whole snapshot. Reads at
+// most kMaxSnapshotFileBytes, once; *readFrom (when given) receives the stamp of the file it judged
+// (one that does not exist when nothing could be opened).
+bool readSnapshotFile(const QString& path, QByteArray* state, ZYX_zox2::FileStamp* readFrom = nullptr);
