@@ -98,6 +98,7 @@ public:
     static std::string NormalizeCAFId(const std::string& identifier);
 
     struct Impl;
+    struct Records;
 
 private:
     friend class CalibrationModuleDatabase;
@@ -121,11 +122,8 @@ public:
     bool GetModuleInfo(const std::string& normalizedIdentifier, Dictionary* info) const;
 
 private:
-    struct Entry {
-        std::string name, cid, brand, body, lens;
-        double fmin = 0, fmax = 0;
-    };
-    std::vector<Entry> m_entries;
+    // The records of the list it was loaded from, shared, not copied.
+    std::shared_ptr<const CAFList::Records> m_records;
 };
 
 } // namespace Zyx
