@@ -7,9 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The most a snapshot file holds. A snapshot is the corrections' parameters and the engine's named
-// snapshots, a few kilobytes (about 6 KiB with every correction set); 4 MiB leaves room for hundreds of
-// named snapshots a script may add. A larger file is no snapshot and is not read.
+// The most a snapshot file holds. A snapshot is the state of the engine and of each correction: 16 KiB
+// for an opened picture, 19 KiB after a session with every correction set. 4 MiB is two hundred times
+// that, room for the engine's named snapshots that scripts add. A larger file is no snapshot and is not
+// read.
 constexpr qint64 kMaxSnapshotFileBytes = qint64(4) << 20;
 
 // Replaces the file's content with the state; false when it cannot be written. The old snapshot stays
