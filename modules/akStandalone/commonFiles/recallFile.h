@@ -48,7 +48,7 @@ private:
     void onRead();
 
     QString m_path;
-    // A pool of its own: the engine starts its tasks only when the global pool is idle.
+    // A pool of its own, of one thread: a read never takes a thread that other work waits for.
     QThreadPool m_pool;
     QFutureWatcher<Read> m_watcher;
     ZYX_zox2::FileStamp m_stamp;
