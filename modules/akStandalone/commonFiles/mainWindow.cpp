@@ -21,7 +21,6 @@
 #include "correctionModuleHost.h"
 #include "dockWidget.h"
 #include "loupeWidget.h"
-#include "recallFile.h"
 
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
@@ -66,8 +65,6 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     ZYX_TRACE();
     m_pluginMode = application && application->isPluginMode();
     m_ui.setupUi(this);
-    m_recallFile = new CRecallFile(this);
-    connect(m_recallFile, &CRecallFile::changed, this, &CMainWindow::showRecallControls);
     initSettingsDockButtons();
     m_recentFiles = new CRecentFiles(this, this);
     m_ui.recentFilesWidget->setProvider(m_recentFiles);

@@ -37,7 +37,6 @@ class CBaseGraphicsScene;
 class CBaseGraphicsView;
 class CBeforeAfterView;
 class CCheckForUpdateManager;
-class CRecallFile;
 class CRecentFiles;
 class CDockWidget;
 class IProcessEngine;
@@ -235,10 +234,8 @@ private:
     // Save, Save As, Close and the rotations wait while a tool is open.
     void lockCommandsForTool();
     // The recall button and command: enabled while the snapshot file holds a snapshot, its time in the
-    // tool tip. The file is looked at, and read again only when it changed.
+    // tool tip. The file is judged by its size and its count, not read.
     void updateRecallControls();
-    // The controls as the file was last read.
-    void showRecallControls();
 
     // Commands.
     bool doImageRotation(bool right);
@@ -281,7 +278,6 @@ private:
     QToolButton* m_recallButton = nullptr;
     QToolButton* m_snapshotButton = nullptr;
     QString m_recallButtonToolTip;
-    CRecallFile* m_recallFile = nullptr;
 
     // The recent-files menu, which also provides the start page's list, and the update check; both
     // children of the window.

@@ -11,7 +11,6 @@
 #include "applicationInterface.h"
 #include "correctionModuleHost.h"
 #include "correctionModuleIds.h"
-#include "recallFile.h"
 #include "snapshotFile.h"
 #include "userActivities.h"
 
@@ -19,7 +18,10 @@
 #include "utilsDll/dataLocations.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLocale>
+#include <QtConcurrent>
 #include <QToolButton>
 
 namespace {
@@ -42,22 +44,20 @@ IApplicationInterface* applicationObject()
 
 void CMainWindow::updateRecallControls()
 {
-    // Read only when the file changed since it was last read, and then off the GUI thread: the controls
-    // follow when the read is done.
-    m_recallFile->refresh();
-    showRecallControls();
-}
-
-void CMainWindow::showRecallControls()
-{
-    const bool valid = m_recallFile->holdsSnapshot();
-    // Whenever a snapshot can be taken (a picture, the controls given back), the one taken can be recalled.
-    const bool available = valid && m_ui.actionTake_Snapshot->isEnabled();
+    const QFileInfo file(ZYX_zox2::recallFilePath());
+    IProcessEngine* processEngine = engine();
+    // A file that holds no whole snapshot cannot be recalled. Asked at every change of the controls:
+    // the file is judged by its size and the count in front, and read only when recalled.
+    const bool valid = file.exists() && holdsSnapshotFile(file.filePath());
+    const bool available = valid && processEngine && processEngine->isPictureLoaded();
     m_ui.actionRestore_Snapshot->setEnabled(available);
     if (!m_recallButton)
         return;
     m_recallButton->setEnabled(available);
-    m_recallButton->setToolTip(valid ? recallToolTip(m_recallButtonToolTip, m_recallFile->taken()) : m_recallButtonToolTip);
+    m_recallButton->setToolTip(valid ? recallToolTip(m_recallButtonToolTip, file.birthTime().isValid()
+                                                                                      ? file.birthTime()
+                                                                                      : file.lastModified())
+                                             : m_recallButtonToolTip);
 }
 
 void CMainWindow::onTakeSnapshot()
@@ -66,14 +66,14 @@ void CMainWindow::onTakeSnapshot()
     IApplicationInterface* application = applicationObject();
     if (!processEngine || !processEngine->isPictureLoaded() || !application)
         return;
-    const QByteArray state = application->saveApplicationState();
     // A snapshot that cannot be written leaves the earlier one and the recall controls as they were.
-    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), state))
+    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), application->saveApplicationState()))
         return;
-    m_recallFile->written(state);
     m_ui.actionRestore_Snapshot->setEnabled(true);
-    if (m_recallButton)
+    if (m_recallButton) {
         m_recallButton->setEnabled(true);
+        m_recallButton->setToolTip(recallToolTip(m_recallButtonToolTip, QDateTime::currentDateTime()));
+    }
     CProgressMessage::instance()->showMessage(tr("Recording settings"), 1500);
 }
 
@@ -82,14 +82,16 @@ void CMainWindow::onRestoreSnapshot()
     IApplicationInterface* application = applicationObject();
     // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
     const CFlowScope flow(this);
-    // Another program changed the file since it was read: read again, the window waiting as for the engine.
-    if (!m_recallFile->isCurrent()) {
-        ZYX_zox2::COperationCompletionWaiter read(m_recallFile, SIGNAL(changed()), this);
-        m_recallFile->refresh();
-        if (m_recallFile->isReading())
-            read.startWaiting();
-    }
-    if (!application || !m_recallFile->holdsSnapshot()) {
+    // Read once, off the GUI thread, the window waiting as for the engine: a slow disk never holds it.
+    QFutureWatcher<QByteArray> reading;
+    ZYX_zox2::COperationCompletionWaiter read(&reading, SIGNAL(finished()), this);
+    reading.setFuture(QtConcurrent::run([path = ZYX_zox2::recallFilePath()] {
+        QByteArray state;
+        return readSnapshotFile(path, &state) ? state : QByteArray();
+    }));
+    read.startWaiting();
+    const QByteArray state = reading.result();
+    if (!application || state.isEmpty()) {
         m_ui.actionRestore_Snapshot->setEnabled(false);
         if (m_recallButton) {
             m_recallButton->setEnabled(false);
@@ -98,7 +100,7 @@ void CMainWindow::onRestoreSnapshot()
         return;
     }
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
-    application->restoreApplicationState(m_recallFile->state());
+    application->restoreApplicationState(state);
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));
     repaint();
 }

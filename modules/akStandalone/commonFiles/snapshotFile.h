@@ -2,8 +2,6 @@
 // The snapshot file of the main window: one application state, written as a byte array in Qt's data
 // stream form (a 32-bit big-endian byte count, then the bytes). Every take replaces the one before.
 
-#include "utilsDll/ownFiles.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -16,7 +14,9 @@ constexpr qint64 kMaxSnapshotFileBytes = qint64(4) << 20;
 // Replaces the file's content with the state; false when it cannot be written. The old snapshot stays
 // whole until the new one is completely written.
 bool writeSnapshotFile(const QString& path, const QByteArray& state);
+// Whether the file holds one whole snapshot, judged on what was opened by its size and the count in
+// front, without reading the state.
+bool holdsSnapshotFile(const QString& path);
 // The state in the file; false when the file cannot be opened or holds no whole snapshot. Reads at
-// most kMaxSnapshotFileBytes, once; *readFrom (when given) receives the stamp of the file it judged
-// (one that does not exist when nothing could be opened).
-bool readSnapshotFile(const QString& path, QByteArray* state, ZYX_zox2::FileStamp* readFrom = nullptr);
+// most kMaxSnapshotFileBytes.
+bool readSnapshotFile(const QString& path, QByteArray* state);
