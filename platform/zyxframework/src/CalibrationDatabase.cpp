@@ -188,12 +188,30 @@ size_t heldBytes(const BodyRow& r)
 constexpr size_t kHeldBytesPerFileByte = 6;
 constexpr size_t kHeldBytesAtLeast = size_t(1) << 20;
 
+// Makes room for the rows of the table at once, when their objects alone fit the budget: a vector
+// that grows by doubling would take twice their room at its last step. False when they do not fit.
+template <typename Row>
+bool reserveRows(sqlite3* db, const char* countQuery, std::vector<Row>* rows, size_t budget)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_int64 count = 0;
+    if (prepare(db, countQuery, &st) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        count = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (count < 0 || uint64_t(count) > budget / sizeof(Row))
+        return false;
+    rows->reserve(size_t(count));
+    return true;
+}
+
 // Reads the bodies while they cost no more than *budget bytes, which they use up; false past it.
 bool readBodies(sqlite3* db, std::vector<BodyRow>* rows, size_t* budget)
 {
+    if (!reserveRows(db, "SELECT count(*) FROM Body", rows, *budget))
+        return false;
     sqlite3_stmt* st = nullptr;
     bool within = true;
-    if (db && prepare(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
+    if (prepare(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
                           "LEFT JOIN Maker ON Body.maker = Maker.id", &st) == SQLITE_OK) {
         while (within && sqlite3_step(st) == SQLITE_ROW) {
             rows->push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3)});
@@ -214,8 +232,10 @@ const char kModuleQuery[] =
 // Reads the modules while they cost no more than *budget bytes, which they use up; false past it.
 bool readModules(sqlite3* db, std::vector<ModuleRow>* rows, size_t* budget)
 {
+    if (!reserveRows(db, "SELECT count(*) FROM Module", rows, *budget))
+        return false;
     sqlite3_stmt* st = nullptr;
-    if (!db || prepare(db, kModuleQuery, &st) != SQLITE_OK) {
+    if (prepare(db, kModuleQuery, &st) != SQLITE_OK) {
         sqlite3_finalize(st);
         return true;
     }
@@ -442,8 +462,6 @@ bool CAFList::LoadDB(const std::string& databasePath)
             databasePath.c_str(), std::max(kHeldBytesAtLeast, kHeldBytesPerFileByte * size_t(fileBytes)));
         return false;
     }
-    records->rows.shrink_to_fit();
-    records->bodies.shrink_to_fit();
     m_impl->records = std::move(records);
     m_impl->version = version;
     m_impl->loaded = true;
