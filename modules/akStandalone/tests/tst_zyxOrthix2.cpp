@@ -572,9 +572,9 @@ scripting.startTest.connect(function() {
 
     // A snapshot file larger than any snapshot (a sparse 1.5 GB file whose count names every byte after
     // it) was read whole on the GUI thread at every change of the controls: the start took 43 s and the
-    // window stood still for seconds at a time. It is judged by its size, off the GUI thread, and not
-    // offered for recall; a snapshot taken replaces it. The script measures how late its own short waits
-    // come back, which is how long the GUI thread was busy elsewhere.
+    // window stood still for seconds at a time. It is judged by its size and count alone and not offered
+    // for recall; a snapshot taken replaces it. The script measures how late its own short waits come
+    // back, which is how long the GUI thread was busy elsewhere.
     void aSnapshotFileLargerThanASnapshotHoldsNoWindow()
     {
         setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
