@@ -48,10 +48,7 @@ int prepare(sqlite3* db, const char* sql, sqlite3_stmt** st)
     return sqlite3_prepare_v2(db, sql, -1, st, nullptr);
 }
 
-// The most a module database may hold: it is read whole into memory. The one the program comes with
-// holds 2,224 records (1,294 modules, 883 bodies, 47 makers) in 200,704 bytes, 90 bytes a record;
-// 8 MiB holds about 93,000 such records, forty times the maker's whole catalogue of today.
-constexpr off_t kMaxDatabaseBytes = off_t(8) << 20;
+constexpr off_t kMaxDatabaseBytes = off_t(CAFList::kMaxFileBytes);
 
 // The file's bytes in memory SQLite owns (to be freed with sqlite3_free), or nullptr. SQLite opens by
 // path and would wait on a named pipe for ever: the file is opened without waiting and read only when

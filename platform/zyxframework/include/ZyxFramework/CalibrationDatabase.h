@@ -67,6 +67,11 @@ inline constexpr char kModuleFocalMax[] = "FocalMax";
 
 class CAFList {
 public:
+    // The most a module database may hold: it is read whole into memory. The one the program comes with
+    // holds 2,224 records (1,294 modules, 883 bodies, 47 makers) in 200,704 bytes, 90 bytes a record;
+    // 8 MiB holds about 93,000 such records, forty times the maker's whole catalogue of today.
+    static constexpr long long kMaxFileBytes = 8LL << 20;
+
     // Opens the database at path (nothing when empty).
     explicit CAFList(const std::string& databasePath = std::string());
     ~CAFList();
