@@ -5,8 +5,10 @@
 // photograph whose scans repeat (each after a real photograph of the same pixel count), metadata whose cost
 // a trusting reader multiplies (EXIF entries sharing bytes, XMP of many properties, each after its honest
 // twin), JPEG headers whose frame only libjpeg reads (each after the same data under an honest header),
-// the analytics answer, the module database check's answer, and a save while the analytics server never answers
-// (beside the same save without analytics). The services are a real HTTP server on 127.0.0.1 (on the
+// the program's own files (the settings' lock kept by another program, a snapshot file of 1.5 GiB, a logger
+// library cut short, module databases at and past their bounds, each after its honest twin), the analytics
+// answer, the module database check's answer, and a save while the analytics server never answers (beside
+// the same save without analytics). The services are a real HTTP server on 127.0.0.1 (on the
 // GUI thread, so its own work counts against the program).
 // For each case it prints the peak resident memory above the memory at the case's start, the longest time
 // the GUI thread went without answering, and what the program did. The goals: under 300 MiB above the
@@ -32,6 +34,7 @@
 #include "checkForUpdateManager.h"
 #include "downloadManager.h"
 #include "metadataHeavyFiles.h"
+#include "ownFileCases.h"
 #include "repeatedScans.h"
 #include "mixpanelStatisticSender.h"
 #include "moduleDownload.h"
@@ -41,6 +44,7 @@
 
 #include "baseDialogs/messageBox.h"
 #include "correctionEngineStartStop.h"
+#include "utilsDll/dataLocations.h"
 #include "utilsDll/fileManagement.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
@@ -225,12 +229,15 @@ private:
     QString analyticsAnswer();
     QString databaseCheckAnswer();
     QString saveWithAnalytics(bool consent);
+    // The photograph opened, and whether the window then offers the snapshot file for recall.
+    QString openedWithRecall(const QString& name);
 
     CBaseMainWindow* m_window;
     CTestHttpServer* m_server;
     QString m_folder;
     CProcessEngine* m_engine;
     CBenchAnswers m_answerer;
+    ownFileCases::CLockHolder m_lockHolder;
     bool m_opened = false;
     QByteArray m_settingsBefore;
 };
@@ -528,6 +535,13 @@ QString CBench::saveWithAnalytics(bool consent)
         .arg(events() - eventsBefore);
 }
 
+QString CBench::openedWithRecall(const QString& name)
+{
+    const QString opened = openedOrWhy(name);
+    const bool offered = m_window->findChild<QAction*>(QStringLiteral("actionRestore_Snapshot"))->isEnabled();
+    return opened + (offered ? QStringLiteral("; recall offered") : QStringLiteral("; recall not offered"));
+}
+
 std::vector<Case> CBench::cases()
 {
     // The lens of the module that comes with the program: the palette names the camera.
@@ -753,6 +767,57 @@ std::vector<Case> CBench::cases()
         {QStringLiteral("photograph"), QStringLiteral("20000 x 15000 JPEG header behind FF 00, the same data"),
          [this] { writeFrameHeader(QStringLiteral("hidden-20000.jpg"), 20000, 15000, true); },
          [this] { return refusedOrWhy(QStringLiteral("hidden-20000.jpg")); }},
+        // The program's own files, each beside its honest twin.
+        {QStringLiteral("settings lock"), QStringLiteral("free (reference)"), [] {},
+         [] { return ownFileCases::settingsWrite(); }, 250},
+        // The write waits for the lock two seconds at most, once a run.
+        {QStringLiteral("settings lock"), QStringLiteral("kept by another program"),
+         [this] {
+             if (!m_lockHolder.take(ZYX_zox2::CSettings::dataFilePath() + QStringLiteral(".lock")))
+                 qFatal("no program took the settings' lock");
+         },
+         [this] {
+             const QString first = ownFileCases::settingsWrite();
+             const QString second = ownFileCases::settingsWrite();
+             m_lockHolder.release();
+             return QStringLiteral("%1; again: %2; the lock let go: %3").arg(first, second, ownFileCases::settingsWrite());
+         },
+         2500},
+        {QStringLiteral("snapshot file"), QStringLiteral("a snapshot taken of a photograph (reference)"),
+         [this] {
+             hostileFiles::writePhotograph(path(QStringLiteral("plain.jpg")));
+             open(QStringLiteral("plain.jpg"));
+             m_window->findChild<QAction*>(QStringLiteral("actionTake_Snapshot"))->trigger();
+             std::printf("(the snapshot file: %lld bytes)\n", QFileInfo(ZYX_zox2::recallFilePath()).size());
+         },
+         [this] { return openedWithRecall(QStringLiteral("plain.jpg")); }},
+        {QStringLiteral("snapshot file"), QStringLiteral("1.5 GiB, sparse, its count naming every byte"),
+         [this] {
+             // Run alone (a filter leaves out the case that writes it), the case writes its photograph.
+             if (!QFile::exists(path(QStringLiteral("plain.jpg"))))
+                 hostileFiles::writePhotograph(path(QStringLiteral("plain.jpg")));
+             ownFileCases::writeSnapshotFile(ZYX_zox2::recallFilePath(), qint64(1536) << 20);
+         },
+         [this] { return openedWithRecall(QStringLiteral("plain.jpg")); }},
+        {QStringLiteral("logger library"), QStringLiteral("whole, in the data folder of a start (reference)"), [] {},
+         [] { return ownFileCases::startWithLoggerLibrary(-1); }},
+        {QStringLiteral("logger library"), QStringLiteral("its first 100,000 bytes, in the data folder of a start"), [] {},
+         [] { return ownFileCases::startWithLoggerLibrary(100000); }},
+        {QStringLiteral("module database"), QStringLiteral("the program's own, 0.2 MB (reference)"), [] {},
+         [] { return ownFileCases::loadModuleDatabase(); }},
+        {QStringLiteral("module database"), QStringLiteral("8 MiB of real records, at the bound"),
+         [] { ownFileCases::plantModuleDatabase((qint64(8) << 20) - (256 << 10), false); },
+         [] { return ownFileCases::loadModuleDatabase(); }},
+        {QStringLiteral("module database"), QStringLiteral("229 MB: 8 MiB of real records, the rest empty"),
+         [] { ownFileCases::plantModuleDatabase((qint64(8) << 20) - (256 << 10), false, 229000000); },
+         [] { return ownFileCases::loadModuleDatabase(); }},
+        {QStringLiteral("module database"), QStringLiteral("8 MiB of tiny records"),
+         [] { ownFileCases::plantModuleDatabase((qint64(8) << 20) - (256 << 10), true); },
+         [] {
+             const QString read = ownFileCases::loadModuleDatabase();
+             ownFileCases::restoreModuleDatabase();
+             return read;
+         }},
         {QStringLiteral("analytics answer"), QStringLiteral("2 GiB streamed without a length"),
          [this] {
              ZYX_zox2::setSettingsValue(QStringLiteral("Analytics/BaseAddress"), m_server->url(QString()).toString());

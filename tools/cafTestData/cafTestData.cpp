@@ -51,6 +51,58 @@ bool writeCafTestDatabase(const QString& path, const QString& version, const QLi
     return ok;
 }
 
+bool growCafTestDatabase(const QString& path, qint64 bytes, bool tinyRecords)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    static const char* const makers[] = {"Canon", "Nikon", "Sony", "Fujifilm", "Olympus", "Panasonic", "Pentax", "Leica"};
+    sqlite3_stmt* body = nullptr;
+    sqlite3_stmt* module = nullptr;
+    bool ok = execute(db, QStringLiteral("BEGIN;"))
+        && sqlite3_prepare_v2(db, "INSERT INTO Body(maker, model, identifier) VALUES(1, ?1, ?2)", -1, &body, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, tinyRecords ? "INSERT INTO Module(body) VALUES(NULL)"
+                                              : "INSERT INTO Module(cid, body, name, fmin, fmax, amin, amax, lens_name, raw_only, "
+                                                "rgb_only) VALUES(?1, last_insert_rowid(), ?2, 24, 105, 4, 4, ?3, 0, 0)",
+                              -1, &module, nullptr)
+            == SQLITE_OK;
+    const auto bind = [](sqlite3_stmt* st, int index, const QByteArray& text) {
+        sqlite3_bind_text(st, index, text.constData(), text.size(), SQLITE_TRANSIENT);
+    };
+    sqlite3_stmt* pages = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size", -1, &pages, nullptr)
+        == SQLITE_OK;
+    for (int i = 0; ok; ++i) {
+        if (i % 1000 == 0) {
+            ok = sqlite3_step(pages) == SQLITE_ROW;
+            const bool full = ok && sqlite3_column_int64(pages, 0) >= bytes;
+            sqlite3_reset(pages);
+            if (full)
+                break;
+        }
+        if (!tinyRecords) {
+            const QByteArray maker = makers[i % 8];
+            const QByteArray model = "Body " + QByteArray::number(i) + " Mark IV";
+            bind(body, 1, model);
+            bind(body, 2, maker + ' ' + model);
+            ok = sqlite3_step(body) == SQLITE_DONE && sqlite3_reset(body) == SQLITE_OK;
+            const QByteArray cid = "C" + QByteArray::number(900000 + i) + 'a';
+            bind(module, 1, cid);
+            bind(module, 2, cid + "_000");
+            bind(module, 3, maker + " 24-105mm f/4 Lens " + QByteArray::number(i) + " & compatibles");
+        }
+        ok = ok && sqlite3_step(module) == SQLITE_DONE && sqlite3_reset(module) == SQLITE_OK;
+    }
+    sqlite3_finalize(pages);
+    sqlite3_finalize(body);
+    sqlite3_finalize(module);
+    ok = ok && execute(db, QStringLiteral("COMMIT;"));
+    sqlite3_close(db);
+    return ok;
+}
+
 bool makeCafTestDatabaseEndless(const QString& path, const QString& version)
 {
     sqlite3* db = nullptr;

@@ -19,6 +19,11 @@ struct CafTestModule
 // Writes a database with the "Version" value and the modules (each on its own body); an existing
 // file is replaced. False when it could not be written.
 bool writeCafTestDatabase(const QString& path, const QString& version, const QList<CafTestModule>& modules);
+// Adds modules to the database at path, in one transaction, until the file holds at least the bytes.
+// Real ones look like the program's own (a body and a lens name of some 40 characters each, about 90
+// bytes a record); tiny ones hold nothing but their number, a few bytes each. False when it could not
+// be written.
+bool growCafTestDatabase(const QString& path, qint64 bytes, bool tinyRecords);
 // Turns the database at path into a hostile one: its Metadata table becomes a view over an endless
 // recursive query, so that the version can only be read by a query that never ends.
 bool makeCafTestDatabaseEndless(const QString& path, const QString& version);

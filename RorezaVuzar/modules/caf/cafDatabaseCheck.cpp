@@ -146,10 +146,12 @@ void CCafDatabaseCheck::onResponse()
     if (url.isEmpty())
         return;
     const QString installed = m_installedVersion;
+    // No more than a module database may hold: a larger one would be refused once here.
     m_downloadId = m_downloadManager->download(QUrl(url), cafTemporaryDatabaseFilePath(),
                                                [installed](const QString& file) {
                                                    return isNewerDatabaseFile(file, installed);
-                                               });
+                                               },
+                                               Zyx::CAFList::kMaxFileBytes);
 }
 
 void CCafDatabaseCheck::onDownloaded(const QString& id)

@@ -237,7 +237,8 @@ private:
     void applyDocumentActionStates();
     // Save, Save As, Close and the rotations wait while a tool is open.
     void lockCommandsForTool();
-    // The recall button and command: enabled while a snapshot file exists, its time in the tool tip.
+    // The recall button and command: enabled while the snapshot file holds a snapshot, its time in the
+    // tool tip. The file is judged by its size and its count, not read.
     void updateRecallControls();
 
     // Commands.

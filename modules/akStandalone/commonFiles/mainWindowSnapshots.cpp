@@ -14,12 +14,15 @@
 #include "snapshotFile.h"
 #include "userActivities.h"
 
+#include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/dataLocations.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLocale>
+#include <QtConcurrent>
 #include <QToolButton>
 
 namespace {
@@ -44,9 +47,9 @@ void CMainWindow::updateRecallControls()
 {
     const QFileInfo file(ZYX_zox2::recallFilePath());
     IProcessEngine* processEngine = engine();
-    QByteArray state;
-    // A file that holds no whole snapshot cannot be recalled.
-    const bool valid = file.exists() && readSnapshotFile(file.filePath(), &state);
+    // A file that holds no whole snapshot cannot be recalled. Asked at every change of the controls:
+    // the file is judged by its size and the count in front, and read only when recalled.
+    const bool valid = file.exists() && holdsSnapshotFile(file.filePath());
     const bool available = valid && processEngine && processEngine->isPictureLoaded();
     m_ui.actionRestore_Snapshot->setEnabled(available);
     if (!m_recallButton)
@@ -77,9 +80,21 @@ void CMainWindow::onTakeSnapshot()
 
 void CMainWindow::onRestoreSnapshot()
 {
-    QByteArray state;
     IApplicationInterface* application = applicationObject();
-    if (!application || !readSnapshotFile(ZYX_zox2::recallFilePath(), &state)) {
+    // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
+    const CFlowScope flow(this, "Recall");
+    if (flow.isRefused())
+        return;
+    // Read once, off the GUI thread, the window waiting as for the engine: a slow disk never holds it.
+    QFutureWatcher<QByteArray> reading;
+    ZYX_zox2::COperationCompletionWaiter read(&reading, SIGNAL(finished()), this);
+    reading.setFuture(QtConcurrent::run([path = ZYX_zox2::recallFilePath()] {
+        QByteArray state;
+        return readSnapshotFile(path, &state) ? state : QByteArray();
+    }));
+    read.startWaiting();
+    const QByteArray state = reading.result();
+    if (!application || state.isEmpty()) {
         m_ui.actionRestore_Snapshot->setEnabled(false);
         if (m_recallButton) {
             m_recallButton->setEnabled(false);
@@ -87,10 +102,6 @@ void CMainWindow::onRestoreSnapshot()
         }
         return;
     }
-    // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
-    const CFlowScope flow(this, "Recall");
-    if (flow.isRefused())
-        return;
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
     application->restoreApplicationState(state);
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));

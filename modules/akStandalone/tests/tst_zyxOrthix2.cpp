@@ -2,6 +2,8 @@
 
 #include "programRun.h"
 
+#include "cafTestData.h"
+
 #include <utilsDll/crashReportFiles.h>
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/logger.h>
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -492,6 +495,198 @@ scripting.startTest.connect(function() {
         QVERIFY(wasSetAside);
         planted.verifySetAside(kind == QLatin1String("pipe") ? "was a named pipe, not a file"
                                                              : "was a link to a device, not a file");
+    }
+
+    // Another program that takes the settings' lock and keeps it (stopped, or hung) holds no start: the
+    // lock is waited for a bounded time, then the start goes on without writing its settings, and the
+    // user's file stays as it was. Once the lock is free, starts write again.
+    void aLockKeptByAnotherProgramHoldsNoStart()
+    {
+        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+        if (flock.isEmpty())
+            QSKIP("no flock program here");
+        setLastLaunchMode(QStringLiteral("Earlier"));
+        const QByteArray before = readFile(CSettings::dataFilePath());
+        // One process from the lock to the sleep (no fork), so that ending it lets the lock go.
+        QProcess holder;
+        holder.start(flock, {QStringLiteral("--no-fork"), QStringLiteral("--exclusive"),
+                             CSettings::dataFilePath() + QStringLiteral(".lock"), QStringLiteral("--command"),
+                             QStringLiteral("echo held; exec sleep 3600")});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("held")
+                                     || holder.state() == QProcess::NotRunning,
+                                 60000);
+        QCOMPARE(holder.state(), QProcess::Running);
+
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        QCOMPARE(runProgram({"/b.png", "/d.gif", "--exit-code-file", exitCodeFile}), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+        QCOMPARE(readFile(CSettings::dataFilePath()), before);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains("Data.plist is held by another program: this run's settings are not written"),
+                 log.right(2000).constData());
+
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(runProgram({"/b.png", "/d.gif", "--exit-code-file", exitCodeFile}), 255);
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
+    }
+
+    // A logger library in the data folder that does not hold what its headers promise (a copy or a
+    // download cut short) killed every start when the loader touched its missing pages. It is set aside
+    // as any unusable own file, and the start goes on with the library beside the program.
+    void aLoggerLibraryThatIsNoWholeLibraryIsSetAside_data()
+    {
+        QTest::addColumn<int>("keptBytes"); // of the real library; -1 for a text file
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("first 100,000 bytes") << 100000 << QByteArray("a loadable segment ends at byte");
+        QTest::newRow("program headers cut") << 200 << QByteArray("its program headers lie outside the file");
+        QTest::newRow("section headers cut") << -2 << QByteArray("its section headers lie outside the file");
+        QTest::newRow("no library at all") << -1 << QByteArray("it is no ELF file");
+    }
+
+    void aLoggerLibraryThatIsNoWholeLibraryIsSetAside()
+    {
+        QFETCH(int, keptBytes);
+        QFETCH(QByteArray, reason);
+        const QByteArray library = readFile(binaryDir() + QStringLiteral("/lib/libLoggerDllzox2.so"));
+        QVERIFY(library.size() > 100000);
+        const QByteArray planted = keptBytes == -1 ? QByteArray("not a library\n")
+                                 : keptBytes == -2 ? library.left(library.size() - 64)
+                                                   : library.left(keptBytes);
+        const QString path = getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so");
+        writeFile(path, planted);
+
+        QCOMPARE(runProgram({"--terminate-app", "true"}), 5);
+        QVERIFY(!QFile::exists(path));
+        const QFileInfoList aside = QDir(getZyxDataDir()).entryInfoList({QStringLiteral("libLoggerDllzox2.so.unusable-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(aside.first().filePath()), planted);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains(QFile::encodeName(path) + " is no whole library (" + reason), log.constData());
+        QVERIFY(log.contains(": moved aside to "));
+        // The library beside the program logged the start.
+        QVERIFY(log.contains("D Zyx Orthix 2 Version: "));
+    }
+
+    // A snapshot file larger than any snapshot (a sparse 1.5 GB file whose count names every byte after
+    // it) was read whole on the GUI thread at every change of the controls: the start took 43 s and the
+    // window stood still for seconds at a time. It is judged by its size and count alone and not offered
+    // for recall; a snapshot taken replaces it. The script measures how late its own short waits come
+    // back, which is how long the GUI thread was busy elsewhere.
+    void aSnapshotFileLargerThanASnapshotHoldsNoWindow()
+    {
+        setSettingsValue(QStringLiteral("Analytics/BaseAddress"), QStringLiteral("http://analytics.zyx-test.invalid"));
+        const qint64 size = qint64(1536) << 20;
+        {
+            QFile file(recallFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QDataStream(&file) << quint32(size - 4);
+            QVERIFY(file.resize(size));
+        }
+        QTemporaryDir scratch;
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(QColor(90, 140, 200));
+        const QString photograph = scratch.filePath(QStringLiteral("photograph.jpg"));
+        QVERIFY(picture.save(photograph, "JPEG"));
+        const QByteArray script = "var photograph = " + QJsonDocument(QJsonArray{photograph}).toJson(QJsonDocument::Compact)
+            + "[0];\n" + R"(
+var longest = 0;
+function pause(ms) {
+    var before = Date.now();
+    scripting.wait(ms);
+    longest = Math.max(longest, Date.now() - before - ms);
+}
+function waitFor(condition, ms, what) {
+    for (var waited = 0; waited < ms; waited += 20) {
+        if (condition())
+            return;
+        pause(20);
+    }
+    scripting.fail("timed out waiting for " + what);
+}
+scripting.startTest.connect(function() {
+    nativeDialogs.setOpenFileName(photograph);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() {
+        return processEngine.isPictureLoaded() && !processEngine.isProcessingActive()
+            && scripting.isItemEnabled(mainWindow, "actionTake_Snapshot");
+    }, 60000, "the picture and the controls");
+    // Past the half second after which the window gives its controls back.
+    for (var i = 0; i < 50; ++i)
+        pause(20);
+    scripting.log("recall " + (scripting.isItemEnabled(mainWindow, "actionRestore_Snapshot") ? "offered" : "not offered"));
+    scripting.log("longest wait " + longest + " ms");
+    scripting.triggerAction(mainWindow, "actionTake_Snapshot");
+    waitFor(function() { return scripting.isItemEnabled(mainWindow, "actionRestore_Snapshot"); }, 60000, "the recall");
+    messageBoxes.setSaveDiscardCancelMessage(1); // Discard
+});
+)";
+        QTemporaryDir dir;
+        const QString scriptPath = dir.filePath(QStringLiteral("largeSnapshot.js"));
+        writeFile(scriptPath, script);
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        startProgram(process, {QStringLiteral("--script"), scriptPath});
+        QCOMPARE(programStatus(process, singleStartLimitMs()), 3);
+        const qint64 ranMs = clock.elapsed();
+        const QByteArray report = readFile(dir.filePath(QStringLiteral("largeSnapshotReport.txt")));
+        QVERIFY2(report.contains("recall not offered") && report.trimmed().endsWith("PASS"), report.constData());
+        // The goals of a start and of the window's answers, stretched where the test's limit is (a
+        // sanitizer build).
+        const double stretch = functionLimitMs(300000) / 300000.0;
+        const int at = report.indexOf("longest wait ");
+        QVERIFY2(at >= 0, report.constData());
+        const int longestMs = report.mid(at + 13).split(' ').first().toInt();
+        qInfo("the GUI thread answered within %d ms; the program ran %lld ms", longestMs, ranMs);
+        QVERIFY2(longestMs < 200 * stretch, report.constData());
+        QVERIFY2(ranMs < 15000 * stretch, qPrintable(QStringLiteral("the program ran %1 ms").arg(ranMs)));
+        // The snapshot taken replaced the file.
+        QVERIFY(QFileInfo(recallFilePath()).size() < (1 << 20));
+    }
+
+    // The module database is read whole into memory and its records kept there: one of the most the
+    // module server can plausibly deliver (8 MiB of real records) is read and the start goes on; a
+    // larger one, or one whose tiny records would take tens of times its size in memory, is no module
+    // database, and the start goes on as without one.
+    void moduleDatabaseIsBoundedBySizeAndMemory_data()
+    {
+        QTest::addColumn<bool>("tinyRecords");
+        QTest::addColumn<qint64>("fileBytes");
+        QTest::addColumn<QByteArray>("refusal"); // empty: read
+        QTest::newRow("real records up to the bound") << false << qint64(0) << QByteArray();
+        QTest::newRow("229 MB") << false << qint64(229000000) << QByteArray("its size is out of bounds");
+        QTest::newRow("tiny records") << true << qint64(0) << QByteArray("its records take more than");
+    }
+
+    void moduleDatabaseIsBoundedBySizeAndMemory()
+    {
+        QFETCH(bool, tinyRecords);
+        QFETCH(qint64, fileBytes);
+        QFETCH(QByteArray, refusal);
+        const QString database = dataHomeLocation() + QStringLiteral("/Zyx Orthix 2/Modules/CAFList100.db");
+        QVERIFY(QDir().mkpath(QFileInfo(database).absolutePath()));
+        QVERIFY(writeCafTestDatabase(database, QStringLiteral("10.0.0.1"), {{"C100a_000", "Zyx", "Test Camera", "Lens"}}));
+        // Records up to the bound, less what the last thousand of them may add past the size asked for.
+        QVERIFY(growCafTestDatabase(database, (qint64(8) << 20) - (256 << 10), tinyRecords));
+        QVERIFY(QFileInfo(database).size() <= qint64(8) << 20);
+        if (fileBytes > 0)
+            QVERIFY(QFile(database).resize(fileBytes));
+
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        QCOMPARE(runProgram({"/b.png", "/d.gif", "--exit-code-file", exitCodeFile}), 255);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+        const QByteArray log = readFile(logFile());
+        if (refusal.isEmpty()) {
+            QVERIFY2(!log.contains("is no module database") && !log.contains("The module database cannot be read"),
+                     log.right(3000).constData());
+        } else {
+            QVERIFY2(log.contains("CAFList100.db is no module database: " + refusal), log.right(3000).constData());
+        }
+        QVERIFY(QFile::exists(database));
     }
 
     void logLinesReachTheLogFile()

@@ -48,9 +48,7 @@ int prepare(sqlite3* db, const char* sql, sqlite3_stmt** st)
     return sqlite3_prepare_v2(db, sql, -1, st, nullptr);
 }
 
-// The most a module database may hold: it is read whole into memory. The one the program comes with
-// holds a few hundred kilobytes.
-constexpr off_t kMaxDatabaseBytes = off_t(256) << 20;
+constexpr off_t kMaxDatabaseBytes = off_t(CAFList::kMaxFileBytes);
 
 // The file's bytes in memory SQLite owns (to be freed with sqlite3_free), or nullptr. SQLite opens by
 // path and would wait on a named pipe for ever: the file is opened without waiting and read only when
@@ -101,10 +99,11 @@ unsigned char* readDatabaseFile(const std::string& path, sqlite3_int64* size)
 
 // Module databases come from a server: opened read-only with SQLite's defensive settings, no
 // schema-defined code (views, triggers) runs and none is accepted, and every query is bounded.
-sqlite3* openReadOnly(const std::string& path)
+sqlite3* openReadOnly(const std::string& path, sqlite3_int64* fileBytes)
 {
     sqlite3_int64 size = 0;
     unsigned char* bytes = readDatabaseFile(path, &size);
+    *fileBytes = size;
     if (!bytes)
         return nullptr;
     sqlite3* db = nullptr;
@@ -154,17 +153,72 @@ struct BodyRow {
     std::string maker, model, identifier;
 };
 
-std::vector<BodyRow> readBodies(sqlite3* db)
+// What a text held in memory costs beyond its object: short ones live inside it.
+size_t heapBytes(const std::string& text)
 {
-    std::vector<BodyRow> rows;
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+size_t heldBytes(const std::vector<std::string>& words)
+{
+    size_t bytes = words.capacity() * sizeof(std::string);
+    for (const std::string& word : words)
+        bytes += heapBytes(word);
+    return bytes;
+}
+
+size_t heldBytes(const ModuleRow& r)
+{
+    return sizeof r + heapBytes(r.name) + heapBytes(r.cid) + heapBytes(r.maker) + heapBytes(r.model)
+        + heapBytes(r.identifier) + heapBytes(r.lens) + heldBytes(r.key.words) + heldBytes(r.key.allWords);
+}
+
+size_t heldBytes(const BodyRow& r)
+{
+    return sizeof r + heapBytes(r.maker) + heapBytes(r.model) + heapBytes(r.identifier);
+}
+
+// What the records of a database may cost in memory: a few times its bytes. The program's own takes
+// 4.6 times its size (915 KB for 200,704 bytes: a module's lens name is kept parsed into words), and
+// databases of such records about as much; one of tiny records took 16 times its size, and would take
+// more with emptier ones. SQLite's copy of the file is let go once the records are read.
+constexpr size_t kHeldBytesPerFileByte = 6;
+constexpr size_t kHeldBytesAtLeast = size_t(1) << 20;
+
+// Makes room for the rows of the table at once, when their objects alone fit the budget: a vector
+// that grows by doubling would take twice their room at its last step. False when they do not fit.
+template <typename Row>
+bool reserveRows(sqlite3* db, const char* countQuery, std::vector<Row>* rows, size_t budget)
+{
     sqlite3_stmt* st = nullptr;
-    if (db && prepare(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
+    sqlite3_int64 count = 0;
+    if (prepare(db, countQuery, &st) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        count = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (count < 0 || uint64_t(count) > budget / sizeof(Row))
+        return false;
+    rows->reserve(size_t(count));
+    return true;
+}
+
+// Reads the bodies while they cost no more than *budget bytes, which they use up; false past it.
+bool readBodies(sqlite3* db, std::vector<BodyRow>* rows, size_t* budget)
+{
+    if (!reserveRows(db, "SELECT count(*) FROM Body", rows, *budget))
+        return false;
+    sqlite3_stmt* st = nullptr;
+    bool within = true;
+    if (prepare(db, "SELECT Body.id, Maker.name, Body.model, Body.identifier FROM Body "
                           "LEFT JOIN Maker ON Body.maker = Maker.id", &st) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3)});
+        while (within && sqlite3_step(st) == SQLITE_ROW) {
+            rows->push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), columnText(st, 3)});
+            const size_t cost = heldBytes(rows->back());
+            within = cost <= *budget;
+            *budget -= within ? cost : 0;
+        }
     }
     sqlite3_finalize(st);
-    return rows;
+    return within;
 }
 
 const char kModuleQuery[] =
@@ -172,15 +226,18 @@ const char kModuleQuery[] =
     "Module.fmax, Module.amin, Module.amax, Module.raw_only, Module.rgb_only, Body.id FROM Module "
     "LEFT JOIN Body ON Module.body = Body.id LEFT JOIN Maker ON Body.maker = Maker.id ORDER BY Module.name";
 
-std::vector<ModuleRow> readModules(sqlite3* db)
+// Reads the modules while they cost no more than *budget bytes, which they use up; false past it.
+bool readModules(sqlite3* db, std::vector<ModuleRow>* rows, size_t* budget)
 {
-    std::vector<ModuleRow> rows;
+    if (!reserveRows(db, "SELECT count(*) FROM Module", rows, *budget))
+        return false;
     sqlite3_stmt* st = nullptr;
-    if (!db || prepare(db, kModuleQuery, &st) != SQLITE_OK) {
+    if (prepare(db, kModuleQuery, &st) != SQLITE_OK) {
         sqlite3_finalize(st);
-        return rows;
+        return true;
     }
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    bool within = true;
+    while (within && sqlite3_step(st) == SQLITE_ROW) {
         ModuleRow r;
         r.name = columnText(st, 0);
         r.cid = columnText(st, 1);
@@ -197,10 +254,23 @@ std::vector<ModuleRow> readModules(sqlite3* db)
         r.hasBody = sqlite3_column_type(st, 12) != SQLITE_NULL;
         r.bodyId = sqlite3_column_int64(st, 12);
         r.key = ParseLensName(r.lens);
-        rows.push_back(r);
+        const size_t cost = heldBytes(r);
+        within = cost <= *budget;
+        *budget -= within ? cost : 0;
+        rows->push_back(std::move(r));
     }
     sqlite3_finalize(st);
-    return rows;
+    return within;
+}
+
+std::string readVersion(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    std::string version;
+    if (prepare(db, "SELECT value FROM Metadata WHERE key = 'Version'", &st) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = columnText(st, 0);
+    sqlite3_finalize(st);
+    return version;
 }
 
 // The bodies the EXIF data name: by the model as cameras write it (the identifier), else by the display
@@ -351,15 +421,17 @@ MatchResult match(const std::vector<ModuleRow>& rows, const std::vector<BodyRow>
 
 } // namespace
 
-struct CAFList::Impl {
-    sqlite3* db = nullptr;
-    std::vector<ModuleRow> rows; // read once when the database is loaded
+// The records, read once when the database is loaded; shared with the module texts read from them.
+struct CAFList::Records {
+    std::vector<ModuleRow> rows;
     std::vector<BodyRow> bodies;
-    ~Impl()
-    {
-        if (db)
-            sqlite3_close(db);
-    }
+};
+
+struct CAFList::Impl {
+    // The file is closed once its records are read: SQLite's copy of its bytes goes with it.
+    bool loaded = false;
+    std::string version;
+    std::shared_ptr<const Records> records = std::make_shared<Records>();
 };
 
 CAFList::CAFList(const std::string& databasePath) : m_impl(new Impl)
@@ -373,55 +445,59 @@ CAFList::~CAFList() = default;
 bool CAFList::LoadDB(const std::string& databasePath)
 {
     UnloadDB();
-    m_impl->db = openReadOnly(databasePath);
-    m_impl->rows = readModules(m_impl->db);
-    m_impl->bodies = readBodies(m_impl->db);
-    return m_impl->db != nullptr;
+    sqlite3_int64 fileBytes = 0;
+    sqlite3* db = openReadOnly(databasePath, &fileBytes);
+    if (!db)
+        return false;
+    auto records = std::make_shared<Records>();
+    size_t budget = std::max(kHeldBytesAtLeast, kHeldBytesPerFileByte * size_t(fileBytes));
+    const bool within = readModules(db, &records->rows, &budget) && readBodies(db, &records->bodies, &budget);
+    const std::string version = readVersion(db);
+    sqlite3_close(db);
+    if (!within) {
+        Log("CAFList", kLogLevelWarning, "%s is no module database: its records take more than %zu bytes of memory",
+            databasePath.c_str(), std::max(kHeldBytesAtLeast, kHeldBytesPerFileByte * size_t(fileBytes)));
+        return false;
+    }
+    m_impl->records = std::move(records);
+    m_impl->version = version;
+    m_impl->loaded = true;
+    return true;
 }
 
 void CAFList::UnloadDB()
 {
-    if (m_impl->db)
-        sqlite3_close(m_impl->db);
-    m_impl->db = nullptr;
-    m_impl->rows.clear();
-    m_impl->bodies.clear();
+    m_impl->loaded = false;
+    m_impl->version.clear();
+    m_impl->records = std::make_shared<Records>();
 }
 
 bool CAFList::IsLoaded() const
 {
-    return m_impl->db != nullptr;
+    return m_impl->loaded;
 }
 
 std::string CAFList::GetVersion() const
 {
-    if (!m_impl->db)
-        return std::string();
-    sqlite3_stmt* st = nullptr;
-    std::string version;
-    if (prepare(m_impl->db, "SELECT value FROM Metadata WHERE key = 'Version'", &st) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = columnText(st, 0);
-    sqlite3_finalize(st);
-    return version;
+    return m_impl->version;
 }
 
 bool CAFList::GetMatchingModules(const Exif& exif, std::vector<std::string>& identifiers) const
 {
-    identifiers = match(m_impl->rows, m_impl->bodies, m_impl->db != nullptr, exif).names;
+    identifiers = match(m_impl->records->rows, m_impl->records->bodies, m_impl->loaded, exif).names;
     return !identifiers.empty();
 }
 
 MatchReport CAFList::ExplainMatch(const Exif& exif) const
 {
-    return match(m_impl->rows, m_impl->bodies, m_impl->db != nullptr, exif).report;
+    return match(m_impl->records->rows, m_impl->records->bodies, m_impl->loaded, exif).report;
 }
 
 Dictionary CAFList::GetModuleInfo(const std::string& identifier) const
 {
     Dictionary info;
     const std::string wanted = NormalizeCAFId(identifier);
-    for (const ModuleRow& r : m_impl->rows) {
+    for (const ModuleRow& r : m_impl->records->rows) {
         if (r.name != identifier && (wanted.empty() || NormalizeCAFId(r.name) != wanted))
             continue;
         info.SetValueForKey("cid", Value(r.cid));
@@ -445,7 +521,7 @@ bool CAFList::IsProfileOutOfDate(const std::string& identifier) const
     const std::string normalized = NormalizeCAFId(identifier);
     if (!ParseCAFId(normalized.c_str(), &number, letters, &version))
         return false;
-    for (const ModuleRow& r : m_impl->rows) {
+    for (const ModuleRow& r : m_impl->records->rows) {
         unsigned n = 0, v = 0;
         char l[16] = {0};
         if (ParseCAFId(NormalizeCAFId(r.name).c_str(), &n, l, &v) && n == number && std::strcmp(l, letters) == 0 &&
@@ -523,37 +599,26 @@ bool CalibrationModuleDatabase::Load(const CAFList& list)
 {
     if (!list.IsLoaded())
         return false;
-    m_entries.clear();
-    for (const ModuleRow& r : list.m_impl->rows) {
-        Entry e;
-        e.name = r.name;
-        e.cid = r.cid;
-        e.brand = r.maker;
-        e.body = r.model;
-        e.lens = r.lens;
-        e.fmin = r.fmin;
-        e.fmax = r.fmax;
-        m_entries.push_back(e);
-    }
+    m_records = list.m_impl->records;
     return true;
 }
 
 bool CalibrationModuleDatabase::GetModuleInfo(const std::string& normalizedIdentifier, Dictionary* info) const
 {
-    if (!info || normalizedIdentifier.empty())
+    if (!info || normalizedIdentifier.empty() || !m_records)
         return false;
     const std::string wanted = CAFList::NormalizeCAFId(normalizedIdentifier);
-    for (const Entry& e : m_entries) {
+    for (const ModuleRow& e : m_records->rows) {
         if (e.name != normalizedIdentifier && e.cid != normalizedIdentifier &&
             (wanted.empty() || CAFList::NormalizeCAFId(e.name) != wanted))
             continue;
-        info->SetValueForKey(kModuleBodyBrand, Value(e.brand));
-        info->SetValueForKey(kModuleBodyName, Value(e.body));
+        info->SetValueForKey(kModuleBodyBrand, Value(e.maker));
+        info->SetValueForKey(kModuleBodyName, Value(e.model));
         info->SetValueForKey(kModuleLensName, Value(e.lens));
         info->SetValueForKey(kModuleFocalMin, Value(e.fmin));
         info->SetValueForKey(kModuleFocalMax, Value(e.fmax));
         // A lens's module names no body: the lens alone describes it.
-        const std::string camera = LensName::simplified(e.brand + e.body).empty() ? std::string() : e.brand + " " + e.body;
+        const std::string camera = LensName::simplified(e.maker + e.model).empty() ? std::string() : e.maker + " " + e.model;
         std::string description = camera.empty() ? e.lens : e.lens.empty() ? camera : camera + " with " + e.lens;
         if (e.fmax > 0) {
             char range[64];

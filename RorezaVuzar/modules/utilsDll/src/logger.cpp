@@ -1,5 +1,7 @@
 #include "utilsDll/logger.h"
 
+#include "loadableLibrary.h"
+
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
@@ -54,7 +56,13 @@ QStringList libraryCandidates(const QFile& ownCopy)
 ILoggerInterface* loadLibraryLogger()
 {
     QFile ownCopy;
-    openOwnFile(getZyxDataDir() + QStringLiteral("lib") + QLatin1String(kLibraryName) + QStringLiteral(".so"), ownCopy);
+    const QString ownPath = getZyxDataDir() + QStringLiteral("lib") + QLatin1String(kLibraryName) + QStringLiteral(".so");
+    QString why;
+    // What was opened is what is checked and what is loaded.
+    if (openOwnFile(ownPath, ownCopy) && !holdsItsLoadableSegments(ownCopy.handle(), &why)) {
+        ownCopy.close();
+        setOwnFileAside(ownPath, QStringLiteral("is no whole library (%1)").arg(why));
+    }
     for (const QString& path : libraryCandidates(ownCopy)) {
         // QLibrary adds the platform's prefix and suffix (libLoggerDllzox2.so) to a bare name. The
         // object is released without unloading: the library stays loaded for the life of the process.

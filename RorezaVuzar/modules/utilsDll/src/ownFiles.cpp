@@ -29,6 +29,33 @@ QString kindOf(mode_t mode)
 
 } // namespace
 
+FileStamp::FileStamp(const struct stat& info)
+    : exists(true)
+    , device(info.st_dev)
+    , inode(info.st_ino)
+    , size(info.st_size)
+    , modified(info.st_mtim)
+{
+}
+
+FileStamp FileStamp::of(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? FileStamp(info) : FileStamp();
+}
+
+FileStamp FileStamp::ofOpen(int fd)
+{
+    struct stat info;
+    return ::fstat(fd, &info) == 0 ? FileStamp(info) : FileStamp();
+}
+
+bool FileStamp::operator==(const FileStamp& other) const
+{
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+        && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
 bool openRegularFile(const QString& path, QFile& file, bool* notAFile)
 {
     bool other = false;
@@ -85,13 +112,18 @@ bool setAsideUnlessRegularFile(const QString& path)
     } else {
         what = kindOf(info.st_mode);
     }
+    return setOwnFileAside(path, QStringLiteral("was %1, not a file").arg(what));
+}
+
+bool setOwnFileAside(const QString& path, const QString& reason)
+{
     const QString aside =
         path + QStringLiteral(".unusable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    if (::rename(name.constData(), QFile::encodeName(aside).constData()) != 0) {
-        logLineOrKeep('E', QStringLiteral("%1 is %2, not a file, and cannot be moved aside: it is not used").arg(path, what));
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        logLineOrKeep('E', QStringLiteral("%1 %2, and cannot be moved aside: it is not used").arg(path, reason));
         return false;
     }
-    logLineOrKeep('W', QStringLiteral("%1 was %2, not a file: moved aside to %3").arg(path, what, aside));
+    logLineOrKeep('W', QStringLiteral("%1 %2: moved aside to %3").arg(path, reason, aside));
     return true;
 }
 

@@ -310,11 +310,12 @@ private:
         m_xml.writeTextElement(QStringLiteral("real"), text);
     }
 
+    // Whole seconds: other property-list readers refuse a date with a fraction, and with it the whole
+    // file. A fraction written by earlier versions still reads.
     void writeDate(const QDateTime& date)
     {
         const QDateTime utc = date.toUTC();
-        const bool wholeSeconds = utc.time().msec() == 0;
-        m_xml.writeTextElement(QStringLiteral("date"), utc.toString(wholeSeconds ? Qt::ISODate : Qt::ISODateWithMs));
+        m_xml.writeTextElement(QStringLiteral("date"), utc.addMSecs(-utc.time().msec()).toString(Qt::ISODate));
     }
 
     void writeValue(const QVariant& value)

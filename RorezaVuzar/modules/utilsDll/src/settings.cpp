@@ -34,41 +34,6 @@ void writeFlag(const char* key, bool on)
     setSettingsValue(QLatin1String(key), on ? kTrueText : kFalseText);
 }
 
-// What tells one state of a file from another without reading it: a rewrite through a temporary
-// copy gives a new inode, any write a new time.
-struct FileStamp
-{
-    QString path;
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-
-    bool operator==(const FileStamp& other) const
-    {
-        return path == other.path && exists == other.exists && device == other.device && inode == other.inode
-            && size == other.size && modified.tv_sec == other.modified.tv_sec
-            && modified.tv_nsec == other.modified.tv_nsec;
-    }
-    bool operator!=(const FileStamp& other) const { return !(*this == other); }
-};
-
-FileStamp stampOf(const QString& path)
-{
-    FileStamp stamp;
-    stamp.path = path;
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
-        stamp.exists = true;
-        stamp.device = info.st_dev;
-        stamp.inode = info.st_ino;
-        stamp.size = info.st_size;
-        stamp.modified = info.st_mtim;
-    }
-    return stamp;
-}
-
 // A malformed store reads as empty, and the next write replaces it. Its bytes move aside first, so
 // that nothing the user had is lost; a move costs nothing whatever the file's size, and without the
 // file the store reads as empty, as it did with the malformed one.
@@ -213,13 +178,16 @@ QString getLogLevel()
 {
     // Asked for every log line: the file is read again only when it has changed since the last read.
     static QMutex mutex;
+    static QString readFromPath;
     static FileStamp readFrom;
     static QString level;
-    const FileStamp stamp = stampOf(CSettings::dataFilePath());
+    const QString path = CSettings::dataFilePath();
+    const FileStamp stamp = FileStamp::of(path);
     QMutexLocker lock(&mutex);
-    if (stamp != readFrom || readFrom.path.isEmpty()) {
+    if (stamp != readFrom || path != readFromPath) {
         level = getSettingsValue(QLatin1String(g_loggerLevelKey), QStringLiteral("D")).toString();
         readFrom = stamp;
+        readFromPath = path;
     }
     return level;
 }

@@ -9,12 +9,14 @@
 #endif
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
 #include <ctime>
@@ -27,49 +29,17 @@ namespace ZYX_zox2 {
 
 namespace {
 
-// What tells one state of a file from another: a rewrite through a temporary copy gives a new inode,
-// any write a new time.
-struct Stamp
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-
-    explicit Stamp(const struct stat* info = nullptr)
-    {
-        if (!info)
-            return;
-        exists = true;
-        device = info->st_dev;
-        inode = info->st_ino;
-        size = info->st_size;
-        modified = info->st_mtim;
-    }
-    bool operator==(const Stamp& other) const
-    {
-        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-    }
-    bool operator!=(const Stamp& other) const { return !(*this == other); }
-};
-
-Stamp stampOf(const QString& path)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? Stamp(&info) : Stamp();
-}
-
 // One copy for the process: its state, and that of Data.plist when the copy was filled or saved.
 struct Copy
 {
     QRecursiveMutex mutex;
     QTemporaryDir folder;
-    Stamp file;
-    Stamp copy;
+    FileStamp file;
+    FileStamp copy;
     // Data.plist could not be read though something stands there: nothing is saved over it.
     bool unreadable = false;
+    // The lock was held by another program for longer than a write waits.
+    bool lockRefused = false;
 
     QString path() const { return folder.filePath(QStringLiteral("Data.plist")); }
 };
@@ -82,7 +52,7 @@ Copy& theCopy()
 
 // Qt reads its file again before a write only when its size or time (in milliseconds) has changed:
 // every fill of the copy gets a time later than any the copy had.
-void markNewer(const QString& path, const Stamp& before)
+void markNewer(const QString& path, const FileStamp& before)
 {
     timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
@@ -99,7 +69,7 @@ void markNewer(const QString& path, const Stamp& before)
 void fillCopy(Copy& copy)
 {
     const QString path = CSettings::dataFilePath();
-    Stamp now;
+    FileStamp now;
     QByteArray bytes;
     bool unreadable = false;
     if (!setAsideUnlessRegularFile(path)) {
@@ -110,9 +80,8 @@ void fillCopy(Copy& copy)
 #endif
         QFile file;
         bool notAFile = false;
-        struct stat info;
-        if (openRegularFile(path, file, &notAFile) && ::fstat(file.handle(), &info) == 0) {
-            now = Stamp(&info);
+        if (openRegularFile(path, file, &notAFile)) {
+            now = FileStamp::ofOpen(file.handle());
             // One byte more than the format takes tells the reader that the file is too large.
             bytes = file.read(kMaxSettingsFileBytes + 1);
         } else if (notAFile) {
@@ -124,7 +93,7 @@ void fillCopy(Copy& copy)
     copy.unreadable = unreadable;
     if (now == copy.file)
         return;
-    const Stamp before = stampOf(copy.path());
+    const FileStamp before = FileStamp::of(copy.path());
     if (now.exists) {
         QSaveFile file(copy.path());
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -134,13 +103,13 @@ void fillCopy(Copy& copy)
         QFile::remove(copy.path());
     }
     copy.file = now;
-    copy.copy = stampOf(copy.path());
+    copy.copy = FileStamp::of(copy.path());
 }
 
 // Saves what Qt wrote to the copy since it was filled or saved.
 void saveCopy(Copy& copy)
 {
-    const Stamp written = stampOf(copy.path());
+    const FileStamp written = FileStamp::of(copy.path());
     if (written == copy.copy)
         return;
     copy.copy = written;
@@ -149,7 +118,7 @@ void saveCopy(Copy& copy)
         return;
     const QString path = CSettings::dataFilePath();
     if (saveOwnFile(path, file.readAll()))
-        copy.file = stampOf(path);
+        copy.file = FileStamp::of(path);
     else
         ZYX_LOG('E', QStringLiteral("Settings file %1 cannot be written").arg(path));
 }
@@ -159,7 +128,8 @@ void saveCopy(Copy& copy)
 class CWriteLock
 {
 public:
-    explicit CWriteLock(const QString& path)
+    // waitMs: how long a lock held by another program is waited for.
+    CWriteLock(const QString& path, int waitMs)
     {
         const QByteArray name = QFile::encodeName(path);
         // A second look covers a pipe or a device put at the name between the first look and the open.
@@ -180,9 +150,20 @@ public:
             if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)))
                 release();
         }
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR)
+        // Another program holds the lock only while it saves its own change; one that keeps it (stopped,
+        // or hung) must not hold this one: the lock is tried without waiting, again for a bounded time.
+        QElapsedTimer waited;
+        waited.start();
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error != EWOULDBLOCK || waited.elapsed() >= waitMs) {
+                m_heldElsewhere = error == EWOULDBLOCK;
                 release();
+                break;
+            }
+            QThread::msleep(kRetryMs);
         }
     }
     ~CWriteLock()
@@ -195,6 +176,8 @@ public:
     CWriteLock& operator=(const CWriteLock&) = delete;
 
     bool isHeld() const { return m_fd >= 0; }
+    // Not taken because another program held it all the while.
+    bool isHeldElsewhere() const { return m_heldElsewhere; }
 
 private:
     void release()
@@ -204,8 +187,15 @@ private:
         m_fd = -1;
     }
 
+    static constexpr int kRetryMs = 20;
+
     int m_fd = -1;
+    bool m_heldElsewhere = false;
 };
+
+// A save of Data.plist, the longest any program holds the lock, takes milliseconds; two seconds leave
+// room for a loaded machine and a slow disk.
+constexpr int kLockWaitMs = 2000;
 
 } // namespace
 
@@ -213,7 +203,7 @@ QString refreshedSettingsCopy()
 {
     Copy& copy = theCopy();
     QMutexLocker lock(&copy.mutex);
-    if (stampOf(copy.path()) != copy.copy) {
+    if (FileStamp::of(copy.path()) != copy.copy) {
         // Qt wrote the copy on its own (an object that outlived an event loop): saved under the lock.
         syncSettingsCopy([] {});
         return copy.path();
@@ -228,13 +218,27 @@ void syncSettingsCopy(const std::function<void()>& qtSync)
     QMutexLocker lock(&copy.mutex);
     const QString path = CSettings::dataFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const CWriteLock writeLock(path + QStringLiteral(".lock"));
+    // Once the lock was not had in time, this run's later writes try it without waiting: each would
+    // otherwise hold the program again. Nothing is written without it; Qt's copy keeps this run's
+    // values, so reads go on seeing them, and a later write that gets the lock saves them.
+    const CWriteLock writeLock(path + QStringLiteral(".lock"), copy.lockRefused ? 0 : kLockWaitMs);
     if (!writeLock.isHeld()) {
-        ZYX_LOG('E', QStringLiteral("The lock of settings file %1 cannot be taken: nothing is written").arg(path));
+        if (writeLock.isHeldElsewhere()) {
+            // Set before the log line, whose level is read from the settings: no second wait.
+            const bool first = !copy.lockRefused;
+            copy.lockRefused = true;
+            if (first)
+                ZYX_LOG('E', QStringLiteral("The lock of settings file %1 is held by another program: this run's "
+                                            "settings are not written while it holds it")
+                                 .arg(path));
+        } else {
+            ZYX_LOG('E', QStringLiteral("The lock of settings file %1 cannot be taken: nothing is written").arg(path));
+        }
         return;
     }
+    copy.lockRefused = false;
     // Qt's changes, written to the copy before a fill replaces it, would be lost: saved first.
-    if (stampOf(copy.path()) != copy.copy)
+    if (FileStamp::of(copy.path()) != copy.copy)
         saveCopy(copy);
     fillCopy(copy);
     qtSync();

@@ -4,7 +4,8 @@
 // would hold the caller for ever. Qt therefore sees only a copy of Data.plist in a folder of this
 // process's own. The copy is filled from bytes read through a descriptor judged a regular file; what
 // Qt writes to it is saved to Data.plist through a complete temporary copy, under a lock taken on a
-// lock file that is opened without waiting and judged too. Reads take no lock.
+// lock file that is opened without waiting and judged too. Reads take no lock. A lock another program
+// keeps is waited for a bounded time only: then nothing is written, and the copy keeps this run's values.
 
 #include <QString>
 

@@ -225,7 +225,7 @@ private slots:
         QTest::newRow("uint64") << QVariant(std::numeric_limits<qulonglong>::max());
         QTest::newRow("double") << QVariant(0.1 + 0.2);
         QTest::newRow("infinity") << QVariant(-std::numeric_limits<double>::infinity());
-        QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 12, 12), QTime(13, 5, 7, 250), Qt::UTC));
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 12, 12), QTime(13, 5, 7), Qt::UTC));
         QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff\r\n binary", 12));
         QTest::newRow("string list") << QVariant(QStringList{QStringLiteral("a"), QString(), QStringLiteral("@c")});
         QTest::newRow("nested map") << QVariant(nested);
@@ -251,6 +251,43 @@ private slots:
         QVERIFY(back.convert(value.userType()));
         QCOMPARE(back, value);
         QCOMPARE(settings.value(QStringLiteral("other")).toInt(), 5);
+    }
+
+    // Dates are written in whole seconds, which every property-list reader takes; a fraction in a file
+    // written before reads as it stands.
+    void datesAreWrittenInWholeSecondsAndReadEitherWay_data()
+    {
+        QTest::addColumn<QDateTime>("written");
+        QTest::addColumn<QByteArray>("inFile");
+        QTest::addColumn<QDateTime>("readBack");
+        const QDate day(2026, 12, 15);
+        QTest::newRow("milliseconds dropped") << QDateTime(day, QTime(8, 44, 52, 531), Qt::UTC)
+                                              << QByteArray("<date>2026-12-15T08:44:52Z</date>")
+                                              << QDateTime(day, QTime(8, 44, 52), Qt::UTC);
+        QTest::newRow("local time in UTC") << QDateTime(day, QTime(9, 44, 52, 999), Qt::OffsetFromUTC, 3600)
+                                           << QByteArray("<date>2026-12-15T08:44:52Z</date>")
+                                           << QDateTime(day, QTime(8, 44, 52), Qt::UTC);
+        QTest::newRow("whole seconds") << QDateTime(day, QTime(23, 59, 59), Qt::UTC)
+                                       << QByteArray("<date>2026-12-15T23:59:59Z</date>")
+                                       << QDateTime(day, QTime(23, 59, 59), Qt::UTC);
+    }
+
+    void datesAreWrittenInWholeSecondsAndReadEitherWay()
+    {
+        QFETCH(QDateTime, written);
+        QFETCH(QByteArray, inFile);
+        QFETCH(QDateTime, readBack);
+        setSettingsValue(QStringLiteral("when"), written);
+        const QByteArray file = readFile(CSettings::dataFilePath());
+        QVERIFY2(file.contains(inFile), file.constData());
+        QCOMPARE(CSettings(copyOfDataFile(), CSettings::propertyListFormat()).value(QStringLiteral("when")).toDateTime(),
+                 readBack);
+        // A file with a fraction, as earlier versions wrote it.
+        QByteArray older = file;
+        older.replace(inFile, "<date>2026-12-15T08:44:52.531Z</date>");
+        writeFile(CSettings::dataFilePath(), older);
+        QCOMPARE(getSettingsValue(QStringLiteral("when")).toDateTime(),
+                 QDateTime(QDate(2026, 12, 15), QTime(8, 44, 52, 531), Qt::UTC));
     }
 
     void keyAnXmlFileCannotHoldIsLeftOut()

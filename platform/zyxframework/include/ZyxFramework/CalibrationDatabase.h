@@ -67,6 +67,11 @@ inline constexpr char kModuleFocalMax[] = "FocalMax";
 
 class CAFList {
 public:
+    // The most a module database may hold: it is read whole into memory. The one the program comes with
+    // holds 2,224 records (1,294 modules, 883 bodies, 47 makers) in 200,704 bytes, 90 bytes a record;
+    // 8 MiB holds about 93,000 such records, forty times the maker's whole catalogue of today.
+    static constexpr long long kMaxFileBytes = 8LL << 20;
+
     // Opens the database at path (nothing when empty).
     explicit CAFList(const std::string& databasePath = std::string());
     ~CAFList();
@@ -98,6 +103,7 @@ public:
     static std::string NormalizeCAFId(const std::string& identifier);
 
     struct Impl;
+    struct Records;
 
 private:
     friend class CalibrationModuleDatabase;
@@ -121,11 +127,8 @@ public:
     bool GetModuleInfo(const std::string& normalizedIdentifier, Dictionary* info) const;
 
 private:
-    struct Entry {
-        std::string name, cid, brand, body, lens;
-        double fmin = 0, fmax = 0;
-    };
-    std::vector<Entry> m_entries;
+    // The records of the list it was loaded from, shared, not copied.
+    std::shared_ptr<const CAFList::Records> m_records;
 };
 
 } // namespace Zyx

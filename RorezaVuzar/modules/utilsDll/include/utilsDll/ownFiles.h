@@ -8,7 +8,30 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace ZYX_zox2 {
+
+// What tells one state of a file from another without reading it: a rewrite through a temporary copy
+// gives a new inode, any write a new time.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    FileStamp() = default;
+    explicit FileStamp(const struct stat& info);
+    // The file at the path (a link followed); no file gives a stamp that does not exist.
+    static FileStamp of(const QString& path);
+    // The open file.
+    static FileStamp ofOpen(int fd);
+
+    bool operator==(const FileStamp& other) const;
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
 
 // Opens the file for reading when it is a regular file (a link to one included), judged on the
 // descriptor that was opened, so a file swapped for a pipe in between is refused too; never waits on
@@ -21,6 +44,10 @@ bool openRegularFile(const QString& path, QFile& file, bool* notAFile = nullptr)
 // the name is then free, a regular file, or a link to be written as it is (also a link to nothing
 // yet, whose writing makes a file).
 bool setAsideUnlessRegularFile(const QString& path);
+
+// Moves the file at the name aside as NAME.unusable-<date-time>, logging "<path> <reason>: moved aside
+// to ...". True when it was moved.
+bool setOwnFileAside(const QString& path, const QString& reason);
 
 // An own file read: whatever is no file at the name is moved aside (also when put there between the
 // look and the open), then the file is opened as openRegularFile does. False when no file can be read.
