@@ -101,15 +101,16 @@ function(zyx_compiles_against out target library)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The test programs built on the application library compile with its precompiled Qt headers: they share
-# its compile definitions, which a precompiled header must match (the compiler's -Winvalid-pch says when
-# one does not). Run once every target exists, since a test's libraries may be defined after it.
+# The test programs built on the application library compile with the precompiled Qt headers of its layers
+# (made for zox2services): they share its compile definitions, which a precompiled header must match (the
+# compiler's -Winvalid-pch says when one does not). Run once every target exists, since a test's libraries
+# may be defined after it.
 function(zyx_reuse_app_pch)
   get_property(tests GLOBAL PROPERTY ZYX_QTESTS)
   foreach(test ${tests})
     zyx_compiles_against(uses_app ${test} zox2app)
     if(uses_app)
-      target_precompile_headers(${test} REUSE_FROM zox2app)
+      target_precompile_headers(${test} REUSE_FROM zox2services)
     endif()
   endforeach()
 endfunction()
