@@ -21,6 +21,14 @@ function(zyx_test_time_limit out seconds)
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
+# A folder's tests (its folder tests/), in test builds alone: a build of the program as shipped
+# (ZYX_TESTS=OFF) has no test program, no test helper and none of the holds and hooks they use.
+macro(zyx_add_tests)
+  if(ZYX_TESTS)
+    add_subdirectory(tests)
+  endif()
+endmacro()
+
 function(zyx_add_qtest)
   cmake_parse_arguments(T "SESSION_BUS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -29,12 +37,6 @@ function(zyx_add_qtest)
   zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
-  # Without ZYX_TESTS (a build of the program as shipped) a test program is built only when asked for,
-  # and then lacks the holds and hooks it needs: it is no test entry.
-  if(NOT ZYX_TESTS)
-    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-    return()
-  endif()
   set_property(GLOBAL APPEND PROPERTY ZYX_QTESTS ${T_NAME})
   get_property(deferred GLOBAL PROPERTY ZYX_QTEST_PCH_DEFERRED)
   if(NOT deferred)
