@@ -1,4 +1,4 @@
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Xml Script Test DBus Svg Concurrent)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Xml Script Test DBus Svg)
 find_package(Boost 1.74 REQUIRED)
 find_package(exiv2 REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)

@@ -21,6 +21,14 @@ function(zyx_test_time_limit out seconds)
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
+# A folder's tests (its folder tests/), in test builds alone: a build of the program as shipped
+# (ZYX_TESTS=OFF) has no test program, no test helper and none of the holds and hooks they use.
+macro(zyx_add_tests)
+  if(ZYX_TESTS)
+    add_subdirectory(tests)
+  endif()
+endmacro()
+
 function(zyx_add_qtest)
   cmake_parse_arguments(T "SESSION_BUS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -29,12 +37,6 @@ function(zyx_add_qtest)
   zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
-  # Without ZYX_TESTS (a build of the program as shipped) a test program is built only when asked for,
-  # and then lacks the holds and hooks it needs: it is no test entry.
-  if(NOT ZYX_TESTS)
-    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-    return()
-  endif()
   set_property(GLOBAL APPEND PROPERTY ZYX_QTESTS ${T_NAME})
   get_property(deferred GLOBAL PROPERTY ZYX_QTEST_PCH_DEFERRED)
   if(NOT deferred)
@@ -101,15 +103,16 @@ function(zyx_compiles_against out target library)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The test programs built on the application library compile with its precompiled Qt headers: they share
-# its compile definitions, which a precompiled header must match (the compiler's -Winvalid-pch says when
-# one does not). Run once every target exists, since a test's libraries may be defined after it.
+# The test programs built on the application library compile with the precompiled Qt headers of its layers
+# (made for zox2services): they share its compile definitions, which a precompiled header must match (the
+# compiler's -Winvalid-pch says when one does not). Run once every target exists, since a test's libraries
+# may be defined after it.
 function(zyx_reuse_app_pch)
   get_property(tests GLOBAL PROPERTY ZYX_QTESTS)
   foreach(test ${tests})
     zyx_compiles_against(uses_app ${test} zox2app)
     if(uses_app)
-      target_precompile_headers(${test} REUSE_FROM zox2app)
+      target_precompile_headers(${test} REUSE_FROM zox2services)
     endif()
   endforeach()
 endfunction()

@@ -4,7 +4,7 @@
 #include "stateMapBytes.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "userActivities.h"
 
 #include "utilsDll/logger.h"

@@ -12,7 +12,7 @@
 #include "KeystoningCorrectionItems.h"
 #include "ProcessEngineTypes.h"
 #include "RectangleNode.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "correctionModuleIds.h"
 
 #include <utilsDll/logger.h>
@@ -71,7 +71,7 @@ void CBaseKeystoningCorrection::buildItemSet(QGraphicsItemGroup* group, CCorrect
 {
     if (!group)
         return;
-    auto node = [&](const char* name) { return new CRectangleNode(nullptr, m_globalData, prefix + QLatin1String(name)); };
+    auto node = [&](const char* name) { return new CRectangleNode(nullptr, m_globalData, moduleHost(), prefix + QLatin1String(name)); };
     items->m_leftTop = node("LeftTop");
     items->m_leftBottom = node("LeftBottom");
     items->m_rightBottom = node("RightBottom");
@@ -90,7 +90,7 @@ void CBaseKeystoningCorrection::buildItemSet(QGraphicsItemGroup* group, CCorrect
     for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{items->m_leftTop, items->m_leftBottom,
              items->m_rightTop, items->m_rightBottom, items->m_left, items->m_right, items->m_top, items->m_bottom})
         group->addToGroup(item);
-    items->m_eightPoints = new Ckeystoning8PointsItems(this, m_globalData, prefix);
+    items->m_eightPoints = new Ckeystoning8PointsItems(this, m_globalData, moduleHost(), prefix);
     items->m_eightPoints->addToGroup(group);
     items->m_eightPoints->setVisible(false);
     items->m_eightPoints->connectTo(this);

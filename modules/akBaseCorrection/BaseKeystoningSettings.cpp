@@ -5,7 +5,7 @@
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 #include "ItemStateMap.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "userActivities.h"
 
 #include <QFrame>

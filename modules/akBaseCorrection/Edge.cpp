@@ -4,7 +4,6 @@
 #include "ImageBoundGeometry.h"
 #include "ProcessEngineTypes.h"
 #include "RectangleNode.h"
-#include "baseApplication.h"
 
 #include <utilsDll/logger.h>
 
@@ -180,7 +179,7 @@ void CEdge::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 bool CEdge::mappedTargets(const QPointF& s, const QPointF& d, QPointF* ps, QPointF* pd) const
 {
-    IProcessEngine* engine = getProcessEngine();
+    IProcessEngine* engine = m_source->processEngine();
     ZYX_ASSERT(engine);
     if (!engine)
         return false;

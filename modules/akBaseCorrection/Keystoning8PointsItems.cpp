@@ -23,11 +23,11 @@ void connectNodeToModule(CRectangleNode* node, QObject* receiver)
 }
 
 Ckeystoning8PointsItems::Ckeystoning8PointsItems(QObject* parent, CBaseCorrectionGlobalData* pixmaps,
-                                                 const QString& prefix)
+                                                 ICorrectionModuleHost* host, const QString& prefix)
     : QObject(parent)
 {
     const QString base = prefix + QStringLiteral("8Points");
-    auto node = [&](const char* name) { return new CRectangleNode(nullptr, pixmaps, base + QLatin1String(name)); };
+    auto node = [&](const char* name) { return new CRectangleNode(nullptr, pixmaps, host, base + QLatin1String(name)); };
     m_leftTop = node("LeftTop");
     m_leftBottom = node("LeftBottom");
     m_rightTop = node("RightTop");

@@ -9,13 +9,15 @@
 
 class CBaseCorrectionGlobalData;
 class CEdge;
+class ICorrectionModuleHost;
 class CRectangleNode;
 class QGraphicsItemGroup;
 
 class Ckeystoning8PointsItems : public QObject
 {
 public:
-    Ckeystoning8PointsItems(QObject* parent, CBaseCorrectionGlobalData* pixmaps, const QString& prefix);
+    Ckeystoning8PointsItems(QObject* parent, CBaseCorrectionGlobalData* pixmaps, ICorrectionModuleHost* host,
+                            const QString& prefix);
 
     virtual QByteArray serialize();
     virtual void deserialize(const QByteArray& state);

@@ -7,7 +7,7 @@
 #include "ImageBoundGeometry.h"
 #include "ItemStateMap.h"
 #include "ProcessEngineTypes.h"
-#include "baseApplication.h"
+#include "ICorrectionModuleHost.h"
 
 #include <utilsDll/logger.h>
 
@@ -41,7 +41,8 @@ void readItemState(const QByteArray& state, QPointF* relativePosition, bool* has
         *visible = map.value(QStringLiteral("isVisible")).toBool();
 }
 
-CRectangleNode::CRectangleNode(QGraphicsItem* parent, CBaseCorrectionGlobalData* pixmaps, const QString& name)
+CRectangleNode::CRectangleNode(QGraphicsItem* parent, CBaseCorrectionGlobalData* pixmaps, ICorrectionModuleHost* host,
+                               const QString& name)
     : QGraphicsObject(parent)
     , m_crossPen(QBrush(Qt::white, Qt::SolidPattern), 0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin)
     , m_normalPixmap(&pixmaps->linePoint())
@@ -49,6 +50,7 @@ CRectangleNode::CRectangleNode(QGraphicsItem* parent, CBaseCorrectionGlobalData*
     , m_hoverPixmap(&pixmaps->linePointHover())
     , m_focusedPixmap(&pixmaps->linePointFocused())
     , m_name(name)
+    , m_host(host)
 {
     m_currentPixmap = m_normalPixmap;
     // Seven entries as designed, completed with the final one-unit gap Qt would add to an odd pattern.
@@ -166,7 +168,7 @@ void CRectangleNode::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         setPos(q);
         return;
     }
-    IProcessEngine* engine = getProcessEngine();
+    IProcessEngine* engine = processEngine();
     ZYX_ASSERT(engine);
     if (!engine)
         return;
@@ -226,9 +228,14 @@ void CRectangleNode::keyReleaseEvent(QKeyEvent* event)
     m_keyStepX = m_keyStepY = 0;
 }
 
+IProcessEngine* CRectangleNode::processEngine() const
+{
+    return m_host ? m_host->processEngine() : nullptr;
+}
+
 void CRectangleNode::setPosOnlyIfNewPosConstrainToImage(QPointF newPos)
 {
-    IProcessEngine* engine = getProcessEngine();
+    IProcessEngine* engine = processEngine();
     ZYX_ASSERT(engine);
     const QSize size = engine ? engine->getOriginalImageSize() : QSize(-1, -1);
     if (m_mappedMove && size.width() > 0 && size.height() > 0) {
@@ -243,7 +250,7 @@ void CRectangleNode::setPosFromScript(const QPointF& point)
 {
     QPointF p = point;
     if (m_mappedMove) {
-        IProcessEngine* engine = getProcessEngine();
+        IProcessEngine* engine = processEngine();
         ZYX_ASSERT(engine);
         if (engine)
             p = engine->constrainPointToImage(p);

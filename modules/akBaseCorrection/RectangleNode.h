@@ -14,6 +14,8 @@
 
 class CBaseCorrectionGlobalData;
 class CEdge;
+class ICorrectionModuleHost;
+class IProcessEngine;
 class QGraphicsSceneMouseEvent;
 class QKeyEvent;
 
@@ -25,7 +27,9 @@ public:
     // The plain event a point sends itself on every press, so the focus chain takes it as a press.
     static const QEvent::Type pressNotificationEvent = QEvent::Type(FocusController::itemPressEventType);
 
-    CRectangleNode(QGraphicsItem* parent, CBaseCorrectionGlobalData* pixmaps, const QString& name);
+    // The host of the module the point belongs to gives it the process engine that maps its moves.
+    CRectangleNode(QGraphicsItem* parent, CBaseCorrectionGlobalData* pixmaps, ICorrectionModuleHost* host,
+                   const QString& name);
 
     void addEdge(CEdge* edge);
     void setHovered(bool hovered);
@@ -35,6 +39,8 @@ public:
     bool isMappedMove() const { return m_mappedMove; }
     void setPosFromScript(const QPointF& p);
     QRectF sceneRectKnown() const { return m_sceneRect; }
+    // The process engine, through the module host; null while the program has none.
+    IProcessEngine* processEngine() const;
 
     QByteArray serialize() override;
     void deserialize(const QByteArray& state, bool processImage, const QString& reason) override;
@@ -97,6 +103,7 @@ private:
     bool m_controlUsed = false;
     bool m_itemVisible = true;
     QString m_name;
+    ICorrectionModuleHost* m_host;
 };
 
 // The state bytes of points and lines: position relative to the scene size and the own visibility.

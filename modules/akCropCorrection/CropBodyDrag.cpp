@@ -5,7 +5,7 @@
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 #include "ProcessEngineTypes.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "ImageBoundGeometry.h"
 #include "utilsDll/logger.h"
 

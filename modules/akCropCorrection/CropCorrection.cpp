@@ -9,7 +9,7 @@
 #include "CropToolPane.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "stateMapBytes.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"

@@ -6,7 +6,7 @@
 
 #include "IProcessEngine.h"
 #include "ProcessEngineTypes.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "ImageBoundGeometry.h"
 #include "utilsDll/logger.h"
 

@@ -5,7 +5,7 @@
 #include "CropCorrection.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "stateMapBytes.h"
 #include "utilsDll/logger.h"
 

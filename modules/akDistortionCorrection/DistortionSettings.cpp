@@ -6,7 +6,7 @@
 #include "DistortionCorrection.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "cafModulesManager.h"
 #include "userActivities.h"
 

@@ -11,7 +11,7 @@
 #include "ProcessEngineTypes.h"
 #include "RectangleNode.h"
 #include "TransformDictionary.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <utilsDll/logger.h>

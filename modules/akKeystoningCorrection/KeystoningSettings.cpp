@@ -7,7 +7,6 @@
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 #include "KeystoningCorrection.h"
-#include "baseApplication.h"
 #include "userActivities.h"
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>

@@ -2,7 +2,7 @@
 
 #include "IProcessEngine.h"
 #include "stateMapBytes.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 
 #include "utilsDll/logger.h"
 

@@ -2,7 +2,7 @@
 
 #include "CEutils.h"
 #include "IProcessEngine.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "utilsDll/GuiUtils.h"
 #include "utilsDll/logger.h"
 #include "viewResources.h"

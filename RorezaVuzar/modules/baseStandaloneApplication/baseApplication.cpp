@@ -236,12 +236,6 @@ QWidget* CBaseApplication::ensureMainWindow()
     return m_mainWindow;
 }
 
-IProcessEngine* getProcessEngine()
-{
-    auto* application = dynamic_cast<CBaseApplication*>(QCoreApplication::instance());
-    return application && !application->isEnding() ? application->processEngine() : nullptr;
-}
-
 void setImageSaved(bool saved)
 {
     g_imageSaved = saved;

@@ -50,8 +50,7 @@ public:
     QDateTime startDateTime() const override { return m_startDateTime; }
     bool isStartedWithFiles() const override { return m_startedWithFiles; }
     QString previousCrashFlagState() const override { return m_previousCrashFlagState; }
-    // True from the start of the application object's end: the program then hands out no engine.
-    bool isEnding() const { return m_ending; }
+    bool isEnding() const override { return m_ending; }
 
     virtual void deminiaturizeMainWindow();
     // Parses the command line, starts the services every mode needs, fixes the launch mode and runs
@@ -147,8 +146,6 @@ protected:
     QTime m_startTime;
 };
 
-// The one way to reach the process engine; null without an application object.
-IProcessEngine* getProcessEngine();
 // Whether the image has been saved for the user or the host during this run.
 void setImageSaved(bool saved);
 bool isImageSaved();

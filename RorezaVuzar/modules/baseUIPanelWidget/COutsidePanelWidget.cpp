@@ -3,7 +3,7 @@
 #include "CUndoController.h"
 #include "IProcessEngine.h"
 #include "stateMapBytes.h"
-#include "baseApplication.h"
+#include "applicationInterface.h"
 #include "userActivities.h"
 
 #include "utilsDll/logger.h"

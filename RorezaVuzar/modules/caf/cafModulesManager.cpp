@@ -3,7 +3,6 @@
 #include "CUndoController.h"
 #include "IProcessEngine.h"
 #include "applicationInterface.h"
-#include "baseApplication.h"
 #include "cafModulesManagerData.h"
 #include "cafOriginalExif.h"
 

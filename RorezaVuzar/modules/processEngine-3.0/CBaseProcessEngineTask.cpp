@@ -4,10 +4,10 @@
 #include "CEutils.h"
 #include "CProcessEngine.h"
 #include "CorrectedImageFile.h"
-#include "ZoomController.h"
 #include "displayColorProfile.h"
 #include "utilsDll/testHold.h"
 #include "utilsDll/logger.h"
+#include "viewZoom.h"
 
 #include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/Geometry.h>
@@ -66,7 +66,7 @@ bool taskPriorityLessThan(const CBaseProcessEngineTask* a, const CBaseProcessEng
 
 unsigned int hiResScaleLevelForCurrentZoom()
 {
-    const double zoom = CZoomController::instance()->currentZoom() / 100.0;
+    const double zoom = currentViewZoom() / 100.0;
     if (zoom < 0.25)
         return 2;
     if (zoom < 0.75)

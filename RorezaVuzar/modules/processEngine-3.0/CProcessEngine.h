@@ -118,9 +118,11 @@ public:
     int agentTargetCount() const;
     // Which pixels of the opened picture the engine works on.
     COpenStage::Stage openStage() const { return m_openStage.stage(); }
+#ifdef ZYX_TEST_HOOKS
     // Tests keep decoded full pixels back while held, to act on the coarse ones; letting go puts them
     // in place as soon as no task runs.
     void holdFullImage(bool held);
+#endif
 
 public slots:
     void createSnaphot(QString name) override;

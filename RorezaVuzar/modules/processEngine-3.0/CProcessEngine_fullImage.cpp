@@ -67,12 +67,14 @@ void CProcessEngine::adoptFullImage(quint64 load, const COpenStage::Decoded& dec
         processCommandNow();
 }
 
+#ifdef ZYX_TEST_HOOKS
 void CProcessEngine::holdFullImage(bool held)
 {
     m_openStage.setHeld(held);
     if (m_openStage.isFullImageDue())
         processCommandNow();
 }
+#endif
 
 bool CProcessEngine::putFullImageInPlace()
 {

@@ -38,7 +38,14 @@ public:
     // Tiles, the loupe and every output wait for the full pixels while this holds.
     bool hasCoarsePixels() const { return m_stage == Coarse || m_stage == FullArrived; }
     // The full pixels wait, and no hold keeps them back.
-    bool isFullImageDue() const { return m_stage == FullArrived && !m_held; }
+    bool isFullImageDue() const
+    {
+#ifdef ZYX_TEST_HOOKS
+        if (m_held)
+            return false;
+#endif
+        return m_stage == FullArrived;
+    }
 
     // An open with the file's coarse pixels starts their decode: its cancel handle and number.
     std::shared_ptr<Zyx::Progress> openedCoarse(quint64* load);
@@ -52,13 +59,17 @@ public:
     void fullInPlace() { m_stage = Full; }
     void failed() { m_stage = Failed; }
 
+#ifdef ZYX_TEST_HOOKS
     // Tests hold decoded full pixels back, to act on the coarse ones for as long as they like.
     void setHeld(bool held) { m_held = held; }
+#endif
 
 private:
     Stage m_stage = NoPicture;
     std::shared_ptr<Zyx::Progress> m_load; // the running decode's cancel handle
     quint64 m_loadCount = 0;               // tells a late result of a cancelled decode
     Decoded m_decoded;
+#ifdef ZYX_TEST_HOOKS
     bool m_held = false;
+#endif
 };

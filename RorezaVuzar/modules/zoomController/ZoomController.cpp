@@ -8,6 +8,7 @@
 #include "ZoomSlider.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
+#include "viewZoom.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -83,9 +84,14 @@ CZoomController::CZoomController(QWidget* parent)
     m_doubleClickTimer.setInterval(300);
     connect(&m_doubleClickTimer, &QTimer::timeout, this, &CZoomController::onDoubleClickDelayTimer);
     qAddPostRoutine(&CZoomController::deletePanels);
+    // The engine renders its high-resolution tiles for the zoom of the views.
+    setViewZoomSource([this] { return m_currentZoom; });
 }
 
-CZoomController::~CZoomController() = default;
+CZoomController::~CZoomController()
+{
+    setViewZoomSource(nullptr);
+}
 
 void CZoomController::deletePanels()
 {

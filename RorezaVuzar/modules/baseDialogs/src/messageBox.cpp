@@ -20,7 +20,9 @@ boost::shared_ptr<CMessageBox> CMessageBox::sp_instance;
 
 namespace {
 
+#ifdef ZYX_BOXES_WITHOUT_DISPLAY
 bool g_showWithoutDisplay = false;
+#endif
 
 bool scripting()
 {
@@ -32,8 +34,10 @@ bool noDisplay()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
+#ifdef ZYX_BOXES_WITHOUT_DISPLAY
     if (g_showWithoutDisplay)
         return false;
+#endif
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
@@ -86,10 +90,12 @@ void CMessageBox::initializeScripting()
     sp_instance.reset(new CMessageBox);
 }
 
+#ifdef ZYX_BOXES_WITHOUT_DISPLAY
 void CMessageBox::setShowWithoutDisplay(bool show)
 {
     g_showWithoutDisplay = show;
 }
+#endif
 
 QMessageBox::StandardButton CMessageBox::critical(QWidget* parent, const QString& title, const QString& text,
                                                   QMessageBox::StandardButtons buttons,

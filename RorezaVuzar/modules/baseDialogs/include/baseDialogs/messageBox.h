@@ -57,10 +57,12 @@ public:
     static QMessageBox::StandardButton applyResetCancelMessage(QWidget* parent, const QString& title,
                                                                const QString& text);
 
-    // Without a display (offscreen or minimal platform) nobody can answer a box, so by default none is
-    // shown there: the text is logged and the default answer comes back. Tests of the boxes themselves
-    // switch this on.
+#ifdef ZYX_BOXES_WITHOUT_DISPLAY
+    // Without a display (offscreen or minimal platform) nobody can answer a box, so none is shown there:
+    // the text is logged and the default answer comes back. Tests of the boxes themselves, and the benchmark
+    // that answers them, switch this on; test and benchmark builds alone have the switch.
     static void setShowWithoutDisplay(bool show);
+#endif
 
     Q_INVOKABLE void setRotateQuestion(bool rotate);
     Q_INVOKABLE void setYesNoMessage(bool yes);

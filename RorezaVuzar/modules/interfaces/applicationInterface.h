@@ -34,4 +34,13 @@ public:
     virtual QDateTime startDateTime() const = 0;
     virtual bool isStartedWithFiles() const = 0;
     virtual QString previousCrashFlagState() const = 0;
+    // True from the start of the application object's end: the program then hands out no engine.
+    virtual bool isEnding() const = 0;
 };
+
+// The one way to reach the process engine; null without an application object and while it ends.
+inline IProcessEngine* getProcessEngine()
+{
+    auto* application = dynamic_cast<IApplicationInterface*>(QCoreApplication::instance());
+    return application && !application->isEnding() ? application->processEngine() : nullptr;
+}
