@@ -43,6 +43,7 @@ class IProcessEngine;
 class QKeyEvent;
 class QMouseEvent;
 class QShortcut;
+class QThreadPool;
 class QToolButton;
 
 class CMainWindow : public CBaseMainWindow, public CWindowFullScreenModeSwitchHandler_Abstract
@@ -282,6 +283,9 @@ private:
     // Settings dock title buttons.
     QToolButton* m_resetAllButton = nullptr;
     QToolButton* m_recallButton = nullptr;
+    // The recall's read of the snapshot file: a thread of its own, so a slow disk holds no pool the GUI
+    // thread waits for.
+    QThreadPool* m_snapshotReads = nullptr;
     QToolButton* m_snapshotButton = nullptr;
     QString m_recallButtonToolTip;
 

@@ -6,6 +6,7 @@
 
 #include "BeforeAfterView.h"
 #include "CUndoController.h"
+#include "HandBack.h"
 #include "IProcessEngine.h"
 #include "ProgressDrawer.h"
 #include "applicationInterface.h"
@@ -22,7 +23,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLocale>
-#include <QtConcurrent>
+#include <QThreadPool>
 #include <QToolButton>
 
 namespace {
@@ -88,12 +89,16 @@ void CMainWindow::onRestoreSnapshot()
     // Read once, off the GUI thread, the window waiting as for the engine: a slow disk never holds it.
     QFutureWatcher<QByteArray> reading;
     ZYX_zox2::COperationCompletionWaiter read(&reading, SIGNAL(finished()), this);
-    reading.setFuture(QtConcurrent::run([path = ZYX_zox2::recallFilePath()] {
+    if (!m_snapshotReads) {
+        m_snapshotReads = new QThreadPool(this);
+        m_snapshotReads->setMaxThreadCount(1);
+    }
+    reading.setFuture(runOffGuiThread<QByteArray>(m_snapshotReads, [path = ZYX_zox2::recallFilePath()] {
         QByteArray state;
         return readSnapshotFile(path, &state) ? state : QByteArray();
     }));
     read.startWaiting();
-    const QByteArray state = reading.result();
+    const QByteArray state = takeResult(reading.future());
     if (!application || state.isEmpty()) {
         m_ui.actionRestore_Snapshot->setEnabled(false);
         if (m_recallButton) {
