@@ -88,6 +88,7 @@ void CMainWindow::onRestoreSnapshot()
     }
     // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
     const CFlowScope flow(this);
+    waitForTheRender();
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
     application->restoreApplicationState(state);
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));
@@ -96,17 +97,20 @@ void CMainWindow::onRestoreSnapshot()
 
 void CMainWindow::onResetAll()
 {
+    waitForTheRender();
     CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAll, QString());
     CUndoController::instance()->createUndoCommand(QStringLiteral("Reset All"));
 }
 
 void CMainWindow::onUndo()
 {
+    waitForTheRender();
     CUndoController::instance()->undo();
 }
 
 void CMainWindow::onRedo()
 {
+    waitForTheRender();
     CUndoController::instance()->redo();
 }
 
