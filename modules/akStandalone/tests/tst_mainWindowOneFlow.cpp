@@ -697,7 +697,9 @@ private slots:
         bool greyed = false;
         bool busyCursor = false;
         std::function<void()> lookDuringTheRead = [&] {
-            if (!answers.done() || !mainWindow()->isInFlow() || QApplication::activeModalWidget()) {
+            // Looked at once the read is held: the file dialog's answer and the read's start come in one
+            // turn of the loop, and on a loaded machine this look may fall between them.
+            if (!QFile::exists(m_hold + QStringLiteral(".held")) || QApplication::activeModalWidget()) {
                 QTimer::singleShot(10, mainWindow(), lookDuringTheRead);
                 return;
             }
