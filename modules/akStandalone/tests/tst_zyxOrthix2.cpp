@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -265,6 +266,47 @@ private slots:
             QCOMPARE(readFile(resultXml), QByteArray(300, ' '));
         QCOMPARE(getLastLaunchMode(), lastLaunchMode);
         QCOMPARE(getSettingsValue(crashFlagKey).toString(), QStringLiteral("finished"));
+    }
+
+    // The display goes away (a logout, the X server stopped) while the window's engine renders, the
+    // render held: the program ends as its run would, without a crash. Its status and exit code file say
+    // that nothing was saved, the crash flag tells of a clean end, and no crash report waits for the next
+    // start. The program runs under an X server of its own, which is killed.
+    void theDisplayGoneDuringARenderEndsWithoutACrash()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed");
+        QTemporaryDir dir;
+        QProcess server;
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // The display's number, once the server takes connections.
+        QVERIFY(server.waitForStarted());
+        QByteArray number;
+        QDeadlineTimer ready(singleStartLimitMs());
+        while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
+            number += server.readAllStandardOutput();
+        QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
+        const QString hold = dir.filePath(QStringLiteral("hold-the-render"));
+        writeFile(hold, QByteArray());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("ZOX2_TEST_HOLD_RENDER"), hold);
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        QProcess program;
+        startProgram(program, {binaryDir() + QStringLiteral("/samples/facade.jpg"), "--exit-code-file", exitCodeFile},
+                     environment);
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(hold + QStringLiteral(".held")); }, singleStartLimitMs()));
+        server.kill();
+        QVERIFY(server.waitForFinished());
+        const int status = programStatus(program, singleStartLimitMs());
+        QFile::remove(hold);
+        QCOMPARE(status, 3);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("3"));
+        QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
+        QCOMPARE(getSettingsValue(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("finished"));
+        QVERIFY(readFile(logFile()).contains("ended from inside its event loop (its display has gone)"));
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at
