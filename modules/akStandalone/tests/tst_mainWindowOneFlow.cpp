@@ -18,6 +18,8 @@
 #include "mainWindow.h"
 #include "viewInput.h"
 
+#include "utilsDll/nativeWindow.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -579,8 +581,11 @@ private slots:
         } else {
             QVERIFY(withAboutOpen([&] {
                 handOver();
-                // The desktop's close button, clicked once the window takes clicks (no flow runs).
-                waitUntil([] { return !mainWindow()->isInFlow(); });
+                // The desktop's close button, clicked once the window takes clicks (no flow runs) and offers
+                // the button: the views refuse the close while they show the engine's work on the new picture.
+                waitUntil([] {
+                    return !mainWindow()->isInFlow() && MacOSIsClosingWindowEnabled(long(mainWindow()->winId()));
+                });
                 QCloseEvent close;
                 QSpontaneKeyEvent::setSpontaneous(&close);
                 QApplication::sendEvent(mainWindow()->windowHandle(), &close);
