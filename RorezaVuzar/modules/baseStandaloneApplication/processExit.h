@@ -37,8 +37,8 @@ QString expandHomeFolder(const QString& path);
 // a render that still live (the correction modules take their items out of the window's scenes, which
 // crashed), and main's end, which writes the result files, would never come. While the application given
 // here runs its loop, an exit called on its thread ends the process at once instead, as the loop's end
-// would: the run's exit code (run's, from the window as it stands, with the image editor's hand-back),
-// the result files a host asked for, the crash flag's clean end, and the reason in the log. Handlers the
+// would: the run's exit code and the image editor's hand-back, the result files a host asked for, the
+// crash flag's clean end, and the reason in the log. Handlers the
 // process registered after the call (statics first made during the loop) have run before. Null when the
 // loop has returned: exits from then on end as always.
 void endAtOnceOnExitFromTheLoop(CBaseApplication* application);

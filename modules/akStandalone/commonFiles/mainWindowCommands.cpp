@@ -197,19 +197,16 @@ void CMainWindow::onRecentFileClick(QString filePath)
     saveOldAndOpenNewFile(filePath);
 }
 
-bool CMainWindow::waitForTheRender()
+void CMainWindow::waitForTheRender()
 {
     IProcessEngine* processEngine = engine();
-    if (!processEngine)
-        return false;
-    if (!processEngine->isProcessingActive())
-        return true;
+    if (!processEngine || !processEngine->isProcessingActive())
+        return;
     // Greyed, as during an open's read: a command given while the window holds input back is dropped, and
     // the window shows it rather than looking idle.
     setControlsEnabled(true, false);
     processEngine->waitForRunningTask();
     setControlsEnabled(true, true);
-    return true;
 }
 
 bool CMainWindow::doImageRotation(bool right)
