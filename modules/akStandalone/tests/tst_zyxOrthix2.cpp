@@ -294,10 +294,16 @@ private slots:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("ZOX2_TEST_HOLD_RENDER"), hold);
         const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
+        QImage grey(640, 480, QImage::Format_RGB888);
+        grey.fill(Qt::gray);
+        QVERIFY(grey.save(picture, "JPG"));
         QProcess program;
-        startProgram(program, {binaryDir() + QStringLiteral("/samples/facade.jpg"), "--exit-code-file", exitCodeFile},
-                     environment);
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(hold + QStringLiteral(".held")); }, singleStartLimitMs()));
+        startProgram(program, {picture, "--exit-code-file", exitCodeFile}, environment);
+        QVERIFY(QTest::qWaitFor([&] {
+            return QFile::exists(hold + QStringLiteral(".held")) || program.state() == QProcess::NotRunning;
+        }, singleStartLimitMs()));
+        QVERIFY2(program.state() == QProcess::Running, "the program ended before its display went away");
         server.kill();
         QVERIFY(server.waitForFinished());
         const int status = programStatus(program, singleStartLimitMs());
