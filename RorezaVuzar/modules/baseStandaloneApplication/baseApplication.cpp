@@ -174,6 +174,7 @@ int CBaseApplication::run()
     if (!imageEditor || m_pluginData.showUI()) {
         if (auto* window = qobject_cast<CBaseMainWindow*>(m_mainWindow))
             window->mainLoopStarts();
+        endAtOnceOnExitFromTheLoop(this);
         QApplication::exec();
         endAtOnceOnExitFromTheLoop(nullptr);
         loopEnded();
@@ -255,12 +256,8 @@ bool CBaseApplication::event(QEvent* event)
 
 QWidget* CBaseApplication::ensureMainWindow()
 {
-    if (!m_mainWindow) {
+    if (!m_mainWindow)
         m_mainWindow = createMainWindow();
-        // From here on the display may go away in a loop of the window's (its start's messages, then the
-        // application's loop).
-        endAtOnceOnExitFromTheLoop(this);
-    }
     return m_mainWindow;
 }
 

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -34,6 +35,7 @@ void endAtOnce(int, void*)
     if (!application->exitCodeFilePath().isEmpty())
         writeExitCodeFile(application->exitCodeFilePath(), status);
     ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
+    std::fflush(nullptr);
     ::_exit(status);
 }
 
