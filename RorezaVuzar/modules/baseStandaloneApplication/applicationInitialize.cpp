@@ -134,6 +134,7 @@ void CBaseApplication::createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWa
         return;
     crashWatcherHolder->createApplicationCrashWatcher(crashFlagKey());
     m_previousCrashFlagState = crashWatcherHolder->previousState();
+    m_crashWatcher = crashWatcherHolder;
 }
 
 void CBaseApplication::setResultXmlFilePath(const QString& path)

@@ -4,8 +4,10 @@
 #include "CustomWindowsStyle.h"
 #include "hostLookups.h"
 #include "PSHelper.h"
+#include "applicationCrashWatcher.h"
 #include "baseMainWindow.h"
 #include "mixpanelStatisticHandler.h"
+#include "processExit.h"
 #include "runningInstance.h"
 
 #include "languageSupport/languageManager.h"
@@ -76,6 +78,7 @@ void CBaseApplication::stopHandOvers()
 CBaseApplication::~CBaseApplication()
 {
     ZYX_TRACE();
+    endAtOnceOnExitFromTheLoop(nullptr);
     if (m_runningInstance)
         m_runningInstance->stopTaking();
     delete m_mainWindow;
@@ -171,12 +174,34 @@ int CBaseApplication::run()
     if (!imageEditor || m_pluginData.showUI()) {
         if (auto* window = qobject_cast<CBaseMainWindow*>(m_mainWindow))
             window->mainLoopStarts();
+        endAtOnceOnExitFromTheLoop(this);
         QApplication::exec();
-        // The window opens no file handed over from now on.
-        if (m_runningInstance)
-            m_runningInstance->stopTaking();
-        m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS);
+        endAtOnceOnExitFromTheLoop(nullptr);
+        loopEnded();
     }
+    return runResult();
+}
+
+void CBaseApplication::loopEnded()
+{
+    // The window opens no file handed over from now on.
+    if (m_runningInstance)
+        m_runningInstance->stopTaking();
+    m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS);
+}
+
+int CBaseApplication::endRunFromInsideTheLoop()
+{
+    loopEnded();
+    const int status = runResult();
+    if (m_crashWatcher)
+        m_crashWatcher->recordCleanEnd();
+    return status;
+}
+
+int CBaseApplication::runResult()
+{
+    const bool imageEditor = applicationMode() == ePhotoshopMode;
     if (!g_imageSaved)
         m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_CANCELED);
     if (imageEditor && m_pluginData.exitCode() == ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS) {

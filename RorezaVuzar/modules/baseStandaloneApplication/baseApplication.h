@@ -70,6 +70,9 @@ public:
     // The event loop, then the exit code the exchange record carries: 0 when an image was saved,
     // 3 when none was, -1 when the hand-back to the image editor failed.
     int run();
+    // What run does after its loop, for a process that ends from inside the loop (processExit.h): the
+    // exit code, the hand-back, and the crash flag's record of a clean end.
+    int endRunFromInsideTheLoop();
 
     bool parseCmdParams(StringsMap& values, const QStringList& arguments, QStringList& freeArguments);
     void createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWatcherHolder);
@@ -123,6 +126,8 @@ protected:
     AppInitCode initializeLR(const StringsMap& parameters, QStringList& files);
     // Creates the main window when there is none yet.
     QWidget* ensureMainWindow();
+    void loopEnded();
+    int runResult();
 
     // Built first: the line-point pixmaps of the perspective tools.
     CBaseCorrectionGlobalData m_correctionGlobalData;
@@ -134,6 +139,8 @@ protected:
     // This program answers later plain starts; null when another program does.
     CRunningInstance* m_runningInstance = nullptr;
     QString m_previousCrashFlagState;
+    // The crash flag of this run, on main's stack.
+    CZoh25ApplicationCrashWatcher* m_crashWatcher = nullptr;
     QString m_resultXmlFilePath;
     QWidget* m_mainWindow = nullptr;
     bool m_ending = false;

@@ -6,8 +6,38 @@
 #include "utilsDll/logger.h"
 
 #include <QSaveFile>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
+
+std::atomic<CBaseApplication*> g_applicationInLoop{nullptr};
+
+// Registered with on_exit, which hands over exit's status: Qt's is dropped for the run's own.
+void endAtOnce(int, void*)
+{
+    CBaseApplication* application = g_applicationInLoop.exchange(nullptr);
+    // On another thread the GUI thread still runs on what this end would use.
+    if (!application || QThread::currentThread() != application->thread()) {
+        g_applicationInLoop = application;
+        return;
+    }
+    ZYX_LOG('W', QStringLiteral("The program is ended from inside its event loop (its display has gone): it ends at "
+                                "once, as after the loop, and asks nothing"));
+    const int status = application->endRunFromInsideTheLoop();
+    if (!application->resultXmlFilePath().isEmpty())
+        writeResultXmlFile(application->resultXmlFilePath(), status);
+    if (!application->exitCodeFilePath().isEmpty())
+        writeExitCodeFile(application->exitCodeFilePath(), status);
+    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
+    std::fflush(nullptr);
+    ::_exit(status);
+}
 
 bool replaceFile(const QString& path, const QByteArray& content)
 {
@@ -73,4 +103,12 @@ QString expandHomeFolder(const QString& path)
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         return ZYX_zox2::homeLocation() + path.mid(1);
     return path;
+}
+
+void endAtOnceOnExitFromTheLoop(CBaseApplication* application)
+{
+    static const bool registered = ::on_exit(&endAtOnce, nullptr) == 0;
+    if (!registered)
+        ZYX_LOG('W', QStringLiteral("No handler for an exit from inside the event loop"));
+    g_applicationInLoop = application;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class CBaseApplication;
+
 // The exit status for a result of CBaseApplication::initialize; runEventLoop tells that the
 // status is instead what the event loop's run returns.
 int exitStatusForInitCode(int initCode, bool* runEventLoop);
@@ -29,3 +31,14 @@ ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments);
 // The path with a leading "~" (alone or before "/") standing for the home folder; any other "~" is
 // part of a name and stays.
 QString expandHomeFolder(const QString& path);
+
+// Qt's X11 platform ends the process with exit(1) from inside the event loop when the display goes away
+// (a logout, a stopped X server). The statics' destructors would then run under a window, an engine and
+// a render that still live (the correction modules take their items out of the window's scenes, which
+// crashed), and main's end, which writes the result files, would never come. While the application given
+// here runs its event loop (null given once it has returned), an exit called on the application's thread
+// ends the process at once instead, as the loop's end would: the run's exit code and the image editor's
+// hand-back, the result files a host asked for, the crash flag's clean end, and the reason in the log.
+// Handlers the process registered after the first call (statics first made later) have run before. Exits
+// outside the loop (main's own, a test program's listing of its cases) end as always.
+void endAtOnceOnExitFromTheLoop(CBaseApplication* application);

@@ -45,6 +45,8 @@ public:
     void createApplicationCrashWatcher(const QString& key);
     // "started", "crashed", "finished", or empty when the key was absent.
     QString previousState() const { return m_previousState; }
+    // Records the run's clean end now, for a process that ends without returning from main.
+    void recordCleanEnd() { m_watcher.reset(); }
 
 private:
     std::unique_ptr<CApplicationCrashWatcher> m_watcher;

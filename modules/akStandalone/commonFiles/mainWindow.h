@@ -243,6 +243,11 @@ private:
     void updateRecallControls();
 
     // Commands.
+    // A command that turns the picture or puts its corrections back (a turn, Reset all, Undo, Redo, a
+    // recall) takes the engine's image-processing lock, which a render holds to its end: it first waits
+    // for the render under way, the event loop turning and the user's input held back as in a flow, with
+    // the commands greyed meanwhile.
+    void waitForTheRender();
     bool doImageRotation(bool right);
     void restoreHandTool();
     // Undoes the open perspective or horizon tool's steps back to the one at which it was opened; false

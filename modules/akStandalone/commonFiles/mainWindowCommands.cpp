@@ -197,6 +197,18 @@ void CMainWindow::onRecentFileClick(QString filePath)
     saveOldAndOpenNewFile(filePath);
 }
 
+void CMainWindow::waitForTheRender()
+{
+    IProcessEngine* processEngine = engine();
+    if (!processEngine || !processEngine->isProcessingActive())
+        return;
+    // Greyed, as during an open's read: a command given while the window holds input back is dropped, and
+    // the window shows it rather than looking idle.
+    setControlsEnabled(true, false);
+    processEngine->waitForRunningTask();
+    setControlsEnabled(true, true);
+}
+
 bool CMainWindow::doImageRotation(bool right)
 {
     IProcessEngine* processEngine = engine();
@@ -206,9 +218,8 @@ bool CMainWindow::doImageRotation(bool right)
         && !ZYX_zox2::CMessageBox::rotateQuestion(
             this, g_appTitle, tr("All your corrections will be reset. Do you want to rotate the image?")))
         return false;
-    // A turn given while the engine renders counts. It waits for the render, the event loop turning: the
-    // tools' reset takes the lock the render holds, which would stop this thread until the render's end.
-    processEngine->waitForRunningTask();
+    // A turn given while the engine renders counts: the tools' reset takes the lock the render holds.
+    waitForTheRender();
     if (!processEngine->isPictureLoaded())
         return false;
     CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAndCloseAllTools, QString());

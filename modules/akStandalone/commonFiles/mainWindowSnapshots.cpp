@@ -107,6 +107,7 @@ void CMainWindow::onRestoreSnapshot()
         }
         return;
     }
+    waitForTheRender();
     CProgressMessage::instance()->showMessage(tr("Recalling settings"), 1500);
     application->restoreApplicationState(state);
     CUndoController::instance()->createUndoCommand(QStringLiteral("Recall snapshot"));
@@ -115,17 +116,20 @@ void CMainWindow::onRestoreSnapshot()
 
 void CMainWindow::onResetAll()
 {
+    waitForTheRender();
     CCorrectionModuleHost::instance()->processActionAndNotify(g_emptyCorrectionId, g_userActivityResetAll, QString());
     CUndoController::instance()->createUndoCommand(QStringLiteral("Reset All"));
 }
 
 void CMainWindow::onUndo()
 {
+    waitForTheRender();
     CUndoController::instance()->undo();
 }
 
 void CMainWindow::onRedo()
 {
+    waitForTheRender();
     CUndoController::instance()->redo();
 }
 

@@ -19,6 +19,7 @@
 
 #include <QAbstractSlider>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -28,6 +29,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -333,7 +337,9 @@ private slots:
     }
 
     // Two quick turns on a large photograph, the second pressed while the engine renders the first: both
-    // count, and the picture is turned half round, with a step for each in the undo history.
+    // count, and the picture is turned half round, with a step for each in the undo history. While the
+    // second waits for the render, the window holds input back and shows it: the commands are greyed,
+    // and a third turn pressed then is not taken.
     void aTurnPressedWhileTheEngineRendersCounts()
     {
         const auto release = qScopeGuard([this] { QFile::remove(m_renderHold); });
@@ -353,15 +359,112 @@ private slots:
         // The render goes on once the window turns its event loop again: inside the second turn, which
         // waits for the render without stopping the window (or after a turn that was dropped).
         bool heldUntilReleased = false;
+        bool greyed = false;
+        const Ui_MainWindow& form = mainWindow()->form();
         QTimer::singleShot(0, mainWindow(), [&] {
             heldUntilReleased = QFile::exists(m_renderHold + QStringLiteral(".held"));
+            greyed = !form.actionRotate_Right->isEnabled() && !form.toolBar->isEnabled() && !form.menuBar->isEnabled();
+            pressOnWindow(Qt::Key_R, Qt::ControlModifier);
             QFile::remove(m_renderHold);
         });
         QVERIFY(pressOnWindow(Qt::Key_R, Qt::ControlModifier));
         QVERIFY(waitForIdleWindow());
         QVERIFY2(heldUntilReleased, "the window stopped until the render's hold ran out");
+        QVERIFY2(greyed, "the turn commands looked offered while the window held input back");
         QCOMPARE(engine()->getCurrentImageRotation(), (opened + 2) % 4);
         QCOMPARE(CUndoController::instance()->undoStack()->count(), steps + 2);
+        QVERIFY(discardPicture(answers));
+    }
+
+    // Reset all, Undo and a recall given while the engine renders (the render held, as a large picture on
+    // a loaded machine holds it) wait for the render without stopping the window: a timer of the window
+    // fires while the command waits, and the command takes effect once the render has ended.
+    void aCommandDuringAHeldRenderLeavesTheWindowTurning_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Reset all") << QStringLiteral("resetAllCorrections");
+        QTest::newRow("Undo") << QStringLiteral("Ctrl+Z");
+        QTest::newRow("Recall") << QStringLiteral("recallLastCorrection");
+    }
+
+    void aCommandDuringAHeldRenderLeavesTheWindowTurning()
+    {
+        QFETCH(QString, command);
+        const auto release = qScopeGuard([this] { QFile::remove(m_renderHold); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_bigPhoto, answers));
+        QVERIFY(changePicture());
+        auto* snapshot = mainWindow()->findChild<QToolButton*>(QStringLiteral("takeSnapshot"));
+        QVERIFY(snapshot && snapshot->isEnabled());
+        QTest::mouseClick(snapshot, Qt::LeftButton);
+        QVERIFY(waitForIdleWindow());
+        const QString atSnapshot = afterDictionary();
+        QVERIFY(changePicture());
+        QVERIFY(afterDictionary() != atSnapshot);
+
+        // A change of the distortion's strength, typed: its render is held.
+        QFile hold(m_renderHold);
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QWidget* palette = mainWindow()->findChild<QWidget*>(QStringLiteral("DistortionSettings"));
+        QWidget* intensity = palette ? palette->findChild<QWidget*>(QStringLiteral("manualDistorsionIntensity")) : nullptr;
+        auto* strength = intensity ? intensity->findChild<QLineEdit*>() : nullptr;
+        QVERIFY(strength);
+        strength->selectAll();
+        QTest::keyClicks(strength, QStringLiteral("60"));
+        QTest::keyClick(strength, Qt::Key_Return);
+        QVERIFY(waitUntil([this] {
+            return engine()->isProcessingActive() && QFile::exists(m_renderHold + QStringLiteral(".held"));
+        }));
+        const int steps = CUndoController::instance()->undoStack()->index();
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+
+        // A window that stops until the render's end is let go from another thread after a while, so that
+        // the case ends and says so.
+        std::atomic<bool> waited{false};
+        std::thread releaser([&] {
+            for (int i = 0; i < 300 && !waited; ++i)
+                QThread::msleep(10);
+            QFile::remove(m_renderHold);
+        });
+        const auto joined = qScopeGuard([&] {
+            waited = true;
+            releaser.join();
+        });
+        QElapsedTimer clock;
+        qint64 firedAfter = -1;
+        QTimer ticks;
+        ticks.setInterval(5);
+        connect(&ticks, &QTimer::timeout, mainWindow(), [&] {
+            // The command is under way: it holds the window's input back while it waits.
+            if (!mainWindow()->isInFlow() || waited)
+                return;
+            firedAfter = clock.elapsed();
+            waited = QFile::exists(m_renderHold + QStringLiteral(".held"));
+            QFile::remove(m_renderHold);
+        });
+        ticks.start();
+        clock.start();
+        if (command.startsWith(QLatin1String("Ctrl+"))) {
+            QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
+        } else {
+            auto* button = mainWindow()->findChild<QToolButton*>(command);
+            QVERIFY(button && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(waitForIdleWindow());
+        ticks.stop();
+        // The figure for the record: the condition is that the timer fired while the render was held.
+        qInfo("a timer of the window fired %lld ms after the command", firedAfter);
+        QVERIFY2(waited, "the window stopped until the render's end");
+        if (command == QLatin1String("Ctrl+Z"))
+            QCOMPARE(CUndoController::instance()->undoStack()->index(), steps - 1);
+        else if (command == QLatin1String("resetAllCorrections"))
+            QVERIFY(!engine()->isAnyCorrectionApplyed(true));
+        else
+            QCOMPARE(afterDictionary(), atSnapshot);
+        QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
     }
 

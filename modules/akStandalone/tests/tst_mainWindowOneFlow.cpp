@@ -18,6 +18,8 @@
 #include "mainWindow.h"
 #include "viewInput.h"
 
+#include "utilsDll/nativeWindow.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -579,8 +581,11 @@ private slots:
         } else {
             QVERIFY(withAboutOpen([&] {
                 handOver();
-                // The desktop's close button, clicked once the window takes clicks (no flow runs).
-                waitUntil([] { return !mainWindow()->isInFlow(); });
+                // The desktop's close button, clicked once the window takes clicks (no flow runs) and offers
+                // the button: the views refuse the close while they show the engine's work on the new picture.
+                waitUntil([] {
+                    return !mainWindow()->isInFlow() && MacOSIsClosingWindowEnabled(long(mainWindow()->winId()));
+                });
                 QCloseEvent close;
                 QSpontaneKeyEvent::setSpontaneous(&close);
                 QApplication::sendEvent(mainWindow()->windowHandle(), &close);
@@ -697,7 +702,9 @@ private slots:
         bool greyed = false;
         bool busyCursor = false;
         std::function<void()> lookDuringTheRead = [&] {
-            if (!answers.done() || !mainWindow()->isInFlow() || QApplication::activeModalWidget()) {
+            // Looked at once the read is held: the file dialog's answer and the read's start come in one
+            // turn of the loop, and on a loaded machine this look may fall between them.
+            if (!QFile::exists(m_hold + QStringLiteral(".held")) || QApplication::activeModalWidget()) {
                 QTimer::singleShot(10, mainWindow(), lookDuringTheRead);
                 return;
             }

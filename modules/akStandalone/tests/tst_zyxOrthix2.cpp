@@ -270,6 +270,53 @@ private slots:
         QCOMPARE(getSettingsValue(crashFlagKey).toString(), QStringLiteral("finished"));
     }
 
+    // The display goes away (a logout, the X server stopped) while the window's engine renders, the
+    // render held: the program ends as its run would, without a crash. Its status and exit code file say
+    // that nothing was saved, the crash flag tells of a clean end, and no crash report waits for the next
+    // start. The program runs under an X server of its own, which is killed.
+    void theDisplayGoneDuringARenderEndsWithoutACrash()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed");
+        QTemporaryDir dir;
+        QProcess server;
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // The display's number, once the server takes connections.
+        QVERIFY(server.waitForStarted());
+        QByteArray number;
+        QDeadlineTimer ready(singleStartLimitMs());
+        while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
+            number += server.readAllStandardOutput();
+        QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
+        const QString hold = dir.filePath(QStringLiteral("hold-the-render"));
+        writeFile(hold, QByteArray());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("ZOX2_TEST_HOLD_RENDER"), hold);
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
+        QImage grey(640, 480, QImage::Format_RGB888);
+        grey.fill(Qt::gray);
+        QVERIFY(grey.save(picture, "JPG"));
+        QProcess program;
+        startProgram(program, {picture, "--exit-code-file", exitCodeFile}, environment);
+        QVERIFY(QTest::qWaitFor([&] {
+            return QFile::exists(hold + QStringLiteral(".held")) || program.state() == QProcess::NotRunning;
+        }, singleStartLimitMs()));
+        QVERIFY2(program.state() == QProcess::Running, "the program ended before its display went away");
+        server.kill();
+        QVERIFY(server.waitForFinished());
+        const int status = programStatus(program, singleStartLimitMs());
+        QFile::remove(hold);
+        QCOMPARE(status, 3);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("3"));
+        QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
+        QCOMPARE(getSettingsValue(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("finished"));
+        QVERIFY(readFile(logFile()).contains("ended from inside its event loop (its display has gone)"));
+    }
+
     // A refused start of the photo library's multiple selection sends its analytics event and ends at
     // once: the event's host-name lookup may still run then. Many starts at a time, so that some end
     // in the middle of it; every one ends and reports its failure.

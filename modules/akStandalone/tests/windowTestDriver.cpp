@@ -137,7 +137,13 @@ bool pressOnWindow(int key, Qt::KeyboardModifiers modifiers)
     CMainWindow* window = mainWindow();
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        ZYX_CHECK(QTest::qWaitForWindowActive(window));
+        // A dialog of the window's own that has the focus makes the window's QWindow count as active, and
+        // its shortcuts act only while the window itself is the active one: beside a box that blocks
+        // nothing (About), the wait is for the window itself.
+        if (QApplication::activeModalWidget())
+            ZYX_CHECK(QTest::qWaitForWindowActive(window));
+        else
+            ZYX_CHECK(waitUntil([window] { return QApplication::activeWindow() == window; }));
     }
     window->setFocus(Qt::OtherFocusReason);
     note(QStringLiteral("keys %1").arg(QKeySequence(int(modifiers) | key).toString()));
