@@ -247,6 +247,11 @@ void CMainWindow::setupActions()
     connect(stack, &QUndoStack::canRedoChanged, m_ui.actionRedo, &QAction::setEnabled);
     // Undo and redo to or past the step the file was opened or saved at change what Save and Close find.
     connect(stack, &QUndoStack::cleanChanged, this, [this] { setPictureChanged(isPictureChangedSinceSave()); });
+    // The step the command opening a tool records belongs to the opening.
+    connect(stack, &QUndoStack::indexChanged, this, [this](int index) {
+        if (m_toolOpening && index > m_toolSettledAtStep)
+            m_toolSettledAtStep = index;
+    });
 
     // The commands that open, save, close or replace the picture go through the window's flow gate.
     connectCommand(m_ui.action_Open, [this] { saveOldAndOpenNewFile(); });

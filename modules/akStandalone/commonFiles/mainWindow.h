@@ -256,6 +256,11 @@ private:
     bool m_toolActive = false;
     // The history's step at which the open tool was opened; -1 when that step is no longer in the history.
     int m_toolOpenedAtStep = -1;
+    // The history's step once the command that opened the open tool has recorded its own step: only steps
+    // beyond it are changes made in the tool. -1 when unknown.
+    int m_toolSettledAtStep = -1;
+    // True until the command that opened the tool has returned to the event loop.
+    bool m_toolOpening = false;
     // The open tool's module state when its pane opened: the tool holds a change while its state differs.
     QByteArray m_toolStateAtOpening;
     bool m_initialProcessingDone = false;

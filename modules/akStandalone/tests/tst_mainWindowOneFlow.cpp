@@ -430,37 +430,92 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
-    // A tool opened and left as it was holds nothing to lose: File Open, with the crop tool or the
-    // perspective's rectangle tool open and untouched, asks no question and opens the other file.
-    void replacingThePictureWithAToolLeftAsOpenedAsksNothing_data()
+    // A tool opened and left as it was holds nothing to lose: File Open and File > Exit, with a tool open
+    // and untouched, ask no question about it. The tool opened from its palette or by its key, and a
+    // perspective tool opened again on the perspective it applied before; only the changed picture is
+    // asked about (Discard before the Open, Cancel before the Exit).
+    void aToolLeftAsOpenedIsClosedUnasked_data()
     {
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QString>("tool");
-        QTest::newRow("crop") << "CropSettings" << "cropTool";
-        QTest::newRow("perspective rectangle") << "KeystoningSettings" << "rectTool";
+        QTest::addColumn<bool>("appliedBefore");
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"File Open", "File > Exit"}) {
+            QTest::addRow("crop, %s", how) << "CropSettings" << "cropTool" << false << how;
+            QTest::addRow("crop by its key, %s", how) << "" << "C" << false << how;
+            QTest::addRow("horizon, %s", how) << "HorizonSettings" << "horizonHTool" << false << how;
+            QTest::addRow("perspective rectangle, %s", how) << "KeystoningSettings" << "rectTool" << false << how;
+            QTest::addRow("perspective rectangle opened again, %s", how)
+                << "KeystoningSettings" << "rectTool" << true << how;
+        }
     }
 
-    void replacingThePictureWithAToolLeftAsOpenedAsksNothing()
+    void aToolLeftAsOpenedIsClosedUnasked()
     {
         QFETCH(QString, palette);
         QFETCH(QString, tool);
+        QFETCH(bool, appliedBefore);
+        QFETCH(QString, how);
+        const Ui_MainWindow& form = mainWindow()->form();
         const QString other = writeRedPicture(folderFor(QStringLiteral("untouched-tool")) + QStringLiteral("/next.jpg"));
         CUnplannedDialogs unplanned;
         CDialogAnswerer answers(unplanned.answer());
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        QWidget* settings = mainWindow()->findChild<QWidget*>(palette);
-        auto* button = settings ? settings->findChild<QAbstractButton*>(tool) : nullptr;
-        QVERIFY(button && button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(waitUntil([] { return mainWindow()->form().correctionToolPane->isVisible(); }));
+        QVERIFY(clickToolBar(form.actionViewDouble));
         QVERIFY(waitForIdleWindow());
+        const auto openTool = [&] {
+            if (palette.isEmpty())
+                return pressOnWindow(Qt::Key_C, Qt::NoModifier)
+                    && waitUntil([&] { return form.correctionToolPane->isVisible(); }) && waitForIdleWindow();
+            QWidget* settings = mainWindow()->findChild<QWidget*>(palette);
+            auto* button = settings ? settings->findChild<QAbstractButton*>(tool) : nullptr;
+            ZYX_CHECK2(button && button->isEnabled(), qPrintable(tool));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return waitUntil([&] { return form.correctionToolPane->isVisible(); }) && waitForIdleWindow();
+        };
+        if (appliedBefore) {
+            QVERIFY(openTool());
+            QGraphicsView* before = form.graphicsViewDBefore;
+            QVERIFY(waitUntil([&] {
+                for (QGraphicsItem* item : before->scene()->items()) {
+                    auto* object = dynamic_cast<QObject*>(item);
+                    if (!object || object->objectName() != QLatin1String("BeforeKeystoningLeftTop") || !item->isVisible())
+                        continue;
+                    const QPoint grip = before->mapFromScene(item->sceneBoundingRect().center());
+                    dragWithLeftButton(before->viewport(), grip, grip + QPoint(6, 4));
+                    return true;
+                }
+                return false;
+            }));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY(applyOpenTool());
+            QVERIFY(mainWindow()->isPictureChanged());
+        }
+        QVERIFY(openTool());
         QVERIFY(mainWindow()->isPictureHeldByTool());
-        answers.plan(CDialogAnswerer::typePath(other));
-        QVERIFY(chooseFromMenu(mainWindow()->form().action_Open));
-        QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
-        QVERIFY(waitForIdleWindow());
-        QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-        QCOMPARE(mainWindow()->openedFilePath(), other);
+        if (how == QLatin1String("File Open")) {
+            if (appliedBefore)
+                answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+            answers.plan(CDialogAnswerer::typePath(other));
+            QVERIFY(chooseFromMenu(form.action_Open));
+            QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
+            QCOMPARE(mainWindow()->openedFilePath(), other);
+        } else {
+            if (appliedBefore)
+                answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+            QVERIFY(clickMenuEntry(form.menu_File, form.action_Exit));
+            QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
+            QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
+            // Closed unasked, or kept by the answer to the picture's question.
+            QCOMPARE(mainWindow()->isVisible(), appliedBefore);
+            if (!mainWindow()->isVisible()) {
+                mainWindow()->show();
+                QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+            }
+            QVERIFY(waitForIdleWindow());
+        }
         QVERIFY(!mainWindow()->isPictureHeldByTool());
     }
 
