@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -291,6 +292,40 @@ private slots:
             && std::fabs(undone.right() - before.right()) < 0.5 && std::fabs(undone.bottom() - before.bottom()) < 0.5;
         QVERIFY2(back, qPrintable(QStringLiteral("before the drag %1, after it %2, undone %3")
                                       .arg(text(before), text(dragged), text(undone))));
+    }
+
+    // Edit > Undo names what a drag did: a handle's drag reshapes the rectangle at a corner or an edge, a
+    // drag of its body moves it whole.
+    void cropDragsAreUndoneByTheirNames()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QUndoStack* history = CUndoController::instance()->undoStack();
+        QVERIFY(waitUntil([&] { return dragHandle(QStringLiteral("CropLeftTop"), QPoint(60, 40), form.graphicsViewSingle); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(history->undoText(), QStringLiteral("Crop rect corner point moved"));
+        // The rectangle grabbed in its middle, away from the handles.
+        QGraphicsView* view = form.graphicsViewSingle;
+        QPointF corners[2];
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* object = dynamic_cast<QObject*>(item);
+            if (object && object->objectName() == QLatin1String("CropLeftTop"))
+                corners[0] = item->scenePos();
+            if (object && object->objectName() == QLatin1String("CropRightBottom"))
+                corners[1] = item->scenePos();
+        }
+        const QPoint grip = view->mapFromScene((corners[0] + corners[1]) / 2);
+        dragWithLeftButton(view->viewport(), grip, grip + QPoint(-20, -10));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(history->undoText(), QStringLiteral("Crop rect moved"));
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
     }
 
     // File > Close with "Don't Save" while the engine still works on the picture, or before it has
