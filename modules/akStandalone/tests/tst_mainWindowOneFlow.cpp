@@ -493,6 +493,16 @@ private slots:
         }
         QVERIFY(openTool());
         QVERIFY(mainWindow()->isPictureHeldByTool());
+        // The user looks at the tool a while: the crop's size label, shown as the rectangle is laid out on
+        // the uncropped picture, has gone again.
+        QVERIFY(waitUntil([&] {
+            for (QGraphicsItem* item : form.graphicsViewDAfter->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && object->inherits("CCropSizeLabel") && item->isVisible())
+                    return false;
+            }
+            return true;
+        }));
         if (how == QLatin1String("File Open")) {
             if (appliedBefore)
                 answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
