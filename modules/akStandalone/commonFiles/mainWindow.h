@@ -259,7 +259,7 @@ private:
     // The history's step once the command that opened the open tool has recorded its own step: only steps
     // beyond it are changes made in the tool. -1 when unknown.
     int m_toolSettledAtStep = -1;
-    // True until the command that opened the tool has returned to the event loop.
+    // True from the tool's opening until the first step after it or the command's return to the event loop.
     bool m_toolOpening = false;
     // The open tool's module state when its pane opened: the tool holds a change while its state differs.
     QByteArray m_toolStateAtOpening;

@@ -431,9 +431,9 @@ private slots:
     }
 
     // A tool opened and left as it was holds nothing to lose: File Open and File > Exit, with a tool open
-    // and untouched, ask no question about it. The tool opened from its palette or by its key, and a
-    // perspective tool opened again on the perspective it applied before; only the changed picture is
-    // asked about (Discard before the Open, Cancel before the Exit).
+    // and untouched, ask no question about it, only about the changed picture (Discard before the Open,
+    // Cancel before the Exit, which keeps the window). The tool opened from its palette or by its key, and
+    // a perspective tool opened again on the perspective it applied before.
     void aToolLeftAsOpenedIsClosedUnasked_data()
     {
         QTest::addColumn<QString>("palette");
@@ -458,8 +458,7 @@ private slots:
         QFETCH(QString, how);
         const Ui_MainWindow& form = mainWindow()->form();
         const QString other = writeRedPicture(folderFor(QStringLiteral("untouched-tool")) + QStringLiteral("/next.jpg"));
-        CUnplannedDialogs unplanned;
-        CDialogAnswerer answers(unplanned.answer());
+        CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
         QVERIFY(clickToolBar(form.actionViewDouble));
         QVERIFY(waitForIdleWindow());
@@ -489,8 +488,11 @@ private slots:
             }));
             QVERIFY(waitForIdleWindow());
             QVERIFY(applyOpenTool());
-            QVERIFY(mainWindow()->isPictureChanged());
+        } else {
+            // A changed picture: the Exit's question about it keeps the window.
+            QVERIFY(changePicture());
         }
+        QVERIFY(mainWindow()->isPictureChanged());
         QVERIFY(openTool());
         QVERIFY(mainWindow()->isPictureHeldByTool());
         // The user looks at the tool a while: the crop's size label, shown as the rectangle is laid out on
@@ -503,30 +505,21 @@ private slots:
             }
             return true;
         }));
+        answers.takeTexts();
         if (how == QLatin1String("File Open")) {
-            if (appliedBefore)
-                answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
             answers.plan(CDialogAnswerer::typePath(other));
             QVERIFY(chooseFromMenu(form.action_Open));
-            QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
-            QVERIFY(waitForIdleWindow());
-            QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-            QCOMPARE(mainWindow()->openedFilePath(), other);
         } else {
-            if (appliedBefore)
-                answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+            answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
             QVERIFY(clickMenuEntry(form.menu_File, form.action_Exit));
-            QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
-            QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-            // Closed unasked, or kept by the answer to the picture's question.
-            QCOMPARE(mainWindow()->isVisible(), appliedBefore);
-            if (!mainWindow()->isVisible()) {
-                mainWindow()->show();
-                QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-            }
-            QVERIFY(waitForIdleWindow());
         }
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The picture has been modified. Do you want to save changes?")});
+        QVERIFY(mainWindow()->isVisible());
         QVERIFY(!mainWindow()->isPictureHeldByTool());
+        QCOMPARE(mainWindow()->openedFilePath(), how == QLatin1String("File Open") ? other : m_photo);
     }
 
     // A file handed over while the user holds the mouse button on the picture (a handle being dragged)
