@@ -247,10 +247,11 @@ void CMainWindow::setupActions()
     connect(stack, &QUndoStack::canRedoChanged, m_ui.actionRedo, &QAction::setEnabled);
     // Undo and redo to or past the step the file was opened or saved at change what Save and Close find.
     connect(stack, &QUndoStack::cleanChanged, this, [this] { setPictureChanged(isPictureChangedSinceSave()); });
-    // The one step the command opening a tool records belongs to the opening; a drag made before the
-    // event loop turned again (a hurried hand) is a change in the tool.
+    // The first move of the history after a tool opened belongs to the opening: the step its command
+    // records, or the undo or redo that brought the tool back. A drag made before the event loop turned
+    // again (a hurried hand) is a change in the tool.
     connect(stack, &QUndoStack::indexChanged, this, [this](int index) {
-        if (m_toolOpening && index == m_toolOpenedAtStep + 1)
+        if (m_toolOpening)
             m_toolSettledAtStep = index;
         m_toolOpening = false;
     });
