@@ -28,6 +28,7 @@ namespace {
 const QString kSettingsGroup = QStringLiteral("CropCorrection");
 const QString kEnabledKey = QStringLiteral("cropIsEnable");
 const QString kConstrainKey = QStringLiteral("cropIsConstrainToImage");
+const char* const kKeepInsideImage = "CropKeepInsideImage";
 
 QVariant groupSetting(const QString& key, const QVariant& defaultValue)
 {
@@ -292,14 +293,29 @@ void CCropCorrection::activateSpecificCorrection(const QString&)
 
 void CCropCorrection::applyCurrentCorrection(bool*)
 {
+    IProcessEngine* e = engine();
+    // A manual rectangle placed on the picture stays on it when a later correction moves the picture's
+    // edge under it; one the user placed over the fill around the picture keeps that fill. Judged while
+    // the whole corrected picture is shown (the engine does not crop yet), when the user has placed the
+    // rectangle since the crop was last applied or it was never judged; otherwise the judgement stands,
+    // also when a later correction has opened the crop tool on the picture's new edge.
+    Zyx::Dictionary keep;
+    if (e && !m_cropTypeIsAuto) {
+        const Zyx::Dictionary current = e->getLastTransformInParams();
+        if ((m_rectPlacedSinceApply || !current.ContainsKey(kKeepInsideImage))
+            && !current.GetValueForKey(g_ceKeyNames[CEKey::CropActive]).AsBool())
+            keep.SetValueForKey(kKeepInsideImage, Zyx::Value(m_cropGraphicsRect->isMainRectBorderOnImage()));
+    }
+    m_rectPlacedSinceApply = false;
     updateParametersInCE();
     Zyx::Dictionary d;
     d.SetValueForKey(g_ceKeyNames[CEKey::CropActive], Zyx::Value(true));
-    IProcessEngine* e = engine();
     if (m_cropTypeIsAuto) {
         d.SetValueForKey(g_ceKeyNames[CEKey::CropAuto], Zyx::Value(true));
     } else {
         d.SetValueForKey(g_ceKeyNames[CEKey::CropAuto], Zyx::Value(false));
+        if (keep.ContainsKey(kKeepInsideImage))
+            d.SetValueForKey(kKeepInsideImage, keep.GetValueForKey(kKeepInsideImage));
         m_lastUsedManualCropRect = m_cropGraphicsRect->normalizedCropRect();
         m_lastUsedManualCropRectIsInitialized = true;
         const NormalizedCropRect& r = m_lastUsedManualCropRect;
@@ -352,6 +368,7 @@ void CCropCorrection::resetForNewImage()
     m_settingsRestorePending = true;
     m_ratioIsPreserve = false;
     m_ratioSent = false;
+    m_rectPlacedSinceApply = false;
     if (m_cropGraphicsRect)
         placeRectSilently(NormalizedCropRect());
     m_hasPendingSceneState = false;
@@ -407,6 +424,7 @@ void CCropCorrection::onCropRectMoved()
         return;
     m_lastUsedManualCropRect = m_cropGraphicsRect->normalizedCropRect();
     m_lastUsedManualCropRectIsInitialized = true;
+    m_rectPlacedSinceApply = true;
     // Dragging the rectangle makes the crop manual.
     if (m_cropTypeIsAuto && moduleHost())
         moduleHost()->processActionAndNotify(id(), g_userActivityAdditionalControlTouched, g_cropTypeManual);

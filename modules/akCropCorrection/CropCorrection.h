@@ -120,6 +120,8 @@ private:
     bool m_constrainToImage = false;
     bool m_ratioIsPreserve = false;
     bool m_ratioSent = false;
+    // The user has placed the rectangle (a drag, a key, a ratio, a script) since the crop was last applied.
+    bool m_rectPlacedSinceApply = false;
 };
 
 Q_DECLARE_METATYPE(CCropCorrection::NormalizedCropRect)

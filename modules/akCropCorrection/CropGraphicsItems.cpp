@@ -223,7 +223,7 @@ void CCropPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (m_isPressed && event->buttons() == Qt::NoButton) {
         m_isPressed = false;
         update();
-        recordUndoStep(QStringLiteral("Crop rect moved"));
+        recordUndoStep(QStringLiteral("Crop rect corner point moved"));
     }
 }
 
@@ -305,7 +305,7 @@ void CCropRect::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (m_isPressed && event->buttons() == Qt::NoButton) {
         m_isPressed = false;
         update();
-        recordUndoStep(QStringLiteral("Crop rect corner point moved"));
+        recordUndoStep(QStringLiteral("Crop rect moved"));
     }
 }
 

@@ -44,6 +44,8 @@ public:
 
     // Whether the body lies inside the opened image (through the projection of the corrected picture).
     bool isMainRectInsideImage() const;
+    // The same for the whole border of the body, not only its corners.
+    bool isMainRectBorderOnImage() const;
     void setConstrainToImage(bool on);
     bool rescaleForRatio(const QRectF& sceneRect);
 
@@ -83,6 +85,8 @@ private:
     void enforceMinimumSize(CCropPoint* handle, QPointF& pos, QRectF& rect);
     // Whether every corner of the body at pos with rect lies within the bounds (result or image).
     bool cornersWithinBounds(const QVector<QPointF>& corners) const;
+    // Whether the scene points land on the opened image (within the bounds test's slack).
+    bool arePointsOnImage(const QVector<QPointF>& scenePoints) const;
     bool hasRatio() const;
 
     bool m_isPointsMovedByMainRect = false;

@@ -400,16 +400,35 @@ void CCropGraphicsRect::flippedRect(const QRectF& s, CCropPoint::CornerType corn
 
 bool CCropGraphicsRect::isMainRectInsideImage() const
 {
+    return arePointsOnImage(cropBodyCorners(m_mainRect->pos(), m_mainRect->rect()));
+}
+
+bool CCropGraphicsRect::isMainRectBorderOnImage() const
+{
+    // A lens correction bends the picture's edges: between two corners on the picture an edge of the body
+    // may cross the fill around it.
+    const QRectF r(m_mainRect->pos() + m_mainRect->rect().topLeft(), m_mainRect->rect().size());
+    const int samples = 32;
+    QVector<QPointF> border;
+    border.reserve(4 * (samples + 1));
+    for (int i = 0; i <= samples; ++i) {
+        const double a = double(i) / samples;
+        border << QPointF(r.left() + a * r.width(), r.top()) << QPointF(r.left() + a * r.width(), r.bottom())
+               << QPointF(r.left(), r.top() + a * r.height()) << QPointF(r.right(), r.top() + a * r.height());
+    }
+    return arePointsOnImage(border);
+}
+
+bool CCropGraphicsRect::arePointsOnImage(const QVector<QPointF>& scenePoints) const
+{
     IProcessEngine* engine = applicationEngine(__LINE__);
     if (!engine)
         return true;
     const QRectF a = imageBounds(engine);
     if (!hasArea(a))
         return true;
-    const QVector<QPointF> projected =
-        engine->mapPoints(cropBodyCorners(m_mainRect->pos(), m_mainRect->rect()), PointMappingMode::ResultToInput);
-    for (const QPointF& corner : projected)
-        if (!isPointInRectOrNearBorder(a, corner))
+    for (const QPointF& point : engine->mapPoints(scenePoints, PointMappingMode::ResultToInput))
+        if (!isPointInRectOrNearBorder(a, point))
             return false;
     return true;
 }

@@ -44,6 +44,30 @@ bool waitForEngineIdle(CProcessEngine* engine, int timeoutMs)
     return false;
 }
 
+bool CViewTestWindow::waitUntilIdle(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    const auto idle = [this] {
+        if (m_engine->hasTasksForProcessing() && (m_engine->isPictureLoaded() || m_engine->isProcessingActive()))
+            return false;
+        for (CBaseGraphicsView* view : {static_cast<CBaseGraphicsView*>(m_singleView), m_initialView,
+                                        static_cast<CBaseGraphicsView*>(m_resultView)})
+            if (view->isVisibleRectChangeDue())
+                return false;
+        return true;
+    };
+    // Idle twice in a row: what the last answer queued (a tile's request, an undo step's refresh) has run.
+    int quiet = 0;
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        quiet = idle() ? quiet + 1 : 0;
+        if (quiet == 2)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
 namespace {
 CShadowPage* pageWith(QWidget* parent, int margin)
 {

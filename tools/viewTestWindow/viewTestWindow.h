@@ -49,6 +49,9 @@ public:
     CLoupeWidget* loupe() const { return m_loupe; }
     CProcessEngine* engine() const { return m_engine; }
     bool isClosingEnabled() const { return m_closingEnabled; }
+    // Runs the event loop until the engine has nothing to do and no view has a visible rectangle still to
+    // hand over (which would ask the engine for a tile), both at once; false after the timeout.
+    bool waitUntilIdle(int timeoutMs = 30000);
     QAction* handAction() { return &m_handAction; }
     QAction* fastPreviewAction() { return &m_fastPreviewAction; }
 

@@ -141,9 +141,13 @@ Zyx::Dictionary removeDefaultCropPropertiesFromDictionary(Zyx::Dictionary dict)
         const Zyx::Value cropAuto = dict.GetValueForKey("CropAuto");
         if (cropAuto.IsValid() && !cropAuto.AsBool() && !dict.GetValueForKey("CropRect").IsValid())
             removeKeys(dict, {"CropAuto", "CropRatio"});
+        // Only a manual rectangle is kept on the picture.
+        if (!dict.GetValueForKey("CropRect").IsValid())
+            dict.RemoveValueForKey("CropKeepInsideImage");
     } else {
-        removeKeys(dict, {"CropRatio", "CropRect", "CropAuto"});
+        removeKeys(dict, {"CropRatio", "CropRect", "CropAuto", "CropKeepInsideImage"});
     }
+    removePropertyIfDefault(dict, QStringLiteral("CropKeepInsideImage"), false);
     dict.RemoveValueForKey("CropActive");
     removePropertyIfDefault(dict, QStringLiteral("CropAuto"), true);
     return dict;
@@ -206,7 +210,8 @@ Zyx::Dictionary removeKeystoningAndHorizonPropertiesFromDictionary(Zyx::Dictiona
 
 Zyx::Dictionary removeCropPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    removeKeys(dict, {"CropActive", "CropAuto", "CropRatio", "CropRect", "CropRectAuto", "OutputSize", "OutputWidth",
+    removeKeys(dict, {"CropActive", "CropAuto", "CropRatio", "CropRect", "CropKeepInsideImage", "CropRectAuto",
+                      "OutputSize", "OutputWidth",
                       "OutputHeight", "OutputSizeUnit", "OutputResolution", "OutputResolutionUnit",
                       "OutputInterpolation", "OutputRotation", "OutputRotationAuto"});
     return dict;

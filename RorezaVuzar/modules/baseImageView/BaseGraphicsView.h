@@ -33,6 +33,8 @@ public:
     void setHaloPosition(int alignment);
     void focusOnScenePoint(const QPointF& point);
     bool isResetPending() const { return m_isResetPending; }
+    // A change of the visible rectangle waits to be handed to the engine (200 ms after the last one).
+    bool isVisibleRectChangeDue() const { return m_visibleRectTimer.isActive(); }
     void updateHiResRegion(bool force);
     void enableDisableHiResRegionProcessing();
     bool isNeededToProcessHiResRegion() const;

@@ -87,6 +87,7 @@ void CLoupeWidget::showScenePoint(const QPointF& point, bool isBefore)
     CLoupeGraphicsView* view = m_ui.graphicsViewLoupe;
     view->setLoupePixmap(QPixmap());
     view->releaseCache();
+    m_loupePicture = QPixmap();
     m_isRequestSent = false;
     if (!view->scene())
         return;
@@ -155,7 +156,14 @@ void CLoupeWidget::onLoupeImageProcessed(const PixelDataPtr& image, QRect rect)
     // An answer to an earlier request would show another place than the loupe looks at now.
     if (rect != m_latestSentRect)
         return;
-    QPixmap picture = QPixmap::fromImage(pixelDataToQImage(image));
+    m_loupePicture = QPixmap::fromImage(pixelDataToQImage(image));
+    m_loupePictureRect = rect;
+    showLoupePicture(m_loupePicture, rect);
+}
+
+void CLoupeWidget::showLoupePicture(const QPixmap& engineImage, const QRect& rect)
+{
+    QPixmap picture = engineImage;
     QPixmap tools;
     if (auto* scene = dynamic_cast<ISceneInterface*>(m_ui.graphicsViewLoupe->scene()))
         tools = scene->getToolsPixmap(rect);
@@ -170,6 +178,25 @@ void CLoupeWidget::onLoupeImageProcessed(const PixelDataPtr& image, QRect rect)
     picture = picture.scaled(picture.width() * factor, picture.height() * factor, Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
     m_ui.graphicsViewLoupe->setLoupePixmap(picture);
+}
+
+void CLoupeWidget::onToolStateIsChanged(bool active)
+{
+    if (active == m_isToolActive)
+        return;
+    m_isToolActive = active;
+    // A tool's handles and lines are drawn into the loupe's picture: they come and go with the tool, not
+    // only when the pointer next moves over the picture. The scenes show or hide the tool's items in the
+    // same notification, so the picture is drawn again once it has been handled.
+    QMetaObject::invokeMethod(this, &CLoupeWidget::recomposeLoupePicture, Qt::QueuedConnection);
+}
+
+void CLoupeWidget::recomposeLoupePicture()
+{
+    // A request on its way brings its own picture.
+    if (m_loupePicture.isNull() || m_loupePictureRect != m_latestSentRect)
+        return;
+    showLoupePicture(m_loupePicture, m_loupePictureRect);
 }
 
 void CLoupeWidget::onZoomLevelChanged(int level)
@@ -284,6 +311,8 @@ void CLoupeWidget::resetBeforeOpen()
     m_requestSceneRect = QRectF(0, 0, 0, 0);
     // An answer still on its way shows the previous picture, whatever its rectangle.
     m_latestSentRect = QRect();
+    m_loupePicture = QPixmap();
+    m_loupePictureRect = QRect();
     m_rememberedScene = nullptr;
     showShadow(false);
 }

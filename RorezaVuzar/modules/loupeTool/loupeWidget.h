@@ -45,7 +45,7 @@ public slots:
     void onMouseReleased();
     void onEnterHandTool();
     void onLeaveHandTool();
-    void onToolStateIsChanged(bool active) { m_isToolActive = active; }
+    void onToolStateIsChanged(bool active);
     void onAdvansedMode(bool advanced);
     void onSetExpanded(bool expanded);
     void onZoomLevelChanged(int level);
@@ -53,6 +53,7 @@ public slots:
 private slots:
     void onScrollBarsChanged();
     void onscrollBarsTimer();
+    void recomposeLoupePicture();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +61,8 @@ protected:
 
 private:
     void showScenePoint(const QPointF& point, bool isBefore);
+    // The engine's picture of the rectangle with the tools' items of the scene drawn over it, at the zoom.
+    void showLoupePicture(const QPixmap& picture, const QRect& rect);
     void requestHiResLoupeImage();
     QRect getHiResLoupeRect(const QRectF& sceneRect) const;
     void showShadow(bool show);
@@ -85,4 +88,7 @@ private:
     bool m_isRequestForBefore = false;
     bool m_isFirstShow = true;
     QRect m_latestSentRect;
+    // The engine's latest answer as it came, before the tools were drawn over it.
+    QPixmap m_loupePicture;
+    QRect m_loupePictureRect;
 };

@@ -18,6 +18,7 @@ const char* const kOutputRotation = "OutputRotation";
 const char* const kCropRatio = "CropRatio";
 const char* const kCropRect = "CropRect";
 const char* const kCropAuto = "CropAuto";
+const char* const kCropKeepInsideImage = "CropKeepInsideImage";
 
 } // namespace
 
@@ -34,10 +35,13 @@ void CProcessEngine::clearResultParams(bool withCrop)
     ZYX_TRACE();
     const Zyx::Value cropRect = m_currentDictionary.GetValueForKey(kCropRect);
     const Zyx::Value cropAuto = m_currentDictionary.GetValueForKey(kCropAuto);
+    const Zyx::Value keepInside = m_currentDictionary.GetValueForKey(kCropKeepInsideImage);
     m_currentDictionary.RemoveAllValues();
     if (!withCrop && cropRect.IsValid() && cropAuto.IsValid()) {
         m_currentDictionary.SetValueForKey(kCropRect, cropRect);
         m_currentDictionary.SetValueForKey(kCropAuto, cropAuto);
+        if (keepInside.IsValid())
+            m_currentDictionary.SetValueForKey(kCropKeepInsideImage, keepInside);
     }
     updateOutputRotationEntries();
 }
@@ -94,6 +98,7 @@ void CProcessEngine::setCropFromValueArray(const Zyx::ValueArray& rect)
         ZYX_ASSERT(m_currentDictionary.ContainsKey(kCropAuto));
         m_currentDictionary.RemoveValueForKey(kCropAuto);
         m_currentDictionary.RemoveValueForKey(kCropRect);
+        m_currentDictionary.RemoveValueForKey(kCropKeepInsideImage);
     } else {
         const Zyx::Value stored = m_currentDictionary.GetValueForKey(kCropRect);
         if (stored.IsArray() && stored.AsValueArray() == rect)

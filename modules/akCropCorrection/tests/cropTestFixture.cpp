@@ -81,10 +81,7 @@ void CropTestFixture::stop()
 
 bool CropTestFixture::settle()
 {
-    if (!waitForEngineIdle(m_engine))
-        return false;
-    QTest::qWait(400);
-    return waitForEngineIdle(m_engine);
+    return m_window->waitUntilIdle();
 }
 
 QWidget* CropTestFixture::viewport() const

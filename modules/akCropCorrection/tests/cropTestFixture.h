@@ -21,6 +21,7 @@ public:
     // Opens another bright photograph in the same window, as the user opens the next picture.
     bool openPhotograph(QSize photoSize);
     void stop();
+    // Waits until the engine and the views have nothing left to do.
     bool settle();
 
     CProcessEngine* engine() const { return m_engine; }

@@ -177,7 +177,7 @@ void TestCropCorrection::cropFollowsTurnsUndoSnapshotsAndStates()
     m_fixture.dragHandle("CropLeftTop", QPointF(scene.width() * 0.1, scene.height() * 0.2));
     const QByteArray second = QVariant(m_fixture.module()->normalizedCropRect()).toByteArray();
     QVERIFY(second != first);
-    QCOMPARE(undo->lastCommandText(), QString("Crop rect moved"));
+    QCOMPARE(undo->lastCommandText(), QString("Crop rect corner point moved"));
 
     undo->undo();
     QVERIFY(m_fixture.settle());

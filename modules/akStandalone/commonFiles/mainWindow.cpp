@@ -248,6 +248,14 @@ void CMainWindow::setupActions()
     connect(stack, &QUndoStack::canRedoChanged, m_ui.actionRedo, &QAction::setEnabled);
     // Undo and redo to or past the step the file was opened or saved at change what Save and Close find.
     connect(stack, &QUndoStack::cleanChanged, this, [this] { setPictureChanged(isPictureChangedSinceSave()); });
+    // The first move of the history after a tool opened belongs to the opening: the step its command
+    // records, or the undo or redo that brought the tool back. A drag made before the event loop turned
+    // again (a hurried hand) is a change in the tool.
+    connect(stack, &QUndoStack::indexChanged, this, [this](int index) {
+        if (m_toolOpening)
+            m_toolSettledAtStep = index;
+        m_toolOpening = false;
+    });
 
     // The commands that open, save, close or replace the picture go through the window's flow gate.
     connectCommand(m_ui.action_Open, [this] { saveOldAndOpenNewFile(); });

@@ -267,6 +267,12 @@ private:
     bool m_toolActive = false;
     // The history's step at which the open tool was opened; -1 when that step is no longer in the history.
     int m_toolOpenedAtStep = -1;
+    // The history's step once the command that opened the open tool has moved it (its own step, or the undo
+    // or redo that brought the tool back): only steps beyond it are changes made in the tool. -1 when
+    // unknown.
+    int m_toolSettledAtStep = -1;
+    // True from the tool's opening until the first step after it or the command's return to the event loop.
+    bool m_toolOpening = false;
     // The open tool's module state when its pane opened: the tool holds a change while its state differs.
     QByteArray m_toolStateAtOpening;
     bool m_initialProcessingDone = false;

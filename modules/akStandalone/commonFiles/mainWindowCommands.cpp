@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
@@ -273,6 +274,11 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
             auxDeleteAllNestedWidgets(m_ui.correctionToolPane);
             m_currentToolPaneId = id;
             m_toolOpenedAtStep = CUndoController::instance()->undoStack()->index();
+            m_toolSettledAtStep = m_toolOpenedAtStep;
+            // The command that opens a tool records its step after the tool has opened (the crop's "Activate
+            // crop tool", a palette's tool button); that step is the opening's, not a change in the tool.
+            m_toolOpening = true;
+            QTimer::singleShot(0, this, [this] { m_toolOpening = false; });
             if (module) {
                 if (QWidget* pane = module->createToolPaneWidget(this))
                     m_ui.correctionToolPane->layout()->addWidget(pane);
@@ -299,6 +305,11 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
 bool CMainWindow::isToolChangePending()
 {
     if (!m_toolActive)
+        return false;
+    // Every change the user makes in a tool records a step. Without one since the opening (or with each
+    // undone), what differs in the module's state is the engine's answer to the opening itself: the
+    // rectangle and handles laid out anew on the uncropped picture, the size label shown and hidden.
+    if (m_toolSettledAtStep >= 0 && CUndoController::instance()->undoStack()->index() <= m_toolSettledAtStep)
         return false;
     ICorrectionModuleInterfacePtr module = CCorrectionModuleHost::instance()->module(m_currentToolPaneId);
     return !module || !module->isEqual(m_toolStateAtOpening, module->serialize());

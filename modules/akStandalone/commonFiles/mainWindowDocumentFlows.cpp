@@ -237,6 +237,7 @@ void CMainWindow::doResetBeforeOpen()
     m_ui.settingsWidget->setEnabled(false);
     m_currentToolPaneId.clear();
     m_toolOpenedAtStep = -1;
+    m_toolSettledAtStep = -1;
     CUndoController::instance()->resetUndoStack();
     onCorrectionOrModuleStateIsChanged();
     CHandTool::instance()->setDisabled(true);
@@ -399,6 +400,7 @@ void CMainWindow::onFinishImageProcessing()
         undo->createUndoCommand();
         // A tool opened before this first preview now starts at the history's first state.
         m_toolOpenedAtStep = m_toolActive ? 0 : -1;
+        m_toolSettledAtStep = m_toolActive ? undo->undoStack()->index() : -1;
         // A change made before this first preview (a turn) is in the history's first state: no step
         // of it stands for the file as opened.
         if (processEngine && processEngine->isPictureChanged())

@@ -10,6 +10,7 @@
 #include "BeforeAfterView.h"
 #include "CUndoController.h"
 #include "IProcessEngine.h"
+#include "loupeWidget.h"
 #include "mainWindow.h"
 #include "viewInput.h"
 
@@ -18,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
@@ -28,6 +30,7 @@
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <atomic>
@@ -295,6 +298,102 @@ private slots:
             && std::fabs(undone.right() - before.right()) < 0.5 && std::fabs(undone.bottom() - before.bottom()) < 0.5;
         QVERIFY2(back, qPrintable(QStringLiteral("before the drag %1, after it %2, undone %3")
                                       .arg(text(before), text(dragged), text(undone))));
+    }
+
+    // Edit > Undo names what a drag did: a handle's drag reshapes the rectangle at a corner or an edge, a
+    // drag of its body moves it whole.
+    void cropDragsAreUndoneByTheirNames()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QUndoStack* history = CUndoController::instance()->undoStack();
+        QVERIFY(waitUntil([&] { return dragHandle(QStringLiteral("CropLeftTop"), QPoint(60, 40), form.graphicsViewSingle); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(history->undoText(), QStringLiteral("Crop rect corner point moved"));
+        // The rectangle grabbed in its middle, away from the handles.
+        QGraphicsView* view = form.graphicsViewSingle;
+        QPointF corners[2];
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* object = dynamic_cast<QObject*>(item);
+            if (object && object->objectName() == QLatin1String("CropLeftTop"))
+                corners[0] = item->scenePos();
+            if (object && object->objectName() == QLatin1String("CropRightBottom"))
+                corners[1] = item->scenePos();
+        }
+        const QPoint grip = view->mapFromScene((corners[0] + corners[1]) / 2);
+        dragWithLeftButton(view->viewport(), grip, grip + QPoint(-20, -10));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(history->undoText(), QStringLiteral("Crop rect moved"));
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
+    }
+
+    // The loupe shows the open tool's handles and lines where the pointer left the picture; once the tool
+    // is applied they are gone from it, before the pointer comes back over the picture.
+    void theLoupeLetsTheAppliedToolGo()
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        // A flat grey photograph: whatever the loupe shows that is not grey is a tool's drawing.
+        const QString grey = folderFor(QStringLiteral("loupe")) + QStringLiteral("/grey.jpg");
+        QVERIFY(cv::imwrite(grey.toStdString(), cv::Mat(1200, 1800, CV_8UC3, cv::Scalar(128, 128, 128))));
+        // "Show only while using tools" off: the loupe follows the pointer over the picture.
+        QCheckBox* followsTools = form.loupeWidget->form().checkBoxAdvancedMode;
+        const auto toolsOnly = qScopeGuard([followsTools] {
+            if (!followsTools->isChecked())
+                QTest::mouseClick(followsTools, Qt::LeftButton, Qt::NoModifier, QPoint(8, followsTools->height() / 2));
+        });
+        if (followsTools->isChecked())
+            QTest::mouseClick(followsTools, Qt::LeftButton, Qt::NoModifier, QPoint(8, followsTools->height() / 2));
+        QVERIFY(!followsTools->isChecked());
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(grey, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+
+        QGraphicsView* view = form.graphicsViewSingle;
+        QGraphicsItem* corner = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && object->objectName() == QLatin1String("CropLeftTop") && item->isVisible())
+                    corner = item;
+            }
+            return corner != nullptr;
+        }));
+        // The pointer over the handle, then off the picture.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(view, &enter);
+        sendMouse(view->viewport(), QEvent::MouseMove, view->mapFromScene(corner->scenePos() + QPointF(40, 40)),
+                  Qt::NoButton, Qt::NoButton);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view, &leave);
+        QVERIFY(waitForIdleWindow());
+        // Pixels of the loupe that are not the photograph's grey.
+        const auto drawn = [&] {
+            const QImage shown = form.loupeWidget->loupeView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb p = shown.pixel(x, y);
+                    if (std::max({std::abs(qRed(p) - 128), std::abs(qGreen(p) - 128), std::abs(qBlue(p) - 128)}) > 40)
+                        ++count;
+                }
+            return count;
+        };
+        QVERIFY2(waitUntil([&] { return drawn() > 0; }), "the loupe does not show the crop's handle and lines");
+        QVERIFY(applyOpenTool());
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(drawn() == 0, qPrintable(QStringLiteral("%1 pixels of the applied tool in the loupe").arg(drawn())));
+        QVERIFY(discardPicture(answers));
     }
 
     // File > Close with "Don't Save" while the engine still works on the picture, or before it has

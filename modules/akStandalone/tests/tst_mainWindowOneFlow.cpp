@@ -432,38 +432,96 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
-    // A tool opened and left as it was holds nothing to lose: File Open, with the crop tool or the
-    // perspective's rectangle tool open and untouched, asks no question and opens the other file.
-    void replacingThePictureWithAToolLeftAsOpenedAsksNothing_data()
+    // A tool opened and left as it was holds nothing to lose: File Open and File > Exit, with a tool open
+    // and untouched, ask no question about it, only about the changed picture (Discard before the Open,
+    // Cancel before the Exit, which keeps the window). The tool opened from its palette or by its key, and
+    // a perspective tool opened again on the perspective it applied before.
+    void aToolLeftAsOpenedIsClosedUnasked_data()
     {
         QTest::addColumn<QString>("palette");
         QTest::addColumn<QString>("tool");
-        QTest::newRow("crop") << "CropSettings" << "cropTool";
-        QTest::newRow("perspective rectangle") << "KeystoningSettings" << "rectTool";
+        QTest::addColumn<bool>("appliedBefore");
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"File Open", "File > Exit"}) {
+            QTest::addRow("crop, %s", how) << "CropSettings" << "cropTool" << false << how;
+            QTest::addRow("crop by its key, %s", how) << "" << "C" << false << how;
+            QTest::addRow("horizon, %s", how) << "HorizonSettings" << "horizonHTool" << false << how;
+            QTest::addRow("perspective rectangle, %s", how) << "KeystoningSettings" << "rectTool" << false << how;
+            QTest::addRow("perspective rectangle opened again, %s", how)
+                << "KeystoningSettings" << "rectTool" << true << how;
+        }
     }
 
-    void replacingThePictureWithAToolLeftAsOpenedAsksNothing()
+    void aToolLeftAsOpenedIsClosedUnasked()
     {
         QFETCH(QString, palette);
         QFETCH(QString, tool);
+        QFETCH(bool, appliedBefore);
+        QFETCH(QString, how);
+        const Ui_MainWindow& form = mainWindow()->form();
         const QString other = writeRedPicture(folderFor(QStringLiteral("untouched-tool")) + QStringLiteral("/next.jpg"));
-        CUnplannedDialogs unplanned;
-        CDialogAnswerer answers(unplanned.answer());
+        CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        QWidget* settings = mainWindow()->findChild<QWidget*>(palette);
-        auto* button = settings ? settings->findChild<QAbstractButton*>(tool) : nullptr;
-        QVERIFY(button && button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(waitUntil([] { return mainWindow()->form().correctionToolPane->isVisible(); }));
+        QVERIFY(clickToolBar(form.actionViewDouble));
         QVERIFY(waitForIdleWindow());
+        const auto openTool = [&] {
+            if (palette.isEmpty())
+                return pressOnWindow(Qt::Key_C, Qt::NoModifier)
+                    && waitUntil([&] { return form.correctionToolPane->isVisible(); }) && waitForIdleWindow();
+            QWidget* settings = mainWindow()->findChild<QWidget*>(palette);
+            auto* button = settings ? settings->findChild<QAbstractButton*>(tool) : nullptr;
+            ZYX_CHECK2(button && button->isEnabled(), qPrintable(tool));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return waitUntil([&] { return form.correctionToolPane->isVisible(); }) && waitForIdleWindow();
+        };
+        if (appliedBefore) {
+            QVERIFY(openTool());
+            QGraphicsView* before = form.graphicsViewDBefore;
+            QVERIFY(waitUntil([&] {
+                for (QGraphicsItem* item : before->scene()->items()) {
+                    auto* object = dynamic_cast<QObject*>(item);
+                    if (!object || object->objectName() != QLatin1String("BeforeKeystoningLeftTop") || !item->isVisible())
+                        continue;
+                    const QPoint grip = before->mapFromScene(item->sceneBoundingRect().center());
+                    dragWithLeftButton(before->viewport(), grip, grip + QPoint(6, 4));
+                    return true;
+                }
+                return false;
+            }));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY(applyOpenTool());
+        } else {
+            // A changed picture: the Exit's question about it keeps the window.
+            QVERIFY(changePicture());
+        }
+        QVERIFY(mainWindow()->isPictureChanged());
+        QVERIFY(openTool());
         QVERIFY(mainWindow()->isPictureHeldByTool());
-        answers.plan(CDialogAnswerer::typePath(other));
-        QVERIFY(chooseFromMenu(mainWindow()->form().action_Open));
-        QVERIFY(waitUntil([&] { return answers.done() || unplanned.count > 0; }));
+        // The user looks at the tool a while: the crop's size label, shown as the rectangle is laid out on
+        // the uncropped picture, has gone again.
+        QVERIFY(waitUntil([&] {
+            for (QGraphicsItem* item : form.graphicsViewDAfter->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && object->inherits("CCropSizeLabel") && item->isVisible())
+                    return false;
+            }
+            return true;
+        }));
+        answers.takeTexts();
+        if (how == QLatin1String("File Open")) {
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+            answers.plan(CDialogAnswerer::typePath(other));
+            QVERIFY(chooseFromMenu(form.action_Open));
+        } else {
+            answers.plan(CDialogAnswerer::click(QMessageBox::Cancel));
+            QVERIFY(clickMenuEntry(form.menu_File, form.action_Exit));
+        }
+        QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
-        QVERIFY2(unplanned.count == 0, qPrintable(unplanned.shown.join(QLatin1String(", "))));
-        QCOMPARE(mainWindow()->openedFilePath(), other);
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The picture has been modified. Do you want to save changes?")});
+        QVERIFY(mainWindow()->isVisible());
         QVERIFY(!mainWindow()->isPictureHeldByTool());
+        QCOMPARE(mainWindow()->openedFilePath(), how == QLatin1String("File Open") ? other : m_photo);
     }
 
     // A file handed over while the user holds the mouse button on the picture (a handle being dragged)

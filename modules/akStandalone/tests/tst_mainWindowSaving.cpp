@@ -790,6 +790,97 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
+    // A 3/2 crop whose corner handle is dragged inward, so that the opposite corner's two edges stay on the
+    // picture's edge, then a manual barrel that moves the picture's edge under them: the saved file has no
+    // fill in any edge row or column, and is 3/2 within a pixel.
+    void aManualCropStaysOnThePictureThroughALaterCorrection_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("top-left handle") << "CropLeftTop" << QPoint(60, 40);
+        QTest::newRow("bottom-right handle") << "CropRightBottom" << QPoint(-60, -40);
+    }
+
+    void aManualCropStaysOnThePictureThroughALaterCorrection()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QPoint, by);
+        const Ui_MainWindow& form = mainWindow()->form();
+        const QString folder = folderFor(QStringLiteral("crop-on-picture"));
+        // A bright photograph: no channel of any pixel below 70, so a dark pixel is fill.
+        const QString photo = folder + QStringLiteral("/bright.jpg");
+        cv::Mat bright(1600, 2560, CV_8UC3);
+        for (int y = 0; y < bright.rows; ++y)
+            for (int x = 0; x < bright.cols; ++x)
+                bright.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(100 + ((x / 40 + y / 40) % 2) * 80),
+                                                       uchar(70 + y * 180 / bright.rows), uchar(70 + x * 180 / bright.cols));
+        QVERIFY(cv::imwrite(photo.toStdString(), bright, {cv::IMWRITE_JPEG_QUALITY, 95}));
+        const QString saved = folder + QLatin1Char('/') + handle + QStringLiteral(".jpg");
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(photo, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+
+        // 3/2 chosen in the palette opens the crop tool.
+        QWidget* ratioWidget = mainWindow()->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
+        auto* ratios = ratioWidget ? ratioWidget->findChild<QComboBox*>() : nullptr;
+        QVERIFY(ratios);
+        ratios->setFocus();
+        for (int i = 0; i < 10 && ratios->currentText() != QLatin1String("3/2"); ++i)
+            QTest::keyClick(ratios, Qt::Key_Down);
+        QCOMPARE(ratios->currentText(), QStringLiteral("3/2"));
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+
+        QGraphicsView* view = form.graphicsViewSingle;
+        QVERIFY(waitUntil([&] {
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (!object || object->objectName() != handle || !item->isVisible())
+                    continue;
+                const QPoint grip = view->mapFromScene(item->sceneBoundingRect().center());
+                dragWithLeftButton(view->viewport(), grip, grip + by);
+                return true;
+            }
+            return false;
+        }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(applyOpenTool());
+        QVERIFY(touchDistortion(50));
+        QVERIFY(applyOpenTool());
+
+        answers.plan(CDialogAnswerer::typePath(saved));
+        answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
+        QVERIFY(clickToolBar(form.actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        const cv::Mat picture = cv::imread(saved.toStdString());
+        QVERIFY(!picture.empty());
+        const QString size = QStringLiteral("%1 x %2").arg(picture.cols).arg(picture.rows);
+        QVERIFY2(std::fabs(picture.cols - 1.5 * picture.rows) <= 1.0 || std::fabs(picture.rows - picture.cols / 1.5) <= 1.0,
+                 qPrintable(size));
+        // Fill is black; JPEG blurs its border by a few levels.
+        const auto fillIn = [&](int x0, int y0, int dx, int dy, int count) {
+            int fill = 0;
+            for (int i = 0; i < count; ++i) {
+                const cv::Vec3b p = picture.at<cv::Vec3b>(y0 + i * dy, x0 + i * dx);
+                if (std::max({p[0], p[1], p[2]}) < 40)
+                    ++fill;
+            }
+            return fill;
+        };
+        const int w = picture.cols, h = picture.rows;
+        const QString edges = QStringLiteral("%1: fill pixels top %2, bottom %3, left %4, right %5")
+                                  .arg(size)
+                                  .arg(fillIn(0, 0, 1, 0, w))
+                                  .arg(fillIn(0, h - 1, 1, 0, w))
+                                  .arg(fillIn(0, 0, 0, 1, h))
+                                  .arg(fillIn(w - 1, 0, 0, 1, h));
+        QVERIFY2(fillIn(0, 0, 1, 0, w) + fillIn(0, h - 1, 1, 0, w) + fillIn(0, 0, 0, 1, h) + fillIn(w - 1, 0, 0, 1, h) == 0,
+                 qPrintable(edges));
+        QVERIFY(discardPicture(answers));
+    }
+
     // Save As writes what the chosen file type says: a name typed without an extension gets the
     // type's, and the proposal keeps the opened file's own extension.
     void saveAsFollowsTheChosenFileType()

@@ -136,6 +136,7 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
     // Absent means automatic: the process engine's default, and what its comparisons strip as default.
     s.crop.automatic = flag(d, kCropAuto, true);
     s.crop.ratio = number(d, kCropRatio, -1.0);
+    s.crop.keepInside = flag(d, kCropKeepInsideImage, false);
     const std::vector<double> rect = numbers(d, kCropRect);
     // A manual rectangle may reach beyond the picture, within reason.
     if (rect.size() == 4 && std::abs(rect[0]) <= 10 && std::abs(rect[1]) <= 10 && rect[2] > 0 && rect[3] > 0

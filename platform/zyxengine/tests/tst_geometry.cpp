@@ -371,6 +371,58 @@ private slots:
         QCOMPARE(QSize(p.outputSize().width, p.outputSize().height), expected);
     }
 
+    // A manual rectangle the user placed on the picture, whose edges a later lens correction moved under it:
+    // kept, it shrinks at its ratio to the part on the picture and shows no fill; placed over the fill, or
+    // still on the picture, it stays as it is.
+    void manualCropKeptOnThePicture_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("on the bottom and right edges, kept") << QRectF(0.2, 0.2, 0.8, 0.8) << -1.0 << true << true;
+        QTest::newRow("on the top and left edges at 3/2, kept") << QRectF(0, 0, 0.8, 0.0) << 1.5 << true << true;
+        QTest::newRow("on the edges, the fill chosen") << QRectF(0.2, 0.2, 0.8, 0.8) << -1.0 << false << false;
+        QTest::newRow("inside the picture, kept") << QRectF(0.3, 0.3, 0.4, 0.4) << -1.0 << true << false;
+    }
+    void manualCropKeptOnThePicture()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(double, ratio);
+        QFETCH(bool, keep);
+        QFETCH(bool, shrinks);
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(900, 600));
+        CorrectionSettings s = barrel(1.0, true);
+        const cv::Size frame = Pipeline(s, input.size()).outputSize();
+        // A height of 0 stands for the one that gives the ratio.
+        if (rect.height() == 0)
+            rect.setHeight(rect.width() * frame.width / ratio / frame.height);
+        s.crop.active = true;
+        s.crop.automatic = false;
+        s.crop.rect = cv::Rect2d(rect.x(), rect.y(), rect.width(), rect.height());
+        s.crop.ratio = ratio;
+        s.crop.keepInside = keep;
+        const Pipeline p(s, input.size());
+        const cv::Size placed(int(std::lround(rect.width() * frame.width)), int(std::lround(rect.height() * frame.height)));
+        const cv::Size out = p.outputSize();
+        const QString sizes = QStringLiteral("placed %1 x %2, saved %3 x %4").arg(placed.width).arg(placed.height)
+                                  .arg(out.width).arg(out.height);
+        QVERIFY2((out.width < placed.width - 4 && out.height < placed.height - 4) == shrinks, qPrintable(sizes));
+        if (!shrinks)
+            QVERIFY2(out == placed, qPrintable(sizes));
+        // At its ratio within a pixel.
+        const double shape = double(placed.width) / placed.height;
+        QVERIFY2(std::abs(out.width - shape * out.height) <= 1.0 || std::abs(out.height - out.width / shape) <= 1.0,
+                 qPrintable(sizes));
+        const cv::Mat rendered = renderWhole(p, input, 0, cv::INTER_CUBIC);
+        cv::Mat gray;
+        cv::cvtColor(rendered, gray, cv::COLOR_RGB2GRAY);
+        double lo = 0;
+        cv::minMaxLoc(gray, &lo);
+        // The fill is black; the noise picture has no pixel darker than 10.
+        QCOMPARE(lo <= 10, !keep);
+    }
+
     void subImageMatchesWhole_data()
     {
         QTest::addColumn<int>("scale");

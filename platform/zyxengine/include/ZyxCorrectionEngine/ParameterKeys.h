@@ -39,6 +39,8 @@ constexpr const char* kCropActive = "CropActive";                      // bool
 constexpr const char* kCropAuto = "CropAuto";                          // bool, default true
 constexpr const char* kCropRect = "CropRect";                          // left, top, width, height, normalised
 constexpr const char* kCropRatio = "CropRatio";                        // width / height; -1 free, 0 the input's
+constexpr const char* kCropKeepInsideImage = "CropKeepInsideImage";    // bool: a manual rectangle placed on the
+                                                                       // picture stays on it under later corrections
 // Output.
 constexpr const char* kOutputRotation = "OutputRotation";              // int, clockwise quarter turns
 constexpr const char* kOutputInterpolation = "OutputInterpolation";    // "Bicubic" or "Bilinear"

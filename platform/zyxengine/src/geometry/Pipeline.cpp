@@ -67,6 +67,41 @@ cv::Rect2d keptToRatio(const cv::Rect2d& n, cv::Size frame, double ratio)
         h = w / ratio;
     return cv::Rect2d((cx - w / 2) / frame.width, (cy - h / 2) / frame.height, w / frame.width, h / frame.height);
 }
+
+// Whether the point of the perspective canvas shows the picture: it lands on the input, clear of its edge
+// pixels by the margin.
+bool onPicture(const Pipeline& p, size_t throughPerspective, const Point& q, double margin)
+{
+    const cv::Size input = p.inputSize();
+    const Point s = p.inverseUpTo(throughPerspective, q);
+    return !isFar(s) && s.x >= margin && s.y >= margin && s.x <= input.width - margin
+        && s.y <= input.height - margin;
+}
+
+// A manual crop that the user placed on the picture, on a canvas where a later correction (a lens or volume
+// correction, a perspective changed again) moved the picture's edge under it: the largest part of it, at
+// its ratio, that stays on the picture, found as the automatic crop is found. A rectangle whose border is
+// still on the picture is left as it is; the saved pixels' centres lie within that border, so none of
+// them is fill.
+cv::Rect2d keptOnPicture(const Pipeline& p, size_t throughPerspective, const cv::Rect2d& n, cv::Size frame,
+                         double ratio)
+{
+    const cv::Rect2d r(n.x * frame.width, n.y * frame.height, n.width * frame.width, n.height * frame.height);
+    if (!(r.width > 0) || !(r.height > 0)) return n;
+    const int samples = 1024;
+    bool whole = true;
+    for (int i = 0; i <= samples && whole; ++i) {
+        const double a = double(i) / samples;
+        for (const Point& q : {Point(r.x + a * r.width, r.y), Point(r.x + a * r.width, r.y + r.height),
+                               Point(r.x, r.y + a * r.height), Point(r.x + r.width, r.y + a * r.height)})
+            whole = whole && onPicture(p, throughPerspective, q, -1e-6);
+    }
+    if (whole) return n;
+    auto inside = [&p, throughPerspective](const Point& q) { return onPicture(p, throughPerspective, q, 0.5); };
+    const cv::Rect2d k = largestInscribedRect(r, ratio > 0 ? ratio : r.width / r.height, inside);
+    if (!(k.width > 0 && k.height > 0)) return n;
+    return cv::Rect2d(k.x / frame.width, k.y / frame.height, k.width / frame.width, k.height / frame.height);
+}
 } // namespace
 
 Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input), m_output(input)
@@ -156,6 +191,8 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
                 : turned && s.crop.ratio > 0       ? 1.0 / s.crop.ratio
                                                    : s.crop.ratio;
             n = keptToRatio(n, frame3, ratio);
+            if (s.crop.keepInside && throughPerspective > 0)
+                n = keptOnPicture(*this, throughPerspective, n, frame3, ratio);
         }
         if (n.width > 0 && n.height > 0 && std::isfinite(n.x) && std::isfinite(n.y)) {
             const double x = n.x * frame3.width, y = n.y * frame3.height;
@@ -191,7 +228,6 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
 namespace {
 cv::Rect2d findAutoCrop(const Pipeline& p, cv::Size frame3, double ratio, size_t throughPerspective)
 {
-    const cv::Size input = p.inputSize();
     if (throughPerspective == 0) {
         if (ratio < 0 || std::abs(ratio - double(frame3.width) / frame3.height) < 1e-9)
             return cv::Rect2d(0, 0, 1, 1);
@@ -202,11 +238,8 @@ cv::Rect2d findAutoCrop(const Pipeline& p, cv::Size frame3, double ratio, size_t
         return cv::Rect2d((frame3.width - w) / 2 / frame3.width, (frame3.height - h) / 2 / frame3.height,
                           w / frame3.width, h / frame3.height);
     }
-    auto inside = [&p, throughPerspective, input](const Point& q) {
-        const Point s = p.inverseUpTo(throughPerspective, q);
-        const double m = 0.5;  // keeps the automatic crop clear of the picture's edge pixels
-        return !isFar(s) && s.x >= m && s.y >= m && s.x <= input.width - m && s.y <= input.height - m;
-    };
+    // Clear of the picture's edge pixels by half a pixel.
+    auto inside = [&p, throughPerspective](const Point& q) { return onPicture(p, throughPerspective, q, 0.5); };
     const cv::Rect2d r = largestInscribedRect(frame3, ratio, inside);
     if (!(r.width > 0 && r.height > 0)) return cv::Rect2d();
     return cv::Rect2d(r.x / frame3.width, r.y / frame3.height, r.width / frame3.width, r.height / frame3.height);
@@ -289,21 +322,27 @@ double largestHalfHeight(const Point& c, double r, double tMax, const std::funct
 
 cv::Rect2d largestInscribedRect(cv::Size frame, double ratio, const std::function<bool(const Point&)>& inside)
 {
+    return largestInscribedRect(cv::Rect2d(0, 0, frame.width, frame.height), ratio, inside);
+}
+
+cv::Rect2d largestInscribedRect(const cv::Rect2d& bounds, double ratio, const std::function<bool(const Point&)>& inside)
+{
     const bool freeRatio = ratio <= 0;
-    const Point c0(0.5 * frame.width, 0.5 * frame.height);
-    // Pattern search over the centre (and the ratio when free), starting at the frame's centre.
-    double cx = c0.x, cy = c0.y, lr = freeRatio ? std::log(double(frame.width) / frame.height) : std::log(ratio);
+    const Point c0(bounds.x + 0.5 * bounds.width, bounds.y + 0.5 * bounds.height);
+    // Pattern search over the centre (and the ratio when free), starting at the bounds' centre.
+    double cx = c0.x, cy = c0.y, lr = freeRatio ? std::log(bounds.width / bounds.height) : std::log(ratio);
     auto area = [&](double x, double y, double l, double* tOut) {
         const double r = std::exp(l);
-        // Stay within the frame: the rectangle never reaches beyond the canvas.
-        const double tMax = std::min({y, frame.height - y, x / r, (frame.width - x) / r});
+        // Stay within the bounds: the rectangle never reaches beyond the canvas.
+        const double tMax = std::min({y - bounds.y, bounds.y + bounds.height - y, (x - bounds.x) / r,
+                                      (bounds.x + bounds.width - x) / r});
         if (tMax <= 0) { if (tOut) *tOut = 0; return 0.0; }
         const double t = largestHalfHeight(Point(x, y), r, tMax, inside);
         if (tOut) *tOut = t;
         return 4.0 * t * t * r;
     };
     double best = area(cx, cy, lr, nullptr);
-    double step = 0.1 * std::min(frame.width, frame.height);
+    double step = 0.1 * std::min(bounds.width, bounds.height);
     double lstep = freeRatio ? 0.2 : 0.0;
     const double minStep = 0.25;
     for (int iter = 0; iter < 200 && step > minStep; ++iter) {

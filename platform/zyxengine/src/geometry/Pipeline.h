@@ -31,6 +31,9 @@ struct CropSettings {
     bool automatic = false;
     cv::Rect2d rect = cv::Rect2d(0, 0, 1, 1);  // normalised to the perspective stage's canvas
     double ratio = -1.0;                       // width / height; -1 free, 0 the input's ratio
+    // A manual rectangle the user placed on the picture: where a later correction moves the picture's edge
+    // under it, it shrinks, at its ratio, to the part that stays on the picture.
+    bool keepInside = false;
 };
 
 struct CorrectionSettings {
@@ -111,6 +114,8 @@ private:
 // Largest rectangle of the ratio (-1 free) in a frame whose every point the test accepts,
 // centred as near the frame's centre as possible. Empty when none is found.
 cv::Rect2d largestInscribedRect(cv::Size frame, double ratio, const std::function<bool(const Point&)>& inside);
+// The same within the bounds (pixels of the frame), centred as near the bounds' centre as possible.
+cv::Rect2d largestInscribedRect(const cv::Rect2d& bounds, double ratio, const std::function<bool(const Point&)>& inside);
 
 // Focal length in pixels of a 24 mm lens (35 mm equivalent) on an image of that size.
 double defaultFocal(cv::Size image);
