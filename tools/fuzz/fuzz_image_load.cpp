@@ -19,6 +19,7 @@
 #include <jpeglib.h>
 
 #include "ZyxFramework/ZyxFramework.h"
+#include "quietFramework.h"
 
 namespace {
 
@@ -106,12 +107,7 @@ void checkAgainstLibjpeg(const Zyx::Image& image, const uint8_t* data, size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool quiet = [] {
-        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
-        Zyx::SetLoggingToUseCallback([](const char*, Zyx::LogLevel, const char*) {});
-        return true;
-    }();
-    (void)quiet;
+    quietFrameworkLog();
     if (size < 1)
         return 0;
     const int level = data[0] % 4;

@@ -14,6 +14,7 @@
 #include "ExifImpl.h"
 #include "TiffDirectoryBounds.h"
 #include "ZyxFramework/ZyxFramework.h"
+#include "quietFramework.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ constexpr uint64_t kMostEntries = Zyx::detail::kMaxExifEntries + Zyx::detail::kM
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool quiet = [] {
-        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
-        Zyx::SetLoggingToUseCallback([](const char*, Zyx::LogLevel, const char*) {});
-        return true;
-    }();
-    (void)quiet;
+    quietFrameworkLog();
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));

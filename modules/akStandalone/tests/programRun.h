@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 inline QString binaryDir()
 {
@@ -27,11 +28,15 @@ inline int functionLimitMs(int fallback)
                                                                : fallback;
 }
 
+// What this process does while the program runs: wait blocked, or turn its event loop (a local server of
+// the test answers the program from it).
+enum class EWhileScriptRuns { Block, TurnEventLoop };
+
 // Runs the program with the script (written to <name>.js in the folder) and gives the script's report
 // (<name>Report.txt). A program that has not ended within the limit is killed, and the report then ends
 // with a line that says so.
 inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program,
-                            int limitMs)
+                            int limitMs, EWhileScriptRuns meanwhile = EWhileScriptRuns::Block)
 {
     const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
     QFile file(scriptPath);
@@ -41,7 +46,10 @@ inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
     const QString report = dir.filePath(name + QStringLiteral("Report.txt"));
-    if (!program.waitForFinished(limitMs)) {
+    const bool ended = meanwhile == EWhileScriptRuns::Block
+                           ? program.waitForFinished(limitMs)
+                           : QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, limitMs);
+    if (!ended) {
         program.kill();
         program.waitForFinished();
         return readFile(report) + "\n(killed: the program did not end)";

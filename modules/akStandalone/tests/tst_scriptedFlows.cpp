@@ -43,27 +43,6 @@ function waitFor(condition, ms, what) {
 }
 )";
 
-// Runs the program with the script as runScript does, but with this process's event loop turning
-// meanwhile: the local server answers the program from it.
-QByteArray runScriptServed(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program,
-                           int limitMs)
-{
-    const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-        return QByteArray("cannot write the script");
-    file.close();
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
-    const QString report = dir.filePath(name + QStringLiteral("Report.txt"));
-    if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, limitMs)) {
-        program.kill();
-        program.waitForFinished();
-        return readFile(report) + "\n(killed: the program did not end)";
-    }
-    return readFile(report);
-}
-
 } // namespace
 
 class TestScriptedFlows : public QObject
@@ -109,7 +88,8 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScriptServed(m_dir, QStringLiteral("saveAsThenOpen"), script, program, functionLimitMs(240000) / 2);
+        const QByteArray report = runScript(m_dir, QStringLiteral("saveAsThenOpen"), script, program, functionLimitMs(240000) / 2,
+                                             EWhileScriptRuns::TurnEventLoop);
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains("the open returned true"), report.constData());
         QCOMPARE(QImageReader(saved).size(), QSize(800, 600));
@@ -142,7 +122,7 @@ scripting.startTest.connect(function() {
         QProcess program;
         QElapsedTimer clock;
         clock.start();
-        const QByteArray report = runScriptServed(m_dir, QStringLiteral("passAtOnce"), script, program, 60000);
+        const QByteArray report = runScript(m_dir, QStringLiteral("passAtOnce"), script, program, 60000, EWhileScriptRuns::TurnEventLoop);
         qInfo("the program ended %lld ms after its start", clock.elapsed());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         // Ended by itself, as after any run: the report says how the script went.
