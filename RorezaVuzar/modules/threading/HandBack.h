@@ -59,9 +59,10 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
     // Only the pointer travels in Qt's runnable: what it points to is ordered by the marks.
     pool->start([job] {
         markTakenOver(job);
-        R result = job->work();
+        job->promise.reportResult(job->work());
+        // After the result is stored (Qt copies it onto the heap) and before the end is reported: the
+        // taker reads that copy once the end has reached it.
         markHandedOver(resultTag(job->promise));
-        job->promise.reportResult(result);
         job->promise.reportFinished();
         delete job;
     });
