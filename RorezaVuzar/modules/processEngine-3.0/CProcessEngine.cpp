@@ -12,6 +12,8 @@
 #include <ZyxCorrectionEngine/Engine.h>
 #include <ZyxCorrectionEngine/Target.h>
 
+#include <QThread>
+
 #include <mutex>
 
 const char* const g_histogramTargetName = "TestHisto";
@@ -301,6 +303,17 @@ int CProcessEngine::getCurrentImageRotation()
 
 void CProcessEngine::lockImageProcessing()
 {
+    if (QThread::currentThread() != thread()) {
+        m_imageProcessingMutex.lock();
+        return;
+    }
+    // Whoever reaches the lock on the GUI thread (a command, a palette's control, an undo from a script or
+    // from a tool's question) waits for the render rather than stopping the window. A render hands its
+    // results back without the lock, so inside a hand-back the lock is free and taken at once; once the
+    // wait is over no task runs, and nothing starts one before the lock is taken.
+    if (m_imageProcessingMutex.try_lock())
+        return;
+    waitForRunningTask();
     m_imageProcessingMutex.lock();
 }
 

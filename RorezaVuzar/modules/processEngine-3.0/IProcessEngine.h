@@ -90,6 +90,9 @@ public:
     virtual PixelDataPtr processOpenedImageForPS() = 0;
     virtual void setCurrentDictionaryAsSaveDictionary() = 0;
     virtual bool isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState) = 0;
+    // Takes the lock a render holds for its whole length. On the GUI thread, while a render holds it, the
+    // call waits for the render as waitForRunningTask does (the event loop turning, the user's input held
+    // back), never blocking the window: the render hands its results to this thread on its way.
     virtual void lockImageProcessing() = 0;
     virtual void unLockImageProcessing() = 0;
 

@@ -476,15 +476,18 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
-    // Reset all, Undo and a recall given while the engine renders (the render held, as a large picture on
-    // a loaded machine holds it) wait for the render without stopping the window: a timer of the window
-    // fires while the command waits, and the command takes effect once the render has ended.
+    // Reset all, Undo, a recall, the distortion palette's Reset and an undo as a script calls it, given
+    // while the engine renders (the render held, as a large picture on a loaded machine holds it), wait for
+    // the render without stopping the window: a timer of the window fires while the command waits, and the
+    // command takes effect once the render has ended.
     void aCommandDuringAHeldRenderLeavesTheWindowTurning_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("Reset all") << QStringLiteral("resetAllCorrections");
         QTest::newRow("Undo") << QStringLiteral("Ctrl+Z");
         QTest::newRow("Recall") << QStringLiteral("recallLastCorrection");
+        QTest::newRow("the distortion palette's Reset") << QStringLiteral("DistortionPane");
+        QTest::newRow("a script's undo") << QStringLiteral("undoController.undo");
     }
 
     void aCommandDuringAHeldRenderLeavesTheWindowTurning()
@@ -548,6 +551,14 @@ private slots:
         clock.start();
         if (command.startsWith(QLatin1String("Ctrl+"))) {
             QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
+        } else if (command == QLatin1String("undoController.undo")) {
+            // The script runner calls the controller's slot on this thread, as posted here.
+            QTimer::singleShot(0, CUndoController::instance().get(), [] { CUndoController::instance()->undo(); });
+        } else if (command == QLatin1String("DistortionPane")) {
+            QWidget* pane = mainWindow()->findChild<QWidget*>(command);
+            auto* reset = pane ? pane->findChild<QPushButton*>(QStringLiteral("pushButtonReset")) : nullptr;
+            QVERIFY(reset && reset->isVisible() && reset->isEnabled());
+            QTest::mouseClick(reset, Qt::LeftButton);
         } else {
             auto* button = mainWindow()->findChild<QToolButton*>(command);
             QVERIFY(button && button->isEnabled());
@@ -558,8 +569,10 @@ private slots:
         // The figure for the record: the condition is that the timer fired while the render was held.
         qInfo("a timer of the window fired %lld ms after the command", firedAfter);
         QVERIFY2(waited, "the window stopped until the render's end");
-        if (command == QLatin1String("Ctrl+Z"))
+        if (command == QLatin1String("Ctrl+Z") || command == QLatin1String("undoController.undo"))
             QCOMPARE(CUndoController::instance()->undoStack()->index(), steps - 1);
+        else if (command == QLatin1String("DistortionPane"))
+            QCOMPARE(CUndoController::instance()->undoStack()->index(), steps + 1);
         else if (command == QLatin1String("resetAllCorrections"))
             QVERIFY(!engine()->isAnyCorrectionApplyed(true));
         else
