@@ -1,7 +1,7 @@
 #pragma once
 // How work leaves the GUI thread in this program: runOffGuiThread on a thread pool, and a QFutureWatcher that
 // brings the end and the result back to the GUI thread (the open's read ahead, the full decode of an opened
-// picture, the display profile's look-ups, the start screen's thumbnails, the check of a downloaded module). Work that must not wait behind other work, or hold it, gets a pool of its own of one
+// picture, the display profile's look-ups, the start screen's thumbnails, the check of a downloaded module, a recalled snapshot's read). Work that must not wait behind other work, or hold it, gets a pool of its own of one
 // thread. The process engine's tasks are QRunnables started one at a time on a thread of the engine's own
 // (CEnginePoolTask); they hand their results to the GUI thread while they run, each result waited for until
 // the GUI thread has taken it: that blocking hand-back is CHandBack.
