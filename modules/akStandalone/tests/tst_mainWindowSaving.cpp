@@ -130,6 +130,25 @@ bool isOpenFromThePeer(QTcpSocket* socket)
     return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
 }
 
+// The palette's aspect-ratio combo set to 3/2 by the keyboard, as a user picks it; null when it cannot be.
+QComboBox* chooseThreeByTwo()
+{
+    QWidget* ratioWidget = mainWindow()->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
+    auto* ratios = ratioWidget ? ratioWidget->findChild<QComboBox*>() : nullptr;
+    if (!ratios)
+        return nullptr;
+    ratios->setFocus();
+    for (int i = 0; i < 10 && ratios->currentText() != QLatin1String("3/2"); ++i)
+        QTest::keyClick(ratios, Qt::Key_Down);
+    return ratios->currentText() == QLatin1String("3/2") ? ratios : nullptr;
+}
+
+// Within a pixel: one more or less on either side gives 3/2.
+bool isThreeByTwoWithinAPixel(const QSize& size)
+{
+    return std::fabs(size.width() - 1.5 * size.height()) <= 1.0 || std::fabs(size.height() - size.width() / 1.5) <= 1.0;
+}
+
 } // namespace
 
 class TestMainWindowSaving : public CDocumentWindowCase
@@ -762,13 +781,8 @@ private slots:
         QVERIFY(drag(form.graphicsViewDBefore, "BeforeKeystoningRightTop", QPoint(-14, 6)));
         QVERIFY(applyOpenTool());
         QVERIFY(click("CropSettings", "cropTool"));
-        QWidget* ratioWidget = mainWindow()->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
-        auto* ratios = ratioWidget ? ratioWidget->findChild<QComboBox*>() : nullptr;
+        QComboBox* ratios = chooseThreeByTwo();
         QVERIFY(ratios);
-        ratios->setFocus();
-        for (int i = 0; i < 10 && ratios->currentText() != QLatin1String("3/2"); ++i)
-            QTest::keyClick(ratios, Qt::Key_Down);
-        QCOMPARE(ratios->currentText(), QStringLiteral("3/2"));
         QVERIFY(waitForIdleWindow());
         QVERIFY(drag(form.graphicsViewDAfter, "CropLeftTop", QPoint(40, 30)));
         QVERIFY(applyOpenTool());
@@ -782,11 +796,7 @@ private slots:
         QVERIFY(waitForIdleWindow());
         const QSize size = QImageReader(saved).size();
         QVERIFY(size.isValid());
-        // Within a pixel: one more or less on either side gives 3/2.
-        const double offWidth = std::fabs(size.width() - 1.5 * size.height());
-        const double offHeight = std::fabs(size.height() - size.width() / 1.5);
-        QVERIFY2(offWidth <= 1.0 || offHeight <= 1.0,
-                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY2(isThreeByTwoWithinAPixel(size), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         QVERIFY(discardPicture(answers));
     }
 
@@ -822,13 +832,8 @@ private slots:
         QVERIFY(waitForIdleWindow());
 
         // 3/2 chosen in the palette opens the crop tool.
-        QWidget* ratioWidget = mainWindow()->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
-        auto* ratios = ratioWidget ? ratioWidget->findChild<QComboBox*>() : nullptr;
+        QComboBox* ratios = chooseThreeByTwo();
         QVERIFY(ratios);
-        ratios->setFocus();
-        for (int i = 0; i < 10 && ratios->currentText() != QLatin1String("3/2"); ++i)
-            QTest::keyClick(ratios, Qt::Key_Down);
-        QCOMPARE(ratios->currentText(), QStringLiteral("3/2"));
         QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
         QVERIFY(waitForIdleWindow());
 
@@ -857,8 +862,7 @@ private slots:
         const cv::Mat picture = cv::imread(saved.toStdString());
         QVERIFY(!picture.empty());
         const QString size = QStringLiteral("%1 x %2").arg(picture.cols).arg(picture.rows);
-        QVERIFY2(std::fabs(picture.cols - 1.5 * picture.rows) <= 1.0 || std::fabs(picture.rows - picture.cols / 1.5) <= 1.0,
-                 qPrintable(size));
+        QVERIFY2(isThreeByTwoWithinAPixel(QSize(picture.cols, picture.rows)), qPrintable(size));
         // Fill is black; JPEG blurs its border by a few levels.
         const auto fillIn = [&](int x0, int y0, int dx, int dy, int count) {
             int fill = 0;
@@ -870,14 +874,15 @@ private slots:
             return fill;
         };
         const int w = picture.cols, h = picture.rows;
+        const int top = fillIn(0, 0, 1, 0, w), bottom = fillIn(0, h - 1, 1, 0, w);
+        const int left = fillIn(0, 0, 0, 1, h), right = fillIn(w - 1, 0, 0, 1, h);
         const QString edges = QStringLiteral("%1: fill pixels top %2, bottom %3, left %4, right %5")
                                   .arg(size)
-                                  .arg(fillIn(0, 0, 1, 0, w))
-                                  .arg(fillIn(0, h - 1, 1, 0, w))
-                                  .arg(fillIn(0, 0, 0, 1, h))
-                                  .arg(fillIn(w - 1, 0, 0, 1, h));
-        QVERIFY2(fillIn(0, 0, 1, 0, w) + fillIn(0, h - 1, 1, 0, w) + fillIn(0, 0, 0, 1, h) + fillIn(w - 1, 0, 0, 1, h) == 0,
-                 qPrintable(edges));
+                                  .arg(top)
+                                  .arg(bottom)
+                                  .arg(left)
+                                  .arg(right);
+        QVERIFY2(top + bottom + left + right == 0, qPrintable(edges));
         QVERIFY(discardPicture(answers));
     }
 
