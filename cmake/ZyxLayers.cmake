@@ -1,15 +1,205 @@
 # The application's layers (ZYX_LAYERS, from the bottom) stand each on those below it alone: a layer that
-# links one above it, however indirectly, would see its headers again and hide an include the wrong way.
-# Run once every target exists.
+# links one above it, however indirectly, would see its headers again and hide an include the wrong way;
+# an include folder that reaches a higher layer's folder does the same without a link; and a header no
+# source of its own layer includes is compiled by no one in that layer's context. zyx_check_layers refuses
+# the first two at configure time, naming the link or the folder; zyx_check_layer_headers compiles every
+# layer's headers in the layer's own context (target zyx_layer_headers, part of every build).
+# Run both once every target exists.
+
+# The targets a link item names, in `out`: the item itself, or every name inside a generator expression,
+# whatever it wraps it in ($<LINK_ONLY:...>, a configuration's condition): a link in any configuration,
+# or one that brings no headers, is still a link.
+function(zyx_linked_targets out item)
+  set(found "")
+  if(item MATCHES "\\$<")
+    string(REGEX REPLACE "\\$<[A-Za-z_]*:?" ";" names "${item}")
+    string(REGEX REPLACE "[>,]" ";" names "${names}")
+    foreach(name ${names})
+      string(REGEX REPLACE "^:+" "" name "${name}")
+      if(name AND TARGET ${name})
+        list(APPEND found ${name})
+      endif()
+    endforeach()
+  elseif(TARGET ${item})
+    list(APPEND found ${item})
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The links of one target as written (private, public and interface ones), in `out`.
+function(zyx_link_items out target)
+  set(items "")
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(value ${target} ${property})
+    if(value)
+      list(APPEND items ${value})
+    endif()
+  endforeach()
+  # A link made in another folder is marked by ::@ entries around it, which name no library.
+  list(FILTER items EXCLUDE REGEX "^::@")
+  list(REMOVE_DUPLICATES items)
+  set(${out} ${items} PARENT_SCOPE)
+endfunction()
+
+# Every library `target` links, however indirectly, in `out`; the libraries in `stops` are listed when
+# reached but their own links are not followed.
+function(zyx_links_of out target stops)
+  set(pending ${target})
+  set(reached "")
+  while(pending)
+    list(POP_FRONT pending from)
+    zyx_link_items(items ${from})
+    foreach(item ${items})
+      zyx_linked_targets(targets "${item}")
+      foreach(linked ${targets})
+        if(NOT linked IN_LIST reached AND NOT linked STREQUAL target)
+          list(APPEND reached ${linked})
+          if(NOT linked IN_LIST stops)
+            list(APPEND pending ${linked})
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${reached} PARENT_SCOPE)
+endfunction()
+
+# A path for messages: from the source or build folder where it lies in one.
+function(zyx_shown_path out path)
+  foreach(root ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    cmake_path(IS_PREFIX root "${path}" NORMALIZE inside)
+    if(inside)
+      file(RELATIVE_PATH path ${root} ${path})
+      break()
+    endif()
+  endforeach()
+  set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+# The source-tree folders of a layer's files, in `out`: the folders the layout gives it.
+function(zyx_layer_folders out layer)
+  get_target_property(sources ${layer} SOURCES)
+  set(folders "")
+  foreach(source ${sources})
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${source}" NORMALIZE generated)
+    if(NOT generated)
+      cmake_path(GET source PARENT_PATH folder)
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# A layer's include folders that reach a folder of the layers in `higher` (the folder itself or one
+# above it, whence its headers are reached by a relative name), one message each in `out`. The include
+# folders are the layer's own and those that the libraries it links (but no other layer: each is
+# checked on its own) give their users.
+function(zyx_check_include_folders out layer higher givers)
+  set(found "")
+  foreach(giver ${layer} ${givers})
+    set(properties INTERFACE_INCLUDE_DIRECTORIES)
+    set(whose "${giver}'s")
+    if(giver STREQUAL layer)
+      list(APPEND properties INCLUDE_DIRECTORIES)
+      set(whose "its own")
+    endif()
+    set(folders "")
+    foreach(property ${properties})
+      get_target_property(value ${giver} ${property})
+      if(value)
+        list(APPEND folders ${value})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    foreach(folder ${folders})
+      # $<BUILD_INTERFACE:folder> and the like: the folder inside.
+      string(REGEX REPLACE "\\$<[A-Za-z_]*:|>" "" folder "${folder}")
+      if(NOT IS_ABSOLUTE "${folder}")
+        continue()
+      endif()
+      foreach(above ${higher})
+        zyx_layer_folders(theirs ${above})
+        foreach(their ${theirs})
+          cmake_path(IS_PREFIX folder "${their}" NORMALIZE reaches)
+          if(reaches)
+            zyx_shown_path(shown ${folder})
+            zyx_shown_path(their_shown ${their})
+            list(APPEND found "The layer ${layer} has the include folder ${shown} (${whose} include folders), which reaches ${their_shown} of ${above}, a layer above it.")
+            break()
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(zyx_check_layers)
+  set(problems "")
   set(above ${ZYX_LAYERS})
   foreach(layer ${ZYX_LAYERS})
     list(POP_FRONT above)
-    foreach(higher ${above})
-      zyx_compiles_against(reaches ${layer} ${higher})
-      if(reaches)
-        message(FATAL_ERROR "The layer ${layer} links ${higher}, a layer above it (see ZYX_LAYERS).")
+    # The libraries the layer links through libraries that are no layer (each layer is checked on its
+    # own), and among their links any that names a layer above: that link is the one to mend.
+    zyx_links_of(reached ${layer} "${ZYX_LAYERS}")
+    set(givers ${reached})
+    list(REMOVE_ITEM givers ${ZYX_LAYERS})
+    foreach(from ${layer} ${givers})
+      zyx_link_items(items ${from})
+      foreach(item ${items})
+        zyx_linked_targets(targets "${item}")
+        foreach(target ${targets})
+          if(target IN_LIST above)
+            list(APPEND problems "The layer ${layer} links ${target}, a layer above it: the link ${from} -> ${item}.")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+    zyx_check_include_folders(found ${layer} "${above}" "${givers}")
+    list(APPEND problems ${found})
+  endforeach()
+  if(problems)
+    list(JOIN problems "\n" message)
+    message(FATAL_ERROR "${message}\nEach layer may use only the layers below it (see ZYX_LAYERS).")
+  endif()
+endfunction()
+
+# Every header of the layers compiled in its layer's context (its include folders, definitions and
+# options, and those of the libraries it links, but none of a layer above): a header that includes one of
+# a layer above fails to build even when no source of its own layer includes it. One source per layer
+# that includes all its headers (<layer>_headers), all under zyx_layer_headers: a handful of compiles.
+# They take the layers' context from their properties and link nothing of ours, so that they wait for no
+# build of the layers.
+function(zyx_check_layer_headers)
+  add_custom_target(zyx_layer_headers ALL)
+  foreach(layer ${ZYX_LAYERS})
+    get_target_property(sources ${layer} SOURCES)
+    set(includes "")
+    foreach(header ${sources})
+      if(header MATCHES "\\.(h|hpp|hxx)$")
+        string(APPEND includes "#include \"${header}\"\n")
       endif()
     endforeach()
+    if(NOT includes)
+      continue()
+    endif()
+    set(unit ${CMAKE_BINARY_DIR}/layer-headers/${layer}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "// The headers of ${layer}, in its own context.\n${includes}")
+    add_library(${layer}_headers OBJECT EXCLUDE_FROM_ALL ${unit})
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+      set_property(TARGET ${layer}_headers PROPERTY ${property} "$<TARGET_PROPERTY:${layer},${property}>")
+    endforeach()
+    # The outside libraries the layer uses, which build nothing: their folders are the system's, whose
+    # headers' own warnings are not ours.
+    zyx_links_of(links ${layer} "")
+    foreach(library ${links})
+      get_target_property(imported ${library} IMPORTED)
+      if(imported)
+        target_link_libraries(${layer}_headers PRIVATE ${library})
+      endif()
+    endforeach()
+    set_target_properties(${layer}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    add_dependencies(zyx_layer_headers ${layer}_headers)
   endforeach()
 endfunction()
