@@ -1259,6 +1259,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Zyx Orthix 2 muss wegen einer unbehandelten Ausnahme beendet werden.</translation>
     </message>
     <message>
+        <source>Zyx Orthix 2 cannot start because it cannot open its connection to Photoshop.</source>
+        <translation>Zyx Orthix 2 kann nicht gestartet werden, da die Verbindung zu Photoshop nicht geöffnet werden kann.</translation>
+    </message>
+    <message>
         <source>JPEG image files</source>
         <translation>JPEG-Bilddateien</translation>
     </message>

@@ -1259,6 +1259,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>Zyx Orthix 2 must close because of an unhandled exception.</translation>
     </message>
     <message>
+        <source>Zyx Orthix 2 cannot start because it cannot open its connection to Photoshop.</source>
+        <translation>Zyx Orthix 2 cannot start because it cannot open its connection to Photoshop.</translation>
+    </message>
+    <message>
         <source>JPEG image files</source>
         <translation>JPEG image files</translation>
     </message>

@@ -1259,6 +1259,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Zyx Orthix 2 doit se fermer en raison d’une exception non gérée.</translation>
     </message>
     <message>
+        <source>Zyx Orthix 2 cannot start because it cannot open its connection to Photoshop.</source>
+        <translation>Zyx Orthix 2 ne peut pas démarrer, car la connexion avec Photoshop ne peut pas être ouverte.</translation>
+    </message>
+    <message>
         <source>JPEG image files</source>
         <translation>Fichiers image JPEG</translation>
     </message>

@@ -1259,6 +1259,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>処⁠理⁠さ⁠れ⁠な⁠い例⁠外⁠が発⁠生⁠し⁠た⁠た⁠め⁠、Zyx Orthix 2 を終⁠了⁠し⁠ま⁠す⁠。</translation>
     </message>
     <message>
+        <source>Zyx Orthix 2 cannot start because it cannot open its connection to Photoshop.</source>
+        <translation>Photoshop と⁠の接⁠続⁠を開⁠け⁠な⁠い⁠た⁠め⁠、Zyx Orthix 2 を起⁠動⁠で⁠き⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
         <source>JPEG image files</source>
         <translation>JPEG 画像ファイル</translation>
     </message>

@@ -213,6 +213,17 @@ SPErr CPhotoshopPluginApplication::exchangeWithApplication()
         return ioErr;
     }
     const QString path = folder.path() + QDir::separator() + QUuid::createUuid().toString();
+    // The application only probes that it can connect: that tells it the plug-in still waits. Without
+    // the server it would take the plug-in for gone and remove the result, so the exchange is refused,
+    // with the reason, before anything is written or started.
+    QLocalServer server;
+    QString why;
+    if (!ZYX_zox2::listenForExchange(server, path, &why)) {
+        ZYX_LOG('D', QStringLiteral("No exchange with the application: ") + why);
+        ZYX_zox2::g_errStrings.ShowNoExchangeDialog(why);
+        deleteImageData();
+        return ioErr;
+    }
     ZYX_zox2::PSDataStructure data(path);
     data.clear();
     data.setInputPicture(imageData, imageDataSize, width, height, depth);
@@ -234,12 +245,6 @@ SPErr CPhotoshopPluginApplication::exchangeWithApplication()
     deleteImageData();
     if (!written)
         return ioErr;
-
-    // The application only probes that it can connect: that tells it the plug-in still waits.
-    QLocalServer server;
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(ZYX_zox2::exchangeServerName(path));
-    server.listen(ZYX_zox2::exchangeServerName(path));
 
     PluginThread thread(path);
     {

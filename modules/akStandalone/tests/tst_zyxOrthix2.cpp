@@ -580,38 +580,60 @@ scripting.startTest.connect(function() {
         QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
     }
 
-    // A logger library in the data folder that does not hold what its headers promise (a copy or a
-    // download cut short) killed every start when the loader touched its missing pages. It is set aside
-    // as any unusable own file, and the start goes on with the library beside the program.
-    void aLoggerLibraryThatIsNoWholeLibraryIsSetAside_data()
+    // The data folder is written by the user's other programs: a logger library there that is not the
+    // one shipped with the program killed every start (cut short, or of full size with zeros for its tail:
+    // a copy stopped in a file made at its full size) or, when another library, ran its code and turned
+    // logging off. It is set aside as any unusable own file, none of its code runs, and the start goes on
+    // with the library shipped beside the program.
+    void aLoggerLibraryOtherThanTheShippedOneIsSetAside_data()
     {
-        QTest::addColumn<int>("keptBytes"); // of the real library; -1 for a text file
+        QTest::addColumn<QString>("source");  // "logger" (the shipped library), "other" (another library), "text"
+        QTest::addColumn<int>("keptBytes");   // of the source; negative: all but that many; 0: all
+        QTest::addColumn<bool>("zeroTail");   // the rest of the source's size as zeros
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("first 100,000 bytes") << 100000 << QByteArray("a loadable segment ends at byte");
-        QTest::newRow("program headers cut") << 200 << QByteArray("its program headers lie outside the file");
-        QTest::newRow("section headers cut") << -2 << QByteArray("its section headers lie outside the file");
-        QTest::newRow("no library at all") << -1 << QByteArray("it is no ELF file");
+        const QByteArray notWhole("is no whole library (");
+        const QByteArray notShipped("is not the logger library shipped with the program (");
+        QTest::newRow("first 100,000 bytes") << "logger" << 100000 << false
+                                             << notWhole + "a loadable segment ends at byte";
+        QTest::newRow("program headers cut") << "logger" << 200 << false
+                                             << notWhole + "its program headers lie outside the file";
+        QTest::newRow("section headers cut") << "logger" << -64 << false
+                                             << notWhole + "its section headers lie outside the file";
+        QTest::newRow("no library at all") << "text" << 0 << false << notWhole + "it is no ELF file";
+        QTest::newRow("full size, zeros after 100,000 bytes") << "logger" << 100000 << true << notShipped;
+        QTest::newRow("full size, last page zeros") << "logger" << -4096 << true << notShipped;
+        QTest::newRow("another library") << "other" << 0 << false << notShipped;
     }
 
-    void aLoggerLibraryThatIsNoWholeLibraryIsSetAside()
+    void aLoggerLibraryOtherThanTheShippedOneIsSetAside()
     {
+        QFETCH(QString, source);
         QFETCH(int, keptBytes);
+        QFETCH(bool, zeroTail);
         QFETCH(QByteArray, reason);
-        const QByteArray library = readFile(binaryDir() + QStringLiteral("/lib/libLoggerDllzox2.so"));
-        QVERIFY(library.size() > 100000);
-        const QByteArray planted = keptBytes == -1 ? QByteArray("not a library\n")
-                                 : keptBytes == -2 ? library.left(library.size() - 64)
-                                                   : library.left(keptBytes);
+        const QByteArray whole = source == QLatin1String("text") ? QByteArray("not a library\n")
+                               : source == QLatin1String("other")
+                                   ? readFile(QStringLiteral(ZYX_PLANTED_LIBRARY))
+                                   : readFile(binaryDir() + QStringLiteral("/lib/libLoggerDllzox2.so"));
+        QVERIFY(whole.size() > 0 && (source != QLatin1String("logger") || whole.size() > 100000));
+        QByteArray planted = whole.left(keptBytes > 0 ? keptBytes : whole.size() + keptBytes);
+        if (zeroTail)
+            planted.append(QByteArray(whole.size() - planted.size(), '\0'));
         const QString path = getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so");
         writeFile(path, planted);
 
-        QCOMPARE(runProgram({"--terminate-app", "true"}), 5);
+        QTemporaryDir dir;
+        const QString mark = dir.filePath(QStringLiteral("mark"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZYX_TEST_PLANTED_MARK"), mark);
+        QCOMPARE(runProgram({"--terminate-app", "true"}, environment), 5);
+        QVERIFY(!QFile::exists(mark));
         QVERIFY(!QFile::exists(path));
         const QFileInfoList aside = QDir(getZyxDataDir()).entryInfoList({QStringLiteral("libLoggerDllzox2.so.unusable-*")});
         QCOMPARE(aside.size(), 1);
         QCOMPARE(readFile(aside.first().filePath()), planted);
         const QByteArray log = readFile(logFile());
-        QVERIFY2(log.contains(QFile::encodeName(path) + " is no whole library (" + reason), log.constData());
+        QVERIFY2(log.contains(QFile::encodeName(path) + ' ' + reason), log.constData());
         QVERIFY(log.contains(": moved aside to "));
         // The library beside the program logged the start.
         QVERIFY(log.contains("D Zyx Orthix 2 Version: "));
@@ -738,7 +760,7 @@ scripting.startTest.connect(function() {
 
     void logLinesReachTheLogFile()
     {
-        // The library loaded by path from the data folder.
+        // A copy of the shipped library in the data folder stays, and the start logs.
         const QString library = binaryDir() + QStringLiteral("/lib/libLoggerDllzox2.so");
         QVERIFY(QDir().mkpath(getZyxDataDir()));
         QVERIFY(QFile::copy(library, getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so")));
@@ -749,6 +771,8 @@ scripting.startTest.connect(function() {
         QVERIFY(log.contains("I CApplication::AppInitCode=8"));
         QVERIFY(log.contains("D Exit with result code: 5"));
         QVERIFY(log.contains("-> int main(int, char**)"));
+        QVERIFY(QFile::exists(getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so")));
+        QVERIFY(!log.contains("moved aside"));
     }
 
     void levelFiltersLogLines()

@@ -69,10 +69,12 @@ private:
     Library m_built;
 
     // Whatever the answer, the exchange leaves nothing behind: no file, no folder, no server.
-    void verifyNoExchangeFilesLeft()
+    void verifyNoExchangeFilesLeft(const QString& runtime = QString())
     {
         QCOMPARE(QDir(m_temporary.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(QDir(m_runtime.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(runtime.isEmpty() ? m_runtime.path() : runtime)
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
 private slots:
@@ -98,19 +100,35 @@ private slots:
         QTest::addColumn<QByteArray>("outcome");
         QTest::addColumn<int>("depth");
         QTest::addColumn<int>("result");
-        QTest::newRow("8-bit result") << QByteArray("success") << 8 << int(noErr);
-        QTest::newRow("16-bit result") << QByteArray("success") << 16 << int(noErr);
-        QTest::newRow("no result") << QByteArray("cancel") << 8 << int(userCanceledErr);
-        QTest::newRow("damaged record") << QByteArray("damaged") << 8 << int(controlErr);
-        QTest::newRow("short pixel file") << QByteArray("short") << 16 << int(ioErr);
-        QTest::newRow("program killed mid-run") << QByteArray("killed") << 8 << int(userCanceledErr);
+        // The runtime folder's length in bytes; 0: the test's own. A local socket's path has at most 107.
+        QTest::addColumn<int>("runtimeBytes");
+        QTest::newRow("8-bit result") << QByteArray("success") << 8 << int(noErr) << 0;
+        QTest::newRow("16-bit result") << QByteArray("success") << 16 << int(noErr) << 0;
+        QTest::newRow("no result") << QByteArray("cancel") << 8 << int(userCanceledErr) << 0;
+        QTest::newRow("damaged record") << QByteArray("damaged") << 8 << int(controlErr) << 0;
+        QTest::newRow("short pixel file") << QByteArray("short") << 16 << int(ioErr) << 0;
+        QTest::newRow("program killed mid-run") << QByteArray("killed") << 8 << int(userCanceledErr) << 0;
+        QTest::newRow("runtime folder of 100 bytes") << QByteArray("success") << 8 << int(noErr) << 100;
+        // No room for the server: refused before the application starts.
+        QTest::newRow("runtime folder of 101 bytes") << QByteArray("success") << 8 << int(ioErr) << 101;
     }
     void resultOfEveryApplicationAnswer()
     {
         QFETCH(QByteArray, outcome);
         QFETCH(int, depth);
         QFETCH(int, result);
+        QFETCH(int, runtimeBytes);
         qputenv("ZYX_FAKE_OUTCOME", outcome);
+        // Made in /tmp, whatever the temporary folder, so that its length is the row's.
+        QTemporaryDir base(QStringLiteral("/tmp/zx-XXXXXX"));
+        QString runtime;
+        if (runtimeBytes > 0) {
+            runtime = base.path() + QLatin1Char('/')
+                + QString(runtimeBytes - int(QFile::encodeName(base.path()).size()) - 1, QLatin1Char('r'));
+            QVERIFY(QDir().mkdir(runtime));
+            QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        }
         const int width = 6, height = 4;
         QByteArray picture = hostPicture(width, height, depth);
         char icc[] = "profile";
@@ -123,8 +141,10 @@ private slots:
         // The host's buffer was copied: changing it now changes nothing that is handed over.
         const QByteArray original = picture;
         picture.fill('\0');
-        QCOMPARE(int(m_copy.start(object)), result);
-        verifyNoExchangeFilesLeft();
+        const SPErr answer = m_copy.start(object);
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        QCOMPARE(int(answer), result);
+        verifyNoExchangeFilesLeft(runtime);
 
         int outWidth = -1, outHeight = -1;
         const bool resized = m_copy.size(*object, outWidth, outHeight);

@@ -43,6 +43,7 @@ void CErrStrings::Retranslate()
                                       "Please close %2 and Photoshop, quit all other programs running, and try again.")
                               .arg(QLatin1String(kProductName), QLatin1String(kProductName));
     m_unhandledException = QObject::tr("Zyx Orthix 2 must close because of an unhandled exception.");
+    m_noExchange = QObject::tr("Zyx Orthix 2 cannot start because it cannot open its connection to Photoshop.");
 
     ClearData();
     m_preparedTitle = m_title.toUtf8();
@@ -79,6 +80,11 @@ void CErrStrings::ShowOutOfMemoryInPhotoshopDialog() const
 void CErrStrings::ShowUnhandledExceptionDialog() const
 {
     showAlert(m_preparedUnhandledException);
+}
+
+void CErrStrings::ShowNoExchangeDialog(const QString& reason) const
+{
+    showAlert((m_noExchange + QLatin1Char('\n') + reason).toUtf8());
 }
 
 void CErrStrings::showAlert(const QByteArray& message) const

@@ -1,5 +1,6 @@
 #include "loadableLibrary.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
@@ -99,6 +100,24 @@ bool holdsItsLoadableSegments(int fd, QString* why)
     if (!loadable) {
         *why = QStringLiteral("it has no loadable segment");
         return false;
+    }
+    return true;
+}
+
+bool holdSameBytes(int fd, int otherFd)
+{
+    struct stat info;
+    struct stat otherInfo;
+    if (::fstat(fd, &info) != 0 || ::fstat(otherFd, &otherInfo) != 0 || info.st_size != otherInfo.st_size)
+        return false;
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<char> bytes(kChunk);
+    std::vector<char> otherBytes(kChunk);
+    for (off_t offset = 0; offset < info.st_size; offset += off_t(kChunk)) {
+        const size_t size = size_t(std::min<off_t>(off_t(kChunk), info.st_size - offset));
+        if (!readAt(fd, bytes.data(), size, offset) || !readAt(otherFd, otherBytes.data(), size, offset)
+            || std::memcmp(bytes.data(), otherBytes.data(), size) != 0)
+            return false;
     }
     return true;
 }

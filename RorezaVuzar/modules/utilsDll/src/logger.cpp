@@ -29,50 +29,50 @@ namespace {
 const char* const kLibraryName = "LoggerDllzox2";
 const char* const kInstanceSymbol = "loggerInstance";
 
-// The folder this shared library was loaded from.
-QString ownLibraryFolder()
+// The library as the program ships it: beside this shared library (in an installation a folder the
+// user's own programs cannot write, in a build the build's library folder).
+QString shippedLibraryPath()
 {
     Dl_info info;
     if (dladdr(reinterpret_cast<void*>(&initLogger), &info) == 0 || !info.dli_fname)
         return QString();
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/lib")
+        + QLatin1String(kLibraryName) + QStringLiteral(".so");
 }
 
-// The data folder first (where an installation puts the library); then the folder the shared
-// library itself came from, so that a program run from its build or installation logs too. The data
-// folder is the program's own: its library is loaded through the descriptor judged a file (the
-// loader opens by path and would wait on a named pipe for ever), given as its /proc name.
-QStringList libraryCandidates(const QFile& ownCopy)
+// The data folder may hold a copy of the library, but it is a folder the user's other programs write:
+// a copy that is not byte for byte the shipped library (cut short, padded with zeros to its full size,
+// another library) would run its code in the process, crash every start or turn logging off. Such a copy
+// is set aside with the reason; an identical one stays. The copy itself is never loaded, so that nothing
+// can change it between this comparison and the load. Without a shipped library there is nothing to judge
+// a copy by: it stays, and nothing is loaded.
+void judgeDataFolderCopy(const QString& shippedPath)
 {
-    QStringList candidates;
-    if (ownCopy.isOpen())
-        candidates << QStringLiteral("/proc/self/fd/%1").arg(ownCopy.handle());
-    const QString ownFolder = ownLibraryFolder();
-    if (!ownFolder.isEmpty())
-        candidates << ownFolder + QLatin1Char('/') + QLatin1String(kLibraryName);
-    return candidates;
+    QFile copy;
+    const QString path = getZyxDataDir() + QStringLiteral("lib") + QLatin1String(kLibraryName) + QStringLiteral(".so");
+    QFile shipped(shippedPath);
+    if (!openOwnFile(path, copy) || shippedPath.isEmpty() || !shipped.open(QIODevice::ReadOnly))
+        return;
+    QString why;
+    if (!holdsItsLoadableSegments(copy.handle(), &why))
+        setOwnFileAside(path, QStringLiteral("is no whole library (%1)").arg(why));
+    else if (!holdSameBytes(copy.handle(), shipped.handle()))
+        setOwnFileAside(path,
+                        QStringLiteral("is not the logger library shipped with the program (%1)").arg(shippedPath));
 }
 
 ILoggerInterface* loadLibraryLogger()
 {
-    QFile ownCopy;
-    const QString ownPath = getZyxDataDir() + QStringLiteral("lib") + QLatin1String(kLibraryName) + QStringLiteral(".so");
-    QString why;
-    // What was opened is what is checked and what is loaded.
-    if (openOwnFile(ownPath, ownCopy) && !holdsItsLoadableSegments(ownCopy.handle(), &why)) {
-        ownCopy.close();
-        setOwnFileAside(ownPath, QStringLiteral("is no whole library (%1)").arg(why));
-    }
-    for (const QString& path : libraryCandidates(ownCopy)) {
-        // QLibrary adds the platform's prefix and suffix (libLoggerDllzox2.so) to a bare name. The
-        // object is released without unloading: the library stays loaded for the life of the process.
-        QLibrary library(path);
-        if (!library.load())
-            continue;
-        auto instance = reinterpret_cast<LoggerInstanceFunction>(library.resolve(kInstanceSymbol));
-        return instance ? instance() : nullptr;
-    }
-    return nullptr;
+    const QString shipped = shippedLibraryPath();
+    judgeDataFolderCopy(shipped);
+    if (shipped.isEmpty())
+        return nullptr;
+    // The object is released without unloading: the library stays loaded for the life of the process.
+    QLibrary library(shipped);
+    if (!library.load())
+        return nullptr;
+    auto instance = reinterpret_cast<LoggerInstanceFunction>(library.resolve(kInstanceSymbol));
+    return instance ? instance() : nullptr;
 }
 
 // Lines of logLineOrKeep from before the logger.

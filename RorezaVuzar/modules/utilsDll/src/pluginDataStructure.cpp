@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/un.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +45,8 @@ const QString kPluginData = QStringLiteral("pPluginData");
 const QString kImageSuffix = QStringLiteral("-image");
 const QString kImageTmpSuffix = QStringLiteral("-image-tmp");
 constexpr int kHandshakeTimeoutMs = 30000;
+// The longest path a local socket may have: the address's path field less its closing zero.
+constexpr int kMostLocalSocketPathBytes = int(sizeof(sockaddr_un::sun_path)) - 1;
 
 // Both sides write and read the map in Qt 4.8's stream format, whatever Qt builds them.
 void prepareStream(QDataStream& stream)
@@ -141,15 +146,63 @@ QByteArray mapBytes(const QMap<QString, QVariant>& map)
     return bytes;
 }
 
+// Where the plug-in side's server is.
+QString exchangeServerFolder()
+{
+    // Qt makes the folder when the variable is unset and refuses one the user does not own alone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
 } // namespace
 
 QString exchangeServerName(const QString& recordPath)
 {
-    // Qt makes the folder when the variable is unset and refuses one the user does not own alone.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/ZyxPhotoShop-") + QFileInfo(recordPath).fileName();
+    const QString folder = exchangeServerFolder();
+    const QString uuid = QFileInfo(recordPath).fileName();
+    // The name that peers of every version use, wherever it fits.
+    const QString documented = folder + QStringLiteral("/ZyxPhotoShop-") + uuid;
+    if (nativePath(documented).size() <= kMostLocalSocketPathBytes)
+        return documented;
+    // It never fits in a runtime folder of more than 55 bytes: there both sides use five letters derived
+    // from the UUID (25 bits, one in 33 million for two exchanges at once, whose clash is refused, below),
+    // which fits in a folder of up to 100 bytes. A peer that only knows the long name failed there anyway.
+    const QByteArray digest = QCryptographicHash::hash(uuid.toUtf8(), QCryptographicHash::Sha256);
+    quint32 bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits = (bits << 8) | quint8(digest.at(i));
+    QString shortName = QStringLiteral("/Z");
+    for (int i = 0; i < 5; ++i, bits >>= 5)
+        shortName += QLatin1Char("abcdefghijklmnopqrstuvwxyz234567"[bits & 31]);
+    return folder + shortName;
+}
+
+bool listenForExchange(QLocalServer& server, const QString& recordPath, QString* why)
+{
+    const QString folder = exchangeServerFolder();
+    const QString name = exchangeServerName(recordPath);
+    // In a folder that only the user can enter the socket needs no access rule of its own. Elsewhere Qt
+    // keeps other users out by binding the socket in a new folder beside the name ("XXXXXX/s") and
+    // renaming it into place, a path that must fit as well.
+    const bool privateFolder = isPrivateFolder(folder);
+    const int bindBytes = nativePath(folder).size() + 9;
+    const int bytes = privateFolder ? nativePath(name).size() : std::max<int>(nativePath(name).size(), bindBytes);
+    if (bytes > kMostLocalSocketPathBytes) {
+        *why = QStringLiteral("The path of the folder %1 is too long for the exchange's local socket in it: "
+                                "the socket's path would have %2 bytes, at most %3 are possible.")
+                   .arg(folder)
+                   .arg(bytes)
+                   .arg(kMostLocalSocketPathBytes);
+        return false;
+    }
+    server.setSocketOptions(privateFolder ? QLocalServer::NoOptions : QLocalServer::UserAccessOption);
+    // Each record has a name of its own: whatever already stands at it (another exchange's server whose
+    // short name is the same) is not removed but refused.
+    if (!server.listen(name)) {
+        *why = QStringLiteral("The local socket %1 cannot be opened: %2.").arg(name, server.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool isPrivateFolder(const QString& folder)
@@ -577,6 +630,8 @@ PluginDataStructure::~PluginDataStructure()
         return;
     }
     // The plug-in side is gone: nobody will read or remove the record's files.
+    ZYX_LOG('D', QStringLiteral("The plug-in side does not answer on %1 (%2): the record is removed")
+                     .arg(socket.serverName(), socket.errorString()));
     removeName(m_fileName);
     clear();
 }

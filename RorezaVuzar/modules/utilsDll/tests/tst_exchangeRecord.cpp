@@ -67,6 +67,19 @@ QByteArray nestedLists(int depth)
     return bytes + QByteArray("\x00\x00\x00\x02\x00\x00\x00\x00\x01", 9); // innermost: the int 1
 }
 
+// A folder for the user alone whose path is `length` bytes long, made in `base`; empty when `base` is
+// too long for it.
+QString privateFolderOfLength(const QString& base, int length)
+{
+    const int nameLength = length - int(QFile::encodeName(base).size()) - 1;
+    if (nameLength < 1 || nameLength > 255)
+        return QString();
+    const QString folder = base + QLatin1Char('/') + QString(nameLength, QLatin1Char('r'));
+    if (!QDir().mkdir(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return folder;
+}
+
 QFile::Permissions ownerOnly()
 {
     return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
@@ -559,6 +572,64 @@ private slots:
         QVERIFY(host.deserializeMap());
         QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_CANCELED));
         QVERIFY(!QFile::exists(path + QStringLiteral("-image")));
+    }
+
+    // A local socket's path has at most 107 bytes. The server's name is the documented
+    // "ZyxPhotoShop-{UUID}" where that fits, a short name derived from the UUID where it does not, and
+    // in a runtime folder too long even for that the plug-in side is told why before anything starts.
+    void handshakeInARuntimeFolderOfEveryLength_data()
+    {
+        QTest::addColumn<int>("folderBytes");
+        QTest::addColumn<int>("nameBytes");  // after the folder and its slash; 0: refused
+        QTest::newRow("55 bytes: the documented name") << 55 << 51;
+        QTest::newRow("56 bytes: the short name") << 56 << 6;
+        QTest::newRow("100 bytes: the short name") << 100 << 6;
+        QTest::newRow("101 bytes: refused") << 101 << 0;
+    }
+    void handshakeInARuntimeFolderOfEveryLength()
+    {
+        QFETCH(int, folderBytes);
+        QFETCH(int, nameBytes);
+        // Made in /tmp, whatever the temporary folder: the shortest row needs a base of fewer than 55 bytes.
+        QTemporaryDir base(QStringLiteral("/tmp/zx-XXXXXX"));
+        const QString runtime = privateFolderOfLength(base.path(), folderBytes);
+        QVERIFY(!runtime.isEmpty());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QByteArray pixels;
+        const QString path = writeHostRecord(4, 3, 8, &pixels);
+        QVERIFY(!path.isEmpty());
+        const QString name = exchangeServerName(path);
+        QLocalServer server;
+        QString why;
+        const bool listening = listenForExchange(server, path, &why);
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        QCOMPARE(listening, nameBytes > 0);
+        if (!listening) {
+            QVERIFY2(why.contains(runtime) && why.contains(QStringLiteral("too long")), qPrintable(why));
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-image"));
+            return;
+        }
+        QVERIFY(name.startsWith(runtime + QLatin1Char('/')));
+        QCOMPARE(QFile::encodeName(name).size(), folderBytes + 1 + nameBytes);
+        if (nameBytes == 51)
+            QCOMPARE(name, runtime + QStringLiteral("/ZyxPhotoShop-") + QFileInfo(path).fileName());
+        // Another record of the same folder gets a name of its own.
+        QVERIFY(exchangeServerName(newPath()) != name);
+
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        {
+            PluginDataStructure application(path);
+            QVERIFY(application.deserializeMap());
+            QVERIFY(application.createOutputPicture(2, 2));
+            application.setExitCode(ZYX_QTAPP_EXIT_CODE_SUCCESS);
+            QVERIFY(application.serializeMap());
+        } // the hand-shake finds the server: the result stays for the host
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        PSDataStructure host(path);
+        QVERIFY(host.deserializeMap());
+        QCOMPARE(host.exitCode(), int(ZYX_QTAPP_EXIT_CODE_SUCCESS));
+        QCOMPARE(host.pictureSize(), exchangePictureSize(2, 2, 8));
     }
 
     void handshakeCleansUpByWhetherThePluginSideStillWaits_data()

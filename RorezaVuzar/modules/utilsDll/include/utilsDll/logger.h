@@ -14,9 +14,10 @@ namespace ZYX_zox2 {
 extern ILoggerInterface* g_logger;
 
 // Installs a logger and returns the installed one (possibly null). With a logger already installed
-// nothing changes; a given logger is installed as it is; otherwise the library is loaded from the
-// data folder when the setting "loggerEnabled" allows it, and initialised with logFolderPath(), name
-// and the level letter of "loggerLevel".
+// nothing changes; a given logger is installed as it is; otherwise, when the setting "loggerEnabled"
+// allows it, the library shipped beside this shared library is loaded (a copy in the data folder that
+// differs from it is set aside) and initialised with logFolderPath(), name and the level letter of
+// "loggerLevel".
 ILoggerInterface* initLogger(ILoggerInterface* logger, const QString& name);
 // The shared library's entry for the same; the application calls it with the result of initLogger.
 ILoggerInterface* initLoggerForUtilsDll(ILoggerInterface* logger, const QString& name);

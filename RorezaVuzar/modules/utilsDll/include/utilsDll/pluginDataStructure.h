@@ -25,6 +25,8 @@
 
 #include <string>
 
+class QLocalServer;
+
 namespace ZYX_zox2 {
 
 // The application's exit codes as the record carries them.
@@ -38,10 +40,15 @@ extern const char* const HOST_APP_NAME;
 extern const char* const HOST_APP_VERSION;
 
 // The local server the plug-in side keeps while it waits for the application on the record at
-// `recordPath`: "ZyxPhotoShop-" and the record's UUID in the user's runtime folder ($XDG_RUNTIME_DIR),
-// as a full path usable by QLocalServer and QLocalSocket. One per record, so that two exchanges of one
-// user never take each other's server.
+// `recordPath`, as a full path usable by QLocalServer and QLocalSocket, in the user's runtime folder
+// ($XDG_RUNTIME_DIR): "ZyxPhotoShop-" and the record's UUID where that fits in a local socket's path
+// (107 bytes), else "Z" and five letters derived from the UUID. Both sides derive it from the record
+// alone; one per record, so that two exchanges of one user never take each other's server.
 QString exchangeServerName(const QString& recordPath);
+
+// Opens the plug-in side's server for the record; false, with the reason in `why`, when the runtime
+// folder's path is too long for any local socket in it or the server cannot listen.
+bool listenForExchange(QLocalServer& server, const QString& recordPath, QString* why);
 
 // A folder for one exchange that only the user can enter (mode 0700), made under the user's runtime
 // folder ($XDG_RUNTIME_DIR), or under the temporary folder when there is none; removed with what is
