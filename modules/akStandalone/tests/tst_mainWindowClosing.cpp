@@ -438,8 +438,9 @@ private slots:
 
     // Two quick turns on a large photograph, the second pressed while the engine renders the first: both
     // count, and the picture is turned half round, with a step for each in the undo history. While the
-    // second waits for the render, the window holds input back and shows it: the commands are greyed,
-    // and a third turn pressed then is not taken.
+    // second waits for the render, the window holds input back and shows it: the commands are greyed
+    // (the settings dock's Reset all, Recall and snapshot buttons too), and a third turn pressed then is
+    // not taken.
     void aTurnPressedWhileTheEngineRendersCounts()
     {
         const auto release = qScopeGuard([this] { QFile::remove(m_renderHold); });
@@ -460,10 +461,18 @@ private slots:
         // waits for the render without stopping the window (or after a turn that was dropped).
         bool heldUntilReleased = false;
         bool greyed = false;
+        // The settings dock's title buttons live outside the menus and the tool bar.
+        QStringList titleButtonsOffered;
+        const QStringList titleButtons{"resetAllCorrections", "recallLastCorrection", "takeSnapshot"};
         const Ui_MainWindow& form = mainWindow()->form();
         QTimer::singleShot(0, mainWindow(), [&] {
             heldUntilReleased = QFile::exists(m_renderHold + QStringLiteral(".held"));
             greyed = !form.actionRotate_Right->isEnabled() && !form.toolBar->isEnabled() && !form.menuBar->isEnabled();
+            for (const QString& name : titleButtons) {
+                auto* button = mainWindow()->findChild<QToolButton*>(name);
+                if (!button || button->isEnabled())
+                    titleButtonsOffered << name;
+            }
             pressOnWindow(Qt::Key_R, Qt::ControlModifier);
             QFile::remove(m_renderHold);
         });
@@ -471,6 +480,13 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QVERIFY2(heldUntilReleased, "the window stopped until the render's hold ran out");
         QVERIFY2(greyed, "the turn commands looked offered while the window held input back");
+        QVERIFY2(titleButtonsOffered.isEmpty(),
+                 qPrintable(titleButtonsOffered.join(QLatin1String(", ")) + QStringLiteral(" offered during the wait")));
+        // They come back with the other commands.
+        QVERIFY(waitUntil([&] {
+            return mainWindow()->findChild<QToolButton*>(QStringLiteral("resetAllCorrections"))->isEnabled()
+                && mainWindow()->findChild<QToolButton*>(QStringLiteral("takeSnapshot"))->isEnabled();
+        }));
         QCOMPARE(engine()->getCurrentImageRotation(), (opened + 2) % 4);
         QCOMPARE(CUndoController::instance()->undoStack()->count(), steps + 2);
         QVERIFY(discardPicture(answers));

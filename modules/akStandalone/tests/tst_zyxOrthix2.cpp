@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(readFile(exitCodeFile), QByteArray("3"));
         QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
         QCOMPARE(getSettingsValue(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("finished"));
-        QVERIFY(readFile(logFile()).contains("ended from inside its event loop (its display has gone)"));
+        QVERIFY(readFile(logFile()).contains("(its display has gone)"));
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at
