@@ -13,6 +13,7 @@
 #include "utilsDll/logger.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <csignal>
@@ -34,6 +35,10 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     ZYX_TRACE();
     ZYX_LOG('D', QStringLiteral("CApplication::initialize started"));
     ZYX_ASSERT(QCoreApplication::instance());
+    // The start's waits (its open, its messages) turn events as the loop does, and may be where the
+    // display goes away.
+    endAtOnceOnExitFrom(this);
+    const auto disarm = qScopeGuard([] { endAtOnceOnExitFrom(nullptr); });
     // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which a save reports, instead
     // of ending the program with the user's changes.
     ::signal(SIGXFSZ, SIG_IGN);

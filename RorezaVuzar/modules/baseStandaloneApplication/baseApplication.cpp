@@ -33,6 +33,7 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     , m_startTime(QTime::currentTime())
 {
     ZYX_TRACE();
+    registerEndAtOnceOnExit();
     qRegisterMetaType<QPersistentModelIndex>("QPersistentModelIndex");
     setStyle(new CustomWindowsStyle);
     setOrganizationName(QStringLiteral("Zyx Labs"));
@@ -78,7 +79,7 @@ void CBaseApplication::stopHandOvers()
 CBaseApplication::~CBaseApplication()
 {
     ZYX_TRACE();
-    endAtOnceOnExitFromTheLoop(nullptr);
+    endAtOnceOnExitFrom(nullptr);
     if (m_runningInstance)
         m_runningInstance->stopTaking();
     delete m_mainWindow;
@@ -174,9 +175,9 @@ int CBaseApplication::run()
     if (!imageEditor || m_pluginData.showUI()) {
         if (auto* window = qobject_cast<CBaseMainWindow*>(m_mainWindow))
             window->mainLoopStarts();
-        endAtOnceOnExitFromTheLoop(this);
+        endAtOnceOnExitFrom(this);
         QApplication::exec();
-        endAtOnceOnExitFromTheLoop(nullptr);
+        endAtOnceOnExitFrom(nullptr);
         loopEnded();
     }
     return runResult();
@@ -190,10 +191,15 @@ void CBaseApplication::loopEnded()
     m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS);
 }
 
-int CBaseApplication::endRunFromInsideTheLoop()
+int CBaseApplication::endFromInsideAWait()
 {
-    loopEnded();
-    const int status = runResult();
+    int status = ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED;
+    if (m_startFails) {
+        stopHandOvers();
+    } else {
+        loopEnded();
+        status = runResult();
+    }
     if (m_crashWatcher)
         m_crashWatcher->recordCleanEnd();
     return status;
@@ -201,7 +207,8 @@ int CBaseApplication::endRunFromInsideTheLoop()
 
 int CBaseApplication::runResult()
 {
-    const bool imageEditor = applicationMode() == ePhotoshopMode;
+    // Not through applicationMode: a start may end before the mode is fixed (processExit.h).
+    const bool imageEditor = m_applicationMode == ePhotoshopMode;
     if (!g_imageSaved)
         m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_CANCELED);
     if (imageEditor && m_pluginData.exitCode() == ZYX_zox2::ZYX_QTAPP_EXIT_CODE_SUCCESS) {

@@ -70,9 +70,10 @@ public:
     // The event loop, then the exit code the exchange record carries: 0 when an image was saved,
     // 3 when none was, -1 when the hand-back to the image editor failed.
     int run();
-    // What run does after its loop, for a process that ends from inside the loop (processExit.h): the
-    // exit code, the hand-back, and the crash flag's record of a clean end.
-    int endRunFromInsideTheLoop();
+    // What the start's or run's end does, for a process that ends from inside one of their waits
+    // (processExit.h): the exit status, the hand-back, and the crash flag's record of a clean end. A
+    // start cut short ends as a run that saved nothing, unless it was telling why it fails.
+    int endFromInsideAWait();
 
     bool parseCmdParams(StringsMap& values, const QStringList& arguments, QStringList& freeArguments);
     void createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWatcherHolder);
@@ -128,6 +129,8 @@ protected:
     QWidget* ensureMainWindow();
     void loopEnded();
     int runResult();
+    // The start fails, and is about to tell the user why: an end during that message is the start's failure.
+    void startFails() { m_startFails = true; }
 
     // Built first: the line-point pixmaps of the perspective tools.
     CBaseCorrectionGlobalData m_correctionGlobalData;
@@ -144,6 +147,7 @@ protected:
     QString m_resultXmlFilePath;
     QWidget* m_mainWindow = nullptr;
     bool m_ending = false;
+    bool m_startFails = false;
     EApplicationMode m_applicationMode = eUndefinedMode;
     QVariantMap m_pluginWindowState;
     QStringList m_openedFiles;

@@ -48,6 +48,7 @@ CBaseApplication::AppInitCode CBaseApplication::initializePS(const StringsMap& p
         readVariantMap(m_pluginWindowState, &buffer);
         if (!isVariantMapValid(m_pluginWindowState)) {
             m_pluginData.setExitCode(ZYX_zox2::ZYX_QTAPP_EXIT_CODE_CANCELED);
+            startFails();
             ZYX_zox2::CMessageBox::critical(
                 m_mainWindow, g_appTitle,
                 tr("Parameters of this filter were outdated or corrupted. Please re-record them and try again."),

@@ -18,6 +18,7 @@ CBaseApplication::AppInitCode CBaseApplication::initializeStandalone(const QStri
             supported.append(file);
     }
     if (!files.isEmpty() && supported.isEmpty()) {
+        startFails();
         ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle,
                                        files.size() == 1 ? g_globalStrings->notSupportString()
                                                          : g_globalStrings->notSupportManyString(),
@@ -70,6 +71,7 @@ CBaseApplication::AppInitCode CBaseApplication::initializeLR(const StringsMap& p
 CBaseApplication::AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
 {
     qDebug("Lightroom edit in... for multiple files");
+    startFails();
     ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle, tr("This program cannot open several images at once."));
     return eInitFailed;
 }

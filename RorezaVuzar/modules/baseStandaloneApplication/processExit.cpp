@@ -5,6 +5,7 @@
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QThread>
 
@@ -16,24 +17,30 @@
 
 namespace {
 
-std::atomic<CBaseApplication*> g_applicationInLoop{nullptr};
+std::atomic<CBaseApplication*> g_applicationRunning{nullptr};
 
 // Registered with on_exit, which hands over exit's status: Qt's is dropped for the run's own.
 void endAtOnce(int, void*)
 {
-    CBaseApplication* application = g_applicationInLoop.exchange(nullptr);
+    CBaseApplication* application = g_applicationRunning.exchange(nullptr);
     // On another thread the GUI thread still runs on what this end would use.
     if (!application || QThread::currentThread() != application->thread()) {
-        g_applicationInLoop = application;
+        g_applicationRunning = application;
         return;
     }
-    ZYX_LOG('W', QStringLiteral("The program is ended from inside its event loop (its display has gone): it ends at "
-                                "once, as after the loop, and asks nothing"));
-    const int status = application->endRunFromInsideTheLoop();
-    if (!application->resultXmlFilePath().isEmpty())
-        writeResultXmlFile(application->resultXmlFilePath(), status);
-    if (!application->exitCodeFilePath().isEmpty())
-        writeExitCodeFile(application->exitCodeFilePath(), status);
+    ZYX_LOG('W', QStringLiteral("The program is ended from inside its start or its event loop (its display has "
+                                "gone): it ends at once, as after them, and asks nothing"));
+    const int status = application->endFromInsideAWait();
+    // A start that ends before it has read its command line still answers the files the host asked for.
+    const ResultFilePaths requested = resultFilePathsFromArguments(QCoreApplication::arguments().mid(1));
+    const QString resultXml =
+        application->resultXmlFilePath().isEmpty() ? requested.resultXml : application->resultXmlFilePath();
+    const QString exitCode =
+        application->exitCodeFilePath().isEmpty() ? requested.exitCode : application->exitCodeFilePath();
+    if (!resultXml.isEmpty())
+        writeResultXmlFile(resultXml, status);
+    if (!exitCode.isEmpty())
+        writeExitCodeFile(exitCode, status);
     ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
     std::fflush(nullptr);
     ::_exit(status);
@@ -105,10 +112,15 @@ QString expandHomeFolder(const QString& path)
     return path;
 }
 
-void endAtOnceOnExitFromTheLoop(CBaseApplication* application)
+void registerEndAtOnceOnExit()
 {
     static const bool registered = ::on_exit(&endAtOnce, nullptr) == 0;
     if (!registered)
         ZYX_LOG('W', QStringLiteral("No handler for an exit from inside the event loop"));
-    g_applicationInLoop = application;
+}
+
+void endAtOnceOnExitFrom(CBaseApplication* application)
+{
+    registerEndAtOnceOnExit();
+    g_applicationRunning = application;
 }

@@ -32,13 +32,19 @@ ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments);
 // part of a name and stays.
 QString expandHomeFolder(const QString& path);
 
-// Qt's X11 platform ends the process with exit(1) from inside the event loop when the display goes away
-// (a logout, a stopped X server). The statics' destructors would then run under a window, an engine and
-// a render that still live (the correction modules take their items out of the window's scenes, which
-// crashed), and main's end, which writes the result files, would never come. While the application given
-// here runs its event loop (null given once it has returned), an exit called on the application's thread
-// ends the process at once instead, as the loop's end would: the run's exit code and the image editor's
-// hand-back, the result files a host asked for, the crash flag's clean end, and the reason in the log.
-// Handlers the process registered after the first call (statics first made later) have run before. Exits
-// outside the loop (main's own, a test program's listing of its cases) end as always.
-void endAtOnceOnExitFromTheLoop(CBaseApplication* application);
+// Qt's X11 platform ends the process with exit(1) from whatever wait turns events when the display goes
+// away (a logout, a stopped X server): the event loop, the start's own open, a message the start shows.
+// The statics' destructors would then run under a window, an engine and a render that still live (the
+// correction modules take their items out of the window's scenes, which crashed), and main's end, which
+// writes the result files, would never come. While the application given here starts (its initialize)
+// or runs its event loop (null given once either has returned), an exit called on the application's
+// thread ends the process at once instead, as the start's or the loop's end would: the status and the
+// image editor's hand-back, the result files a host asked for, the crash flag's clean end, and the
+// reason in the log. Exits at any other time (main's own, a test program's listing of its cases) end as
+// always.
+void endAtOnceOnExitFrom(CBaseApplication* application);
+
+// Registers the handler of endAtOnceOnExitFrom, unarmed. Exit runs the handlers registered after it
+// first, so it is called before the start makes any static of its own (the application's constructor):
+// those statics' destructors are never run under a live window.
+void registerEndAtOnceOnExit();

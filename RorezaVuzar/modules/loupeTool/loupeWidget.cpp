@@ -78,6 +78,7 @@ bool CLoupeWidget::isBeforeSceneShown() const
 void CLoupeWidget::sendRequest(bool isBefore, const QRect& rect)
 {
     m_latestSentRect = rect;
+    m_latestSentForBefore = isBefore;
     emit processLoupeRect(isBefore, rect);
 }
 
@@ -197,6 +198,31 @@ void CLoupeWidget::recomposeLoupePicture()
     if (m_loupePicture.isNull() || m_loupePictureRect != m_latestSentRect)
         return;
     showLoupePicture(m_loupePicture, m_loupePictureRect);
+}
+
+void CLoupeWidget::showPlaceAgain()
+{
+    CLoupeGraphicsView* view = m_ui.graphicsViewLoupe;
+    // A live loupe without the engine's picture over it renders the scene as it is already.
+    if (m_latestSentRect.isEmpty() || (!view->isCacheMode() && view->overlayPixmap().isNull()))
+        return;
+    ISceneInterface* scene = m_latestSentForBefore ? m_beforeScene : m_afterScene;
+    if (!scene || scene->isPreviewEmpty())
+        return;
+    // A correction that made the picture smaller (a crop) keeps the place inside it.
+    const QRect bounds = scene->getScene()->sceneRect().toRect();
+    QRect rect = m_latestSentRect;
+    rect.setSize(rect.size().boundedTo(bounds.size()));
+    rect.moveLeft(qBound(bounds.left(), rect.left(), bounds.left() + bounds.width() - rect.width()));
+    rect.moveTop(qBound(bounds.top(), rect.top(), bounds.top() + bounds.height() - rect.height()));
+    if (rect.isEmpty())
+        return;
+    if (!m_requestedRect.isEmpty()) {
+        m_requestedRect = QRectF(rect);
+        m_requestSceneRect = QRectF(bounds);
+        m_isRequestForBefore = m_latestSentForBefore;
+    }
+    sendRequest(m_latestSentForBefore, rect);
 }
 
 void CLoupeWidget::onZoomLevelChanged(int level)

@@ -49,6 +49,9 @@ public slots:
     void onAdvansedMode(bool advanced);
     void onSetExpanded(bool expanded);
     void onZoomLevelChanged(int level);
+    // The picture changed under the loupe (a correction applied, an undo): the place it shows is asked
+    // for again, so that the picture and the tools' items are those of now, not of the last drag.
+    void showPlaceAgain();
 
 private slots:
     void onScrollBarsChanged();
@@ -88,6 +91,7 @@ private:
     bool m_isRequestForBefore = false;
     bool m_isFirstShow = true;
     QRect m_latestSentRect;
+    bool m_latestSentForBefore = false;
     // The engine's latest answer as it came, before the tools were drawn over it.
     QPixmap m_loupePicture;
     QRect m_loupePictureRect;

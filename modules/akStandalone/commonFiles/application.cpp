@@ -94,6 +94,7 @@ CBaseApplication::AppInitCode CApplication::initLRinBatchMode(const QStringList&
 
 CBaseApplication::AppInitCode CApplication::refuseMultipleImages()
 {
+    startFails();
     ZYX_zox2::CMessageBox::warning(nullptr, g_appTitle,
                                    tr("This program cannot open several images at once."));
     return eInitFailed;

@@ -374,6 +374,11 @@ void CMainWindow::initLoupe()
         connect(engineObject, SIGNAL(loupeInitialImageProcessed(PixelDataPtr, QRect)), loupe,
                 SLOT(onLoupeImageProcessed(PixelDataPtr, QRect)));
         connect(loupe, SIGNAL(processLoupeRect(bool, QRect)), engineObject, SLOT(processLoupeRect(bool, QRect)));
+        // A picture rendered anew (a correction applied, an undo or a redo) under a loupe that stays where
+        // the last drag left it; an undo or a redo inside a tool may move only the tool's items.
+        connect(engineObject, SIGNAL(processingFinished()), loupe, SLOT(showPlaceAgain()), Qt::QueuedConnection);
+        connect(CUndoController::instance()->undoStack(), &QUndoStack::indexChanged, loupe,
+                &CLoupeWidget::showPlaceAgain, Qt::QueuedConnection);
     }
     connect(this, &CMainWindow::toolStateIsChanged, loupe, &CLoupeWidget::onToolStateIsChanged);
     connect(CHandTool::instance(), &CHandTool::handToolActivated, loupe, &CLoupeWidget::onEnterHandTool);

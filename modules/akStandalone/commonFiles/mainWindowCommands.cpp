@@ -255,16 +255,14 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         m_ui.actionToolBarSaveAs->setEnabled(true);
         m_ui.action_Close->setEnabled(loaded);
         m_toolActive = false;
-        if (m_snapshotButton)
-            m_snapshotButton->setEnabled(isPictureChanged());
+        offerTitleButton(m_snapshotButton, isPictureChanged());
         m_ui.actionTake_Snapshot->setEnabled(isPictureChanged());
         m_ui.actionRotate_Left->setEnabled(true);
         m_ui.actionRotate_Right->setEnabled(true);
         restoreHandTool();
     } else {
         m_toolActive = true;
-        if (m_snapshotButton)
-            m_snapshotButton->setEnabled(true);
+        offerTitleButton(m_snapshotButton, true);
         m_ui.actionTake_Snapshot->setEnabled(true);
         ICorrectionModuleInterfacePtr module = host->module(id);
         if (id == m_currentToolPaneId) {

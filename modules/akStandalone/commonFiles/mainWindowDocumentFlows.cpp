@@ -248,6 +248,7 @@ void CMainWindow::doResetBeforeOpen()
 void CMainWindow::doSetControlsEnabled(bool force, bool enable)
 {
     if (force || enable) {
+        m_commandsGreyed = !enable;
         CHandTool::instance()->setDisabled(!enable);
         for (QWidget* widget : std::initializer_list<QWidget*>{m_ui.stackedWidget, m_ui.menuBar, m_ui.toolBar})
             widget->setEnabled(enable);
@@ -262,6 +263,9 @@ void CMainWindow::doSetControlsEnabled(bool force, bool enable)
         // The commands that need an image, a change or a snapshot come back only where they apply.
         if (enable)
             applyDocumentActionStates();
+        else
+            for (QToolButton* button : {m_snapshotButton, m_recallButton, m_resetAllButton})
+                offerTitleButton(button, false);
     }
     menuBar()->setEnabled(enable);
     // A dialog shown meanwhile (the message of the flow whose work just ended, say) keeps the keyboard:
@@ -310,10 +314,14 @@ void CMainWindow::setupControlsState(bool enable)
     for (QAction* action : {m_ui.actionSave_As, m_ui.action_Close, m_ui.actionToolBarSaveAs, m_ui.actionRotate_Left,
                             m_ui.actionRotate_Right, m_ui.actionTake_Snapshot, m_ui.actionRestore_Snapshot})
         action->setEnabled(enable);
-    for (QToolButton* button : {m_snapshotButton, m_recallButton, m_resetAllButton}) {
-        if (button)
-            button->setEnabled(enable);
-    }
+    for (QToolButton* button : {m_snapshotButton, m_recallButton, m_resetAllButton})
+        offerTitleButton(button, enable);
+}
+
+void CMainWindow::offerTitleButton(QToolButton* button, bool offered)
+{
+    if (button)
+        button->setEnabled(offered && !m_commandsGreyed);
 }
 
 void CMainWindow::setPictureChanged(bool changed)
@@ -323,8 +331,7 @@ void CMainWindow::setPictureChanged(bool changed)
         changed && CCorrectionModuleHost::instance()->currentCorrectionId() == g_emptyCorrectionId;
     m_ui.action_Save->setEnabled(savingAllowed);
     m_ui.saveButton->setEnabled(savingAllowed);
-    if (m_snapshotButton)
-        m_snapshotButton->setEnabled(savingAllowed || m_toolActive);
+    offerTitleButton(m_snapshotButton, savingAllowed || m_toolActive);
     m_ui.actionTake_Snapshot->setEnabled(savingAllowed || m_toolActive);
 }
 

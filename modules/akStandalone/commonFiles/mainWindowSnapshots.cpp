@@ -55,7 +55,7 @@ void CMainWindow::updateRecallControls()
     m_ui.actionRestore_Snapshot->setEnabled(available);
     if (!m_recallButton)
         return;
-    m_recallButton->setEnabled(available);
+    offerTitleButton(m_recallButton, available);
     m_recallButton->setToolTip(valid ? recallToolTip(m_recallButtonToolTip, file.birthTime().isValid()
                                                                                       ? file.birthTime()
                                                                                       : file.lastModified())
@@ -73,7 +73,7 @@ void CMainWindow::onTakeSnapshot()
         return;
     m_ui.actionRestore_Snapshot->setEnabled(true);
     if (m_recallButton) {
-        m_recallButton->setEnabled(true);
+        offerTitleButton(m_recallButton, true);
         m_recallButton->setToolTip(recallToolTip(m_recallButtonToolTip, QDateTime::currentDateTime()));
     }
     CProgressMessage::instance()->showMessage(tr("Recording settings"), 1500);

@@ -397,6 +397,77 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
+    // "Show only while using tools": the loupe stays where a drag of the crop's corner left it. Once the
+    // crop is applied, or the drag undone with Ctrl+Z, it shows that place as the picture is now, before
+    // the pointer comes back over a tool. The photograph is a red stripe on the left and a green one
+    // beside it: the drag ends past the red stripe (Apply cuts it off: no red is left in the picture) or
+    // inside it (Ctrl+Z: nothing is outside the crop there any more, so nothing of it is shaded).
+    void theLoupeShowsThePictureAsItIsAfterApplyAndUndo_data()
+    {
+        QTest::addColumn<QPointF>("dragEnd");
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("Apply") << QPointF(1230, 450) << true;
+        QTest::newRow("Ctrl+Z") << QPointF(450, 450) << false;
+    }
+
+    void theLoupeShowsThePictureAsItIsAfterApplyAndUndo()
+    {
+        QFETCH(QPointF, dragEnd);
+        QFETCH(bool, apply);
+        const Ui_MainWindow& form = mainWindow()->form();
+        const QString stripes = folderFor(QStringLiteral("loupe")) + QStringLiteral("/stripes.tif");
+        cv::Mat picture(2400, 3600, CV_8UC3, cv::Scalar(0, 255, 0));
+        picture(cv::Rect(0, 0, 1200, 2400)).setTo(cv::Scalar(0, 0, 255));
+        QVERIFY(cv::imwrite(stripes.toStdString(), picture));
+        QVERIFY(form.loupeWidget->form().checkBoxAdvancedMode->isChecked());
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(stripes, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QGraphicsView* view = form.graphicsViewSingle;
+        QGraphicsItem* corner = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && object->objectName() == QLatin1String("CropLeftTop") && item->isVisible())
+                    corner = item;
+            }
+            return corner != nullptr;
+        }));
+        dragWithLeftButton(view->viewport(), view->mapFromScene(corner->sceneBoundingRect().center()),
+                           view->mapFromScene(dragEnd), 8);
+        QVERIFY(waitForIdleWindow());
+        // Pixels of the loupe that are red (shaded or not), or shaded (of either stripe).
+        const auto count = [&](bool red) {
+            const QImage shown =
+                form.loupeWidget->loupeView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int found = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb p = shown.pixel(x, y);
+                    if (red ? qRed(p) > 90 && qGreen(p) < 60 && qBlue(p) < 60
+                            : std::max({qRed(p), qGreen(p), qBlue(p)}) < 200 && std::max(qRed(p), qGreen(p)) > 90)
+                        ++found;
+                }
+            return found;
+        };
+        QVERIFY2(waitUntil([&] { return count(apply) > 1000; }),
+                 apply ? "the loupe shows no red where the drag ended" : "the loupe shows nothing shaded where the drag ended");
+        if (apply)
+            QVERIFY(applyOpenTool());
+        else
+            QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(waitUntil([&] { return count(apply) == 0; }),
+                 qPrintable(QStringLiteral("%1 pixels as before in the loupe").arg(count(apply))));
+        if (!apply)
+            QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
+    }
+
     // File > Close with "Don't Save" while the engine still works on the picture, or before it has
     // started: what the engine hands over while it stops does not mark the emptied window as holding a
     // changed picture, and the next Open asks nothing.
@@ -438,8 +509,9 @@ private slots:
 
     // Two quick turns on a large photograph, the second pressed while the engine renders the first: both
     // count, and the picture is turned half round, with a step for each in the undo history. While the
-    // second waits for the render, the window holds input back and shows it: the commands are greyed,
-    // and a third turn pressed then is not taken.
+    // second waits for the render, the window holds input back and shows it: the commands are greyed
+    // (the settings dock's Reset all, Recall and snapshot buttons too), and a third turn pressed then is
+    // not taken.
     void aTurnPressedWhileTheEngineRendersCounts()
     {
         const auto release = qScopeGuard([this] { QFile::remove(m_renderHold); });
@@ -460,10 +532,18 @@ private slots:
         // waits for the render without stopping the window (or after a turn that was dropped).
         bool heldUntilReleased = false;
         bool greyed = false;
+        // The settings dock's title buttons live outside the menus and the tool bar.
+        QStringList titleButtonsOffered;
+        const QStringList titleButtons{"resetAllCorrections", "recallLastCorrection", "takeSnapshot"};
         const Ui_MainWindow& form = mainWindow()->form();
         QTimer::singleShot(0, mainWindow(), [&] {
             heldUntilReleased = QFile::exists(m_renderHold + QStringLiteral(".held"));
             greyed = !form.actionRotate_Right->isEnabled() && !form.toolBar->isEnabled() && !form.menuBar->isEnabled();
+            for (const QString& name : titleButtons) {
+                auto* button = mainWindow()->findChild<QToolButton*>(name);
+                if (!button || button->isEnabled())
+                    titleButtonsOffered << name;
+            }
             pressOnWindow(Qt::Key_R, Qt::ControlModifier);
             QFile::remove(m_renderHold);
         });
@@ -471,6 +551,13 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QVERIFY2(heldUntilReleased, "the window stopped until the render's hold ran out");
         QVERIFY2(greyed, "the turn commands looked offered while the window held input back");
+        QVERIFY2(titleButtonsOffered.isEmpty(),
+                 qPrintable(titleButtonsOffered.join(QLatin1String(", ")) + QStringLiteral(" offered during the wait")));
+        // They come back with the other commands.
+        QVERIFY(waitUntil([&] {
+            return mainWindow()->findChild<QToolButton*>(QStringLiteral("resetAllCorrections"))->isEnabled()
+                && mainWindow()->findChild<QToolButton*>(QStringLiteral("takeSnapshot"))->isEnabled();
+        }));
         QCOMPARE(engine()->getCurrentImageRotation(), (opened + 2) % 4);
         QCOMPARE(CUndoController::instance()->undoStack()->count(), steps + 2);
         QVERIFY(discardPicture(answers));

@@ -270,12 +270,31 @@ private slots:
         QCOMPARE(getSettingsValue(crashFlagKey).toString(), QStringLiteral("finished"));
     }
 
-    // The display goes away (a logout, the X server stopped) while the window's engine renders, the
-    // render held: the program ends as its run would, without a crash. Its status and exit code file say
-    // that nothing was saved, the crash flag tells of a clean end, and no crash report waits for the next
-    // start. The program runs under an X server of its own, which is killed.
-    void theDisplayGoneDuringARenderEndsWithoutACrash()
+    // The display goes away (a logout, the X server stopped) while the window's engine renders, while the
+    // start reads its photograph, or while the start shows why it fails (the reads and the render held):
+    // the program ends as its run or its start would, without a crash. Its status and exit code file say
+    // that nothing was saved or that the start failed, the crash flag tells of a clean end, and no crash
+    // report waits for the next start. The program runs under an X server of its own, which is killed.
+    void theDisplayGoneEndsWithoutACrash_data()
     {
+        QTest::addColumn<QString>("holdVariable");
+        QTest::addColumn<QString>("logLineShown");
+        QTest::addColumn<bool>("photograph");
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<QByteArray>("expectedCode");
+        QTest::newRow("during a render") << "ZOX2_TEST_HOLD_RENDER" << QString() << true << 3 << QByteArray("3");
+        QTest::newRow("during the start's read") << "ZOX2_TEST_HOLD_READ" << QString() << true << 3 << QByteArray("3");
+        QTest::newRow("during a start-up message")
+            << QString() << "Message box: Sorry, but this file type is not supported" << false << 255 << QByteArray("-1");
+    }
+
+    void theDisplayGoneEndsWithoutACrash()
+    {
+        QFETCH(QString, holdVariable);
+        QFETCH(QString, logLineShown);
+        QFETCH(bool, photograph);
+        QFETCH(int, expectedStatus);
+        QFETCH(QByteArray, expectedCode);
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed");
@@ -289,32 +308,40 @@ private slots:
         while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
             number += server.readAllStandardOutput();
         QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
-        const QString hold = dir.filePath(QStringLiteral("hold-the-render"));
+        const QString hold = dir.filePath(QStringLiteral("hold"));
         writeFile(hold, QByteArray());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("ZOX2_TEST_HOLD_RENDER"), hold);
+        if (!holdVariable.isEmpty())
+            environment.insert(holdVariable, hold);
         const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
-        const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
-        QImage grey(640, 480, QImage::Format_RGB888);
-        grey.fill(Qt::gray);
-        QVERIFY(grey.save(picture, "JPG"));
+        QString picture = dir.filePath(QStringLiteral("picture.png"));
+        if (photograph) {
+            picture = dir.filePath(QStringLiteral("picture.jpg"));
+            QImage grey(640, 480, QImage::Format_RGB888);
+            grey.fill(Qt::gray);
+            QVERIFY(grey.save(picture, "JPG"));
+        }
+        const qint64 logBefore = QFileInfo(logFile()).size();
         QProcess program;
         startProgram(program, {picture, "--exit-code-file", exitCodeFile}, environment);
         QVERIFY(QTest::qWaitFor([&] {
-            return QFile::exists(hold + QStringLiteral(".held")) || program.state() == QProcess::NotRunning;
+            const bool reached = logLineShown.isEmpty()
+                                     ? QFile::exists(hold + QStringLiteral(".held"))
+                                     : readFile(logFile()).mid(logBefore).contains(logLineShown.toUtf8());
+            return reached || program.state() == QProcess::NotRunning;
         }, singleStartLimitMs()));
         QVERIFY2(program.state() == QProcess::Running, "the program ended before its display went away");
         server.kill();
         QVERIFY(server.waitForFinished());
         const int status = programStatus(program, singleStartLimitMs());
         QFile::remove(hold);
-        QCOMPARE(status, 3);
-        QCOMPARE(readFile(exitCodeFile), QByteArray("3"));
+        QCOMPARE(status, expectedStatus);
+        QCOMPARE(readFile(exitCodeFile), expectedCode);
         QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
         QCOMPARE(getSettingsValue(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("finished"));
-        QVERIFY(readFile(logFile()).contains("ended from inside its event loop (its display has gone)"));
+        QVERIFY(readFile(logFile()).mid(logBefore).contains("(its display has gone)"));
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at
