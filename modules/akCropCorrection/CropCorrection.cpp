@@ -283,9 +283,34 @@ bool CCropCorrection::setModuleEnabled(bool enabled)
     return true;
 }
 
+bool CCropCorrection::keptManualCropRect(NormalizedCropRect* kept) const
+{
+    // Untouched since the crop was applied, the rectangle is shown as the engine keeps it: a later
+    // correction may have shrunk it to its ratio or onto the picture, and a move starts from what is shown.
+    // Not once the user has placed it again, nor while the engine still holds another rectangle (a reset
+    // not yet applied).
+    IProcessEngine* e = engine();
+    if (m_cropTypeIsAuto || m_rectPlacedSinceApply || !e)
+        return false;
+    const QRectF given = e->getCropRect();
+    const NormalizedCropRect& last = m_lastUsedManualCropRect;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9; };
+    if (!near(given.left(), last.left) || !near(given.top(), last.top) || !near(given.right(), last.right)
+        || !near(given.bottom(), last.bottom))
+        return false;
+    const QRectF r = e->getCropRectKept();
+    if (!(r.width() > 0) || !(r.height() > 0))
+        return false;
+    *kept = NormalizedCropRect(r.left(), r.top(), r.right(), r.bottom());
+    return true;
+}
+
 void CCropCorrection::activateSpecificCorrection(const QString&)
 {
-    if (!m_cropTypeIsAuto)
+    NormalizedCropRect kept;
+    if (keptManualCropRect(&kept))
+        placeRectSilently(kept);
+    else if (!m_cropTypeIsAuto)
         placeRectSilently(m_lastUsedManualCropRect);
     updateParametersInCE();
     m_cropGraphicsRect->clearFocusAndRepaint();
@@ -400,6 +425,10 @@ void CCropCorrection::transformOutParamsChanged()
     if (m_cropTypeIsAuto) {
         m_lastUsedAutoCropRect = autoCropRect();
         placeRectSilently(m_lastUsedAutoCropRect);
+    } else if (h && h->currentCorrectionId() == g_cropCorrectionId) {
+        NormalizedCropRect kept;
+        if (keptManualCropRect(&kept))
+            placeRectSilently(kept);
     }
     if (h && m_constrainToImage && !m_cropGraphicsRect->isMainRectInsideImage()
         && h->currentCorrectionId() == g_cropCorrectionId && !m_cropTypeIsAuto)

@@ -103,6 +103,8 @@ private:
     void setCropTypeAuto(bool automatic);
     void restoreSceneState(const QByteArray& bytes);
     void placeRectSilently(const NormalizedCropRect& rect);
+    // The manual rectangle as the engine keeps it, while it is the one the user last applied.
+    bool keptManualCropRect(NormalizedCropRect* kept) const;
 
     bool m_ignoreCropRectMoving = false;
     bool m_cropTypeIsAuto = true;

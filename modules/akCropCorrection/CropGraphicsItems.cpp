@@ -247,6 +247,7 @@ void CCropPoint::focusInEvent(QFocusEvent*)
 
 CCropRect::CCropRect(QGraphicsItemGroup* group, const QString&, QGraphicsItem* parent)
     : QGraphicsRectItem(parent)
+    , m_keyMoveEnd([] { recordUndoStep(QStringLiteral("Crop rect moved by keyboard")); })
 {
     setZValue(501);
     setAcceptHoverEvents(true);
@@ -272,6 +273,7 @@ void CCropRect::setFocus()
 
 void CCropRect::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    m_keyMoveEnd.finish();
     QGraphicsRectItem::mousePressEvent(event);
     // Tells the focus chain that the body was clicked.
     QEvent notice(static_cast<QEvent::Type>(FocusController::itemPressEventType));
@@ -321,6 +323,7 @@ void CCropRect::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
 
 void CCropRect::keyPressEvent(QKeyEvent* event)
 {
+    m_keyMoveEnd.pressed(event);
     switch (event->key()) {
     case Qt::Key_Left:
         m_keyMoveVector.setX(-1);
@@ -358,9 +361,13 @@ void CCropRect::keyReleaseEvent(QKeyEvent* event)
     default:
         return;
     }
-    // An auto-repeat releases too; only the real release ends the key move.
-    if (!event->isAutoRepeat())
-        recordUndoStep(QStringLiteral("Crop rect moved by keyboard"));
+    m_keyMoveEnd.released(event);
+}
+
+void CCropRect::focusOutEvent(QFocusEvent* event)
+{
+    m_keyMoveEnd.finish();
+    QGraphicsRectItem::focusOutEvent(event);
 }
 
 bool isLoupeView(const QObject* view)

@@ -3,6 +3,7 @@
 // positions; the controller decides), the darkening mask, the size label and the grid lines.
 
 #include "ISceneItemInterface.h"
+#include "KeyMoveEnd.h"
 
 #include <QFont>
 #include <QGraphicsLineItem>
@@ -108,10 +109,13 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool m_isPressed = false;
     QPointF m_keyMoveVector;
+    // A held arrow key is one move, recorded as one undo step when it ends.
+    CKeyMoveEnd m_keyMoveEnd;
     QPointF m_pressScenePos;
     QPointF m_pressItemPos;
     double m_viewScale = 1.0;

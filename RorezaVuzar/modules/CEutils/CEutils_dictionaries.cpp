@@ -211,7 +211,7 @@ Zyx::Dictionary removeKeystoningAndHorizonPropertiesFromDictionary(Zyx::Dictiona
 Zyx::Dictionary removeCropPropertiesFromDictionary(Zyx::Dictionary dict)
 {
     removeKeys(dict, {"CropActive", "CropAuto", "CropRatio", "CropRect", "CropKeepInsideImage", "CropRectAuto",
-                      "OutputSize", "OutputWidth",
+                      "CropRectKept", "OutputSize", "OutputWidth",
                       "OutputHeight", "OutputSizeUnit", "OutputResolution", "OutputResolutionUnit",
                       "OutputInterpolation", "OutputRotation", "OutputRotationAuto"});
     return dict;

@@ -90,6 +90,7 @@ public:
     QRectF getCropParameters() override;
     QRectF getCropRect() override;
     QRectF getCropRectAuto() override;
+    QRectF getCropRectKept() override;
     void setCropRect(const QRectF& rect) override;
     void setIgnoreCropRatio(bool ignore) override;
 

@@ -51,6 +51,14 @@ QRectF CProcessEngine::getCropRectAuto()
     return cropRectForDisplay(rect, m_currentImageRotation);
 }
 
+QRectF CProcessEngine::getCropRectKept()
+{
+    QRectF rect;
+    if (!rectFromArray(getLastTransformOutParams().GetValueForKey("CropRectKept"), rect))
+        return getCropRect();
+    return cropRectForDisplay(rect, m_currentImageRotation);
+}
+
 void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF stored = cropRectForStorage(rect, m_currentImageRotation);

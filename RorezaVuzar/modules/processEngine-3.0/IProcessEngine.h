@@ -149,6 +149,9 @@ public:
     virtual QPointF mapPointOnly(QPointF point, int mode, const CorrectionTypesMask& corrections) = 0;
     virtual QRectF getCropRect() = 0;
     virtual QRectF getCropRectAuto() = 0;
+    // The manual rectangle as the last render kept it (at its ratio, on the picture), as displayed; the
+    // rectangle as given while no render has reported it.
+    virtual QRectF getCropRectKept() = 0;
     virtual bool hasTasksForProcessing() = 0;
     virtual Zyx::Dictionary getLastTransformInParams() const = 0;
     virtual Zyx::Dictionary getLastTransformOutParams() const = 0;

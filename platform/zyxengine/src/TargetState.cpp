@@ -151,6 +151,9 @@ Dictionary TargetState::outputParameters(unsigned scale)
         const cv::Rect2d r = p->autoCropRect();
         d.SetValueForKey(Keys::kCropRectAuto, ValueArray{r.x, r.y, r.width, r.height});
     }
+    const cv::Rect2d kept = p->keptCropRect();
+    if (kept.width > 0 && kept.height > 0)
+        d.SetValueForKey(Keys::kCropRectKept, ValueArray{kept.x, kept.y, kept.width, kept.height});
     if (p->hasHomography()) {
         auto rows = [](const Geometry::Matrix3& m) {
             ValueArray a;

@@ -53,6 +53,8 @@ constexpr const char* kOutputICCProfile = "OutputICCProfile";          // "AsSho
 constexpr const char* kHistogramActive = "HistogramActive";            // accepted; histograms are always collected
 // Output parameters.
 constexpr const char* kCropRectAuto = "CropRectAuto";                  // left, top, width, height, normalised
+constexpr const char* kCropRectKept = "CropRectKept";                  // the manual "CropRect" as it is cropped
+                                                                       // (its ratio kept, kept on the picture)
 constexpr const char* kKeystoningUpdatedHomographyForward = "KeystoningUpdatedHomographyForward";   // 9 numbers
 constexpr const char* kKeystoningUpdatedHomographyBackward = "KeystoningUpdatedHomographyBackward"; // 9 numbers
 constexpr const char* kHistogramData = "HistogramData";                // dictionary: "Red", "Green", "Blue",

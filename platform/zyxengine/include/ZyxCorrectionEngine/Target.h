@@ -48,7 +48,7 @@ public:
     // size ComputeScaledDownOutputRect gives; equal to the same region of ComputeScaledOutputImage.
     bool ComputeScaledOutputSubImage(PixelData* pixels, unsigned scale, int x, int y, int width, int height,
                                      Progress* progress);
-    // Values the corrections computed: "CropRectAuto", "KeystoningUpdatedHomographyForward",
+    // Values the corrections computed: "CropRectAuto", "CropRectKept", "KeystoningUpdatedHomographyForward",
     // "KeystoningUpdatedHomographyBackward", and "HistogramData" once the whole scale level was rendered
     // (levels of up to 8 megapixels; a larger one by GetOutputParams with computeHistogram).
     bool CollectPreparedParameters(unsigned scale, Dictionary* parameters);

@@ -181,19 +181,21 @@ Pipeline::Pipeline(const CorrectionSettings& s, cv::Size input) : m_input(input)
         m_autoCrop->ratio = ratio;
         m_autoCrop->stages = throughPerspective;
     }
+    if (!s.crop.automatic) {
+        // Found whether the crop is shown or not: the crop tool shows the whole picture and, on it, the
+        // rectangle as it is kept.
+        // The ratio is the picture's as shown, turned by the quarter turns after the crop; "preserve"
+        // (0) is the opened picture's.
+        const bool turned = (((s.quarterTurns % 4) + 4) % 4) % 2 != 0;
+        const double ratio = s.crop.ratio == 0.0 ? double(input.width) / input.height
+            : turned && s.crop.ratio > 0       ? 1.0 / s.crop.ratio
+                                               : s.crop.ratio;
+        m_keptCrop = keptToRatio(s.crop.rect, frame3, ratio);
+        if (s.crop.keepInside && throughPerspective > 0)
+            m_keptCrop = keptOnPicture(*this, throughPerspective, m_keptCrop, frame3, ratio);
+    }
     if (s.crop.active) {
-        cv::Rect2d n = s.crop.automatic ? (hasAutoCrop() ? autoCropRect() : cv::Rect2d(0, 0, 1, 1)) : s.crop.rect;
-        if (!s.crop.automatic) {
-            // The ratio is the picture's as shown, turned by the quarter turns after the crop; "preserve"
-            // (0) is the opened picture's.
-            const bool turned = (((s.quarterTurns % 4) + 4) % 4) % 2 != 0;
-            const double ratio = s.crop.ratio == 0.0 ? double(input.width) / input.height
-                : turned && s.crop.ratio > 0       ? 1.0 / s.crop.ratio
-                                                   : s.crop.ratio;
-            n = keptToRatio(n, frame3, ratio);
-            if (s.crop.keepInside && throughPerspective > 0)
-                n = keptOnPicture(*this, throughPerspective, n, frame3, ratio);
-        }
+        const cv::Rect2d n = s.crop.automatic ? (hasAutoCrop() ? autoCropRect() : cv::Rect2d(0, 0, 1, 1)) : m_keptCrop;
         if (n.width > 0 && n.height > 0 && std::isfinite(n.x) && std::isfinite(n.y)) {
             const double x = n.x * frame3.width, y = n.y * frame3.height;
             const int w = std::max(1, int(std::lround(n.width * frame3.width)));

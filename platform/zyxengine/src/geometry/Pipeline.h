@@ -100,6 +100,9 @@ public:
     bool hasAutoCrop() const;
     cv::Rect2d autoCropRect() const;  // normalised to the perspective canvas
     bool pointsUsed() const { return m_pointsUsed; }
+    // A manual crop as it is kept (at its ratio, on the picture where asked), normalised to the
+    // perspective canvas; empty for an automatic crop.
+    cv::Rect2d keptCropRect() const { return m_keptCrop; }
 
 private:
     void add(StagePtr s);
@@ -107,6 +110,7 @@ private:
     std::vector<StagePtr> m_stages;
     struct AutoCrop;
     std::shared_ptr<AutoCrop> m_autoCrop;  // null unless the automatic crop is asked for
+    cv::Rect2d m_keptCrop;
     bool m_hasHomography = false, m_pointsUsed = false;
     Matrix3 m_homForward = Matrix3::eye(), m_homBackward = Matrix3::eye();
 };
