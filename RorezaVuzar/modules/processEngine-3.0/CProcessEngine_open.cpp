@@ -132,7 +132,11 @@ bool CProcessEngine::readFileAhead(const QString& path)
     };
     QFutureWatcher<ReadResult> reading;
     QEventLoop loop;
-    QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    bool readEnded = false;
+    QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, [&loop, &readEnded] {
+        readEnded = true;
+        loop.quit();
+    });
     if (!m_readPool) {
         m_readPool = new QThreadPool(this);
         m_readPool->setMaxThreadCount(1);
@@ -148,7 +152,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
     // The watcher reports the end by an event, also for a read that has ended already.
     {
         const ZYX_zox2::CCompletionWaitScope waiting;
-        loop.exec(QEventLoop::AllEvents);
+        ZYX_zox2::waitForWork(loop, [&readEnded] { return readEnded; });
     }
     const ReadResult read = takeResult(reading.future());
     Zyx::Image* image = read.image;

@@ -70,7 +70,11 @@ void CEnginePoolTask::waitForEnd()
     while (m_running) {
         const ZYX_zox2::CCompletionWaitScope waiting;
         QEventLoop loop;
-        connect(this, &CEnginePoolTask::ended, &loop, &QEventLoop::quit);
-        loop.exec();
+        bool ended = false;
+        connect(this, &CEnginePoolTask::ended, &loop, [&loop, &ended] {
+            ended = true;
+            loop.quit();
+        });
+        ZYX_zox2::waitForWork(loop, [&ended] { return ended; });
     }
 }

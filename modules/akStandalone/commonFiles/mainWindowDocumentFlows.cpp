@@ -160,6 +160,9 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
         return false;
     // Without an image the engine would never answer the save.
     if (!path.isEmpty() && processEngine && processEngine->isPictureLoaded()) {
+        // The picture the save was chosen for, to be found again after the options dialog.
+        const int picture = m_pictureNumber;
+        ZYX_zox2::COperationCompletionWaiter reopened(processEngine->getQObject(), SIGNAL(fileOpenCompleated(bool)), nullptr);
         int quality = 100;
         bool tiffCompress = false;
         bool tiffConvert = false;
@@ -178,6 +181,13 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
             // The full pixels may have failed while the options were asked for.
             if (refuseSaveOfUnreadPicture())
                 return false;
+            // Nothing may replace or close the picture while its Save As waits; were it done all the same,
+            // the file would hold a picture the user never chose to save, or the engine would never answer.
+            if (picture != m_pictureNumber || reopened.isCompleted() || !processEngine->isPictureLoaded()) {
+                ZYX_LOG('W', QStringLiteral("Not saved: the picture changed while the save's options were asked for"));
+                ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file could not be saved."));
+                return false;
+            }
         }
         ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileSaveCompleated(bool)),
                                                               nullptr);

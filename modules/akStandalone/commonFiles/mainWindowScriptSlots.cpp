@@ -37,7 +37,7 @@ void CMainWindow::initScripting()
     if (IProcessEngine* processEngine = engine())
         scripting->makeObjectScriptable(QStringLiteral("processEngine"), processEngine->getQObject());
     scripting->makeObjectScriptable(QStringLiteral("undoController"), CUndoController::instance().get());
-    scripting->makeObjectScriptable(QStringLiteral("nativeDialogs"), ZYX_zox2::CNativeDialogs::getInstance().get());
+    scripting->makeAnswersScriptable(QStringLiteral("nativeDialogs"), ZYX_zox2::CNativeDialogs::getInstance().get());
     scripting->makeObjectScriptable(QStringLiteral("performanceLogger"), ZYX_zox2::CPerformanceLogger::instance().get());
     scripting->makeObjectScriptable(QStringLiteral("cafManager"), CAFModulesManager::instance());
     scripting->makeObjectScriptable(QStringLiteral("application"), qApp);

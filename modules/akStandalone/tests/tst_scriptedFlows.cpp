@@ -1,7 +1,9 @@
 // Automation scripts run against the built program: a flow a script starts while another one is under
-// way takes its turn (the Save As saves the picture it was asked for), and what comes after the script's
-// verdict (the update service announcing a new version; a local server stands in for it) is closed
-// unanswered, so that the program ends with the script's status.
+// way takes its turn (the Save As saves the picture it was asked for), a call a script makes inside
+// another flow's wait is refused unless it answers that flow's dialog, a wait for a render ends after the
+// program was told to quit, and what comes after the script's verdict (the update service announcing a
+// new version; a local server stands in for it) is closed unanswered, so that the program ends with the
+// script's status.
 
 #include "programRun.h"
 #include "testHttpServer.h"
@@ -9,8 +11,10 @@
 #include "utilsDll/settings.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +28,37 @@ QString writePicture(const QString& path, const QSize& size, Qt::GlobalColor col
     QImage picture(size, QImage::Format_RGB888);
     picture.fill(colour);
     return picture.save(path, "JPG") ? path : QString();
+}
+
+// A photograph with lines in it, which any turn, distortion or reset shows.
+QString writeGridPicture(const QString& path)
+{
+    QImage picture(QSize(800, 600), QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::darkBlue, 6));
+    for (int x = 40; x < 800; x += 80)
+        painter.drawLine(x, 0, x, 600);
+    for (int y = 30; y < 600; y += 60)
+        painter.drawLine(0, y, 800, y);
+    painter.fillRect(QRect(60, 50, 200, 120), Qt::red);
+    painter.end();
+    return picture.save(path, "JPG", 95) ? path : QString();
+}
+
+// The mean difference of two pictures of one size, in levels of 255.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_RGB888);
+    const QImage second = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const uchar* p = first.constScanLine(y);
+        const uchar* q = second.constScanLine(y);
+        for (int x = 0; x < first.width() * 3; ++x)
+            sum += std::abs(int(p[x]) - int(q[x]));
+    }
+    return sum / (double(first.width()) * first.height() * 3);
 }
 
 // A line for the script's top: var name = "value";
@@ -41,6 +76,28 @@ function waitFor(condition, ms, what) {
     }
     scripting.fail("timed out waiting for " + what);
 }
+)";
+
+// Waits until the engine has finished the work the last step started (it starts 200 ms after a change)
+// and the window has given its controls back.
+const QByteArray kSettle = R"(
+function settle() {
+    scripting.wait(400);
+    waitFor(function() {
+        return !processEngine.isProcessingActive() && scripting.isItemEnabled(mainWindow, "settingsWidget");
+    }, 30000, "the engine and the controls");
+}
+)";
+
+// The grid photograph opened and turned, so that a turn, a reset, an undo and a distortion each change it.
+const QByteArray kOpenAndTurn = R"(
+    nativeDialogs.setOpenFileName(first);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+    settle();
+    messageBoxes.setRotateQuestion(true);
+    scripting.triggerAction(mainWindow, "actionRotate_Right");
+    settle();
 )";
 
 } // namespace
@@ -93,6 +150,138 @@ scripting.startTest.connect(function() {
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains("the open returned true"), report.constData());
         QCOMPARE(QImageReader(saved).size(), QSize(800, 600));
+    }
+
+    // The user's picture, turned, is saved twice: once as shown and once with a call made from the handler
+    // of the Save As options, inside the Save As's wait. The call is refused with a script error that names
+    // it; the second file is the picture shown at Save As, as the first is; the run ends by itself.
+    void aCallInsideTheSaveAsIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("turn") << QByteArray("mainWindow.onRotateRight()") << QByteArray("mainWindow.onRotateRight()");
+        QTest::newRow("reset all") << QByteArray("mainWindow.onResetAll()") << QByteArray("mainWindow.onResetAll()");
+        QTest::newRow("undo") << QByteArray("undoController.undo()") << QByteArray("undoController.undo()");
+        QTest::newRow("palette's slot") << QByteArray("AnamorphosisSettings.onFisheye(true)")
+                                        << QByteArray("AnamorphosisSettings.onFisheye()");
+        QTest::newRow("click on a palette") << QByteArray("scripting.clickButton(AnamorphosisSettings, 'fisheyeTool')")
+                                            << QByteArray("scripting.clickButton()");
+        QTest::newRow("engine's open") << QByteArray("processEngine.openFile(second)")
+                                       << QByteArray("processEngine.openFile()");
+        QTest::newRow("engine's reset") << QByteArray("processEngine.resetBeforeOpen()")
+                                        << QByteArray("processEngine.resetBeforeOpen()");
+        QTest::newRow("quit") << QByteArray("application.quit()") << QByteArray("application.quit()");
+    }
+    void aCallInsideTheSaveAsIsRefused()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(QByteArray, named);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        const QString second = writePicture(dir.filePath(QStringLiteral("other.jpg")), QSize(640, 480), Qt::red);
+        const QString shown = dir.filePath(QStringLiteral("shown.jpg"));
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("second", second)
+            + scriptVariable("shown", shown) + scriptVariable("saved", saved) + kWaitFor + kSettle + R"(
+var callInside = false;
+scripting.resendSignal.connect(function(dialog) {
+    if (dialog.objectName != "FileSaveDialog")
+        return;
+    if (callInside) {
+        callInside = false;
+        try {
+            )" + call + R"(;
+            scripting.log("the call acted");
+        } catch (error) {
+            scripting.log("the call failed: " + error);
+        }
+    }
+    dialog.accept();
+});
+function saveAs(path) {
+    nativeDialogs.setSaveFileName(path);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    waitFor(function() { return scripting.isFileExist(path); }, 60000, "the saved file " + path);
+    settle();
+}
+scripting.startTest.connect(function() {
+)" + kOpenAndTurn + R"(
+    saveAs(shown);
+    callInside = true;
+    saveAs(saved);
+    scripting.log("save failure told: " + scripting.isMessageBoxShown(
+        "The file could not be saved. Please check that you have the required permissions."));
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("callInsideSaveAs"), script, program, 90000);
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains("the call failed: Error: " + named + " refused"), report.constData());
+        QVERIFY2(report.contains("save failure told: false"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QImage asShown(shown);
+        const QImage asSaved(saved);
+        QCOMPARE(asShown.size(), QSize(600, 800));
+        QCOMPARE(asSaved.size(), asShown.size());
+        const double difference = meanDifference(asShown, asSaved);
+        QVERIFY2(difference < 1.0, qPrintable(QStringLiteral("the saved file differs from the picture shown by "
+                                                             "%1 levels on average").arg(difference)));
+    }
+
+    // The program is told to quit; a command that then waits for a render (held by the test for two
+    // seconds) ends once the render has, and the run ends by itself.
+    void aWaitForARenderEndsAfterAQuit_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::newRow("turn") << QByteArray("mainWindow.onRotateRight()");
+        QTest::newRow("undo") << QByteArray("undoController.undo()");
+        QTest::newRow("reset all") << QByteArray("mainWindow.onResetAll()");
+    }
+    void aWaitForARenderEndsAfterAQuit()
+    {
+        QFETCH(QByteArray, call);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        QVERIFY(!first.isEmpty());
+        const QString hold = dir.filePath(QStringLiteral("render.hold"));
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("hold", hold) + kWaitFor + kSettle
+            + R"(
+scripting.startTest.connect(function() {
+)" + kOpenAndTurn + R"(
+    // The next render is held until the test lets it go.
+    scripting.copyFile(first, hold);
+    AnamorphosisSettings.onFisheye(true);
+    waitFor(function() { return scripting.isFileExist(hold + ".held"); }, 30000, "the held render");
+    application.quit();
+    messageBoxes.setRotateQuestion(true);
+    )" + call + R"(;
+    scripting.log("the call returned");
+});
+)";
+        QElapsedTimer heldFor;
+        QTimer release;
+        QObject::connect(&release, &QTimer::timeout, [&] {
+            if (!QFile::exists(hold + QStringLiteral(".held")))
+                return;
+            if (!heldFor.isValid())
+                heldFor.start();
+            else if (heldFor.elapsed() > 2000)
+                QFile::remove(hold);
+        });
+        release.start(50);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZOX2_TEST_HOLD_RENDER"), hold);
+        program.setProcessEnvironment(environment);
+        const QByteArray report =
+            runScript(dir, QStringLiteral("quitThenWait"), script, program, 60000, EWhileScriptRuns::TurnEventLoop);
+        QVERIFY2(report.contains("the call returned"), report.constData());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     }
 
     // A script that passes at once while the update service announces a new version, about two seconds

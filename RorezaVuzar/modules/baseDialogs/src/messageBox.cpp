@@ -82,7 +82,7 @@ QIcon productIcon()
 CMessageBox::CMessageBox(QObject* parent)
     : QObject(parent)
 {
-    CScripting::getInstance()->makeObjectScriptable(QStringLiteral("messageBoxes"), this);
+    CScripting::getInstance()->makeAnswersScriptable(QStringLiteral("messageBoxes"), this);
 }
 
 void CMessageBox::initializeScripting()

@@ -45,6 +45,18 @@ bool isWaitOnScreen()
 }
 } // namespace
 
+void waitForWork(QEventLoop& loop, const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    loop.exec(QEventLoop::AllEvents);
+    if (done())
+        return;
+    ZYX_LOG('D', QStringLiteral("The program is ending: waiting for the work under way"));
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 CCompletionWaitScope::CCompletionWaitScope()
 {
     if (++g_waitsUnderWay == 1 && isWaitOnScreen())
@@ -88,7 +100,7 @@ void COperationCompletionWaiter::startWaiting()
     if (m_completed)
         return;
     const CCompletionWaitScope waiting;
-    m_loop.exec(QEventLoop::AllEvents);
+    waitForWork(m_loop, [this] { return m_completed; });
 }
 
 void COperationCompletionWaiter::onOperationCompleted()

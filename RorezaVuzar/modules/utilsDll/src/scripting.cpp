@@ -1,6 +1,9 @@
 #include "utilsDll/scripting.h"
 
+#include "scriptCallGate.h"
+
 #include "utilsDll/GuiUtils.h"
+#include "utilsDll/flowGuard.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/productVersion.h"
 #include "utilsDll/settings.h"
@@ -81,6 +84,7 @@ boost::shared_ptr<CScripting> CScripting::getInstance()
 
 CScripting::CScripting()
 {
+    m_gate = std::make_unique<CScriptCallGate>(&m_engine);
     connect(&m_engine, &QScriptEngine::signalHandlerException, this, &CScripting::handleJScriptException);
 }
 
@@ -128,22 +132,44 @@ void CScripting::startScript()
 {
     if (m_scriptText.isEmpty())
         return;
-    QTimer::singleShot(100, this, &CScripting::run);
+    QTimer::singleShot(100, this, &CScripting::runInItsTurn);
+}
+
+void CScripting::runInItsTurn()
+{
+    if (isInsideAFlowsWait()) {
+        // Tried again from the event loop once the flow has ended: nothing of the flow's runs the script.
+        runWhenNoFlow(this, [this] { QTimer::singleShot(0, this, &CScripting::runInItsTurn); });
+        return;
+    }
+    run();
 }
 
 void CScripting::makeObjectScriptable(const QString& name, QObject* object)
+{
+    expose(name, object, EScriptCalls::Program);
+}
+
+void CScripting::makeAnswersScriptable(const QString& name, QObject* object)
+{
+    expose(name, object, EScriptCalls::KeptAnswers);
+}
+
+void CScripting::expose(const QString& name, QObject* object, EScriptCalls calls)
 {
     if (!object || name.isEmpty())
         return;
     QScriptValue global = m_engine.globalObject();
     if (global.property(name, QScriptValue::ResolvePrototype).isValid())
         return;
-    global.setProperty(name, m_engine.newQObject(object), QScriptValue::KeepExistingFlags);
+    global.setProperty(name, m_gate->view(object, calls, name),
+                       QScriptValue::KeepExistingFlags);
 }
 
 void CScripting::run()
 {
-    makeObjectScriptable(QStringLiteral("scripting"), this);
+    // The runner's own commands reach the program only through the objects handed to them.
+    expose(QStringLiteral("scripting"), this, EScriptCalls::Arguments);
     if (!m_modalWatch) {
         m_modalWatch = new QTimer(this);
         m_modalWatch->setInterval(250);

@@ -439,6 +439,7 @@ private slots:
         QSignalSpy announced(runner.get(), &CScripting::resendSignal);
         CBaseDialog first;
         first.setObjectName(QStringLiteral("optionsDialog"));
+        first.setWindowTitle(QStringLiteral("first"));
         CBaseDialog second;
         second.setObjectName(QStringLiteral("optionsDialog"));
         CBaseDialog unnamed;
@@ -458,8 +459,8 @@ private slots:
                  (QSet<QObject*>{&first, &second, &unnamed}));
         // The script sees the first dialog of a name, and the quiet one too.
         QScriptEngine* engine = runner->engine();
-        QCOMPARE(engine->globalObject().property(QStringLiteral("optionsDialog")).toQObject(), &first);
-        QCOMPARE(engine->globalObject().property(QStringLiteral("quietDialog")).toQObject(), &quiet);
+        QCOMPARE(engine->evaluate(QStringLiteral("optionsDialog.windowTitle")).toString(), QStringLiteral("first"));
+        QCOMPARE(engine->evaluate(QStringLiteral("quietDialog.objectName")).toString(), QStringLiteral("quietDialog"));
         QCOMPARE(engine->evaluate(QStringLiteral("quietDialog.getObjectName()")).toString(), QStringLiteral("quietDialog"));
         // A dialog deleted within 100 ms is never announced.
         auto* brief = new CBaseDialog;

@@ -3,7 +3,16 @@
 #include <QEventLoop>
 #include <QObject>
 
+#include <functional>
+
 namespace ZYX_zox2 {
+
+// Runs the loop of a wait for work that ends by itself (a render, a read, a save) until done() holds.
+// Once the program is ending (QCoreApplication::exit) every event loop returns at once: the wait then
+// handles the events as they come, the work's end among them, rather than turning a loop that returns
+// at once for ever, or ending before its work and telling a result the work has not given. Called with
+// the loop connected to quit when the work ends.
+void waitForWork(QEventLoop& loop, const std::function<bool()>& done);
 
 // Marks the GUI thread as waiting for work to complete (an engine task, a read, a save) for as long as
 // it lives. Such a wait turns the event loop, so whatever the user clicks or types meanwhile would run

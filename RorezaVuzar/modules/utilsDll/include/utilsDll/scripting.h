@@ -19,8 +19,12 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
 
 namespace ZYX_zox2 {
+
+class CScriptCallGate;
+enum class EScriptCalls : int;
 
 class CScripting : public QObject
 {
@@ -37,7 +41,10 @@ public:
     void startScript();
     bool isScriptingMode() const { return !m_scriptText.isEmpty(); }
     // Exposes the object to scripts under the name; the first object registered under a name keeps it.
+    // Every call a script makes into it takes its turn as the user's commands do (see scriptCallGate.h).
     void makeObjectScriptable(const QString& name, QObject* object);
+    // The same for an object that only keeps answers for dialogs to come: its calls are always taken.
+    void makeAnswersScriptable(const QString& name, QObject* object);
     void invokeSignalForScript(jsSignal signal);
     QString lastExceptionMessage(const QScriptValue& exception) const;
     QScriptEngine* engine() { return &m_engine; }
@@ -100,6 +107,10 @@ private slots:
 
 private:
     CScripting();
+    void expose(const QString& name, QObject* object, EScriptCalls calls);
+    // Runs the script once no flow is under way: the script is one more user, and its first command
+    // comes as theirs does, not inside the wait of the start's own open.
+    void runInItsTurn();
     void writeLine(const QString& text);
     // Ends the run after an uncaught exception with the given message.
     void failOnException(const QString& text);
@@ -112,6 +123,9 @@ private:
 
     QFile m_reportFile;
     QTextStream m_report;
+    // Made with the engine and gone after it: the engine's objects use it to their end, and the views
+    // it keeps are let go with the engine.
+    std::unique_ptr<CScriptCallGate> m_gate;
     QScriptEngine m_engine;
     QString m_currentTestName;
     QString m_scriptText;
