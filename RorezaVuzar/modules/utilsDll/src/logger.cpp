@@ -150,6 +150,11 @@ void logLineOrKeep(char level, const QString& text)
 
 void logAssertion(const char* form, const char* file, int line)
 {
+#ifdef ZYX_TEST_HOOKS
+    // A broken check fails the test that meets it (unless the test provokes it on purpose), and a program
+    // started by a test says it on its error output.
+    QMessageLogger(file, line, nullptr, "zyx.assert").critical("%s in %s %d", form, file, line);
+#endif
     if (g_logger)
         logLine('E', QStringLiteral("%1 in %2 %3").arg(QLatin1String(form), QString::fromUtf8(file)).arg(line));
 }
