@@ -4,7 +4,9 @@
 
 namespace ZyxTest {
 
-// The assertion line of the program's check at `file` (its name alone) and `line` comes once more.
-void expectAssertion(const char* file, int line);
+// An assertion line of a check in the source file `file` (a path or a name alone) comes `times` more
+// times in the running test. The line number is left out, so that an edit above a check keeps the
+// declaration true.
+void expectAssertion(const char* file, int times = 1);
 
 } // namespace ZyxTest
