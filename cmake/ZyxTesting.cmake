@@ -36,7 +36,8 @@ function(zyx_add_qtest)
   endif()
   zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+  # zyxtestmessages: a warning or assertion line the test did not declare fails it (tools/testMessages).
+  target_link_libraries(${T_NAME} PRIVATE Qt5::Test zyxtestmessages ${T_LIBS})
   set_property(GLOBAL APPEND PROPERTY ZYX_QTESTS ${T_NAME})
   get_property(deferred GLOBAL PROPERTY ZYX_QTEST_PCH_DEFERRED)
   if(NOT deferred)
@@ -70,6 +71,9 @@ macro(zyx_set_qtest_properties test home)
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOX2_HOME=${home};QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
+  # The broken checks of a program the test starts (on its error output, "zyx.assert: ASSERT… in …") fail the
+  # test as its own undeclared ones do; so does one of its own outside its test functions.
+  set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "zyx\\.assert: ASSERT")
   if(ZYX_TSAN)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
   endif()

@@ -160,6 +160,10 @@ bool CBaseGraphicsView::isNeededToProcessHiResRegion() const
 
 void CBaseGraphicsView::updateHiResRegion(bool force)
 {
+    // Before the view has measured what it shows (a new picture, no scene size yet) there is no tile to
+    // ask for; its measure asks for one.
+    if (!m_visibleRect.isValid())
+        return;
     if (force || isNeededToProcessHiResRegion())
         emit visibleRectChanged(sceneIsInitial(), m_viewId, m_visibleRect);
 }

@@ -33,7 +33,6 @@ template <class T>
 T takeAnswer(T& answer)
 {
     if (answer.isEmpty()) {
-        ZYX_ASSERT(false);
         CScripting::getInstance()->fail(QStringLiteral("getOpenFileName have't got predefined value"));
     }
     T result;

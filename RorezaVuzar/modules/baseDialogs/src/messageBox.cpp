@@ -50,7 +50,6 @@ QString text(const char* source)
 // A question asked in scripting mode without a prepared answer ends the script.
 [[noreturn]] void failMissingAnswer(const char* message)
 {
-    ZYX_ASSERT(false);
     CScripting::getInstance()->fail(QString::fromLatin1(message));
     std::abort(); // fail() does not return
 }
@@ -344,7 +343,7 @@ void CMessageBox::setApplyResetCancelMessage(int answer)
     case 1: m_applyResetCancelAnswers.enqueue(QMessageBox::Reset); break;
     case 2: m_applyResetCancelAnswers.enqueue(QMessageBox::Cancel); break;
     default:
-        ZYX_ASSERT(false);
+        // The script's mistake, said in its report.
         CScripting::getInstance()->fail(QStringLiteral("setApplyResetCancelMessage wrong predefined value"));
     }
 }
@@ -371,7 +370,7 @@ void CMessageBox::setSaveDiscardCancelMessage(int answer)
     case 1: m_saveDiscardCancelAnswers.enqueue(QMessageBox::Discard); break;
     case 2: m_saveDiscardCancelAnswers.enqueue(QMessageBox::Cancel); break;
     default:
-        ZYX_ASSERT(false);
+        // The script's mistake, said in its report.
         CScripting::getInstance()->fail(QStringLiteral("setSaveDiscardCancelMessage wrong predefined value"));
     }
 }

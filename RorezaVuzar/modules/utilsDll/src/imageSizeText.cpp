@@ -53,8 +53,8 @@ QString sizeToString(const QSize& size, int unit, double dpiX, double dpiY)
         word = QCoreApplication::translate("QObject", "mm");
         break;
     default:
+        // Pixels, with no unit word.
         ZYX_ASSERT(false);
-        ZYX_ASSERT(false); // no unit word either
         break;
     }
     // Shown only: the numbers follow the language, and the dimensions are joined by a multiplication sign.

@@ -150,8 +150,14 @@ void logLineOrKeep(char level, const QString& text)
 
 void logAssertion(const char* form, const char* file, int line)
 {
+    const QString text = QStringLiteral("%1 in %2 %3").arg(QLatin1String(form), QString::fromUtf8(file)).arg(line);
+#ifdef ZYX_TEST_HOOKS
+    // A broken check fails the test that meets it (unless the test provokes it on purpose), and a program
+    // started by a test says it on its error output.
+    QMessageLogger(file, line, nullptr, "zyx.assert").critical("%s", qUtf8Printable(text));
+#endif
     if (g_logger)
-        logLine('E', QStringLiteral("%1 in %2 %3").arg(QLatin1String(form), QString::fromUtf8(file)).arg(line));
+        logLine('E', text);
 }
 
 } // namespace ZYX_zox2

@@ -332,27 +332,25 @@ char* PhotoshopDataStructure::createOutputPicture(int width, int height)
     return m_pOutputPicture;
 }
 
+// The record comes from a file the other side wrote, or is fresh, or was refused and reads as empty: any
+// key may be absent, and each getter answers its default for it.
 qint64 PhotoshopDataStructure::pictureSize() const
 {
-    ZYX_ASSERT(m_map.contains(kPictureSize));
     return m_map.value(kPictureSize).toLongLong();
 }
 
 int PhotoshopDataStructure::pictureHeight() const
 {
-    ZYX_ASSERT(m_map.contains(kHeight));
     return m_map.value(kHeight).toInt();
 }
 
 int PhotoshopDataStructure::pictureWidth() const
 {
-    ZYX_ASSERT(m_map.contains(kWidth));
     return m_map.value(kWidth).toInt();
 }
 
 int PhotoshopDataStructure::pictureDepth() const
 {
-    ZYX_ASSERT(m_map.contains(kDepth));
     return m_map.value(kDepth).toInt();
 }
 
@@ -373,7 +371,6 @@ QByteArray PhotoshopDataStructure::pluginData() const
 
 int PhotoshopDataStructure::exitCode() const
 {
-    ZYX_ASSERT(m_map.contains(kExitCode));
     return m_map.value(kExitCode, ZYX_QTAPP_EXIT_CODE_FAILED).toInt();
 }
 
@@ -389,7 +386,6 @@ void PhotoshopDataStructure::setExif(const QString& text)
 
 QString PhotoshopDataStructure::exif()
 {
-    ZYX_ASSERT(m_map.contains(kExif));
     // An absent key is added with an invalid value, as it has always been written back.
     return m_map[kExif].toString();
 }
@@ -411,7 +407,6 @@ void PhotoshopDataStructure::setShowUI(bool show)
 
 bool PhotoshopDataStructure::showUI()
 {
-    ZYX_ASSERT(m_map.contains(kShowUI));
     return m_map[kShowUI].toBool();
 }
 
@@ -422,7 +417,6 @@ void PhotoshopDataStructure::setImageFileName(const std::string& name)
 
 QString PhotoshopDataStructure::imageFileName() const
 {
-    ZYX_ASSERT(m_map.contains(kImageFileName));
     return m_map.value(kImageFileName).toString();
 }
 
@@ -433,7 +427,6 @@ void PhotoshopDataStructure::setHostAppName(const QString& name)
 
 QString PhotoshopDataStructure::hostAppName() const
 {
-    ZYX_ASSERT_X(m_map.contains(QLatin1String(HOST_APP_NAME)));
     return m_map.value(QLatin1String(HOST_APP_NAME)).toString();
 }
 
@@ -444,7 +437,6 @@ void PhotoshopDataStructure::setHostAppVersion(const QString& version)
 
 QString PhotoshopDataStructure::hostAppVersion() const
 {
-    ZYX_ASSERT_X(m_map.contains(QLatin1String(HOST_APP_VERSION)));
     return m_map.value(QLatin1String(HOST_APP_VERSION)).toString();
 }
 

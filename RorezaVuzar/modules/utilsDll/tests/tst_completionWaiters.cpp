@@ -1,3 +1,4 @@
+#include "expectedMessages.h"
 #include "utilsDll/CExcludeUserInpuEventLoop.h"
 #include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
@@ -126,6 +127,7 @@ private slots:
         logger->clear();
         CCompletionSource source;
         ZYX_zox2::COperationCompletionWaiterWithResult waiter(&source, SIGNAL(doneWithResult(bool)), nullptr);
+        ZyxTest::expectAssertion("COperationCompletionWaiter.cpp");
         QVERIFY(!waiter.isOperationSuccess());
         const bool asserted = logger->contains(QStringLiteral("ASSERT in"));
         ZYX_zox2::g_logger = nullptr;

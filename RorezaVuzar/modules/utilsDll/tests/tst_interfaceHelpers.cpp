@@ -1,5 +1,7 @@
 // The product style sheet's assembly, the application icon, dialog centring and shortcut hints.
 
+#include "expectedMessages.h"
+
 #include <utilsDll/interfaceHelpers.h>
 #include <utilsDll/nativeWindow.h>
 #include <utilsDll/windowActivation.h>
@@ -37,6 +39,7 @@ private slots:
         ZYX_zox2::setCustomStyleSheet(&widget, false, QString());
         QVERIFY(!widget.styleSheet().contains(QStringLiteral("/* own */")));
         // Another first file replaces only the product sheet; a missing one leaves the rest.
+        ZyxTest::expectAssertion("interfaceHelpers.cpp");
         ZYX_zox2::setCustomStyleSheet(&widget, false, QStringLiteral(":/qss/no-such.qss"));
         QVERIFY(widget.styleSheet().startsWith(QStringLiteral("/* Platform additions")));
     }

@@ -2,6 +2,8 @@
 // message boxes, the base dialog, the about box, the script runner's commands, and, last, what
 // changes once an automation script is loaded.
 
+#include "expectedMessages.h"
+
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/BaseDialog.h>
 #include <baseDialogs/NativeDialogs.h>
@@ -125,8 +127,9 @@ private slots:
         }
         QCOMPARE(paintedArea(image), rect.adjusted(-4, -4, 4, 4));
         QCOMPARE(qAlpha(image.pixel(rect.center())), 0);
-        // Seven pieces draw nothing.
+        // Seven pieces draw nothing, a caller's mistake.
         image.fill(Qt::transparent);
+        ZyxTest::expectAssertion("GuiUtils.cpp");
         {
             QPainter painter(&image);
             drawShadowRect(&painter, rect, pieces.mid(0, 7));
@@ -385,6 +388,7 @@ private slots:
                 if (button->text() == QLatin1String("Yes"))
                     QTest::mouseClick(button, Qt::LeftButton);
         });
+        ZyxTest::expectAssertion("messageBox.cpp");
         QCOMPARE(CMessageBox::yesNoMessage(nullptr, QStringLiteral("Q"), QStringLiteral("Go on?"), QMessageBox::Cancel),
                  QMessageBox::Yes);
         QCOMPARE(defaultText, QStringLiteral("No"));

@@ -1,5 +1,7 @@
 // Settings store, folders and logger client of the shared library.
 
+#include "expectedMessages.h"
+
 #include <languageSupport/languageManager.h>
 #include <utilsDll/dataLocations.h>
 #include <utilsDll/errStrings.h>
@@ -93,15 +95,19 @@ private slots:
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("text");
-        QTest::newRow("pixels") << 0 << QStringLiteral("3000 \u00d7 2000 px");
-        QTest::newRow("inches") << 1 << QStringLiteral("41.67 \u00d7 27.78 in");
-        QTest::newRow("centimetres") << 2 << QStringLiteral("105.8 \u00d7 70.6 cm");
-        QTest::newRow("millimetres") << 3 << QStringLiteral("1058 \u00d7 706 mm");
-        QTest::newRow("unknown unit: pixels, no unit word") << 7 << QStringLiteral("3000 \u00d7 2000 ");
+        // An unknown unit is a broken check, once for each of the three texts made below.
+        QTest::addColumn<int>("assertions");
+        QTest::newRow("pixels") << 0 << QStringLiteral("3000 \u00d7 2000 px") << 0;
+        QTest::newRow("inches") << 1 << QStringLiteral("41.67 \u00d7 27.78 in") << 0;
+        QTest::newRow("centimetres") << 2 << QStringLiteral("105.8 \u00d7 70.6 cm") << 0;
+        QTest::newRow("millimetres") << 3 << QStringLiteral("1058 \u00d7 706 mm") << 0;
+        QTest::newRow("unknown unit: pixels, no unit word") << 7 << QStringLiteral("3000 \u00d7 2000 ") << 3;
     }
     void imageSizeInTheChosenUnit()
     {
         QFETCH(int, unit);
+        QFETCH(int, assertions);
+        ZyxTest::expectAssertion("imageSizeText.cpp", assertions);
         QTEST(sizeToString(QSize(3000, 2000), unit, 72, 72), "text");
         // The stored choice is the one used.
         setSettingsValue(QStringLiteral("imageSizeUnits"), unit);
@@ -470,7 +476,9 @@ private slots:
         QVERIFY(!initLogger(nullptr, QStringLiteral("ZyxLogger")));
         QVERIFY(!g_logger);
         QVERIFY(!logTrace("void f()", __FILE__, __LINE__));
-        ZYX_ASSERT(false); // no logger: nothing happens
+        // No logger: nothing is written, and the test hears of it.
+        ZyxTest::expectAssertion(__FILE__);
+        ZYX_ASSERT(false);
     }
 
     void givenLoggerIsInstalledWithoutInit()
@@ -494,6 +502,7 @@ private slots:
         QCOMPARE(first.lines[2], std::string("trace end"));
 
         first.lines.clear();
+        ZyxTest::expectAssertion(__FILE__, 2);
         const int assertLine = __LINE__ + 1;
         ZYX_ASSERT(1 + 1 == 3);
         ZYX_ASSERT_X(true);
