@@ -901,9 +901,10 @@ void TestZyxFramework::tiffCutShortWhileItsMetadataIsRead()
     QCOMPARE(int(g_cuts), 1);
     QVERIFY(g_cutDone);
     if (kind == FullLoad) {
-        // The pixels are gone: refused with the reason.
-        QVERIFY(!got.image);
-        QVERIFY(got.status.GetCode() != 0 && !got.status.GetMessage().empty());
+        // The library reads the metadata here once its check, beside the decode, has passed: the pixels
+        // were read whole before the cut.
+        QVERIFY2(got.image, got.status.GetMessage().c_str());
+        QCOMPARE(got.image->GetWidth(), 300u);
     } else {
         // The metadata as it was read.
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
