@@ -8,6 +8,8 @@ set_target_properties(UtilsDllzox2 PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ZyxOrthix2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The logger library is loaded at run time from beside the shared library.
 install(TARGETS UtilsDllzox2 LoggerDllzox2 LIBRARY DESTINATION ${ZYX_INSTALL_LIBDIR})
+# The framework's metadata checking program, where the framework looks for it from the program's folder.
+install(TARGETS zyxMetadataCheck RUNTIME DESTINATION ${ZYX_METADATA_CHECK_INSTALL_DIR})
 # The modules, where the program looks for them beside its own folder.
 install(DIRECTORY ${ZYX_BUILD_MODULES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZyxOrthix2/Modules
   FILES_MATCHING PATTERN "*.caf")

@@ -4,8 +4,9 @@
 // side files, each prefixed by the level/option byte. With "metadata" after the folder: the seeds of
 // fuzz_metadata_bound instead, pictures as they stand (no option byte): a maker note of every make the EXIF
 // walker knows in a TIFF of either byte order and in a JPEG, the bare directories of makers without a header,
-// and the maker notes the metadata library reads otherwise than their header or the file's order suggest,
-// small.
+// the maker notes the metadata library reads otherwise than their header or the file's order suggest,
+// and the shapes whose reading costs the library more than their bytes (a sub-directory list, repeated
+// IPTC data sets, a chunked colour profile, two XMP packets, a maker note's preview), small.
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "ZyxFramework/ZyxFramework.h"
+#include <zyxsamplegen/costlyMetadata.h>
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/jpegEncoding.h>
 #include <zyxsamplegen/misreadMakerNotes.h>
@@ -85,6 +87,21 @@ void writeMetadataSeeds(const std::string& dir)
     cv::imencode(".jpg", rgb, plain);
     for (const zyxsamplegen::MakerNoteHeader& h : headers)
         write(std::string("maker-note-") + h.name + ".jpg", zyxsamplegen::jpegWithMakerNote(plain, h.make, h.header));
+    // What costs the library more than its bytes, small: a maker note's sub-directory list, IPTC of
+    // repeated data sets, a colour profile in chunks (numbered, and past what a number counts), two XMP
+    // packets in one directory and a maker note's preview image.
+    write("sub-directory-list.tif", zyxsamplegen::tiffWithSubDirectoryList(false));
+    write("sub-directory-list-shared.tif", zyxsamplegen::tiffWithSubDirectoryList(true, 256));
+    write("iptc-repeated.jpg", zyxsamplegen::jpegWithIptc(plain, 40));
+    write("iptc-repeated.tif", zyxsamplegen::tiffWithIptc(40));
+    Zyx::ColorSpace* srgb = Zyx::ColorSpace::CreateSRGB();
+    const std::string profile(reinterpret_cast<const char*>(srgb->GetBytes()), srgb->GetByteCount());
+    srgb->Release();
+    write("icc-chunks.jpg", zyxsamplegen::jpegWithIccChunks(plain, profile, 8));
+    write("icc-chunks-unnumbered.jpg", zyxsamplegen::jpegWithIccChunks(plain, profile.substr(0, 300 * 8), 300));
+    write("two-xmp-packets.tif", zyxsamplegen::tiffWithTwoXmpPackets(zyxsamplegen::xmpWithProperties(2),
+                                                                     zyxsamplegen::xmpWithProperties(20, 4)));
+    write("maker-note-preview.tif", zyxsamplegen::tiffWithMakerNotePreview(false));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// Fuzz target: what the metadata library holds of a picture's EXIF stays within the bound the EXIF walker
-// promises, whichever way the library reads the maker notes. The bytes are loaded from memory at the info
-// level, through the walker's verdict and then the library, as the program loads a file; the load fails
-// (traps) when the library holds more entries than the walker's bounds allow (the directories' and maker
-// notes' entries and one for each number of the split arrays) or more bytes of values than twice the
-// picture's (the values of its directories, and those of its maker notes within the notes' own bytes).
+// Fuzz target: whatever the bytes, what the metadata library holds of a picture once the framework has
+// read it stays within the ceiling of one reading (MetadataCheck.h): 64 MB and four times the picture's
+// bytes. The bytes are loaded from memory at the info level as the program loads a file: through the
+// walkers, the checking program's reading under its limits, then the library in this process. Everything
+// the library holds counts: EXIF entries and their values, data areas (maker notes' previews), IPTC data
+// sets, XMP properties and the packet kept as it stands, the colour profile, and the copies the library
+// makes of a profile in chunks. A load that holds more, or takes longer than libFuzzer's -timeout, traps.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,10 @@
 #include <exiv2/exiv2.hpp>
 
 #include "ExifImpl.h"
-#include "TiffDirectoryBounds.h"
+#include "MetadataCheck.h"
+#include "MetadataHoldings.h"
 #include "ZyxFramework/ZyxFramework.h"
 #include "quietFramework.h"
-
-namespace {
-
-// Entries the library adds of its own: a maker note's offset and byte order, and the like.
-constexpr uint64_t kOwnEntries = 64;
-constexpr uint64_t kMostEntries = Zyx::detail::kMaxExifEntries + Zyx::detail::kMaxMakerNoteArrayItems + kOwnEntries;
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,15 +28,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Zyx::Image* image = Zyx::LoadImageFromMemory(data, size, 0, options, &status);
     if (!image)
         return 0;
-    uint64_t entries = 0, bytes = 0;
-    for (const Exiv2::Exifdatum& d : image->GetExif()->GetImpl().exif) {
-        ++entries;
-        bytes += uint64_t(d.size());
+    const Zyx::Exif::Impl& d = image->GetExif()->GetImpl();
+    Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(
+        d.exif, d.iptc, d.xmp, d.xmpPacket.size(), d.icc ? d.icc->GetByteCount() : 0);
+    // The profile's copies are made while the library reads it: counted from the bytes as it reads them.
+    if (d.icc) {
+        try {
+            std::unique_ptr<Exiv2::Image> bytes = Zyx::detail::OpenExiv2(data, size);
+            if (bytes) {
+                const Zyx::detail::MetadataHoldings chunks = Zyx::detail::CountHoldings(*bytes);
+                held.iccChunks = chunks.iccChunks;
+                held.iccCopiedBytes = chunks.iccCopiedBytes;
+            }
+        } catch (const std::exception&) {
+        }
     }
     image->Release();
-    if (entries > kMostEntries || bytes > 2 * uint64_t(size) + 4096) {
-        std::fprintf(stderr, "the library holds %llu entries, %llu bytes of values from %zu bytes\n",
-                     static_cast<unsigned long long>(entries), static_cast<unsigned long long>(bytes), size);
+    const uint64_t ceiling =
+        Zyx::detail::kMetadataCheckBaseBytes + Zyx::detail::kMetadataCheckBytesFactor * uint64_t(size);
+    if (held.heldBytes() + held.iccCopiedBytes > ceiling) {
+        std::fprintf(stderr, "the library holds %s from %zu bytes\n", held.text().c_str(), size);
         __builtin_trap();
     }
     return 0;

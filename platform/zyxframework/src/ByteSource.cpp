@@ -1,5 +1,7 @@
 #include "ByteSource.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -86,13 +88,48 @@ FileSource::~FileSource()
         std::fclose(m_file);
 }
 
+namespace {
+
+// Exactly n bytes at offset, or false (the file is shorter now, or cannot be read).
+bool readAt(int fd, uint64_t offset, void* buffer, size_t n)
+{
+    uint8_t* to = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        const ssize_t got = pread(fd, to, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        to += got;
+        offset += uint64_t(got);
+        n -= size_t(got);
+    }
+    return true;
+}
+
+constexpr size_t kWindowBytes = 64u << 10;
+
+} // namespace
+
 bool FileSource::read(uint64_t offset, void* buffer, size_t n) const
 {
     if (!m_file || offset > m_size || n > m_size - offset)
         return false;
-    if (fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) != 0)
-        return false;
-    return std::fread(buffer, 1, n, m_file) == n;
+    const int fd = fileno(m_file);
+    if (n > kWindowBytes / 4)
+        return readAt(fd, offset, buffer, n);
+    std::lock_guard<std::mutex> lock(m_windowMutex);
+    if (offset < m_windowAt || offset + n > m_windowAt + m_window.size()) {
+        m_window.resize(size_t(std::min<uint64_t>(kWindowBytes, m_size - offset)));
+        m_windowAt = offset;
+        if (!readAt(fd, offset, m_window.data(), m_window.size())) {
+            m_window.clear();
+            return false;
+        }
+    }
+    if (n)
+        std::memcpy(buffer, m_window.data() + (offset - m_windowAt), n);
+    return true;
 }
 
 } // namespace detail

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "ZyxFramework/Status.h"
 
@@ -68,6 +70,11 @@ public:
 private:
     std::FILE* m_file = nullptr;
     uint64_t m_size = 0;
+    // The last block read: the walkers read a file a few bytes at a time (a JPEG's tens of thousands of
+    // segments' headers), one system call each without it.
+    mutable std::mutex m_windowMutex;
+    mutable std::vector<uint8_t> m_window;
+    mutable uint64_t m_windowAt = 0;
     int m_error = 0;          // errno of the failed status read or open
     bool m_notRegular = false;
 };

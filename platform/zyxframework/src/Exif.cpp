@@ -297,6 +297,42 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     }
 }
 
+bool CheckedMetadataRead::begin(const ByteSource& source, FileFormat format)
+{
+    InitializeExiv2();
+    m_image = OpenExiv2Bounded(source, format, &m_bytes);
+    if (!m_image)
+        return false;
+    if (!m_bytes.jpeg.empty())
+        m_check.start(m_bytes.jpeg.data(), m_bytes.jpeg.size());
+    else
+        m_check.start(m_bytes.tiff.data.get(), m_bytes.tiff.size, m_bytes.tiff.ranges);
+    return true;
+}
+
+CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& options, const std::string& path,
+                                                         FileFormat format, Exif* exif, unsigned* rawWidth,
+                                                         unsigned* rawHeight, std::string* reason)
+{
+    const MetadataVerdict verdict = m_check.verdict();
+    if (!verdict.passed) {
+        *reason = verdict.reason;
+        const bool missing = MetadataCheckProgram().empty();
+        Log("Exif", missing ? kLogLevelError : kLogLevelWarning, "The metadata of the file is left out: %s",
+            verdict.reason.c_str());
+        return missing ? CheckerMissing : LeftOut;
+    }
+    Log("Exif", kLogLevelDebug, "The metadata library holds %s (read in %lld ms of processor time)",
+        verdict.holdings.text().c_str(), verdict.cpuMilliseconds);
+    m_image->readMetadata();
+    ReadExifFromExiv2(*m_image, m_bytes, format, options, path, exif);
+    if (rawWidth) {
+        *rawWidth = static_cast<unsigned>(std::max(0, m_image->pixelWidth()));
+        *rawHeight = static_cast<unsigned>(std::max(0, m_image->pixelHeight()));
+    }
+    return Read;
+}
+
 } // namespace detail
 
 namespace {
@@ -475,16 +511,20 @@ bool Exif::Load(const std::string& path, FileFormat format, const Dictionary& op
     if (format == kFileFormatUnknown)
         format = detail::SniffFormat(source, path);
     try {
-        detail::MetadataBytes bytes;
-        auto image = detail::OpenExiv2Bounded(source, format, &bytes);
-        if (!image) {
+        detail::CheckedMetadataRead metadata;
+        if (!metadata.begin(source, format)) {
             if (status)
                 status->Set(kImageStatusUnknownFormat, "The file " + path + " holds no known image format");
             return false;
         }
-        image->readMetadata();
         Exif loaded;
-        detail::ReadExifFromExiv2(*image, bytes, format, options, path, &loaded);
+        std::string reason;
+        if (metadata.finish(options, path, format, &loaded, nullptr, nullptr, &reason)
+            != detail::CheckedMetadataRead::Read) {
+            if (status)
+                status->Set(kImageStatusMetadataError, "The metadata of " + path + " is left out: " + reason);
+            return false;
+        }
         *this = loaded;
         return true;
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "JpegMetadataSegments.h"
+#include "MetadataCheck.h"
 #include "TiffDirectoryBounds.h"
 
 struct ZYXExifRecord {
@@ -83,6 +84,26 @@ struct MetadataBytes {
 // segments and the directories of a TIFF structure, its EXIF block's too, are bounded first. Null, with
 // the reason logged, when there is no metadata it can be given.
 std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes);
+
+// A file's metadata read as the framework reads outside metadata: its bytes bounded and handed to the
+// library (OpenExiv2Bounded), the library's reading of them checked in the checking program
+// (MetadataCheck) beside whatever the caller does meanwhile, then read here only when it passed.
+class CheckedMetadataRead {
+public:
+    // Bounds the metadata of source and starts its check. False when there is none to read (logged).
+    bool begin(const ByteSource& source, FileFormat format);
+    enum Outcome { Read, LeftOut, CheckerMissing };
+    // Waits for the check; reads the metadata into exif when it passed (following options, with the side
+    // file of path), else leaves it out with the reason in the log and in reason. rawWidth and rawHeight,
+    // when given, get the size the library finds.
+    Outcome finish(const Dictionary& options, const std::string& path, FileFormat format, Exif* exif,
+                   unsigned* rawWidth, unsigned* rawHeight, std::string* reason);
+
+private:
+    MetadataBytes m_bytes;
+    std::unique_ptr<Exiv2::Image> m_image;
+    MetadataCheck m_check;
+};
 
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();

@@ -42,30 +42,54 @@ struct Input {
     size_t size = 0;
 };
 
-// Metadata is a bonus: a file whose metadata exiv2 cannot read still loads, with what could be read.
-// source is the file the load opened (or the bytes it read): it is not opened again.
-void readMetadata(const detail::ByteSource& source, const Input& in, FileFormat format, const Dictionary& options,
-                  Image* image, unsigned* rawWidth, unsigned* rawHeight)
-{
-    if (!options.GetValueForKey(kImageLoadOptionEXIFData).AsBool() && !rawWidth)
-        return;
-    try {
-        detail::InitializeExiv2();
-        detail::MetadataBytes bytes;
-        std::unique_ptr<Exiv2::Image> exiv = detail::OpenExiv2Bounded(source, format, &bytes);
-        if (!exiv)
+// Metadata is a bonus: a file whose metadata exiv2 cannot read, or whose reading would cost past the
+// ceiling, still loads, with what could be read. source is the file the load opened (or the bytes it
+// read): it is not opened again. The check of the library's reading runs from begin on, beside the pixel
+// decode; end waits for it and reads the metadata. Without the checking program no outside metadata is
+// read and the load fails: it says so rather than open pictures whose metadata a save would lose.
+class MetadataRead {
+public:
+    MetadataRead(const detail::ByteSource& source, const Input& in, FileFormat format, const Dictionary& options,
+                 bool rawSize)
+        : m_in(in), m_format(format), m_options(options)
+    {
+        if (!options.GetValueForKey(kImageLoadOptionEXIFData).AsBool() && !rawSize)
             return;
-        exiv->readMetadata();
-        detail::ReadExifFromExiv2(*exiv, bytes, format, options, in.path ? *in.path : std::string(), image->GetExif());
-        if (rawWidth) {
-            *rawWidth = static_cast<unsigned>(std::max(0, exiv->pixelWidth()));
-            *rawHeight = static_cast<unsigned>(std::max(0, exiv->pixelHeight()));
+        try {
+            m_started = m_read.begin(source, format);
+        } catch (const std::exception& e) {
+            Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
         }
-    } catch (const std::exception& e) {
-        Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
     }
-    image->GetExif()->GetImpl().record.sourceFormat = format;
-}
+    // False, with status set, when the checking program is missing.
+    bool end(Image* image, unsigned* rawWidth, unsigned* rawHeight, ImageStatus* status)
+    {
+        image->GetExif()->GetImpl().record.sourceFormat = m_format;
+        if (!m_started)
+            return true;
+        m_started = false;
+        std::string reason;
+        try {
+            const std::string path = m_in.path ? *m_in.path : std::string();
+            const auto outcome = m_read.finish(m_options, path, m_format, image->GetExif(), rawWidth, rawHeight, &reason);
+            if (outcome == detail::CheckedMetadataRead::CheckerMissing) {
+                setStatus(status, kImageStatusMetadataError, "The metadata cannot be read safely: " + reason);
+                return false;
+            }
+        } catch (const std::exception& e) {
+            Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
+        }
+        image->GetExif()->GetImpl().record.sourceFormat = m_format;
+        return true;
+    }
+
+private:
+    const Input m_in;
+    const FileFormat m_format;
+    const Dictionary& m_options;
+    detail::CheckedMetadataRead m_read;
+    bool m_started = false;
+};
 
 // Reduced pixels scaled up to a larger size, in memory of the loaders' row layout.
 bool scaleUp(detail::DecodedPixels* pixels, unsigned width, unsigned height)
@@ -137,7 +161,11 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         // RAW files: the size and metadata exiv2 finds, so that callers can tell them and refuse them.
         Image* image = ImageFactory::create(0, 0, format, PixelFormat(kPixelTypeRGB, kPixelSize16, true));
         unsigned w = 0, h = 0;
-        readMetadata(*source, in, format, options, image, &w, &h);
+        MetadataRead metadata(*source, in, format, options, true);
+        if (!metadata.end(image, &w, &h, status)) {
+            image->Release();
+            return nullptr;
+        }
         if (w <= kMaxImageSide && h <= kMaxImageSide)
             ImageFactory::setSize(image, w, h);
         return image;
@@ -184,9 +212,14 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     const PixelFormat fileFormat(header.pixelType, header.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
 
     Image* image = ImageFactory::create(header.width, header.height, format, fileFormat);
-    readMetadata(*source, in, format, options, image, nullptr, nullptr);
-    if (level == kInfo)
+    MetadataRead metadata(*source, in, format, options, false);
+    if (level == kInfo) {
+        if (!metadata.end(image, nullptr, nullptr, status)) {
+            image->Release();
+            return nullptr;
+        }
         return image;
+    }
 
     if (progress && progress->IsCancelled()) {
         image->Release();
@@ -270,6 +303,10 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         && !scaleUp(&decoded, reduced(header.width, reduction), reduced(header.height, reduction))) {
         image->Release();
         setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
+        return nullptr;
+    }
+    if (!metadata.end(image, nullptr, nullptr, status)) {
+        image->Release();
         return nullptr;
     }
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);

@@ -633,15 +633,19 @@ bool ReadRanges(const ByteSource& source, std::vector<std::pair<uint64_t, uint64
         return false;
     }
     uint64_t done = 0;  // ranges overlap: each byte is read once
+    std::vector<std::pair<uint64_t, uint64_t>> kept;
     for (const auto& r : ranges) {
         const uint64_t from = std::max(r.first, done);
         if (from < r.second && !source.read(from, data.get() + from, size_t(r.second - from))) {
             *reason = "the file changed while it was read";
             return false;
         }
+        if (from < r.second)
+            kept.emplace_back(from, r.second - from);
         done = std::max(done, r.second);
     }
     out->data = std::move(data);
+    out->ranges = std::move(kept);
     out->size = size_t(size);
     return true;
 }

@@ -39,6 +39,8 @@ struct FreeBytes {
 struct BoundedTiffBytes {
     std::unique_ptr<uint8_t, FreeBytes> data;
     size_t size = 0;
+    // Where the kept bytes are, as (offset, size): all else in data is zero.
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
     // An XMP packet (TIFF tag 700, or a JPEG's own) past the XMP bounds: taken out of the directory or the
     // segments, kept as it stands.
     std::string withheldXmp;

@@ -19,6 +19,8 @@
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
+#include "MetadataCheck.h"
+#include "MetadataHoldings.h"
 #include "TiffDirectoryBounds.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
@@ -26,6 +28,7 @@
 #include "ZyxFramework/OpenCVBridge.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
+#include <zyxsamplegen/costlyMetadata.h>
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/misreadMakerNotes.h>
@@ -505,6 +508,162 @@ void TestZyxFramework::misreadMakerNotesAreBounded()
     QCOMPARE(log.holds("metadata entries are left out"), hostile);
 }
 
+namespace {
+
+enum CostlyShape { SubDirectoryList, IptcInJpeg, IptcInTiff, IccInTinyChunks, SecondXmpPacket, MakerNotePreview };
+
+// The picture of shape: hostile (its metadata costs the library far more than its bytes: 1 MiB of it, or
+// 4 MiB where 1 MiB would still be quick), or its honest twin.
+std::vector<unsigned char> costlyPicture(int shape, bool hostile)
+{
+    const std::vector<unsigned char> jpeg = testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg");
+    switch (shape) {
+    case SubDirectoryList:
+        return zyxsamplegen::tiffWithSubDirectoryList(hostile);
+    case IptcInJpeg:
+        return zyxsamplegen::jpegWithIptc(jpeg, hostile ? (1u << 20) / 5 : 3);
+    case IptcInTiff:
+        return zyxsamplegen::tiffWithIptc(hostile ? (1u << 20) / 5 : 3);
+    case IccInTinyChunks: {
+        Zyx::ColorSpace* srgb = Zyx::ColorSpace::CreateSRGB();
+        std::string profile(reinterpret_cast<const char*>(srgb->GetBytes()), srgb->GetByteCount());
+        srgb->Release();
+        if (!hostile)
+            return zyxsamplegen::jpegWithIccChunks(jpeg, profile, 4);
+        // 65,000 chunks of 48 bytes: a little over 4 MiB of segments.
+        while (profile.size() < 65000u * 48)
+            profile += profile;
+        return zyxsamplegen::jpegWithIccChunks(jpeg, profile.substr(0, 65000u * 48), 65000);
+    }
+    case SecondXmpPacket:
+        return zyxsamplegen::tiffWithTwoXmpPackets(zyxsamplegen::xmpWithProperties(2),
+                                                   zyxsamplegen::xmpWithProperties(hostile ? 30000 : 20, 12));
+    case MakerNotePreview:
+        return zyxsamplegen::tiffWithMakerNotePreview(hostile);
+    }
+    return {};
+}
+
+// What the metadata the picture kept says: the part of it each shape's twin must keep.
+bool keepsItsMetadata(int shape, const Exif& exif)
+{
+    const Exif::Impl& d = exif.GetImpl();
+    switch (shape) {
+    case SubDirectoryList:
+    case MakerNotePreview:
+        return exif.HasMakerNote() && exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "SAMSUNG";
+    case IptcInJpeg:
+    case IptcInTiff: {
+        const auto caption = d.iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
+        return caption != d.iptc.end() && caption->toString() == "Harbour wall at low tide";
+    }
+    case IccInTinyChunks:
+        return exif.HasICCProfile();
+    case SecondXmpPacket:
+        return d.xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != d.xmp.end();
+    }
+    return false;
+}
+
+} // namespace
+
+void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("hostile");
+    QTest::addColumn<QString>("ending");
+    const struct {
+        const char* name;
+        CostlyShape shape;
+        const char* ending;
+    } shapes[] = {
+        {"maker note's sub-directory list read as other makers' groups", SubDirectoryList, "tif"},
+        {"IPTC of repeated data sets in a JPEG", IptcInJpeg, "jpg"},
+        {"IPTC of repeated data sets in a TIFF", IptcInTiff, "tif"},
+        {"colour profile in 65,000 chunks", IccInTinyChunks, "jpg"},
+        {"second XMP packet of 30,000 properties", SecondXmpPacket, "tif"},
+        {"maker note's preview image of 4 MiB", MakerNotePreview, "tif"},
+    };
+    for (const auto& s : shapes) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, small twin").arg(s.name))) << int(s.shape) << false << s.ending;
+        QTest::newRow(s.name) << int(s.shape) << true << s.ending;
+    }
+}
+
+void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
+{
+    QFETCH(int, shape);
+    QFETCH(bool, hostile);
+    QFETCH(QString, ending);
+    const std::vector<unsigned char> file = costlyPicture(shape, hostile);
+    const std::string picture = path(QStringLiteral("costly-%1-%2.%3").arg(shape).arg(hostile).arg(ending)).toStdString();
+    testimg::writeFile(picture, file);
+
+    LogLines log;
+    for (int loadKind : {InfoLoad, FullLoad}) {
+        QElapsedTimer clock;
+        clock.start();
+        Loaded got;
+        load(picture, loadKind, &got);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        // The bound catches the fault (minutes, gigabytes), not the speed: that is the benchmarks'.
+        QVERIFY2(took < 3000, qPrintable(QStringLiteral("load %1 took %2 ms").arg(loadKind).arg(took)));
+        const Exif::Impl& d = got.exif.GetImpl();
+        const Zyx::ColorSpace* icc = d.icc;
+        const Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(
+            d.exif, d.iptc, d.xmp, d.xmpPacket.size(), icc ? icc->GetByteCount() : 0);
+        QVERIFY2(held.heldBytes() <= 150u << 20,
+                 qPrintable(QStringLiteral("load %1: the library holds %2").arg(loadKind).arg(held.text().c_str())));
+        // The twin keeps its metadata; the hostile picture opens without it and says so. A preview image
+        // of 4 MiB beside 4 MiB of values costs about the ceiling: it may go either way, counted in full.
+        const bool leftOut = log.holds("The metadata of the file is left out: reading it takes more than");
+        if (shape != MakerNotePreview || !hostile)
+            QCOMPARE(leftOut, hostile);
+        QCOMPARE(keepsItsMetadata(shape, got.exif), !leftOut);
+        if (leftOut)
+            QVERIFY(got.exif.GetImpl().exif.empty() && got.exif.GetImpl().iptc.empty() && !got.exif.HasICCProfile());
+        if (loadKind == FullLoad) {
+            // Saved as TIFF: no larger than what was opened and its pixels.
+            const std::string saved = path(QStringLiteral("costly-%1-%2-saved.tif").arg(shape).arg(hostile)).toStdString();
+            Zyx::ImageStatus status;
+            QVERIFY2(got.image->Save(saved, Zyx::kFileFormatTIFF, Zyx::Dictionary(), &status),
+                     status.GetMessage().c_str());
+            const qint64 savedBytes = QFileInfo(QString::fromStdString(saved)).size();
+            // The writer's own tags and room besides (about 270 KB for any picture).
+            const qint64 bound = qint64(file.size()) + 64 * 64 * 3 + 512 * 1024;
+            QVERIFY2(savedBytes <= bound, qPrintable(QStringLiteral("saved %1 bytes from %2").arg(savedBytes).arg(file.size())));
+            QFile::remove(QString::fromStdString(saved));
+        }
+        if (got.image)
+            got.image->Release();
+    }
+}
+
+void TestZyxFramework::aMissingCheckingProgramIsAClearError()
+{
+    const std::string picture = path(QStringLiteral("checked.jpg")).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    QVERIFY(!Zyx::detail::MetadataCheckProgram().empty());
+    Zyx::detail::SetMetadataCheckProgramForTests(path(QStringLiteral("no-such-program")).toStdString());
+    LogLines log;
+    for (int loadKind : {InfoLoad, FullLoad, ExifLoad}) {
+        Loaded got;
+        load(picture, loadKind, &got);
+        QVERIFY(!got.exifLoaded);
+        QCOMPARE(int(got.status.GetCode()), int(Zyx::kImageStatusMetadataError));
+        QVERIFY2(QString::fromStdString(got.status.GetMessage()).contains("zyxMetadataCheck) is missing"),
+                 got.status.GetMessage().c_str());
+    }
+    // The pixels alone need no metadata read.
+    Zyx::ImageStatus status;
+    Zyx::Image* bare = Zyx::LoadFullImage(picture, -1, Zyx::Dictionary(), &status);
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    QVERIFY2(bare, status.GetMessage().c_str());
+    bare->Release();
+    QVERIFY(log.holds("is missing from the installation"));
+}
+
 void TestZyxFramework::directoriesSharingBytesAreNotWalkedTwice()
 {
     // An ORF found by fuzzing: directories of 768 entries (more than the library reads) whose bytes
@@ -742,9 +901,10 @@ void TestZyxFramework::tiffCutShortWhileItsMetadataIsRead()
     QCOMPARE(int(g_cuts), 1);
     QVERIFY(g_cutDone);
     if (kind == FullLoad) {
-        // The pixels are gone: refused with the reason.
-        QVERIFY(!got.image);
-        QVERIFY(got.status.GetCode() != 0 && !got.status.GetMessage().empty());
+        // The library reads the metadata here once its check, beside the decode, has passed: the pixels
+        // were read whole before the cut.
+        QVERIFY2(got.image, got.status.GetMessage().c_str());
+        QCOMPARE(got.image->GetWidth(), 300u);
     } else {
         // The metadata as it was read.
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());

@@ -91,6 +91,9 @@ private slots:
     void misreadMakerNotesAreBounded_data();
     void misreadMakerNotesAreBounded();
     void directoriesSharingBytesAreNotWalkedTwice();
+    void costlyMetadataIsReadWithinTheCeiling_data();
+    void costlyMetadataIsReadWithinTheCeiling();
+    void aMissingCheckingProgramIsAClearError();
     void xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts();
     void xmpOfManyPropertiesIsFittedToAJpegAtOnce();
     void exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data();

@@ -268,3 +268,63 @@ std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, const std:
 }
 
 } // namespace zyxsamplegen
+
+namespace zyxsamplegen {
+
+std::vector<unsigned char> tiffWithSubDirectoryList(bool hostile, uint32_t hostileBytes, unsigned pointers,
+                                                    const std::vector<uint16_t>& followedTags)
+{
+    // A Samsung maker note (a bare directory, offsets from the note's start): its preview entry (0x0035)
+    // points at several small directories; each holds the other makers' sub-directory tags, all pointing
+    // at one directory of 256 entries on the same shared bytes.
+    const uint32_t shared = hostile ? hostileBytes : kTwinShared;
+    const size_t listAt = directoryBytes(1);
+    const size_t pointersAt = listAt;  // the note's list of directory offsets
+    const size_t firstSmall = pointersAt + 4 * pointers;
+    const size_t smallBytes = directoryBytes(followedTags.size());
+    const size_t sharingAt = firstSmall + pointers * smallBytes;
+    const size_t sharedAt = sharingAt + directoryBytes(kSharingEntries);
+    return tiffWithNote(false, "SAMSUNG", "NX100", sharedAt + shared, false, [&](Bytes& w, size_t noteAt) {
+        w.put16(noteAt, 1, false);
+        w.entry(noteAt, 0, 0x0035, 13, pointers, uint32_t(pointersAt), false);
+        for (unsigned p = 0; p < pointers; ++p) {
+            const size_t small = firstSmall + p * smallBytes;
+            w.put32(noteAt + pointersAt + 4 * p, uint32_t(small), false);
+            w.put16(noteAt + small, uint32_t(followedTags.size()), false);
+            for (size_t k = 0; k < followedTags.size(); ++k)
+                w.entry(noteAt + small, k, followedTags[k], 13, 1, uint32_t(sharingAt), false);
+        }
+        w.put16(noteAt + sharingAt, kSharingEntries, false);
+        for (unsigned k = 0; k < kSharingEntries; ++k)
+            w.entry(noteAt + sharingAt, k, uint16_t(kFirstSharingTag + k), 7, shared, uint32_t(sharedAt), false);
+        for (uint32_t k = 0; k < shared; ++k)
+            w.b[noteAt + sharedAt + k] = static_cast<unsigned char>(k * 13);
+    });
+}
+
+} // namespace zyxsamplegen
+
+namespace zyxsamplegen {
+
+std::vector<unsigned char> tiffWithMakerNotePreview(bool hostile, uint32_t hostileBytes)
+{
+    // A Samsung maker note whose preview directory (0x0035) says where its preview image is (0x0201,
+    // 0x0202), and an entry of the note holding the same bytes as its value.
+    const uint32_t preview = hostile ? hostileBytes : 64;
+    const size_t previewDirectoryAt = directoryBytes(2);
+    const size_t previewAt = previewDirectoryAt + directoryBytes(2);
+    return tiffWithNote(false, "SAMSUNG", "NX100", previewAt + preview, false, [&](Bytes& w, size_t noteAt) {
+        w.put16(noteAt, 2, false);
+        w.entry(noteAt, 0, 0x0035, 13, 1, uint32_t(previewDirectoryAt), false);
+        w.entry(noteAt, 1, kFirstSharingTag, 7, preview, uint32_t(previewAt), false);
+        w.put16(noteAt + previewDirectoryAt, 2, false);
+        w.entry(noteAt + previewDirectoryAt, 0, 0x0201, 4, 1, uint32_t(previewAt), false);
+        w.entry(noteAt + previewDirectoryAt, 1, 0x0202, 4, 1, preview, false);
+        w.b[noteAt + previewAt] = 0xFF;
+        w.b[noteAt + previewAt + 1] = 0xD8;
+        for (uint32_t k = 2; k < preview; ++k)
+            w.b[noteAt + previewAt + k] = static_cast<unsigned char>(k * 11);
+    });
+}
+
+} // namespace zyxsamplegen

@@ -1,0 +1,66 @@
+#pragma once
+// Outside metadata is read by the metadata library in this process only once a program of ours
+// (zyxMetadataCheck) has read the very same bytes first under kernel limits: address space, CPU time and
+// a wall-clock end after which it is killed. The library's reading is a function of the bytes, so what
+// it costs there it costs here; bytes whose reading ends past the ceiling are left out whatever the
+// metadata walkers (TiffDirectoryBounds, XmpBounds, ...) made of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MetadataHoldings.h"
+
+namespace Zyx {
+namespace detail {
+
+// The ceiling of one reading: this much address space on top of the checking program's own, plus a few
+// times the bytes read (the library keeps copies of what it reads), and two seconds of wall clock. The
+// kernel stops the program after a second of processor time; a reading that took more than half of it
+// (its start included) is left out too, since it is read here once more. Real photographs' metadata
+// takes a few megabytes and some milliseconds.
+constexpr uint64_t kMetadataCheckBaseBytes = 64ull << 20;
+constexpr uint64_t kMetadataCheckBytesFactor = 4;
+constexpr unsigned kMetadataCheckCpuSeconds = 1;
+constexpr unsigned kMetadataCheckCpuMilliseconds = 500;
+constexpr unsigned kMetadataCheckWallMilliseconds = 2000;
+
+struct MetadataVerdict {
+    bool passed = false;
+    MetadataHoldings holdings;  // what the library held in the checking program, when it passed
+    std::string reason;         // why it did not
+    long long cpuMilliseconds = 0;  // the checking program's processor time, its start included
+};
+
+// One check, running on a thread of its own from start() so that it goes on beside the pixel decode.
+class MetadataCheck {
+public:
+    MetadataCheck() = default;
+    ~MetadataCheck();
+    MetadataCheck(const MetadataCheck&) = delete;
+    MetadataCheck& operator=(const MetadataCheck&) = delete;
+
+    // Checks the size bytes at data (only the (offset, size) ranges of them when ranges is not empty:
+    // zero elsewhere, as they are in data). data must stay unchanged until verdict() has returned.
+    void start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges = {});
+    bool started() const { return m_verdict.valid(); }
+    // Waits for the end of the check (the wall-clock end at most).
+    MetadataVerdict verdict();
+
+private:
+    std::future<MetadataVerdict> m_verdict;
+};
+
+// Where the checking program is: beside the binary the framework is linked into, at the place the
+// install gives it, or in the install prefix. Empty when it is nowhere.
+std::string MetadataCheckProgram();
+
+// For tests, in test builds only (ZYX_TEST_HOOKS): another program to run (one that is not there, say);
+// empty goes back to the one found.
+void SetMetadataCheckProgramForTests(const std::string& path);
+
+} // namespace detail
+} // namespace Zyx
