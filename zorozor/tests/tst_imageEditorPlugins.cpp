@@ -292,17 +292,19 @@ private slots:
             qtSide.fn<void(bool)>("setAutomationStarted")(true);
             qtSide.fn<void(bool)>("setCanFilterStart")(canStart);
         }
+        // The library may outlive the plug-in's close: the next case starts from a clean state either way.
+        const auto reset = qScopeGuard([] {
+            FakeQtSide qtSide;
+            qtSide.fn<void(bool)>("setAutomationStarted")(false);
+            qtSide.fn<void(bool)>("setCanFilterStart")(false);
+            qtSide.fn<void()>("deletePhotoshopPluginApplication")();
+        });
         QVERIFY(qtSideLoaded());  // the user's run keeps it for the replay
         const size_t closesBefore = closesSoFar();
         QCOMPARE(int(editor->replayFilter(type, value)), result);
         QVERIFY(!editor->outputOverrun);
         QCOMPARE(editor->document.pixels != original, copied);
         QCOMPARE(closesSoFar() - closesBefore, size_t(kept ? 0 : 1));
-        // The library may outlive the plug-in's close: the next case starts from a clean state either way.
-        FakeQtSide qtSide;
-        qtSide.fn<void(bool)>("setAutomationStarted")(false);
-        qtSide.fn<void(bool)>("setCanFilterStart")(false);
-        qtSide.fn<void()>("deletePhotoshopPluginApplication")();
     }
 
     // The plug-ins' own logs: off without the switch; with it, each plug-in writes its own file in
