@@ -1,7 +1,8 @@
 # One QtTest executable per module:
 #   zyx_add_qtest(NAME tst_foo SOURCES a.cpp b.cpp LIBS zox2app [TIMEOUT 120] [LABELS gui] [SESSION_BUS]
 #                 [SHARDS n])
-# Every test runs headless and with its own data root, so no test touches the real home folder.
+# Every test runs headless and in a home of its own (tools/run-in-test-home.sh), so no test touches the real
+# home folder or depends on the caller's folders.
 # ThreadSanitizer settings shared by the tests and the build steps that run our programs.
 set(ZYX_TSAN_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp")
 # LeakSanitizer's suppressions (Qt's own leaks), for the tests and for the build steps that run our programs.
@@ -11,6 +12,8 @@ set(ZYX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.s
 # Tests that post or hear session-bus messages (SESSION_BUS) run on a private session bus of their own,
 # so they pass without a desktop session and never hear another test's messages.
 find_program(ZYX_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+# What every test command starts with: the test's own home (any session bus is started inside it).
+set(ZYX_TEST_HOME_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/run-in-test-home.sh)
 
 # The time limit of a test entry of the given seconds, in `out`: the sanitizers slow every test several
 # times over, and the limits catch hangs, not slowness.
@@ -44,12 +47,12 @@ function(zyx_add_qtest)
     set_property(GLOBAL PROPERTY ZYX_QTEST_PCH_DEFERRED TRUE)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zyx_reuse_app_pch)
   endif()
-  set(launcher "")
+  set(launcher ${ZYX_TEST_HOME_LAUNCHER})
   if(T_SESSION_BUS)
-    set(launcher ${ZYX_DBUS_RUN_SESSION} --)
+    list(APPEND launcher ${ZYX_DBUS_RUN_SESSION} --)
   endif()
   # A long program runs as SHARDS ctest entries of its own, each with a share of its cases and its own
-  # data root, so that ctest -j runs them side by side.
+  # home, so that ctest -j runs them side by side.
   if(T_SHARDS)
     math(EXPR last "${T_SHARDS} - 1")
     foreach(index RANGE ${last})
@@ -57,20 +60,20 @@ function(zyx_add_qtest)
       set(test ${T_NAME}_${number}of${T_SHARDS})
       add_test(NAME ${test} COMMAND ${launcher} bash ${CMAKE_SOURCE_DIR}/tools/run-test-shard.sh
         ${index} ${T_SHARDS} $<TARGET_FILE:${T_NAME}>)
-      zyx_set_qtest_properties(${test} ${CMAKE_BINARY_DIR}/test-home/${test})
+      zyx_set_qtest_properties(${test})
     endforeach()
   else()
     add_test(NAME ${T_NAME} COMMAND ${launcher} $<TARGET_FILE:${T_NAME}>)
-    zyx_set_qtest_properties(${T_NAME} ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
+    zyx_set_qtest_properties(${T_NAME})
   endif()
 endfunction()
 
 # The environment and limits of one test entry; T_TIMEOUT and T_LABELS come from zyx_add_qtest.
-macro(zyx_set_qtest_properties test home)
+macro(zyx_set_qtest_properties test)
   set_tests_properties(${test} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOX2_HOME=${home};QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
   # The broken checks of a program the test starts (on its error output, "zyx.assert: ASSERT… in …") fail the
   # test as its own undeclared ones do; so does one of its own outside its test functions.
   set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "zyx\\.assert: ASSERT")

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <mutex>
 
 namespace {
 
@@ -48,6 +49,18 @@ bool qtSideLoaded()
     return FakeQtSide(RTLD_NOW | RTLD_NOLOAD).loaded();
 }
 
+// How many handles dlclose has been given so far. Whether a closed library is then unloaded is the
+// system's choice (a library may stay for good), so a test that asks whether a plug-in let the Qt side go
+// counts the plug-in's close itself.
+std::mutex g_closesGuard;
+size_t g_closes = 0;
+
+size_t closesSoFar()
+{
+    std::lock_guard<std::mutex> lock(g_closesGuard);
+    return g_closes;
+}
+
 void fillDocument(TestImageEditor& editor, int width, int height, int depth)
 {
     editor.document.width = width;
@@ -80,6 +93,18 @@ QString readAll(const QString& path)
 }
 
 } // namespace
+
+// The test program exports this dlclose (ENABLE_EXPORTS): the plug-ins' calls reach it before the C
+// library's, to which it hands every call on.
+extern "C" __attribute__((visibility("default"))) int dlclose(void* handle) noexcept
+{
+    static const auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
+    {
+        std::lock_guard<std::mutex> lock(g_closesGuard);
+        ++g_closes;
+    }
+    return next(handle);
+}
 
 class tst_imageEditorPlugins : public QObject
 {
@@ -227,7 +252,7 @@ private slots:
     }
 
     // A replay reads the marker key: only "SetI" of type "ZyAF" copies the result; a foreign type
-    // is not ours (the library stays loaded), another value is an error (the library goes).
+    // is not ours (the plug-in keeps the library), another value is an error (the library goes).
     void replayMarker_data()
     {
         QTest::addColumn<bool>("canStart");
@@ -235,7 +260,7 @@ private slots:
         QTest::addColumn<uint>("value");
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("copied");
-        QTest::addColumn<bool>("stillLoaded");
+        QTest::addColumn<bool>("kept");
         QTest::addColumn<int>("resultWidth");
         QTest::newRow("marker") << true << uint(typeZyAF) << uint(valueSetI) << int(noErr) << true << false << 40;
         QTest::newRow("other value") << true << uint(typeZyAF) << uint(ZYX_FOURCC('O', 't', 'h', 'r')) << int(kFbar16)
@@ -255,7 +280,7 @@ private slots:
         QFETCH(uint, value);
         QFETCH(int, result);
         QFETCH(bool, copied);
-        QFETCH(bool, stillLoaded);
+        QFETCH(bool, kept);
         QFETCH(int, resultWidth);
         auto editor = editorWithPlugins(false);
         fillDocument(*editor, 40, 30, 8);
@@ -267,18 +292,19 @@ private slots:
             qtSide.fn<void(bool)>("setAutomationStarted")(true);
             qtSide.fn<void(bool)>("setCanFilterStart")(canStart);
         }
-        QVERIFY(qtSideLoaded());  // the user's run keeps it for the replay
-        QCOMPARE(int(editor->replayFilter(type, value)), result);
-        QVERIFY(!editor->outputOverrun);
-        QCOMPARE(editor->document.pixels != original, copied);
-        QCOMPARE(qtSideLoaded(), stillLoaded);
-        if (stillLoaded) {
+        // The library may outlive the plug-in's close: the next case starts from a clean state either way.
+        const auto reset = qScopeGuard([] {
             FakeQtSide qtSide;
             qtSide.fn<void(bool)>("setAutomationStarted")(false);
             qtSide.fn<void(bool)>("setCanFilterStart")(false);
-            // Unload what the filter still holds.
             qtSide.fn<void()>("deletePhotoshopPluginApplication")();
-        }
+        });
+        QVERIFY(qtSideLoaded());  // the user's run keeps it for the replay
+        const size_t closesBefore = closesSoFar();
+        QCOMPARE(int(editor->replayFilter(type, value)), result);
+        QVERIFY(!editor->outputOverrun);
+        QCOMPARE(editor->document.pixels != original, copied);
+        QCOMPARE(closesSoFar() - closesBefore, size_t(kept ? 0 : 1));
     }
 
     // The plug-ins' own logs: off without the switch; with it, each plug-in writes its own file in

@@ -34,12 +34,12 @@ void markHandedOver(const void* tag);
 void markTakenOver(const void* tag);
 
 // What a job of runOffGuiThread did before its result is handed over under a tag of that job's own, the
-// mutex of its future's shared state, which both ends reach: a tag shared by all jobs would order any
-// job's taker after every other job's work and so hide a race between them.
+// address of its result as the future stores it, which both ends reach: a tag shared by all jobs would order
+// any job's taker after every other job's work and so hide a race between them.
 template <typename R>
-const void* resultTag(const QFutureInterface<R>& promise)
+const void* resultTag(const QFuture<R>& future)
 {
-    return promise.mutex();
+    return &*future.constBegin();
 }
 
 // Runs `work` on `pool`; its result comes back through the future (with a QFutureWatcher on the GUI thread),
@@ -62,7 +62,7 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
         job->promise.reportResult(job->work());
         // After the result is stored (Qt copies it onto the heap) and before the end is reported: the
         // taker reads that copy once the end has reached it.
-        markHandedOver(resultTag(job->promise));
+        markHandedOver(resultTag(job->promise.future()));
         job->promise.reportFinished();
         delete job;
     });
@@ -73,7 +73,7 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
 template <typename R>
 R takeResult(const QFuture<R>& future)
 {
-    markTakenOver(resultTag(future.d));
+    markTakenOver(resultTag(future));
     return future.result();
 }
 

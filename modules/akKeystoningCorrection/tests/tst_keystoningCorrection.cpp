@@ -130,7 +130,6 @@ void TestKeystoningCorrection::initTestCase()
     settle();
     m_window->showDouble();
     host()->setSplitedMode();
-    QTest::qWait(50);
 }
 
 void TestKeystoningCorrection::cleanupTestCase()

@@ -797,7 +797,8 @@ scripting.startTest.connect(function() {
         QVERIFY(log.contains("D Current time (UTC): "));
         QVERIFY(log.contains("I CApplication::AppInitCode=8"));
         QVERIFY(log.contains("D Exit with result code: 5"));
-        QVERIFY(log.contains("-> int main(int, char**)"));
+        // main's entry, as the compiler spells its signature ("char**" or "char **").
+        QVERIFY(log.contains("-> int main(int, char"));
         QVERIFY(QFile::exists(getZyxDataDir() + QStringLiteral("libLoggerDllzox2.so")));
         QVERIFY(!log.contains("moved aside"));
     }

@@ -60,12 +60,12 @@ bool hostNameOwned()
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral(ZYX_ARGUMENTS_HOST_SERVICE));
 }
 
-// The host's edit session ends only when the plug-in is done, however slow the runs are: the wait is
-// for that end itself.
-void waitForTheEnd(const TestPhotoLibrary& host)
+// The host's edit session ends only when the plug-in is done: the wait is for that end itself, bounded far
+// above the slowest runs here (seconds) and below the test's own time limit, so that a session that never
+// ends fails the test that started it.
+bool sessionEnded(const TestPhotoLibrary& host)
 {
-    while (host.ended.isEmpty())
-        QTest::qWait(20);
+    return QTest::qWaitFor([&host] { return !host.ended.isEmpty(); }, 60000);
 }
 
 } // namespace
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("singleUILabel"))->text(),
                  QStringLiteral("The picture is open in Zyx Orthix 2. When you have finished, save it or cancel in "
                                 "Zyx Orthix 2 to return to the photo library."));
-        waitForTheEnd(host);
+        QVERIFY(sessionEnded(host));
         QCOMPARE(host.ended, ended);
         QCOMPARE(runs(), QStringList{QStringLiteral("--plugin-name aperture --exit-code-file %1 --process-image %2/version-1-edit.tif")
                                          .arg(plugIn.exitCodeFilePath(), m_dir.path())});
@@ -176,8 +176,8 @@ private slots:
         firstPlugIn.beginEditSession();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(firstPlugIn.exitCodeFilePath()), 60000);
         secondPlugIn.beginEditSession();
-        waitForTheEnd(first);
-        waitForTheEnd(second);
+        QVERIFY(sessionEnded(first));
+        QVERIFY(sessionEnded(second));
         QCOMPARE(first.ended + QLatin1Char(' ') + second.ended, QStringLiteral("end cancel"));
     }
 
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(progress->value(), 1);
         QCOMPARE(plugIn.editWindow()->findChild<QLabel*>(QStringLiteral("topLabel"))->text(), QStringLiteral("Selecting preset…"));
         QSignalSpy values(progress, &QProgressBar::valueChanged);
-        waitForTheEnd(host);
+        QVERIFY(sessionEnded(host));
         QCOMPARE(host.ended, QStringLiteral("end"));
         QList<int> seen;
         for (const auto& v : values)
@@ -228,7 +228,7 @@ private slots:
         QTest::mouseClick(cancel, Qt::LeftButton);
         QCOMPARE(cancel->text(), QStringLiteral("Canceling…"));
         QVERIFY(!cancel->isEnabled());
-        waitForTheEnd(host);
+        QVERIFY(sessionEnded(host));
         QCOMPARE(host.ended, QStringLiteral("end"));
         QCOMPARE(runs().size(), 3);
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("2 image(s) were successfully processed")});
@@ -242,7 +242,7 @@ private slots:
         TestPhotoLibrary host(m_dir.path(), 2);
         ZyxAperturePluginzox2 plugIn(&host);
         plugIn.beginEditSession();
-        waitForTheEnd(host);
+        QVERIFY(sessionEnded(host));
         QCOMPARE(host.ended, QStringLiteral("cancel"));
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("0 image(s) were successfully processed")});
         QCOMPARE(runs().size(), 1);
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"), QStringLiteral("{5678}")));
         QTest::qWait(200);
         QCOMPARE(answered.size(), 1);
-        waitForTheEnd(host);
+        QVERIFY(sessionEnded(host));
         QCOMPARE(host.ended, QStringLiteral("end"));
     }
 

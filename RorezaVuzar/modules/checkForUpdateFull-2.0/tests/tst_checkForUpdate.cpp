@@ -148,17 +148,29 @@ private:
         ZYX_zox2::CSettings settings;
         return settings.value(QStringLiteral("CheckForUpdate/lastCheckDate")).toDateTime();
     }
-    // Runs one check and waits until it has completed (or, with expectRequest false, a while).
-    SSeenWindow runCheck(bool force, CWindowWatcher::EAnswer answer = CWindowWatcher::ePressEscape)
+    // Runs one check that asks the server, and waits for its answer: false when none came within 10 s, the
+    // test's failure (a local server answers at once).
+    bool runCheck(bool force, SSeenWindow* seen = nullptr, CWindowWatcher::EAnswer answer = CWindowWatcher::ePressEscape)
     {
         CCheckForUpdateManager manager(&m_window);
         CWindowWatcher watcher(answer);
         QSignalSpy completed(&manager, &CCheckForUpdateManager::checkForUpdateRequestCompleted);
         force ? manager.onForceCheckForUpdate() : manager.onCheckForUpdate();
         if (!completed.wait(10000))
-            QTest::qWait(200);
+            return false;
         QTest::qWait(100);
-        return watcher.seen;
+        if (seen)
+            *seen = watcher.seen;
+        return true;
+    }
+    // An automatic check the rules hold back: it asks nothing, so no answer comes (a local server's would
+    // come within a second).
+    bool checkHeldBack()
+    {
+        CCheckForUpdateManager manager(&m_window);
+        QSignalSpy completed(&manager, &CCheckForUpdateManager::checkForUpdateRequestCompleted);
+        manager.onCheckForUpdate();
+        return !completed.wait(1000);
     }
 
 private slots:
@@ -205,7 +217,8 @@ private slots:
             reply.body = findUpdateAnswer("NoError", QStringLiteral("2.6.0"), QStringLiteral("https://example.org/zox2.tar.gz"), notes);
             return reply;
         });
-        const SSeenWindow seen = runCheck(true, CWindowWatcher::eClickUpdate);
+        SSeenWindow seen;
+        QVERIFY(runCheck(true, &seen, CWindowWatcher::eClickUpdate));
         QCOMPARE(seen.kind, QStringLiteral("dialog"));
         QCOMPARE(seen.text, notes);
         QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/zox2.tar.gz"))});
@@ -298,7 +311,7 @@ private slots:
             QVERIFY(!transport.getResponse().faultString().isEmpty());
             return;
         }
-        seen = runCheck(force);
+        QVERIFY(runCheck(force, &seen));
         QCOMPARE(seen.kind, seenKind);
         if (seenText.endsWith(QLatin1String(": ")))
             QVERIFY2(seen.text.startsWith(seenText) && seen.text.size() > seenText.size(), qPrintable(seen.text));
@@ -347,7 +360,8 @@ private slots:
         hostile.setResponse("/CheckForUpdates/WSCheckForUpdates.asmx", response);
         ZYX_zox2::CSettings().setValue(QStringLiteral("CheckForUpdate/ServiceAddress"), hostile.url(QString()).toString());
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        const SSeenWindow seen = runCheck(true);
+        SSeenWindow seen;
+        QVERIFY(runCheck(true, &seen));
         QCOMPARE(seen.kind, seenKind);
         QCOMPARE(seen.text, seenText);
         QVERIFY(lastCheckDate() >= before);
@@ -365,26 +379,26 @@ private slots:
         });
         // First automatic check: sends at once.
         resetSettings();
-        runCheck(false);
+        QVERIFY(runCheck(false));
         QCOMPARE(m_server.requests().size(), 1);
         // Minutes later: nothing.
-        runCheck(false);
+        QVERIFY(checkHeldBack());
         QCOMPARE(m_server.requests().size(), 1);
         // A forced check always sends.
-        runCheck(true, CWindowWatcher::ePressEscape);
+        QVERIFY(runCheck(true));
         QCOMPARE(m_server.requests().size(), 2);
         // A day after the last check: sends again.
         ZYX_zox2::CSettings().setValue(QStringLiteral("CheckForUpdate/lastCheckDate"),
                                        QDateTime::currentDateTime().addDays(-1).addSecs(-5));
-        runCheck(false);
+        QVERIFY(runCheck(false));
         QCOMPARE(m_server.requests().size(), 3);
         // Turned off: automatic checks never send, forced ones do.
         CCheckForUpdateManager::setAutoCheck(false);
         QVERIFY(!CCheckForUpdateManager::isAutoCheck());
         ZYX_zox2::CSettings().remove(QStringLiteral("CheckForUpdate/lastCheckDate"));
-        runCheck(false);
+        QVERIFY(checkHeldBack());
         QCOMPARE(m_server.requests().size(), 3);
-        runCheck(true);
+        QVERIFY(runCheck(true));
         QCOMPARE(m_server.requests().size(), 4);
     }
 

@@ -74,7 +74,6 @@ private slots:
         QVERIFY(first != latest);
         QVERIFY(!requests.at(1).at(0).toBool()); // the result image
         QVERIFY(waitForEngineIdle(m_engine));
-        QTest::qWait(100);
         disconnect(m_engine, nullptr, this, nullptr);
 
         QVERIFY(!answers.isEmpty());
