@@ -226,10 +226,12 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     }
     bool timedOut = false;
     if (limited) {
+        // The wall clock of the reading itself: a loaded machine may have been slow to start the program.
         const char byte = 'g';
+        const Clock::time_point readEnd = Clock::now() + std::chrono::milliseconds(kMetadataCheckWallMilliseconds);
         if (::write(goWrite.fd, &byte, 1) == 1) {
             line.clear();
-            timedOut = !readLine(reportRead.fd, end, &line);
+            timedOut = !readLine(reportRead.fd, readEnd, &line);
         }
     }
     goWrite.reset();
@@ -245,7 +247,7 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         verdict.reason = "its checking program " + program + " did not start as it should";
         return verdict;
     }
-    const std::string ceiling = "more than " + megabytes(budget) + ", half a second of processor time or "
+    const std::string ceiling = "more than " + megabytes(budget) + ", a second of processor time or "
         + std::to_string(kMetadataCheckWallMilliseconds / 1000) + " seconds";
     if (timedOut) {
         verdict.reason = "reading it takes " + ceiling + " (it was stopped after "

@@ -18,14 +18,15 @@ namespace Zyx {
 namespace detail {
 
 // The ceiling of one reading: this much address space on top of the checking program's own, plus a few
-// times the bytes read (the library keeps copies of what it reads), and two seconds of wall clock. The
-// kernel stops the program after a second of processor time; a reading that took more than half of it
-// (its start included) is left out too, since it is read here once more. Real photographs' metadata
-// takes a few megabytes and some milliseconds.
+// times the bytes read (the library keeps copies of what it reads), a second of processor time (the
+// kernel stops the program at the second; a reading that took more by its own account, its start
+// included, is left out too) and two seconds of wall clock from the moment it may read (as much again
+// for its start). Real photographs' metadata takes a few
+// megabytes and some milliseconds; an editor's 2 MB XMP packet of 2,000 properties about 0.4 s.
 constexpr uint64_t kMetadataCheckBaseBytes = 64ull << 20;
 constexpr uint64_t kMetadataCheckBytesFactor = 4;
 constexpr unsigned kMetadataCheckCpuSeconds = 1;
-constexpr unsigned kMetadataCheckCpuMilliseconds = 500;
+constexpr unsigned kMetadataCheckCpuMilliseconds = 1000;
 constexpr unsigned kMetadataCheckWallMilliseconds = 2000;
 
 struct MetadataVerdict {
