@@ -33,7 +33,6 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     , m_startTime(QTime::currentTime())
 {
     ZYX_TRACE();
-    registerEndAtOnceOnExit();
     qRegisterMetaType<QPersistentModelIndex>("QPersistentModelIndex");
     setStyle(new CustomWindowsStyle);
     setOrganizationName(QStringLiteral("Zyx Labs"));
@@ -263,8 +262,12 @@ bool CBaseApplication::event(QEvent* event)
 
 QWidget* CBaseApplication::ensureMainWindow()
 {
-    if (!m_mainWindow)
+    if (!m_mainWindow) {
         m_mainWindow = createMainWindow();
+        // Only starts make the window: the start's end at a lost display comes before the statics the
+        // window made.
+        endAtOnceOnExitFrom(this);
+    }
     return m_mainWindow;
 }
 

@@ -112,15 +112,10 @@ QString expandHomeFolder(const QString& path)
     return path;
 }
 
-void registerEndAtOnceOnExit()
-{
-    static const bool registered = ::on_exit(&endAtOnce, nullptr) == 0;
-    if (!registered)
-        ZYX_LOG('W', QStringLiteral("No handler for an exit from inside the event loop"));
-}
-
 void endAtOnceOnExitFrom(CBaseApplication* application)
 {
-    registerEndAtOnceOnExit();
+    // The handlers registered before stay and do nothing once one of them has ended the process.
+    if (application && ::on_exit(&endAtOnce, nullptr) != 0)
+        ZYX_LOG('W', QStringLiteral("No handler for an exit from inside the event loop"));
     g_applicationRunning = application;
 }

@@ -42,9 +42,7 @@ QString expandHomeFolder(const QString& path);
 // image editor's hand-back, the result files a host asked for, the crash flag's clean end, and the
 // reason in the log. Exits at any other time (main's own, a test program's listing of its cases) end as
 // always.
+// Exit runs the handlers registered last first: every call with an application registers the handler
+// anew, so that it comes before the destructors of the statics made until then (the window's). Call it
+// again once such statics exist (the start, after it made its window).
 void endAtOnceOnExitFrom(CBaseApplication* application);
-
-// Registers the handler of endAtOnceOnExitFrom, unarmed. Exit runs the handlers registered after it
-// first, so it is called before the start makes any static of its own (the application's constructor):
-// those statics' destructors are never run under a live window.
-void registerEndAtOnceOnExit();

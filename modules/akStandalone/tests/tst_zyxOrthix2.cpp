@@ -278,20 +278,18 @@ private slots:
     void theDisplayGoneEndsWithoutACrash_data()
     {
         QTest::addColumn<QString>("holdVariable");
-        QTest::addColumn<QString>("logLineShown");
         QTest::addColumn<bool>("photograph");
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QByteArray>("expectedCode");
-        QTest::newRow("during a render") << "ZOX2_TEST_HOLD_RENDER" << QString() << true << 3 << QByteArray("3");
-        QTest::newRow("during the start's read") << "ZOX2_TEST_HOLD_READ" << QString() << true << 3 << QByteArray("3");
-        QTest::newRow("during a start-up message")
-            << QString() << "Message box: Sorry, but this file type is not supported" << false << 255 << QByteArray("-1");
+        QTest::newRow("during a render") << "ZOX2_TEST_HOLD_RENDER" << true << 3 << QByteArray("3");
+        QTest::newRow("during the start's read") << "ZOX2_TEST_HOLD_READ" << true << 3 << QByteArray("3");
+        // The message that only unsupported files were named, which waits for its answer.
+        QTest::newRow("during a start-up message") << QString() << false << 255 << QByteArray("-1");
     }
 
     void theDisplayGoneEndsWithoutACrash()
     {
         QFETCH(QString, holdVariable);
-        QFETCH(QString, logLineShown);
         QFETCH(bool, photograph);
         QFETCH(int, expectedStatus);
         QFETCH(QByteArray, expectedCode);
@@ -324,12 +322,13 @@ private slots:
             QVERIFY(grey.save(picture, "JPG"));
         }
         const qint64 logBefore = QFileInfo(logFile()).size();
+        // Recorded by the start right before its message.
+        setLastLaunchMode(QString());
         QProcess program;
         startProgram(program, {picture, "--exit-code-file", exitCodeFile}, environment);
         QVERIFY(QTest::qWaitFor([&] {
-            const bool reached = logLineShown.isEmpty()
-                                     ? QFile::exists(hold + QStringLiteral(".held"))
-                                     : readFile(logFile()).mid(logBefore).contains(logLineShown.toUtf8());
+            const bool reached = holdVariable.isEmpty() ? getLastLaunchMode() == QLatin1String("Standalone")
+                                                        : QFile::exists(hold + QStringLiteral(".held"));
             return reached || program.state() == QProcess::NotRunning;
         }, singleStartLimitMs()));
         QVERIFY2(program.state() == QProcess::Running, "the program ended before its display went away");
