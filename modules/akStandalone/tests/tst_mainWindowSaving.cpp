@@ -868,7 +868,7 @@ private slots:
                 bright.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(100 + ((x / 40 + y / 40) % 2) * 80),
                                                        uchar(70 + y * 180 / bright.rows), uchar(70 + x * 180 / bright.cols));
         QVERIFY(cv::imwrite(photo.toStdString(), bright, {cv::IMWRITE_JPEG_QUALITY, 95}));
-        const QString saved = folder + QLatin1Char('/') + handle + QStringLiteral(".jpg");
+        const QString saved = folder + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".jpg");
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(photo, answers));
         QVERIFY(clickToolBar(form.actionViewSingle));
