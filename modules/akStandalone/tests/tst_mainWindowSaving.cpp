@@ -1,7 +1,8 @@
 // Saving from the main window as a user meets it: Save and Save As in JPEG and TIFF with the options
 // dialog, a file changed elsewhere since its open, saves that fail and lose nothing, the metadata and
 // the comment kept, a save on a dropped picture, a save while the analytics server never answers, and
-// Save As while the engine renders, also on a machine of one processor.
+// Save As while the engine renders, also on a machine of one processor; and the crop rectangle's moves
+// by hand and by held keys that come before a save.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
@@ -13,6 +14,7 @@
 #include "RecentFiles.h"
 #include "application.h"
 #include "utilsDll/settings.h"
+#include "CUndoController.h"
 #include "programRun.h"
 #include "windowTestFiles.h"
 #include "viewInput.h"
@@ -36,6 +38,7 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUndoStack>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -147,6 +150,38 @@ QComboBox* chooseThreeByTwo()
 bool isThreeByTwoWithinAPixel(const QSize& size)
 {
     return std::fabs(size.width() - 1.5 * size.height()) <= 1.0 || std::fabs(size.height() - size.width() / 1.5) <= 1.0;
+}
+
+// The visible crop item of that name in the view: its centre in the viewport, or (-1, -1).
+QPoint cropItemInView(QGraphicsView* view, const QString& name)
+{
+    for (QGraphicsItem* item : view->scene()->items()) {
+        auto* object = dynamic_cast<QObject*>(item);
+        if (object && object->objectName() == name && item->isVisible())
+            return view->mapFromScene(item->sceneBoundingRect().center());
+    }
+    return QPoint(-1, -1);
+}
+
+// The middle of the crop rectangle in the viewport, between two opposite corner handles.
+QPoint cropBodyInView(QGraphicsView* view)
+{
+    return (cropItemInView(view, QStringLiteral("CropLeftTop")) + cropItemInView(view, QStringLiteral("CropRightBottom"))) / 2;
+}
+
+// A key as the display server hands it on, with its time stamp and whether the platform marked it as a
+// repeat, to the widget that has the keyboard focus.
+bool sendKey(QEvent::Type type, Qt::Key key, ulong time, bool repeat)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ZYX_CHECK(focus);
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+    event.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(focus, time, key, Qt::NoModifier, QString(), repeat))
+        return true;
+    QApplication::instance()->notify(focus, &event);
+    return true;
 }
 
 } // namespace
@@ -803,18 +838,26 @@ private slots:
     // A 3/2 crop whose corner handle is dragged inward, so that the opposite corner's two edges stay on the
     // picture's edge, then a manual barrel that moves the picture's edge under them: the saved file has no
     // fill in any edge row or column, and is 3/2 within a pixel.
+    // With a nudge, the crop tool is opened again after the correction (C) and the rectangle, shown as it
+    // is kept, moved a little before Apply: a handle and the body away from the picture's edge, an arrow
+    // key one unit towards it.
     void aManualCropStaysOnThePictureThroughALaterCorrection_data()
     {
         QTest::addColumn<QString>("handle");
         QTest::addColumn<QPoint>("by");
-        QTest::newRow("top-left handle") << "CropLeftTop" << QPoint(60, 40);
-        QTest::newRow("bottom-right handle") << "CropRightBottom" << QPoint(-60, -40);
+        QTest::addColumn<QString>("nudge");
+        QTest::newRow("top-left handle") << "CropLeftTop" << QPoint(60, 40) << "";
+        QTest::newRow("bottom-right handle") << "CropRightBottom" << QPoint(-60, -40) << "";
+        QTest::newRow("opened again, a handle nudged") << "CropLeftTop" << QPoint(60, 40) << "CropRightBottom";
+        QTest::newRow("opened again, the body nudged") << "CropLeftTop" << QPoint(60, 40) << "body";
+        QTest::newRow("opened again, an arrow key") << "CropRightBottom" << QPoint(-60, -40) << "key";
     }
 
     void aManualCropStaysOnThePictureThroughALaterCorrection()
     {
         QFETCH(QString, handle);
         QFETCH(QPoint, by);
+        QFETCH(QString, nudge);
         const Ui_MainWindow& form = mainWindow()->form();
         const QString folder = folderFor(QStringLiteral("crop-on-picture"));
         // A bright photograph: no channel of any pixel below 70, so a dark pixel is fill.
@@ -825,7 +868,7 @@ private slots:
                 bright.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(100 + ((x / 40 + y / 40) % 2) * 80),
                                                        uchar(70 + y * 180 / bright.rows), uchar(70 + x * 180 / bright.cols));
         QVERIFY(cv::imwrite(photo.toStdString(), bright, {cv::IMWRITE_JPEG_QUALITY, 95}));
-        const QString saved = folder + QLatin1Char('/') + handle + QStringLiteral(".jpg");
+        const QString saved = folder + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".jpg");
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(photo, answers));
         QVERIFY(clickToolBar(form.actionViewSingle));
@@ -838,21 +881,30 @@ private slots:
         QVERIFY(waitForIdleWindow());
 
         QGraphicsView* view = form.graphicsViewSingle;
-        QVERIFY(waitUntil([&] {
-            for (QGraphicsItem* item : view->scene()->items()) {
-                auto* object = dynamic_cast<QObject*>(item);
-                if (!object || object->objectName() != handle || !item->isVisible())
-                    continue;
-                const QPoint grip = view->mapFromScene(item->sceneBoundingRect().center());
-                dragWithLeftButton(view->viewport(), grip, grip + by);
-                return true;
-            }
-            return false;
-        }));
+        QPoint grip;
+        QVERIFY(waitUntil([&] { return (grip = cropItemInView(view, handle)) != QPoint(-1, -1); }));
+        dragWithLeftButton(view->viewport(), grip, grip + by);
         QVERIFY(waitForIdleWindow());
         QVERIFY(applyOpenTool());
         QVERIFY(touchDistortion(50));
         QVERIFY(applyOpenTool());
+        if (!nudge.isEmpty()) {
+            QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
+            QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+            QVERIFY(waitForIdleWindow());
+            const QPoint body = cropBodyInView(view);
+            if (nudge == QLatin1String("body")) {
+                dragWithLeftButton(view->viewport(), body, body + QPoint(-3, -2));
+            } else if (nudge == QLatin1String("key")) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, body);
+                QTest::keyClick(view->viewport(), Qt::Key_Up);
+            } else {
+                const QPoint grip = cropItemInView(view, nudge);
+                dragWithLeftButton(view->viewport(), grip, grip + QPoint(-3, -2));
+            }
+            QVERIFY(waitForIdleWindow());
+            QVERIFY(applyOpenTool());
+        }
 
         answers.plan(CDialogAnswerer::typePath(saved));
         answers.plan(CDialogAnswerer::acceptOptions(QStringLiteral("JPEG Options")));
@@ -883,6 +935,75 @@ private slots:
                                   .arg(left)
                                   .arg(right);
         QVERIFY2(top + bottom + left + right == 0, qPrintable(edges));
+        QVERIFY(discardPicture(answers));
+    }
+
+    // The crop rectangle moved by an arrow key: a key held down is one move and one undo step, whether or
+    // not the platform marked its repeats (each a release and a press with one time stamp); taps are a
+    // step each.
+    void aHeldArrowKeyMovesTheCropInOneUndoStep_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("held, repeats marked") << true << true << 1;
+        QTest::newRow("held, repeats not marked") << true << false << 1;
+        QTest::newRow("tapped") << false << false << 5;
+    }
+
+    void aHeldArrowKeyMovesTheCropInOneUndoStep()
+    {
+        QFETCH(bool, held);
+        QFETCH(bool, marked);
+        QFETCH(int, steps);
+        const Ui_MainWindow& form = mainWindow()->form();
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(clickToolBar(form.actionViewSingle));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(chooseThreeByTwo());
+        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
+        QVERIFY(waitForIdleWindow());
+        QGraphicsView* view = form.graphicsViewSingle;
+        QPoint corner;
+        QVERIFY(waitUntil([&] { return (corner = cropItemInView(view, QStringLiteral("CropLeftTop"))) != QPoint(-1, -1); }));
+        dragWithLeftButton(view->viewport(), corner, corner + QPoint(60, 40));
+        QVERIFY(waitForIdleWindow());
+        // A click on the rectangle gives it the keys.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cropBodyInView(view));
+        QVERIFY(waitForIdleWindow());
+        const QUndoStack* undo = CUndoController::instance()->undoStack();
+        const int before = undo->count();
+        const QPoint shown = cropItemInView(view, QStringLiteral("CropLeftTop"));
+
+        const int repeats = 20;
+        ulong time = 100000;
+        if (held) {
+            // X's usual auto-repeat: the first repeat after 660 ms, then one every 40 ms.
+            QVERIFY(sendKey(QEvent::KeyPress, Qt::Key_Left, time, false));
+            time += 660;
+            for (int i = 0; i < repeats; ++i, time += 40) {
+                QVERIFY(sendKey(QEvent::KeyRelease, Qt::Key_Left, time, marked));
+                QVERIFY(sendKey(QEvent::KeyPress, Qt::Key_Left, time, marked));
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(sendKey(QEvent::KeyRelease, Qt::Key_Left, time, false));
+        } else {
+            for (int i = 0; i < steps; ++i, time += 150) {
+                QVERIFY(sendKey(QEvent::KeyPress, Qt::Key_Left, time, false));
+                QVERIFY(sendKey(QEvent::KeyRelease, Qt::Key_Left, time + 80, false));
+                QCoreApplication::processEvents();
+            }
+        }
+        QVERIFY(waitForIdleWindow());
+        QTRY_COMPARE(undo->count() - before, steps);
+        QVERIFY(cropItemInView(view, QStringLiteral("CropLeftTop")).x() < shown.x());
+        // Each step takes back one move: as many Ctrl+Z put the rectangle back where the keys found it.
+        for (int i = 0; i < steps; ++i)
+            QVERIFY(pressOnWindow(Qt::Key_Z, Qt::ControlModifier));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(waitUntil([&] { return (cropItemInView(view, QStringLiteral("CropLeftTop")) - shown).manhattanLength() <= 1; }));
+        QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
     }
 
