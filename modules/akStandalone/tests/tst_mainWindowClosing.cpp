@@ -60,6 +60,23 @@ class TestMainWindowClosing : public CDocumentWindowCase
 {
     Q_OBJECT
 
+    // The crop tool opened by its key on the single view; its top-left corner handle once it is shown.
+    bool openTheCropToolAlone(QGraphicsItem** corner)
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        if (!clickToolBar(form.actionViewSingle) || !waitForIdleWindow() || !pressOnWindow(Qt::Key_C, Qt::NoModifier)
+            || !waitUntil([&] { return form.correctionToolPane->isVisible(); }) || !waitForIdleWindow())
+            return false;
+        return waitUntil([&] {
+            for (QGraphicsItem* item : form.graphicsViewSingle->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && object->objectName() == QLatin1String("CropLeftTop") && item->isVisible())
+                    *corner = item;
+            }
+            return *corner != nullptr;
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -354,22 +371,9 @@ private slots:
         QVERIFY(!followsTools->isChecked());
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(grey, answers));
-        QVERIFY(clickToolBar(form.actionViewSingle));
-        QVERIFY(waitForIdleWindow());
-        QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
-        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
-        QVERIFY(waitForIdleWindow());
-
         QGraphicsView* view = form.graphicsViewSingle;
         QGraphicsItem* corner = nullptr;
-        QVERIFY(waitUntil([&] {
-            for (QGraphicsItem* item : view->scene()->items()) {
-                auto* object = dynamic_cast<QObject*>(item);
-                if (object && object->objectName() == QLatin1String("CropLeftTop") && item->isVisible())
-                    corner = item;
-            }
-            return corner != nullptr;
-        }));
+        QVERIFY(openTheCropToolAlone(&corner));
         // The pointer over the handle, then off the picture.
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(view, &enter);
@@ -422,21 +426,9 @@ private slots:
         QVERIFY(form.loupeWidget->form().checkBoxAdvancedMode->isChecked());
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(stripes, answers));
-        QVERIFY(clickToolBar(form.actionViewSingle));
-        QVERIFY(waitForIdleWindow());
-        QVERIFY(pressOnWindow(Qt::Key_C, Qt::NoModifier));
-        QVERIFY(waitUntil([&] { return form.correctionToolPane->isVisible(); }));
-        QVERIFY(waitForIdleWindow());
         QGraphicsView* view = form.graphicsViewSingle;
         QGraphicsItem* corner = nullptr;
-        QVERIFY(waitUntil([&] {
-            for (QGraphicsItem* item : view->scene()->items()) {
-                auto* object = dynamic_cast<QObject*>(item);
-                if (object && object->objectName() == QLatin1String("CropLeftTop") && item->isVisible())
-                    corner = item;
-            }
-            return corner != nullptr;
-        }));
+        QVERIFY(openTheCropToolAlone(&corner));
         dragWithLeftButton(view->viewport(), view->mapFromScene(corner->sceneBoundingRect().center()),
                            view->mapFromScene(dragEnd), 8);
         QVERIFY(waitForIdleWindow());
