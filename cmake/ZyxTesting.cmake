@@ -39,8 +39,9 @@ function(zyx_add_qtest)
   endif()
   zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
-  # zyxtestmessages: a warning or assertion line the test did not declare fails it (tools/testMessages).
-  target_link_libraries(${T_NAME} PRIVATE Qt5::Test zyxtestmessages ${T_LIBS})
+  # zyxtestmessages: a warning or assertion line the test did not declare fails it (tools/testMessages);
+  # zyxtesthome: the program runs in a home of its own however it is started (tools/testHome).
+  target_link_libraries(${T_NAME} PRIVATE Qt5::Test zyxtestmessages zyxtesthome ${T_LIBS})
   set_property(GLOBAL APPEND PROPERTY ZYX_QTESTS ${T_NAME})
   get_property(deferred GLOBAL PROPERTY ZYX_QTEST_PCH_DEFERRED)
   if(NOT deferred)

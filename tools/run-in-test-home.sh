@@ -15,7 +15,8 @@ root=$(mktemp -d /tmp/zyx.XXXXXX)
 trap 'chmod -R u+rwX "$root" 2>/dev/null || true; rm -rf --one-file-system "$root"' EXIT
 chmod 0755 "$root"
 
-export HOME=$root/home
+# The test programs start themselves again through this script unless ZYX_TEST_HOME names their home.
+export ZYX_TEST_HOME=$root HOME=$root/home
 export ZOX2_HOME=$HOME
 export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
 export XDG_STATE_HOME=$HOME/.local/state XDG_RUNTIME_DIR=$root/run TMPDIR=$root/tmp
