@@ -80,12 +80,19 @@ QWidget* COutsidePanelWidget::setCorrectionModule(ICorrectionModuleInterfacePtr 
     QWidget* palette = module->createSettingsWidget(this);
     if (palette) {
         ui.verticalLayout->addWidget(palette);
-        connect(this, SIGNAL(showAdditionalOptions(bool)), palette, SLOT(onShowAdditionalOptions(bool)));
-        connect(this, SIGNAL(toolWasActivated(bool)), palette, SLOT(onToolWasActivated(bool)));
-        connect(this, SIGNAL(additionalHeaderButtonClicked()), palette, SLOT(onAdditionalHeaderButtonClicked()));
-        connect(palette, SIGNAL(enableAdditionalHeaderControl(bool)), this,
-                SLOT(onEnableAdditionalHeaderControl(bool)));
-        connect(module->object(), SIGNAL(resetForNewImageSignal()), palette, SLOT(onResetForNewImage()));
+        // A palette may be any widget: it hears and tells what it has slots and signals for.
+        const auto has = [palette](const char* method) { return palette->metaObject()->indexOfMethod(method) >= 0; };
+        if (has("onShowAdditionalOptions(bool)"))
+            connect(this, SIGNAL(showAdditionalOptions(bool)), palette, SLOT(onShowAdditionalOptions(bool)));
+        if (has("onToolWasActivated(bool)"))
+            connect(this, SIGNAL(toolWasActivated(bool)), palette, SLOT(onToolWasActivated(bool)));
+        if (has("onAdditionalHeaderButtonClicked()"))
+            connect(this, SIGNAL(additionalHeaderButtonClicked()), palette, SLOT(onAdditionalHeaderButtonClicked()));
+        if (has("enableAdditionalHeaderControl(bool)"))
+            connect(palette, SIGNAL(enableAdditionalHeaderControl(bool)), this,
+                    SLOT(onEnableAdditionalHeaderControl(bool)));
+        if (has("onResetForNewImage()"))
+            connect(module->object(), SIGNAL(resetForNewImageSignal()), palette, SLOT(onResetForNewImage()));
         const QVariant controller = palette->property("ShowHideController");
         if (controller.isValid()) {
             ui.toolButtonAdditionalOptions->setVisible(controller.toBool());
