@@ -38,8 +38,6 @@ public slots:
     virtual void onToolWasActivated(bool activated);
     virtual void onAdditionalHeaderButtonClicked() {}
     virtual void onResetForNewImage() { m_infoLinkClicked = false; }
-    // The panel's options button shows or hides the palette's additional options.
-    virtual void onShowAdditionalOptions(bool shown) = 0;
 
 protected slots:
     virtual void modulesStateWasChanged() = 0;
@@ -48,6 +46,7 @@ protected slots:
     // Sets every slider back to its default; the values reach the engine without any activity.
     virtual void moduleReseted();
     virtual void sliderValueChanged(const QString& key, int value);
+    virtual void onShowAdditionalOptions(bool shown) = 0;
     virtual void onSliderValueChangedManually(const QString& key, const QString& sliderId);
     virtual void onInfoLinkWasClicked();
 

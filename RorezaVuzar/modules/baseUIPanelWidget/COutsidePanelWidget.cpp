@@ -1,8 +1,6 @@
 #include "COutsidePanelWidget.h"
 
-#include "CBaseCorrectionSettings.h"
 #include "CUndoController.h"
-#include "CorrectionInfoWidget.h"
 #include "IProcessEngine.h"
 #include "stateMapBytes.h"
 #include "applicationInterface.h"
@@ -80,19 +78,21 @@ QWidget* COutsidePanelWidget::setCorrectionModule(ICorrectionModuleInterfacePtr 
     m_module = module;
 
     QWidget* palette = module->createSettingsWidget(this);
-    // A module's palette may be any widget; one built on the palette base talks with its panel.
-    if (auto* paletteBase = qobject_cast<CBaseCorrectionSettings*>(palette)) {
-        connect(this, &COutsidePanelWidget::showAdditionalOptions, paletteBase,
-                &CBaseCorrectionSettings::onShowAdditionalOptions);
-        connect(this, &COutsidePanelWidget::toolWasActivated, paletteBase, &CBaseCorrectionSettings::onToolWasActivated);
-        connect(this, &COutsidePanelWidget::additionalHeaderButtonClicked, paletteBase,
-                &CBaseCorrectionSettings::onAdditionalHeaderButtonClicked);
-        connect(paletteBase, &CBaseCorrectionSettings::enableAdditionalHeaderControl, this,
-                &COutsidePanelWidget::onEnableAdditionalHeaderControl);
-        connect(module->object(), SIGNAL(resetForNewImageSignal()), paletteBase, SLOT(onResetForNewImage()));
-    }
     if (palette) {
         ui.verticalLayout->addWidget(palette);
+        // A palette may be any widget: it hears and tells what it has slots and signals for.
+        const auto has = [palette](const char* method) { return palette->metaObject()->indexOfMethod(method) >= 0; };
+        if (has("onShowAdditionalOptions(bool)"))
+            connect(this, SIGNAL(showAdditionalOptions(bool)), palette, SLOT(onShowAdditionalOptions(bool)));
+        if (has("onToolWasActivated(bool)"))
+            connect(this, SIGNAL(toolWasActivated(bool)), palette, SLOT(onToolWasActivated(bool)));
+        if (has("onAdditionalHeaderButtonClicked()"))
+            connect(this, SIGNAL(additionalHeaderButtonClicked()), palette, SLOT(onAdditionalHeaderButtonClicked()));
+        if (has("enableAdditionalHeaderControl(bool)"))
+            connect(palette, SIGNAL(enableAdditionalHeaderControl(bool)), this,
+                    SLOT(onEnableAdditionalHeaderControl(bool)));
+        if (has("onResetForNewImage()"))
+            connect(module->object(), SIGNAL(resetForNewImageSignal()), palette, SLOT(onResetForNewImage()));
         const QVariant controller = palette->property("ShowHideController");
         if (controller.isValid()) {
             ui.toolButtonAdditionalOptions->setVisible(controller.toBool());
