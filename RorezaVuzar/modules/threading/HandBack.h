@@ -37,9 +37,9 @@ void markTakenOver(const void* tag);
 // address of its result as the future stores it, which both ends reach: a tag shared by all jobs would order
 // any job's taker after every other job's work and so hide a race between them.
 template <typename R>
-const void* resultTag(const QFuture<R>& future)
+const void* resultTag(const R& stored)
 {
-    return &*future.constBegin();
+    return &stored;
 }
 
 // Runs `work` on `pool`; its result comes back through the future (with a QFutureWatcher on the GUI thread),
@@ -62,7 +62,9 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
         job->promise.reportResult(job->work());
         // After the result is stored (Qt copies it onto the heap) and before the end is reported: the
         // taker reads that copy once the end has reached it.
-        markHandedOver(resultTag(job->promise.future()));
+        // The job's own end reads the stored result without waiting: a wait for a result from inside the job
+        // would try to run the job again on this thread.
+        markHandedOver(resultTag(job->promise.resultReference(0)));
         job->promise.reportFinished();
         delete job;
     });
@@ -73,7 +75,7 @@ QFuture<R> runOffGuiThread(QThreadPool* pool, std::function<R()> work)
 template <typename R>
 R takeResult(const QFuture<R>& future)
 {
-    markTakenOver(resultTag(future));
+    markTakenOver(resultTag(*future.constBegin()));
     return future.result();
 }
 
