@@ -162,6 +162,10 @@ std::string megabytes(uint64_t bytes)
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
 
+// Values a library reads from the same bytes twice over are not written twice: what it may hold beyond the
+// metadata's own bytes (a re-encoded text, a field's padding).
+constexpr uint64_t kMetadataCheckSharedBytesSlack = 256 * 1024;
+
 MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                       Clock::time_point end)
 {
@@ -260,6 +264,16 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const bool overTime = cpuMilliseconds > kMetadataCheckCpuMilliseconds;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && (held || line.compare(0, 11, "unreadable ") == 0)
         && !overTime) {
+        // What the library would write again on a save: values and data areas that share bytes in the file
+        // (an entry laid over another's preview, say) are held, and written, once each. (The XMP packet is
+        // counted as the library encodes it, which is not the file's bytes: it is bounded on its own.)
+        const uint64_t written = verdict.holdings.exifValueBytes + verdict.holdings.dataAreaBytes
+            + verdict.holdings.iptcValueBytes + verdict.holdings.iccProfileBytes;
+        if (held && written > keptBytes + kMetadataCheckSharedBytesSlack) {
+            verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
+                + megabytes(keptBytes) + " of metadata (its entries share bytes)";
+            return verdict;
+        }
         verdict.passed = true;
         return verdict;
     }

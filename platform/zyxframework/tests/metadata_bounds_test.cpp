@@ -617,7 +617,7 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
                  qPrintable(QStringLiteral("load %1: the library holds %2").arg(loadKind).arg(held.text().c_str())));
         // The twin keeps its metadata; the hostile picture opens without it and says so. A preview image
         // of 4 MiB beside 4 MiB of values costs about the ceiling: it may go either way, counted in full.
-        const bool leftOut = log.holds("The metadata of the file is left out: reading it takes more than");
+        const bool leftOut = log.holds("The metadata of the file is left out: ");
         if (shape != MakerNotePreview || !hostile)
             QCOMPARE(leftOut, hostile);
         QCOMPARE(keepsItsMetadata(shape, got.exif), !leftOut);
