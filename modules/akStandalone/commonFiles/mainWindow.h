@@ -241,8 +241,8 @@ private:
     // The recall button and command: enabled while the snapshot file holds a snapshot, its time in the
     // tool tip. The file is judged by its size and its count, not read.
     void updateRecallControls();
-    // One of the settings dock's title buttons (Reset all, Recall, snapshot), offered or not; never
-    // while the commands are greyed.
+    // One of the settings dock's title buttons (Reset all, Recall, snapshot), offered or not (the
+    // commands' greying takes them all back with the menus).
     void offerTitleButton(QToolButton* button, bool offered);
 
     // Commands.
@@ -302,9 +302,6 @@ private:
     QThreadPool* m_snapshotReads = nullptr;
     QToolButton* m_snapshotButton = nullptr;
     QString m_recallButtonToolTip;
-    // The menus and tool bar are greyed for a flow or a command's wait: the title buttons, which live
-    // outside them, stay greyed with them whatever else offers them meanwhile.
-    bool m_commandsGreyed = false;
 
     // The recent-files menu, which also provides the start page's list, and the update check; both
     // children of the window.

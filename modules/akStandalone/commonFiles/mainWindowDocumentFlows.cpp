@@ -258,7 +258,6 @@ void CMainWindow::doResetBeforeOpen()
 void CMainWindow::doSetControlsEnabled(bool force, bool enable)
 {
     if (force || enable) {
-        m_commandsGreyed = !enable;
         CHandTool::instance()->setDisabled(!enable);
         for (QWidget* widget : std::initializer_list<QWidget*>{m_ui.stackedWidget, m_ui.menuBar, m_ui.toolBar})
             widget->setEnabled(enable);
@@ -331,7 +330,7 @@ void CMainWindow::setupControlsState(bool enable)
 void CMainWindow::offerTitleButton(QToolButton* button, bool offered)
 {
     if (button)
-        button->setEnabled(offered && !m_commandsGreyed);
+        button->setEnabled(offered);
 }
 
 void CMainWindow::setPictureChanged(bool changed)
