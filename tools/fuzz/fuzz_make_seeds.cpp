@@ -92,6 +92,8 @@ void writeMetadataSeeds(const std::string& dir)
     // packets in one directory and a maker note's preview image.
     write("sub-directory-list.tif", zyxsamplegen::tiffWithSubDirectoryList(false));
     write("sub-directory-list-shared.tif", zyxsamplegen::tiffWithSubDirectoryList(true, 256));
+    write("sub-directory-list-dng-private.tif", zyxsamplegen::tiffWithSubDirectoryList(true, 256, 4, {0xB028}, true));
+    write("sub-directory-list.jpg", zyxsamplegen::jpegWithExifSegment(plain, zyxsamplegen::tiffWithSubDirectoryList(true, 256)));
     write("iptc-repeated.jpg", zyxsamplegen::jpegWithIptc(plain, 40));
     write("iptc-repeated.tif", zyxsamplegen::tiffWithIptc(40));
     Zyx::ColorSpace* srgb = Zyx::ColorSpace::CreateSRGB();

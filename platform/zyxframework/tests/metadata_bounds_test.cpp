@@ -510,7 +510,7 @@ void TestZyxFramework::misreadMakerNotesAreBounded()
 
 namespace {
 
-enum CostlyShape { SubDirectoryList, IptcInJpeg, IptcInTiff, IccInTinyChunks, SecondXmpPacket, MakerNotePreview };
+enum CostlyShape { SubDirectoryList, SubDirectoryListInJpeg, SubDirectoryListAsDngPrivateData, IptcInJpeg, IptcInTiff, IccInTinyChunks, SecondXmpPacket, MakerNotePreview };
 
 // The picture of shape: hostile (its metadata costs the library far more than its bytes: 1 MiB of it, or
 // 4 MiB where 1 MiB would still be quick), or its honest twin.
@@ -520,6 +520,11 @@ std::vector<unsigned char> costlyPicture(int shape, bool hostile)
     switch (shape) {
     case SubDirectoryList:
         return zyxsamplegen::tiffWithSubDirectoryList(hostile);
+    case SubDirectoryListInJpeg:
+        // As a camera's EXIF segment holds it: 40,000 shared bytes fill most of its 64 KB.
+        return zyxsamplegen::jpegWithExifSegment(jpeg, zyxsamplegen::tiffWithSubDirectoryList(hostile, 40000));
+    case SubDirectoryListAsDngPrivateData:
+        return zyxsamplegen::tiffWithSubDirectoryList(hostile, 1u << 20, 4, {0xB028}, true);
     case IptcInJpeg:
         return zyxsamplegen::jpegWithIptc(jpeg, hostile ? (1u << 20) / 5 : 3);
     case IptcInTiff:
@@ -550,6 +555,8 @@ bool keepsItsMetadata(int shape, const Exif& exif)
     const Exif::Impl& d = exif.GetImpl();
     switch (shape) {
     case SubDirectoryList:
+    case SubDirectoryListInJpeg:
+    case SubDirectoryListAsDngPrivateData:
     case MakerNotePreview:
         return exif.HasMakerNote() && exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "SAMSUNG";
     case IptcInJpeg:
@@ -578,6 +585,8 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling_data()
         const char* ending;
     } shapes[] = {
         {"maker note's sub-directory list read as other makers' groups", SubDirectoryList, "tif"},
+        {"maker note's sub-directory list in a JPEG's EXIF segment", SubDirectoryListInJpeg, "jpg"},
+        {"maker note's sub-directory list as DNG private data", SubDirectoryListAsDngPrivateData, "tif"},
         {"IPTC of repeated data sets in a JPEG", IptcInJpeg, "jpg"},
         {"IPTC of repeated data sets in a TIFF", IptcInTiff, "tif"},
         {"colour profile in 65,000 chunks", IccInTinyChunks, "jpg"},

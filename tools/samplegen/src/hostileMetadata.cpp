@@ -42,18 +42,6 @@ struct Writer {
     void text(size_t at, const std::string& s) { std::memcpy(&bytes[at], s.data(), s.size()); }
 };
 
-// jpeg with an EXIF segment holding tiff, right after its start.
-std::vector<unsigned char> withExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff)
-{
-    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
-    const size_t length = segment.size() - 2;
-    segment[2] = static_cast<unsigned char>(length >> 8);
-    segment[3] = static_cast<unsigned char>(length);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
-
 constexpr size_t directoryBytes(size_t entries)
 {
     return 2 + 12 * entries + 4;
@@ -217,7 +205,7 @@ std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> 
     for (uint32_t k = 0; k < sharedBytes; ++k)
         w.bytes[sharedAt + k] = static_cast<unsigned char>(k);
 
-    return withExifSegment(std::move(jpeg), w.bytes);
+    return jpegWithExifSegment(std::move(jpeg), w.bytes);
 }
 
 std::string xmpWithDocumentAncestors(unsigned count)
@@ -436,7 +424,18 @@ std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, co
         w.entry(valuesAt, 1, 0x0101, 2, 4, 0x00333231);
     }
 
-    return withExifSegment(std::move(jpeg), w.bytes);
+    return jpegWithExifSegment(std::move(jpeg), w.bytes);
+}
+
+std::vector<unsigned char> jpegWithExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff)
+{
+    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    const size_t length = segment.size() - 2;
+    segment[2] = static_cast<unsigned char>(length >> 8);
+    segment[3] = static_cast<unsigned char>(length);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
 }
 
 } // namespace zyxsamplegen

@@ -272,7 +272,7 @@ std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, const std:
 namespace zyxsamplegen {
 
 std::vector<unsigned char> tiffWithSubDirectoryList(bool hostile, uint32_t hostileBytes, unsigned pointers,
-                                                    const std::vector<uint16_t>& followedTags)
+                                                    const std::vector<uint16_t>& followedTags, bool asDngPrivateData)
 {
     // A Samsung maker note (a bare directory, offsets from the note's start): its preview entry (0x0035)
     // points at several small directories; each holds the other makers' sub-directory tags, all pointing
@@ -284,7 +284,7 @@ std::vector<unsigned char> tiffWithSubDirectoryList(bool hostile, uint32_t hosti
     const size_t smallBytes = directoryBytes(followedTags.size());
     const size_t sharingAt = firstSmall + pointers * smallBytes;
     const size_t sharedAt = sharingAt + directoryBytes(kSharingEntries);
-    return tiffWithNote(false, "SAMSUNG", "NX100", sharedAt + shared, false, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(false, "SAMSUNG", "NX100", sharedAt + shared, asDngPrivateData, [&](Bytes& w, size_t noteAt) {
         w.put16(noteAt, 1, false);
         w.entry(noteAt, 0, 0x0035, 13, pointers, uint32_t(pointersAt), false);
         for (unsigned p = 0; p < pointers; ++p) {

@@ -67,6 +67,9 @@ std::vector<MakerNoteHeader> makerNoteHeaders();
 std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, const std::string& make,
                                              const std::string& header);
 
+// jpeg with an EXIF segment holding tiff (at most 65,525 bytes), right after its start.
+std::vector<unsigned char> jpegWithExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff);
+
 // jpeg with an EXIF segment of 64 KB: Make "Zyx", DateTimeOriginal as above and sharedEntries EXIF entries
 // (UNDEFINED) that each point at the segment's last 60,000 bytes.
 std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> jpeg, unsigned sharedEntries);

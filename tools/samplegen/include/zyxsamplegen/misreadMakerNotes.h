@@ -44,10 +44,12 @@ std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, const std:
 
 // A 64 x 64 TIFF made by "SAMSUNG" whose maker note's preview entry (0x0035) lists pointers directories,
 // each holding followedTags as sub-directory entries that all point at one directory of 256 entries on
-// the same bytes: hostileBytes of them, or a few for the honest twin.
+// the same bytes: hostileBytes of them, or a few for the honest twin. With asDngPrivateData the note is
+// the first directory's DNG private data (0xC634) instead of the EXIF directory's maker note.
 std::vector<unsigned char> tiffWithSubDirectoryList(bool hostile, uint32_t hostileBytes = 1u << 20,
                                                     unsigned pointers = 4,
-                                                    const std::vector<uint16_t>& followedTags = {0xB028});
+                                                    const std::vector<uint16_t>& followedTags = {0xB028},
+                                                    bool asDngPrivateData = false);
 
 // A 64 x 64 TIFF made by "SAMSUNG" whose maker note's preview directory locates a preview image
 // (0x0201, 0x0202) of hostileBytes (64 for the honest twin), and an entry of the note holds the same bytes.
