@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QResizeEvent>
+#include <QStringList>
 
 namespace {
 
@@ -239,10 +240,16 @@ QByteArray COutsidePanelWidget::serializeUiState()
 void COutsidePanelWidget::deserializeUiState(const QByteArray& bytes)
 {
     const QVariantMap state = stateMapFromBytes(bytes);
-    ZYX_ASSERT_X(state.contains(enabledStateKey));
-    ZYX_ASSERT_X(state.contains(optionsHiddenStateKey));
-    ZYX_ASSERT_X(state.contains(buttonHiddenStateKey));
-    ZYX_ASSERT(state.contains(headerControlStateKey));
+    // The state may come from a snapshot file on disk, damaged or written by another build: a missing
+    // entry is read as false and the restore goes on with the others.
+    QStringList missing;
+    for (const QString& key : {enabledStateKey, optionsHiddenStateKey, buttonHiddenStateKey, headerControlStateKey}) {
+        if (!state.contains(key))
+            missing << key;
+    }
+    if (!missing.isEmpty())
+        ZYX_LOG('W', QStringLiteral("Panel %1: UI state without %2, read as false")
+                         .arg(id(), missing.join(QStringLiteral(", "))));
     {
         const QSignalBlocker blocker(ui.checkBoxEnabled);
         ui.checkBoxEnabled->setChecked(state.value(enabledStateKey).toBool() && canEnableModule());

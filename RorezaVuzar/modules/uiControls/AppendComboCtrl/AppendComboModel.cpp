@@ -64,8 +64,7 @@ Qt::ItemFlags AppendComboModel::flags(const QModelIndex& index) const
 
 void AppendComboModel::sort(int, Qt::SortOrder order)
 {
-    const int rows = d->rows.size();
-    if (rows <= 2)
+    if (d->rows.size() <= 2)
         return;
     if (d->mode == Unsorted || order == Qt::DescendingOrder) {
         ZYX_ASSERT_X(false);
@@ -76,7 +75,7 @@ void AppendComboModel::sort(int, Qt::SortOrder order)
                       return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
                   });
     }
-    emit dataChanged(index(0, 0), index(rows - 1, 0));
+    announceRows();
 }
 
 void AppendComboModel::setValues(const QVariantMap& values)
@@ -267,7 +266,18 @@ int AppendComboModel::mode() const
 
 void AppendComboModel::sortValues()
 {
+    // Unsorted rows stay where they were put; the views still learn of the filling or the addition.
+    if (d->mode == Unsorted) {
+        if (d->rows.size() > 2)
+            announceRows();
+        return;
+    }
     sort(0, Qt::AscendingOrder);
+}
+
+void AppendComboModel::announceRows()
+{
+    emit dataChanged(index(0, 0), index(d->rows.size() - 1, 0));
 }
 
 QList<int> AppendComboModel::separatorRows() const

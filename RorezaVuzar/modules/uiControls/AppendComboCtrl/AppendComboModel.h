@@ -48,6 +48,8 @@ public:
     int insertRow() const;
     int topSeparatorRow() const;
     int mode() const;
+    // Puts the value rows in the mode's order: the sorted mode sorts them, the unsorted mode keeps
+    // them where they were put. Either way the views are told that the rows changed.
     void sortValues();
     // The separator row, then the top separator when there is one; the delegate draws them.
     QList<int> separatorRows() const;
@@ -55,6 +57,8 @@ public:
 private:
     void addServiceRows();
     void insertTopSeparator();
+    // dataChanged over every row.
+    void announceRows();
 
     struct Data;
     std::unique_ptr<Data> d;

@@ -218,7 +218,9 @@ void AppendComboWidget::onActivated(int row)
     d->lastIndex = row;
     combo->setCurrentIndex(row);
     combo->blockSignals(false);
-    const QPair<QString, QVariant> chosen = d->model->item(row);
+    // No row chosen yet (an entry left at once in an empty list): the empty choice is reported as it
+    // is, without asking the model for a row it does not have.
+    const QPair<QString, QVariant> chosen = row == -1 ? QPair<QString, QVariant>() : d->model->item(row);
     emit currentValueChanged(chosen.first, chosen.second);
 }
 

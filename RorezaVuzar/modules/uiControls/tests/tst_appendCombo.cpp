@@ -3,6 +3,7 @@
 
 #include "AppendComboModel.h"
 #include "AppendComboWidget.h"
+#include "expectedMessages.h"
 #include "inputEvents.h"
 
 #include <QLineEdit>
@@ -140,12 +141,15 @@ private slots:
         QCOMPARE(model.indexOfName(QString()), -1);
 
         // A second filling is refused.
+        ZyxTest::expectAssertion("AppendComboModel.cpp");
         model.setValues(valuesOf({"late"}));
         QCOMPARE(rowNames(model), rows);
         if (mode == 0) {
             QCOMPARE(model.count(), keys.size());
             QCOMPARE(model.names().size(), keys.size());
         } else {
+            // The unsorted mode has no count to give.
+            ZyxTest::expectAssertion("AppendComboModel.cpp");
             QCOMPARE(model.count(), -1);
             QVERIFY(model.names().isEmpty());
         }
@@ -198,6 +202,8 @@ private slots:
         unsorted.appendValue("first", 1);
         unsorted.appendValue("second", 2);
         QCOMPARE(rowNames(unsorted), (QStringList{"a", "b", "second", "first", "", "Add"}));
+        // Pinning is refused in the unsorted mode.
+        ZyxTest::expectAssertion("AppendComboModel.cpp");
         unsorted.setTopRow(0);
         QCOMPARE(unsorted.topSeparatorRow(), -1);
     }
@@ -212,14 +218,20 @@ private slots:
         QCOMPARE(model.indexOfName("Add"), -1);
         model.setValueByName("c", 11);
         QCOMPARE(model.item(2).second, QVariant(11));
+        // Misuse, each refused with an assertion: a value for the separator row, the separator row and a
+        // negative row asked for, a change and an insertion from outside.
+        ZyxTest::expectAssertion("AppendComboModel.cpp");
         model.setValueAt(3, 1);
+        ZyxTest::expectAssertion("AppendComboModel.cpp", 3);
         QVERIFY(!model.item(3).second.isValid());
         QVERIFY(model.item(3).first.isEmpty());
         QVERIFY(!model.item(-3).second.isValid());
+        ZyxTest::expectAssertion("AppendComboModel.cpp", 2);
         QVERIFY(!model.setData(model.index(0, 0), "x"));
         QVERIFY(!model.insertRows(0, 1));
 
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        ZyxTest::expectAssertion("AppendComboModel.cpp");
         model.sort(0, Qt::DescendingOrder);
         QCOMPARE(rowNames(model), (QStringList{"a", "b", "c", "", "Add"}));
         QCOMPARE(changed.count(), 1);

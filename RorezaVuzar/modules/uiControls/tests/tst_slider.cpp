@@ -12,6 +12,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include "expectedMessages.h"
 #include "inputEvents.h"
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -464,11 +465,13 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QVariant>("barNumber");
         QTest::addColumn<QVariant>("textNumber");
+        // Not two parts: the form's author made a mistake, which the slider reports.
+        QTest::addColumn<bool>("misformed");
 
-        QTest::newRow("two numbers") << "16,17" << QVariant(16) << QVariant(17);
-        QTest::newRow("unparsable part") << "x,4" << QVariant(0) << QVariant(4);
-        QTest::newRow("empty") << "" << QVariant() << QVariant();
-        QTest::newRow("one number") << "9" << QVariant(9) << QVariant();
+        QTest::newRow("two numbers") << "16,17" << QVariant(16) << QVariant(17) << false;
+        QTest::newRow("unparsable part") << "x,4" << QVariant(0) << QVariant(4) << false;
+        QTest::newRow("empty") << "" << QVariant() << QVariant() << false;
+        QTest::newRow("one number") << "9" << QVariant(9) << QVariant() << true;
     }
 
     void focusOrder()
@@ -476,9 +479,12 @@ private slots:
         QFETCH(QString, order);
         QFETCH(QVariant, barNumber);
         QFETCH(QVariant, textNumber);
+        QFETCH(bool, misformed);
 
         CSlider* slider = new CSlider(m_window);
         slider->setProperty("FocusOrder", order);
+        if (misformed)
+            ZyxTest::expectAssertion("CSlider.cpp");
         slider->setParameters(plain());
         const SliderParts parts = partsOf(slider);
         QCOMPARE(parts.bar->property("settingsFocusNumber"), barNumber);
@@ -522,6 +528,7 @@ private slots:
         QVERIFY(parts.up->styleSheet().contains("arrow-up.png"));
 
         // A table without eight entries is refused.
+        ZyxTest::expectAssertion("CSlider.cpp");
         slider->setStyleSheets({{CSlider::LineEditHovered, "x"}});
         sendLeave(parts.text);
         sendEnter(parts.down);
