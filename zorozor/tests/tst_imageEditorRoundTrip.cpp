@@ -174,5 +174,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_imageEditorRoundTrip)
+// The image editor is no Qt program: the plug-in's library makes the process's only application object,
+// after the attributes it sets for one. An application of the test's own would already stand.
+QTEST_APPLESS_MAIN(tst_imageEditorRoundTrip)
 #include "tst_imageEditorRoundTrip.moc"

@@ -12,13 +12,15 @@ namespace {
 
 const int kActionSettleMs = 3000;
 
-// Deletes the file, then opens it anew; a failure is logged as an assertion and leaves no file.
+// Deletes the file, then opens it anew. The path is the caller's and its folder may be missing or
+// closed to us: a failure leaves no file and a line in the log that names the path and the reason.
 bool openFresh(QFile& file)
 {
     if (file.exists())
         file.remove();
     const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    ZYX_ASSERT(opened);
+    if (!opened)
+        ZYX_LOG('E', QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
     return opened;
 }
 

@@ -99,8 +99,8 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
         image = Zyx::LoadFullImage(nativePath, format, options, &status, nullptr);
     *problem = EFileProblem::None;
     if (!image) {
+        // A damaged, cut-off or foreign file: the window tells the user why, the log keeps the reader's words.
         *problem = openProblem(status);
-        ZYX_ASSERT(false);
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
                          .arg(status.GetCode() != 0 ? QString::fromStdString(status.GetMessage())
                                                     : QStringLiteral("Error not known to Zyx Framework")));

@@ -42,12 +42,63 @@ bool readPoints(QDataStream& in, QVector<QPointF>& points)
     return true;
 }
 
+bool readStateEntries(QDataStream& in, QVariantMap& map, bool nested);
+
+// The state holds texts, ints and, one level down, a map of texts. Qt's own QVariant reader would make
+// whatever type number damaged bytes name (and warn of one it does not know): the number is checked
+// first, and any other type refuses the state.
+bool readStateValue(QDataStream& in, QVariant& value, bool nested)
+{
+    quint32 type = 0;
+    qint8 isNull = 0;
+    in >> type >> isNull;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (type == QVariant::String) {
+        QString text;
+        in >> text;
+        value = text;
+    } else if (type == QVariant::Int) {
+        qint32 number = 0;
+        in >> number;
+        value = number;
+    } else if (type == QVariant::Map && !nested) {
+        QVariantMap map;
+        if (!readStateEntries(in, map, true))
+            return false;
+        value = map;
+    } else {
+        return false;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+// Qt's map form: the entry count, then each key and its value. Like Qt's reader, a key read twice keeps
+// its last value.
+bool readStateEntries(QDataStream& in, QVariantMap& map, bool nested)
+{
+    quint32 count = 0;
+    in >> count;
+    QVariantMap read;
+    for (quint32 i = 0; i < count; ++i) {
+        QString key;
+        in >> key;
+        QVariant value;
+        if (in.status() != QDataStream::Ok || !readStateValue(in, value, nested))
+            return false;
+        read.insert(key, value);
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    map = read;
+    return true;
+}
+
 bool readStateMap(const QByteArray& bytes, QMap<QString, QVariant>& map, QVector<QPointF>* points)
 {
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
-    in >> map;
-    if (in.status() != QDataStream::Ok)
+    if (!readStateEntries(in, map, false))
         return false;
     QVector<QPointF> ignored;
     return readPoints(in, points ? *points : ignored);

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "applicationCrashWatcher.h"
 #include "commandLine.h"
+#include "expectedMessages.h"
 #include "processExit.h"
 
 #include "utilsDll/dataLocations.h"
@@ -274,6 +275,8 @@ private slots:
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("AP"));
         application()->setApplicationMode(static_cast<CBaseApplication::EApplicationMode>(6));
         QCOMPARE(ZYX_zox2::getLastLaunchMode(), QStringLiteral("Unknown"));
+        // No start sets a mode outside the four: the checks report the mistake and answer empty.
+        ZyxTest::expectAssertion("baseApplication.cpp", 2);
         QCOMPARE(application()->crashFlagKey(), QString());
         QCOMPARE(application()->hostApplicationName(), QString());
     }

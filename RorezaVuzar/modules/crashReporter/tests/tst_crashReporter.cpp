@@ -218,6 +218,8 @@ private slots:
         const QString text = m_programFolder.filePath(QStringLiteral("report.txt"));
         QVERIFY(convertCrashReportToText(QFile::encodeName(waitingCrashReports().first()), QFile::encodeName(text)));
         QCOMPARE(readFile(text), report);
+        // A file that is no report: the tool tells its user so.
+        QTest::ignoreMessage(QtWarningMsg, "Could not convert readed data to crash reports");
         QVERIFY(!convertCrashReportToText(QFile::encodeName(senderRuns()), QFile::encodeName(text + "2")));
     }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +214,10 @@ private slots:
             m_copy.create(2, 2, 8, picture.data(), 0, nullptr, "", nullptr, 0, false, "", "");
         qputenv("TMPDIR", QByteArray("/nonexistent/zyx"));
         qputenv("XDG_RUNTIME_DIR", QByteArray("/nonexistent/zyx"));
+        // Qt looks for that runtime folder while the plug-in runs, cannot make it and says so.
+        const QRegularExpression cannotMake(
+            QStringLiteral("^QStandardPaths: error creating runtime directory '/nonexistent/zyx'"));
+        QTest::ignoreMessage(QtCriticalMsg, cannotMake);
         const SPErr result = m_copy.start(object);
         qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());

@@ -1,5 +1,6 @@
 #include "CEutils.h"
 #include "CProcessEngine.h"
+#include "expectedMessages.h"
 #include "testSupport.h"
 
 #include <QtTest>
@@ -44,6 +45,8 @@ private slots:
                  QStringList{"KeystoningActive"});
         QCOMPARE(keys(engine.extractCorrectionsFromDictionary(dict, distortion)),
                  (QStringList{"DistortionKeepRatio", "DistortionType"}));
+        // No key carries keystoning: asking for it is a caller's mistake, which the filter's check reports.
+        ZyxTest::expectAssertion("CProcessEngine_correctionKeys.cpp");
         QCOMPARE(keys(engine.extractCorrectionsFromDictionary(dict, CorrectionTypes::KeystoningCorrectionType)),
                  QStringList());
     }

@@ -6,6 +6,7 @@
 #include "CropRotation.h"
 #include "EngineStateFormat.h"
 #include "TestPhotograph.h"
+#include "expectedMessages.h"
 
 #include <ZyxFramework/ZyxFramework.h>
 
@@ -187,6 +188,8 @@ void tst_EngineFormats::imageDescriptionTexts()
     QCOMPARE(fileFormatName(1), QStringLiteral("TIFF"));
     for (int raw : {2, 7, 100})
         QCOMPARE(fileFormatName(raw), QStringLiteral("RAW"));
+    // The name of no format is asked only by mistake: the check reports it.
+    ZyxTest::expectAssertion("CEutils_images.cpp");
     QVERIFY(fileFormatName(-1).isNull());
 
     QCOMPARE(megapixelsString(32, 32), QStringLiteral("0.0"));

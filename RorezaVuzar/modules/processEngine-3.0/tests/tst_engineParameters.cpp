@@ -1,6 +1,7 @@
 #include "CEutils.h"
 #include "CPETaskManager.h"
 #include "CProcessEngine.h"
+#include "expectedMessages.h"
 #include "testSupport.h"
 #include "testTasks.h"
 
@@ -332,12 +333,17 @@ private slots:
                                                 state(a, 0, true, QStringLiteral("initial = { CropActive = true }"))));
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), state(a, 1, true)));
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, false), state(a, 0, true)));
+        // The undo steps hand over states the engine wrote itself; one that does not read back is
+        // reported by the check, and processing again is the safe answer.
+        ZyxTest::expectAssertion("CProcessEngine_parameters.cpp");
         QVERIFY(engine.isImageProcessingNeeded(state("garbage", 0, true), state("garbage", 0, true)));
         // A damaged point count is refused before anything is reserved for it.
         QByteArray damaged = state(a, 0, true);
         damaged.chop(4);
         damaged.append("\x7f\xff\xff\xff", 4);
+        ZyxTest::expectAssertion("CProcessEngine_parameters.cpp");
         QVERIFY(engine.isImageProcessingNeeded(damaged, state(a, 0, true)));
+        ZyxTest::expectAssertion("CProcessEngine_parameters.cpp");
         QVERIFY(engine.isImageProcessingNeeded(state(a, 0, true), damaged));
     }
 };

@@ -7,6 +7,7 @@
 #include "ConstrainPoint.h"
 #include "EngineStateFormat.h"
 #include "TestPhotograph.h"
+#include "expectedMessages.h"
 #include "testSupport.h"
 #include "utilsDll/COperationCompletionWaiter.h"
 
@@ -312,6 +313,10 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
         saved = engine.saveOpenedFileSync(path, 90, false, true, format);
         qunsetenv("ZOX2_TEST_FAIL_METADATA");
     } else {
+        // The program saves JPEG and TIFF only: another format is a caller's mistake, which the file's
+        // check reports before the writer refuses it.
+        if (format != -1)
+            ZyxTest::expectAssertion("CorrectedImageFile.cpp");
         saved = engine.saveOpenedFileSync(path, 90, false, true, format);
     }
     QVERIFY(!saved);

@@ -1,4 +1,5 @@
 #include "CEutils.h"
+#include "expectedMessages.h"
 #include "testSupport.h"
 #include "zyximageproxy.h"
 
@@ -42,6 +43,8 @@ private slots:
 
     void proxyWithoutImage()
     {
+        // Samples of 8 or 16 bits only: a caller that asks for 24 has its mistake reported.
+        ZyxTest::expectAssertion("zyximageproxy.cpp");
         CZyxImageProxy bad(2, 1, 6, 24, "abcdef", false, false);
         QVERIFY(!bad.getImage());
         QVERIFY(bad.toQImage().isNull());
@@ -171,6 +174,8 @@ private slots:
         QCOMPARE(fileFormatName(0), QStringLiteral("JPG"));
         QCOMPARE(fileFormatName(1), QStringLiteral("TIFF"));
         QCOMPARE(fileFormatName(7), QStringLiteral("RAW"));
+        // The name of no format is asked only by mistake: the check reports it.
+        ZyxTest::expectAssertion("CEutils_images.cpp");
         QVERIFY(fileFormatName(-1).isNull());
     }
 
