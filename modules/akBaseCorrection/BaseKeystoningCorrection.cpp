@@ -24,6 +24,7 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -402,8 +403,16 @@ void CBaseKeystoningCorrection::serializeSceneItems(QVariantMap& state)
 
 void CBaseKeystoningCorrection::deserializeSceneItems(const QVariantMap& state)
 {
-    for (const QString& key : {kBeforeItems, kAfterItems, kCurrentIsBefore, kBeforeVisibility, kAfterVisibility})
-        ZYX_ASSERT(state.contains(key));
+    // A saved state may be damaged or come from another version: a missing entry takes its default (no
+    // items, the after-scene set edited, the group hidden).
+    QStringList missing;
+    for (const QString& key : {kBeforeItems, kAfterItems, kCurrentIsBefore, kBeforeVisibility, kAfterVisibility}) {
+        if (!state.contains(key))
+            missing << key;
+    }
+    if (!missing.isEmpty())
+        ZYX_LOG('W', QStringLiteral("%1 correction: the saved state lacks %2; defaults used")
+                         .arg(id(), missing.join(QLatin1String(", "))));
     m_beforeSceneItems->deserialize(state.value(kBeforeItems).toByteArray());
     m_afterSceneItems->deserialize(state.value(kAfterItems).toByteArray());
     m_currentSceneItems = state.value(kCurrentIsBefore).toBool() ? m_beforeSceneItems : m_afterSceneItems;

@@ -259,9 +259,8 @@ void CEdge::deserialize(const QByteArray& state, bool, const QString&)
     bool hasPosition = false;
     bool visible = false;
     bool hasVisible = false;
+    // An empty or damaged state puts the line at the origin, hidden.
     readItemState(state, &relative, &hasPosition, &visible, &hasVisible);
-    ZYX_ASSERT(hasPosition);
-    ZYX_ASSERT(hasVisible);
     const QRectF r = currentSceneRect();
     setPos(relative.x() * r.width(), relative.y() * r.height());
     setItemVisible(hasVisible && visible);

@@ -7,6 +7,8 @@
 
 #include <utilsDll/logger.h>
 
+#include <QStringList>
+
 QVector<CRectangleNode*> CCorrectionItems::nodes() const
 {
     return {m_leftTop, m_leftBottom, m_rightBottom, m_rightTop};
@@ -154,9 +156,19 @@ void CCorrectionItems::deserialize(const QByteArray& state)
 {
     if (!isBuilt())
         return;
+    // A saved state comes from outside the running program and may be empty or damaged: what it lacks
+    // takes each item's default (lines and eight points hidden, handles where they are).
     const QVariantMap map = readStateMap(state);
-    for (const auto& item : serializableItems(*this))
+    QStringList missing;
+    for (const auto& item : serializableItems(*this)) {
+        if (!map.contains(item.first))
+            missing << item.first;
         item.second->deserialize(map.value(item.first).toByteArray(), false, QString());
-    ZYX_ASSERT(map.contains(QLatin1String(kEightPointsKey)));
+    }
+    if (!map.contains(QLatin1String(kEightPointsKey)))
+        missing << QLatin1String(kEightPointsKey);
+    if (!missing.isEmpty())
+        ZYX_LOG('W', QStringLiteral("The saved item set of %1 lacks %2; defaults used")
+                         .arg(m_leftTop->objectName(), missing.join(QLatin1String(", "))));
     m_eightPoints->deserialize(map.value(QLatin1String(kEightPointsKey)).toByteArray());
 }

@@ -1,15 +1,55 @@
 #pragma once
-// A perspective module reduced to the base: it records the moves its scene items report.
+// A perspective module reduced to the base: it records the moves its scene items report. Its host gives
+// it two item groups and the application's engine, as the program's host does.
 
 #include "BaseKeystoningCorrection.h"
 #include "Edge.h"
+#include "ICorrectionModuleHost.h"
 #include "RectangleNode.h"
 #include "KeystoningCorrectionItems.h"
+#include "applicationInterface.h"
+#include "correctionModuleIds.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QStringList>
+
+class CTestKeystoningHost : public QObject, public ICorrectionModuleHost
+{
+    Q_OBJECT
+public:
+    CTestKeystoningHost(QGraphicsItemGroup* before, QGraphicsItemGroup* after)
+        : m_before(before)
+        , m_after(after)
+    {
+    }
+
+    QGraphicsItemGroup* beforeSceneGroup(const QString&) override { return m_before; }
+    QGraphicsItemGroup* afterSceneGroup(const QString&) override { return m_after; }
+    void addToTopGroup(QGraphicsItem*) override {}
+    void addToSecondTopGroup(QGraphicsItem*) override {}
+    void deactivateAllSceneItems() override {}
+    QObject* object() override { return this; }
+    IProcessEngine* processEngine() override { return getProcessEngine(); }
+    void resetBeforeImageOpen() override {}
+    void setSingleMode() override {}
+    void setSplitedMode() override {}
+    ICorrectionModuleInterfacePtr module(const QString&) override { return {}; }
+    ICorrectionModuleInterfacePtr currentCorrection() override { return {}; }
+    bool isModuleEnabled(const QString&) override { return false; }
+    QString currentCorrectionId() override { return g_emptyCorrectionId; }
+    bool isAnyModuleEnabled() override { return false; }
+    void processActionAndNotify(const QString&, const QString&, const QString&) override {}
+    void processAction(const QString&, const QString&, const QString&) override {}
+
+signals:
+    void correctionOrModuleStateIsChanged();
+
+private:
+    QGraphicsItemGroup* m_before;
+    QGraphicsItemGroup* m_after;
+};
 
 class CTestKeystoningModule : public CBaseKeystoningCorrection
 {

@@ -1,5 +1,5 @@
 // Point handles, lines, item sets and the base perspective module on real scenes and views, driven by
-// mouse and key events on the view.
+// mouse and key events on the view, inside the application object with its engine and no image open.
 
 #include "BaseGraphicsView.h"
 #include "CBaseCorrectionGlobalData.h"
@@ -8,6 +8,7 @@
 #include "Keystoning8PointsItems.h"
 #include "KeystoningCorrectionItems.h"
 #include "RectangleNode.h"
+#include "moduleTestSupport.h"
 #include "testKeystoningModule.h"
 #include "viewInput.h"
 
@@ -33,6 +34,7 @@ struct Fixture
     QGraphicsView view;
     QGraphicsItemGroup* beforeGroup = new QGraphicsItemGroup;
     QGraphicsItemGroup* afterGroup = new QGraphicsItemGroup;
+    CTestKeystoningHost host{beforeGroup, afterGroup};
     CTestKeystoningModule module{&pixmaps};
 
     Fixture()
@@ -42,6 +44,7 @@ struct Fixture
         afterGroup->setHandlesChildEvents(false);
         before.addItem(beforeGroup);
         after.addItem(afterGroup);
+        module.initialize(&host);
         module.buildItemSet(beforeGroup, module.beforeSceneItems(), QStringLiteral("BeforeKeystoning"));
         module.buildItemSet(afterGroup, module.afterSceneItems(), QStringLiteral("AfterKeystoning"));
         before.setSceneRect(0, 0, 800, 600);
@@ -436,5 +439,5 @@ void TestPerspectiveItems::transformMapping()
     QCOMPARE(f.module.afterSceneItems()->points(), QVector<QPointF>({{50, 50}, {50, 250}, {350, 250}, {350, 50}}));
 }
 
-QTEST_MAIN(TestPerspectiveItems)
+ZYX_MODULE_TEST_MAIN(TestPerspectiveItems)
 #include "tst_keystoningItems.moc"

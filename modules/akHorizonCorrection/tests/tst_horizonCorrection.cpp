@@ -17,7 +17,9 @@
 #include "RectangleNode.h"
 #include "application.h"
 #include "correctionModuleHost.h"
+#include "correctionModuleIds.h"
 #include "moduleTestSupport.h"
+#include "testCorrectionModule.h"
 #include "testCafManager.h"
 #include "testSupport.h"
 #include "viewInput.h"
@@ -151,6 +153,9 @@ void TestHorizonCorrection::initTestCase()
     undo()->addSerializable(host());
     m_column.reset(new CSettingsWidget);
     m_column->addCorrectionModules(host()->correctionModules(), host());
+    // The corrections' rules look at the crop module, which the program always has: a stand-in, switched off.
+    host()->addCorrectionModule(
+        ICorrectionModuleInterfacePtr(new CTestCorrectionModule(g_cropCorrectionId, CropModuleNumber, nullptr)));
     m_column->resize(300, 700);
     m_column->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_column.data()));

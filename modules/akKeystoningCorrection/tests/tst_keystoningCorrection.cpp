@@ -15,7 +15,9 @@
 #include "RectangleNode.h"
 #include "application.h"
 #include "correctionModuleHost.h"
+#include "correctionModuleIds.h"
 #include "moduleTestSupport.h"
+#include "testCorrectionModule.h"
 #include "testSupport.h"
 #include "viewInput.h"
 #include "viewTestWindow.h"
@@ -114,6 +116,9 @@ void TestKeystoningCorrection::initTestCase()
     host()->initialize(m_window->initialScene(), m_window->resultScene());
     m_module = new CKeystoningCorrection(m_pixmaps, 3);
     host()->addCorrectionModule(ICorrectionModuleInterfacePtr(m_module));
+    // The corrections' rules look at the crop module, which the program always has: a stand-in, switched off.
+    host()->addCorrectionModule(
+        ICorrectionModuleInterfacePtr(new CTestCorrectionModule(g_cropCorrectionId, CropModuleNumber, nullptr)));
     CUndoController* undo = CUndoController::instance().get();
     undo->setProcessEngine(engine());
     undo->addSerializable(engine());

@@ -18,7 +18,9 @@
 #include "RectangleNode.h"
 #include "application.h"
 #include "correctionModuleHost.h"
+#include "correctionModuleIds.h"
 #include "moduleTestSupport.h"
+#include "testCorrectionModule.h"
 #include "testSupport.h"
 #include "viewInput.h"
 #include "viewTestWindow.h"
@@ -145,6 +147,9 @@ void TestPerspectiveModules::initTestCase()
     undo->addSerializable(host());
     m_column.reset(new CSettingsWidget);
     m_column->addCorrectionModules(host()->correctionModules(), host());
+    // The corrections' rules look at the crop module, which the program always has: a stand-in, switched off.
+    host()->addCorrectionModule(
+        ICorrectionModuleInterfacePtr(new CTestCorrectionModule(g_cropCorrectionId, CropModuleNumber, nullptr)));
     m_column->resize(300, 800);
     m_column->show();
     m_window->resize(1600, 900);
