@@ -70,7 +70,9 @@ CCafDialog::CCafDialog(const QStringList& ids, QString* chosen, QWidget* parent)
 {
     ui.setupUi(this);
     const QStringList candidates = usableCandidates(ids);
-    m_mode = selectionMode(candidates);
+    // The names come from the module database: when it names none that may be used, the dialog offers
+    // only the row that applies no module.
+    m_mode = candidates.isEmpty() ? 0 : selectionMode(candidates);
     if (m_mode == 1)
         ui.label->setText(tr("An updated version of the following Zyx Optical Module is available."));
     connect(ui.pushButton, &QPushButton::clicked, this, &CCafDialog::onPushButtonPressed);

@@ -70,8 +70,10 @@ bool replaceDatabaseFile(const QString& temporaryPath, const QString& databasePa
     // Their permissions are changed, through a link too: only files are taken.
     if (!ZYX_zox2::setAsideUnlessRegularFile(temporaryPath) || !ZYX_zox2::setAsideUnlessRegularFile(databasePath))
         return false;
+    // The request outlives the start that stored it, the file need not: one removed meanwhile leaves the
+    // installed database in place.
     if (!QFile::exists(temporaryPath)) {
-        ZYX_ASSERT_X(false);
+        ZYX_LOG('W', QStringLiteral("No downloaded module database to put in place: ") + temporaryPath);
         return false;
     }
     if (!QFile::setPermissions(temporaryPath, QFile::ReadOwner | QFile::WriteOwner)) {

@@ -183,7 +183,7 @@ void TestCafDialog::rowsShowInstallationStates()
     QCOMPARE(CCafItem(QString(), "Use current version", true).height(), 40);
     QCOMPARE(CCafItem(QString(), "Zyx Test Camera Mark II with Zyx Test Lens 24-70mm f/2.8, 24-70 mm", true).height(), 60);
     // A description from the database is shown as it stands, markup and all.
-    const CCafItem marked(QString(), "<img src=\"file:///nonexistent/zero.png\"><b>Lens</b>", false);
+    const CCafItem marked("C500a_000", "<img src=\"file:///nonexistent/zero.png\"><b>Lens</b>", false);
     QCOMPARE(marked.findChild<QLabel*>("cafNameLabel")->textFormat(), Qt::PlainText);
 }
 
@@ -222,7 +222,7 @@ void TestCafDialog::unitStaysWithItsNumber()
 {
     // A description whose line is full just before its unit: "mm" never starts the next line, and
     // the row still gives the description as the database holds it.
-    const CCafItem probe(QString(), "x", false);
+    const CCafItem probe("C100a_000", "x", false);
     const QLabel* probeLabel = probe.findChild<QLabel*>("cafNameLabel");
     const QFontMetrics metrics(probeLabel->font());
     QString lens = "Zyx Z";
@@ -231,7 +231,7 @@ void TestCafDialog::unitStaysWithItsNumber()
     const QString description = lens + " 10-200 mm";
     QVERIFY(metrics.horizontalAdvance(lens + " 10-200") <= probeLabel->width());
 
-    const CCafItem item(QString(), description, false);
+    const CCafItem item("C100a_000", description, false);
     QCOMPARE(item.text(), description);
     const QLabel* label = item.findChild<QLabel*>("cafNameLabel");
     QTextLayout layout(label->text(), label->font());
@@ -639,6 +639,9 @@ void TestCafDialog::unsafeNamesAreNotOffered()
     CCafDialog dialog({"../../escape", "C200a_000", "a/b", ".."}, &chosen);
     QCOMPARE(dialog.cafCount(), 2);
     QCOMPARE(dialog.cafID(0), QString("C200a_000"));
+    // A database that names nothing usable: only the row that applies no module is offered.
+    CCafDialog refusedAll({"../../escape", "a/b"}, &chosen);
+    QCOMPARE(refusedAll.cafCount(), 1);
     QVERIFY(!isValidModuleName("C1a_000.caf"));
     QVERIFY(isValidModuleName("C15515a"));
 }

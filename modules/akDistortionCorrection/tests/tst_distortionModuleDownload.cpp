@@ -147,6 +147,8 @@ private:
         QVERIFY2(zyxsamplegen::writeJpegWithExif(photo.toStdString(), zyxsamplegen::renderGrid(1500, 1000, 100),
                                                  exif, 90, &error),
                  error.c_str());
+        // As the window does: the engine lets the picture go before the palettes are reset.
+        engine()->resetBeforeOpen();
         host()->resetBeforeImageOpen();
         QVERIFY(openAsMainWindowDoes(*engine(), photo));
         QVERIFY(waitForIdle(*engine()));

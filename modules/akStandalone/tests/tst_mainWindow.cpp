@@ -13,6 +13,7 @@
 #include "PositionController.h"
 #include "ZoomController.h"
 #include "application.h"
+#include "cafModulesManager.h"
 #include "CUndoController.h"
 #include "correctionModuleHost.h"
 #include "dockWidget.h"
@@ -27,6 +28,7 @@
 #include "utilsDll/settings.h"
 
 #include <QAbstractSlider>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFile>
@@ -831,6 +833,11 @@ int main(int argc, char** argv)
     CApplication app(argc, argv);
     app.setApplicationMode(CApplication::eStandaloneMode);
     CBaseApplication::initializeEngine();
+    // The module manager starts with the engine, as in the program: the engine tells it every picture it
+    // opens, and the distortion palette asks it about that picture. The day's database check is done.
+    ZYX_zox2::setSettingsValue("CafListLastCheckUpdateTime", QDateTime::currentDateTime().toString(Qt::ISODate));
+    CAFModulesManager::initialize();
+    CAFModulesManager::instance()->setProcessEngine(app.processEngine());
     int status = 0;
     if (qEnvironmentVariableIsSet("ZYX_LAYOUT_PHASE") || qEnvironmentVariableIsSet("ZYX_QUIT_PHASE")) {
         tst_MainWindowPhases phase;
@@ -839,6 +846,7 @@ int main(int argc, char** argv)
         tst_MainWindow test;
         status = QTest::qExec(&test, argc, argv);
     }
+    CAFModulesManager::release();
     CBaseApplication::releaseEngine();
     return status;
 }

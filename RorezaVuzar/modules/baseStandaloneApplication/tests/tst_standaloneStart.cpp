@@ -227,6 +227,12 @@ CProcessEngine* openedEngine(const QString& path)
 {
     // The window is made for Standalone, as a start without arguments makes it.
     static QWidget* window = [] {
+        // The module manager is started and knows the engine, as the program's start leaves them; the
+        // day's database check is done.
+        ZYX_zox2::setSettingsValue("CafListLastCheckUpdateTime",
+                                   QDateTime::currentDateTime().toString(Qt::ISODate));
+        CAFModulesManager::initialize();
+        CAFModulesManager::instance()->setProcessEngine(application()->processEngine());
         application()->setApplicationMode(CApplication::eStandaloneMode);
         QWidget* made = application()->createMainWindow();
         application()->setApplicationMode(CApplication::eUndefinedMode);

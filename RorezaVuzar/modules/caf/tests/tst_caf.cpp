@@ -1,5 +1,6 @@
 #include "tst_caf.h"
 
+#include "applicationInterface.h"
 #include "cafModulesFolder.h"
 #include "cafModulesManager.h"
 #include "zyximageproxy.h"
@@ -52,9 +53,33 @@ void TestCaf::initTestCase()
 
 int runCafDatabaseCheckTests(int argc, char** argv);
 
+namespace {
+
+// The application object as the modules meet it in the program: the standalone application, here without
+// a window or an engine.
+class CafTestApplication : public IApplicationInterface
+{
+public:
+    using IApplicationInterface::IApplicationInterface;
+
+    EApplicationMode applicationMode() const override { return eStandaloneMode; }
+    IProcessEngine* processEngine() override { return nullptr; }
+    QWidget* mainWindow() const override { return nullptr; }
+    QByteArray saveApplicationState() override { return QByteArray(); }
+    void restoreApplicationState(const QByteArray&) override {}
+    QString hostApplicationName() const override { return QString(); }
+    ZYX_zox2::PhotoshopDataStructure* pluginDataStructure() override { return nullptr; }
+    QDateTime startDateTime() const override { return QDateTime(); }
+    bool isStartedWithFiles() const override { return false; }
+    QString previousCrashFlagState() const override { return QString(); }
+    bool isEnding() const override { return false; }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    CafTestApplication app(argc, argv);
     TestCaf test;
     return QTest::qExec(&test, argc, argv) + runCafDatabaseCheckTests(argc, argv);
 }
