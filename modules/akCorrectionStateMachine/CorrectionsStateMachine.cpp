@@ -69,9 +69,13 @@ CCorrectionsState CCorrectionStateMachine::transition(const CCorrectionsState& s
         return holding->applyChanges(state);
     if (holdingCount == 0 && unconditionalCount == 1)
         return unconditional->applyChanges(state);
-    // No single rule: the corrections stay as they are. Returning an empty state instead would make
-    // the host drop the current correction for an activity that means nothing here.
-    ZYX_ASSERT(false);
+    // Two rules that both fit are a fault of the definition: document order must never choose.
+    ZYX_ASSERT(holdingCount == 0 && unconditionalCount == 0);
+    // No rule is how the definition says that an activity means nothing here (an apply while another
+    // correction is current, say): the corrections stay as they are. Returning an empty state instead
+    // would make the host drop the current correction.
+    ZYX_LOG('D', QStringLiteral("No corrections rule for %1 of module %2; the corrections stay as they are\n")
+                     .arg(userActivity, moduleId));
     return state;
 }
 

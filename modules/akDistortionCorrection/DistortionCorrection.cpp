@@ -164,8 +164,9 @@ void CDistortionCorrection::deserialize(const QByteArray& bytes, bool, const QSt
         m_mode = mode;
         return;
     }
-    // An automatic correction whose calibration module is gone is switched off rather than asked for.
-    ZYX_ASSERT(false);
+    // An automatic correction whose calibration module is gone (deleted, or not found again for a saved
+    // state), or a mode no state of ours holds, is switched off rather than asked for.
+    ZYX_LOG('I', QStringLiteral("Restored distortion mode %1 cannot be used now: switched off\n").arg(mode));
     m_mode = None;
     sendParametersToEngine();
 }

@@ -283,13 +283,16 @@ void CBaseGraphicsView::hideProcessing()
 
 void CBaseGraphicsView::setViewCursor(const QCursor& cursor, int delay)
 {
-    if (m_changeCursorTimer.isActive()) {
-        ZYX_ASSERT(delay == 0);
+    // While a passing cursor shows, a lasting one waits to be restored in its place.
+    if (m_changeCursorTimer.isActive() && delay == 0) {
         m_cursorToRestore = cursor;
         return;
     }
     if (delay > 0) {
-        m_cursorToRestore = viewport()->cursor();
+        // A passing cursor that follows another (a double-click soon after one) shows for its own delay;
+        // the cursor to restore stays the one from before the first.
+        if (!m_changeCursorTimer.isActive())
+            m_cursorToRestore = viewport()->cursor();
         m_changeCursorTimer.start(delay);
     }
     viewport()->setCursor(cursor);

@@ -1,6 +1,7 @@
 // The corrections state machine: the shipped rules, every rule's transition and the definition reader.
 
 #include "CorrectionsStateMachine.h"
+#include "expectedMessages.h"
 #include "userActivities.h"
 
 #include <QTemporaryDir>
@@ -230,6 +231,8 @@ private slots:
                         "</actions></module></modules>");
         CCorrectionStateMachine machine(path);
         const CCorrectionsState before = stateOf("", "Crop");
+        // A definition with two fitting rules is at fault, and says so.
+        ZyxTest::expectAssertion("CorrectionsStateMachine.cpp");
         QVERIFY(machine.transition(before, "Crop", "ModuleActivate") == before);
     }
 
@@ -239,54 +242,59 @@ private slots:
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QStringList>("rules"); // of module "M"
+        // The shipped definition is the program's own: each fault of a definition is reported.
+        QTest::addColumn<int>("reports");
         const QByteArray head = "<modules><module name='M'><actions>";
         const QByteArray tail = "</actions></module></modules>";
         auto action = [](const QByteArray& body) { return "<action>" + body + "</action>"; };
         const QByteArray acts = "<userActivities><userActivity> A </userActivity></userActivities>";
         QTest::newRow("empty conditions and changes") << head + action(acts + "<conditions/><changes></changes>") + tail
-                                                      << QStringList{"A; ; ~; ; ~; ~"};
+                                                      << QStringList{"A; ; ~; ; ~; ~"} << 0;
         QTest::newRow("true in any case")
             << head + action(acts + "<changes><moduleActivity name='a'>TRUE</moduleActivity><moduleActivity name='b'>True</moduleActivity>"
                                     "<moduleActivity name='c'>yes</moduleActivity><moduleActivity name='d'>1</moduleActivity>"
                                     "<moduleActivity name='e'></moduleActivity></changes>") + tail
-            << QStringList{"A; ; ~; a=1,b=1,c=0,d=0,e=0; ~; ~"};
+            << QStringList{"A; ; ~; a=1,b=1,c=0,d=0,e=0; ~; ~"} << 0;
         QTest::newRow("none in any case, crop as written")
             << head + action(acts + "<conditions><currentCorrection>NONE</currentCorrection></conditions>"
                                     "<changes><currentCorrection>crop</currentCorrection><currentCorrection>Crop</currentCorrection></changes>")
                    + tail
-            << QStringList{"A; ; " + E + "; ; crop; ~"};
+            << QStringList{"A; ; " + E + "; ; crop; ~"} << 0;
         QTest::newRow("module apply named and empty")
             << head + action(acts + "<changes><moduleApply>Crop</moduleApply></changes>") + action(acts + "<changes><moduleApply/></changes>") + tail
-            << QStringList{"A; ; ~; ; ~; Crop", "A; ; ~; ; ~; CurrentCorrection"};
+            << QStringList{"A; ; ~; ; ~; Crop", "A; ; ~; ; ~; CurrentCorrection"} << 0;
         QTest::newRow("comments between actions are skipped")
-            << head + "<!-- c -->" + action(acts) + "<!-- d -->" + action(acts) + tail << QStringList{"A; ; ~; ; ~; ~", "A; ; ~; ; ~; ~"};
+            << head + "<!-- c -->" + action(acts) + "<!-- d -->" + action(acts) + tail << QStringList{"A; ; ~; ; ~; ~", "A; ; ~; ; ~; ~"} << 0;
         QTest::newRow("comment first in a module costs its rules")
-            << QByteArray("<modules><module name='M'><!-- c --><actions>") + action(acts) + tail << QStringList();
+            << QByteArray("<modules><module name='M'><!-- c --><actions>") + action(acts) + tail << QStringList() << 1;
         QTest::newRow("a second module of the name replaces the first")
             << head + action(acts) + action(acts) + "</actions></module><module name='M'><actions>" + action("<userActivities><userActivity>B</userActivity></userActivities>") + tail
-            << QStringList{"B; ; ~; ; ~; ~"};
+            << QStringList{"B; ; ~; ; ~; ~"} << 0;
         QTest::newRow("unknown child ignored, no activities never fires")
             << head + action(acts + "<extra/>") + action("<userActivities/>") + action("") + tail
-            << QStringList{"A; ; ~; ; ~; ~", "; ; ~; ; ~; ~", "; ; ~; ; ~; ~"};
+            << QStringList{"A; ; ~; ; ~; ~", "; ; ~; ; ~; ~", "; ; ~; ; ~; ~"} << 2;
         QTest::newRow("names in any case below the root")
             << QByteArray("<modules><MODULE name='M'><Actions><ACTION><UserActivities><useractivity>A</useractivity></UserActivities>"
                           "<Changes><ModuleActivity name='x'>true</ModuleActivity></Changes></ACTION></Actions></MODULE></modules>")
-            << QStringList{"A; ; ~; x=1; ~; ~"};
+            << QStringList{"A; ; ~; x=1; ~; ~"} << 0;
         QTest::newRow("a later conditions element replaces the first")
             << head + action(acts + "<conditions><currentCorrection>Crop</currentCorrection></conditions>"
                                     "<conditions><moduleActivity name='x'>true</moduleActivity></conditions>") + tail
-            << QStringList{"A; x=1; ~; ; ~; ~"};
+            << QStringList{"A; x=1; ~; ; ~; ~"} << 0;
         QTest::newRow("root with a capital letter") << QByteArray("<Modules><module name='M'><actions>") + action(acts) + "</actions></module></Modules>"
-                                                    << QStringList();
-        QTest::newRow("not well-formed") << head + action(acts) << QStringList();
+                                                    << QStringList() << 1;
+        QTest::newRow("not well-formed") << head + action(acts) << QStringList() << 1;
     }
     void reader()
     {
         QFETCH(QByteArray, document);
         QFETCH(QStringList, rules);
+        QFETCH(int, reports);
         QTemporaryDir dir;
         const QString path = dir.filePath("rules.xml");
         writeFile(path, document);
+        if (reports)
+            ZyxTest::expectAssertion("CorrectionsStateMachine.cpp", reports);
         CCorrectionStateMachine machine(path);
         QStringList read;
         for (const CCorrectionsAction* rule : machine.actions("M"))
@@ -302,6 +310,9 @@ private slots:
         QCOMPARE(none.checkConditions(stateOf("", "Crop")), int(CCorrectionsAction::NoConditions));
         QCOMPARE(current.checkConditions(stateOf("", "Crop")), int(CCorrectionsAction::ConditionsHold));
         QCOMPARE(current.checkConditions(stateOf("", E)), int(CCorrectionsAction::ConditionFails));
+        // The host's state names every module the rules look at: a rule about another one is a fault,
+        // reported, and its condition fails.
+        ZyxTest::expectAssertion("CorrectionsAction.cpp");
         QCOMPARE(missingModule.checkConditions(stateOf("", E)), int(CCorrectionsAction::ConditionFails));
         // Applying the current correction while none is current applies nothing.
         const CCorrectionsAction apply({"A"}, {}, QString(), "CurrentCorrection", {}, QString());

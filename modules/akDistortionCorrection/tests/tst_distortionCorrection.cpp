@@ -10,6 +10,7 @@
 #include "DistortionSettings.h"
 #include "LinkPainter.h"
 #include "correctionModuleHost.h"
+#include "expectedMessages.h"
 #include "lineStraightness.h"
 #include "distortionColumn.h"
 #include "paletteTestSupport.h"
@@ -306,6 +307,10 @@ private slots:
     void moduleActivities()
     {
         QFETCH(QStringList, steps);
+        // The palette sends only its own ids: another one is the sender's fault, shown here on purpose.
+        const int unknownIds = steps.filter(":Other").size();
+        if (unknownIds)
+            ZyxTest::expectAssertion("DistortionCorrection.cpp", unknownIds);
         for (const QString& step : steps)
             host()->processActionAndNotify("Distortion", step.section(':', 0, 0), step.section(':', 1));
         QFETCH(int, mode);

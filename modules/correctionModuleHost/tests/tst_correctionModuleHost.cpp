@@ -4,6 +4,7 @@
 #include "CProcessEngine.h"
 #include "CUndoController.h"
 #include "correctionModuleHost.h"
+#include "expectedMessages.h"
 #include "stateMapBytes.h"
 #include "testCorrectionModule.h"
 #include "moduleTestSupport.h"
@@ -113,33 +114,39 @@ private slots:
         QTest::addColumn<QStringList>("calls"); // module calls of the last step
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("enabled");
+        // An activity no sender has is a caller's fault, which the last step shows on purpose.
+        QTest::addColumn<bool>("misuse");
         QTest::newRow("keystoning applied before horizon takes over")
             << QStringList{"Keystoning SpecificCorrectionActivated", "Horizon SpecificCorrectionActivated"}
-            << QStringList{"Keystoning: apply", "Horizon: activate tool"} << "Horizon" << "Horizon,Keystoning";
+            << QStringList{"Keystoning: apply", "Horizon: activate tool"} << "Horizon" << "Horizon,Keystoning" << false;
         QTest::newRow("crop current: nothing applied")
             << QStringList{"Crop SpecificCorrectionActivated", "Horizon SpecificCorrectionActivated"}
-            << QStringList{"Horizon: activate tool"} << "Horizon" << "Crop,Horizon";
+            << QStringList{"Horizon: activate tool"} << "Horizon" << "Crop,Horizon" << false;
         QTest::newRow("slider with crop on makes crop current")
             << QStringList{"Crop ModuleActivate", "Horizon AdditionalControlTouched"}
-            << QStringList{"Horizon: touch tool"} << "Crop" << "Crop,Horizon";
+            << QStringList{"Horizon: touch tool"} << "Crop" << "Crop,Horizon" << false;
         QTest::newRow("current correction switched off is applied")
             << QStringList{"Keystoning SpecificCorrectionActivated", "Keystoning ModuleDeactivate"}
-            << QStringList{"Keystoning: apply"} << "Empty_Correction_ID" << "";
+            << QStringList{"Keystoning: apply"} << "Empty_Correction_ID" << "" << false;
         QTest::newRow("tool pane reset")
             << QStringList{"Horizon SpecificCorrectionActivated", "Horizon CorrectionReset"}
-            << QStringList{"Horizon: reset current"} << "Horizon" << "Horizon";
+            << QStringList{"Horizon: reset current"} << "Horizon" << "Horizon" << false;
         QTest::newRow("apply without current correction keeps the state")
             << QStringList{"Crop ModuleActivate", "Crop CorrectionApplyed"} << QStringList{"Crop: apply"}
-            << "Empty_Correction_ID" << "Crop";
+            << "Empty_Correction_ID" << "Crop" << false;
         QTest::newRow("unknown activity calls no module")
             << QStringList{"Horizon ModuleActivate", "Horizon Wiggle"} << QStringList{} << "Empty_Correction_ID"
-            << "Horizon";
+            << "Horizon" << true;
     }
     void activitySteps()
     {
         QFETCH(QStringList, steps);
-        for (const QString& step : steps) {
+        QFETCH(bool, misuse);
+        for (int i = 0; i < steps.size(); ++i) {
             m_calls.clear();
+            if (misuse && i == steps.size() - 1)
+                ZyxTest::expectAssertion("correctionModuleHost.cpp");
+            const QString& step = steps.at(i);
             host()->processActionAndNotify(step.section(' ', 0, 0), step.section(' ', 1, 1), "tool");
         }
         QTEST(m_calls, "calls");

@@ -92,7 +92,10 @@ CCafDeleteUndoCommand::CCafDeleteUndoCommand(const QString& text, const QString&
             return;
         }
     }
-    ZYX_ASSERT(false);
+    // Not a fault of the program: the file may be gone or unreadable (another program, a full disk), and
+    // a name that reaches elsewhere is refused. The command then touches no file; undo cannot bring the
+    // module back, which the log tells support.
+    ZYX_LOG('E', QStringLiteral("Calibration module \"%1\" could not be copied for undo\n").arg(moduleName));
 }
 
 void CCafDeleteUndoCommand::redo()

@@ -229,6 +229,30 @@ private slots:
         m_window->resize(small);
         QTRY_COMPARE(zoom->fitZoom(), fit);
     }
+
+    // A second double-click within the first one's delay shows the cursor of the zoom it asks for; once
+    // the zoom has followed, the hand cursor is back.
+    void quickSecondDoubleClickShowsItsCursor()
+    {
+        CZoomController* zoom = CZoomController::instance();
+        CBeforeAfterView* view = m_window->singleView();
+        QWidget* viewport = view->viewport();
+        if (!m_window->handAction()->isChecked())
+            m_window->handAction()->trigger();
+        zoom->resetDoubleClickZoom();
+        const auto shows = [viewport](const char* cursor) {
+            return viewport->cursor().pixmap().toImage()
+                == QPixmap(QStringLiteral(":/icons/cursors/%1.png").arg(cursor)).toImage();
+        };
+        QTRY_VERIFY(shows("hand"));
+        const QPoint at(view->width() / 2, view->height() / 2);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QVERIFY(shows("zoom-in"));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QVERIFY(shows("zoom-out"));
+        QTRY_VERIFY(shows("hand"));
+        QTRY_COMPARE(view->currentViewZoom(), zoom->fitZoom());
+    }
 };
 
 ZYX_VIEW_TEST_MAIN(TestZoomController)
