@@ -324,7 +324,8 @@ void CRectangleNode::setFocus()
 
 QByteArray CRectangleNode::serialize()
 {
-    ZYX_ASSERT(m_sceneRect.width() != 0 && m_sceneRect.height() != 0);
+    // A state may be taken before the picture's first preview has given the scene its size: the handle then
+    // has no place relative to the picture, and the state keeps the origin.
     return serializeItemState(pos(), m_sceneRect, m_itemVisible);
 }
 
