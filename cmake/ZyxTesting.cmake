@@ -77,9 +77,7 @@ macro(zyx_set_qtest_properties test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
   # The broken checks of a program the test starts (on its error output, "zyx.assert: ASSERT… in …") fail the
   # test as its own undeclared ones do; so does one of its own outside its test functions.
-  if(ZYX_STRICT_TEST_MESSAGES)
-    set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "zyx\\.assert: ASSERT")
-  endif()
+  set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "zyx\\.assert: ASSERT")
   if(ZYX_TSAN)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
   endif()

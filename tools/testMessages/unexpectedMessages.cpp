@@ -18,7 +18,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -61,12 +60,7 @@ void failUnexpected(QtMsgType type, const QMessageLogContext& context, const QSt
     const QByteArray what = QByteArrayLiteral("Undeclared ")
         + (type == QtWarningMsg ? QByteArrayLiteral("warning: ") : QByteArrayLiteral("critical message: "))
         + text.toUtf8();
-#ifdef ZYX_STRICT_TEST_MESSAGES
     QTest::qFail(what.constData(), context.file ? context.file : "", context.line);
-#else
-    Q_UNUSED(context)
-    std::fprintf(stderr, "%s\n", what.constData());
-#endif
 }
 
 void outerHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
