@@ -4,18 +4,18 @@
 
 #include "BaseKeystoningCorrection.h"
 #include "Edge.h"
-#include "ICorrectionModuleHost.h"
 #include "RectangleNode.h"
 #include "KeystoningCorrectionItems.h"
 #include "applicationInterface.h"
 #include "correctionModuleIds.h"
+#include "stubCorrectionModuleHost.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QStringList>
 
-class CTestKeystoningHost : public QObject, public ICorrectionModuleHost
+class CTestKeystoningHost : public QObject, public CStubCorrectionModuleHost
 {
     Q_OBJECT
 public:
@@ -27,21 +27,8 @@ public:
 
     QGraphicsItemGroup* beforeSceneGroup(const QString&) override { return m_before; }
     QGraphicsItemGroup* afterSceneGroup(const QString&) override { return m_after; }
-    void addToTopGroup(QGraphicsItem*) override {}
-    void addToSecondTopGroup(QGraphicsItem*) override {}
-    void deactivateAllSceneItems() override {}
     QObject* object() override { return this; }
     IProcessEngine* processEngine() override { return getProcessEngine(); }
-    void resetBeforeImageOpen() override {}
-    void setSingleMode() override {}
-    void setSplitedMode() override {}
-    ICorrectionModuleInterfacePtr module(const QString&) override { return {}; }
-    ICorrectionModuleInterfacePtr currentCorrection() override { return {}; }
-    bool isModuleEnabled(const QString&) override { return false; }
-    QString currentCorrectionId() override { return g_emptyCorrectionId; }
-    bool isAnyModuleEnabled() override { return false; }
-    void processActionAndNotify(const QString&, const QString&, const QString&) override {}
-    void processAction(const QString&, const QString&, const QString&) override {}
 
 signals:
     void correctionOrModuleStateIsChanged();

@@ -5,12 +5,12 @@
 #include "BeforeAfterView.h"
 #include "CProcessEngine.h"
 #include "HandTool.h"
-#include "ICorrectionModuleHost.h"
 #include "ProgressDrawer.h"
 #include "ShadowPage.h"
 #include "ViewCoordinatesConverter.h"
 #include "ZoomController.h"
 #include "correctionModuleIds.h"
+#include "stubCorrectionModuleHost.h"
 #include "testMain.h"
 #include "viewInput.h"
 #include "viewTestCase.h"
@@ -24,28 +24,11 @@
 namespace {
 
 // The host as far as the views ask it: which correction is current.
-class CTestHost : public ICorrectionModuleHost
+class CTestHost : public CStubCorrectionModuleHost
 {
 public:
     QString currentCorrectionId() override { return id; }
     QString id = g_emptyCorrectionId;
-
-    QGraphicsItemGroup* beforeSceneGroup(const QString&) override { return nullptr; }
-    QGraphicsItemGroup* afterSceneGroup(const QString&) override { return nullptr; }
-    void addToTopGroup(QGraphicsItem*) override {}
-    void addToSecondTopGroup(QGraphicsItem*) override {}
-    void deactivateAllSceneItems() override {}
-    QObject* object() override { return nullptr; }
-    IProcessEngine* processEngine() override { return nullptr; }
-    void resetBeforeImageOpen() override {}
-    void setSingleMode() override {}
-    void setSplitedMode() override {}
-    ICorrectionModuleInterfacePtr module(const QString&) override { return {}; }
-    ICorrectionModuleInterfacePtr currentCorrection() override { return {}; }
-    bool isModuleEnabled(const QString&) override { return false; }
-    bool isAnyModuleEnabled() override { return false; }
-    void processActionAndNotify(const QString&, const QString&, const QString&) override {}
-    void processAction(const QString&, const QString&, const QString&) override {}
 };
 
 PixelDataPtr grey(int width, int height)
