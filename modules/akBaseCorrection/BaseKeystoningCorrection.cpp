@@ -2,6 +2,7 @@
 
 #include "BaseGraphicsView.h"
 #include "BaseKeystoningToolPane.h"
+#include "stateMapBytes.h"
 #include "CUndoController.h"
 #include "CustomUndoCommands.h"
 #include "Edge.h"
@@ -24,7 +25,6 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -405,14 +405,10 @@ void CBaseKeystoningCorrection::deserializeSceneItems(const QVariantMap& state)
 {
     // A saved state may be damaged or come from another version: a missing entry takes its default (no
     // items, the after-scene set edited, the group hidden).
-    QStringList missing;
-    for (const QString& key : {kBeforeItems, kAfterItems, kCurrentIsBefore, kBeforeVisibility, kAfterVisibility}) {
-        if (!state.contains(key))
-            missing << key;
-    }
+    const QString missing = missingStateKeys(
+        state, {kBeforeItems, kAfterItems, kCurrentIsBefore, kBeforeVisibility, kAfterVisibility});
     if (!missing.isEmpty())
-        ZYX_LOG('W', QStringLiteral("%1 correction: the saved state lacks %2; defaults used")
-                         .arg(id(), missing.join(QLatin1String(", "))));
+        ZYX_LOG('W', QStringLiteral("%1 correction: the saved state lacks %2; defaults used").arg(id(), missing));
     m_beforeSceneItems->deserialize(state.value(kBeforeItems).toByteArray());
     m_afterSceneItems->deserialize(state.value(kAfterItems).toByteArray());
     m_currentSceneItems = state.value(kCurrentIsBefore).toBool() ? m_beforeSceneItems : m_afterSceneItems;

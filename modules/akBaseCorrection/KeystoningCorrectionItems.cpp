@@ -2,6 +2,7 @@
 
 #include "Edge.h"
 #include "ItemStateMap.h"
+#include "stateMapBytes.h"
 #include "Keystoning8PointsItems.h"
 #include "RectangleNode.h"
 
@@ -159,16 +160,13 @@ void CCorrectionItems::deserialize(const QByteArray& state)
     // A saved state comes from outside the running program and may be empty or damaged: what it lacks
     // takes each item's default (lines and eight points hidden, handles where they are).
     const QVariantMap map = readStateMap(state);
-    QStringList missing;
+    QStringList keys{QLatin1String(kEightPointsKey)};
     for (const auto& item : serializableItems(*this)) {
-        if (!map.contains(item.first))
-            missing << item.first;
+        keys << item.first;
         item.second->deserialize(map.value(item.first).toByteArray(), false, QString());
     }
-    if (!map.contains(QLatin1String(kEightPointsKey)))
-        missing << QLatin1String(kEightPointsKey);
+    const QString missing = missingStateKeys(map, keys);
     if (!missing.isEmpty())
-        ZYX_LOG('W', QStringLiteral("The saved item set of %1 lacks %2; defaults used")
-                         .arg(m_leftTop->objectName(), missing.join(QLatin1String(", "))));
+        ZYX_LOG('W', QStringLiteral("The saved item set of %1 lacks %2; defaults used").arg(m_leftTop->objectName(), missing));
     m_eightPoints->deserialize(map.value(QLatin1String(kEightPointsKey)).toByteArray());
 }

@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QResizeEvent>
-#include <QStringList>
 
 namespace {
 
@@ -242,14 +241,10 @@ void COutsidePanelWidget::deserializeUiState(const QByteArray& bytes)
     const QVariantMap state = stateMapFromBytes(bytes);
     // The state may come from a snapshot file on disk, damaged or written by another build: a missing
     // entry is read as false and the restore goes on with the others.
-    QStringList missing;
-    for (const QString& key : {enabledStateKey, optionsHiddenStateKey, buttonHiddenStateKey, headerControlStateKey}) {
-        if (!state.contains(key))
-            missing << key;
-    }
+    const QString missing = missingStateKeys(
+        state, {enabledStateKey, optionsHiddenStateKey, buttonHiddenStateKey, headerControlStateKey});
     if (!missing.isEmpty())
-        ZYX_LOG('W', QStringLiteral("Panel %1: UI state without %2, read as false")
-                         .arg(id(), missing.join(QStringLiteral(", "))));
+        ZYX_LOG('W', QStringLiteral("Panel %1: UI state without %2, read as false").arg(id(), missing));
     {
         const QSignalBlocker blocker(ui.checkBoxEnabled);
         ui.checkBoxEnabled->setChecked(state.value(enabledStateKey).toBool() && canEnableModule());

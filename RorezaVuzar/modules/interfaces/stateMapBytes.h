@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QStringList>
 #include <QVariantMap>
 
 inline QByteArray stateMapToBytes(const QVariantMap& state)
@@ -23,4 +24,16 @@ inline QVariantMap stateMapFromBytes(const QByteArray& bytes)
     in.setVersion(QDataStream::Qt_4_8);
     in >> state;
     return state;
+}
+
+// The keys a stored state lacks, joined for a log line ("" when it has them all): a state may be damaged
+// or written by another version, and its reader takes defaults for what is missing.
+inline QString missingStateKeys(const QVariantMap& state, const QStringList& keys)
+{
+    QStringList missing;
+    for (const QString& key : keys) {
+        if (!state.contains(key))
+            missing << key;
+    }
+    return missing.join(QStringLiteral(", "));
 }
