@@ -20,6 +20,8 @@ struct State
     int running = 0;
     bool ended = false;
     QEventLoop* waiting = nullptr;
+    // The application object whose end of the event loop waits for the lookups.
+    QPointer<QCoreApplication> watched;
 };
 
 State& state()
@@ -45,6 +47,35 @@ QString connectionHost(const QUrl& url)
     return url.host();
 }
 
+// Returns when no lookup runs any more, or after the resolver's own limits; events are processed
+// meanwhile. A lookup cannot be stopped once it runs, and at the application's end an answer has been
+// seen never to arrive (under load), hence the bound: an answer that comes later finds its receiver gone.
+void waitForRunning()
+{
+    State& current = state();
+    if (current.running == 0 || current.waiting)
+        return;
+    QEventLoop loop;
+    current.waiting = &loop;
+    QTimer::singleShot(kLongestEndWait, &loop, &QEventLoop::quit);
+    loop.exec();
+    current.waiting = nullptr;
+}
+
+// Qt hands a lookup's answer to the receiver's thread through an object of its own that it deletes
+// when the event loop's end is announced (aboutToQuit): an answer being handed over at that moment
+// goes to a deleted object, and the process crashes. So the announcement first waits for the lookups
+// still running; connected before the first lookup starts, this runs before any of Qt's own.
+void waitAtEveryLoopEnd(QCoreApplication* application)
+{
+    State& current = state();
+    if (current.watched == application)
+        return;
+    current.watched = application;
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, &waitForRunning,
+                     Qt::DirectConnection);
+}
+
 } // namespace
 
 void resolve(const QUrl& url, QObject* context, std::function<void(const QString& error)> done)
@@ -60,6 +91,7 @@ void resolve(const QUrl& url, QObject* context, std::function<void(const QString
         QTimer::singleShot(0, context, [answer] { answer(endedError()); });
         return;
     }
+    waitAtEveryLoopEnd(application);
     const QString host = connectionHost(url);
     ++state().running;
     // The application object is the lookup's context, so that the count goes down even when the
@@ -78,18 +110,8 @@ void resolve(const QUrl& url, QObject* context, std::function<void(const QString
 
 void end()
 {
-    State& current = state();
-    current.ended = true;
-    if (current.running == 0)
-        return;
-    // A lookup cannot be stopped once it runs; it answers within the resolver's own time limits. At the
-    // application's end an answer has been seen never to arrive (under load), so the wait has a bound: an
-    // answer that comes later finds its receiver gone with the application object.
-    QEventLoop loop;
-    current.waiting = &loop;
-    QTimer::singleShot(kLongestEndWait, &loop, &QEventLoop::quit);
-    loop.exec();
-    current.waiting = nullptr;
+    state().ended = true;
+    waitForRunning();
 }
 
 } // namespace HostLookups

@@ -5,7 +5,8 @@
 // lookup that starts on that pool while the application object goes blocks for good: the process
 // hangs at its end. So a request resolves its host here and is handed to QNetworkAccessManager only
 // once the host is known; the manager's own lookup is then answered from Qt's host cache, without the
-// pool. Before the application object goes, end() waits for the lookups still running.
+// pool. Before the application object goes, end() waits for the lookups still running, and so does
+// every end of the application's event loop, where Qt deletes its own carriers of their answers.
 //
 // GUI thread only.
 
