@@ -42,7 +42,7 @@ private slots:
                                          failed += error.isEmpty() ? 0 : 1;
                                      });
             }
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
             QCoreApplication::exec();
             QCOMPARE(answered, round * kLookups);
         }
