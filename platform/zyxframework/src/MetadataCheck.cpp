@@ -251,8 +251,9 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         verdict.reason = "its checking program " + program + " did not start as it should";
         return verdict;
     }
-    const std::string ceiling = "more than " + megabytes(budget) + ", a second of processor time or "
-        + std::to_string(kMetadataCheckWallMilliseconds / 1000) + " seconds";
+    const std::string ceiling = "more than " + megabytes(budget) + ", "
+        + (kMetadataCheckCpuSeconds == 1 ? std::string("a second") : std::to_string(kMetadataCheckCpuSeconds) + " seconds")
+        + " of processor time or " + std::to_string(kMetadataCheckWallMilliseconds / 1000) + " seconds";
     if (timedOut) {
         verdict.reason = "reading it takes " + ceiling + " (it was stopped after "
             + std::to_string(kMetadataCheckWallMilliseconds / 1000) + " seconds)";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MetadataHoldings.h"
+#include "SanitizerBuild.h"
 
 namespace Zyx {
 namespace detail {
@@ -25,9 +26,11 @@ namespace detail {
 // megabytes and some milliseconds; an editor's 2 MB XMP packet of 2,000 properties about 0.4 s.
 constexpr uint64_t kMetadataCheckBaseBytes = 64ull << 20;
 constexpr uint64_t kMetadataCheckBytesFactor = 4;
-constexpr unsigned kMetadataCheckCpuSeconds = 1;
-constexpr unsigned kMetadataCheckCpuMilliseconds = 1000;
-constexpr unsigned kMetadataCheckWallMilliseconds = 2000;
+// A sanitizer build's checking program is as much slower as the build: its times stretch alike, so that
+// an honest reading passes there as it does in the program shipped.
+constexpr unsigned kMetadataCheckCpuSeconds = 1 * kSanitizerSlowdown;
+constexpr unsigned kMetadataCheckCpuMilliseconds = 1000 * kSanitizerSlowdown;
+constexpr unsigned kMetadataCheckWallMilliseconds = 2000 * kSanitizerSlowdown;
 
 struct MetadataVerdict {
     bool passed = false;

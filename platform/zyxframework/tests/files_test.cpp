@@ -17,6 +17,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "SanitizerBuild.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
 #include "ZyxFramework/Logging.h"
@@ -438,7 +439,7 @@ void TestZyxFramework::progressiveLoadsPeakMemory()
 {
     QFETCH(bool, subsampledColour);
     QFETCH(double, coefficientsPerPixel);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef ZYX_SANITIZER_BUILD
     QSKIP("the sanitizers keep memory of their own beside the loads': the resident peak is not the loads' own");
 #endif
     if (!resetPeakMemory())
