@@ -165,6 +165,14 @@ Zyx::Target* CLoupeProcessEngineTask::getTarget(const Zyx::Dictionary& dictionar
     return m_engine.loupeTarget(dictionary);
 }
 
+bool CLoupeProcessEngineTask::isOutdated(const QSize& size)
+{
+    // The loupe asks for a place within the output it shows. A rectangle reaching past the output computed
+    // now was asked of an earlier one (another picture, a crop since): its pixels, cut at the edge, would
+    // neither fill the rectangle nor show the place the loupe looks at. Its next request follows the change.
+    return !QRect(QPoint(0, 0), size).contains(m_rect);
+}
+
 void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)
 {
     ZYX_TRACE();

@@ -95,6 +95,7 @@ protected:
     void sendResult(PixelDataPtr pixels, const QSize& size) override;
     Zyx::Dictionary getDictionary() override;
     Zyx::Target* getTarget(const Zyx::Dictionary& dictionary) override;
+    bool isOutdated(const QSize& size) override;
     Zyx::SampleLayout pixelLayout() const override { return Zyx::kSampleLayoutInterleavedRGB; }
     Zyx::SampleType pixelType() const override { return Zyx::kSampleTypeUInt8; }
 

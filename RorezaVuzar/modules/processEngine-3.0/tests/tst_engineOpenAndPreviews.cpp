@@ -329,6 +329,20 @@ private slots:
         QCOMPARE(tiles.count(), 0);
         QCOMPARE(errors.count(), 0);
         QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(800, 600));
+
+        // A loupe rectangle within the picture but past the cropped output was asked of the output before
+        // the crop: no answer (cut at the edge, it would not fill its rectangle), and no error; one within the
+        // output is answered.
+        QSignalSpy afterLoupes(&engine, SIGNAL(loupeResultImageProcessed(PixelDataPtr, QRect)));
+        engine.processLoupeRect(false, QRect(700, 500, 200, 150));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(afterLoupes.count(), 0);
+        QCOMPARE(errors.count(), 0);
+        engine.processLoupeRect(false, QRect(500, 400, 200, 150));
+        QVERIFY(waitForIdle(engine));
+        QCOMPARE(afterLoupes.count(), 1);
+        const PixelDataPtr inside = afterLoupes.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(QSize(int(inside->GetWidth()), int(inside->GetHeight())), QSize(200, 150));
         CZoomController::instance()->onZoomChanged(24);
     }
 
