@@ -10,10 +10,11 @@
 #include <ZyxFramework/Value.h>
 
 #include <QImage>
-#include <QMutex>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+
+#include <mutex>
 
 // ---- Images and pixels ----
 
@@ -76,7 +77,7 @@ public:
     {
         T* object = m_instance.loadAcquire();
         if (!object) {
-            QMutexLocker lock(&m_mutex);
+            const std::lock_guard<std::mutex> lock(m_mutex);
             object = m_instance.loadRelaxed();
             if (!object) {
                 object = SingleThreadSingleton<T>::instance();
@@ -88,12 +89,12 @@ public:
 
 private:
     static QAtomicPointer<T> m_instance;
-    static QMutex m_mutex;
+    static std::mutex m_mutex;
 };
 template <typename T>
 QAtomicPointer<T> MultiThreadSingleton<T>::m_instance;
 template <typename T>
-QMutex MultiThreadSingleton<T>::m_mutex;
+std::mutex MultiThreadSingleton<T>::m_mutex;
 
 const Zyx::Dictionary& imageLoadOptions();
 

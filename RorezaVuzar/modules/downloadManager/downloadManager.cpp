@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QStorageInfo>
@@ -72,7 +71,7 @@ qint64 CDowloadManager::freeSpace(const QString& path)
 
 QString CDowloadManager::download(const QUrl& url, const QString& path, const Verifier& verify, qint64 maxBytes)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     // Addresses come from settings or from a server's answer: only web addresses are fetched.
     const QString scheme = url.scheme().toLower();
     if (url.isEmpty() || !url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -162,7 +161,7 @@ void CDowloadManager::redirect(const QString& id, QNetworkReply* reply, const QU
 
 int CDowloadManager::progress(const QString& id)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     const auto it = m_downloads.constFind(id);
     if (it == m_downloads.constEnd())
         return -1;
@@ -173,7 +172,7 @@ int CDowloadManager::progress(const QString& id)
 
 int CDowloadManager::totalProgress()
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     return totalPercent();
 }
 
@@ -190,7 +189,7 @@ int CDowloadManager::totalPercent() const
 
 bool CDowloadManager::cancel(const QString& id)
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     const auto it = m_downloads.constFind(id);
     if (it == m_downloads.constEnd())
         return false;
@@ -217,7 +216,7 @@ void CDowloadManager::abortDownload(const QString& id)
 
 bool CDowloadManager::cancelAll()
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     const QStringList ids = m_downloads.keys();
     for (const QString& id : ids) {
         const auto it = m_downloads.constFind(id);
@@ -233,7 +232,7 @@ bool CDowloadManager::cancelAll()
 
 int CDowloadManager::count()
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     return m_downloads.size();
 }
 

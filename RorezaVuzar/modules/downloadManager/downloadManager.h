@@ -7,7 +7,6 @@
 // the target's file system, before the request and while the data is written.
 
 #include <QMap>
-#include <QMutex>
 #include <QNetworkReply>
 #include <QObject>
 #include <QString>
@@ -15,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CNetworkMapper;
 class QNetworkAccessManager;
@@ -118,7 +118,7 @@ private:
 
     QNetworkAccessManager* m_network;
     QMap<QString, DowloadInfo> m_downloads;
-    QMutex m_lock;
+    std::mutex m_lock;
     QString m_cancelledId;
     // The checks of complete downloads, one at a time, beside Qt's global pool, which the GUI thread
     // waits for: a long check holds no thread of it.

@@ -12,12 +12,12 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMap>
-#include <QMutex>
 #include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -137,8 +137,8 @@ QPointer<CDisplayColorProfileWatcher> g_watcher;
 
 CDisplayColorProfileWatcher* CDisplayColorProfileWatcher::instance()
 {
-    static QMutex creation;
-    QMutexLocker lock(&creation);
+    static std::mutex creation;
+    const std::lock_guard<std::mutex> lock(creation);
     QCoreApplication* application = QCoreApplication::instance();
     if (!g_watcher && application)
         g_watcher = new CDisplayColorProfileWatcher(application);
@@ -177,7 +177,7 @@ CDisplayColorProfileWatcher::~CDisplayColorProfileWatcher()
 
 QString CDisplayColorProfileWatcher::profile() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_profile;
 }
 
@@ -198,7 +198,7 @@ void CDisplayColorProfileWatcher::onLookedUp()
     const QString profile = takeResult(m_lookUp->future());
     bool changed = false;
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         changed = profile != m_profile;
         m_profile = profile;
     }

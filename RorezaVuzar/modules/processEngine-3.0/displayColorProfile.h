@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <mutex>
 
 class QDBusConnection;
 class QThreadPool;
@@ -43,7 +44,7 @@ private:
     explicit CDisplayColorProfileWatcher(QObject* parent);
     ~CDisplayColorProfileWatcher() override;
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QString m_profile;
     QThreadPool* m_lookUps;
     QFutureWatcher<QString>* m_lookUp;

@@ -14,9 +14,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPair>
+
+#include <mutex>
 
 #include <dlfcn.h>
 
@@ -77,12 +77,12 @@ ILoggerInterface* loadLibraryLogger()
 
 // Lines of logLineOrKeep from before the logger.
 constexpr int kMostKeptLines = 32;
-QMutex g_keptMutex;
+std::mutex g_keptMutex;
 QList<QPair<char, QString>> g_keptLines;
 
 void writeKeptLines()
 {
-    QMutexLocker lock(&g_keptMutex);
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
     for (const auto& [level, text] : qAsConst(g_keptLines))
         logLine(level, text);
     g_keptLines.clear();
@@ -143,7 +143,7 @@ void logLineOrKeep(char level, const QString& text)
         logLine(level, text);
         return;
     }
-    QMutexLocker lock(&g_keptMutex);
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
     if (g_keptLines.size() < kMostKeptLines)
         g_keptLines.append({level, text});
 }

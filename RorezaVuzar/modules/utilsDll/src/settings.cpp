@@ -10,10 +10,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
+
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -177,13 +177,13 @@ void setLastLaunchMode(const QString& mode)
 QString getLogLevel()
 {
     // Asked for every log line: the file is read again only when it has changed since the last read.
-    static QMutex mutex;
+    static std::mutex mutex;
     static QString readFromPath;
     static FileStamp readFrom;
     static QString level;
     const QString path = CSettings::dataFilePath();
     const FileStamp stamp = FileStamp::of(path);
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::mutex> lock(mutex);
     if (stamp != readFrom || path != readFromPath) {
         level = getSettingsValue(QLatin1String(g_loggerLevelKey), QStringLiteral("D")).toString();
         readFrom = stamp;

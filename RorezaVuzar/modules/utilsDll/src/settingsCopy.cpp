@@ -12,11 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <mutex>
 
 #include <cerrno>
 #include <ctime>
@@ -32,7 +32,7 @@ namespace {
 // One copy for the process: its state, and that of Data.plist when the copy was filled or saved.
 struct Copy
 {
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
     QTemporaryDir folder;
     FileStamp file;
     FileStamp copy;
@@ -202,7 +202,7 @@ constexpr int kLockWaitMs = 2000;
 QString refreshedSettingsCopy()
 {
     Copy& copy = theCopy();
-    QMutexLocker lock(&copy.mutex);
+    const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
     if (FileStamp::of(copy.path()) != copy.copy) {
         // Qt wrote the copy on its own (an object that outlived an event loop): saved under the lock.
         syncSettingsCopy([] {});
@@ -215,7 +215,7 @@ QString refreshedSettingsCopy()
 void syncSettingsCopy(const std::function<void()>& qtSync)
 {
     Copy& copy = theCopy();
-    QMutexLocker lock(&copy.mutex);
+    const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
     const QString path = CSettings::dataFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Once the lock was not had in time, this run's later writes try it without waiting: each would
