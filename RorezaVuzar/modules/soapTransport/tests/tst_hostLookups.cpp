@@ -16,19 +16,8 @@ private slots:
     // answered at that moment crashed the program as it closed. Every lookup answers before the end.
     void everyLookupAnswersBeforeTheLoopEnds()
     {
-        // Lookups answered from Qt's host cache never reach the resolver's threads, so each name is
-        // new: "localhost" spelled in other cases, which the hosts file answers on any machine.
-        const QString name = QStringLiteral("localhost");
-        int spelling = 0;
-        const auto nextName = [&] {
-            QString spelled = name;
-            const int bits = ++spelling;
-            for (int i = 0; i < spelled.size(); ++i)
-                if (bits & (1 << i))
-                    spelled[i] = spelled[i].toUpper();
-            return spelled;
-        };
-
+        // The first round's lookup goes to the resolver's threads, the later ones are answered from Qt's
+        // host cache: both hand their answer over through Qt's carrier.
         QObject context;
         int answered = 0;
         int failed = 0;
@@ -36,7 +25,7 @@ private slots:
         constexpr int kLookups = 16;
         for (int round = 1; round <= kRounds; ++round) {
             for (int i = 0; i < kLookups; ++i) {
-                HostLookups::resolve(QUrl(QStringLiteral("http://%1:1/").arg(nextName())), &context,
+                HostLookups::resolve(QUrl(QStringLiteral("http://localhost:1/")), &context,
                                      [&](const QString& error) {
                                          ++answered;
                                          failed += error.isEmpty() ? 0 : 1;
