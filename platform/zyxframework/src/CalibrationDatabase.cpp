@@ -274,10 +274,13 @@ std::string readVersion(sqlite3* db)
 }
 
 // The bodies the EXIF data name: by the model as cameras write it (the identifier), else by the display
-// name, which for some cameras is another camera's EXIF model.
-std::vector<long long> bodiesOf(const std::vector<BodyRow>& bodies, const std::string& make, const std::string& model)
+// name, which for some cameras is another camera's EXIF model. The model is simplifiedName's.
+std::vector<long long> bodiesOf(const std::vector<BodyRow>& bodies, const LensName::Maker& make,
+                                const std::string& model)
 {
     std::vector<long long> ids;
+    if (make.key.empty() || model.empty())
+        return ids;
     for (bool byDisplayName : {false, true}) {
         for (const BodyRow& b : bodies) {
             if (LensName::sameMaker(make, b.maker)
@@ -370,7 +373,9 @@ MatchResult match(const std::vector<ModuleRow>& rows, const std::vector<BodyRow>
         return result;
     }
     // Modules of the camera body itself (a built-in lens): the body says which lens it is.
-    const std::vector<long long> bodyIds = bodiesOf(bodies, make, model);
+    // The names are simplified once for all the bodies and modules; a text longer than any name is none.
+    const LensName::Maker maker(make);
+    const std::vector<long long> bodyIds = bodiesOf(bodies, maker, LensName::simplifiedName(model));
     bool bodyKnown = false;
     for (const ModuleRow& r : rows) {
         if (!r.hasBody || std::find(bodyIds.begin(), bodyIds.end(), r.bodyId) == bodyIds.end())
@@ -396,7 +401,7 @@ MatchResult match(const std::vector<ModuleRow>& rows, const std::vector<BodyRow>
             continue;
         if (report.lens.empty()
             && std::none_of(r.key.allWords.begin(), r.key.allWords.end(),
-                            [&make](const std::string& w) { return LensName::sameMaker(make, w); }))
+                            [&maker](const std::string& w) { return LensName::sameMaker(maker, w); }))
             continue;
         const double score = lensScore(lens, r);
         if (score <= 0)

@@ -109,43 +109,77 @@ bool readRange(const std::string& text, size_t& i, double* low, double* high)
 
 } // namespace
 
-std::string simplified(const std::string& text)
+namespace {
+
+// simplified(text) into *out; false, as soon as it is known, when that is longer than limit.
+bool simplify(const std::string& text, size_t limit, std::string* out)
 {
-    std::string out;
+    out->clear();
     bool blank = false;
     for (char c : text) {
         if (c == '\0')
             break;
         if (std::isspace(static_cast<unsigned char>(c))) {
-            blank = !out.empty();
+            blank = !out->empty();
             continue;
         }
+        if (out->size() + (blank ? 2 : 1) > limit)
+            return false;
         if (blank)
-            out += ' ';
+            *out += ' ';
         blank = false;
-        out += char(std::tolower(static_cast<unsigned char>(c)));
+        *out += char(std::tolower(static_cast<unsigned char>(c)));
     }
+    return true;
+}
+
+} // namespace
+
+std::string simplified(const std::string& text)
+{
+    std::string out;
+    simplify(text, std::string::npos, &out);
     return out;
 }
 
-bool sameMaker(const std::string& a, const std::string& b)
+std::string simplifiedName(const std::string& text)
 {
-    const std::string x = makerKey(a), y = makerKey(b);
+    std::string out;
+    if (!simplify(text, kLongestName, &out))
+        out.clear();
+    return out;
+}
+
+bool isLongerThanAnyName(const std::string& text)
+{
+    std::string out;
+    return !simplify(text, kLongestName, &out);
+}
+
+Maker::Maker(const std::string& text) : name(simplifiedName(text)), key(makerKey(name))
+{
+}
+
+bool sameMaker(const Maker& exifMaker, const std::string& maker)
+{
+    const std::string& x = exifMaker.key;
+    const std::string y = makerKey(maker);
     if (x.empty() || y.empty())
         return false;
     // "konica minolta" is Minolta's successor; "nikon" is "nikon corporation".
     return x.find(y) != std::string::npos || y.find(x) != std::string::npos;
 }
 
-bool sameModel(const std::string& exifModel, const std::string& exifMaker, const std::string& bodyModel,
+bool sameModel(const std::string& exifModel, const Maker& exifMaker, const std::string& bodyModel,
                const std::string& bodyMaker)
 {
-    const std::string m = simplified(exifModel), c = simplified(bodyModel);
+    const std::string& m = exifModel;
+    const std::string c = simplified(bodyModel);
     if (m.empty() || c.empty())
         return false;
     if (m == c)
         return true;
-    for (const std::string& maker : {makerKey(bodyMaker), makerKey(exifMaker), simplified(exifMaker)}) {
+    for (const std::string& maker : {makerKey(bodyMaker), exifMaker.key, exifMaker.name}) {
         if (!maker.empty() && stripLeading(m, maker) == stripLeading(c, maker))
             return true;
     }
@@ -157,8 +191,9 @@ bool sameModel(const std::string& exifModel, const std::string& exifMaker, const
 LensNameKey ParseLensName(const std::string& name)
 {
     LensNameKey key;
-    // "f/3.5", "F3.5" and "1:3.5" are one aperture; "," and "/" separate nothing else.
-    std::string s = LensName::simplified(name);
+    // "f/3.5", "F3.5" and "1:3.5" are one aperture; "," and "/" separate nothing else. A text longer than
+    // any lens name is none: it has no words to compare.
+    std::string s = LensName::simplifiedName(name);
     for (size_t i = 0; (i = s.find("1:", i)) != std::string::npos;) {
         const bool numberBefore = i > 0 && (LensName::isDigit(s[i - 1]) || s[i - 1] == '.');
         if (!numberBefore && i + 2 < s.size() && LensName::isDigit(s[i + 2]))

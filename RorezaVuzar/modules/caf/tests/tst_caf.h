@@ -23,6 +23,8 @@ private slots:
     void matchingFindsTheLens_data();
     void matchingFindsTheLens();
     void makerNoteNamesTheLens();
+    void textLongerThanAnyNameIsJudgedByItsLength_data();
+    void textLongerThanAnyNameIsJudgedByItsLength();
     void unnamedLensReasonSaysWhatTheDatabaseLacks_data();
     void unnamedLensReasonSaysWhatTheDatabaseLacks();
     void lensNameBreaksAtItsBlanksOnly_data();

@@ -9,6 +9,7 @@
 #include <ZyxFramework/CalibrationDatabase.h>
 #include <ZyxFramework/Exif.h>
 
+#include "zyxsamplegen/longNames.h"
 #include "zyxsamplegen/sampleImages.h"
 
 #include <ZyxFramework/Image.h>
@@ -16,6 +17,7 @@
 #include <exiv2/exiv2.hpp>
 #include <opencv2/core.hpp>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -24,6 +26,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(Zyx::MatchFailure)
+Q_DECLARE_METATYPE(zyxsamplegen::NameHolder)
+Q_DECLARE_METATYPE(zyxsamplegen::NamedField)
 
 void TestCaf::matchingFindsTheLens_data()
 {
@@ -136,6 +140,71 @@ void TestCaf::makerNoteNamesTheLens()
     std::vector<std::string> ids;
     QVERIFY(list.GetMatchingModules(*image->GetExif(), ids));
     QCOMPARE(ids, std::vector<std::string>{"C15515a_000"});
+}
+
+// A maker, camera or lens named by a megabyte of words names nothing the database holds: the match
+// judges it by its length, in the time of an honest one, and the honest names beside it still count (a
+// lens module fits any camera). The old match took minutes over such a text, on the GUI thread.
+void TestCaf::textLongerThanAnyNameIsJudgedByItsLength_data()
+{
+    QTest::addColumn<zyxsamplegen::NameHolder>("holder");
+    QTest::addColumn<zyxsamplegen::NamedField>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<Zyx::MatchFailure>("failure");
+    using H = zyxsamplegen::NameHolder;
+    using N = zyxsamplegen::NamedField;
+    const QString lens = QStringLiteral("Canon EF 24-105mm f/4L IS USM");
+    const QList<QPair<const char*, H>> holders{{"TIFF", H::Tiff}, {"JPEG", H::Jpeg}, {"side file", H::SideFile}};
+    for (const auto& holder : holders) {
+        QTest::addRow("%s, make", holder.first) << holder.second << N::Make << lens << Zyx::MatchFailure::None;
+        QTest::addRow("%s, model", holder.first) << holder.second << N::Model << lens << Zyx::MatchFailure::None;
+        // Its words hold the lens's name: a long text may not match by them.
+        QTest::addRow("%s, lens", holder.first) << holder.second << N::Lens << QString()
+                                                << Zyx::MatchFailure::UnknownLens;
+    }
+}
+
+void TestCaf::textLongerThanAnyNameIsJudgedByItsLength()
+{
+    QFETCH(zyxsamplegen::NameHolder, holder);
+    QFETCH(zyxsamplegen::NamedField, field);
+    QFETCH(QString, expected);
+    QFETCH(Zyx::MatchFailure, failure);
+    const QString photo = m_files.filePath(holder == zyxsamplegen::NameHolder::Tiff ? "long-name.tif" : "long-name.jpg");
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeLongNamePicture(photo.toStdString(), holder, field, 1 << 20, &error), error.c_str());
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    std::unique_ptr<Zyx::Image, Zyx::ObjectReleaser> image(
+        Zyx::LoadInfoImage(photo.toStdString(), Zyx::kFileFormatUnknown, options, &status));
+    QFile::remove(QString::fromStdString(zyxsamplegen::longNameFile(photo.toStdString(), holder)));
+    QFile::remove(photo);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const Zyx::Exif& exif = *image->GetExif();
+    const char* key = field == zyxsamplegen::NamedField::Make    ? Zyx::Exif::kMetaDataMakerKey
+                      : field == zyxsamplegen::NamedField::Model ? Zyx::Exif::kMetaDataModelKey
+                                                                 : Zyx::Exif::kMetaDataZyxLensNameKey;
+    QVERIFY2(exif.GetValue(key).AsString().size() > 50000, "the file does not give the long text");
+
+    Zyx::CAFList list;
+    QVERIFY(list.LoadDB(QFile::encodeName(builtInDatabasePath()).toStdString()));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::string> ids;
+    list.GetMatchingModules(exif, ids);
+    const Zyx::MatchReport report = list.ExplainMatch(exif);
+    // Milliseconds; a bound far above them, which holds on a busy machine.
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("the match took %1 ms").arg(clock.elapsed())));
+    QStringList lenses;
+    for (const std::string& id : ids)
+        lenses << QString::fromStdString(list.GetModuleInfo(id).GetValueForKey("lens").AsString());
+    QCOMPARE(report.failure, failure);
+    if (expected.isEmpty())
+        QVERIFY2(lenses.isEmpty(), qPrintable(lenses.join(", ")));
+    else
+        QVERIFY2(lenses.contains(expected), qPrintable(lenses.join(", ")));
 }
 
 // A phone writes its body but no lens: its lens is built in, and the database has none for it. The user
