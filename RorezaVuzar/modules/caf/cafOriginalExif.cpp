@@ -32,9 +32,14 @@ ImageHolder loadInfo(const QString& path)
     return ImageHolder(Zyx::LoadInfoImage(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, options, &status));
 }
 
+QString captureTime(const Zyx::Exif& exif)
+{
+    return QString::fromStdString(exif.GetValue(Zyx::Exif::kMetaDataDateTimeOriginalKey).AsString());
+}
+
 QString captureTime(const Zyx::Image& image)
 {
-    return QString::fromStdString(image.GetExif()->GetValue(Zyx::Exif::kMetaDataDateTimeOriginalKey).AsString());
+    return captureTime(*image.GetExif());
 }
 
 // Camera cards name their files in capitals, copies often in small letters: on a file system that tells
@@ -56,10 +61,18 @@ QString existingFileIgnoringCase(const QString& candidate)
 
 bool isProcessedByZyxSoftware(const ZyxImagePtr& image)
 {
-    if (!image)
-        return false;
-    const std::string software = image->exif()->GetValue(Zyx::Exif::kMetaDataSoftwareKey).AsString();
+    return image && isProcessedByZyxSoftware(*image->exif());
+}
+
+bool isProcessedByZyxSoftware(const Zyx::Exif& exif)
+{
+    const std::string software = exif.GetValue(Zyx::Exif::kMetaDataSoftwareKey).AsString();
     return QString::fromStdString(software).contains(QLatin1String("zyx"), Qt::CaseInsensitive);
+}
+
+bool needsOriginalExif(const Zyx::Exif& exif)
+{
+    return !Zyx::CameraBody::IsOriginalFromCamera(exif) || isProcessedByZyxSoftware(exif);
 }
 
 QStringList originalFileCandidates(const QString& path)
@@ -79,15 +92,10 @@ QStringList originalFileCandidates(const QString& path)
     return candidates;
 }
 
-QStringList findOriginalFiles(const QString& path)
+namespace {
+
+QStringList originalFilesTakenAt(const QStringList& candidates, const QString& taken)
 {
-    const QStringList candidates = originalFileCandidates(path);
-    if (candidates.isEmpty())
-        return QStringList();
-    const ImageHolder opened = loadInfo(path);
-    if (!opened)
-        return QStringList();
-    const QString taken = captureTime(*opened);
     QStringList found;
     for (const QString& candidate : candidates) {
         const QString file = existingFileIgnoringCase(candidate);
@@ -100,20 +108,55 @@ QStringList findOriginalFiles(const QString& path)
     return found;
 }
 
+} // namespace
+
+QStringList findOriginalFiles(const QString& path)
+{
+    const QStringList candidates = originalFileCandidates(path);
+    if (candidates.isEmpty())
+        return QStringList();
+    const ImageHolder opened = loadInfo(path);
+    if (!opened)
+        return QStringList();
+    return originalFilesTakenAt(candidates, captureTime(*opened));
+}
+
+OriginalExif readOriginalExif(const QString& path, const Zyx::Exif& opened)
+{
+    const QStringList candidates = originalFileCandidates(path);
+    if (candidates.isEmpty())
+        return OriginalExif();
+    const QStringList found = originalFilesTakenAt(candidates, captureTime(opened));
+    if (found.size() != 1)
+        return OriginalExif();
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    std::shared_ptr<Zyx::Exif> exif(new Zyx::Exif, Zyx::ObjectReleaser());
+    if (!exif->Load(QFile::encodeName(found.first()).toStdString(), Zyx::kFileFormatUnknown, options, &status)
+        || !Zyx::CameraBody::IsOriginalFromCamera(*exif) || isProcessedByZyxSoftware(*exif))
+        return OriginalExif();
+    return OriginalExif{found.first(), std::move(exif)};
+}
+
+bool useOriginalExif(const ZyxImagePtr& image, const OriginalExif& original)
+{
+    if (!image || !original.exif)
+        return false;
+    image->setExternalExif(*original.exif, original.path);
+    ZYX_LOG('D', QStringLiteral("EXIF data taken from the camera file ") + original.path);
+    return true;
+}
+
 bool loadExifFromOriginalFile(const ZyxImagePtr& image, const QString& path)
 {
     ZYX_TRACE();
     if (!image)
         return false;
-    const QStringList found = findOriginalFiles(path);
-    if (found.size() != 1 || !image->loadExifFromFile(found.first()))
-        return false;
-    if (!Zyx::CameraBody::IsOriginalFromCamera(*image->exif()) || isProcessedByZyxSoftware(image)) {
-        image->clearExternalExif();
-        return false;
-    }
-    ZYX_LOG('D', QStringLiteral("EXIF data taken from the camera file ") + found.first());
-    return true;
+    const ImageHolder opened = loadInfo(path);
+    return opened && useOriginalExif(image, readOriginalExif(path, *opened->GetExif()));
 }
 
 bool CAFModulesManager::hasOriginalExif() const

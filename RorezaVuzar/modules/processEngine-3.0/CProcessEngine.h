@@ -17,6 +17,7 @@
 
 class CEnginePoolTask;
 class CHandBack;
+struct OriginalExif;
 class CPETaskManager;
 class QThreadPool;
 namespace Zyx {
@@ -311,6 +312,9 @@ private:
     Zyx::Image* m_imageReadAhead = nullptr;
     QString m_pathReadAhead;
     bool m_readAheadCoarse = false;
+    // In a photo library: the camera original's EXIF data, looked for beside the picture read ahead, as
+    // the read found them (null: not looked for).
+    std::shared_ptr<const OriginalExif> m_originalReadAhead;
     QSize m_cachedProcessedInitialSize;
     PixelDataPtr m_hostResultPixels;
     QSize m_cachedProcessedResultSize;

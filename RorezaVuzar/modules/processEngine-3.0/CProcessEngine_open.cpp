@@ -11,7 +11,6 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
-#include <ZyxFramework/CameraBody.h>
 #include <ZyxFramework/Image.h>
 
 #include <QEventLoop>
@@ -120,6 +119,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
         Zyx::Object::Release(m_imageReadAhead);
     m_imageReadAhead = nullptr;
     m_pathReadAhead.clear();
+    m_originalReadAhead.reset();
     // The file is read beside the GUI thread, which meanwhile paints and takes what other threads hand it:
     // a large or hostile file holds the open, not the window. The wait counts as one (see
     // CCompletionWaitScope): the window holds the user's input back and starts no other work of its own
@@ -129,6 +129,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
         Zyx::Image* image = nullptr;
         bool coarse = false;
         EFileProblem problem = EFileProblem::None;
+        std::shared_ptr<const OriginalExif> original;
     };
     QFutureWatcher<ReadResult> reading;
     QEventLoop loop;
@@ -141,12 +142,17 @@ bool CProcessEngine::readFileAhead(const QString& path)
         m_readPool = new QThreadPool(this);
         m_readPool->setMaxThreadCount(1);
     }
-    reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [path] {
+    // A photo library hands over exported copies: the camera's own file beside one is looked for here
+    // too, reading as many files as there are candidates.
+    const bool photoLibrary = isPhotoLibraryMode();
+    reading.setFuture(runOffGuiThread<ReadResult>(m_readPool, [path, photoLibrary] {
 #ifdef ZYX_TEST_HOOKS
         holdWhileTestFileExists("ZOX2_TEST_HOLD_READ");
 #endif
         ReadResult read;
         read.image = loadImageFile(path, Zyx::GetFileFormat(QFile::encodeName(path).toStdString()), &read.coarse, &read.problem);
+        if (photoLibrary && read.image && needsOriginalExif(*read.image->GetExif()))
+            read.original = std::make_shared<const OriginalExif>(readOriginalExif(path, *read.image->GetExif()));
         return read;
     }));
     // The watcher reports the end by an event, also for a read that has ended already.
@@ -162,6 +168,7 @@ bool CProcessEngine::readFileAhead(const QString& path)
     m_imageReadAhead = image;
     m_readAheadCoarse = coarse;
     m_pathReadAhead = m_imageReadAhead ? path : QString();
+    m_originalReadAhead = read.original;
     return m_imageReadAhead != nullptr;
 }
 
@@ -176,9 +183,11 @@ bool CProcessEngine::openFile(const QString& path)
 
     Zyx::Image* image = nullptr;
     bool coarse = false;
+    std::shared_ptr<const OriginalExif> original;
     if (m_imageReadAhead && m_pathReadAhead == path) {
         image = m_imageReadAhead;
         coarse = m_readAheadCoarse;
+        original = m_originalReadAhead;
         m_lastFileProblem = EFileProblem::None;
     } else {
         if (m_imageReadAhead)
@@ -187,6 +196,7 @@ bool CProcessEngine::openFile(const QString& path)
     }
     m_imageReadAhead = nullptr;
     m_pathReadAhead.clear();
+    m_originalReadAhead.reset();
 
     bool result = false;
     if (image) {
@@ -200,11 +210,13 @@ bool CProcessEngine::openFile(const QString& path)
         m_initialImageCameraOrientation =
             int(image->GetExif()->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt());
         applyExifOrientation(image);
-        // A photo library hands over exported copies: the calibration modules need the camera's own EXIF.
-        if (isPhotoLibraryMode()
-            && (!Zyx::CameraBody::IsOriginalFromCamera(*m_openedImage->exif())
-                || isProcessedByZyxSoftware(m_openedImage)))
-            loadExifFromOriginalFile(m_openedImage, path);
+        // A photo library hands over exported copies: the calibration modules need the camera's own EXIF,
+        // which the read ahead has looked for; a picture read here is looked for here.
+        if (isPhotoLibraryMode() && needsOriginalExif(*m_openedImage->exif())) {
+            if (!original)
+                original = std::make_shared<const OriginalExif>(readOriginalExif(path, *m_openedImage->exif()));
+            useOriginalExif(m_openedImage, *original);
+        }
         logImageLoaded("Image loaded. Size: ", image);
         CAFModulesManager::instance()->onImageOpened(m_openedImage);
         m_freshImage = true;

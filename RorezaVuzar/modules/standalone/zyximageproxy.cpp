@@ -206,11 +206,16 @@ bool CZyxImageProxy::loadExifFromFile(const QString& path)
     std::unique_ptr<Zyx::Exif, Zyx::ObjectReleaser> loaded(new Zyx::Exif);
     if (!loaded->Load(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, options, &status))
         return false;
+    setExternalExif(*loaded, path);
+    return true;
+}
+
+void CZyxImageProxy::setExternalExif(const Zyx::Exif& exif, const QString& path)
+{
     if (externalExif)
         Zyx::Object::Release(externalExif);
-    externalExif = new Zyx::Exif(*loaded);
+    externalExif = new Zyx::Exif(exif);
     externalExifFileName = path;
-    return true;
 }
 
 bool CZyxImageProxy::clearExternalExif()

@@ -42,6 +42,8 @@ public:
     // The EXIF in force: the companion file's, else the image's own, else one shared empty record.
     const Zyx::Exif* exif() const;
     bool loadExifFromFile(const QString& path);
+    // Puts a copy of exif, read from the file at path, in force.
+    void setExternalExif(const Zyx::Exif& exif, const QString& path);
     bool clearExternalExif();
     const QString& exifFileName() const;
 
