@@ -2,7 +2,9 @@
 #include "CProcessEngine.h"
 #include "CustomWindowsStyle.h"
 #include "application.h"
+#include "baseMainWindow.h"
 #include "cafModulesManager.h"
+#include "cafOriginalExif.h"
 
 #include "utilsDll/COperationCompletionWaiter.h"
 
@@ -10,6 +12,8 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
+#include <zyxsamplegen/costlyMetadata.h>
+#include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/lateWriterPipe.h>
 #include <zyxsamplegen/sampleImages.h>
 
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -79,6 +84,8 @@ private slots:
     void applicationStateLeavesCalibrationModuleOut();
     void damagedApplicationStateRestoresNothing();
     void photoLibraryCopyTakesCameraExif();
+    void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread_data();
+    void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread();
     void fileDialogFilterFileTypes_data();
     void fileDialogFilterFileTypes();
     void englishOpenFilterListsJpegAndTiffPatterns();
@@ -223,7 +230,7 @@ CApplication* application()
 }
 
 // The application's engine with the photograph open, registered through the main window.
-CProcessEngine* openedEngine(const QString& path)
+QWidget* testWindow()
 {
     // The window is made for Standalone, as a start without arguments makes it.
     static QWidget* window = [] {
@@ -238,7 +245,12 @@ CProcessEngine* openedEngine(const QString& path)
         application()->setApplicationMode(CApplication::eUndefinedMode);
         return made;
     }();
-    Q_UNUSED(window);
+    return window;
+}
+
+CProcessEngine* openedEngine(const QString& path)
+{
+    testWindow();
     auto* engine = static_cast<CProcessEngine*>(application()->processEngine());
     engine->resetBeforeOpen();
     ZYX_zox2::COperationCompletionWaiterWithResult waiter(engine, SIGNAL(fileOpenCompleated(bool)), nullptr);
@@ -334,6 +346,78 @@ void tst_StandaloneStart::photoLibraryCopyTakesCameraExif()
     application()->setApplicationMode(CApplication::eUndefinedMode);
     QVERIFY(engine);
     QCOMPARE(engine->getExifFileName(), original);
+    settle(engine);
+}
+
+// A photo library's copy is opened through the window while the files of its name beside it are read
+// for the camera's own: those whose metadata the check refuses cost it a second each, fifteen of them
+// once held the window 15 s. The window goes on painting meanwhile, and the file chosen stays the one
+// the names and capture times choose.
+void tst_StandaloneStart::photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<bool>("cameraFile");
+    QTest::newRow("15 refused files") << 15 << false;
+    QTest::newRow("the camera's file") << 0 << true;
+}
+
+void tst_StandaloneStart::photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread()
+{
+    QFETCH(int, refused);
+    QFETCH(bool, cameraFile);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString copy = folder.filePath("shot-Edit.jpg");
+    const QString original = folder.filePath("shot.JPG");
+    const cv::Mat pixels(64, 64, CV_8UC3, cv::Scalar(40, 90, 160));
+    std::string error;
+    // The copy is signed by the sample writer, not by a camera: the camera's file is looked for.
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(copy.toStdString(), pixels, zyxsamplegen::ExifFields(), 90, &error),
+             error.c_str());
+    if (cameraFile) {
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(original.toStdString(), pixels, zyxsamplegen::ExifFields(), 90,
+                                                 &error),
+                 error.c_str());
+        auto camera = Exiv2::ImageFactory::open(original.toStdString());
+        camera->readMetadata();
+        camera->exifData()["Exif.Image.Software"] = std::string("Firmware 1.02");
+        camera->writeMetadata();
+    }
+    // A second XMP packet of 30,000 properties: the check reads it until its ceiling and refuses it.
+    const std::vector<unsigned char> costly = zyxsamplegen::tiffWithTwoXmpPackets(
+        zyxsamplegen::xmpWithProperties(2), zyxsamplegen::xmpWithProperties(30000, 12));
+    const QStringList candidates = originalFileCandidates(copy);
+    QCOMPARE(candidates.size(), 15);
+    for (const QString& candidate : candidates.mid(0, refused)) {
+        QFile file(candidate);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(reinterpret_cast<const char*>(costly.data()), qint64(costly.size())), qint64(costly.size()));
+    }
+
+    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
+    QVERIFY(engine);
+    settle(engine);
+    auto* window = qobject_cast<CBaseMainWindow*>(testWindow());
+    QVERIFY(window);
+    QElapsedTimer sinceTick;
+    qint64 longestHold = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    connect(&ticks, &QTimer::timeout, [&] { longestHold = std::max(longestHold, sinceTick.restart()); });
+    application()->setApplicationMode(CApplication::eLightroomMode);
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    ticks.start();
+    const bool opened = window->openFile(copy, QString());
+    longestHold = std::max(longestHold, sinceTick.elapsed());
+    ticks.stop();
+    application()->setApplicationMode(CApplication::eUndefinedMode);
+    qInfo("open %lld ms, GUI thread held %lld ms at most", clock.elapsed(), longestHold);
+    QVERIFY(opened);
+    QCOMPARE(engine->getExifFileName(), cameraFile ? original : copy);
+    // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
+    QVERIFY2(longestHold < 1000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
     settle(engine);
 }
 
