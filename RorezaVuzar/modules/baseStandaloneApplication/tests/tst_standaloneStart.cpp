@@ -15,6 +15,7 @@
 #include <zyxsamplegen/costlyMetadata.h>
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/lateWriterPipe.h>
+#include <zyxsamplegen/longNames.h>
 #include <zyxsamplegen/sampleImages.h>
 
 #include <exiv2/exiv2.hpp>
@@ -31,6 +32,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(zyxsamplegen::NameHolder)
+Q_DECLARE_METATYPE(zyxsamplegen::NamedField)
 
 namespace {
 
@@ -86,6 +90,8 @@ private slots:
     void photoLibraryCopyTakesCameraExif();
     void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread_data();
     void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread();
+    void longNamesCostTheWindowNoHold_data();
+    void longNamesCostTheWindowNoHold();
     void fileDialogFilterFileTypes_data();
     void fileDialogFilterFileTypes();
     void englishOpenFilterListsJpegAndTiffPatterns();
@@ -419,6 +425,60 @@ void tst_StandaloneStart::photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread()
     // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
     QVERIFY2(longestHold < 1000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
     settle(engine);
+}
+
+// A camera or lens named by a megabyte of words, in the picture or in its side file: the window opens it
+// as fast as any picture and goes on painting meanwhile. The module match took minutes over such a text
+// on the GUI thread.
+void tst_StandaloneStart::longNamesCostTheWindowNoHold_data()
+{
+    QTest::addColumn<zyxsamplegen::NameHolder>("holder");
+    QTest::addColumn<zyxsamplegen::NamedField>("field");
+    using H = zyxsamplegen::NameHolder;
+    using N = zyxsamplegen::NamedField;
+    const QList<QPair<const char*, H>> holders{{"TIFF", H::Tiff}, {"JPEG", H::Jpeg}, {"side file", H::SideFile}};
+    const QList<QPair<const char*, N>> fields{{"make", N::Make}, {"model", N::Model}, {"lens", N::Lens}};
+    for (const auto& holder : holders) {
+        for (const auto& field : fields)
+            QTest::addRow("%s, %s", holder.first, field.first) << holder.second << field.second;
+    }
+}
+
+void tst_StandaloneStart::longNamesCostTheWindowNoHold()
+{
+    QFETCH(zyxsamplegen::NameHolder, holder);
+    QFETCH(zyxsamplegen::NamedField, field);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString photo = folder.filePath(holder == zyxsamplegen::NameHolder::Tiff ? "long-name.tif" : "long-name.jpg");
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeLongNamePicture(photo.toStdString(), holder, field, 1 << 20, &error), error.c_str());
+    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
+    QVERIFY(engine);
+    settle(engine);
+    auto* window = qobject_cast<CBaseMainWindow*>(testWindow());
+    QVERIFY(window);
+    QElapsedTimer sinceTick;
+    qint64 longestHold = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    connect(&ticks, &QTimer::timeout, [&] { longestHold = std::max(longestHold, sinceTick.restart()); });
+    application()->setApplicationMode(CApplication::eStandaloneMode);
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    ticks.start();
+    const bool opened = window->openFile(photo, QString());
+    const qint64 openMs = clock.elapsed();
+    // The first preview is part of what the user waits for.
+    settle(engine);
+    longestHold = std::max(longestHold, sinceTick.elapsed());
+    ticks.stop();
+    application()->setApplicationMode(CApplication::eUndefinedMode);
+    qInfo("open %lld ms, first preview %lld ms, GUI thread held %lld ms at most", openMs, clock.elapsed(), longestHold);
+    QVERIFY(opened);
+    // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
+    QVERIFY2(longestHold < 1000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
 }
 
 void tst_StandaloneStart::fileDialogFilterFileTypes_data()
