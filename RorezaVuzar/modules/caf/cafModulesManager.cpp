@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,6 +109,23 @@ bool installBuiltInModules()
 bool replaceRequested()
 {
     return ZYX_zox2::getSettingsValue(QLatin1String(g_cafReplaceRequestKey)).toString() == QLatin1String("true");
+}
+
+// A camera's or lens's name as the image gives it, to be shown: a text longer than any name (a file may
+// hold a megabyte there) is cut after the characters a name may have, the cut marked, so that no label
+// or message lays out more than a line's worth of it.
+QString shownImageName(const std::string& name)
+{
+    constexpr int kShownCharacters = 120;
+    // At most four bytes a character: the characters beyond are not read.
+    const size_t bytes = std::min(name.size(), size_t(kShownCharacters) * 4 + 4);
+    QString text = QString::fromUtf8(name.data(), int(bytes)).trimmed();
+    if (bytes == name.size() && text.size() <= kShownCharacters)
+        return text;
+    int kept = std::min(kShownCharacters, int(text.size()));
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
 }
 
 // The texts of a module of the database.
@@ -367,8 +385,8 @@ QString CAFModulesManager::noMatchReason() const
         return QString();
     const Zyx::MatchReport report = d->cafList.ExplainMatch(*d->image->exif());
     // The names as the photograph gives them, never broken inside ("f/" | "4L").
-    const QString camera = ZYX_zox2::nameKeptWhole(QString::fromStdString(report.camera));
-    const QString lens = ZYX_zox2::nameKeptWhole(QString::fromStdString(report.lens));
+    const QString camera = ZYX_zox2::nameKeptWhole(shownImageName(report.camera));
+    const QString lens = ZYX_zox2::nameKeptWhole(shownImageName(report.lens));
     switch (report.failure) {
     case Zyx::MatchFailure::None:
         return QString();
@@ -487,7 +505,7 @@ CalibrationModuleInfo CAFModulesManager::calibrationModuleInfo(Zyx::CalibrationM
     // A lens module fits any body: the camera is the one the image names.
     if (info.camera.trimmed().isEmpty() && d->image) {
         const Zyx::Exif& exif = *d->image->exif();
-        info.camera = QString::fromStdString(exif.GetValue(Zyx::Exif::kMetaDataModelKey).AsString()).trimmed();
+        info.camera = shownImageName(exif.GetValue(Zyx::Exif::kMetaDataModelKey).AsString());
     }
     return info;
 }

@@ -25,6 +25,8 @@ private slots:
     void makerNoteNamesTheLens();
     void textLongerThanAnyNameIsJudgedByItsLength_data();
     void textLongerThanAnyNameIsJudgedByItsLength();
+    void reasonQuotesTheStartOfALongName_data();
+    void reasonQuotesTheStartOfALongName();
     void unnamedLensReasonSaysWhatTheDatabaseLacks_data();
     void unnamedLensReasonSaysWhatTheDatabaseLacks();
     void lensNameBreaksAtItsBlanksOnly_data();

@@ -207,6 +207,43 @@ void TestCaf::textLongerThanAnyNameIsJudgedByItsLength()
         QVERIFY2(lenses.contains(expected), qPrintable(lenses.join(", ")));
 }
 
+// The palette's reason quotes the names the image gives: of a megabyte of words, it shows the start, cut
+// where a name would end, not a megabyte for a label to lay out.
+void TestCaf::reasonQuotesTheStartOfALongName_data()
+{
+    QTest::addColumn<zyxsamplegen::NamedField>("field");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("camera") << zyxsamplegen::NamedField::Model << QString::fromLatin1(zyxsamplegen::kLongNameModel);
+    QTest::newRow("lens") << zyxsamplegen::NamedField::Lens << QString::fromLatin1(zyxsamplegen::kLongNameLens);
+}
+
+void TestCaf::reasonQuotesTheStartOfALongName()
+{
+    QFETCH(zyxsamplegen::NamedField, field);
+    QFETCH(QString, start);
+    const QString photo = m_files.filePath("long-name-reason.tif");
+    std::string error;
+    // The camera without a lens: the reason names the camera.
+    QVERIFY2(zyxsamplegen::writeLongNamePicture(photo.toStdString(), zyxsamplegen::NameHolder::Tiff, field, 1 << 20,
+                                                &error),
+             error.c_str());
+    if (field == zyxsamplegen::NamedField::Model) {
+        auto image = Exiv2::ImageFactory::open(photo.toStdString());
+        image->readMetadata();
+        image->exifData().erase(image->exifData().findKey(Exiv2::ExifKey("Exif.Photo.LensModel")));
+        image->writeMetadata();
+    }
+    CAFModulesManager* manager = managerWithImage(photo);
+    QVERIFY(manager);
+    QVERIFY(manager->matchingModules().isEmpty());
+    QString reason = manager->noMatchReason();
+    manager->reset();
+    reason.remove(QChar(0x2060));
+    QVERIFY2(reason.contains(start + QStringLiteral(" a b c d")), qPrintable(reason.left(300)));
+    QVERIFY2(reason.contains(QChar(0x2026)), qPrintable(reason.left(300)));
+    QVERIFY2(reason.size() < 400, qPrintable(reason.left(300)));
+}
+
 // A phone writes its body but no lens: its lens is built in, and the database has none for it. The user
 // reads what the database lacks, never that the phone has no built-in lens.
 void TestCaf::unnamedLensReasonSaysWhatTheDatabaseLacks_data()
