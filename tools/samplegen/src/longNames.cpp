@@ -5,6 +5,7 @@
 #include <exiv2/exiv2.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace zyxsamplegen {
@@ -102,7 +103,8 @@ bool writeLongNamePicture(const std::string& path, NameHolder holder, NamedField
                           std::string* error)
 {
     const cv::Mat pixels(64, 64, CV_8UC3, cv::Scalar(60, 120, 180));
-    const std::string text = longName(fieldText(field), holder == NameHolder::Jpeg ? std::min(bytes, kJpegTextBytes) : bytes);
+    const size_t textBytes = holder == NameHolder::Jpeg ? std::min(bytes, kJpegTextBytes) : bytes;
+    const std::string text = longName(fieldText(field), textBytes);
     if (holder == NameHolder::Tiff) {
         if (!cv::imwrite(path, pixels)) {
             if (error)
@@ -111,8 +113,8 @@ bool writeLongNamePicture(const std::string& path, NameHolder holder, NamedField
         }
         return setExif(path, field, &text, error);
     }
-    if (!writeJpegWithExif(path, pixels, cameraOriginalExif(kLongNameMake, kLongNameModel, kLongNameLens, 50.0, 50), 90,
-                           error))
+    const ExifFields camera = cameraOriginalExif(kLongNameMake, kLongNameModel, kLongNameLens, 50.0, 50);
+    if (!writeJpegWithExif(path, pixels, camera, 90, error))
         return false;
     if (holder == NameHolder::Jpeg)
         return setExif(path, field, &text, error);

@@ -397,7 +397,8 @@ void tst_StandaloneStart::photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread()
     for (const QString& candidate : candidates.mid(0, refused)) {
         QFile file(candidate);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(reinterpret_cast<const char*>(costly.data()), qint64(costly.size())), qint64(costly.size()));
+        const qint64 size = qint64(costly.size());
+        QCOMPARE(file.write(reinterpret_cast<const char*>(costly.data()), size), size);
     }
 
     CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));

@@ -170,7 +170,8 @@ void TestCaf::textLongerThanAnyNameIsJudgedByItsLength()
     QFETCH(zyxsamplegen::NamedField, field);
     QFETCH(QString, expected);
     QFETCH(Zyx::MatchFailure, failure);
-    const QString photo = m_files.filePath(holder == zyxsamplegen::NameHolder::Tiff ? "long-name.tif" : "long-name.jpg");
+    const bool tiff = holder == zyxsamplegen::NameHolder::Tiff;
+    const QString photo = m_files.filePath(tiff ? "long-name.tif" : "long-name.jpg");
     std::string error;
     QVERIFY2(zyxsamplegen::writeLongNamePicture(photo.toStdString(), holder, field, 1 << 20, &error), error.c_str());
     Zyx::Dictionary options;
