@@ -193,10 +193,12 @@ scripting.startTest.connect(function() {
                                         << QByteArray("processEngine.resetBeforeOpen()");
         QTest::newRow("quit") << QByteArray("application.quit()") << QByteArray("application.quit()");
         // Objects a script finds in an array are shown through the same gate as those it is handed singly.
-        QTest::newRow("palette's button in an array") << QByteArray("childNamed(AnamorphosisSettings, 'fisheyeTool').click()")
-                                                      << QByteArray("fisheyeTool.click()");
-        QTest::newRow("dock's button in an array") << QByteArray("childNamed(mainWindow, 'resetAllCorrections').click()")
-                                                   << QByteArray("resetAllCorrections.click()");
+        QTest::newRow("palette's button in an array")
+            << QByteArray("childNamed(AnamorphosisSettings, 'fisheyeTool').click()")
+            << QByteArray("fisheyeTool.click()");
+        QTest::newRow("dock's button in an array")
+            << QByteArray("childNamed(mainWindow, 'resetAllCorrections').click()")
+            << QByteArray("resetAllCorrections.click()");
         QTest::newRow("scene in an array") << QByteArray("sceneOf(mainWindow).clear()")
                                            << QByteArray("CBaseGraphicsScene.clear()");
         // Reads change nothing: they go through (no name to refuse).
@@ -285,7 +287,9 @@ scripting.startTest.connect(function() {
         QVERIFY(dir.isValid());
         const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
         QVERIFY(!first.isEmpty());
-        const QString saved = dir.filePath(intoAGoneFolder ? QStringLiteral("gone/saved.jpg") : QStringLiteral("saved.jpg"));
+        // The folder of the answer to the file dialog does not exist.
+        const QString saved =
+            dir.filePath(intoAGoneFolder ? QStringLiteral("gone/saved.jpg") : QStringLiteral("saved.jpg"));
         const QByteArray script = scriptVariable("first", first) + scriptVariable("saved", saved)
             + "var emitted = " + (emitted ? "true" : "false") + ";\n" + kWaitFor + kSettle + R"(
 var emitOnStart = false;

@@ -259,8 +259,8 @@ QScriptValue CScriptCallGate::disconnectThroughGate(QScriptContext* context, QSc
             || !hand.property(QStringLiteral("receiver")).strictlyEquals(receiver))
             continue;
         QScriptValue signal = call.property(QStringLiteral("function"));
-        const QScriptValue result =
-            signal.property(QStringLiteral("disconnect")).call(signal, QScriptValueList{hand.property(QStringLiteral("wrapper"))});
+        const QScriptValueList wrapper{hand.property(QStringLiteral("wrapper"))};
+        const QScriptValue result = signal.property(QStringLiteral("disconnect")).call(signal, wrapper);
         if (engine->hasUncaughtException())
             return result;
         QScriptValue kept = engine->newArray();
