@@ -294,7 +294,7 @@ scripting.cleanupTest.connect(function() { scripting.log("cleaning up"); });
     // Program objects held in what a call hands back or a signal brings (lists, maps, variants, object
     // lists) are the gate's views: inside a flow's wait their calls are refused by name and act not; a
     // read goes through; a script's emission of a program signal is refused, also outside any wait; a
-    // handler disconnected is not called.
+    // handler disconnected is not called, one connected with its object is called on it.
     void objectsHeldInValuesTakeTheGate()
     {
         const QByteArray script = R"(
@@ -315,6 +315,8 @@ holder.flowWaits.connect(function(objects) {
 });
 holder.flowWaits.connect(counted);
 holder.flowWaits.disconnect(counted);
+var receiver = { name: "the receiver", seen: function() { scripting.log("called on " + this.name); } };
+holder.flowWaits.connect(receiver, "seen");
 scripting.startTest.connect(function() {
     held.list = holder.objectsInAList()[0];
     held.map = holder.objectsInAMap().held;
@@ -340,7 +342,8 @@ scripting.startTest.connect(function() {
                        QStringLiteral("[startTest] start of execute"), QStringLiteral("list") + refused,
                        QStringLiteral("map") + refused, QStringLiteral("variant") + refused,
                        QStringLiteral("objectList") + refused, QStringLiteral("signal") + refused,
-                       QStringLiteral("read: true"), QStringLiteral("clicks: 0"),
+                       QStringLiteral("read: true"), QStringLiteral("called on the receiver"),
+                       QStringLiteral("clicks: 0"),
                        QStringLiteral("disconnected handler calls: 0"),
                        QStringLiteral("emission: Error: holder.flowWaits() refused: a script connects handlers to "
                                       "the program's signals but does not emit them"),
