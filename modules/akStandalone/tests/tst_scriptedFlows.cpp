@@ -89,6 +89,26 @@ function settle() {
 }
 )";
 
+// Objects found in the arrays findChildren() hands back.
+const QByteArray kFindInArrays = R"(
+function childNamed(parent, name) {
+    var children = parent.findChildren();
+    for (var i = 0; i < children.length; ++i) {
+        if (children[i].objectName == name)
+            return children[i];
+    }
+    scripting.fail("no child named " + name);
+}
+function sceneOf(parent) {
+    var children = parent.findChildren();
+    for (var i = 0; i < children.length; ++i) {
+        if (String(children[i]).indexOf("GraphicsScene") >= 0)
+            return children[i];
+    }
+    scripting.fail("no scene");
+}
+)";
+
 // The grid photograph opened and turned, so that a turn, a reset, an undo and a distortion each change it.
 const QByteArray kOpenAndTurn = R"(
     nativeDialogs.setOpenFileName(first);
@@ -154,7 +174,8 @@ scripting.startTest.connect(function() {
 
     // The user's picture, turned, is saved twice: once as shown and once with a call made from the handler
     // of the Save As options, inside the Save As's wait. The call is refused with a script error that names
-    // it; the second file is the picture shown at Save As, as the first is; the run ends by itself.
+    // it (a read goes through); the second file is the picture shown at Save As, as the first is; the run
+    // ends by itself.
     void aCallInsideTheSaveAsIsRefused_data()
     {
         QTest::addColumn<QByteArray>("call");
@@ -171,6 +192,19 @@ scripting.startTest.connect(function() {
         QTest::newRow("engine's reset") << QByteArray("processEngine.resetBeforeOpen()")
                                         << QByteArray("processEngine.resetBeforeOpen()");
         QTest::newRow("quit") << QByteArray("application.quit()") << QByteArray("application.quit()");
+        // Objects a script finds in an array are shown through the same gate as those it is handed singly.
+        QTest::newRow("palette's button in an array")
+            << QByteArray("childNamed(AnamorphosisSettings, 'fisheyeTool').click()")
+            << QByteArray("fisheyeTool.click()");
+        QTest::newRow("dock's button in an array")
+            << QByteArray("childNamed(mainWindow, 'resetAllCorrections').click()")
+            << QByteArray("resetAllCorrections.click()");
+        QTest::newRow("scene in an array") << QByteArray("sceneOf(mainWindow).clear()")
+                                           << QByteArray("CBaseGraphicsScene.clear()");
+        // Reads change nothing: they go through (no name to refuse).
+        QTest::newRow("engine's read") << QByteArray("processEngine.getAfterDictionary()") << QByteArray();
+        QTest::newRow("runner's look at a control")
+            << QByteArray("scripting.isItemEnabled(mainWindow, 'settingsWidget')") << QByteArray();
     }
     void aCallInsideTheSaveAsIsRefused()
     {
@@ -184,7 +218,7 @@ scripting.startTest.connect(function() {
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         const QByteArray script = scriptVariable("first", first) + scriptVariable("second", second)
-            + scriptVariable("shown", shown) + scriptVariable("saved", saved) + kWaitFor + kSettle + R"(
+            + scriptVariable("shown", shown) + scriptVariable("saved", saved) + kWaitFor + kSettle + kFindInArrays + R"(
 var callInside = false;
 scripting.resendSignal.connect(function(dialog) {
     if (dialog.objectName != "FileSaveDialog")
@@ -192,8 +226,8 @@ scripting.resendSignal.connect(function(dialog) {
     if (callInside) {
         callInside = false;
         try {
-            )" + call + R"(;
-            scripting.log("the call acted");
+            var result = )" + call + R"(;
+            scripting.log("the call acted: " + (typeof result));
         } catch (error) {
             scripting.log("the call failed: " + error);
         }
@@ -218,7 +252,10 @@ scripting.startTest.connect(function() {
         QProcess program;
         const QByteArray report = runScript(dir, QStringLiteral("callInsideSaveAs"), script, program, 90000);
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
-        QVERIFY2(report.contains("the call failed: Error: " + named + " refused"), report.constData());
+        if (named.isEmpty())
+            QVERIFY2(report.contains("the call acted"), report.constData());
+        else
+            QVERIFY2(report.contains("the call failed: Error: " + named + " refused"), report.constData());
         QVERIFY2(report.contains("save failure told: false"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -229,6 +266,89 @@ scripting.startTest.connect(function() {
         const double difference = meanDifference(asShown, asSaved);
         QVERIFY2(difference < 1.0, qPrintable(QStringLiteral("the saved file differs from the picture shown by "
                                                              "%1 levels on average").arg(difference)));
+    }
+
+    // A script emits the engine's save completion while the engine saves (from a handler of its start of
+    // work, inside the Save As's wait), telling the opposite of what the save does. The emission is refused
+    // with a script error that names it, and the window tells the truth: a save into a folder that is gone
+    // is reported as failed (the picture stays unsaved, status 3), one that worked is not (status 0).
+    void anEmittedSaveCompletionIsRefused_data()
+    {
+        QTest::addColumn<bool>("emitted");
+        QTest::addColumn<bool>("intoAGoneFolder");
+        QTest::newRow("success told of a failing save") << true << true;
+        QTest::newRow("failure told of a working save") << false << false;
+    }
+    void anEmittedSaveCompletionIsRefused()
+    {
+        QFETCH(bool, emitted);
+        QFETCH(bool, intoAGoneFolder);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        QVERIFY(!first.isEmpty());
+        // The folder of the answer to the file dialog does not exist.
+        const QString saved =
+            dir.filePath(intoAGoneFolder ? QStringLiteral("gone/saved.jpg") : QStringLiteral("saved.jpg"));
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("saved", saved)
+            + "var emitted = " + (emitted ? "true" : "false") + ";\n" + kWaitFor + kSettle + R"(
+var emitOnStart = false;
+var attempted = false;
+scripting.resendSignal.connect(function(dialog) {
+    if (dialog.objectName != "FileSaveDialog")
+        return;
+    emitOnStart = true;
+    dialog.accept();
+});
+processEngine.processingStarted.connect(function() {
+    if (!emitOnStart)
+        return;
+    emitOnStart = false;
+    attempted = true;
+    try {
+        processEngine.fileSaveCompleated(emitted);
+        scripting.log("the emission acted");
+    } catch (error) {
+        scripting.log("the emission failed: " + error);
+    }
+});
+function failureTold() {
+    var texts = ["The file could not be saved.",
+                 "The file could not be saved. Please check that you have the required permissions.",
+                 "The file could not be saved.\n\nThe folder no longer exists."];
+    for (var i = 0; i < texts.length; ++i) {
+        if (scripting.isMessageBoxShown(texts[i]))
+            return true;
+    }
+    return false;
+}
+scripting.startTest.connect(function() {
+)" + kOpenAndTurn + R"(
+    nativeDialogs.setSaveFileName(saved);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    waitFor(function() { return attempted; }, 60000, "the start of the save");
+    settle();
+    scripting.log("save failure told: " + failureTold());
+    scripting.log("caption: " + mainWindow.windowTitle);
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("emitSaveCompletion"), script, program, 90000);
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains("the emission failed: Error: processEngine.fileSaveCompleated() refused"),
+                 report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        if (intoAGoneFolder) {
+            QVERIFY2(report.contains("save failure told: true"), report.constData());
+            QVERIFY2(!report.contains("saved.jpg"), report.constData());
+            QVERIFY(!QFile::exists(saved));
+            QCOMPARE(program.exitCode(), 3);
+        } else {
+            QVERIFY2(report.contains("save failure told: false"), report.constData());
+            QVERIFY2(report.contains(" - saved.jpg\n"), report.constData());
+            QCOMPARE(QImageReader(saved).size(), QSize(600, 800));
+            QCOMPARE(program.exitCode(), 0);
+        }
     }
 
     // The program is told to quit; a command that then waits for a render (held by the test for two

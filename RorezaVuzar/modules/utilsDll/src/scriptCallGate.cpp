@@ -1,5 +1,7 @@
 #include "scriptCallGate.h"
 
+#include "scriptReads.h"
+
 #include "utilsDll/flowGuard.h"
 #include "utilsDll/logger.h"
 
@@ -9,6 +11,7 @@
 #include <QScriptContext>
 #include <QScriptEngine>
 #include <QScriptString>
+#include <QScriptValueIterator>
 #include <QWidget>
 
 namespace ZYX_zox2 {
@@ -16,6 +19,9 @@ namespace ZYX_zox2 {
 namespace {
 
 const char* const kGateProperty = "zyxScriptCallGate";
+// How deep the arrays and objects a value holds are looked into: the engine's own (lists of maps of
+// lists) are far shallower; a script's own object that holds itself ends the walk here.
+constexpr int kDeepestLook = 8;
 
 // Whether the member is one of the object's signals (signal true) or other methods, by name or signature.
 bool isMethod(const QObject* object, const QString& member, bool signal)
@@ -51,12 +57,30 @@ void objectFromScript(const QScriptValue& value, T*& object)
     object = qobject_cast<T*>(gate ? gate->objectOf(value) : value.toQObject());
 }
 
+// A signal's connect(function), connect(thisObject, function) or connect(thisObject, "functionName"),
+// and the same for disconnect: the function and the object it is called on (undefined for none).
+bool handlerOf(QScriptContext* context, QScriptValue* receiver, QScriptValue* handler)
+{
+    if (context->argumentCount() == 0)
+        return false;
+    if (context->argumentCount() == 1) {
+        *receiver = context->engine()->undefinedValue();
+        *handler = context->argument(0);
+    } else {
+        *receiver = context->argument(0);
+        const QScriptValue second = context->argument(1);
+        *handler = second.isFunction() ? second : receiver->property(second.toString());
+    }
+    return handler->isFunction();
+}
+
 } // namespace
 
 CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
     : QScriptClass(engine)
 {
     engine->setProperty(kGateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    m_objectPrototype = engine->globalObject().property(QStringLiteral("Object")).property(QStringLiteral("prototype"));
     qScriptRegisterMetaType<QObject*>(engine, objectToScript<QObject>, objectFromScript<QObject>);
     qScriptRegisterMetaType<QWidget*>(engine, objectToScript<QWidget>, objectFromScript<QWidget>);
 }
@@ -70,7 +94,10 @@ QScriptValue CScriptCallGate::view(QObject* object, EScriptCalls calls, const QS
         Seen seen;
         seen.view = engine()->newObject(this, engine()->newQObject(object));
         it = m_seen.insert(object, seen);
-        QObject::connect(object, &QObject::destroyed, engine(), [this, object] { m_seen.remove(object); });
+        QObject::connect(object, &QObject::destroyed, engine(), [this, object] {
+            m_seen.remove(object);
+            m_signals.remove(object);
+        });
     }
     // A registration names the object and says what its calls reach.
     if (!name.isEmpty()) {
@@ -86,9 +113,32 @@ QObject* CScriptCallGate::objectOf(const QScriptValue& value) const
     return value.scriptClass() == static_cast<const QScriptClass*>(this) ? value.data().toQObject() : value.toQObject();
 }
 
-QScriptValue CScriptCallGate::shown(const QScriptValue& value)
+QScriptValue CScriptCallGate::shown(const QScriptValue& value, int depth)
 {
-    return value.isQObject() ? view(value.toQObject()) : value;
+    if (value.scriptClass() == this)
+        return value;
+    if (value.isQObject())
+        return view(value.toQObject());
+    if (value.isVariant()) {
+        const QVariant variant = value.toVariant();
+        return QMetaType::typeFlags(variant.userType()) & QMetaType::PointerToQObject
+                   ? view(qvariant_cast<QObject*>(variant))
+                   : value;
+    }
+    // The engine turns lists into arrays and maps into plain objects; what they hold is shown in place.
+    const bool plainObject = value.isObject() && !value.isFunction() && !value.isArray() && !value.scriptClass()
+                             && value.prototype().strictlyEquals(m_objectPrototype);
+    if (depth >= kDeepestLook || !(value.isArray() || plainObject))
+        return value;
+    QScriptValueIterator it(value);
+    while (it.hasNext()) {
+        it.next();
+        const QScriptValue held = it.value();
+        const QScriptValue heldShown = shown(held, depth + 1);
+        if (!heldShown.strictlyEquals(held))
+            it.setValue(heldShown);
+    }
+    return value;
 }
 
 QScriptClass::QueryFlags CScriptCallGate::queryProperty(const QScriptValue& object, const QScriptString& name,
@@ -105,9 +155,10 @@ QScriptValue CScriptCallGate::property(const QScriptValue& object, const QScript
     const QScriptValue wrapped = object.data();
     const QScriptValue value = wrapped.property(name);
     QObject* target = wrapped.toQObject();
-    // A signal stays the engine's own: a script connects its handlers to it.
-    if (!value.isFunction() || !target || isMethod(target, name.toString(), true))
+    if (!value.isFunction() || !target)
         return shown(value);
+    if (isMethod(target, name.toString(), true))
+        return signalView(target, wrapped, name.toString(), value);
     QScriptValue call = engine()->newObject();
     call.setProperty(QStringLiteral("function"), value);
     call.setProperty(QStringLiteral("target"), wrapped);
@@ -140,11 +191,118 @@ QString CScriptCallGate::name() const
     return QStringLiteral("QObject");
 }
 
+QScriptValue CScriptCallGate::signalView(QObject* object, const QScriptValue& wrapped, const QString& name,
+                                         const QScriptValue& signal)
+{
+    QScriptValue& known = m_signals[object][name];
+    if (known.isValid())
+        return known;
+    QScriptValue call = engine()->newObject();
+    call.setProperty(QStringLiteral("function"), signal);
+    call.setProperty(QStringLiteral("target"), wrapped);
+    call.setProperty(QStringLiteral("member"), name);
+    call.setProperty(QStringLiteral("signal"), true);
+    call.setProperty(QStringLiteral("connections"), engine()->newArray());
+    QScriptValue gated = engine()->newFunction(&CScriptCallGate::callThroughGate, this);
+    gated.setData(call);
+    const auto fixed = QScriptValue::ReadOnly | QScriptValue::Undeletable;
+    QScriptValue connect = engine()->newFunction(&CScriptCallGate::connectThroughGate, this);
+    connect.setData(call);
+    gated.setProperty(QStringLiteral("connect"), connect, fixed);
+    QScriptValue disconnect = engine()->newFunction(&CScriptCallGate::disconnectThroughGate, this);
+    disconnect.setData(call);
+    gated.setProperty(QStringLiteral("disconnect"), disconnect, fixed);
+    known = gated;
+    return gated;
+}
+
+QScriptValue CScriptCallGate::connectThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
+{
+    auto* gate = static_cast<CScriptCallGate*>(data);
+    const QScriptValue call = context->callee().data();
+    QScriptValue receiver;
+    QScriptValue handler;
+    if (!handlerOf(context, &receiver, &handler)) {
+        return context->throwError(
+            QScriptContext::TypeError,
+            gate->calledName(call.property(QStringLiteral("target")).toQObject(),
+                             call.property(QStringLiteral("member")).toString() + QStringLiteral(".connect()"))
+                + QStringLiteral(": no function to connect"));
+    }
+    QScriptValue hand = engine->newObject();
+    hand.setProperty(QStringLiteral("handler"), handler);
+    hand.setProperty(QStringLiteral("receiver"), receiver);
+    QScriptValue wrapper = engine->newFunction(&CScriptCallGate::handOver, gate);
+    wrapper.setData(hand);
+    QScriptValue signal = call.property(QStringLiteral("function"));
+    const QScriptValue result = signal.property(QStringLiteral("connect")).call(signal, QScriptValueList{wrapper});
+    if (engine->hasUncaughtException())
+        return result;
+    hand.setProperty(QStringLiteral("wrapper"), wrapper);
+    QScriptValue connections = call.property(QStringLiteral("connections"));
+    connections.setProperty(connections.property(QStringLiteral("length")).toUInt32(), hand);
+    return result;
+}
+
+QScriptValue CScriptCallGate::disconnectThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
+{
+    auto* gate = static_cast<CScriptCallGate*>(data);
+    const QScriptValue call = context->callee().data();
+    QScriptValue receiver;
+    QScriptValue handler;
+    const bool given = handlerOf(context, &receiver, &handler);
+    const QScriptValue connections = call.property(QStringLiteral("connections"));
+    const quint32 count = connections.property(QStringLiteral("length")).toUInt32();
+    for (quint32 i = 0; given && i < count; ++i) {
+        const QScriptValue hand = connections.property(i);
+        if (!hand.property(QStringLiteral("handler")).strictlyEquals(handler)
+            || !hand.property(QStringLiteral("receiver")).strictlyEquals(receiver))
+            continue;
+        QScriptValue signal = call.property(QStringLiteral("function"));
+        const QScriptValueList wrapper{hand.property(QStringLiteral("wrapper"))};
+        const QScriptValue result = signal.property(QStringLiteral("disconnect")).call(signal, wrapper);
+        if (engine->hasUncaughtException())
+            return result;
+        QScriptValue kept = engine->newArray();
+        for (quint32 j = 0, k = 0; j < count; ++j) {
+            if (j != i)
+                kept.setProperty(k++, connections.property(j));
+        }
+        QScriptValue(call).setProperty(QStringLiteral("connections"), kept);
+        return result;
+    }
+    return context->throwError(
+        gate->calledName(call.property(QStringLiteral("target")).toQObject(),
+                         call.property(QStringLiteral("member")).toString() + QStringLiteral(".disconnect()"))
+        + QStringLiteral(": that function is not connected"));
+}
+
+QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine*, void* data)
+{
+    auto* gate = static_cast<CScriptCallGate*>(data);
+    const QScriptValue hand = context->callee().data();
+    QScriptValueList arguments;
+    for (int i = 0; i < context->argumentCount(); ++i)
+        arguments << gate->shown(context->argument(i));
+    const QScriptValue receiver = hand.property(QStringLiteral("receiver"));
+    // An exception the handler throws stays the engine's: the runner fails the run with it.
+    return hand.property(QStringLiteral("handler"))
+        .call(receiver.isObject() ? receiver : context->thisObject(), arguments);
+}
+
 QScriptValue CScriptCallGate::callThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
 {
     auto* gate = static_cast<CScriptCallGate*>(data);
     const QScriptValue call = context->callee().data();
     const QScriptValue target = call.property(QStringLiteral("target"));
+    if (call.property(QStringLiteral("signal")).toBool()) {
+        const QString refused =
+            QStringLiteral("%1 refused: a script connects handlers to the program's signals but does not emit them")
+                .arg(gate->calledName(target.toQObject(),
+                                      call.property(QStringLiteral("member")).toString() + QStringLiteral("()")));
+        ZYX_LOG('W', refused);
+        return context->throwError(refused);
+    }
     QScriptValueList arguments;
     QScriptValue passed = engine->newArray(uint(context->argumentCount()));
     for (int i = 0; i < context->argumentCount(); ++i) {
@@ -171,10 +329,11 @@ QString CScriptCallGate::refusal(QObject* target, const QString& member, const Q
     const Seen seen = m_seen.value(target);
     if (seen.calls == EScriptCalls::KeptAnswers)
         return QString();
-    // Only the object's own methods and properties reach the program (toString, findChild and the like
-    // only read).
+    // Only the object's own methods and properties reach the program (toString, findChildren and the
+    // like only read), and of its methods not those that only read.
     const bool isWrite = member.endsWith(QLatin1Char('='));
-    if (!isWrite && !isMethod(target, member.left(member.size() - 2), false))
+    const QString method = member.left(member.size() - 2);
+    if (!isWrite && (!isMethod(target, method, false) || isScriptRead(target, method.section(QLatin1Char('('), 0, 0))))
         return QString();
     // The flow waits for the dialog it shows: a call on that dialog or on a control inside it answers it.
     QWidget* dialog = QApplication::activeModalWidget();
@@ -193,12 +352,20 @@ QString CScriptCallGate::refusal(QObject* target, const QString& member, const Q
     }
     if (answers)
         return QString();
+    return QStringLiteral("%1 refused: another flow is under way, and inside its wait only its own dialog "
+                          "takes answers")
+        .arg(calledName(target, member));
+}
+
+QString CScriptCallGate::calledName(QObject* target, const QString& member) const
+{
+    if (!target)
+        return member;
+    const Seen seen = m_seen.value(target);
     const QString name = !seen.name.isEmpty()          ? seen.name
                          : !target->objectName().isEmpty() ? target->objectName()
                                                            : QString::fromLatin1(target->metaObject()->className());
-    return QStringLiteral("%1.%2 refused: another flow is under way, and inside its wait only its own dialog "
-                          "takes answers")
-        .arg(name, member);
+    return name + QLatin1Char('.') + member;
 }
 
 } // namespace ZYX_zox2

@@ -1,12 +1,18 @@
 #pragma once
-// A script is one more user at the window's door. Every object a script reaches (those registered by
-// name, the objects calls hand back, named children, the objects signals bring to the script's handlers)
-// is shown to it through this gate, so that each call and property write it makes into the program takes
-// its turn as the user's commands do. Inside the wait of a flow (a Save As waiting for its options, an
-// open waiting for its read) only answers to that flow's own dialog go through: any other call is refused
-// with a script error that names it. Acting there would change the picture the flow works on, and
-// waiting there would hold the flow for ever. Outside a flow's wait every call acts at once; the flows a
-// call starts take their own turns.
+// A script is one more user at the window's door. Every value that brings a program object to a script
+// passes this gate on its way (the objects registered by name, what a call or a property read hands back,
+// named children, what signals bring to the script's handlers), and with it every object the value holds
+// (the arrays of findChildren(), lists, maps, variants): the script sees each object only as the gate's
+// view of it, so that each call and property write it makes into the program takes its turn as the
+// user's commands do. Inside the wait of a flow (a Save As waiting for its options, an open waiting for
+// its read) only answers to that flow's own dialog and the reads (scriptReads.h) go through: any other
+// call is refused with a script error that names it. Acting there would change the picture the flow
+// works on, and waiting there would hold the flow for ever. Outside a flow's wait every call acts at
+// once; the flows a call starts take their own turns.
+//
+// A script connects its handlers to the program's signals but never emits one: a signal tells what the
+// program did, and an emission would tell it of a save or a render that never ran (or hide one that
+// did). The emission is refused with a script error that names it, whenever it comes.
 
 #include <QHash>
 #include <QScriptClass>
@@ -57,12 +63,27 @@ private:
     };
 
     static QScriptValue callThroughGate(QScriptContext* context, QScriptEngine* engine, void* gate);
+    // A signal's connect() and disconnect(): the script's handler is called through a hand-over that
+    // shows it what the signal brings.
+    static QScriptValue connectThroughGate(QScriptContext* context, QScriptEngine* engine, void* gate);
+    static QScriptValue disconnectThroughGate(QScriptContext* context, QScriptEngine* engine, void* gate);
+    static QScriptValue handOver(QScriptContext* context, QScriptEngine* engine, void* gate);
+    // The script's view of one signal of the object: calling it is refused; connect() and disconnect()
+    // act on the signal. One per signal and object, so that a disconnect finds its connect.
+    QScriptValue signalView(QObject* object, const QScriptValue& wrapped, const QString& name,
+                            const QScriptValue& signal);
     // Why the call may not act now, naming it; empty when it may.
     QString refusal(QObject* target, const QString& member, const QScriptValueList& arguments) const;
-    // A value for the script: objects as views.
-    QScriptValue shown(const QScriptValue& value);
+    // What the script's call of a view's member names: the registered name or the object's own.
+    QString calledName(QObject* target, const QString& member) const;
+    // A value for the script: objects as views, also inside the arrays and plain objects that hold them.
+    QScriptValue shown(const QScriptValue& value, int depth = 0);
 
     QHash<QObject*, Seen> m_seen;
+    // The views of the signals, by object and signal name.
+    QHash<QObject*, QHash<QString, QScriptValue>> m_signals;
+    // The prototype of the plain objects the engine makes of maps.
+    QScriptValue m_objectPrototype;
 };
 
 } // namespace ZYX_zox2

@@ -2,12 +2,15 @@
 //   scriptTestHost --script PATH   (or --script=PATH)
 // it registers the window, the message boxes and the file dialogs with the runner the way the
 // program's main window does, and starts the script when the window is shown for the first time.
+// Its "flowButton" stands for a flow that waits: while its click lasts, the code that runs is inside
+// that wait, and the holder's flowWaits signal brings the script's handlers there.
 
 #include <baseDialogs/AboutDlg.h>
 #include <baseDialogs/NativeDialogs.h>
 #include <baseDialogs/messageBox.h>
 #include <languageSupport/languageManager.h>
 #include <utilsDll/ProgressPainter.h>
+#include <utilsDll/flowGuard.h>
 #include <utilsDll/scripting.h>
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -23,6 +27,36 @@
 using namespace ZYX_zox2;
 
 namespace {
+
+// The wait of one flow, for as long as the flow button's click lasts.
+class CTestFlowGuard : public IFlowGuard
+{
+public:
+    bool isInsideAFlowsWait() const override { return m_waiting; }
+    void runWhenNoFlow(const std::function<void()>& work) override { work(); }
+    bool m_waiting = false;
+};
+
+// Program objects held in the values the engine turns into arrays, plain objects and variants.
+class CHolder : public QObject
+{
+    Q_OBJECT
+public:
+    CHolder() { setObjectName(QStringLiteral("holder")); }
+    void hold(QObject* held) { m_held = held; }
+
+public slots:
+    QVariantList objectsInAList() { return {QVariant::fromValue(m_held.data())}; }
+    QVariantMap objectsInAMap() { return {{QStringLiteral("held"), QVariant::fromValue(m_held.data())}}; }
+    QVariant objectInAVariant() { return QVariant::fromValue(qobject_cast<QPushButton*>(m_held.data())); }
+    QObjectList objectsInAnObjectList() { return {m_held.data()}; }
+
+signals:
+    void flowWaits(QVariantList objects);
+
+private:
+    QPointer<QObject> m_held;
+};
 
 class CTestWindow : public QWidget
 {
@@ -65,6 +99,14 @@ public:
         new ProgressPainter(this, this);
         auto* buttons = static_cast<QDialogButtonBox*>(add(new QDialogButtonBox(QDialogButtonBox::Cancel), "buttons"));
         buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("standardCancelButton"));
+        auto* flow = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("Flow")), "flowButton"));
+        m_holder.hold(count);
+        connect(flow, &QPushButton::clicked, this, [this, count] {
+            m_flowGuard.m_waiting = true;
+            emit m_holder.flowWaits({QVariant::fromValue(static_cast<QObject*>(count))});
+            m_flowGuard.m_waiting = false;
+        });
+        setFlowGuard(&m_flowGuard);
         auto* action = new QAction(QStringLiteral("Mark"), this);
         action->setObjectName(QStringLiteral("markAction"));
         action->setCheckable(true);
@@ -80,6 +122,10 @@ protected:
         m_shown = true;
         CScripting::getInstance()->startScript();
     }
+
+public:
+    CTestFlowGuard m_flowGuard;
+    CHolder m_holder;
 
 private:
     bool m_shown = false;
@@ -106,6 +152,7 @@ int main(int argc, char** argv)
     runner->setPathToScript(scriptOption(app.arguments()));
     CTestWindow window;
     runner->makeObjectScriptable(window.objectName(), &window);
+    runner->makeObjectScriptable(window.m_holder.objectName(), &window.m_holder);
     CAboutDlg about(&window);
     runner->makeObjectScriptable(about.objectName(), &about);
     runner->makeObjectScriptable(QStringLiteral("nativeDialogs"), CNativeDialogs::getInstance().get());
@@ -117,5 +164,9 @@ int main(int argc, char** argv)
     // Without a script nothing would close the window.
     if (!runner->isScriptingMode())
         QTimer::singleShot(0, &app, &QApplication::quit);
-    return app.exec();
+    const int status = app.exec();
+    removeFlowGuard(&window.m_flowGuard);
+    return status;
 }
+
+#include "scriptTestHost.moc"

@@ -291,6 +291,65 @@ scripting.cleanupTest.connect(function() { scripting.log("cleaning up"); });
         QCOMPARE(run.report.mid(3, 4), texts);
     }
 
+    // Program objects held in what a call hands back or a signal brings (lists, maps, variants, object
+    // lists) are the gate's views: inside a flow's wait their calls are refused by name and act not; a
+    // read goes through; a script's emission of a program signal is refused, also outside any wait; a
+    // handler disconnected is not called, one connected with its object is called on it.
+    void objectsHeldInValuesTakeTheGate()
+    {
+        const QByteArray script = R"(
+var held = {};
+var count = 0;
+function counted() { ++count; }
+holder.flowWaits.connect(function(objects) {
+    held.signal = objects[0];
+    for (var kind in held) {
+        try {
+            held[kind].click();
+            scripting.log(kind + " acted");
+        } catch (error) {
+            scripting.log(kind + ": " + error);
+        }
+    }
+    scripting.log("read: " + scripting.isItemEnabled(testWindow, "countButton"));
+});
+holder.flowWaits.connect(counted);
+holder.flowWaits.disconnect(counted);
+var receiver = { name: "the receiver", seen: function() { scripting.log("called on " + this.name); } };
+holder.flowWaits.connect(receiver, "seen");
+scripting.startTest.connect(function() {
+    held.list = holder.objectsInAList()[0];
+    held.map = holder.objectsInAMap().held;
+    held.variant = holder.objectInAVariant();
+    held.objectList = holder.objectsInAnObjectList()[0];
+    scripting.clickButton(testWindow, "flowButton");
+    scripting.log("clicks: " + scripting.getSubObject(testWindow, "counterLabel").text);
+    scripting.log("disconnected handler calls: " + count);
+    try {
+        holder.flowWaits([]);
+        scripting.log("emission acted");
+    } catch (error) {
+        scripting.log("emission: " + error);
+    }
+});
+)";
+        const Run run = runScript(QStringLiteral("held.js"), script);
+        QCOMPARE(run.exitCode, 0);
+        const QString refused = QStringLiteral(": Error: countButton.click() refused: another flow is under way, and "
+                                               "inside its wait only its own dialog takes answers");
+        compareReport(run.report,
+                      {QStringLiteral("Build number: 2.5.74.0"), QStringLiteral("Product name: Zyx Orthix 2"),
+                       QStringLiteral("[startTest] start of execute"), QStringLiteral("list") + refused,
+                       QStringLiteral("map") + refused, QStringLiteral("variant") + refused,
+                       QStringLiteral("objectList") + refused, QStringLiteral("signal") + refused,
+                       QStringLiteral("read: true"), QStringLiteral("called on the receiver"),
+                       QStringLiteral("clicks: 0"),
+                       QStringLiteral("disconnected handler calls: 0"),
+                       QStringLiteral("emission: Error: holder.flowWaits() refused: a script connects handlers to "
+                                      "the program's signals but does not emit them"),
+                       QStringLiteral("[startTest] finish of execute"), QStringLiteral("PASS")});
+    }
+
     void cleanupTestCase()
     {
         ZYX_zox2::CSettings().remove(QStringLiteral("ZyxAppLanguage"));
