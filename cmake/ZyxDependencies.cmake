@@ -3,6 +3,7 @@ find_package(Boost 1.74 REQUIRED)
 find_package(exiv2 REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 find_package(spdlog REQUIRED)
 find_package(QuaZip-Qt5 1.1 REQUIRED)
 find_package(KDSoap 1.9 REQUIRED)                     # SOAP for the web services

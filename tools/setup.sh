@@ -12,6 +12,7 @@ packages=(
   qtbase5-dev qtscript5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools qt5-image-formats-plugins
   libquazip1-qt5-dev libkdsoap-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libexiv2-dev liblcms2-dev libboost-dev libspdlog-dev libjpeg-dev libtiff-dev libsqlite3-dev liblensfun-data-v1
+  libxcb1-dev
   qttranslations5-l10n fonts-noto-core fonts-noto-cjk fonts-open-sans fonts-quicksand
   xvfb xauth dbus
 )

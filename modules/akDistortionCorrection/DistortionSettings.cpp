@@ -10,8 +10,10 @@
 #include "cafModulesManager.h"
 #include "userActivities.h"
 
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/sharedConstants.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QFontMetrics>
 #include <QSignalBlocker>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -433,14 +436,24 @@ void CDistortionSettings::onAdditionalHeaderButtonClicked()
     }
     ZYX_ASSERT(ui.autoDistortion->isChecked());
     const QString name = manager()->arbitraryModuleName();
+    // The command keeps a copy of the module file for undo, so it is made before the file goes. Without
+    // that copy a deletion could never be undone: it does not happen, and the user hears why.
+    std::unique_ptr<CCafDeleteUndoCommand> command(
+        new CCafDeleteUndoCommand(QStringLiteral("Caf module was deleted"), name));
+    if (!command->keepsCopy()) {
+        QString message =
+            tr("The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.");
+        if (!command->copyFailure().isEmpty())
+            message += QStringLiteral("\n\n") + ZYX_zox2::keptWhole(command->copyFailure());
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, message);
+        return;
+    }
     manager()->discardExternalExif();
     manager()->unloadCalibrationModule();
     setInfoLinkClicked(false);
-    // The command keeps a copy of the module file for undo, so it is made before the file goes.
-    auto* command = new CCafDeleteUndoCommand(QStringLiteral("Caf module was deleted"), name);
     manager()->removeModuleFile(name);
     hostCall(g_userActivityCorrectionApplyed, QString());
-    emit onPushUndoCommand(command);
+    emit onPushUndoCommand(command.release());
 }
 
 QString CDistortionSettings::getFileNameInDistortionPalette()

@@ -471,6 +471,10 @@
         <source>Fisheye</source>
         <translation>Fisheye</translation>
     </message>
+    <message>
+        <source>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</source>
+        <translation>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>

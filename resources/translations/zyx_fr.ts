@@ -471,6 +471,10 @@
         <source>Fisheye</source>
         <translation>Fisheye</translation>
     </message>
+    <message>
+        <source>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</source>
+        <translation>Le Zyx Optical Module n’a pas été supprimé, car aucune copie n’a pu en être conservée pour annuler la suppression.</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>

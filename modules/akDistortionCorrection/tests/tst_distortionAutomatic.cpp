@@ -6,6 +6,8 @@
 #include "DistortionCorrection.h"
 #include "DistortionSettings.h"
 #include "cafModulesManager.h"
+#include "baseDialogs/messageBox.h"
+#include "dialogAnswerer.h"
 #include "moduleTestSupport.h"
 #include "distortionColumn.h"
 #include "paletteTestSupport.h"
@@ -176,6 +178,69 @@ private slots:
         QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
         QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
         QVERIFY(automatic->isChecked());
+    }
+
+    // A deletion whose module cannot be copied for undo (the copy's place is taken, or no private folder
+    // for the copies can be made) would be for good: it is refused and the user told why; the module
+    // stays, in use, and no undo step is recorded.
+    void aDeletionWithoutItsCopyIsRefused_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("the copy's place taken by a folder") << ".backups/C15515a_000.caf/";
+        QTest::newRow("no folder for the copies") << ".backups";
+    }
+
+    void aDeletionWithoutItsCopyIsRefused()
+    {
+        QFETCH(QString, obstacle);
+        openPhotograph(cv::Size(1500, 1000), "Canon EOS 5D Mark III", 50.0, 50);
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        QVERIFY(manager->calibrationModule());
+        const QString file = cafModulesFolder() + "C15515a_000.caf";
+        const QByteArray bytes = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!bytes.isEmpty());
+        const QString copies = cafModulesFolder() + ".backups";
+        QDir(copies).removeRecursively();
+        const QString blocked = cafModulesFolder() + obstacle;
+        if (obstacle.endsWith('/'))
+            QVERIFY(QDir().mkpath(blocked + "inside"));
+        else
+            QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
+        const int steps = undo()->undoStack()->count();
+        const QString lastStep = undo()->lastCommandText();
+
+        // The message is shown as on a display, and read and closed as a user does.
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        CDialogAnswerer answerer;
+        auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        const QStringList told = answerer.texts();
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+        QFile::remove(blocked);
+        QDir(copies).removeRecursively();
+
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion."),
+                 qPrintable(told.first()));
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
+        QVERIFY(manager->calibrationModule());
+        QVERIFY(automatic->isChecked());
+        QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(undo()->undoStack()->count(), steps);
+        QCOMPARE(undo()->lastCommandText(), lastStep);
+
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        manager->unloadCalibrationModule();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "DistortionCorrection.h"
 #include "DistortionSettings.h"
 #include "LinkPainter.h"
+#include "cafModulesFolder.h"
 #include "correctionModuleHost.h"
 #include "expectedMessages.h"
 #include "lineStraightness.h"
@@ -222,8 +223,13 @@ private slots:
         auto* remove = child<QPushButton>(m_pane, "additionalHeaderControl");
         QVERIFY(remove->isEnabled());
 
+        // The module's file, which the deletion keeps a copy of for undo.
+        const QString file = cafModulesFolder() + "C15515a_000.caf";
+        QVERIFY(QDir().mkpath(cafModulesFolder()));
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
         m_manager->calls.clear();
         QTest::mouseClick(remove, Qt::LeftButton);
+        QFile::remove(file);
         QCOMPARE(m_manager->calls, (QStringList{"discard exif", "unload", "remove C15515a_000"}));
         QVERIFY(!automatic->isChecked());
         QCOMPARE(engineEntry("DistortionType"), QString());

@@ -7,11 +7,13 @@
 #include "cafModulesManager.h"
 #include "correctionEngineStartStop.h"
 #include "processExit.h"
+#include "startDisplay.h"
 
 #include "utilsDll/errStrings.h"
 #include "utilsDll/fileNameCodec.h"
 #include "utilsDll/logger.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -36,6 +38,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ResultFilePaths requested = resultFilePathsFromArguments(arguments);
+    // Asked before the application object exists: Qt aborts a start that cannot reach its display.
+    const QString noDisplay = missingDisplayReason(argc, argv);
+    if (!noDisplay.isEmpty())
+        return endStartWithoutDisplay(noDisplay, requested);
 
     QString resultXmlFilePath;
     QString exitCodeFilePath;
@@ -55,7 +61,9 @@ int main(int argc, char** argv)
             g_errStrings.ShowUnhandledExceptionDialog();
     };
     try {
+        std::unique_ptr<CDisplayLossGuard> displayLossGuard(new CDisplayLossGuard(requested));
         CApplication application(argc, argv);
+        displayLossGuard.reset();
         try {
             g_errStrings.Retranslate();
             const CBaseApplication::AppInitCode code = application.initialize(&crashWatcherHolder);

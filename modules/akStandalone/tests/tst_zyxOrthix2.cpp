@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -173,6 +175,82 @@ private:
     QString m_path;
     QString m_kept;
     struct stat m_before = {};
+};
+
+
+// An X display on 127.0.0.1 that takes the first connection, as an X server would, and then closes every
+// later one: the server gone between a start's look at its display and Qt's own connection.
+class CDisplayGoneAfterOneConnection : public QObject
+{
+public:
+    // The display's name for DISPLAY, empty when no port of a display was free.
+    QString listen()
+    {
+        for (int number = 150; number < 900; ++number) {
+            if (m_server.listen(QHostAddress::LocalHost, quint16(6000 + number))) {
+                connect(&m_server, &QTcpServer::newConnection, this, &CDisplayGoneAfterOneConnection::take);
+                return QStringLiteral("127.0.0.1:%1").arg(number);
+            }
+        }
+        return QString();
+    }
+    void close() { m_server.close(); }
+    int connections() const { return m_connections; }
+
+private:
+    void take()
+    {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (m_connections++ > 0) {
+                socket->abort();
+                continue;
+            }
+            // The client's set-up request comes first; the answer does not depend on it.
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write(setupSuccess());
+            });
+        }
+    }
+
+    // A successful set-up in the order of a little-endian client: the fixed part and one screen without
+    // depths, no vendor and no pixmap formats.
+    static QByteArray setupSuccess()
+    {
+        QByteArray fixed(40, '\0');
+        auto put16 = [](QByteArray& bytes, int at, quint16 value) {
+            bytes[at] = char(value & 0xff);
+            bytes[at + 1] = char(value >> 8);
+        };
+        auto put32 = [&](QByteArray& bytes, int at, quint32 value) {
+            put16(bytes, at, quint16(value & 0xffff));
+            put16(bytes, at + 2, quint16(value >> 16));
+        };
+        fixed[0] = 1;               // success
+        put16(fixed, 2, 11);        // protocol 11.0
+        put16(fixed, 6, (40 + 40 - 8) / 4);
+        put32(fixed, 16, 0x00200000);     // resource id base
+        put32(fixed, 20, 0x001fffff);     // resource id mask
+        put16(fixed, 26, 0xffff);   // maximum request length
+        fixed[28] = 1;              // one screen
+        fixed[30] = 0;              // least significant byte first
+        fixed[32] = 32;
+        fixed[33] = 32;
+        fixed[34] = 8;
+        fixed[35] = char(255);
+        QByteArray screen(40, '\0');
+        put32(screen, 0, 0x100);    // root window
+        put16(screen, 20, 1280);
+        put16(screen, 22, 1024);
+        screen[38] = 24;            // root depth
+        return fixed + screen;
+    }
+
+    QTcpServer m_server;
+    int m_connections = 0;
 };
 
 } // namespace
@@ -341,6 +419,61 @@ private slots:
         QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
         QCOMPARE(getSettingsValue(QStringLiteral("appStandaloneCrashFlag")).toString(), QStringLiteral("finished"));
         QVERIFY(readFile(logFile()).mid(logBefore).contains("(its display has gone)"));
+    }
+
+    // A start that cannot reach its display ends as a start that cannot go on: status 255, -1 in the
+    // files the host asked for, the reason on the error output, and no crash: no report waits for the
+    // next start. The display is named by DISPLAY: one where no server listens, none at all, or one whose
+    // server takes the start's first connection and closes every later one (gone in the moment between
+    // the start's look at its display and Qt's own connection). The program runs on Qt's X11 platform.
+    void aStartWithoutItsDisplayEndsAsAFailedStart_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("no server at DISPLAY") << "none";
+        QTest::newRow("DISPLAY not set") << "unset";
+        QTest::newRow("display gone after the first connection") << "once";
+    }
+
+    void aStartWithoutItsDisplayEndsAsAFailedStart()
+    {
+        QFETCH(QString, server);
+        CDisplayGoneAfterOneConnection display;
+        QString displayName = display.listen();
+        QVERIFY2(!displayName.isEmpty(), "no port of a display was free");
+        if (server == QLatin1String("none"))
+            display.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (server == QLatin1String("unset"))
+            environment.remove(QStringLiteral("DISPLAY"));
+        else
+            environment.insert(QStringLiteral("DISPLAY"), displayName);
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        const QString resultXml = dir.filePath(QStringLiteral("result.xml"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"),
+                      {"--plugin-name", "lightroom", "--process-image", dir.filePath(QStringLiteral("picture.jpg")),
+                       "--exit-code-file", exitCodeFile, "--app-result-xml-file-path", resultXml});
+        // The display of this process answers while the program starts.
+        if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, singleStartLimitMs())) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("the program did not end");
+        }
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, errors.constData());
+        QCOMPARE(program.exitCode(), 255);
+        QVERIFY2(errors.contains("ZyxOrthix2 cannot start without a display: "), errors.constData());
+        if (server == QLatin1String("once"))
+            QCOMPARE(display.connections(), 2);
+        QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+        QCOMPARE(readFile(resultXml),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
+        QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
+        QVERIFY(QDir(QFileInfo(pendingCrashReportPath()).absolutePath()).entryList(QDir::Files).isEmpty());
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at

@@ -86,16 +86,19 @@ CCafDeleteUndoCommand::CCafDeleteUndoCommand(const QString& text, const QString&
     const QString modulePath = cafModulesFolder() + moduleName + QStringLiteral(".caf");
     if (plainName && !cafBackupFolder().isEmpty()) {
         QFile::remove(backupPath);
-        if (QFile::copy(modulePath, backupPath)) {
+        QFile module(modulePath);
+        if (module.copy(backupPath)) {
             m_backupPath = backupPath;
             m_modulePath = modulePath;
             return;
         }
+        m_copyFailure = module.errorString();
     }
     // Not a fault of the program: the file may be gone or unreadable (another program, a full disk), and
-    // a name that reaches elsewhere is refused. The command then touches no file; undo cannot bring the
-    // module back, which the log tells support.
-    ZYX_LOG('E', QStringLiteral("Calibration module \"%1\" could not be copied for undo\n").arg(moduleName));
+    // a name that reaches elsewhere is refused. The command then touches no file, and the deletion is
+    // refused by its caller: undo could not bring the module back.
+    ZYX_LOG('E', QStringLiteral("Calibration module \"%1\" could not be copied for undo to %2: %3")
+                     .arg(moduleName, backupPath, m_copyFailure));
 }
 
 void CCafDeleteUndoCommand::redo()

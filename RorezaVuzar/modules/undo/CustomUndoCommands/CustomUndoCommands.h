@@ -48,11 +48,16 @@ private:
 };
 
 // Deletion of a calibration module: the file is kept in the temporary folder when the command is made,
-// removed when the command is recorded and on every redo, and put back on undo.
+// removed when the command is recorded and on every redo, and put back on undo. A command that could not
+// keep its copy touches no file: the deletion must then not go on (keepsCopy).
 class CCafDeleteUndoCommand : public CUndoCommand
 {
 public:
     CCafDeleteUndoCommand(const QString& text, const QString& moduleName);
+    // Whether the copy that brings the module back on undo was made.
+    bool keepsCopy() const { return touchesFiles(); }
+    // Why the copy could not be made, as the system says it; empty when it was made or no reason is known.
+    QString copyFailure() const { return m_copyFailure; }
     void undo() override;
     void redo() override;
     int id() const override { return 5; }
@@ -67,4 +72,5 @@ private:
     QString m_moduleName;
     QString m_modulePath;
     QString m_backupPath;
+    QString m_copyFailure;
 };
