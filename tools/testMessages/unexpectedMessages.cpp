@@ -102,7 +102,9 @@ std::string unanswered()
         return last.empty() ? "before the first test function" : "after " + last + " ended";
     }
     const std::string starter = ZyxTest::endedStarterOfThisThread();
-    return starter.empty() ? std::string() : "from a thread started during " + starter + ", after " + starter + " ended";
+    if (starter.empty())
+        return {};
+    return "from a thread started during " + starter + ", after " + starter + " ended";
 }
 
 void outerHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)

@@ -87,11 +87,12 @@ private slots:
         QTest::newRow("plain folder in /tmp") << true << QString() << kToken << QString() << QString() << false;
         QTest::newRow("marked, not in /tmp") << false << kToken << kToken << QString() << QString() << false;
         QTest::newRow("marked, no token") << true << kToken << QString() << QString() << QString() << false;
-        QTest::newRow("marked, other token") << true << kToken << QString(kToken).replace(QLatin1Char('0'), QLatin1Char('1'))
-                                             << QString() << QString() << false;
+        const QString otherToken = QString(kToken).replace(QLatin1Char('0'), QLatin1Char('1'));
+        QTest::newRow("marked, other token") << true << kToken << otherToken << QString() << QString() << false;
         QTest::newRow("marked, short token") << true << QStringLiteral("1234") << QStringLiteral("1234") << QString()
                                              << QString() << false;
-        QTest::newRow("name with ..") << true << kToken << kToken << QStringLiteral("/tmp/../tmp/%1") << QString() << false;
+        QTest::newRow("name with ..") << true << kToken << kToken << QStringLiteral("/tmp/../tmp/%1") << QString()
+                                      << false;
         QTest::newRow("HOME outside") << true << kToken << kToken << QString() << QStringLiteral("HOME") << false;
         QTest::newRow("data folder outside") << true << kToken << kToken << QString() << QStringLiteral("XDG_DATA_HOME")
                                              << false;
@@ -122,8 +123,8 @@ private slots:
                                                     | QFileDevice::ReadOther | QFileDevice::WriteOther
                                                     | QFileDevice::ExeOther));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZYX_TEST_HOME"),
-                           name.isNull() ? root : name.contains(QLatin1String("%1")) ? name.arg(QFileInfo(root).fileName()) : name);
+        const QString named = name.contains(QLatin1String("%1")) ? name.arg(QFileInfo(root).fileName()) : name;
+        environment.insert(QStringLiteral("ZYX_TEST_HOME"), name.isNull() ? root : named);
         if (token.isNull())
             environment.remove(QStringLiteral("ZYX_TEST_HOME_TOKEN"));
         else

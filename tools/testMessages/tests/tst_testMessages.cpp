@@ -49,11 +49,13 @@ private slots:
         QTest::newRow("from a thread left running")
             << QByteArray("late") << true
             << QByteArrayList{"PASS   : PlantedMessages::leavesThread()", "PASS   : PlantedMessages::neighbour()",
-                              "FAIL!  : Undeclared warning from a thread started during PlantedMessages::leavesThread(), "
-                              "after PlantedMessages::leavesThread() ended: planted late warning"};
+                              "FAIL!  : Undeclared warning from a thread started during "
+                              "PlantedMessages::leavesThread(), after PlantedMessages::leavesThread() ended: "
+                              "planted late warning"};
         QTest::newRow("before the first function")
             << QByteArray("beforeFirst") << true
-            << QByteArrayList{"FAIL!  : Undeclared warning before the first test function: planted warning before the tests"};
+            << QByteArrayList{"FAIL!  : Undeclared warning before the first test function: planted warning "
+                              "before the tests"};
         QTest::newRow("between two classes")
             << QByteArray("betweenClasses") << true
             << QByteArrayList{"FAIL!  : Undeclared warning after PlantedMessages::neighbour() ended: planted warning "
