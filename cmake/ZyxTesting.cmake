@@ -12,8 +12,12 @@ set(ZYX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.s
 # Tests that post or hear session-bus messages (SESSION_BUS) run on a private session bus of their own,
 # so they pass without a desktop session and never hear another test's messages.
 find_program(ZYX_DBUS_RUN_SESSION dbus-run-session REQUIRED)
-# What every test command starts with: the test's own home (any session bus is started inside it).
+# What every test command starts with: the test's own home (any session bus is started inside it). It also
+# sets Qt's form of a message, so that the line below is the same whatever the caller's form.
 set(ZYX_TEST_HOME_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/run-in-test-home.sh)
+# A broken check's line on the output of a test entry ("zyx.assert: ASSERT… in …"), from a program the test
+# started or from the test outside its test functions, fails the entry as the test's own undeclared ones do.
+set(ZYX_TEST_FAILURE_EXPRESSION "zyx[.]assert: ASSERT")
 
 # The time limit of a test entry of the given seconds, in `out`: the sanitizers slow every test several
 # times over, and the limits catch hangs, not slowness.
@@ -75,9 +79,7 @@ macro(zyx_set_qtest_properties test)
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
-  # The broken checks of a program the test starts (on its error output, "zyx.assert: ASSERT… in …") fail the
-  # test as its own undeclared ones do; so does one of its own outside its test functions.
-  set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "zyx\\.assert: ASSERT")
+  set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "${ZYX_TEST_FAILURE_EXPRESSION}")
   if(ZYX_TSAN)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${ZYX_TSAN_OPTIONS}")
   endif()

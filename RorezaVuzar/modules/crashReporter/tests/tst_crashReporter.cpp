@@ -134,6 +134,9 @@ private:
             environment.insert(name, options.isEmpty() ? noDeadlySignals : options + QLatin1Char(':') + noDeadlySignals);
         }
         process.setProcessEnvironment(environment);
+        // Its error output goes to the test's own, where a broken check of the helper fails the test entry
+        // (cmake/ZyxTesting.cmake) and the log shows what it said.
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(m_programFolder.filePath(QStringLiteral("crashHelper")), {how, mode});
         HelperRun run;
         if (!process.waitForFinished(60000))
