@@ -36,7 +36,7 @@ void CMainWindow::tellLeftOutMetadata()
         return;
     const QString headline =
         processEngine->isMetadataLeftOut()
-            ? tr("The camera data and colour profile of this picture were left out when it was opened. A save "
+            ? tr("The camera data and color profile of this picture were left out when it was opened. A save "
                  "will not hold them.")
             : tr("Part of this picture’s metadata was left out when it was opened. A save will not hold it.");
     ZYX_zox2::CMessageBox::warning(this, g_appTitle, withNotes(headline, notes));
@@ -49,7 +49,7 @@ bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path)
     if (notes.isEmpty())
         return true;
     QString text = processEngine->isMetadataLeftOut()
-                       ? tr("The camera data and colour profile of the original will not be in the saved file.")
+                       ? tr("The camera data and color profile of the original will not be in the saved file.")
                        : tr("Part of the original’s metadata will not be in the saved file.");
     text = withNotes(text, notes);
     // Written over the original, the metadata is gone for good.

@@ -270,7 +270,7 @@ private slots:
         QVERIFY(engine()->isPictureLoaded());
         const QStringList told = answers.takeTexts();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.front().startsWith(QStringLiteral("The camera data and colour profile of this picture were left "
+        QVERIFY2(told.front().startsWith(QStringLiteral("The camera data and color profile of this picture were left "
                                                         "out when it was opened.")),
                  qPrintable(told.front()));
         QVERIFY2(told.front().contains(reason), qPrintable(told.front()));
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(waitForIdleWindow());
         const QStringList asked = answers.takeTexts();
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked.front().startsWith(QStringLiteral("The camera data and colour profile of the original will not "
+        QVERIFY2(asked.front().startsWith(QStringLiteral("The camera data and color profile of the original will not "
                                                          "be in the saved file.")),
                  qPrintable(asked.front()));
         QVERIFY2(asked.front().contains(reason), qPrintable(asked.front()));
