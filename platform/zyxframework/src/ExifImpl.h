@@ -78,8 +78,8 @@ std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size);
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 class ByteSource;
-// Leaves the whole metadata of a load out: exif keeps its source format alone, and a note with the reason
-// (a clause such as "reading it takes ...") tells what was left out and why.
+// Leaves the whole metadata of a load out: exif keeps its source format and earlier notes alone, and a note
+// with the reason (a clause such as "reading it takes ...") tells what was left out and why.
 void LeaveMetadataOut(Exif* exif, const std::string& reason);
 
 // What the metadata library reads from, held while its image lives.
