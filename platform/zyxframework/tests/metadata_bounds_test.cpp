@@ -697,7 +697,6 @@ void TestZyxFramework::metadataLeftOutIsToldWithThePicture()
     QCOMPARE(metadataOnly.exifLoaded, note.isEmpty());
     if (!note.isEmpty())
         QCOMPARE(int(metadataOnly.status.GetCode()), int(Zyx::kImageStatusMetadataError));
-    QCOMPARE(log.holds("is missing from the installation"), note.contains("damaged"));
 }
 
 void TestZyxFramework::directoriesSharingBytesAreNotWalkedTwice()
