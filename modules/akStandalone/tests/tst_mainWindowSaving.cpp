@@ -241,24 +241,28 @@ private slots:
     }
 
     // A picture whose metadata the open left out (its checking program ends without a verdict, or the
-    // installation lacks it) opens and says so; Save As says first that the saved file will lack it: No
-    // writes nothing and keeps the change, Yes writes the picture.
+    // installation lacks it) opens and says so; a save says first that the saved file will lack it, and
+    // that the original loses it when Save writes over it: No writes nothing and keeps the change, Yes
+    // writes the picture.
     void aPictureWithoutItsMetadataSaysSoAndSaveAsksFirst_data()
     {
         QTest::addColumn<QString>("checker");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("checking program ends without a verdict")
-            << QStandardPaths::findExecutable(QStringLiteral("false"))
-            << QStringLiteral("The metadata of the file is left out: ");
-        QTest::newRow("checking program missing")
+        QTest::addColumn<bool>("overOriginal");
+        const QString fails = QStandardPaths::findExecutable(QStringLiteral("false"));
+        const QString failure = QStringLiteral("The metadata of the file is left out: ");
+        QTest::newRow("checking program ends without a verdict, Save As") << fails << failure << false;
+        QTest::newRow("checking program missing, Save As")
             << path(QStringLiteral("no-such-checking-program"))
-            << QStringLiteral("the installation is damaged, the program that checks metadata");
+            << QStringLiteral("the installation is damaged, the program that checks metadata") << false;
+        QTest::newRow("checking program ends without a verdict, Save") << fails << failure << true;
     }
 
     void aPictureWithoutItsMetadataSaysSoAndSaveAsksFirst()
     {
         QFETCH(QString, checker);
         QFETCH(QString, reason);
+        QFETCH(bool, overOriginal);
         const QString folder = folderFor(QStringLiteral("left-out-%1").arg(QTest::currentDataTag()));
         const QString original = folder + QStringLiteral("/photo.jpg");
         const QString copy = folder + QStringLiteral("/copy.jpg");
@@ -277,10 +281,15 @@ private slots:
 
         QVERIFY(changePicture());
         const QByteArray before = bytesOf(original);
-        answers.plan(CDialogAnswerer::typePath(copy));
-        answers.plan(CDialogAnswerer::acceptOptions());
-        answers.plan(CDialogAnswerer::clickText(QStringLiteral("No")));
-        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        const auto save = [&](const char* answer) {
+            if (!overOriginal)
+                answers.plan(CDialogAnswerer::typePath(copy));
+            answers.plan(CDialogAnswerer::acceptOptions());
+            answers.plan(CDialogAnswerer::clickText(QLatin1String(answer)));
+            return overOriginal ? chooseFromMenu(mainWindow()->form().action_Save)
+                                : clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        };
+        QVERIFY(save("No"));
         QVERIFY(waitUntil([&] { return answers.done(); }));
         QVERIFY(waitForIdleWindow());
         const QStringList asked = answers.takeTexts();
@@ -289,22 +298,20 @@ private slots:
                                                          "be in the saved file.")),
                  qPrintable(asked.front()));
         QVERIFY2(asked.front().contains(reason), qPrintable(asked.front()));
-        QVERIFY2(!asked.front().contains(QStringLiteral("replaces the original")), qPrintable(asked.front()));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("photo.jpg")});
+        QVERIFY2(asked.front().contains(QStringLiteral("The saved file replaces the original")) == overOriginal,
+                 qPrintable(asked.front()));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.jpg")});
         QCOMPARE(bytesOf(original), before);
         QVERIFY(mainWindow()->isPictureChanged());
 
-        answers.plan(CDialogAnswerer::typePath(copy));
-        answers.plan(CDialogAnswerer::acceptOptions());
-        answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
-        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
-        QVERIFY(waitUntil([&] { return answers.done() && QFile::exists(copy); }));
+        QVERIFY(save("Yes"));
+        QVERIFY(waitUntil([&] { return answers.done() && !mainWindow()->isPictureChanged(); }));
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.takeTexts().size(), 1);
         // The pixels, without the metadata.
-        QVERIFY(cv::imread(copy.toStdString()).cols > 0);
-        QCOMPARE(bytesOf(original), before);
-        QVERIFY(!mainWindow()->isPictureChanged());
+        const QString saved = overOriginal ? original : copy;
+        QVERIFY(cv::imread(saved.toStdString()).cols > 0);
+        QCOMPARE(bytesOf(original) == before, !overOriginal);
         QVERIFY(discardPicture(answers));
     }
 
