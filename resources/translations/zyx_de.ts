@@ -802,6 +802,30 @@
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
         <translation>Das Foto konnte nicht vollständig gelesen werden und wurde daher nicht gespeichert. Es wurde keine Datei geschrieben.</translation>
     </message>
+    <message>
+        <source>Part of this picture’s metadata was left out when it was opened. A save will not hold it.</source>
+        <translation>Ein Teil der Metadaten dieses Bildes wurde beim Öffnen ausgelassen. Eine gespeicherte Datei enthält ihn nicht.</translation>
+    </message>
+    <message>
+        <source>Part of the original’s metadata will not be in the saved file.</source>
+        <translation>Ein Teil der Metadaten des Originals wird in der gespeicherten Datei fehlen.</translation>
+    </message>
+    <message>
+        <source>The saved file replaces the original: what was left out will be lost.</source>
+        <translation>Die gespeicherte Datei ersetzt das Original: Was ausgelassen wurde, geht verloren.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the picture all the same?</source>
+        <translation>Möchten Sie das Bild trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of this picture were left out when it was opened. A save will not hold them.</source>
+        <translation>Die Kameradaten und das Farbprofil dieses Bildes wurden beim Öffnen ausgelassen. Eine gespeicherte Datei enthält sie nicht.</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of the original will not be in the saved file.</source>
+        <translation>Die Kameradaten und das Farbprofil des Originals werden in der gespeicherten Datei fehlen.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -802,6 +802,30 @@
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
         <translation>The photograph could not be read whole, so it was not saved. No file was written.</translation>
     </message>
+    <message>
+        <source>Part of this picture’s metadata was left out when it was opened. A save will not hold it.</source>
+        <translation>Part of this picture’s metadata was left out when it was opened. A save will not hold it.</translation>
+    </message>
+    <message>
+        <source>Part of the original’s metadata will not be in the saved file.</source>
+        <translation>Part of the original’s metadata will not be in the saved file.</translation>
+    </message>
+    <message>
+        <source>The saved file replaces the original: what was left out will be lost.</source>
+        <translation>The saved file replaces the original: what was left out will be lost.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the picture all the same?</source>
+        <translation>Do you want to save the picture all the same?</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of this picture were left out when it was opened. A save will not hold them.</source>
+        <translation>The camera data and color profile of this picture were left out when it was opened. A save will not hold them.</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of the original will not be in the saved file.</source>
+        <translation>The camera data and color profile of the original will not be in the saved file.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

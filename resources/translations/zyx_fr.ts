@@ -802,6 +802,30 @@
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
         <translation>La photo n’a pas pu être lue entièrement, elle n’a donc pas été enregistrée. Aucun fichier n’a été écrit.</translation>
     </message>
+    <message>
+        <source>Part of this picture’s metadata was left out when it was opened. A save will not hold it.</source>
+        <translation>Une partie des métadonnées de cette image a été laissée de côté à l’ouverture. Un enregistrement ne la contiendra pas.</translation>
+    </message>
+    <message>
+        <source>Part of the original’s metadata will not be in the saved file.</source>
+        <translation>Une partie des métadonnées de l’original ne figurera pas dans le fichier enregistré.</translation>
+    </message>
+    <message>
+        <source>The saved file replaces the original: what was left out will be lost.</source>
+        <translation>Le fichier enregistré remplace l’original : ce qui a été laissé de côté sera perdu.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the picture all the same?</source>
+        <translation>Voulez-vous quand même enregistrer l’image ?</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of this picture were left out when it was opened. A save will not hold them.</source>
+        <translation>Les données de l’appareil photo et le profil colorimétrique de cette image ont été laissés de côté à l’ouverture. Un enregistrement ne les contiendra pas.</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of the original will not be in the saved file.</source>
+        <translation>Les données de l’appareil photo et le profil colorimétrique de l’original ne figureront pas dans le fichier enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -802,6 +802,30 @@
         <source>The photograph could not be read whole, so it was not saved. No file was written.</source>
         <translation>写⁠真⁠を完⁠全⁠に⁠は読⁠み⁠込⁠め⁠な⁠か⁠っ⁠た⁠た⁠め⁠、保⁠存⁠し⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。フ⁠ァ⁠イ⁠ル⁠は書⁠き⁠込⁠ま⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
+    <message>
+        <source>Part of this picture’s metadata was left out when it was opened. A save will not hold it.</source>
+        <translation>こ⁠の画⁠像⁠のメ⁠タ⁠デ⁠ー⁠タ⁠の一⁠部⁠は⁠、開⁠く⁠と⁠き⁠に除⁠外⁠さ⁠れ⁠ま⁠し⁠た⁠。保⁠存⁠し⁠たフ⁠ァ⁠イ⁠ル⁠に⁠は含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>Part of the original’s metadata will not be in the saved file.</source>
+        <translation>元⁠の画⁠像⁠のメ⁠タ⁠デ⁠ー⁠タ⁠の一⁠部⁠は⁠、保⁠存⁠す⁠るフ⁠ァ⁠イ⁠ル⁠に含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>The saved file replaces the original: what was left out will be lost.</source>
+        <translation>保⁠存⁠す⁠るフ⁠ァ⁠イ⁠ル⁠が元⁠のフ⁠ァ⁠イ⁠ル⁠を置⁠き⁠換⁠え⁠る⁠た⁠め⁠、除⁠外⁠さ⁠れ⁠た情⁠報⁠は失⁠わ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>Do you want to save the picture all the same?</source>
+        <translation>そ⁠れ⁠で⁠も画⁠像⁠を保⁠存⁠し⁠ま⁠す⁠か⁠？</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of this picture were left out when it was opened. A save will not hold them.</source>
+        <translation>こ⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠とカ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル⁠は⁠、開⁠く⁠と⁠き⁠に除⁠外⁠さ⁠れ⁠ま⁠し⁠た⁠。保⁠存⁠し⁠たフ⁠ァ⁠イ⁠ル⁠に⁠は含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>The camera data and color profile of the original will not be in the saved file.</source>
+        <translation>元⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠とカ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル⁠は⁠、保⁠存⁠す⁠るフ⁠ァ⁠イ⁠ル⁠に含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

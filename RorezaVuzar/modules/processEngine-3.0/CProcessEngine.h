@@ -182,6 +182,8 @@ public slots:
     QString inputFormat() override;
     QString inputMegapixels() override;
     QString bodyMaker() override;
+    QStringList leftOutMetadataNotes() override;
+    bool isMetadataLeftOut() override;
     QString bodyModel() override;
     QString lens() override;
 

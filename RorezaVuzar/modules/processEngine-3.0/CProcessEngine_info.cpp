@@ -77,3 +77,22 @@ QString CProcessEngine::lens()
 {
     return lensFromExif(m_openedImage ? m_openedImage->getImage() : nullptr);
 }
+
+// The image's own metadata, the one a save writes (not the camera file's a photo library's copy may
+// take for its calibration).
+QStringList CProcessEngine::leftOutMetadataNotes()
+{
+    QStringList notes;
+    const Zyx::Image* image = m_openedImage ? m_openedImage->getImage() : nullptr;
+    if (image && image->GetExif()) {
+        for (const std::string& note : image->GetExif()->GetLeftOutNotes())
+            notes.append(QString::fromStdString(note));
+    }
+    return notes;
+}
+
+bool CProcessEngine::isMetadataLeftOut()
+{
+    const Zyx::Image* image = m_openedImage ? m_openedImage->getImage() : nullptr;
+    return image && image->GetExif() && image->GetExif()->IsMetadataLeftOut();
+}

@@ -211,6 +211,13 @@ private:
     // save with it): the user is told once that nothing was saved, and the picture's close that waits
     // for the save says nothing more. False when the picture is whole.
     bool refuseSaveOfUnreadPicture();
+    // What the open left out of the picture's metadata is lost to every save of it: the user hears of it
+    // when the picture opens, and a save of the standalone program asks first (false: the user keeps the
+    // picture unsaved). A photo library's save asks nothing, as it asks nothing else, and goes on: the
+    // log says what the file lacks (the library keeps its own record of the photograph's data).
+    void tellLeftOutMetadata();
+    bool confirmSaveWithoutLeftOutMetadata(const QString& path);
+    void logSaveWithoutLeftOutMetadata();
 
     // Construction steps.
     void setupActions();

@@ -86,6 +86,7 @@ bool CMainWindow::doOpenFile(const QString& path)
                 if (auto* recentFiles = qobject_cast<CRecentFiles*>(m_recentFiles))
                     recentFiles->addRecentFile(path);
             }
+            tellLeftOutMetadata();
             result = true;
         } else if (!m_openErrorShown) {
             ZYX_zox2::CMessageBox::warning(
@@ -178,7 +179,9 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
                     return false;
                 fileFormat = 1;
             }
-            // The full pixels may have failed while the options were asked for.
+            if (!confirmSaveWithoutLeftOutMetadata(path))
+                return false;
+            // The full pixels may have failed while the options or the question were asked.
             if (refuseSaveOfUnreadPicture())
                 return false;
             // Nothing may replace or close the picture while its Save As waits; were it done all the same,
@@ -188,6 +191,8 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
                 ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The file could not be saved."));
                 return false;
             }
+        } else {
+            logSaveWithoutLeftOutMetadata();
         }
         ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileSaveCompleated(bool)),
                                                               nullptr);

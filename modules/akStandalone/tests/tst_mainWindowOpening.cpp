@@ -31,6 +31,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -150,8 +152,17 @@ private slots:
                         && (mainWindow()->form().settingsWidget->isEnabled() || !engine()->isPictureLoaded())));
         }));
         QVERIFY(waitForIdleWindow());
-        QVERIFY2(!answers.texts().isEmpty(), "no message was shown");
-        QCOMPARE(answers.texts().value(0), message.isEmpty() ? reason : message + QStringLiteral("\n\n") + reason);
+        // A picture that opens from its first scans before it fails may first tell of metadata its open
+        // left out (a checking program the ordinary user cannot start, say): the failure is told after it.
+        QStringList texts = answers.texts();
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [](const QString& text) {
+                                       return text.startsWith(QStringLiteral("The camera data and color profile of "
+                                                                             "this picture were left out"));
+                                   }),
+                    texts.end());
+        QVERIFY2(!texts.isEmpty(), "no message was shown");
+        QCOMPARE(texts.value(0), message.isEmpty() ? reason : message + QStringLiteral("\n\n") + reason);
         if (pipe)
             QVERIFY(!pipe->writerCame());
         QCOMPARE(engine()->isPictureLoaded(), keepsPicture);

@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -40,6 +41,7 @@
 #include <QTcpSocket>
 #include <QUndoStack>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <cerrno>
@@ -48,11 +50,21 @@
 #include <memory>
 #include <optional>
 
+#include <string>
+
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace Zyx {
+namespace detail {
+// The framework's choice of checking program for tests (its test builds alone have it): another
+// program, or one that is not there; empty goes back to the one found.
+void SetMetadataCheckProgramForTests(const std::string& path);
+} // namespace detail
+} // namespace Zyx
 
 namespace {
 
@@ -225,6 +237,81 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QVERIFY(mainWindow()->isPictureChanged());
         QVERIFY(engine()->getCurrentImageRotation() != opened);
+        QVERIFY(discardPicture(answers));
+    }
+
+    // A picture whose metadata the open left out (its checking program ends without a verdict, or the
+    // installation lacks it) opens and says so; a save says first that the saved file will lack it, and
+    // that the original loses it when Save writes over it: No writes nothing and keeps the change, Yes
+    // writes the picture.
+    void aPictureWithoutItsMetadataSaysSoAndSaveAsksFirst_data()
+    {
+        QTest::addColumn<QString>("checker");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("overOriginal");
+        const QString fails = QStandardPaths::findExecutable(QStringLiteral("false"));
+        const QString failure = QStringLiteral("The metadata of the file is left out: ");
+        QTest::newRow("checking program ends without a verdict, Save As") << fails << failure << false;
+        QTest::newRow("checking program missing, Save As")
+            << path(QStringLiteral("no-such-checking-program"))
+            << QStringLiteral("the installation is damaged, the program that checks metadata") << false;
+        QTest::newRow("checking program ends without a verdict, Save") << fails << failure << true;
+    }
+
+    void aPictureWithoutItsMetadataSaysSoAndSaveAsksFirst()
+    {
+        QFETCH(QString, checker);
+        QFETCH(QString, reason);
+        QFETCH(bool, overOriginal);
+        const QString folder = folderFor(QStringLiteral("left-out-%1").arg(QTest::currentDataTag()));
+        const QString original = folder + QStringLiteral("/photo.jpg");
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        QVERIFY(QFile::copy(m_photo, original));
+        Zyx::detail::SetMetadataCheckProgramForTests(checker.toStdString());
+        const auto restore = qScopeGuard([] { Zyx::detail::SetMetadataCheckProgramForTests(std::string()); });
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(original, answers));
+        QVERIFY(engine()->isPictureLoaded());
+        const QStringList told = answers.takeTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.front().startsWith(QStringLiteral("The camera data and color profile of this picture were left "
+                                                        "out when it was opened.")),
+                 qPrintable(told.front()));
+        QVERIFY2(told.front().contains(reason), qPrintable(told.front()));
+
+        QVERIFY(changePicture());
+        const QByteArray before = bytesOf(original);
+        const auto save = [&](const char* answer) {
+            if (!overOriginal)
+                answers.plan(CDialogAnswerer::typePath(copy));
+            answers.plan(CDialogAnswerer::acceptOptions());
+            answers.plan(CDialogAnswerer::clickText(QLatin1String(answer)));
+            return overOriginal ? chooseFromMenu(mainWindow()->form().action_Save)
+                                : clickToolBar(mainWindow()->form().actionToolBarSaveAs);
+        };
+        QVERIFY(save("No"));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        const QStringList asked = answers.takeTexts();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.front().startsWith(QStringLiteral("The camera data and color profile of the original will not "
+                                                         "be in the saved file.")),
+                 qPrintable(asked.front()));
+        QVERIFY2(asked.front().contains(reason), qPrintable(asked.front()));
+        QVERIFY2(asked.front().contains(QStringLiteral("The saved file replaces the original")) == overOriginal,
+                 qPrintable(asked.front()));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.jpg")});
+        QCOMPARE(bytesOf(original), before);
+        QVERIFY(mainWindow()->isPictureChanged());
+
+        QVERIFY(save("Yes"));
+        QVERIFY(waitUntil([&] { return answers.done() && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.takeTexts().size(), 1);
+        // The pixels, without the metadata.
+        const QString saved = overOriginal ? original : copy;
+        QVERIFY(cv::imread(saved.toStdString()).cols > 0);
+        QCOMPARE(bytesOf(original) == before, !overOriginal);
         QVERIFY(discardPicture(answers));
     }
 

@@ -10,8 +10,11 @@
 
 #include "utilsDll/settings.h"
 
+#include <zyxsamplegen/costlyMetadata.h>
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -402,6 +405,58 @@ scripting.startTest.connect(function() {
         QVERIFY2(report.contains("the call returned"), report.constData());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    }
+
+    // A photograph whose metadata the checking program refuses (1 MiB of IPTC data sets, far more to the
+    // library) opens, its message not stopping the script; Save As asks first: the script's No writes
+    // nothing, its Yes writes the picture without that metadata.
+    void aSaveOfAPictureWithoutItsMetadataAsksFirst()
+    {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString grid = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        QVERIFY(!grid.isEmpty());
+        const QByteArray plain = readFile(grid);
+        const std::vector<unsigned char> costly = zyxsamplegen::jpegWithIptc(
+            std::vector<unsigned char>(plain.begin(), plain.end()), (1u << 20) / 5);
+        const QString first = dir.filePath(QStringLiteral("costly.jpg"));
+        {
+            QFile file(first);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(reinterpret_cast<const char*>(costly.data()), qint64(costly.size())), qint64(costly.size()));
+        }
+        const QString refused = dir.filePath(QStringLiteral("refused.jpg"));
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("refused", refused)
+            + scriptVariable("saved", saved) + kWaitFor + kSettle + R"(
+scripting.resendSignal.connect(function(dialog) {
+    if (dialog.objectName == "FileSaveDialog")
+        dialog.accept();
+});
+scripting.startTest.connect(function() {
+    nativeDialogs.setOpenFileName(first);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+    settle();
+    messageBoxes.setYesNoMessage(false);
+    nativeDialogs.setSaveFileName(refused);
+    scripting.log("kept: " + !mainWindow.saveOpenedFileAs());
+    settle();
+    messageBoxes.setYesNoMessage(true);
+    nativeDialogs.setSaveFileName(saved);
+    scripting.log("saved: " + mainWindow.saveOpenedFileAs());
+    settle();
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("leftOutMetadata"), script, program, 120000);
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains("kept: true") && report.contains("saved: true"), report.constData());
+        QVERIFY(!QFile::exists(refused));
+        QCOMPARE(QImageReader(saved).size(), QSize(800, 600));
+        // The picture, without the megabyte of data sets the open left out.
+        QVERIFY2(QFileInfo(saved).size() < qint64(costly.size()) / 2,
+                 qPrintable(QStringLiteral("%1 bytes saved").arg(QFileInfo(saved).size())));
     }
 
     // A script that passes at once while the update service announces a new version, about two seconds

@@ -148,11 +148,14 @@ std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size)
     return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(data, static_cast<long>(size)).release());
 }
 
-std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes)
+std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes,
+                                               std::string* why)
 {
     if (format == kFileFormatJPEG) {
         if (!BoundedJpegMetadata(source, &bytes->jpeg)) {
             Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
+            if (why)
+                *why = "its JPEG segments cannot be walked";
             return nullptr;
         }
         BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
@@ -186,6 +189,8 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
         }
     }
     Log("ImageLoad", kLogLevelInfo, "The metadata is not read: %s", reason.c_str());
+    if (why)
+        *why = reason;
     return nullptr;
 }
 
@@ -297,10 +302,23 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     }
 }
 
-bool CheckedMetadataRead::begin(const ByteSource& source, FileFormat format)
+void LeaveMetadataOut(Exif* exif, const std::string& reason)
+{
+    ZYXExifRecord& record = exif->GetImpl().record;
+    const FileFormat format = record.sourceFormat;
+    std::vector<std::string> notes = record.leftOutNotes;
+    *exif = Exif();
+    ZYXExifRecord& cleared = exif->GetImpl().record;
+    cleared.sourceFormat = format;
+    cleared.leftOutNotes = std::move(notes);
+    cleared.leftOutNotes.push_back("The metadata of the file is left out: " + reason + ".");
+    cleared.metadataLeftOut = true;
+}
+
+bool CheckedMetadataRead::begin(const ByteSource& source, FileFormat format, std::string* reason)
 {
     InitializeExiv2();
-    m_image = OpenExiv2Bounded(source, format, &m_bytes);
+    m_image = OpenExiv2Bounded(source, format, &m_bytes, reason);
     if (!m_image)
         return false;
     if (!m_bytes.jpeg.empty())
@@ -320,6 +338,10 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
         const bool missing = MetadataCheckProgram().empty();
         Log("Exif", missing ? kLogLevelError : kLogLevelWarning, "The metadata of the file is left out: %s",
             verdict.reason.c_str());
+        // Said in the user's terms: the file is sound, the program is not whole.
+        LeaveMetadataOut(exif, missing ? "the installation is damaged, the program that checks metadata before "
+                                         "it is read (zyxMetadataCheck) is missing"
+                                       : verdict.reason);
         return missing ? CheckerMissing : LeftOut;
     }
     Log("Exif", kLogLevelDebug, "The metadata library holds %s (read in %lld ms of processor time)",
@@ -783,6 +805,16 @@ bool Exif::HasMakerNote() const
 FileFormat Exif::GetSourceFileFormat() const
 {
     return m_impl->record.sourceFormat;
+}
+
+std::vector<std::string> Exif::GetLeftOutNotes() const
+{
+    return m_impl->record.leftOutNotes;
+}
+
+bool Exif::IsMetadataLeftOut() const
+{
+    return m_impl->record.metadataLeftOut;
 }
 
 const ZYXExifRecord* Exif::GetRecord() const

@@ -19,6 +19,11 @@ struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
     bool smallRaw = false;
     bool compressedRaw = false;
+    // What the load left out of the file's metadata, one sentence each with its reason, so that the
+    // program can tell the user before a save writes the picture without it; and whether that was all
+    // of it. Copied with the record: a picture's full pixels take the notes over with its metadata.
+    std::vector<std::string> leftOutNotes;
+    bool metadataLeftOut = false;
 };
 
 namespace Zyx {
@@ -73,6 +78,10 @@ std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size);
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 class ByteSource;
+// Leaves the whole metadata of a load out: exif keeps its source format and earlier notes alone, and a note
+// with the reason (a clause such as "reading it takes ...") tells what was left out and why.
+void LeaveMetadataOut(Exif* exif, const std::string& reason);
+
 // What the metadata library reads from, held while its image lives.
 struct MetadataBytes {
     std::vector<uint8_t> jpeg;  // a JPEG's bounded metadata segments
@@ -82,20 +91,22 @@ struct MetadataBytes {
 // file its caller has open, so the library never opens the path again (a pipe swapped in meanwhile would
 // hold it) nor maps the file (a file cut short meanwhile would kill the process). A JPEG's metadata
 // segments and the directories of a TIFF structure, its EXIF block's too, are bounded first. Null, with
-// the reason logged, when there is no metadata it can be given.
-std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes);
+// the reason logged and in why (when given), when there is no metadata it can be given.
+std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes,
+                                               std::string* why = nullptr);
 
 // A file's metadata read as the framework reads outside metadata: its bytes bounded and handed to the
 // library (OpenExiv2Bounded), the library's reading of them checked in the checking program
 // (MetadataCheck) beside whatever the caller does meanwhile, then read here only when it passed.
 class CheckedMetadataRead {
 public:
-    // Bounds the metadata of source and starts its check. False when there is none to read (logged).
-    bool begin(const ByteSource& source, FileFormat format);
+    // Bounds the metadata of source and starts its check. False when there is none that can be read
+    // (logged, and why in reason when given).
+    bool begin(const ByteSource& source, FileFormat format, std::string* reason = nullptr);
     enum Outcome { Read, LeftOut, CheckerMissing };
     // Waits for the check; reads the metadata into exif when it passed (following options, with the side
-    // file of path), else leaves it out with the reason in the log and in reason. rawWidth and rawHeight,
-    // when given, get the size the library finds.
+    // file of path), else leaves it out (LeaveMetadataOut) with the reason in the log and in reason.
+    // rawWidth and rawHeight, when given, get the size the library finds.
     Outcome finish(const Dictionary& options, const std::string& path, FileFormat format, Exif* exif,
                    unsigned* rawWidth, unsigned* rawHeight, std::string* reason);
 

@@ -43,10 +43,11 @@ struct Input {
 };
 
 // Metadata is a bonus: a file whose metadata exiv2 cannot read, or whose reading would cost past the
-// ceiling, still loads, with what could be read. source is the file the load opened (or the bytes it
-// read): it is not opened again. The check of the library's reading runs from begin on, beside the pixel
-// decode; end waits for it and reads the metadata. Without the checking program no outside metadata is
-// read and the load fails: it says so rather than open pictures whose metadata a save would lose.
+// ceiling, still loads, without it: the image's EXIF then says what was left out and why, for the program
+// to tell before a save writes the picture without it. source is the file the load opened (or the bytes
+// it read): it is not opened again. The check of the library's reading runs from begin on, beside the
+// pixel decode; end waits for it and reads the metadata. Without the checking program (a damaged
+// installation) no outside metadata is read: the picture opens without it, and the note says why.
 class MetadataRead {
 public:
     MetadataRead(const detail::ByteSource& source, const Input& in, FileFormat format, const Dictionary& options,
@@ -56,31 +57,33 @@ public:
         if (!options.GetValueForKey(kImageLoadOptionEXIFData).AsBool() && !rawSize)
             return;
         try {
-            m_started = m_read.begin(source, format);
+            m_started = m_read.begin(source, format, &m_notRead);
         } catch (const std::exception& e) {
             Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
+            m_notRead = std::string("the metadata library cannot read it (") + e.what() + ")";
         }
     }
-    // False, with status set, when the checking program is missing.
-    bool end(Image* image, unsigned* rawWidth, unsigned* rawHeight, ImageStatus* status)
+    void end(Image* image, unsigned* rawWidth, unsigned* rawHeight)
     {
-        image->GetExif()->GetImpl().record.sourceFormat = m_format;
-        if (!m_started)
-            return true;
+        Exif* exif = image->GetExif();
+        exif->GetImpl().record.sourceFormat = m_format;
+        if (!m_started) {
+            if (!m_notRead.empty())
+                detail::LeaveMetadataOut(exif, m_notRead);
+            m_notRead.clear();
+            return;
+        }
         m_started = false;
         std::string reason;
         try {
             const std::string path = m_in.path ? *m_in.path : std::string();
-            const auto outcome = m_read.finish(m_options, path, m_format, image->GetExif(), rawWidth, rawHeight, &reason);
-            if (outcome == detail::CheckedMetadataRead::CheckerMissing) {
-                setStatus(status, kImageStatusMetadataError, "The metadata cannot be read safely: " + reason);
-                return false;
-            }
+            m_read.finish(m_options, path, m_format, exif, rawWidth, rawHeight, &reason);
         } catch (const std::exception& e) {
+            // Whatever the library read before it gave up is not the file's metadata.
             Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
+            detail::LeaveMetadataOut(exif, std::string("the metadata library cannot read it (") + e.what() + ")");
         }
-        image->GetExif()->GetImpl().record.sourceFormat = m_format;
-        return true;
+        exif->GetImpl().record.sourceFormat = m_format;
     }
 
 private:
@@ -89,6 +92,7 @@ private:
     const Dictionary& m_options;
     detail::CheckedMetadataRead m_read;
     bool m_started = false;
+    std::string m_notRead;  // why there was no metadata to read, when there was none
 };
 
 // Reduced pixels scaled up to a larger size, in memory of the loaders' row layout.
@@ -162,10 +166,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         Image* image = ImageFactory::create(0, 0, format, PixelFormat(kPixelTypeRGB, kPixelSize16, true));
         unsigned w = 0, h = 0;
         MetadataRead metadata(*source, in, format, options, true);
-        if (!metadata.end(image, &w, &h, status)) {
-            image->Release();
-            return nullptr;
-        }
+        metadata.end(image, &w, &h);
         if (w <= kMaxImageSide && h <= kMaxImageSide)
             ImageFactory::setSize(image, w, h);
         return image;
@@ -214,10 +215,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     Image* image = ImageFactory::create(header.width, header.height, format, fileFormat);
     MetadataRead metadata(*source, in, format, options, false);
     if (level == kInfo) {
-        if (!metadata.end(image, nullptr, nullptr, status)) {
-            image->Release();
-            return nullptr;
-        }
+        metadata.end(image, nullptr, nullptr);
         return image;
     }
 
@@ -305,10 +303,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         setStatus(status, kImageStatusOutOfMemory, "Not enough memory for the image pixels");
         return nullptr;
     }
-    if (!metadata.end(image, nullptr, nullptr, status)) {
-        image->Release();
-        return nullptr;
-    }
+    metadata.end(image, nullptr, nullptr);
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
                             std::move(decoded.storage), reduction);

@@ -649,28 +649,54 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
     }
 }
 
-void TestZyxFramework::aMissingCheckingProgramIsAClearError()
+void TestZyxFramework::metadataLeftOutIsToldWithThePicture_data()
 {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("note");
+    // A damaged installation: the picture opens, its metadata unread, and the note says why.
+    QTest::newRow("checking program missing")
+        << path(QStringLiteral("no-such-program"))
+        << "The metadata of the file is left out: the installation is damaged, the program that checks metadata "
+           "before it is read (zyxMetadataCheck) is missing.";
+    QTest::newRow("checking program ends without a verdict")
+        << QStandardPaths::findExecutable(QStringLiteral("false")) << "The metadata of the file is left out: ";
+    QTest::newRow("checking program at hand") << QString() << QString();
+}
+
+void TestZyxFramework::metadataLeftOutIsToldWithThePicture()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, note);
     const std::string picture = path(QStringLiteral("checked.jpg")).toStdString();
     testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
     QVERIFY(!Zyx::detail::MetadataCheckProgram().empty());
-    Zyx::detail::SetMetadataCheckProgramForTests(path(QStringLiteral("no-such-program")).toStdString());
+    Zyx::detail::SetMetadataCheckProgramForTests(program.toStdString());
+    const auto restore = qScopeGuard([] { Zyx::detail::SetMetadataCheckProgramForTests(std::string()); });
     LogLines log;
-    for (int loadKind : {InfoLoad, FullLoad, ExifLoad}) {
+    for (int loadKind : {InfoLoad, FullLoad}) {
         Loaded got;
         load(picture, loadKind, &got);
-        QVERIFY(!got.exifLoaded);
-        QCOMPARE(int(got.status.GetCode()), int(Zyx::kImageStatusMetadataError));
-        QVERIFY2(QString::fromStdString(got.status.GetMessage()).contains("zyxMetadataCheck) is missing"),
-                 got.status.GetMessage().c_str());
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        const std::vector<std::string> notes = got.exif.GetLeftOutNotes();
+        QCOMPARE(got.exif.IsMetadataLeftOut(), !note.isEmpty());
+        if (note.isEmpty()) {
+            QVERIFY(notes.empty());
+            QVERIFY(!got.exif.GetImpl().iptc.empty());
+        } else {
+            QCOMPARE(int(notes.size()), 1);
+            QVERIFY2(QString::fromStdString(notes.front()).startsWith(note), notes.front().c_str());
+            QVERIFY(got.exif.GetImpl().iptc.empty());
+            QCOMPARE(got.exif.GetSourceFileFormat(), Zyx::FileFormat(Zyx::kFileFormatJPEG));
+        }
+        QCOMPARE(got.image->GetWidth(), 64u);
+        got.image->Release();
     }
-    // The pixels alone need no metadata read.
-    Zyx::ImageStatus status;
-    Zyx::Image* bare = Zyx::LoadFullImage(picture, -1, Zyx::Dictionary(), &status);
-    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
-    QVERIFY2(bare, status.GetMessage().c_str());
-    bare->Release();
-    QVERIFY(log.holds("is missing from the installation"));
+    // The metadata alone is what such a read is for: it fails and says why.
+    Loaded metadataOnly;
+    load(picture, ExifLoad, &metadataOnly);
+    QCOMPARE(metadataOnly.exifLoaded, note.isEmpty());
+    if (!note.isEmpty())
+        QCOMPARE(int(metadataOnly.status.GetCode()), int(Zyx::kImageStatusMetadataError));
 }
 
 void TestZyxFramework::directoriesSharingBytesAreNotWalkedTwice()

@@ -93,7 +93,8 @@ private slots:
     void directoriesSharingBytesAreNotWalkedTwice();
     void costlyMetadataIsReadWithinTheCeiling_data();
     void costlyMetadataIsReadWithinTheCeiling();
-    void aMissingCheckingProgramIsAClearError();
+    void metadataLeftOutIsToldWithThePicture_data();
+    void metadataLeftOutIsToldWithThePicture();
     void xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts();
     void xmpOfManyPropertiesIsFittedToAJpegAtOnce();
     void exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data();

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Object.h"
 #include "Status.h"
@@ -96,6 +97,13 @@ public:
 
     // The file format the metadata was read from (-1 when built in memory).
     FileFormat GetSourceFileFormat() const;
+
+    // What the load left out of the file's metadata: one sentence for each thing left out, with the
+    // reason (the metadata whose reading would cost past the ceiling, a colour profile read as sRGB, ...).
+    // A save writes none of it.
+    std::vector<std::string> GetLeftOutNotes() const;
+    // Whether the file's whole metadata was left out (camera data, XMP, IPTC and colour profile).
+    bool IsMetadataLeftOut() const;
 
     // The record the RAW tests read (never null).
     const ZYXExifRecord* GetRecord() const;
