@@ -3,9 +3,9 @@
 # an include folder that reaches a higher layer's folder does the same without a link; so does an include
 # by a path that leaves the layer's folders ("../x/Y.h"); and a header no source of its own layer includes
 # is compiled by no one in that layer's context. zyx_check_layers refuses the first two at configure time,
-# naming the link or the folder, and with them every include folder or compile option it cannot judge
-# (one it cannot resolve to a folder, an include folder given as an option): a check that passes what it
-# cannot see would pass the wrong way too. zyx_check_layer_headers reads every layer's files for includes
+# naming the link or the folder, and with them every include folder, compile option or precompiled header
+# it cannot judge (one it cannot resolve to a folder, an include folder given as an option): a check that
+# passes what it cannot see would pass the wrong way too. zyx_check_layer_headers reads every layer's files for includes
 # by path and compiles every layer's headers in the layer's own context (target zyx_layer_headers, part of
 # every build). Run both once every target exists.
 
@@ -326,6 +326,60 @@ function(zyx_options_found out layer whose property value)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# A layer's precompiled headers that stand in a folder of the layers in `higher`, reach one by a path
+# ("../x/Y.h"), or that the check cannot resolve, and a precompiled header reused from a layer above, one
+# message each in `out`: a precompiled header is included in every file of the layer, ahead of its own
+# includes. Those named as <Name> or "Name" are found through the include folders, judged above.
+function(zyx_check_precompiled_headers out layer higher givers)
+  set(found "")
+  get_target_property(reused ${layer} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(reused AND reused IN_LIST higher)
+    list(APPEND found "The layer ${layer} reuses the precompiled headers of ${reused}, a layer above it.")
+  endif()
+  foreach(giver ${layer} ${givers})
+    set(properties INTERFACE_PRECOMPILE_HEADERS)
+    set(whose "${giver}'s precompiled headers")
+    if(giver STREQUAL layer)
+      list(APPEND properties PRECOMPILE_HEADERS)
+      set(whose "its own precompiled headers")
+    endif()
+    set(headers "")
+    foreach(property ${properties})
+      get_target_property(value ${giver} ${property})
+      if(value)
+        list(APPEND headers ${value})
+      endif()
+    endforeach()
+    zyx_value_items(headers "${headers}")
+    foreach(given IN LISTS headers)
+      zyx_resolve_genex(header "${given}")
+      if(header STREQUAL "")
+        continue()
+      endif()
+      if(header MATCHES "\\$<" OR header MATCHES "(^[<\"]|/)\\.\\.(/|$)"
+          OR NOT (IS_ABSOLUTE "${header}" OR header MATCHES "^[<\"]"))
+        list(APPEND found "The layer ${layer} has the precompiled header ${given} (${whose}), which the layer check cannot resolve to a file of its own: name it as its include folder gives it.")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE "${header}")
+        continue()
+      endif()
+      foreach(above ${higher})
+        zyx_layer_folders(theirs ${above})
+        foreach(their ${theirs})
+          cmake_path(IS_PREFIX their "${header}" NORMALIZE inside)
+          if(inside)
+            zyx_shown_path(shown ${header})
+            list(APPEND found "The layer ${layer} has the precompiled header ${shown} (${whose}), a header of ${above}, a layer above it.")
+            break()
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(zyx_check_layers)
   set(problems "")
   set(above ${ZYX_LAYERS})
@@ -353,6 +407,8 @@ function(zyx_check_layers)
     zyx_check_include_folders(found ${layer} "${above}" "${givers}")
     list(APPEND problems ${found})
     zyx_check_compile_options(found ${layer} "${givers}")
+    list(APPEND problems ${found})
+    zyx_check_precompiled_headers(found ${layer} "${above}" "${givers}")
     list(APPEND problems ${found})
   endforeach()
   if(problems)
