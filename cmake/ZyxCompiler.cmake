@@ -21,11 +21,13 @@ endif()
 # Run paths. CMake links a binary it will install with its build tree's run path padded by empty entries
 # (a trailing ':', or ':::::::' where there is none), to rewrite it in place on install; the loader reads
 # an empty entry as the current folder, so that a library of a linked name placed in whatever folder the
-# program starts in would be loaded. Every program and shared library is linked with its install run path
-# instead (nothing to rewrite: no padding), and where that does not reach the build's own shared
-# libraries from the binary's build folder, the folder they lie in is added relative to the binary's own
-# ($ORIGIN): the build tree stays movable, the installed program carries the same run path as the one
-# its build tree tested.
+# program starts in would be loaded. A binary given an install run path (INSTALL_RPATH, where it is
+# installed) is therefore linked with it instead (nothing to rewrite: no padding), and where that does
+# not reach the build's own shared libraries from the binary's build folder, the folder they lie in is
+# added relative to the binary's own ($ORIGIN): the installed program carries the run path its build tree
+# tested. Other binaries keep CMake's build run path (absolute, unpadded: they are not installed, and
+# tests copy some of them elsewhere); one installed without an install run path would be padded again,
+# which the runPaths tests name (tools/runPaths).
 function(zyx_set_run_paths)
   set(folders ${CMAKE_SOURCE_DIR})
   set(targets "")
@@ -37,8 +39,11 @@ function(zyx_set_run_paths)
     list(APPEND targets ${more})
   endwhile()
   foreach(target ${targets})
+    get_target_property(paths ${target} INSTALL_RPATH)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    if(NOT paths)
+      continue()
+    elseif(type STREQUAL "EXECUTABLE")
       get_target_property(from ${target} RUNTIME_OUTPUT_DIRECTORY)
     elseif(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
       get_target_property(from ${target} LIBRARY_OUTPUT_DIRECTORY)
@@ -47,10 +52,6 @@ function(zyx_set_run_paths)
     endif()
     if(NOT from)
       get_target_property(from ${target} BINARY_DIR)
-    endif()
-    get_target_property(paths ${target} INSTALL_RPATH)
-    if(NOT paths)
-      set(paths "")
     endif()
     # The folders of the build's own shared libraries it links, however indirectly (zyx_links_of:
     # cmake/ZyxLayers.cmake, there once this runs).
