@@ -1,0 +1,2 @@
+// A file of the layer low.
+#include "low.h"

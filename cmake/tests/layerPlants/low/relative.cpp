@@ -1,0 +1,3 @@
+// A file of the layer low that reaches the layer high by a relative path.
+#include "low.h"
+#include "../high/high.h"
