@@ -91,9 +91,9 @@ bool receive(std::string* text, int* reply, int* bytes, bool* gone)
 void start(const std::string& text, int reply, int bytes, int signals, const sigset_t& before)
 {
     unsigned long long addressSpace = 0, guardMilliseconds = 0;
-    unsigned cpuSeconds = 0;
-    const bool known = std::sscanf(text.c_str(), "read %llu %u %llu", &addressSpace, &cpuSeconds, &guardMilliseconds) == 3
-        && text.compare(0, 5, "read ") == 0 && cpuSeconds > 0 && guardMilliseconds > 0;
+    unsigned cpuMilliseconds = 0;
+    const bool known = std::sscanf(text.c_str(), "read %llu %u %llu", &addressSpace, &cpuMilliseconds, &guardMilliseconds) == 3
+        && text.compare(0, 5, "read ") == 0 && cpuMilliseconds > 0 && guardMilliseconds > 0;
     if (!known || g_readers.size() >= kMostReaders) {
         say(reply, std::string(kMetadataCheckEnded) + " refused");
         ::close(reply);
@@ -109,7 +109,7 @@ void start(const std::string& text, int reply, int bytes, int signals, const sig
             ::close(r.reply);
         ::signal(SIGCHLD, SIG_DFL);
         ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        ::_exit(ReadMetadataLimited(reply, bytes, addressSpace, cpuSeconds));
+        ::_exit(ReadMetadataLimited(reply, bytes, addressSpace, cpuMilliseconds));
     }
     ::close(bytes);
     if (pid < 0) {

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "MetadataHoldings.h"
@@ -38,27 +39,33 @@ uint64_t ownAddressSpace()
 }
 
 // The limits of this reading alone, set before a byte is read: processor time counts from this
-// process's start (a fork starts at zero), address space on top of what the server had loaded.
-bool limitSelf(uint64_t addressSpace, unsigned cpuSeconds)
+// process's start (a fork starts at zero), to the millisecond by the profiling timer (SIGPROF ends the
+// process) and to the second after by the kernel's limit; address space on top of what the server had
+// loaded.
+bool limitSelf(uint64_t addressSpace, unsigned cpuMilliseconds)
 {
     const uint64_t own = ownAddressSpace();
     if (own == 0)
         return false;
     const rlimit core{0, 0};
     const rlimit space{rlim_t(own + addressSpace), rlim_t(own + addressSpace)};
-    const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
+    const rlim_t seconds = rlim_t(cpuMilliseconds / 1000 + 1);
+    const rlimit cpu{seconds, seconds + 1};
+    itimerval timer{};
+    timer.it_value.tv_sec = time_t(cpuMilliseconds / 1000);
+    timer.it_value.tv_usec = suseconds_t(cpuMilliseconds % 1000) * 1000;
     return ::setrlimit(RLIMIT_CORE, &core) == 0 && ::setrlimit(RLIMIT_AS, &space) == 0
-        && ::setrlimit(RLIMIT_CPU, &cpu) == 0;
+        && ::setrlimit(RLIMIT_CPU, &cpu) == 0 && ::setitimer(ITIMER_PROF, &timer, nullptr) == 0;
 }
 
 } // namespace
 
-int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cpuSeconds)
+int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cpuMilliseconds)
 {
     // The reader ends with the server, whatever kills it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::prctl(PR_SET_NAME, "zyxMetadataRead");
-    if (!limitSelf(addressSpace, cpuSeconds))
+    if (!limitSelf(addressSpace, cpuMilliseconds))
         return 4;
     struct stat st;
     if (::fstat(bytes, &st) != 0 || st.st_size < 0)

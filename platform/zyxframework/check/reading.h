@@ -4,4 +4,4 @@
 
 #include <cstdint>
 
-int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cpuSeconds);
+int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cpuMilliseconds);

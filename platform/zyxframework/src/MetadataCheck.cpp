@@ -218,9 +218,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     }
     const uint64_t budget = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
     const uint64_t cpuMilliseconds = MetadataCheckCpuMilliseconds(keptBytes);
-    const uint64_t cpuSeconds = (cpuMilliseconds + 999) / 1000;
     const std::string request = std::string(kMetadataCheckRequest) + " " + std::to_string(budget) + " "
-        + std::to_string(cpuSeconds) + " " + std::to_string(kMetadataCheckGuardMilliseconds);
+        + std::to_string(cpuMilliseconds) + " " + std::to_string(kMetadataCheckGuardMilliseconds);
     if (!HandToMetadataCheckServer(request, theirs.fd, bytes.fd, &verdict.reason))
         return verdict;
     theirs.reset();
@@ -250,7 +249,7 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     }
     const bool signalled = std::strcmp(how, "signal") == 0;
     verdict.cpuMilliseconds = took;
-    const bool overTime = uint64_t(took) > cpuMilliseconds || (signalled && code == SIGXCPU);
+    const bool overTime = uint64_t(took) > cpuMilliseconds || (signalled && (code == SIGXCPU || code == SIGPROF));
     if (std::strcmp(guard, "guard") == 0) {
         verdict.reason = "reading it did not end within the guard of " + seconds(kMetadataCheckGuardMilliseconds)
             + " seconds (after " + std::to_string(took) + " ms of processor time)";

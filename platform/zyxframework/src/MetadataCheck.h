@@ -20,7 +20,7 @@ namespace detail {
 
 // The ceiling of one reading: this much address space on top of the checking program's own, plus a few
 // times the bytes read (the library keeps copies of what it reads), and processor time scaled to the
-// bytes: a second and half a second more per megabyte. Both are counted by the kernel for the reading
+// bytes: a second and a quarter of a second more per megabyte. Both are counted by the kernel for the reading
 // alone, so that a busy machine does not change them. Real photographs' metadata takes a few megabytes
 // and some milliseconds; an editor's 1.7 MB XMP packet of 29,000 document ancestors about 0.1 s, a camera
 // JPEG of 7,000 EXIF entries 10 ms.
@@ -29,7 +29,7 @@ constexpr uint64_t kMetadataCheckBytesFactor = 4;
 // A sanitizer build's checking program is as much slower as the build: its times stretch alike, so that
 // an honest reading passes there as it does in the program shipped.
 constexpr unsigned kMetadataCheckCpuMilliseconds = 1000 * kSanitizerSlowdown;
-constexpr unsigned kMetadataCheckCpuMillisecondsPerMegabyte = 500 * kSanitizerSlowdown;
+constexpr unsigned kMetadataCheckCpuMillisecondsPerMegabyte = 250 * kSanitizerSlowdown;
 // The wall clock is only the guard against a reading that hangs without spending processor time: far
 // above an honest reading on a loaded machine. It counts from the reading's start, not the program's.
 constexpr unsigned kMetadataCheckGuardMilliseconds = 30000 * kSanitizerSlowdown;

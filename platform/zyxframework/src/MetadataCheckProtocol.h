@@ -12,9 +12,9 @@
 namespace Zyx {
 namespace detail {
 
-// "read <address space bytes> <processor seconds> <guard milliseconds>": the address space the reader
-// may add to the server's own, its processor time (the kernel's limit) and the wall clock after which
-// it is killed as hanging.
+// "read <address space bytes> <processor milliseconds> <guard milliseconds>": the address space the
+// reader may add to the server's own, its processor time and the wall clock after which it is killed as
+// hanging.
 constexpr const char kMetadataCheckRequest[] = "read";
 // The reader's verdict: "held <MetadataHoldings>", "unreadable <why>" or "memory".
 // How it ended: "ended exit <code> <processor ms>", "ended signal <number> <processor ms>", and with
