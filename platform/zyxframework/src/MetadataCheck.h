@@ -1,7 +1,7 @@
 #pragma once
 // Outside metadata is read by the metadata library in this process only once a program of ours
-// (zyxMetadataCheck) has read the very same bytes first under kernel limits: address space, CPU time and
-// a wall-clock end after which it is killed. The library's reading is a function of the bytes, so what
+// (zyxMetadataCheck) has read the very same bytes first under kernel limits: address space and CPU time,
+// with a wall-clock guard against a reading that hangs. The library's reading is a function of the bytes, so what
 // it costs there it costs here; bytes whose reading ends past the ceiling are left out whatever the
 // metadata walkers (TiffDirectoryBounds, XmpBounds, ...) made of them.
 
