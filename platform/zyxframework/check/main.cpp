@@ -155,6 +155,11 @@ void killAll()
 
 int main()
 {
+    // Started by anything but the framework, there is no one to serve.
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (::getsockopt(kSocket, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET)
+        return 2;
     // Whatever else the framework's process had open stays out of here.
     ::closefrom(kSocket + 1);
     ::signal(SIGPIPE, SIG_IGN);
