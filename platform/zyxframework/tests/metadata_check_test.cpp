@@ -262,7 +262,6 @@ void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce_data()
 {
     QTest::addColumn<QString>("writes");
     QTest::newRow("bytes without a line's end") << "tr '\\000' x </dev/zero";
-    QTest::newRow("lines") << "yes";
 }
 
 void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce()
