@@ -6,7 +6,8 @@
 // walker knows in a TIFF of either byte order and in a JPEG, the bare directories of makers without a header,
 // the maker notes the metadata library reads otherwise than their header or the file's order suggest,
 // and the shapes whose reading costs the library more than their bytes (a sub-directory list, repeated
-// IPTC data sets, a chunked colour profile, two XMP packets, a maker note's preview), small.
+// IPTC data sets, a chunked colour profile, two XMP packets, a maker note's preview), small, and honest ones
+// that cost it much (a camera JPEG of 7,000 EXIF entries, an editor's TIFF of 2,000 document ancestors).
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +105,16 @@ void writeMetadataSeeds(const std::string& dir)
     write("two-xmp-packets.tif", zyxsamplegen::tiffWithTwoXmpPackets(zyxsamplegen::xmpWithProperties(2),
                                                                      zyxsamplegen::xmpWithProperties(20, 4)));
     write("maker-note-preview.tif", zyxsamplegen::tiffWithMakerNotePreview(false));
+    // Honest shapes that cost the library more than most: a camera's maker note of many numbers the
+    // library reads as as many entries, and an editor's XMP packet of many document ancestors.
+    zyxsamplegen::TiffMetadataLayout manyEntries;
+    manyEntries.width = manyEntries.height = 8;
+    manyEntries.canonArrayBytes = 14000;
+    write("many-exif-entries.jpg", zyxsamplegen::jpegWithExifSegment(plain, zyxsamplegen::tiffWithMetadata(manyEntries)));
+    zyxsamplegen::TiffMetadataLayout bigXmp;
+    bigXmp.width = bigXmp.height = 8;
+    bigXmp.xmp = zyxsamplegen::xmpWithDocumentAncestors(2000);
+    write("document-ancestors.tif", zyxsamplegen::tiffWithMetadata(bigXmp));
 }
 
 } // namespace

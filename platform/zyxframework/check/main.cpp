@@ -1,84 +1,230 @@
-// zyxMetadataCheck: reads a picture's metadata with the metadata library, as the framework is about to,
-// under the limits the framework has set on this process, and says what the library holds. Standard
-// input: one byte once the limits are set; descriptor 3: the bytes to read; standard output: "ready",
-// then "held ..." (MetadataHoldings), "unreadable ..." or "memory". Nothing else is read or written.
+// zyxMetadataCheck: reads pictures' metadata with the metadata library, as the framework is about to, each
+// in a fork of its own under the limits the framework asks for, and says what the library holds
+// (src/MetadataCheckProtocol.h). Started once per framework process: the library is loaded and set up
+// once, so a reading costs a fork. Single-threaded, so that a fork is a sound copy of it.
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
+#include <vector>
 
 #include <exiv2/exiv2.hpp>
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include "MetadataHoldings.h"
+#include "MetadataCheckProtocol.h"
+#include "reading.h"
 
 namespace {
 
-void say(const std::string& line)
+using Clock = std::chrono::steady_clock;
+using namespace Zyx::detail;
+
+constexpr int kSocket = kMetadataCheckServerSocket;
+// Readings at once: more than a photo library's batch runs; a request beyond is refused, not queued.
+constexpr size_t kMostReaders = 64;
+
+struct Reader {
+    pid_t pid = -1;
+    int reply = -1;
+    Clock::time_point guard;
+    bool polled = true;    // until its reply socket's other end has gone
+    bool guarded = false;  // killed at the guard
+};
+
+std::vector<Reader> g_readers;
+
+void say(int socket, const std::string& line)
 {
-    const std::string text = line + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(1, text.data() + done, text.size() - done);
-        if (n <= 0)
-            return;
-        done += size_t(n);
+    while (::send(socket, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
     }
+}
+
+// A request: its text and the two descriptors it carries. False, with whatever came closed, for
+// anything else; *gone when the framework's end has closed.
+bool receive(std::string* text, int* reply, int* bytes, bool* gone)
+{
+    char buffer[kMetadataCheckMessageBytes];
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
+    iovec io{buffer, sizeof buffer};
+    msghdr message{};
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(kSocket, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+    if (n <= 0) {
+        *gone = n == 0 || (errno != EINTR && errno != EAGAIN);
+        return false;
+    }
+    std::vector<int> fds;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+            fds.push_back(fd);
+        }
+    }
+    if (fds.size() != 2 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
+        for (int fd : fds)
+            ::close(fd);
+        return false;
+    }
+    text->assign(buffer, size_t(n));
+    *reply = fds[0];
+    *bytes = fds[1];
+    return true;
+}
+
+void start(const std::string& text, int reply, int bytes, int signals, const sigset_t& before)
+{
+    unsigned long long addressSpace = 0, guardMilliseconds = 0;
+    unsigned cpuMilliseconds = 0;
+    const bool known = std::sscanf(text.c_str(), "read %llu %u %llu", &addressSpace, &cpuMilliseconds, &guardMilliseconds) == 3
+        && text.compare(0, 5, "read ") == 0 && cpuMilliseconds > 0 && guardMilliseconds > 0;
+    if (!known || g_readers.size() >= kMostReaders) {
+        say(reply, std::string(kMetadataCheckEnded) + " refused");
+        ::close(reply);
+        ::close(bytes);
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Nothing of the server's but the two descriptors of this reading.
+        ::close(kSocket);
+        ::close(signals);
+        for (const Reader& r : g_readers)
+            ::close(r.reply);
+        ::signal(SIGCHLD, SIG_DFL);
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        ::_exit(ReadMetadataLimited(reply, bytes, addressSpace, cpuMilliseconds));
+    }
+    ::close(bytes);
+    if (pid < 0) {
+        say(reply, std::string(kMetadataCheckEnded) + " refused");
+        ::close(reply);
+        return;
+    }
+    Reader r;
+    r.pid = pid;
+    r.reply = reply;
+    r.guard = Clock::now() + std::chrono::milliseconds(guardMilliseconds);
+    g_readers.push_back(r);
+}
+
+void reap()
+{
+    int status = 0;
+    rusage usage{};
+    pid_t pid;
+    while ((pid = ::wait4(-1, &status, WNOHANG, &usage)) > 0) {
+        const auto r = std::find_if(g_readers.begin(), g_readers.end(), [pid](const Reader& x) { return x.pid == pid; });
+        if (r == g_readers.end())
+            continue;
+        const long long cpuMilliseconds = (long long)usage.ru_utime.tv_sec * 1000 + usage.ru_utime.tv_usec / 1000
+            + (long long)usage.ru_stime.tv_sec * 1000 + usage.ru_stime.tv_usec / 1000;
+        std::string ended = std::string(kMetadataCheckEnded)
+            + (WIFSIGNALED(status) ? " signal " + std::to_string(WTERMSIG(status))
+                                   : " exit " + std::to_string(WEXITSTATUS(status)))
+            + " " + std::to_string(cpuMilliseconds) + (r->guarded ? " guard" : "");
+        say(r->reply, ended);
+        ::close(r->reply);
+        g_readers.erase(r);
+    }
+}
+
+void killAll()
+{
+    for (const Reader& r : g_readers)
+        ::kill(r.pid, SIGKILL);
 }
 
 } // namespace
 
 int main()
 {
+    // Started by anything but the framework, there is no one to serve.
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (::getsockopt(kSocket, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET)
+        return 2;
+    // Whatever else the framework's process had open stays out of here.
+    ::closefrom(kSocket + 1);
+    ::signal(SIGPIPE, SIG_IGN);
     Exiv2::XmpParser::initialize();
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    say("ready");
-    char go = 0;
-    if (::read(0, &go, 1) != 1)
+    sigset_t children, before;
+    sigemptyset(&children);
+    sigaddset(&children, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &children, &before);
+    const int signals = ::signalfd(-1, &children, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals < 0)
         return 2;
-    struct stat st;
-    if (::fstat(3, &st) != 0 || st.st_size < 0)
-        return 2;
-    const size_t size = size_t(st.st_size);
-    static const Exiv2::byte kNothing = 0;
-    const Exiv2::byte* data = &kNothing;
-    if (size > 0) {
-        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, 3, 0);
-        if (mapped == MAP_FAILED) {
-            say("memory");
-            return 3;
+    say(kSocket, "ready");
+    for (;;) {
+        std::vector<pollfd> polled{{kSocket, POLLIN, 0}, {signals, POLLIN, 0}};
+        Clock::time_point next = Clock::time_point::max();
+        for (const Reader& r : g_readers) {
+            if (r.polled)
+                polled.push_back({r.reply, POLLIN, 0});
+            if (!r.guarded)
+                next = std::min(next, r.guard);
         }
-        data = static_cast<const Exiv2::byte*>(mapped);
-    }
-    try {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
-#pragma GCC diagnostic pop
-        image->readMetadata();
-        // The framework parses a TIFF's packet once more when the library kept none of its properties.
-        if (image->xmpData().empty()) {
-            std::string packet = image->xmpPacket();
-            const auto tag = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
-            if (packet.empty() && tag != image->exifData().end() && tag->size() > 0) {
-                packet.resize(size_t(tag->size()));
-                tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
+        int timeout = -1;
+        if (next != Clock::time_point::max()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            timeout = int(std::max<long long>(0, std::min<long long>(left + 1, 60000)));
+        }
+        const int ready = ::poll(polled.data(), polled.size(), timeout);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (polled[1].revents) {
+            signalfd_siginfo info;
+            while (::read(signals, &info, sizeof info) == ssize_t(sizeof info)) {
             }
-            Exiv2::XmpData parsed;
-            if (!packet.empty())
-                Exiv2::XmpParser::decode(parsed, packet);
+            reap();
         }
-        say("held " + Zyx::detail::CountHoldings(*image).text());
-    } catch (const std::bad_alloc&) {
-        say("memory");
-        return 3;
-    } catch (const std::exception& e) {
-        // The framework's own reading fails the same way, at the same cost.
-        say(std::string("unreadable ") + e.what());
+        // A reply socket whose framework end has closed: nobody waits for its reading any more.
+        for (size_t i = 2; i < polled.size(); ++i) {
+            if (!polled[i].revents)
+                continue;
+            for (Reader& r : g_readers) {
+                if (r.reply == polled[i].fd && r.polled) {
+                    r.polled = false;
+                    ::kill(r.pid, SIGKILL);
+                }
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        for (Reader& r : g_readers) {
+            if (!r.guarded && now >= r.guard) {
+                r.guarded = true;
+                ::kill(r.pid, SIGKILL);
+            }
+        }
+        if (polled[0].revents) {
+            std::string text;
+            int reply = -1, bytes = -1;
+            bool gone = false;
+            if (receive(&text, &reply, &bytes, &gone))
+                start(text, reply, bytes, signals, before);
+            else if (gone)
+                break;
+        }
     }
+    // The framework's process has gone: so do its readings.
+    killAll();
     return 0;
 }

@@ -12,12 +12,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "MetadataCheckProtocol.h"
+#include "MetadataCheckServer.h"
 
 namespace Zyx {
 namespace detail {
@@ -47,19 +48,36 @@ bool isProgram(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// Whether folder is the installation's folder dir (relative to its prefix, or absolute).
+bool isInstallFolder(const std::string& folder, const std::string& dir)
+{
+    if (!dir.empty() && dir[0] == '/')
+        return folder == dir;
+    const std::string tail = "/" + dir;
+    return folder.size() > tail.size() && folder.compare(folder.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 std::string foundProgram()
 {
-    // The binary the framework is linked into: the program, a test, a tool, or a plug-in's library.
+    // The binary the framework is linked into: the program, a test, a tool, or a plug-in's library. Only
+    // from a folder of the installation (or of the build tree, laid out alike) is the place the
+    // installation gives the program looked at, so that the search never leaves the installation.
     std::vector<std::string> folders;
     Dl_info info;
     if (::dladdr(reinterpret_cast<void*>(&MetadataCheckProgram), &info) != 0 && info.dli_fname)
         folders.push_back(folderOf(realPath(info.dli_fname)));
     folders.push_back(folderOf(realPath("/proc/self/exe")));
+    const std::pair<const char*, const char*> places[] = {
+        {ZYX_METADATA_CHECK_BINDIR, ZYX_METADATA_CHECK_FROM_BINDIR},
+        {ZYX_METADATA_CHECK_LIBDIR, ZYX_METADATA_CHECK_FROM_LIBDIR},
+    };
     for (const std::string& folder : folders) {
         if (folder.empty())
             continue;
-        for (const char* relative : {ZYX_METADATA_CHECK_FROM_BINDIR, ZYX_METADATA_CHECK_FROM_LIBDIR}) {
-            const std::string candidate = folder + "/" + relative;
+        for (const auto& place : places) {
+            if (!isInstallFolder(folder, place.first))
+                continue;
+            const std::string candidate = folder + "/" + place.second;
             if (isProgram(candidate))
                 return realPath(candidate.c_str());
         }
@@ -88,7 +106,7 @@ struct Fd {
 int bytesInMemoryFile(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                       std::string* reason)
 {
-    Fd file(::memfd_create("zyx-metadata", MFD_CLOEXEC));
+    Fd file(DescriptorAboveStandard(::memfd_create("zyx-metadata", MFD_CLOEXEC)));
     if (file.fd < 0 || ::ftruncate(file.fd, off_t(size)) != 0) {
         *reason = std::string("its bytes cannot be handed over: ") + std::strerror(errno);
         return -1;
@@ -113,178 +131,163 @@ int bytesInMemoryFile(const uint8_t* data, size_t size, const std::vector<std::p
     return fd;
 }
 
-int millisecondsLeft(Clock::time_point end)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    return int(std::max<long long>(0, left));
-}
-
-// Reads from fd until a line ends, fd ends or the time is up. False when the time ran out.
-bool readLine(int fd, Clock::time_point end, std::string* line)
-{
-    for (;;) {
-        const size_t newline = line->find('\n');
-        if (newline != std::string::npos) {
-            line->resize(newline);
-            return true;
-        }
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, millisecondsLeft(end));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        char buffer[512];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return true;  // ended without a line: the status tells why
-        line->append(buffer, size_t(n));
-    }
-}
-
-uint64_t addressSpaceOf(pid_t pid)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", int(pid));
-    FILE* f = std::fopen(path, "re");
-    if (!f)
-        return 0;
-    unsigned long long pages = 0;
-    const int n = std::fscanf(f, "%llu", &pages);
-    std::fclose(f);
-    return n == 1 ? pages * uint64_t(::sysconf(_SC_PAGESIZE)) : 0;
-}
-
 std::string megabytes(uint64_t bytes)
 {
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
 
+std::string seconds(uint64_t milliseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(milliseconds) / 1000.0);
+    return text;
+}
+
 // Values a library reads from the same bytes twice over are not written twice: what it may hold beyond the
 // metadata's own bytes (a re-encoded text, a field's padding).
 constexpr uint64_t kMetadataCheckSharedBytesSlack = 256 * 1024;
+// What the server and the reader may say about one reading: a verdict and its end.
+constexpr int kMostMessages = 4;
+// The framework's own wait beyond the server's guard, for a server that keeps no guard any more.
+constexpr unsigned kMetadataCheckGuardSlackMilliseconds = 10000;
 
-MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
-                      Clock::time_point end)
+// The reader's verdict and the server's word on its end, or what came instead; waits no longer than end,
+// whatever is said meanwhile.
+struct Answer {
+    std::string verdict;
+    std::string ended;
+    bool late = false;
+};
+
+Answer answerOn(int socket, Clock::time_point end)
+{
+    Answer answer;
+    char message[kMetadataCheckMessageBytes];
+    for (int messages = 0; messages < kMostMessages && answer.ended.empty();) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) {
+            answer.late = true;
+            break;
+        }
+        pollfd p{socket, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min<long long>(left, INT_MAX)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;  // the time left is looked at again above
+        const ssize_t n = ::recv(socket, message, sizeof message, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        ++messages;
+        const std::string text(message, size_t(n));
+        if (text.compare(0, sizeof kMetadataCheckEnded - 1, kMetadataCheckEnded) == 0)
+            answer.ended = text;
+        else if (answer.verdict.empty())
+            answer.verdict = text;
+    }
+    return answer;
+}
+
+MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges)
 {
     MetadataVerdict verdict;
-    const std::string program = MetadataCheckProgram();
-    if (program.empty()) {
-        verdict.reason = "the program that checks it first (zyxMetadataCheck) is missing from the installation";
-        return verdict;
-    }
     uint64_t keptBytes = size;
     if (!ranges.empty()) {
         keptBytes = 0;
         for (const auto& r : ranges)
             keptBytes += r.second;
     }
+    // The bytes and the report go over descriptors handed to the checking program, never by number: no
+    // descriptor this process has open or closed can stand in for them.
     Fd bytes(bytesInMemoryFile(data, size, ranges, &verdict.reason));
     if (bytes.fd < 0)
         return verdict;
-    int go[2], report[2];
-    if (::pipe2(go, O_CLOEXEC) != 0) {
-        verdict.reason = "it cannot be checked: no pipe";
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+        verdict.reason = std::string("it cannot be checked: ") + std::strerror(errno);
         return verdict;
     }
-    Fd goRead(go[0]), goWrite(go[1]);
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        verdict.reason = "it cannot be checked: no pipe";
+    Fd mine(DescriptorAboveStandard(pair[0])), theirs(DescriptorAboveStandard(pair[1]));
+    if (mine.fd < 0 || theirs.fd < 0) {
+        verdict.reason = "it cannot be checked: no descriptors left";
         return verdict;
     }
-    Fd reportRead(report[0]), reportWrite(report[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, goRead.fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, reportWrite.fd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, bytes.fd, 3);
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const envp[] = {nullptr};
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        verdict.reason = "its checking program " + program + " cannot be started: " + std::strerror(spawned);
+    const uint64_t budget = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
+    const uint64_t cpuMilliseconds = MetadataCheckCpuMilliseconds(keptBytes);
+    const std::string request = std::string(kMetadataCheckRequest) + " " + std::to_string(budget) + " "
+        + std::to_string(cpuMilliseconds) + " " + std::to_string(kMetadataCheckGuardMilliseconds);
+    if (!HandToMetadataCheckServer(request, theirs.fd, bytes.fd, &verdict.reason))
         return verdict;
-    }
-    goRead.reset();
-    reportWrite.reset();
+    theirs.reset();
     bytes.reset();
 
-    // The limits are set once the program has started and before it reads a byte: its own libraries
-    // loaded, the address space it may add to them is the ceiling's.
-    std::string line;
-    const bool ready = readLine(reportRead.fd, end, &line) && line == "ready";
-    const uint64_t own = ready ? addressSpaceOf(pid) : 0;
-    const uint64_t budget = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
-    bool limited = false;
-    if (own > 0) {
-        const rlimit space{rlim_t(own + budget), rlim_t(own + budget)};
-        const rlimit cpu{kMetadataCheckCpuSeconds, kMetadataCheckCpuSeconds + 1};
-        const rlimit core{0, 0};
-        limited = ::prlimit(pid, RLIMIT_CORE, &core, nullptr) == 0 && ::prlimit(pid, RLIMIT_AS, &space, nullptr) == 0
-            && ::prlimit(pid, RLIMIT_CPU, &cpu, nullptr) == 0;
-    }
-    bool timedOut = false;
-    if (limited) {
-        // The wall clock of the reading itself: a loaded machine may have been slow to start the program.
-        const char byte = 'g';
-        const Clock::time_point readEnd = Clock::now() + std::chrono::milliseconds(kMetadataCheckWallMilliseconds);
-        if (::write(goWrite.fd, &byte, 1) == 1) {
-            line.clear();
-            timedOut = !readLine(reportRead.fd, readEnd, &line);
-        }
-    }
-    goWrite.reset();
-    if (!limited || timedOut)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    const long long cpuMilliseconds = (long long)usage.ru_utime.tv_sec * 1000 + usage.ru_utime.tv_usec / 1000
-        + (long long)usage.ru_stime.tv_sec * 1000 + usage.ru_stime.tv_usec / 1000;
-    if (!ready || !limited) {
-        verdict.reason = "its checking program " + program + " did not start as it should";
+    const Answer answer = answerOn(
+        mine.fd, Clock::now() + std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds));
+    // Closing our end ends the reading if it still runs.
+    mine.reset();
+    const std::string ceiling = "more than " + megabytes(budget) + " or " + seconds(cpuMilliseconds)
+        + " seconds of processor time";
+    if (answer.ended.empty()) {
+        const std::string server = MetadataCheckServerEnded(answer.late);
+        verdict.reason = !server.empty() ? server + " while it was read"
+                                         : std::string("its checking program ended without a verdict");
         return verdict;
     }
-    const std::string ceiling = "more than " + megabytes(budget) + ", "
-        + (kMetadataCheckCpuSeconds == 1 ? std::string("a second") : std::to_string(kMetadataCheckCpuSeconds) + " seconds")
-        + " of processor time or " + std::to_string(kMetadataCheckWallMilliseconds / 1000) + " seconds";
-    if (timedOut) {
-        verdict.reason = "reading it takes " + ceiling + " (it was stopped after "
-            + std::to_string(kMetadataCheckWallMilliseconds / 1000) + " seconds)";
+    char how[16] = {};
+    int code = 0;
+    long long took = 0;
+    char guard[8] = {};
+    const int fields = std::sscanf(answer.ended.c_str(), "ended %15s %d %lld %7s", how, &code, &took, guard);
+    if (fields < 3) {
+        verdict.reason = answer.ended == "ended refused" ? std::string("its checking program takes no more readings at once")
+                                                         : std::string("its checking program ended without a verdict");
         return verdict;
     }
-    const bool held = line.compare(0, 5, "held ") == 0
-        && MetadataHoldings::fromText(line.substr(5), &verdict.holdings);
-    verdict.cpuMilliseconds = cpuMilliseconds;
-    const bool overTime = cpuMilliseconds > kMetadataCheckCpuMilliseconds;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && (held || line.compare(0, 11, "unreadable ") == 0)
-        && !overTime) {
-        // What the library would write again on a save: values and data areas that share bytes in the file
-        // (an entry laid over another's preview, say) are held, and written, once each. (The XMP packet is
-        // counted as the library encodes it, which is not the file's bytes: it is bounded on its own.)
-        const uint64_t written = verdict.holdings.exifValueBytes + verdict.holdings.dataAreaBytes
-            + verdict.holdings.iptcValueBytes + verdict.holdings.iccProfileBytes;
-        if (held && written > keptBytes + kMetadataCheckSharedBytesSlack) {
-            verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
-                + megabytes(keptBytes) + " of metadata (its entries share bytes)";
-            return verdict;
-        }
-        verdict.passed = true;
+    const bool signalled = std::strcmp(how, "signal") == 0;
+    verdict.cpuMilliseconds = took;
+    const bool overTime = uint64_t(took) > cpuMilliseconds || (signalled && (code == SIGXCPU || code == SIGPROF));
+    if (std::strcmp(guard, "guard") == 0) {
+        verdict.reason = "reading it did not end within the guard of " + seconds(kMetadataCheckGuardMilliseconds)
+            + " seconds (after " + std::to_string(took) + " ms of processor time)";
         return verdict;
     }
-    if (overTime || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)))
-        verdict.reason = "reading it takes " + ceiling + " (it took " + std::to_string(cpuMilliseconds)
+    if (overTime) {
+        verdict.reason = "reading it takes " + ceiling + " (it was stopped after " + std::to_string(took)
             + " ms of processor time)";
-    else if (line == "memory" || WIFSIGNALED(status))
+        return verdict;
+    }
+    if (answer.verdict == "memory") {
         verdict.reason = "reading it takes " + ceiling + " (it ran out of its " + megabytes(budget) + ")";
-    else
-        verdict.reason = "its checking program ended without a verdict";
+        return verdict;
+    }
+    if (signalled) {
+        // Not a limit of the reading: a crash of the library, or a signal from outside.
+        const char* name = ::strsignal(code);
+        verdict.reason = "its checking program was ended by signal " + std::to_string(code)
+            + (name ? std::string(" (") + name + ")" : std::string()) + " while it was read";
+        return verdict;
+    }
+    const bool held = answer.verdict.compare(0, 5, "held ") == 0
+        && MetadataHoldings::fromText(answer.verdict.substr(5), &verdict.holdings);
+    if (code != 0 || !(held || answer.verdict.compare(0, 11, "unreadable ") == 0)) {
+        verdict.reason = "its checking program ended without a verdict (exit " + std::to_string(code) + ")";
+        return verdict;
+    }
+    // What the library would write again on a save: values and data areas that share bytes in the file
+    // (an entry laid over another's preview, say) are held, and written, once each. (The XMP packet is
+    // counted as the library encodes it, which is not the file's bytes: it is bounded on its own.)
+    const uint64_t written = verdict.holdings.exifValueBytes + verdict.holdings.dataAreaBytes
+        + verdict.holdings.iptcValueBytes + verdict.holdings.iccProfileBytes;
+    if (held && written > keptBytes + kMetadataCheckSharedBytesSlack) {
+        verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
+            + megabytes(keptBytes) + " of metadata (its entries share bytes)";
+        return verdict;
+    }
+    verdict.passed = true;
     return verdict;
 }
 
@@ -302,8 +305,11 @@ std::string MetadataCheckProgram()
 #ifdef ZYX_TEST_HOOKS
 void SetMetadataCheckProgramForTests(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(g_programMutex);
-    g_programForTests = path;
+    {
+        std::lock_guard<std::mutex> lock(g_programMutex);
+        g_programForTests = path;
+    }
+    StopMetadataCheckServer();
 }
 #endif
 
@@ -315,9 +321,8 @@ MetadataCheck::~MetadataCheck()
 
 void MetadataCheck::start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges)
 {
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kMetadataCheckWallMilliseconds);
-    m_verdict = std::async(std::launch::async, [data, size, ranges = std::move(ranges), end] {
-        return check(data, size, ranges, end);
+    m_verdict = std::async(std::launch::async, [data, size, ranges = std::move(ranges)] {
+        return check(data, size, ranges);
     });
 }
 

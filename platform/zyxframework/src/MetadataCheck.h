@@ -1,7 +1,7 @@
 #pragma once
 // Outside metadata is read by the metadata library in this process only once a program of ours
-// (zyxMetadataCheck) has read the very same bytes first under kernel limits: address space, CPU time and
-// a wall-clock end after which it is killed. The library's reading is a function of the bytes, so what
+// (zyxMetadataCheck) has read the very same bytes first under kernel limits: address space and CPU time,
+// with a wall-clock guard against a reading that hangs. The library's reading is a function of the bytes, so what
 // it costs there it costs here; bytes whose reading ends past the ceiling are left out whatever the
 // metadata walkers (TiffDirectoryBounds, XmpBounds, ...) made of them.
 
@@ -19,24 +19,32 @@ namespace Zyx {
 namespace detail {
 
 // The ceiling of one reading: this much address space on top of the checking program's own, plus a few
-// times the bytes read (the library keeps copies of what it reads), a second of processor time (the
-// kernel stops the program at the second; a reading that took more by its own account, its start
-// included, is left out too) and two seconds of wall clock from the moment it may read (as much again
-// for its start). Real photographs' metadata takes a few
-// megabytes and some milliseconds; an editor's 2 MB XMP packet of 2,000 properties about 0.4 s.
+// times the bytes read (the library keeps copies of what it reads), and processor time scaled to the
+// bytes: a second and a quarter of a second more per megabyte. Both are counted by the kernel for the reading
+// alone, so that a busy machine does not change them. Real photographs' metadata takes a few megabytes
+// and some milliseconds; an editor's 1.7 MB XMP packet of 29,000 document ancestors about 0.1 s, a camera
+// JPEG of 7,000 EXIF entries 10 ms.
 constexpr uint64_t kMetadataCheckBaseBytes = 64ull << 20;
 constexpr uint64_t kMetadataCheckBytesFactor = 4;
 // A sanitizer build's checking program is as much slower as the build: its times stretch alike, so that
 // an honest reading passes there as it does in the program shipped.
-constexpr unsigned kMetadataCheckCpuSeconds = 1 * kSanitizerSlowdown;
 constexpr unsigned kMetadataCheckCpuMilliseconds = 1000 * kSanitizerSlowdown;
-constexpr unsigned kMetadataCheckWallMilliseconds = 2000 * kSanitizerSlowdown;
+constexpr unsigned kMetadataCheckCpuMillisecondsPerMegabyte = 250 * kSanitizerSlowdown;
+// The wall clock is only the guard against a reading that hangs without spending processor time: far
+// above an honest reading on a loaded machine. It counts from the reading's start, not the program's.
+constexpr unsigned kMetadataCheckGuardMilliseconds = 30000 * kSanitizerSlowdown;
+
+// The processor time a reading of this many bytes may take.
+constexpr uint64_t MetadataCheckCpuMilliseconds(uint64_t bytes)
+{
+    return kMetadataCheckCpuMilliseconds + (bytes * kMetadataCheckCpuMillisecondsPerMegabyte + (1u << 20) - 1) / (1u << 20);
+}
 
 struct MetadataVerdict {
     bool passed = false;
     MetadataHoldings holdings;  // what the library held in the checking program, when it passed
     std::string reason;         // why it did not
-    long long cpuMilliseconds = 0;  // the checking program's processor time, its start included
+    long long cpuMilliseconds = 0;  // the reading's processor time
 };
 
 // One check, running on a thread of its own from start() so that it goes on beside the pixel decode.
@@ -51,7 +59,7 @@ public:
     // zero elsewhere, as they are in data). data must stay unchanged until verdict() has returned.
     void start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges = {});
     bool started() const { return m_verdict.valid(); }
-    // Waits for the end of the check (the wall-clock end at most).
+    // Waits for the end of the check (the guard at most).
     MetadataVerdict verdict();
 
 private:
@@ -63,7 +71,7 @@ private:
 std::string MetadataCheckProgram();
 
 // For tests, in test builds only (ZYX_TEST_HOOKS): another program to run (one that is not there, say);
-// empty goes back to the one found.
+// empty goes back to the one found. The server running is stopped either way.
 void SetMetadataCheckProgramForTests(const std::string& path);
 
 } // namespace detail

@@ -616,8 +616,9 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
         load(picture, loadKind, &got);
         const qint64 took = clock.elapsed();
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
-        // The bound catches the fault (minutes, gigabytes), not the speed: that is the benchmarks'.
-        QVERIFY2(took < 3000 * Zyx::kSanitizerSlowdown, qPrintable(QStringLiteral("load %1 took %2 ms").arg(loadKind).arg(took)));
+        // The bound catches the fault (minutes, gigabytes), not the speed: that is the benchmarks'. The
+        // check's processor time grows with the bytes.
+        QVERIFY2(took < qint64(Zyx::detail::MetadataCheckCpuMilliseconds(file.size()) + 2000 * Zyx::kSanitizerSlowdown), qPrintable(QStringLiteral("load %1 took %2 ms").arg(loadKind).arg(took)));
         const Exif::Impl& d = got.exif.GetImpl();
         const Zyx::ColorSpace* icc = d.icc;
         const Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(

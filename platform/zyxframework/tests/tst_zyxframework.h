@@ -110,6 +110,16 @@ private slots:
     void fileSwappedForAPipeIsNotWaitedFor_data();
     void fileSwappedForAPipeIsNotWaitedFor();
 
+    // metadata_check_test.cpp
+    void honestMetadataIsKeptOnABusyMachine_data();
+    void honestMetadataIsKeptOnABusyMachine();
+    void metadataIsCheckedWithStandardDescriptorsClosed_data();
+    void metadataIsCheckedWithStandardDescriptorsClosed();
+    void aFloodingCheckingProgramEndsAtOnce_data();
+    void aFloodingCheckingProgramEndsAtOnce();
+    void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data();
+    void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile();
+
     // calibration_test.cpp
     void calibrationDatabase();
     void hostileCalibrationDatabase_data();

@@ -1,0 +1,111 @@
+#include "reading.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+
+#include <exiv2/exiv2.hpp>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "MetadataHoldings.h"
+
+namespace {
+
+void say(int socket, const std::string& line)
+{
+    // One message: the framework reads no more than kMetadataCheckMessageBytes of it.
+    while (::send(socket, line.data(), line.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    }
+}
+
+uint64_t ownAddressSpace()
+{
+    FILE* f = std::fopen("/proc/self/statm", "re");
+    if (!f)
+        return 0;
+    unsigned long long pages = 0;
+    const int n = std::fscanf(f, "%llu", &pages);
+    std::fclose(f);
+    return n == 1 ? pages * uint64_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The limits of this reading alone, set before a byte is read: processor time counts from this
+// process's start (a fork starts at zero), to the millisecond by the profiling timer (SIGPROF ends the
+// process) and to the second after by the kernel's limit; address space on top of what the server had
+// loaded.
+bool limitSelf(uint64_t addressSpace, unsigned cpuMilliseconds)
+{
+    const uint64_t own = ownAddressSpace();
+    if (own == 0)
+        return false;
+    const rlimit core{0, 0};
+    const rlimit space{rlim_t(own + addressSpace), rlim_t(own + addressSpace)};
+    const rlim_t seconds = rlim_t(cpuMilliseconds / 1000 + 1);
+    const rlimit cpu{seconds, seconds + 1};
+    itimerval timer{};
+    timer.it_value.tv_sec = time_t(cpuMilliseconds / 1000);
+    timer.it_value.tv_usec = suseconds_t(cpuMilliseconds % 1000) * 1000;
+    return ::setrlimit(RLIMIT_CORE, &core) == 0 && ::setrlimit(RLIMIT_AS, &space) == 0
+        && ::setrlimit(RLIMIT_CPU, &cpu) == 0 && ::setitimer(ITIMER_PROF, &timer, nullptr) == 0;
+}
+
+} // namespace
+
+int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cpuMilliseconds)
+{
+    // The reader ends with the server, whatever kills it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::prctl(PR_SET_NAME, "zyxMetadataRead");
+    if (!limitSelf(addressSpace, cpuMilliseconds))
+        return 4;
+    struct stat st;
+    if (::fstat(bytes, &st) != 0 || st.st_size < 0)
+        return 2;
+    const size_t size = size_t(st.st_size);
+    static const Exiv2::byte kNothing = 0;
+    const Exiv2::byte* data = &kNothing;
+    if (size > 0) {
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, bytes, 0);
+        if (mapped == MAP_FAILED) {
+            say(reply, "memory");
+            return 3;
+        }
+        data = static_cast<const Exiv2::byte*>(mapped);
+    }
+    try {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
+#pragma GCC diagnostic pop
+        image->readMetadata();
+        // The framework parses a TIFF's packet once more when the library kept none of its properties.
+        if (image->xmpData().empty()) {
+            std::string packet = image->xmpPacket();
+            const auto tag = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+            if (packet.empty() && tag != image->exifData().end() && tag->size() > 0) {
+                packet.resize(size_t(tag->size()));
+                tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
+            }
+            Exiv2::XmpData parsed;
+            if (!packet.empty())
+                Exiv2::XmpParser::decode(parsed, packet);
+        }
+        say(reply, "held " + Zyx::detail::CountHoldings(*image).text());
+    } catch (const std::bad_alloc&) {
+        say(reply, "memory");
+        return 3;
+    } catch (const std::exception& e) {
+        // The framework's own reading fails the same way, at the same cost.
+        say(reply, std::string("unreadable ") + e.what());
+    }
+    return 0;
+}

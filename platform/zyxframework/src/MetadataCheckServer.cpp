@@ -1,0 +1,233 @@
+#include "MetadataCheckServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "MetadataCheck.h"
+#include "MetadataCheckProtocol.h"
+#include "SanitizerBuild.h"
+
+namespace Zyx {
+namespace detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::mutex g_mutex;
+pid_t g_pid = -1;
+int g_socket = -1;
+
+std::string signalText(int signal)
+{
+    const char* name = ::strsignal(signal);
+    return "signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : std::string());
+}
+
+// How the server ended when it has (reaped, waiting for its end as long as waitMilliseconds), else empty.
+std::string endedLocked(int waitMilliseconds)
+{
+    if (g_pid < 0)
+        return std::string();
+    int status = 0;
+    pid_t done;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(0, waitMilliseconds));
+    for (;;) {
+        done = ::waitpid(g_pid, &status, WNOHANG);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done != 0 || Clock::now() >= end)
+            break;
+        ::usleep(2000);
+    }
+    if (done == 0)
+        return std::string();
+    g_pid = -1;
+    if (g_socket >= 0)
+        ::close(g_socket);
+    g_socket = -1;
+    if (done < 0)
+        return "its checking program is gone";  // not this process's child (a fork of it)
+    if (WIFSIGNALED(status))
+        return "its checking program was ended by " + signalText(WTERMSIG(status));
+    return "its checking program ended (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+}
+
+void stopLocked()
+{
+    if (g_pid < 0)
+        return;
+    ::kill(g_pid, SIGKILL);
+    endedLocked(kMetadataCheckStartMilliseconds);
+}
+
+} // namespace
+
+int DescriptorAboveStandard(int fd)
+{
+    if (fd < 0 || fd > kMetadataCheckServerSocket)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, kMetadataCheckServerSocket + 1);
+    ::close(fd);
+    return moved;
+}
+
+namespace {
+
+bool startLocked(std::string* reason)
+{
+    const std::string program = MetadataCheckProgram();
+    if (program.empty()) {
+        *reason = "the program that checks it first (zyxMetadataCheck) is missing from the installation";
+        return false;
+    }
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+        *reason = std::string("its checking program cannot be started: ") + std::strerror(errno);
+        return false;
+    }
+    const int mine = DescriptorAboveStandard(pair[0]);
+    const int theirs = DescriptorAboveStandard(pair[1]);
+    if (mine < 0 || theirs < 0) {
+        if (mine >= 0)
+            ::close(mine);
+        if (theirs >= 0)
+            ::close(theirs);
+        *reason = "its checking program cannot be started: no descriptors left";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, theirs, kMetadataCheckServerSocket);
+    // Signals this process ignores or blocks are the server's own again.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* const envp[] = {nullptr};
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(theirs);
+    if (spawned != 0) {
+        ::close(mine);
+        *reason = "its checking program " + program + " cannot be started: " + std::strerror(spawned);
+        return false;
+    }
+    g_pid = pid;
+    g_socket = mine;
+    // Its first word, within the start's time whatever it writes meanwhile.
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kMetadataCheckStartMilliseconds * kSanitizerSlowdown);
+    char word[kMetadataCheckMessageBytes];
+    ssize_t n = -1;
+    while (Clock::now() < end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd p{mine, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::max<long long>(1, left)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        n = ::recv(mine, word, sizeof word, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        break;
+    }
+    if (n == 5 && std::memcmp(word, "ready", 5) == 0)
+        return true;
+    const bool late = n < 0 && Clock::now() >= end;
+    stopLocked();
+    *reason = "its checking program " + program
+        + (late ? " did not start within " + std::to_string(kMetadataCheckStartMilliseconds * kSanitizerSlowdown / 1000) + " seconds"
+                : " did not start as it should");
+    return false;
+}
+
+bool sendLocked(const std::string& request, int replySocket, int bytes)
+{
+    iovec io{const_cast<char*>(request.data()), request.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
+    const int fds[2] = {replySocket, bytes};
+    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+    ssize_t n;
+    while ((n = ::sendmsg(g_socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
+    return n == ssize_t(request.size());
+}
+
+// The server goes with the process: its socket closes, and it ends its readings and itself.
+struct Stopper {
+    ~Stopper()
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_socket >= 0)
+            ::close(g_socket);
+        g_socket = -1;
+    }
+} g_stopper;
+
+} // namespace
+
+bool HandToMetadataCheckServer(const std::string& request, int replySocket, int bytes, std::string* reason)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // One more start when the server there has gone since: a request it cannot take is the sign.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        endedLocked(0);
+        if (g_pid < 0 && !startLocked(reason))
+            return false;
+        if (sendLocked(request, replySocket, bytes))
+            return true;
+        stopLocked();
+    }
+    *reason = "its checking program takes no readings";
+    return false;
+}
+
+std::string MetadataCheckServerEnded(bool stopIt)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (stopIt && g_pid >= 0) {
+        stopLocked();
+        return "its checking program answered nothing and was stopped";
+    }
+    // Its end closes the socket a moment before it can be reaped.
+    return endedLocked(1000);
+}
+
+void StopMetadataCheckServer()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    stopLocked();
+}
+
+} // namespace detail
+} // namespace Zyx

@@ -1,0 +1,353 @@
+// The checking program that reads outside metadata first: what it costs honest pictures on a busy
+// machine, whatever the caller has open, and how it tells why it gave no verdict.
+
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <exiv2/exiv2.hpp>
+
+#include "ExifImpl.h"
+#include "MetadataCheck.h"
+#include "ZyxFramework/Exif.h"
+#include "ZyxFramework/Image.h"
+#include "ZyxFramework/Logging.h"
+#include "test_images.h"
+#include "tst_zyxframework.h"
+#include <zyxsamplegen/costlyMetadata.h>
+#include <zyxsamplegen/hostileMetadata.h>
+
+using Zyx::Exif;
+
+namespace {
+
+Zyx::Dictionary checkedOptions()
+{
+    Zyx::Dictionary o;
+    o.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+    o.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+    return o;
+}
+
+// The framework's warnings and errors while it lives.
+class CheckLog {
+public:
+    CheckLog()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines.clear();
+        Zyx::SetLoggingToUseCallback(&CheckLog::collect);
+        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelWarning);
+    }
+    ~CheckLog()
+    {
+        Zyx::SetLoggingToUseCallback(nullptr);
+        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
+    }
+    QString text() const
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        QStringList all;
+        for (const std::string& line : s_lines)
+            all << QString::fromStdString(line);
+        return all.join('\n');
+    }
+
+private:
+    static void collect(const char*, Zyx::LogLevel, const char* message)
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines.push_back(message);
+    }
+    static std::mutex s_mutex;
+    static std::vector<std::string> s_lines;
+};
+
+std::mutex CheckLog::s_mutex;
+std::vector<std::string> CheckLog::s_lines;
+
+// Threads that keep the processor this test runs on busy, the checking program's too: the test keeps
+// itself to that one processor and starts the checking program afresh, so that it runs there alike.
+class BusyProcessor {
+public:
+    explicit BusyProcessor(int threads)
+    {
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+        Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~BusyProcessor()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+        sched_setaffinity(0, sizeof m_before, &m_before);
+        Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    }
+    bool pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_before;
+    bool m_pinned = false;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+enum HonestShape { EditorsTiff, CameraJpeg };
+
+// An editor's TIFF whose XMP packet lists 29,000 document ancestors (1.7 MB), or a camera's JPEG whose
+// maker note holds 7,000 numbers the library reads as as many entries.
+std::vector<unsigned char> honestPicture(int shape)
+{
+    if (shape == EditorsTiff) {
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.xmp = zyxsamplegen::xmpWithDocumentAncestors(29000);
+        return zyxsamplegen::tiffWithMetadata(layout);
+    }
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.width = layout.height = 16;
+    layout.canonArrayBytes = 14000;
+    return zyxsamplegen::jpegWithExifSegment(testimg::encode(testimg::rgbPattern(300, 200, CV_8U), ".jpg"),
+                                             zyxsamplegen::tiffWithMetadata(layout));
+}
+
+// Whether exif holds every tag of the honest picture of shape.
+bool keepsEveryTag(int shape, const Exif& exif)
+{
+    const Exif::Impl& d = exif.GetImpl();
+    if (shape == EditorsTiff) {
+        const auto ancestors = d.xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors"));
+        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx" && ancestors != d.xmp.end()
+            && ancestors->count() == 29000;
+    }
+    return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Canon" && d.exif.count() >= 7000;
+}
+
+// The processes whose name starts with name, each with its parent.
+std::vector<std::pair<pid_t, pid_t>> processes(const QString& name)
+{
+    std::vector<std::pair<pid_t, pid_t>> found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < 0 || !line.mid(open + 1, close - open - 1).startsWith(name))
+            continue;
+        const QStringList rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1)
+            found.push_back({pid, pid_t(rest.at(1).toInt())});
+    }
+    return found;
+}
+
+// This process's checking program (its child) and the process that reads a picture for it now.
+pid_t checkingServer()
+{
+    for (const auto& p : processes(QStringLiteral("zyxMetadata"))) {
+        if (p.second == ::getpid())
+            return p.first;
+    }
+    return -1;
+}
+
+pid_t readingProcess()
+{
+    const pid_t server = checkingServer();
+    for (const auto& p : processes(QStringLiteral("zyxMetadata"))) {
+        if (server > 0 && p.second == server)
+            return p.first;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestZyxFramework::honestMetadataIsKeptOnABusyMachine_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("ending");
+    // Busy threads on the checking program's processor: it gets 1/17 or 1/251 of it. The JPEG costs the
+    // library little, so that only a far busier machine stopped it on the wall clock.
+    QTest::addColumn<int>("busyThreads");
+    QTest::newRow("editor's TIFF, 29,000 document ancestors") << int(EditorsTiff) << "tif" << 16;
+    QTest::newRow("camera JPEG, 7,000 maker-note entries") << int(CameraJpeg) << "jpg" << 250;
+}
+
+void TestZyxFramework::honestMetadataIsKeptOnABusyMachine()
+{
+    QFETCH(int, shape);
+    QFETCH(QString, ending);
+    QFETCH(int, busyThreads);
+    const std::string picture = path(QStringLiteral("busy-%1.%2").arg(shape).arg(ending)).toStdString();
+    testimg::writeFile(picture, honestPicture(shape));
+    CheckLog log;
+    BusyProcessor busy(busyThreads);
+    QVERIFY(busy.pinned());
+    for (int i = 0; i < 2; ++i) {
+        Zyx::ImageStatus status;
+        Zyx::Image* image = Zyx::LoadInfoImage(picture, -1, checkedOptions(), &status);
+        QVERIFY2(image, status.GetMessage().c_str());
+        const bool kept = keepsEveryTag(shape, *image->GetExif());
+        image->Release();
+        QVERIFY2(kept, qPrintable(log.text()));
+    }
+    QVERIFY2(!log.text().contains(QLatin1String("left out")), qPrintable(log.text()));
+}
+
+void TestZyxFramework::metadataIsCheckedWithStandardDescriptorsClosed_data()
+{
+    QTest::addColumn<QList<int>>("closed");
+    QTest::newRow("standard input closed") << QList<int>{0};
+    QTest::newRow("standard output closed") << QList<int>{1};
+    QTest::newRow("standard error closed") << QList<int>{2};
+    QTest::newRow("all three closed") << QList<int>{0, 1, 2};
+}
+
+void TestZyxFramework::metadataIsCheckedWithStandardDescriptorsClosed()
+{
+    QFETCH(QList<int>, closed);
+    const std::vector<unsigned char> jpeg = testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg");
+    // 200,000 IPTC data sets cost the library far more than their megabyte; three cost nothing.
+    const std::string hostile = path(QStringLiteral("closed-hostile.jpg")).toStdString();
+    const std::string honest = path(QStringLiteral("closed-honest.jpg")).toStdString();
+    testimg::writeFile(hostile, zyxsamplegen::jpegWithIptc(jpeg, (1u << 20) / 5));
+    testimg::writeFile(honest, zyxsamplegen::jpegWithIptc(jpeg, 3));
+    const std::string probe = QCoreApplication::applicationDirPath().toStdString() + "/metadataLoadProbe";
+    for (const auto& c : {std::make_pair(hostile, 1), std::make_pair(honest, 0)}) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        for (int fd : closed)
+            posix_spawn_file_actions_addclose(&actions, fd);
+        char* const argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(c.first.c_str()), nullptr};
+        pid_t pid = -1;
+        QCOMPARE(posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("the probe ended by signal %1").arg(WTERMSIG(status))));
+        // 0: the metadata kept, 1: left out.
+        QCOMPARE(WEXITSTATUS(status), c.second);
+    }
+}
+
+void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("writes");
+    QTest::newRow("bytes without a line's end") << "tr '\\000' x </dev/zero";
+}
+
+void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce()
+{
+    QFETCH(QString, writes);
+    const QString fake = path(QStringLiteral("flooding-check"));
+    {
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // It writes where the checking program is expected to speak, as long as it is read.
+        script.write(QStringLiteral("#!/bin/sh\nif [ -S /dev/fd/3 ]; then exec %1 >&3; else exec %1; fi\n").arg(writes).toUtf8());
+    }
+    QVERIFY(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const std::string picture = path(QStringLiteral("flooded.jpg")).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    Zyx::detail::SetMetadataCheckProgramForTests(fake.toStdString());
+    CheckLog log;
+    QElapsedTimer clock;
+    clock.start();
+    auto loaded = std::async(std::launch::async, [&picture] {
+        Zyx::Exif exif;
+        Zyx::ImageStatus status;
+        exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+        return int(exif.GetImpl().iptc.count());
+    });
+    // A generous bound on a loaded machine, far below the guard against a reading that hangs.
+    const bool ended = loaded.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!ended) {
+        // Let the load end before the program goes back to the real one.
+        for (const auto& p : processes(QString()))
+            if (p.second == ::getpid())
+                ::kill(p.first, SIGKILL);
+        loaded.wait();
+    }
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    QVERIFY2(ended, qPrintable(QStringLiteral("still loading after %1 ms").arg(clock.elapsed())));
+    QCOMPARE(loaded.get(), 0);
+    QVERIFY2(log.text().contains(QLatin1String("did not start as it should")), qPrintable(log.text()));
+}
+
+void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("reading killed") << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("reading crashed") << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed") << true << int(SIGKILL) << "was ended by signal 9";
+}
+
+void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
+{
+    QFETCH(bool, server);
+    QFETCH(int, signal);
+    QFETCH(QString, reason);
+    const std::string picture = path(QStringLiteral("signalled.tif")).toStdString();
+    testimg::writeFile(picture, honestPicture(EditorsTiff));
+    CheckLog log;
+    {
+        // Slowed down so that the reading is there to be found.
+        BusyProcessor busy(8);
+        std::atomic<bool> done{false};
+        auto loaded = std::async(std::launch::async, [&picture, &done] {
+            Zyx::Exif exif;
+            Zyx::ImageStatus status;
+            exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+            done = true;
+            return int(exif.GetImpl().xmp.count());
+        });
+        bool sent = false;
+        while (!done && !sent) {
+            const pid_t reading = readingProcess();
+            const pid_t target = server && reading > 0 ? checkingServer() : reading;
+            if (reading > 0 && target > 0)
+                sent = ::kill(target, signal) == 0;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        QVERIFY2(sent, "the reading ended before it was found");
+        QCOMPARE(loaded.get(), 0);
+    }
+    QVERIFY2(log.text().contains(reason), qPrintable(log.text()));
+    QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
+    // The next reading has a checking program again.
+    Zyx::Exif exif;
+    Zyx::ImageStatus status;
+    QVERIFY2(exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status), status.GetMessage().c_str());
+    QVERIFY(keepsEveryTag(EditorsTiff, exif));
+}
