@@ -19,6 +19,8 @@ struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
     bool smallRaw = false;
     bool compressedRaw = false;
+    // What the read left out of the file's metadata, one sentence each, for the window and before a save.
+    std::vector<std::string> leftOutNotes;
 };
 
 namespace Zyx {

@@ -109,6 +109,10 @@ private slots:
     void fileSwappedForAPipeIsNotWaitedFor_data();
     void fileSwappedForAPipeIsNotWaitedFor();
 
+    // colour_profile_test.cpp
+    void colourProfilesBeyondTheBoundsAreRefused_data();
+    void colourProfilesBeyondTheBoundsAreRefused();
+
     // calibration_test.cpp
     void calibrationDatabase();
     void hostileCalibrationDatabase_data();

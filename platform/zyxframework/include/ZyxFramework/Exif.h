@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Object.h"
 #include "Status.h"
@@ -96,6 +97,9 @@ public:
 
     // The file format the metadata was read from (-1 when built in memory).
     FileFormat GetSourceFileFormat() const;
+
+    // What the read left out of the file's metadata, one sentence each ("" never).
+    std::vector<std::string> GetLeftOutNotes() const;
 
     // The record the RAW tests read (never null).
     const ZYXExifRecord* GetRecord() const;
