@@ -3,6 +3,8 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <lcms2.h>
 
 #include "ColorProfileBounds.h"
@@ -13,6 +15,15 @@ namespace Zyx {
 namespace {
 
 constexpr size_t kMaxProfileBytes = 64u * 1024 * 1024;
+
+// A display profile is read again for every change of a preview's settings: its refusal is logged once.
+bool firstRefusalOf(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    std::lock_guard<std::mutex> lock(mutex);
+    return logged.insert(path).second;
+}
 
 uint64_t nextSerial()
 {
@@ -62,7 +73,8 @@ ColorSpace* ColorSpace::CreateFromFile(const std::string& path)
     ColorSpace* cs = new ColorSpace(std::move(bytes));
     std::string why;
     if (!cs->IsWithinBounds(&why)) {
-        Log("Color", kLogLevelWarning, "The colour profile %s is refused: %s", path.c_str(), why.c_str());
+        if (firstRefusalOf(path))
+            Log("Color", kLogLevelWarning, "The colour profile %s is refused: %s", path.c_str(), why.c_str());
         cs->Release();
         return nullptr;
     }
