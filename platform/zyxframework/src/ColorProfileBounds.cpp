@@ -133,10 +133,12 @@ bool judgeMultiProcess(const Span& t, Judgement& j)
                         + std::to_string(kMaxProfileElements) + " taken)");
     uint64_t cost = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0, size = 0;
-        if (!t.u32(16 + 8 * size_t(i), &offset) || !t.u32(20 + 8 * size_t(i), &size))
+        // An element is judged on the rest of its tag: the sizes in the position table are not to be
+        // trusted (lcms2 itself writes them 8 bytes short) nor does the reader hold to them.
+        uint32_t offset = 0;
+        if (!t.u32(16 + 8 * size_t(i), &offset))
             return true;
-        if (!judgeElement(t.part(offset, size), &cost, j))
+        if (!judgeElement(t.part(offset, t.size()), &cost, j))
             return false;
     }
     if (cost > kMaxPipelineCost)

@@ -14,7 +14,8 @@ namespace Zyx {
 namespace detail {
 
 // Processing elements of one multi-process pipeline (D2Bx, B2Dx tags): real profiles hold up to about
-// six (curves, matrix, grid table, curves); a conversion through 32 small ones builds in about 0.15 s.
+// six (curves, matrix, grid table, curves); a conversion through 32 small ones builds in about 0.2 s on
+// one core (1,000: 3.4 s, and 10,000 more than four minutes, the count squared).
 constexpr uint32_t kMaxProfileElements = 32;
 // Segments of one curve of such a pipeline: real ones have one to four.
 constexpr uint32_t kMaxCurveSegments = 64;
@@ -22,10 +23,11 @@ constexpr uint32_t kMaxCurveSegments = 64;
 // to the power of its inputs points per output.
 constexpr uint32_t kMaxGridInputs = 8;
 // What evaluating one pipeline costs, in units of one curve segment, one matrix cell or one grid corner
-// per output: real pipelines cost about 50; one costing this builds in about 0.5 s.
+// per output: real pipelines cost about 50; one costing this builds in about 0.2 s.
 constexpr uint64_t kMaxPipelineCost = 512;
 // Entries of a tabulated curve (the curv type): real ones have up to 4,096. Inverting one for a display
-// profile searches the table for each of 4,096 values.
+// profile searches the table for each of 4,096 values (16,384 entries: 0.16 s for a display profile's
+// three).
 constexpr uint32_t kMaxCurveEntries = 16384;
 
 // True when every conversion pipeline and curve of the ICC profile in bytes is within the bounds above;

@@ -112,6 +112,8 @@ private slots:
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();
     void colourProfilesBeyondTheBoundsAreRefused();
+    void colourProfileBounds_data();
+    void colourProfileBounds();
 
     // calibration_test.cpp
     void calibrationDatabase();
