@@ -181,6 +181,30 @@ private:
         return failed.isEmpty() ? QStringLiteral("opened") : failed;
     }
 
+    // A photograph opened as above, with the time from the Open command to the first preview and to the
+    // engine's idle.
+    QString timedOpen(const QString& name)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firstPreviewMs = -1;
+        const QMetaObject::Connection shown =
+            QObject::connect(m_engine, &CProcessEngine::loResResultImageProcessed, [&clock, &firstPreviewMs] {
+                if (firstPreviewMs < 0)
+                    firstPreviewMs = clock.elapsed();
+            });
+        m_opened = false;
+        m_answerer.setFileToOpen(path(name));
+        m_window->findChild<QAction*>(QStringLiteral("action_Open"))->trigger();
+        const bool done = waitFor([this] { return m_opened && idle(); });
+        const qint64 idleMs = clock.elapsed();
+        QObject::disconnect(shown);
+        if (!done)
+            return QStringLiteral("the photograph did not open");
+        settle(600);
+        return QStringLiteral("opened: first preview after %1 ms, idle after %2 ms").arg(firstPreviewMs).arg(idleMs);
+    }
+
     // A photograph the program is to refuse, opened through the Open command: what the program said.
     QString refusedOrWhy(const QString& name)
     {
@@ -666,6 +690,32 @@ std::vector<Case> CBench::cases()
         {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 255 ICC chunks (16.6 MB)"),
          [this] { hostileFiles::writeWithIccChunks(path(QStringLiteral("icc.jpg"))); },
          [this] { return openedOrWhy(QStringLiteral("icc.jpg")); }},
+        // Colour profiles whose conversion costs a trusting colour engine minutes a tile, after the honest
+        // sRGB profile: the time to the first preview and to the engine's idle are printed.
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, lcms2's sRGB profile (reference)"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-0.jpg")), 0u, false); },
+         [this] { return timedOpen(QStringLiteral("profile-0.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, a profile of 1,000 elements"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-1000.jpg")), 1000u, false); },
+         [this] { return timedOpen(QStringLiteral("profile-1000.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, a profile of 10,000 elements"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-10000.jpg")), 10000u, false); },
+         [this] { return timedOpen(QStringLiteral("profile-10000.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, a profile of 100,000 elements"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-100000.jpg")), 100000u, false); },
+         [this] { return timedOpen(QStringLiteral("profile-100000.jpg")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 TIFF, lcms2's sRGB profile (reference)"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-0.tif")), 0u, true); },
+         [this] { return timedOpen(QStringLiteral("profile-0.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 TIFF, a profile of 1,000 elements"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-1000.tif")), 1000u, true); },
+         [this] { return timedOpen(QStringLiteral("profile-1000.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 TIFF, a profile of 10,000 elements"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-10000.tif")), 10000u, true); },
+         [this] { return timedOpen(QStringLiteral("profile-10000.tif")); }},
+        {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 TIFF, a profile of 100,000 elements"),
+         [this] { hostileFiles::writeWithColourProfile(path(QStringLiteral("profile-100000.tif")), 100000u, true); },
+         [this] { return timedOpen(QStringLiteral("profile-100000.tif")); }},
         {QStringLiteral("photograph"), QStringLiteral("1500 x 1000 JPEG, 50 MB of comments"),
          [this] { hostileFiles::writeWithComments(path(QStringLiteral("comments.jpg"))); },
          [this] { return openedOrWhy(QStringLiteral("comments.jpg")); }},

@@ -1,6 +1,7 @@
 #include "metadataHeavyFiles.h"
 
 #include <ZyxFramework/ZyxFramework.h>
+#include <zyxsamplegen/costlyColourProfiles.h>
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/misreadMakerNotes.h>
 #include <zyxsamplegen/sampleImages.h>
@@ -104,6 +105,45 @@ void writeWithIccChunks(const QString& path)
         QByteArray payload("ICC_PROFILE", 12);
         payload.append(char(i + 1)).append(char(chunks));
         segments += segment(0xE2, payload + profile.mid(i * chunkBytes, chunkBytes));
+    }
+    writeWithSegments(path, segments);
+}
+
+void writeWithColourProfile(const QString& path, unsigned elements, bool tiff)
+{
+    const std::vector<uint8_t> profile =
+        elements ? zyxsamplegen::manyElementProfile(elements) : zyxsamplegen::srgbProfile();
+    if (tiff) {
+        zyxsamplegen::FacadeOptions facade;
+        facade.width = 1500;
+        facade.height = 1000;
+        cv::Mat rgb;
+        cv::cvtColor(zyxsamplegen::renderFacade(facade), rgb, cv::COLOR_BGR2RGB);
+        TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        if (!tif)
+            qFatal("cannot write the TIFF");
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.cols));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(rgb.rows));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(64));
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.data());
+        for (int y = 0; y < rgb.rows; ++y)
+            if (TIFFWriteScanline(tif, rgb.ptr(y), uint32_t(y), 0) < 0)
+                qFatal("cannot write the TIFF");
+        TIFFClose(tif);
+        return;
+    }
+    const int chunkBytes = 65535 - 2 - 14;
+    const int chunks = int((profile.size() + chunkBytes - 1) / chunkBytes);
+    const QByteArray bytes(reinterpret_cast<const char*>(profile.data()), int(profile.size()));
+    QByteArray segments;
+    for (int i = 0; i < chunks; ++i) {
+        QByteArray payload("ICC_PROFILE", 12);
+        payload.append(char(i + 1)).append(char(chunks));
+        segments += segment(0xE2, payload + bytes.mid(i * chunkBytes, chunkBytes));
     }
     writeWithSegments(path, segments);
 }

@@ -10,6 +10,10 @@ namespace hostileFiles {
 void writePhotograph(const QString& path);
 // The same photograph with 255 colour-profile chunks (16.6 MB).
 void writeWithIccChunks(const QString& path);
+// The same photograph as a JPEG (its profile in APP2 chunks) or as an uncompressed TIFF, with a display
+// profile whose D2B0 pipeline holds that many processing elements (10,000: 81 KB), or lcms2's sRGB
+// profile for 0: the honest twin.
+void writeWithColourProfile(const QString& path, unsigned elements, bool tiff);
 // The same photograph with 50 MB of comment segments.
 void writeWithComments(const QString& path);
 // The same photograph with 50 MB of extended-XMP segments.

@@ -163,6 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (icc) {
         icc->IsValid();
         icc->GetDescription();
+        // The preview's conversion to the display: a profile kept by the read converts within its bounds.
+        uint8_t sample[4 * 3] = {0, 0, 0, 255, 255, 255, 255, 0, 0, 40, 120, 200};
+        Zyx::TransformPixels(sample, 4, 1, sizeof sample, 8, icc, nullptr, nullptr);
         icc->Release();
     }
     float fov = 0;

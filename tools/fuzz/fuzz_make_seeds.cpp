@@ -1,7 +1,8 @@
-// Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC)
-// and TIFF (8/16 bits, compressed or not, in strips of two rows), metadata of shared EXIF entries, maker notes
-// of each make (in JPEG, TIFF and DNG private data), RAW containers (MRW, RAF, CRW) and XMP
-// side files, each prefixed by the level/option byte. With "metadata" after the folder: the seeds of
+// Writes a small seed corpus for fuzz_image_load: JPEG (colour, grey, progressive, with EXIF, XMP and ICC,
+// one ICC profile converting through a pipeline of elements) and TIFF (8/16 bits, compressed or not, in
+// strips of two rows), metadata of shared EXIF entries, maker notes of each make (in JPEG, TIFF and DNG
+// private data), RAW containers (MRW, RAF, CRW) and XMP side files, each prefixed by the level/option
+// byte. With "metadata" after the folder: the seeds of
 // fuzz_metadata_bound instead, pictures as they stand (no option byte): a maker note of every make the EXIF
 // walker knows in a TIFF of either byte order and in a JPEG, the bare directories of makers without a header,
 // the maker notes the metadata library reads otherwise than their header or the file's order suggest,
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "ZyxFramework/ZyxFramework.h"
+#include <zyxsamplegen/costlyColourProfiles.h>
 #include <zyxsamplegen/costlyMetadata.h>
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/jpegEncoding.h>
@@ -194,6 +196,15 @@ int main(int argc, char** argv)
             writeSeed(dir, std::string("meta-info.") + ext, 12, readAll(path));
             std::remove(path.c_str());
         }
+    }
+    // A profile converting through a multi-process pipeline (D2B0), the kind whose elements are bounded.
+    Zyx::ColorSpace* pipeline = new Zyx::ColorSpace(zyxsamplegen::manyElementProfile(4, 3));
+    image->SetColorSpace(pipeline);
+    pipeline->Release();
+    const std::string pipelinePath = dir + "/tmp-pipeline.jpg";
+    if (image->Save(pipelinePath, -1, Zyx::Dictionary(), &status)) {
+        writeSeed(dir, "profile-pipeline.jpg", 6, readAll(pipelinePath));
+        std::remove(pipelinePath.c_str());
     }
     image->Release();
 

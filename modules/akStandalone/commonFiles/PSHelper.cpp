@@ -115,6 +115,10 @@ Zyx::Exif* xmpToExif(const QString& xmp, const QByteArray& iccProfile)
         readField(exif, field, searched);
     if (!iccProfile.isEmpty()) {
         auto* profile = new Zyx::ColorSpace(iccProfile.constData(), size_t(iccProfile.size()));
+        // Kept for the host, which owns it; the conversions take a profile beyond the bounds as sRGB.
+        std::string why;
+        if (!profile->IsWithinBounds(&why))
+            ZYX_LOG('W', QStringLiteral("The host's colour profile is taken as sRGB: ") + QString::fromStdString(why));
         exif->SetICCProfile(profile);
         profile->Release();
     }

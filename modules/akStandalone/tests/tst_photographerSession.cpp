@@ -5,6 +5,7 @@
 
 #include "programRun.h"
 
+#include <zyxsamplegen/costlyColourProfiles.h>
 #include <zyxsamplegen/facadeGeometry.h>
 #include <zyxsamplegen/sampleImages.h>
 
@@ -14,6 +15,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,6 +76,28 @@ bool writeSessionPhotograph(const QString& path, QString* error)
         data["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(exif.focalLengthIn35mmFilm);
         const QByteArray icc = testProfile();
         Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(icc.constData()), long(icc.size()));
+        file->setIccProfile(profile);
+        file->writeMetadata();
+    } catch (const Exiv2::AnyError& e) {
+        *error = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
+}
+
+// The sample façade (8 bits a sample) as a JPEG or a TIFF, by the path's extension, with the camera's Make
+// and the colour profile icc.
+bool writeProfiledPhotograph(const QString& path, const std::vector<uint8_t>& icc, QString* error)
+{
+    if (!cv::imwrite(path.toStdString(), zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()))) {
+        *error = QStringLiteral("cannot write the photograph");
+        return false;
+    }
+    try {
+        std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(path.toStdString()).release());
+        file->readMetadata();
+        file->exifData()["Exif.Image.Make"] = zyxsamplegen::ExifFields().make;
+        Exiv2::DataBuf profile(icc.data(), long(icc.size()));
         file->setIccProfile(profile);
         file->writeMetadata();
     } catch (const Exiv2::AnyError& e) {
@@ -247,6 +271,58 @@ private slots:
             QCOMPARE(metadata.model, QStringLiteral("Sample Camera 24"));
             QCOMPARE(metadata.profile, QStringLiteral("Zyx session test profile"));
         }
+    }
+
+    void aPictureWithACostlyColourProfileOpensAndTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<unsigned>("elements");
+        QTest::addColumn<bool>("makeKept");
+        for (const char* extension : {"jpg", "tif"}) {
+            for (const unsigned elements : {1000u, 10000u, 100000u}) {
+                // The metadata library holds a TIFF's 800 KB profile twice: that TIFF's metadata is left
+                // out as a whole.
+                const bool makeKept = !(elements == 100000u && QByteArray(extension) == "tif");
+                QTest::addRow("%s, %u elements", extension, elements)
+                    << QStringLiteral("profiled.%1").arg(QLatin1String(extension)) << elements << makeKept;
+            }
+        }
+    }
+    // A colour profile whose conversion would take minutes a tile: the picture opens and shows its
+    // preview, a save writes the picture without the profile, and the window's close while the engine
+    // renders the saved picture's previews ends the program.
+    void aPictureWithACostlyColourProfileOpensAndTheProgramEnds()
+    {
+        QFETCH(QString, name);
+        QFETCH(unsigned, elements);
+        QFETCH(bool, makeKept);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photograph = dir.filePath(name);
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        QString error;
+        QVERIFY2(writeProfiledPhotograph(photograph, zyxsamplegen::manyElementProfile(elements), &error),
+                 qPrintable(error));
+        const QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
+            + scriptVariable("saved", QStringLiteral("\"%1\"").arg(saved)) + kSettle
+            + "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
+              "scripting.startTest.connect(function() {\n"
+            + kOpenPhotograph
+            + "  nativeDialogs.setSaveFileName(saved);\n"
+              "  scripting.triggerAction(mainWindow, 'actionSave_As');\n"
+              "  scripting.wait(200);\n"
+              "});\n";
+        QProcess program;
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray report = runScript(dir, QStringLiteral("costlyProfile"), script, program, scriptLimitMs());
+        qInfo("the program ran %lld ms", clock.elapsed());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const SavedMetadata metadata = readMetadata(saved);
+        QVERIFY2(QFile::exists(saved), "the picture was not saved");
+        QCOMPARE(metadata.profile, QString());
+        QCOMPARE(metadata.make.isEmpty(), !makeKept);
     }
 
     // A script that ends while a tool holds the picture ends the program: the runner's close asks nothing.

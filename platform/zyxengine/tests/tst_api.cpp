@@ -8,6 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <lcms2.h>
+#include <zyxsamplegen/costlyColourProfiles.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -482,6 +483,50 @@ private slots:
         Agent agent(in.get(), exif);
         Dictionary d;
         d.SetValueForKey("OutputICCProfile", profile.toStdString());
+        PixelsPtr out = render(agent.AddTarget(kCorrectionModePreview, d, nullptr), 0);
+        QVERIFY(out);
+        QCOMPARE(cv::norm(AsMat(*out), input, cv::NORM_INF) > 0, converted);
+    }
+
+    void costlyProfilesLeaveTheColoursAsTheyAre_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<bool>("converted");
+        const auto bytes = [](const std::vector<uint8_t>& v) {
+            return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+        };
+        const QByteArray wide = bytes(zyxsamplegen::matrixTrcProfileV2());
+        const QByteArray srgb = bytes(zyxsamplegen::srgbProfile());
+        for (const uint32_t elements : {1000u, 10000u, 100000u}) {
+            const QByteArray costly = bytes(zyxsamplegen::manyElementProfile(elements));
+            QTest::addRow("picture's profile of %u elements", elements) << costly << srgb << false;
+            QTest::addRow("display profile of %u elements", elements) << wide << costly << false;
+        }
+        QTest::newRow("honest profiles") << wide << srgb << true;
+    }
+    // A profile handed over with the pixels, unread (as an image editor host hands it), and a display
+    // profile: one whose conversion would cost minutes is taken as sRGB, and the preview comes at once.
+    void costlyProfilesLeaveTheColoursAsTheyAre()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, display);
+        QFETCH(bool, converted);
+        QTemporaryDir dir;
+        const QString displayPath = dir.filePath("display.icc");
+        QFile file(displayPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(display);
+        file.close();
+        ColorSpace* space = new ColorSpace(source.constData(), size_t(source.size()));
+        Exif exif;
+        exif.SetICCProfile(space);
+        space->Release();
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(640, 480));
+        PixelsPtr in = pixelsFrom(input);
+        Agent agent(in.get(), exif);
+        Dictionary d;
+        d.SetValueForKey("OutputICCProfile", displayPath.toStdString());
         PixelsPtr out = render(agent.AddTarget(kCorrectionModePreview, d, nullptr), 0);
         QVERIFY(out);
         QCOMPARE(cv::norm(AsMat(*out), input, cv::NORM_INF) > 0, converted);

@@ -1,8 +1,14 @@
 #include "ZyxFramework/ColorSpace.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <lcms2.h>
+
+#include "ColorProfileBounds.h"
+#include "ZyxFramework/Logging.h"
 
 namespace Zyx {
 
@@ -10,15 +16,30 @@ namespace {
 
 constexpr size_t kMaxProfileBytes = 64u * 1024 * 1024;
 
+// A display profile is read again for every change of a preview's settings: its refusal is logged once.
+bool firstRefusalOf(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    std::lock_guard<std::mutex> lock(mutex);
+    return logged.insert(path).second;
+}
+
+uint64_t nextSerial()
+{
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+
 } // namespace
 
-ColorSpace::ColorSpace(const void* profileBytes, size_t byteCount)
+ColorSpace::ColorSpace(const void* profileBytes, size_t byteCount) : m_serial(nextSerial())
 {
     if (profileBytes && byteCount > 0 && byteCount <= kMaxProfileBytes)
         m_profile.assign(static_cast<const uint8_t*>(profileBytes), static_cast<const uint8_t*>(profileBytes) + byteCount);
 }
 
-ColorSpace::ColorSpace(std::vector<uint8_t> profileBytes) : m_profile(std::move(profileBytes)) {}
+ColorSpace::ColorSpace(std::vector<uint8_t> profileBytes) : m_profile(std::move(profileBytes)), m_serial(nextSerial()) {}
 
 ColorSpace* ColorSpace::CreateSRGB()
 {
@@ -50,6 +71,13 @@ ColorSpace* ColorSpace::CreateFromFile(const std::string& path)
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
         return nullptr;
     ColorSpace* cs = new ColorSpace(std::move(bytes));
+    std::string why;
+    if (!cs->IsWithinBounds(&why)) {
+        if (firstRefusalOf(path))
+            Log("Color", kLogLevelWarning, "The colour profile %s is refused: %s", path.c_str(), why.c_str());
+        cs->Release();
+        return nullptr;
+    }
     if (!cs->IsValid()) {
         cs->Release();
         return nullptr;
@@ -57,8 +85,14 @@ ColorSpace* ColorSpace::CreateFromFile(const std::string& path)
     return cs;
 }
 
+bool ColorSpace::IsWithinBounds(std::string* reason) const
+{
+    return detail::ColorProfileWithinBounds(m_profile.data(), m_profile.size(), reason);
+}
+
 bool ColorSpace::IsValid() const
 {
+    // Opening reads the header and the tag table only: linear in the bytes.
     if (m_profile.size() < 128)
         return false;
     cmsHPROFILE p = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));

@@ -273,8 +273,15 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
         if (icc && icc->pData_ && icc->size_ > 0) {
             ColorSpace* cs = new ColorSpace(icc->pData_, static_cast<size_t>(icc->size_));
             // A profile the colour engine cannot read would fail every transform of pixels that decode
-            // well: the picture is read as sRGB, as it is without a profile.
-            if (cs->IsValid())
+            // well, one beyond the bounds would hold every conversion for minutes: the picture is read as
+            // sRGB, as it is without a profile, and a save writes none.
+            std::string why;
+            if (!cs->IsWithinBounds(&why)) {
+                Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is refused (%s); read as sRGB",
+                    static_cast<long>(icc->size_), why.c_str());
+                d.record.leftOutNotes.push_back("The colour profile is left out (" + why
+                                                + "): the picture is shown as sRGB, and a save writes no profile.");
+            } else if (cs->IsValid())
                 exif->SetICCProfile(cs);
             else
                 Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is damaged; read as sRGB",

@@ -120,6 +120,12 @@ private slots:
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile();
 
+    // colour_profile_test.cpp
+    void colourProfilesBeyondTheBoundsAreRefused_data();
+    void colourProfilesBeyondTheBoundsAreRefused();
+    void colourProfileBounds_data();
+    void colourProfileBounds();
+
     // calibration_test.cpp
     void calibrationDatabase();
     void hostileCalibrationDatabase_data();
