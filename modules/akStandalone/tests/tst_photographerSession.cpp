@@ -308,7 +308,9 @@ private slots:
             + "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
               "scripting.startTest.connect(function() {\n"
             + kOpenPhotograph
-            + "  nativeDialogs.setSaveFileName(saved);\n"
+            // The save says first that the profile is left out; the photographer goes on.
+            + "  messageBoxes.setYesNoMessage(true);\n"
+              "  nativeDialogs.setSaveFileName(saved);\n"
               "  scripting.triggerAction(mainWindow, 'actionSave_As');\n"
               "  scripting.wait(200);\n"
               "});\n";
