@@ -30,6 +30,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -275,6 +277,25 @@ void settle(CProcessEngine* engine)
     QTRY_VERIFY_WITH_TIMEOUT(!engine->hasTasksForProcessing(), 30000);
 }
 
+// The longest time in ms the GUI thread went without turning its event loop while `work` ran, with the
+// application in `mode`: a timer's tick at each turn notes the time since the last one.
+qint64 longestGuiHold(CApplication::EApplicationMode mode, const std::function<void()>& work)
+{
+    QElapsedTimer sinceTick;
+    qint64 longestHold = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longestHold = std::max(longestHold, sinceTick.restart()); });
+    application()->setApplicationMode(mode);
+    sinceTick.start();
+    ticks.start();
+    work();
+    longestHold = std::max(longestHold, sinceTick.elapsed());
+    ticks.stop();
+    application()->setApplicationMode(CApplication::eUndefinedMode);
+    return longestHold;
+}
+
 } // namespace
 
 void tst_StandaloneStart::applicationStateRoundTrips()
@@ -406,20 +427,11 @@ void tst_StandaloneStart::photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread()
     settle(engine);
     auto* window = qobject_cast<CBaseMainWindow*>(testWindow());
     QVERIFY(window);
-    QElapsedTimer sinceTick;
-    qint64 longestHold = 0;
-    QTimer ticks;
-    ticks.setInterval(20);
-    connect(&ticks, &QTimer::timeout, [&] { longestHold = std::max(longestHold, sinceTick.restart()); });
-    application()->setApplicationMode(CApplication::eLightroomMode);
+    bool opened = false;
     QElapsedTimer clock;
     clock.start();
-    sinceTick.start();
-    ticks.start();
-    const bool opened = window->openFile(copy, QString());
-    longestHold = std::max(longestHold, sinceTick.elapsed());
-    ticks.stop();
-    application()->setApplicationMode(CApplication::eUndefinedMode);
+    const qint64 longestHold =
+        longestGuiHold(CApplication::eLightroomMode, [&] { opened = window->openFile(copy, QString()); });
     qInfo("open %lld ms, GUI thread held %lld ms at most", clock.elapsed(), longestHold);
     QVERIFY(opened);
     QCOMPARE(engine->getExifFileName(), cameraFile ? original : copy);
@@ -459,23 +471,16 @@ void tst_StandaloneStart::longNamesCostTheWindowNoHold()
     settle(engine);
     auto* window = qobject_cast<CBaseMainWindow*>(testWindow());
     QVERIFY(window);
-    QElapsedTimer sinceTick;
-    qint64 longestHold = 0;
-    QTimer ticks;
-    ticks.setInterval(20);
-    connect(&ticks, &QTimer::timeout, [&] { longestHold = std::max(longestHold, sinceTick.restart()); });
-    application()->setApplicationMode(CApplication::eStandaloneMode);
+    bool opened = false;
+    qint64 openMs = 0;
     QElapsedTimer clock;
     clock.start();
-    sinceTick.start();
-    ticks.start();
-    const bool opened = window->openFile(photo, QString());
-    const qint64 openMs = clock.elapsed();
-    // The first preview is part of what the user waits for.
-    settle(engine);
-    longestHold = std::max(longestHold, sinceTick.elapsed());
-    ticks.stop();
-    application()->setApplicationMode(CApplication::eUndefinedMode);
+    const qint64 longestHold = longestGuiHold(CApplication::eStandaloneMode, [&] {
+        opened = window->openFile(photo, QString());
+        openMs = clock.elapsed();
+        // The first preview is part of what the user waits for.
+        settle(engine);
+    });
     qInfo("open %lld ms, first preview %lld ms, GUI thread held %lld ms at most", openMs, clock.elapsed(), longestHold);
     QVERIFY(opened);
     // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
