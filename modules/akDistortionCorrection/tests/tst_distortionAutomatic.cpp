@@ -53,6 +53,13 @@ bool modelAt(const QString& moduleFile, double focal, double* a, double* b, doub
     return false;
 }
 
+// The file's bytes; none when it cannot be read.
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestDistortionAutomatic : public QObject
@@ -151,16 +158,11 @@ private slots:
     // The panel's delete button removes the chosen module's file; undo brings file and correction back.
     void deleteButtonRemovesTheModule()
     {
-        openPhotograph(cv::Size(1500, 1000), "Canon EOS 5D Mark III", 50.0, 50);
         CAFModulesManager* manager = CAFModulesManager::instance();
-        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
-        QTest::mouseClick(automatic, Qt::LeftButton);
+        auto* automatic = moduleChosenAutomatically();
         QVERIFY(manager->calibrationModule());
         const QString file = cafModulesFolder() + "C15515a_000.caf";
-        const QByteArray bytes = [&file] {
-            QFile f(file);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray bytes = fileContents(file);
         auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
         QVERIFY(remove->isEnabled());
         QTest::mouseClick(remove, Qt::LeftButton);
@@ -193,16 +195,11 @@ private slots:
     void aDeletionWithoutItsCopyIsRefused()
     {
         QFETCH(QString, obstacle);
-        openPhotograph(cv::Size(1500, 1000), "Canon EOS 5D Mark III", 50.0, 50);
         CAFModulesManager* manager = CAFModulesManager::instance();
-        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
-        QTest::mouseClick(automatic, Qt::LeftButton);
+        auto* automatic = moduleChosenAutomatically();
         QVERIFY(manager->calibrationModule());
         const QString file = cafModulesFolder() + "C15515a_000.caf";
-        const QByteArray bytes = [&file] {
-            QFile f(file);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray bytes = fileContents(file);
         QVERIFY(!bytes.isEmpty());
         const QString copies = cafModulesFolder() + ".backups";
         QDir(copies).removeRecursively();
@@ -244,6 +241,16 @@ private slots:
     }
 
 private:
+    // A photograph of the lens whose module the deletion tests remove, its module chosen with the palette's
+    // automatic button, which is returned.
+    QToolButton* moduleChosenAutomatically()
+    {
+        openPhotograph(cv::Size(1500, 1000), "Canon EOS 5D Mark III", 50.0, 50);
+        auto* automatic = child<QToolButton>(m_palette, "autoDistortion");
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        return automatic;
+    }
+
     // A photograph of the size whose EXIF data name the camera and the lens, opened as the window does.
     void openPhotograph(const cv::Size& size, const QString& model, double focal, int focal35)
     {
