@@ -112,11 +112,27 @@ function sceneOf(parent) {
 }
 )";
 
+// Opens a picture through the window's Open action, as a user does, and waits until it is loaded; `what`
+// names it should the wait time out.
+const QByteArray kOpenPicture = R"(
+function openPicture(path, what) {
+    nativeDialogs.setOpenFileName(path);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, what);
+}
+)";
+
+// Every Save As dialog accepted, with the name the script gave nativeDialogs.
+const QByteArray kAcceptSaveAs = R"(
+scripting.resendSignal.connect(function(dialog) {
+    if (dialog.objectName == "FileSaveDialog")
+        dialog.accept();
+});
+)";
+
 // The grid photograph opened and turned, so that a turn, a reset, an undo and a distortion each change it.
 const QByteArray kOpenAndTurn = R"(
-    nativeDialogs.setOpenFileName(first);
-    scripting.triggerAction(mainWindow, "action_Open");
-    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+    openPicture(first, "the picture");
     settle();
     messageBoxes.setRotateQuestion(true);
     scripting.triggerAction(mainWindow, "actionRotate_Right");
@@ -151,15 +167,9 @@ private slots:
         const QString saved = m_dir.filePath(QStringLiteral("saved.jpg"));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         const QByteArray script = scriptVariable("first", first) + scriptVariable("second", second)
-            + scriptVariable("saved", saved) + kWaitFor + R"(
-scripting.resendSignal.connect(function(dialog) {
-    if (dialog.objectName == "FileSaveDialog")
-        dialog.accept();
-});
+            + scriptVariable("saved", saved) + kWaitFor + kOpenPicture + kAcceptSaveAs + R"(
 scripting.startTest.connect(function() {
-    nativeDialogs.setOpenFileName(first);
-    scripting.triggerAction(mainWindow, "action_Open");
-    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the first picture");
+    openPicture(first, "the first picture");
     nativeDialogs.setSaveFileName(saved);
     mainWindow.saveOpenedFileAsSlot();
     scripting.log("the open returned " + mainWindow.saveOldAndOpenNewFile(second));
@@ -221,7 +231,8 @@ scripting.startTest.connect(function() {
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         const QByteArray script = scriptVariable("first", first) + scriptVariable("second", second)
-            + scriptVariable("shown", shown) + scriptVariable("saved", saved) + kWaitFor + kSettle + kFindInArrays + R"(
+            + scriptVariable("shown", shown) + scriptVariable("saved", saved) + kWaitFor + kSettle + kOpenPicture
+            + kFindInArrays + R"(
 var callInside = false;
 scripting.resendSignal.connect(function(dialog) {
     if (dialog.objectName != "FileSaveDialog")
@@ -294,7 +305,7 @@ scripting.startTest.connect(function() {
         const QString saved =
             dir.filePath(intoAGoneFolder ? QStringLiteral("gone/saved.jpg") : QStringLiteral("saved.jpg"));
         const QByteArray script = scriptVariable("first", first) + scriptVariable("saved", saved)
-            + "var emitted = " + (emitted ? "true" : "false") + ";\n" + kWaitFor + kSettle + R"(
+            + "var emitted = " + (emitted ? "true" : "false") + ";\n" + kWaitFor + kSettle + kOpenPicture + R"(
 var emitOnStart = false;
 var attempted = false;
 scripting.resendSignal.connect(function(dialog) {
@@ -372,7 +383,7 @@ scripting.startTest.connect(function() {
         QVERIFY(!first.isEmpty());
         const QString hold = dir.filePath(QStringLiteral("render.hold"));
         const QByteArray script = scriptVariable("first", first) + scriptVariable("hold", hold) + kWaitFor + kSettle
-            + R"(
+            + kOpenPicture + R"(
 scripting.startTest.connect(function() {
 )" + kOpenAndTurn + R"(
     // The next render is held until the test lets it go.
@@ -428,15 +439,9 @@ scripting.startTest.connect(function() {
         const QString refused = dir.filePath(QStringLiteral("refused.jpg"));
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         const QByteArray script = scriptVariable("first", first) + scriptVariable("refused", refused)
-            + scriptVariable("saved", saved) + kWaitFor + kSettle + R"(
-scripting.resendSignal.connect(function(dialog) {
-    if (dialog.objectName == "FileSaveDialog")
-        dialog.accept();
-});
+            + scriptVariable("saved", saved) + kWaitFor + kSettle + kOpenPicture + kAcceptSaveAs + R"(
 scripting.startTest.connect(function() {
-    nativeDialogs.setOpenFileName(first);
-    scripting.triggerAction(mainWindow, "action_Open");
-    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+    openPicture(first, "the picture");
     settle();
     messageBoxes.setYesNoMessage(false);
     nativeDialogs.setSaveFileName(refused);
