@@ -225,9 +225,7 @@ QScriptValue CScriptCallGate::connectThroughGate(QScriptContext* context, QScrip
     if (!handlerOf(context, &receiver, &handler)) {
         return context->throwError(
             QScriptContext::TypeError,
-            gate->calledName(call.property(QStringLiteral("target")).toQObject(),
-                             call.property(QStringLiteral("member")).toString() + QStringLiteral(".connect()"))
-                + QStringLiteral(": no function to connect"));
+            gate->signalUseName(call, QLatin1String(".connect()")) + QStringLiteral(": no function to connect"));
     }
     QScriptValue hand = engine->newObject();
     hand.setProperty(QStringLiteral("handler"), handler);
@@ -271,10 +269,8 @@ QScriptValue CScriptCallGate::disconnectThroughGate(QScriptContext* context, QSc
         QScriptValue(call).setProperty(QStringLiteral("connections"), kept);
         return result;
     }
-    return context->throwError(
-        gate->calledName(call.property(QStringLiteral("target")).toQObject(),
-                         call.property(QStringLiteral("member")).toString() + QStringLiteral(".disconnect()"))
-        + QStringLiteral(": that function is not connected"));
+    return context->throwError(gate->signalUseName(call, QLatin1String(".disconnect()"))
+                               + QStringLiteral(": that function is not connected"));
 }
 
 QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine*, void* data)
@@ -298,8 +294,7 @@ QScriptValue CScriptCallGate::callThroughGate(QScriptContext* context, QScriptEn
     if (call.property(QStringLiteral("signal")).toBool()) {
         const QString refused =
             QStringLiteral("%1 refused: a script connects handlers to the program's signals but does not emit them")
-                .arg(gate->calledName(target.toQObject(),
-                                      call.property(QStringLiteral("member")).toString() + QStringLiteral("()")));
+                .arg(gate->signalUseName(call, QLatin1String("()")));
         ZYX_LOG('W', refused);
         return context->throwError(refused);
     }
@@ -366,6 +361,12 @@ QString CScriptCallGate::calledName(QObject* target, const QString& member) cons
                          : !target->objectName().isEmpty() ? target->objectName()
                                                            : QString::fromLatin1(target->metaObject()->className());
     return name + QLatin1Char('.') + member;
+}
+
+QString CScriptCallGate::signalUseName(const QScriptValue& call, QLatin1String use) const
+{
+    return calledName(call.property(QStringLiteral("target")).toQObject(),
+                      call.property(QStringLiteral("member")).toString() + use);
 }
 
 } // namespace ZYX_zox2

@@ -76,6 +76,9 @@ private:
     QString refusal(QObject* target, const QString& member, const QScriptValueList& arguments) const;
     // What the script's call of a view's member names: the registered name or the object's own.
     QString calledName(QObject* target, const QString& member) const;
+    // What a script's use of the signal that a signal view's `call` describes names: the signal's
+    // calledName() with `use` after it ("()" for an emission, ".connect()", ".disconnect()").
+    QString signalUseName(const QScriptValue& call, QLatin1String use) const;
     // A value for the script: objects as views, also inside the arrays and plain objects that hold them.
     QScriptValue shown(const QScriptValue& value, int depth = 0);
 
