@@ -26,6 +26,7 @@
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/OpenCVBridge.h"
+#include "log_lines.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
 #include <zyxsamplegen/costlyMetadata.h>
@@ -47,51 +48,10 @@ Zyx::Dictionary metadataOptions()
 }
 
 // The framework's log lines while it lives, from debug up; the metadata library's warnings among them.
-class LogLines {
+class LogLines : public testlog::LogLines {
 public:
-    explicit LogLines(void (*onLine)(const std::string&) = nullptr)
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        s_lines.clear();
-        s_onLine = onLine;
-        Zyx::SetLoggingToUseCallback(&LogLines::collect);
-        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelDebug);
-    }
-    ~LogLines()
-    {
-        Zyx::SetLoggingToUseCallback(nullptr);
-        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
-        s_onLine = nullptr;
-    }
-    bool holds(const QString& text) const { return count(text) > 0; }
-    int count(const QString& text) const
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        int n = 0;
-        for (const std::string& line : s_lines)
-            n += QString::fromStdString(line).contains(text) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void collect(const char*, Zyx::LogLevel, const char* message)
-    {
-        void (*onLine)(const std::string&) = s_onLine;
-        {
-            std::lock_guard<std::mutex> lock(s_mutex);
-            s_lines.push_back(message);
-        }
-        if (onLine)
-            onLine(message);
-    }
-    static std::mutex s_mutex;
-    static std::vector<std::string> s_lines;
-    static std::atomic<void (*)(const std::string&)> s_onLine;
+    explicit LogLines(void (*onLine)(const std::string&) = nullptr) : testlog::LogLines(Zyx::kLogLevelDebug, onLine) {}
 };
-
-std::mutex LogLines::s_mutex;
-std::vector<std::string> LogLines::s_lines;
-std::atomic<void (*)(const std::string&)> LogLines::s_onLine{nullptr};
 
 // All bytes the loaded EXIF entries hold.
 uint64_t exifValueBytes(const Exif& exif)

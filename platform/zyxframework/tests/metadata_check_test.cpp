@@ -24,6 +24,7 @@
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
+#include "log_lines.h"
 #include "test_images.h"
 #include "tst_zyxframework.h"
 #include <zyxsamplegen/costlyMetadata.h>
@@ -42,41 +43,10 @@ Zyx::Dictionary checkedOptions()
 }
 
 // The framework's warnings and errors while it lives.
-class CheckLog {
+class CheckLog : public testlog::LogLines {
 public:
-    CheckLog()
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        s_lines.clear();
-        Zyx::SetLoggingToUseCallback(&CheckLog::collect);
-        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelWarning);
-    }
-    ~CheckLog()
-    {
-        Zyx::SetLoggingToUseCallback(nullptr);
-        Zyx::SetDefaultLoggerMinimumLevel(Zyx::kLogLevelError);
-    }
-    QString text() const
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        QStringList all;
-        for (const std::string& line : s_lines)
-            all << QString::fromStdString(line);
-        return all.join('\n');
-    }
-
-private:
-    static void collect(const char*, Zyx::LogLevel, const char* message)
-    {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        s_lines.push_back(message);
-    }
-    static std::mutex s_mutex;
-    static std::vector<std::string> s_lines;
+    CheckLog() : LogLines(Zyx::kLogLevelWarning) {}
 };
-
-std::mutex CheckLog::s_mutex;
-std::vector<std::string> CheckLog::s_lines;
 
 // Threads that keep the processor this test runs on busy, the checking program's too: the test keeps
 // itself to that one processor and starts the checking program afresh, so that it runs there alike.
