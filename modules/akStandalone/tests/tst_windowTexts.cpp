@@ -31,6 +31,8 @@
 #include <QFileDialog>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
+#include <QPair>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -287,11 +289,20 @@ class TestWindowTexts : public CDocumentWindowCase
             // The loupe shows a magnified part of the picture, not where the label stands.
             if (!view->isVisible() || !view->scene() || view->objectName() == QLatin1String("graphicsViewLoupe"))
                 continue;
+            // The labels are taken before any drag: the drags let the window handle the engine's answers,
+            // which may replace the scene's items, so the list of them is not walked across a drag.
+            QList<QPair<QPointer<QObject>, QGraphicsRectItem*>> labels;
             for (QGraphicsItem* item : view->scene()->items()) {
                 auto* label = dynamic_cast<QGraphicsRectItem*>(item);
                 auto* object = dynamic_cast<QObject*>(item);
-                if (!label || !object || !object->inherits("CCropSizeLabel"))
+                if (label && object && object->inherits("CCropSizeLabel"))
+                    labels.append({QPointer<QObject>(object), label});
+            }
+            for (const auto& [object, label] : labels) {
+                if (!object) {
+                    found << QStringLiteral("%1, the crop's size label went with an earlier drag").arg(view->objectName());
                     continue;
+                }
                 // The crop's bottom right corner dragged in and out again to the picture's corner with the
                 // pointer over the view (the loupe follows it): the label is placed anew at each step.
                 QGraphicsItem* corner = nullptr;
@@ -317,7 +328,12 @@ class TestWindowTexts : public CDocumentWindowCase
                     return QRect(view->mapFromScene(label->scenePos()), label->rect().size().toSize());
                 };
                 // What the wait found is judged below, with a message that says what was wrong.
-                static_cast<void>(QTest::qWaitFor([&] { return label->isVisible() && view->viewport()->rect().contains(shownRect()); }));
+                static_cast<void>(QTest::qWaitFor(
+                    [&] { return !object || (label->isVisible() && view->viewport()->rect().contains(shownRect())); }));
+                if (!object) {
+                    found << QStringLiteral("%1, the crop's size label went with the drag").arg(view->objectName());
+                    continue;
+                }
                 const QRect shown = shownRect();
                 if (!label->isVisible())
                     found << QStringLiteral("%1, the crop's size label does not show").arg(view->objectName());
