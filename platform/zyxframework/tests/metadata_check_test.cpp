@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -176,6 +177,10 @@ void TestZyxFramework::honestMetadataIsKeptOnABusyMachine()
     QFETCH(int, shape);
     QFETCH(QString, ending);
     QFETCH(int, busyThreads);
+    // The test's own reading of the metadata shares the processor with the busy threads too; a sanitizer
+    // build's reading, many times slower for every allocation, would take minutes there. Its checking
+    // program's limits stretch with the build, so fewer threads make the same point.
+    busyThreads = std::max(1, busyThreads / int(Zyx::kSanitizerSlowdown * Zyx::kSanitizerSlowdown));
     const std::string picture = path(QStringLiteral("busy-%1.%2").arg(shape).arg(ending)).toStdString();
     testimg::writeFile(picture, honestPicture(shape));
     CheckLog log;
