@@ -77,6 +77,8 @@ public:
         Zyx::detail::SetMetadataCheckProgramForTests(std::string());
     }
     bool pinned() const { return m_pinned; }
+    // The calling thread leaves the busy processor; the threads it started meanwhile stay there.
+    void releaseCallingThread() { sched_setaffinity(0, sizeof m_before, &m_before); }
 
 private:
     cpu_set_t m_before;
@@ -306,6 +308,9 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
             done = true;
             return int(exif.GetImpl().xmp.count());
         });
+        // The look for the reading goes through every process of the machine: it must not share the slowed
+        // processor, or a slow build's reading ends between two looks.
+        busy.releaseCallingThread();
         bool sent = false;
         while (!done && !sent) {
             const pid_t reading = readingProcess();
