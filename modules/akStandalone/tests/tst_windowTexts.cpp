@@ -298,7 +298,10 @@ class TestWindowTexts : public CDocumentWindowCase
                 if (label && object && object->inherits("CCropSizeLabel"))
                     labels.append({QPointer<QObject>(object), label});
             }
-            for (const auto& [object, label] : labels) {
+            for (const auto& taken : labels) {
+                // Named apart: a lambda of C++17 cannot capture a structured binding.
+                const QPointer<QObject>& object = taken.first;
+                QGraphicsRectItem* const label = taken.second;
                 if (!object) {
                     found << QStringLiteral("%1, the crop's size label went with an earlier drag").arg(view->objectName());
                     continue;
