@@ -74,9 +74,14 @@ function(zyx_add_qtest)
 endfunction()
 
 # The environment and limits of one test entry; T_TIMEOUT and T_LABELS come from zyx_add_qtest.
+# The entry's time limit is also its cost: ctest -j starts the costliest entries first, and before a run
+# has recorded the entries' times (a fresh build) the limit a long program declares is the best guess
+# of its length there is. Started last, in declaration order, the long window tests would leave one
+# processor running them alone at the end of the run.
 macro(zyx_set_qtest_properties test)
   set_tests_properties(${test} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
+    COST ${T_TIMEOUT}
     LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;ZYX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};${ZYX_LSAN_OPTIONS}")
   set_property(TEST ${test} PROPERTY FAIL_REGULAR_EXPRESSION "${ZYX_TEST_FAILURE_EXPRESSION}")
