@@ -202,7 +202,11 @@ private slots:
         QFETCH(int, type);
         QFETCH(QSize, size);
         QVERIFY(cubicRowSupports(type));
-        const cv::Mat src = Fixtures::noiseImage(cv::Size(size.width(), size.height()), type);
+        // In a buffer of the picture's exact size, so that a sanitizer build sees a read past its end.
+        const cv::Mat noise = Fixtures::noiseImage(cv::Size(size.width(), size.height()), type);
+        std::vector<uchar> pixels(noise.total() * noise.elemSize());
+        const cv::Mat src(noise.size(), type, pixels.data());
+        noise.copyTo(src);
         const int w = src.cols, h = src.rows;
         cv::Mat map(64, 97, CV_32FC2);
         cv::RNG rng(77);
