@@ -6,6 +6,7 @@
 #include <vector>
 
 QObject* createGeometryTest();
+QObject* createCubicResamplingTest();
 QObject* createEngineApiTest();
 QObject* createParameterKeysTest();
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createGeometryTest());
+    tests.emplace_back(createCubicResamplingTest());
     if (QObject* api = createEngineApiTest()) tests.emplace_back(api);
     tests.emplace_back(createParameterKeysTest());
     int status = 0;

@@ -1,5 +1,7 @@
 #include "Resampler.h"
 
+#include "CubicKernel.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -232,9 +234,15 @@ bool render(const Pipeline& p, Pyramid& pyramid, int n, const cv::Rect& rect, cv
 
     const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
     auto inside = [xMax, yMax](const cv::Vec2f& m) { return m[0] >= -0.5f && m[1] >= -0.5f && m[0] <= xMax && m[1] <= yMax; };
+    // Full-resolution renders (saves) go through our own bicubic row, which gives remap's pixels faster.
+    const bool cubicRows = interp == cv::INTER_CUBIC && direct && cubicRowSupports(src.type());
     // Resamples one row of a strip over the span of pixels that show the picture; the rest is cleared.
     auto row = [&](const cv::Mat& map, int r, cv::Mat& out) {
         const cv::Vec2f* m = map.ptr<cv::Vec2f>(r);
+        if (cubicRows) {
+            cubicRow(src, m, map.cols, out.ptr(r));
+            return;
+        }
         int x0 = 0, x1 = map.cols - 1;
         while (x0 <= x1 && !inside(m[x0])) ++x0;
         while (x1 >= x0 && !inside(m[x1])) --x1;

@@ -1,0 +1,234 @@
+// The full-resolution resampling against OpenCV's float-map bicubic remap, which gave the saved pixels
+// before the engine had a bicubic row of its own: the pixels must stay those, edges and the cleared
+// outside included.
+#include "GeometryFixtures.h"
+#include "geometry/CubicKernel.h"
+#include "geometry/Resampler.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <QtTest>
+
+using namespace Zyx::Geometry;
+
+Q_DECLARE_METATYPE(Zyx::Geometry::CorrectionSettings)
+
+namespace {
+
+// Clears the pixels whose map value lies outside the source, as a render clears them.
+void clearOutside(const cv::Mat& map, cv::Size src, cv::Mat& out)
+{
+    for (int y = 0; y < map.rows; ++y)
+        for (int x = 0; x < map.cols; ++x) {
+            const cv::Vec2f m = map.at<cv::Vec2f>(y, x);
+            if (!(m[0] >= -0.5f && m[1] >= -0.5f && m[0] <= src.width - 0.5f && m[1] <= src.height - 0.5f))
+                std::memset(out.ptr(y) + x * out.elemSize(), 0, out.elemSize());
+        }
+}
+
+cv::Mat remapped(const cv::Mat& src, const cv::Mat& map)
+{
+    cv::Mat out;
+    cv::remap(src, out, map, cv::noArray(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+    clearOutside(map, src.size(), out);
+    return out;
+}
+
+// The largest and the mean difference per channel value, in the pixels' own levels.
+struct Gap {
+    double largest = 0, mean = 0;
+};
+
+Gap gapBetween(const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat d;
+    cv::absdiff(a, b, d);
+    Gap g;
+    g.largest = cv::norm(d, cv::NORM_INF);
+    const cv::Scalar m = cv::mean(d);
+    for (int c = 0; c < a.channels(); ++c) g.mean += m[c] / a.channels();
+    return g;
+}
+
+// 255 where every channel of the pixel is zero.
+cv::Mat emptyPixels(const cv::Mat& image)
+{
+    const cv::Mat flat = image.reshape(1, int(image.total()));
+    cv::Mat any;
+    cv::reduce(cv::Mat(flat != 0), any, 1, cv::REDUCE_MAX);
+    return cv::Mat(any == 0).reshape(1, image.rows);
+}
+
+cv::Mat withChannels(const cv::Mat& rgb, int type)
+{
+    cv::Mat out = rgb;
+    if (CV_MAT_DEPTH(type) != rgb.depth()) rgb.convertTo(out, CV_MAT_DEPTH(type), CV_MAT_DEPTH(type) == CV_16U ? 257.0 : 1.0 / 257);
+    if (CV_MAT_CN(type) == 4) {
+        cv::Mat alpha;
+        cv::cvtColor(out, alpha, cv::COLOR_RGB2RGBA);
+        // An alpha that varies, so that the fourth channel is resampled, not only copied.
+        cv::Mat noise = Fixtures::noiseImage(rgb.size(), CV_MAKETYPE(CV_MAT_DEPTH(type), 1));
+        cv::mixChannels(noise, alpha, {0, 3});
+        out = alpha;
+    }
+    return out;
+}
+
+CorrectionSettings keystoned()
+{
+    CorrectionSettings s;
+    s.keystoningActive = true;
+    s.perspective.hasPoints = true;
+    s.perspective.tool = KeystoningTool::Rectangle;
+    s.perspective.points = {Point(0.3, 0.2), Point(0.2, 0.8), Point(0.8, 0.8), Point(0.7, 0.2)};
+    return s;
+}
+
+} // namespace
+
+class CubicResamplingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Through the render, over the corrections and the pictures the geometry tests use, 8- and 16-bit,
+    // with and without alpha: at most one level from remap's pixels, below a tenth of a level on average.
+    void renderKeepsRemapPixels_data()
+    {
+        QTest::addColumn<CorrectionSettings>("settings");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("type");
+        CorrectionSettings s;
+        s.lens.type = LensSettings::Barrel;
+        s.lens.intensity = 1.0;
+        s.keepEntireImage = true;
+        QTest::newRow("barrel with empty corners, 8-bit noise") << s << "noise" << int(CV_8UC3);
+        QTest::newRow("barrel with empty corners, 16-bit noise") << s << "noise" << int(CV_16UC3);
+        s = CorrectionSettings();
+        s.lens.type = LensSettings::Pincushion;
+        s.lens.intensity = 0.8;
+        QTest::newRow("pincushion, grid with alpha") << s << "grid" << int(CV_8UC4);
+        s = CorrectionSettings();
+        s.lens.type = LensSettings::Fisheye;
+        s.lens.intensity = 0.9;
+        s.keepEntireImage = true;
+        QTest::newRow("fisheye, 16-bit ramp") << s << "ramp" << int(CV_16UC3);
+        s = CorrectionSettings();
+        s.volume.type = VolumeSettings::Cylindrical;
+        s.volume.horizontal = 120;
+        s.volume.vertical = 40;
+        s.keepEntireImage = true;
+        QTest::newRow("cylindrical, 16-bit noise with alpha") << s << "noise" << int(CV_16UC4);
+        s = CorrectionSettings();
+        s.volume.type = VolumeSettings::Spherical;
+        s.volume.radial = 200;
+        QTest::newRow("spherical, grid") << s << "grid" << int(CV_8UC3);
+        s = keystoned();
+        QTest::newRow("rectangle perspective, 8-bit noise") << s << "noise" << int(CV_8UC3);
+        s.perspective.horizon = -4.0;
+        s.perspective.upDown = 15;
+        QTest::newRow("perspective, tilt and horizon, 16-bit grid") << s << "grid" << int(CV_16UC3);
+        s = CorrectionSettings();
+        s.keystoningActive = true;
+        s.perspective.horizon = 2.5;
+        QTest::newRow("horizon alone, noise with alpha") << s << "noise" << int(CV_8UC4);
+        s = keystoned();
+        s.lens.type = LensSettings::Barrel;
+        s.lens.intensity = 0.6;
+        s.volume.type = VolumeSettings::Cylindrical;
+        s.volume.horizontal = 80;
+        s.perspective.horizon = 3.0;
+        s.crop.active = true;
+        s.crop.automatic = true;
+        s.quarterTurns = 1;
+        QTest::newRow("everything, automatic crop, turned, 8-bit noise") << s << "noise" << int(CV_8UC3);
+        QTest::newRow("everything, automatic crop, turned, 16-bit ramp") << s << "ramp" << int(CV_16UC3);
+        s.quarterTurns = 0;
+        s.crop.automatic = false;
+        s.crop.rect = cv::Rect2d(-0.1, 0.05, 1.15, 0.8);  // a crop reaching beyond the picture
+        QTest::newRow("everything, crop beyond the picture, grid") << s << "grid" << int(CV_8UC3);
+    }
+    void renderKeepsRemapPixels()
+    {
+        QFETCH(CorrectionSettings, settings);
+        QFETCH(QString, picture);
+        QFETCH(int, type);
+        // Odd sizes: neither the rows nor the strips come out even.
+        const cv::Size size(421, 283);
+        const cv::Mat rgb = picture == "grid" ? Fixtures::gridImage(size, 24, 2)
+                          : picture == "ramp" ? Fixtures::ramp16(size)
+                                              : Fixtures::noiseImage(size, CV_MAKETYPE(CV_MAT_DEPTH(type), 3));
+        const cv::Mat input = withChannels(rgb, type);
+        QCOMPARE(input.type(), type);
+        const Pipeline p(settings, input.size());
+        QVERIFY(!p.isIdentity());
+
+        Pyramid pyramid(input);
+        const cv::Size out = scaledOutputSize(p, 0);
+        const cv::Rect whole(0, 0, out.width, out.height);
+        cv::Mat rendered(out, type);
+        RenderOptions o;
+        o.interpolation = cv::INTER_CUBIC;
+        QVERIFY(render(p, pyramid, 0, whole, rendered, o));
+
+        // The same map, resampled by remap.
+        const RenderPlan plan = planRender(p, 0, pyramid.maxLevel());
+        const cv::Mat src = pyramid.level(plan.inputLevel);
+        cv::Mat map;
+        CoordinateGrid(p, 0, whole, src.size(), plan.gridStep).fill(0, out.height, map);
+        const cv::Mat expected = remapped(src, map);
+
+        const Gap g = gapBetween(rendered, expected);
+        QVERIFY2(g.largest <= 1.0 && g.mean < 0.1, qPrintable(QStringLiteral("largest %1, mean %2").arg(g.largest).arg(g.mean)));
+        // The cleared outside exactly where remap's was cleared.
+        const cv::Mat empty = emptyPixels(expected);
+        QCOMPARE(cv::countNonZero(emptyPixels(rendered) != empty), 0);
+    }
+
+    // Row by row on pictures so small that most taps fall beyond the edge, with map values on the edge,
+    // beyond it, far away and not a number.
+    void rowKeepsRemapPixelsAtTheEdges_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("size");
+        for (const int type : {CV_8UC3, CV_8UC4, CV_16UC3, CV_16UC4})
+            for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(5, 4), QSize(6, 6), QSize(9, 7), QSize(37, 23)})
+                QTest::addRow("%s %dx%d", CV_MAT_DEPTH(type) == CV_8U ? (CV_MAT_CN(type) == 3 ? "8-bit RGB" : "8-bit RGBA")
+                                                                       : (CV_MAT_CN(type) == 3 ? "16-bit RGB" : "16-bit RGBA"),
+                              size.width(), size.height())
+                    << type << size;
+    }
+    void rowKeepsRemapPixelsAtTheEdges()
+    {
+        QFETCH(int, type);
+        QFETCH(QSize, size);
+        QVERIFY(cubicRowSupports(type));
+        // In a buffer of the picture's exact size, so that a sanitizer build sees a read past its end.
+        const cv::Mat noise = Fixtures::noiseImage(cv::Size(size.width(), size.height()), type);
+        std::vector<uchar> pixels(noise.total() * noise.elemSize());
+        const cv::Mat src(noise.size(), type, pixels.data());
+        noise.copyTo(src);
+        const int w = src.cols, h = src.rows;
+        cv::Mat map(64, 97, CV_32FC2);
+        cv::RNG rng(77);
+        for (int y = 0; y < map.rows; ++y)
+            for (int x = 0; x < map.cols; ++x)
+                map.at<cv::Vec2f>(y, x) = cv::Vec2f(rng.uniform(-3.0f, w + 2.0f), rng.uniform(-3.0f, h + 2.0f));
+        // The limits of the picture, just inside and just outside, and values no pixel has.
+        const float specials[] = {-0.5f, std::nextafter(-0.5f, -1.0f), w - 0.5f, std::nextafter(w - 0.5f, float(w)),
+                                  h - 0.5f, 0.0f, -1e5f, 3e9f, std::numeric_limits<float>::quiet_NaN()};
+        for (int i = 0; i < map.cols; ++i) {
+            const float a = specials[i % 9], b = specials[(i / 9) % 9];
+            map.at<cv::Vec2f>(0, i) = cv::Vec2f(a, rng.uniform(-0.5f, h - 0.5f));
+            map.at<cv::Vec2f>(1, i) = cv::Vec2f(rng.uniform(-0.5f, w - 0.5f), a);
+            map.at<cv::Vec2f>(2, i) = cv::Vec2f(a, b);
+        }
+        cv::Mat rendered(map.size(), type, cv::Scalar::all(7));
+        for (int y = 0; y < map.rows; ++y) cubicRow(src, map.ptr<cv::Vec2f>(y), map.cols, rendered.ptr(y));
+        const Gap g = gapBetween(rendered, remapped(src, map));
+        QVERIFY2(g.largest <= 1.0 && g.mean < 0.1, qPrintable(QStringLiteral("largest %1, mean %2").arg(g.largest).arg(g.mean)));
+    }
+};
+
+QObject* createCubicResamplingTest() { return new CubicResamplingTest; }
+
+#include "tst_cubicResampling.moc"
