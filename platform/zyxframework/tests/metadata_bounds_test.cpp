@@ -537,7 +537,7 @@ void TestZyxFramework::namespacesOfAPictureGoWithItsReading()
         const long long took = readTaking(picture, &got);
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
         QVERIFY(got.exif.GetLeftOutNotes().empty());
-        QVERIFY2(holdsXmp(got.exif, "Xmp.n1899.p"), qPrintable(QStringLiteral("%1 properties, first %2, last %3").arg(got.exif.GetImpl().xmp.count()).arg(got.exif.GetImpl().xmp.empty() ? QString() : QString::fromStdString(got.exif.GetImpl().xmp.begin()->key())).arg(got.exif.GetImpl().xmp.empty() ? QString() : QString::fromStdString((got.exif.GetImpl().xmp.end() - 1)->key()))));
+        QVERIFY(holdsXmp(got.exif, "Xmp.n1899.p"));
         // What the library registered for the picture went with its reading.
         QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
         if (heavyFirst < 0)
