@@ -43,10 +43,17 @@ struct Reader {
 
 std::vector<Reader> g_readers;
 
+// The server is held by no reply: a message that does not fit at once is lost, as its socket's end is.
 void say(int socket, const std::string& line)
 {
-    while (::send(socket, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
-    }
+    SayOnMetadataCheckSocket(socket, line, false);
+}
+
+void refuse(int reply)
+{
+    MetadataCheckEnd end;
+    end.refused = true;
+    say(reply, EncodeMetadataCheckEnd(end));
 }
 
 // A request: its text and the two descriptors it carries. False, with whatever came closed, for
@@ -90,12 +97,9 @@ bool receive(std::string* text, int* reply, int* bytes, bool* gone)
 
 void start(const std::string& text, int reply, int bytes, int signals, const sigset_t& before)
 {
-    unsigned long long addressSpace = 0, guardMilliseconds = 0;
-    unsigned cpuMilliseconds = 0;
-    const bool known = std::sscanf(text.c_str(), "read %llu %u %llu", &addressSpace, &cpuMilliseconds, &guardMilliseconds) == 3
-        && text.compare(0, 5, "read ") == 0 && cpuMilliseconds > 0 && guardMilliseconds > 0;
-    if (!known || g_readers.size() >= kMostReaders) {
-        say(reply, std::string(kMetadataCheckEnded) + " refused");
+    MetadataCheckRequest request;
+    if (!DecodeMetadataCheckRequest(text, &request) || g_readers.size() >= kMostReaders) {
+        refuse(reply);
         ::close(reply);
         ::close(bytes);
         return;
@@ -109,18 +113,18 @@ void start(const std::string& text, int reply, int bytes, int signals, const sig
             ::close(r.reply);
         ::signal(SIGCHLD, SIG_DFL);
         ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        ::_exit(ReadMetadataLimited(reply, bytes, addressSpace, cpuMilliseconds));
+        ::_exit(ReadMetadataLimited(reply, bytes, request));
     }
     ::close(bytes);
     if (pid < 0) {
-        say(reply, std::string(kMetadataCheckEnded) + " refused");
+        refuse(reply);
         ::close(reply);
         return;
     }
     Reader r;
     r.pid = pid;
     r.reply = reply;
-    r.guard = Clock::now() + std::chrono::milliseconds(guardMilliseconds);
+    r.guard = Clock::now() + std::chrono::milliseconds(request.guardMilliseconds);
     g_readers.push_back(r);
 }
 
@@ -133,12 +137,13 @@ void reap()
         const auto r = std::find_if(g_readers.begin(), g_readers.end(), [pid](const Reader& x) { return x.pid == pid; });
         if (r == g_readers.end())
             continue;
-        const long long cpuMilliseconds = (long long)usage.ru_utime.tv_sec * 1000 + usage.ru_utime.tv_usec / 1000
+        MetadataCheckEnd end;
+        end.signalled = WIFSIGNALED(status);
+        end.code = end.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
+        end.cpuMilliseconds = (long long)usage.ru_utime.tv_sec * 1000 + usage.ru_utime.tv_usec / 1000
             + (long long)usage.ru_stime.tv_sec * 1000 + usage.ru_stime.tv_usec / 1000;
-        std::string ended = std::string(kMetadataCheckEnded)
-            + (WIFSIGNALED(status) ? " signal " + std::to_string(WTERMSIG(status))
-                                   : " exit " + std::to_string(WEXITSTATUS(status)))
-            + " " + std::to_string(cpuMilliseconds) + (r->guarded ? " guard" : "");
+        end.guard = r->guarded;
+        const std::string ended = EncodeMetadataCheckEnd(end);
         say(r->reply, ended);
         ::close(r->reply);
         g_readers.erase(r);
@@ -172,7 +177,7 @@ int main()
     const int signals = ::signalfd(-1, &children, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signals < 0)
         return 2;
-    say(kSocket, "ready");
+    say(kSocket, kMetadataCheckReady);
     for (;;) {
         std::vector<pollfd> polled{{kSocket, POLLIN, 0}, {signals, POLLIN, 0}};
         Clock::time_point next = Clock::time_point::max();

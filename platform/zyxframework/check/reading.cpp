@@ -16,15 +16,69 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "MetadataCheckProtocol.h"
 #include "MetadataHoldings.h"
 
 namespace {
 
-void say(int socket, const std::string& line)
+using namespace Zyx::detail;
+
+// One message: the framework reads no more than kMetadataCheckMessageBytes of it.
+void say(int socket, const MetadataCheckReading& reading)
 {
-    // One message: the framework reads no more than kMetadataCheckMessageBytes of it.
-    while (::send(socket, line.data(), line.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    SayOnMetadataCheckSocket(socket, EncodeMetadataCheckReading(reading), true);
+}
+
+void sayOutOfMemory(int socket)
+{
+    say(socket, MetadataCheckReading());
+}
+
+// The framework parses a TIFF's packet once more when the library kept none of its properties.
+void parseUnkeptPacket(Exiv2::Image& image)
+{
+    if (!image.xmpData().empty())
+        return;
+    std::string packet = image.xmpPacket();
+    const auto tag = image.exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+    if (packet.empty() && tag != image.exifData().end() && tag->size() > 0) {
+        packet.resize(size_t(tag->size()));
+        tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
     }
+    Exiv2::XmpData parsed;
+    if (!packet.empty())
+        Exiv2::XmpParser::decode(parsed, packet);
+}
+
+// Whether an allocation of the reading failed: the library and the XMP toolkit take some such failures for a
+// packet they cannot parse and go on, which the framework's reading, not so bounded, would parse at any
+// cost.
+bool g_outOfMemory = false;
+
+void outOfMemory()
+{
+    g_outOfMemory = true;
+    throw std::bad_alloc();
+}
+
+// The holdings of the bytes read as the framework reads them.
+MetadataHoldings read(const Exiv2::byte* data, size_t size, MetadataCheckKind kind)
+{
+    if (kind == MetadataCheckKind::XmpPacket) {
+        // As a side file: its bytes parsed as one packet.
+        const std::string packet(reinterpret_cast<const char*>(data), size);
+        Exiv2::XmpData xmp;
+        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0)
+            throw Exiv2::Error(Exiv2::kerErrorMessage, "its XMP cannot be parsed");
+        return CountHoldings(Exiv2::ExifData(), Exiv2::IptcData(), xmp, packet.size(), 0);
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
+#pragma GCC diagnostic pop
+    image->readMetadata();
+    parseUnkeptPacket(*image);
+    return CountHoldings(*image);
 }
 
 uint64_t ownAddressSpace()
@@ -60,12 +114,12 @@ bool limitSelf(uint64_t addressSpace, unsigned cpuMilliseconds)
 
 } // namespace
 
-int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cpuMilliseconds)
+int ReadMetadataLimited(int reply, int bytes, const MetadataCheckRequest& request)
 {
     // The reader ends with the server, whatever kills it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::prctl(PR_SET_NAME, "zyxMetadataRead");
-    if (!limitSelf(addressSpace, cpuMilliseconds))
+    if (!limitSelf(request.addressSpace, request.cpuMilliseconds))
         return 4;
     struct stat st;
     if (::fstat(bytes, &st) != 0 || st.st_size < 0)
@@ -76,36 +130,32 @@ int ReadMetadataLimited(int reply, int bytes, uint64_t addressSpace, unsigned cp
     if (size > 0) {
         void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, bytes, 0);
         if (mapped == MAP_FAILED) {
-            say(reply, "memory");
+            sayOutOfMemory(reply);
             return 3;
         }
         data = static_cast<const Exiv2::byte*>(mapped);
     }
+    MetadataCheckReading reading;
+    std::set_new_handler(outOfMemory);
     try {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
-#pragma GCC diagnostic pop
-        image->readMetadata();
-        // The framework parses a TIFF's packet once more when the library kept none of its properties.
-        if (image->xmpData().empty()) {
-            std::string packet = image->xmpPacket();
-            const auto tag = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
-            if (packet.empty() && tag != image->exifData().end() && tag->size() > 0) {
-                packet.resize(size_t(tag->size()));
-                tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
-            }
-            Exiv2::XmpData parsed;
-            if (!packet.empty())
-                Exiv2::XmpParser::decode(parsed, packet);
-        }
-        say(reply, "held " + Zyx::detail::CountHoldings(*image).text());
+        reading.holdings = read(data, size, request.kind);
+        reading.what = MetadataCheckReading::Held;
     } catch (const std::bad_alloc&) {
-        say(reply, "memory");
+        sayOutOfMemory(reply);
         return 3;
     } catch (const std::exception& e) {
+        if (g_outOfMemory) {
+            sayOutOfMemory(reply);
+            return 3;
+        }
         // The framework's own reading fails the same way, at the same cost.
-        say(reply, std::string("unreadable ") + e.what());
+        reading.what = MetadataCheckReading::Unreadable;
+        reading.why = e.what();
     }
+    if (g_outOfMemory) {
+        sayOutOfMemory(reply);
+        return 3;
+    }
+    say(reply, reading);
     return 0;
 }

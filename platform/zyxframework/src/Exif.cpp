@@ -15,6 +15,7 @@
 #include "JpegMetadataSegments.h"
 #include "RawContainers.h"
 #include "XmpBounds.h"
+#include "XmpRegistry.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/LuaSerializer.h"
@@ -51,10 +52,12 @@ std::vector<std::string> sideFileCandidates(const std::string& path)
     return out;
 }
 
-// The XMP of the first side file there is, read through the one descriptor its checks opened and within
-// the XMP bounds; empty when there is none or it is refused (the reason is logged).
-Exiv2::XmpData readSideFile(const std::string& path)
+// The first side file there is, read through the one descriptor its checks opened, within the XMP bounds
+// and checked in the checking program as the picture's metadata is; its packet is parsed here only then.
+// What is left out of one is logged and noted, the picture's own metadata kept.
+SideFile checkedSideFile(const std::string& path)
 {
+    SideFile out;
     for (const std::string& candidate : sideFileCandidates(path)) {
         const FileSource side(candidate);
         if (!side.isOpen()) {
@@ -64,29 +67,33 @@ Exiv2::XmpData readSideFile(const std::string& path)
                 Log("Exif", kLogLevelWarning, "XMP side file left out: %s", status.GetMessage().c_str());
             continue;
         }
-        if (side.size() > kMaxXmpBytes) {
-            Log("Exif", kLogLevelWarning, "XMP side file %s left out: it holds %llu bytes, more than %zu",
-                candidate.c_str(), static_cast<unsigned long long>(side.size()), kMaxXmpBytes);
-            return Exiv2::XmpData();
-        }
-        std::string packet(static_cast<size_t>(side.size()), '\0');
-        if (!side.read(0, &packet[0], packet.size())) {
-            Log("Exif", kLogLevelWarning, "XMP side file %s left out: it changed while it was read", candidate.c_str());
-            return Exiv2::XmpData();
-        }
+        out.name = candidate.substr(candidate.find_last_of('/') + 1);
         std::string why;
-        if (!XmpWithinBounds(packet, &why)) {
-            Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
-            return Exiv2::XmpData();
+        if (side.size() > kMaxXmpBytes) {
+            why = "it holds " + std::to_string(side.size()) + " bytes, more than " + std::to_string(kMaxXmpBytes);
+        } else {
+            out.packet.assign(static_cast<size_t>(side.size()), '\0');
+            if (!side.read(0, &out.packet[0], out.packet.size()))
+                why = "it changed while it was read";
+            else if (XmpWithinBounds(out.packet, &why)) {
+                MetadataCheck check;
+                check.start(reinterpret_cast<const uint8_t*>(out.packet.data()), out.packet.size(), {},
+                            MetadataCheckKind::XmpPacket);
+                const MetadataVerdict verdict = check.verdict();
+                Log("Exif", kLogLevelDebug, "The metadata check's reading of the side file took %lld ms of processor time",
+                    verdict.cpuMilliseconds);
+                // A packet the library cannot parse is left out here too: its parse would fail alike.
+                if (verdict.passed && !verdict.unreadable)
+                    return out;
+                why = verdict.passed ? "it cannot be parsed" : verdict.reason;
+            }
         }
-        Exiv2::XmpData xmp;
-        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0) {
-            Log("Exif", kLogLevelWarning, "XMP side file %s unreadable", candidate.c_str());
-            return Exiv2::XmpData();
-        }
-        return xmp;
+        Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
+        out.packet.clear();
+        out.leftOutNote = SideFileLeftOutNote(out.name, why);
+        return out;
     }
-    return Exiv2::XmpData();
+    return out;
 }
 
 // The side file's properties over the embedded ones, in one pass over each.
@@ -200,33 +207,18 @@ std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type)
 }
 #pragma GCC diagnostic pop
 
-namespace {
-
-// The XMP toolkit is not thread-safe by itself: exiv2 calls this around every use of it.
-void xmpLock(void* data, bool lock)
-{
-    std::recursive_mutex* mutex = static_cast<std::recursive_mutex*>(data);
-    if (lock)
-        mutex->lock();
-    else
-        mutex->unlock();
-}
-
-} // namespace
-
 void InitializeExiv2()
 {
     static std::once_flag once;
-    static std::recursive_mutex xmpMutex;
     std::call_once(once, [] {
-        Exiv2::XmpParser::initialize(xmpLock, &xmpMutex);
+        InitializeXmpToolkit();
         Exiv2::LogMsg::setHandler(exiv2LogHandler);
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
     });
 }
 
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
-                       const std::string& path, Exif* exif)
+                       const SideFile& sideFile, Exif* exif)
 {
     Exif::Impl& d = exif->GetImpl();
     d.record.sourceFormat = format;
@@ -298,15 +290,24 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
         if (quality != image.exifData().end() && quality->toLong() == 7)
             d.record.compressedRaw = true;
     }
-    if (optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty()) {
-        const Exiv2::XmpData side = readSideFile(path);
-        if (!side.empty() && !d.xmpPacket.empty())
-            Log("Exif", kLogLevelWarning, "The XMP side file's %ld properties are read, but a save does not write "
-                "them: the photograph's own XMP packet cannot be parsed and is written back as it stands",
-                side.count());
-        if (!side.empty())
-            mergeSideFile(side, &d.xmp);  // the side file wins over the embedded packet
+    if (!sideFile.leftOutNote.empty())
+        d.record.leftOutNotes.push_back(sideFile.leftOutNote);
+    Exiv2::XmpData side;
+    if (!sideFile.packet.empty() && Exiv2::XmpParser::decode(side, sideFile.packet) != 0) {
+        Log("Exif", kLogLevelWarning, "XMP side file %s unreadable", sideFile.name.c_str());
+        side.clear();
     }
+    if (!side.empty() && !d.xmpPacket.empty())
+        Log("Exif", kLogLevelWarning, "The XMP side file's %ld properties are read, but a save does not write "
+            "them: the photograph's own XMP packet cannot be parsed and is written back as it stands",
+            side.count());
+    if (!side.empty())
+        mergeSideFile(side, &d.xmp);  // the side file wins over the embedded packet
+}
+
+std::string SideFileLeftOutNote(const std::string& name, const std::string& reason)
+{
+    return "The XMP side file " + name + " is left out: " + reason + ".";
 }
 
 void LeaveMetadataOut(Exif* exif, const std::string& reason)
@@ -340,6 +341,7 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
                                                          unsigned* rawHeight, std::string* reason)
 {
     const MetadataVerdict verdict = m_check.verdict();
+    Log("Exif", kLogLevelDebug, "The metadata check's reading took %lld ms of processor time", verdict.cpuMilliseconds);
     if (!verdict.passed) {
         *reason = verdict.reason;
         const bool missing = MetadataCheckProgram().empty();
@@ -351,10 +353,14 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
                                        : verdict.reason);
         return missing ? CheckerMissing : LeftOut;
     }
-    Log("Exif", kLogLevelDebug, "The metadata library holds %s (read in %lld ms of processor time)",
-        verdict.holdings.text().c_str(), verdict.cpuMilliseconds);
+    Log("Exif", kLogLevelDebug, "The metadata library holds %s", verdict.holdings.text().c_str());
+    SideFile sideFile;
+    if (optionSet(options, kImageLoadOptionEXIFData) && optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty())
+        sideFile = checkedSideFile(path);
+    XmpRegistryScope scope;
     m_image->readMetadata();
-    ReadExifFromExiv2(*m_image, m_bytes, format, options, path, exif);
+    ReadExifFromExiv2(*m_image, m_bytes, format, options, sideFile, exif);
+    exif->GetImpl().xmpNamespaces = scope.namespacesOf(exif->GetImpl().xmp);
     if (rawWidth) {
         *rawWidth = static_cast<unsigned>(std::max(0, m_image->pixelWidth()));
         *rawHeight = static_cast<unsigned>(std::max(0, m_image->pixelHeight()));
@@ -778,6 +784,7 @@ std::string Exif::GetXMPPacket() const
     if (m_impl->xmp.empty())
         return packet;
     try {
+        const detail::XmpRegistryScope scope(m_impl->xmpNamespaces);
         Exiv2::XmpParser::encode(packet, m_impl->xmp, Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat);
     } catch (const std::exception&) {
         packet.clear();
@@ -789,13 +796,17 @@ bool Exif::SetXMPPacket(const std::string& packet)
 {
     detail::InitializeExiv2();
     Exiv2::XmpData xmp;
+    detail::XmpNamespaces namespaces;
     try {
+        const detail::XmpRegistryScope scope;
         if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0)
             return false;
+        namespaces = scope.namespacesOf(xmp);
     } catch (const std::exception&) {
         return false;
     }
     m_impl->xmp = xmp;
+    m_impl->xmpNamespaces = namespaces;
     m_impl->xmpPacket.clear();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "JpegMetadataSegments.h"
 #include "MetadataCheck.h"
 #include "TiffDirectoryBounds.h"
+#include "XmpRegistry.h"
 
 struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
@@ -42,11 +43,14 @@ struct Exif::Impl {
     std::vector<std::string> furtherComments;
     detail::JfifDensity jfif;
     ColorSpace* icc = nullptr;  // one reference held
+    // The namespaces xmp uses beyond the library's own, which the library forgets after each reading.
+    detail::XmpNamespaces xmpNamespaces;
 
     Impl() = default;
     Impl(const Impl& o)
         : record(o.record), exif(o.exif), xmp(o.xmp), xmpPacket(o.xmpPacket), iptc(o.iptc), comment(o.comment),
-          furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc)
+          furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc),
+          xmpNamespaces(o.xmpNamespaces)
     {
         Object::Retain(icc);
     }
@@ -64,6 +68,7 @@ struct Exif::Impl {
             furtherComments = o.furtherComments;
             jfif = o.jfif;
             icc = o.icc;
+            xmpNamespaces = o.xmpNamespaces;
         }
         return *this;
     }
@@ -81,6 +86,16 @@ class ByteSource;
 // Leaves the whole metadata of a load out: exif keeps its source format and earlier notes alone, and a note
 // with the reason (a clause such as "reading it takes ...") tells what was left out and why.
 void LeaveMetadataOut(Exif* exif, const std::string& reason);
+// The note that tells a side file name was left out, and why (a clause such as "reading it takes ...").
+std::string SideFileLeftOutNote(const std::string& name, const std::string& reason);
+
+// A picture's XMP side file: its packet, checked, when there is one that may be parsed; else, when one
+// was left out, the note that says so.
+struct SideFile {
+    std::string name;
+    std::string packet;
+    std::string leftOutNote;
+};
 
 // What the metadata library reads from, held while its image lives.
 struct MetadataBytes {
@@ -119,10 +134,11 @@ private:
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();
 
-// Fills exif from an opened exiv2 image (metadata already read) following the load options; bytes are the
-// ones the image was opened from.
+// Fills exif from an opened exiv2 image (metadata already read) following the load options, with the
+// properties of sideFile over the picture's own; bytes are the ones the image was opened from. Called in an
+// XmpRegistryScope.
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
-                       const std::string& path, Exif* exif);
+                       const SideFile& sideFile, Exif* exif);
 
 } // namespace detail
 } // namespace Zyx

@@ -223,6 +223,8 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
 {
     detail::InitializeExiv2();
     try {
+        // The picture's own namespaces, which the library forgot after its reading, for its properties.
+        const detail::XmpRegistryScope scope(exif.GetImpl().xmpNamespaces);
         std::unique_ptr<Exiv2::Image> image = detail::OpenExiv2(bytes.data(), bytes.size());
         if (!image) {
             *error = "the encoded image cannot be opened for its metadata";
@@ -264,6 +266,8 @@ detail::TiffMetadataResult addTiffMetadata(int fd, const Exif& exif, const Color
 {
     detail::InitializeExiv2();
     try {
+        // The picture's own namespaces, which the library forgot after its reading, for its properties.
+        const detail::XmpRegistryScope scope(exif.GetImpl().xmpNamespaces);
         const Exif::Impl& d = exif.GetImpl();
         const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote, true);
         const std::string packet = xmpPacketForWriting(d, exifData, width, height);
@@ -286,6 +290,8 @@ bool addMetadataToFile(const std::string& path, const Exif& exif, const ColorSpa
 {
     detail::InitializeExiv2();
     try {
+        // The picture's own namespaces, which the library forgot after its reading, for its properties.
+        const detail::XmpRegistryScope scope(exif.GetImpl().xmpNamespaces);
         std::unique_ptr<Exiv2::Image> image = detail::OpenExiv2(path);
         if (!image) {
             *error = "the encoded image cannot be opened for its metadata";

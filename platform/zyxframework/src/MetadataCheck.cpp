@@ -184,7 +184,7 @@ Answer answerOn(int socket, Clock::time_point end)
             break;
         ++messages;
         const std::string text(message, size_t(n));
-        if (text.compare(0, sizeof kMetadataCheckEnded - 1, kMetadataCheckEnded) == 0)
+        if (IsMetadataCheckEnd(text))
             answer.ended = text;
         else if (answer.verdict.empty())
             answer.verdict = text;
@@ -192,7 +192,8 @@ Answer answerOn(int socket, Clock::time_point end)
     return answer;
 }
 
-MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges)
+MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
+                      MetadataCheckKind kind)
 {
     MetadataVerdict verdict;
     uint64_t keptBytes = size;
@@ -216,11 +217,15 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         verdict.reason = "it cannot be checked: no descriptors left";
         return verdict;
     }
-    const uint64_t budget = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
-    const uint64_t cpuMilliseconds = MetadataCheckCpuMilliseconds(keptBytes);
-    const std::string request = std::string(kMetadataCheckRequest) + " " + std::to_string(budget) + " "
-        + std::to_string(cpuMilliseconds) + " " + std::to_string(kMetadataCheckGuardMilliseconds);
-    if (!HandToMetadataCheckServer(request, theirs.fd, bytes.fd, &verdict.reason))
+    // The reader maps the whole memory file, its holes too, beside what the library makes of the bytes.
+    MetadataCheckRequest request;
+    request.kind = kind;
+    request.addressSpace = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
+    request.cpuMilliseconds = unsigned(MetadataCheckCpuMilliseconds(keptBytes));
+    request.guardMilliseconds = kMetadataCheckGuardMilliseconds;
+    const uint64_t budget = request.addressSpace;
+    const uint64_t cpuMilliseconds = request.cpuMilliseconds;
+    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason))
         return verdict;
     theirs.reset();
     bytes.reset();
@@ -237,46 +242,44 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
                                          : std::string("its checking program ended without a verdict");
         return verdict;
     }
-    char how[16] = {};
-    int code = 0;
-    long long took = 0;
-    char guard[8] = {};
-    const int fields = std::sscanf(answer.ended.c_str(), "ended %15s %d %lld %7s", how, &code, &took, guard);
-    if (fields < 3) {
-        verdict.reason = answer.ended == "ended refused" ? std::string("its checking program takes no more readings at once")
-                                                         : std::string("its checking program ended without a verdict");
+    MetadataCheckEnd end;
+    if (!DecodeMetadataCheckEnd(answer.ended, &end) || end.refused) {
+        verdict.reason = end.refused ? std::string("its checking program takes no more readings at once")
+                                     : std::string("its checking program ended without a verdict");
         return verdict;
     }
-    const bool signalled = std::strcmp(how, "signal") == 0;
-    verdict.cpuMilliseconds = took;
-    const bool overTime = uint64_t(took) > cpuMilliseconds || (signalled && (code == SIGXCPU || code == SIGPROF));
-    if (std::strcmp(guard, "guard") == 0) {
+    verdict.cpuMilliseconds = end.cpuMilliseconds;
+    const bool overTime = uint64_t(end.cpuMilliseconds) > cpuMilliseconds
+        || (end.signalled && (end.code == SIGXCPU || end.code == SIGPROF));
+    if (end.guard) {
         verdict.reason = "reading it did not end within the guard of " + seconds(kMetadataCheckGuardMilliseconds)
-            + " seconds (after " + std::to_string(took) + " ms of processor time)";
+            + " seconds (after " + std::to_string(end.cpuMilliseconds) + " ms of processor time)";
         return verdict;
     }
     if (overTime) {
-        verdict.reason = "reading it takes " + ceiling + " (it was stopped after " + std::to_string(took)
+        verdict.reason = "reading it takes " + ceiling + " (it was stopped after " + std::to_string(end.cpuMilliseconds)
             + " ms of processor time)";
         return verdict;
     }
-    if (answer.verdict == "memory") {
+    MetadataCheckReading reading;
+    const bool said = DecodeMetadataCheckReading(answer.verdict, &reading);
+    if (said && reading.what == MetadataCheckReading::Memory) {
         verdict.reason = "reading it takes " + ceiling + " (it ran out of its " + megabytes(budget) + ")";
         return verdict;
     }
-    if (signalled) {
+    if (end.signalled) {
         // Not a limit of the reading: a crash of the library, or a signal from outside.
-        const char* name = ::strsignal(code);
-        verdict.reason = "its checking program was ended by signal " + std::to_string(code)
-            + (name ? std::string(" (") + name + ")" : std::string()) + " while it was read";
+        verdict.reason = "its checking program was ended by " + MetadataCheckSignalText(end.code) + " while it was read";
         return verdict;
     }
-    const bool held = answer.verdict.compare(0, 5, "held ") == 0
-        && MetadataHoldings::fromText(answer.verdict.substr(5), &verdict.holdings);
-    if (code != 0 || !(held || answer.verdict.compare(0, 11, "unreadable ") == 0)) {
-        verdict.reason = "its checking program ended without a verdict (exit " + std::to_string(code) + ")";
+    if (end.code != 0 || !said) {
+        verdict.reason = "its checking program ended without a verdict (exit " + std::to_string(end.code) + ")";
         return verdict;
     }
+    const bool held = reading.what == MetadataCheckReading::Held;
+    if (held)
+        verdict.holdings = reading.holdings;
+    verdict.unreadable = reading.what == MetadataCheckReading::Unreadable;
     // What the library would write again on a save: values and data areas that share bytes in the file
     // (an entry laid over another's preview, say) are held, and written, once each. (The XMP packet is
     // counted as the library encodes it, which is not the file's bytes: it is bounded on its own.)
@@ -319,10 +322,11 @@ MetadataCheck::~MetadataCheck()
         m_verdict.wait();
 }
 
-void MetadataCheck::start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges)
+void MetadataCheck::start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges,
+                          MetadataCheckKind kind)
 {
-    m_verdict = std::async(std::launch::async, [data, size, ranges = std::move(ranges)] {
-        return check(data, size, ranges);
+    m_verdict = std::async(std::launch::async, [data, size, ranges = std::move(ranges), kind] {
+        return check(data, size, ranges, kind);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "MetadataCheckProtocol.h"
 #include "MetadataHoldings.h"
 #include "SanitizerBuild.h"
 
@@ -45,6 +46,7 @@ struct MetadataVerdict {
     MetadataHoldings holdings;  // what the library held in the checking program, when it passed
     std::string reason;         // why it did not
     long long cpuMilliseconds = 0;  // the reading's processor time
+    bool unreadable = false;        // passed, but the library throws on the bytes (as it will here)
 };
 
 // One check, running on a thread of its own from start() so that it goes on beside the pixel decode.
@@ -56,8 +58,10 @@ public:
     MetadataCheck& operator=(const MetadataCheck&) = delete;
 
     // Checks the size bytes at data (only the (offset, size) ranges of them when ranges is not empty:
-    // zero elsewhere, as they are in data). data must stay unchanged until verdict() has returned.
-    void start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges = {});
+    // zero elsewhere, as they are in data), read as kind. data must stay unchanged until verdict() has
+    // returned.
+    void start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges = {},
+               MetadataCheckKind kind = MetadataCheckKind::Picture);
     bool started() const { return m_verdict.valid(); }
     // Waits for the end of the check (the guard at most).
     MetadataVerdict verdict();

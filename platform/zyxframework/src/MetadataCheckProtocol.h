@@ -6,24 +6,72 @@
 // reading and a memory file holding its bytes. The server forks a reader per request, which sets its own
 // limits before it touches the bytes and says its verdict on the reply socket; the server then says how
 // the reader ended there and closes its end. A reply socket whose other end closes ends its reader.
+// Every text either side says is made and read here, by one pair of functions each.
 
 #include <cstdint>
+#include <string>
+
+#include "MetadataHoldings.h"
 
 namespace Zyx {
 namespace detail {
 
-// "read <address space bytes> <processor milliseconds> <guard milliseconds>": the address space the
-// reader may add to the server's own, its processor time and the wall clock after which it is killed as
-// hanging.
-constexpr const char kMetadataCheckRequest[] = "read";
-// The reader's verdict: "held <MetadataHoldings>", "unreadable <why>" or "memory".
-// How it ended: "ended exit <code> <processor ms>", "ended signal <number> <processor ms>", and with
-// " guard" after either when the server killed it at the guard.
-constexpr const char kMetadataCheckEnded[] = "ended";
 // No message is longer: longer ones are cut and taken for what they are, not a verdict.
 constexpr unsigned kMetadataCheckMessageBytes = 1024;
 // The descriptor the server's socket has in the server.
 constexpr int kMetadataCheckServerSocket = 3;
+// The server's first word, once it can take requests.
+constexpr const char kMetadataCheckReady[] = "ready";
+
+// What the bytes are: a picture's metadata (a file, or its bounded metadata block) as the framework opens
+// it, or an XMP packet alone (a side file), which the framework parses by itself.
+enum class MetadataCheckKind { Picture, XmpPacket };
+
+// "read <address space bytes> <processor milliseconds> <guard milliseconds>" ("read-xmp ..." for a
+// packet): the address space the reader may add to the server's own, its processor time and the wall clock
+// after which it is killed as hanging.
+struct MetadataCheckRequest {
+    MetadataCheckKind kind = MetadataCheckKind::Picture;
+    uint64_t addressSpace = 0;
+    unsigned cpuMilliseconds = 0;
+    unsigned guardMilliseconds = 0;
+};
+std::string EncodeMetadataCheckRequest(const MetadataCheckRequest& request);
+// False for anything but a request with limits.
+bool DecodeMetadataCheckRequest(const std::string& text, MetadataCheckRequest* request);
+
+// The reader's verdict: "held <MetadataHoldings>", "unreadable <why>" (the library throws on the bytes,
+// as it will in the framework) or "memory" (it ran out of its address space).
+struct MetadataCheckReading {
+    enum What { Held, Unreadable, Memory } what = Memory;
+    MetadataHoldings holdings;  // Held
+    std::string why;            // Unreadable
+};
+std::string EncodeMetadataCheckReading(const MetadataCheckReading& reading);
+bool DecodeMetadataCheckReading(const std::string& text, MetadataCheckReading* reading);
+
+// How the reader ended, said by the server: "ended exit <code> <processor ms>" or "ended signal <number>
+// <processor ms>", with " guard" after either when the server killed it at the guard; "ended refused" when
+// it took no reading (too many at once, a request it does not know, no fork).
+struct MetadataCheckEnd {
+    bool refused = false;
+    bool signalled = false;
+    int code = 0;  // exit code or signal
+    long long cpuMilliseconds = 0;
+    bool guard = false;
+};
+std::string EncodeMetadataCheckEnd(const MetadataCheckEnd& end);
+// Whether text is the server's word on the end (and not the reader's verdict).
+bool IsMetadataCheckEnd(const std::string& text);
+// False when text is no end, or one without its fields.
+bool DecodeMetadataCheckEnd(const std::string& text, MetadataCheckEnd* end);
+
+// "signal <number> (<name>)", as the log and the reasons tell a signal.
+std::string MetadataCheckSignalText(int signal);
+
+// Says text as one message on socket; wait: block while the socket's buffer is full (a reader, whose
+// socket is its own), else give up (the server, which may not be held by one reply).
+void SayOnMetadataCheckSocket(int socket, const std::string& text, bool wait);
 
 } // namespace detail
 } // namespace Zyx

@@ -28,12 +28,6 @@ std::mutex g_mutex;
 pid_t g_pid = -1;
 int g_socket = -1;
 
-std::string signalText(int signal)
-{
-    const char* name = ::strsignal(signal);
-    return "signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : std::string());
-}
-
 // How the server ended when it has (reaped, waiting for its end as long as waitMilliseconds), else empty.
 std::string endedLocked(int waitMilliseconds)
 {
@@ -59,7 +53,7 @@ std::string endedLocked(int waitMilliseconds)
     if (done < 0)
         return "its checking program is gone";  // not this process's child (a fork of it)
     if (WIFSIGNALED(status))
-        return "its checking program was ended by " + signalText(WTERMSIG(status));
+        return "its checking program was ended by " + MetadataCheckSignalText(WTERMSIG(status));
     return "its checking program ended (exit " + std::to_string(WEXITSTATUS(status)) + ")";
 }
 
@@ -152,7 +146,7 @@ bool startLocked(std::string* reason)
             continue;
         break;
     }
-    if (n == 5 && std::memcmp(word, "ready", 5) == 0)
+    if (n == ssize_t(sizeof kMetadataCheckReady - 1) && std::memcmp(word, kMetadataCheckReady, size_t(n)) == 0)
         return true;
     const bool late = n < 0 && Clock::now() >= end;
     stopLocked();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "MetadataCheck.h"
 #include "MetadataHoldings.h"
 #include "TiffDirectoryBounds.h"
+#include "XmpRegistry.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -83,6 +85,45 @@ void load(const std::string& path, int kind, Loaded* out)
     if (out->image)
         out->exif = *out->image->GetExif();
     out->exifLoaded = out->image != nullptr;
+}
+
+// The processor time this process has spent, on every thread.
+long long processorMilliseconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return (long long)usage.ru_utime.tv_sec * 1000 + usage.ru_utime.tv_usec / 1000
+        + (long long)usage.ru_stime.tv_sec * 1000 + usage.ru_stime.tv_usec / 1000;
+}
+
+// The processor time the latest check's verdict reports (the reading in the checking program), -1 when the
+// log tells none.
+long long checkProcessorMilliseconds(const LogLines& log)
+{
+    static const QRegularExpression told(QStringLiteral("check's reading took (\\d+) ms of processor time"));
+    long long latest = -1;
+    auto found = told.globalMatch(log.text());
+    while (found.hasNext())
+        latest = found.next().captured(1).toLongLong();
+    return latest;
+}
+
+// The peak memory this process has taken so far.
+long long peakKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Whether xmp holds key, told by its text: a key naming a namespace the library has forgotten since the
+// reading cannot be made again.
+bool holdsXmp(const Exif& exif, const std::string& key)
+{
+    for (const Exiv2::Xmpdatum& x : exif.GetImpl().xmp)
+        if (x.key() == key)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -392,8 +433,7 @@ void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed()
         Loaded got;
         load(picture, kind, &got);
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
-        const Exiv2::XmpData& xmp = got.exif.GetImpl().xmp;
-        const auto has = [&](const std::string& key) { return xmp.findKey(Exiv2::XmpKey(key)) != xmp.end(); };
+        const auto has = [&](const std::string& key) { return holdsXmp(got.exif, key); };
         const std::string lastOwn = "Xmp.my.p" + std::to_string(ownProperties - 1);
         QCOMPARE(has(lastOwn), ownParsed);
         if (!ownParsed) {
@@ -411,6 +451,111 @@ void TestZyxFramework::xmpBeyondItsBoundsIsNotParsed()
         if (got.image)
             got.image->Release();
     }
+}
+
+void TestZyxFramework::deepSideFileIsLeftOutWithinTheCeiling_data()
+{
+    QTest::addColumn<int>("loadKind");
+    // A picture opened, and a camera original read for its EXIF (the original-file dialog looks for it
+    // with an info load and reads it with an EXIF load).
+    QTest::newRow("info load") << int(InfoLoad);
+    QTest::newRow("full load") << int(FullLoad);
+    QTest::newRow("EXIF load of a camera original") << int(ExifLoad);
+}
+
+void TestZyxFramework::deepSideFileIsLeftOutWithinTheCeiling()
+{
+    QFETCH(int, loadKind);
+    // 600 fields of 1,500 characters nested in one another: 1.8 MB, within the XMP bounds, whose reading
+    // takes gigabytes.
+    zyxsamplegen::TiffMetadataLayout layout;
+    layout.xmp = zyxsamplegen::xmpWithProperties(2);
+    const std::string picture = path(QStringLiteral("deep-side-%1.tif").arg(loadKind)).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(layout));
+    const std::string side = zyxsamplegen::xmpWithDeepFields(600, 1500);
+    testimg::writeFile(path(QStringLiteral("deep-side-%1.xmp").arg(loadKind)).toStdString(),
+                       std::vector<unsigned char>(side.begin(), side.end()));
+
+    LogLines log;
+    const long long peakBefore = peakKilobytes();
+    const long long before = processorMilliseconds();
+    Loaded got;
+    load(picture, loadKind, &got);
+    const long long took = processorMilliseconds() - before;
+    QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+    // Left out and told, the picture's own metadata kept.
+    const std::vector<std::string> notes = got.exif.GetLeftOutNotes();
+    QVERIFY2(notes.size() == 1, qPrintable(log.text().left(3000)));
+    QVERIFY2(QString::fromStdString(notes[0]).startsWith(
+                 QStringLiteral("The XMP side file deep-side-%1.xmp is left out: reading it takes more than ").arg(loadKind)),
+             notes[0].c_str());
+    QVERIFY(!got.exif.IsMetadataLeftOut());
+    QCOMPARE(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString(), zyxsamplegen::tiffMake(layout));
+    QVERIFY(holdsXmp(got.exif, "Xmp.xmp.Rating"));
+    QVERIFY(holdsXmp(got.exif, "Xmp.my.p1"));
+    QVERIFY(!holdsXmp(got.exif, "Xmp.my.f0" + std::string(1500 - 5, 'n')));
+    // Within the ceiling: the processor time the checks report and this process spent, and its memory.
+    static const QRegularExpression told(QStringLiteral("reading of the side file took (\\d+) ms of processor time"));
+    const QRegularExpressionMatch sideCheck = told.match(log.text());
+    QVERIFY2(sideCheck.hasMatch(), qPrintable(log.text()));
+    const long long ceiling = (long long)Zyx::detail::MetadataCheckCpuMilliseconds(side.size());
+    QVERIFY2(sideCheck.captured(1).toLongLong() <= ceiling + 1000 * Zyx::kSanitizerSlowdown, qPrintable(sideCheck.captured(0)));
+    QVERIFY2(took <= 2 * ceiling + 2000 * Zyx::kSanitizerSlowdown,
+             qPrintable(QStringLiteral("the load took %1 ms of processor time").arg(took)));
+    QVERIFY2(peakKilobytes() - peakBefore < 256 * 1024,
+             qPrintable(QStringLiteral("the load took %1 MB more").arg((peakKilobytes() - peakBefore) / 1024)));
+    if (got.image)
+        got.image->Release();
+}
+
+void TestZyxFramework::namespacesOfAPictureGoWithItsReading()
+{
+    // An honest picture's reading first, then a dozen that each declare 1,900 namespaces of their own
+    // (the same prefixes, other URIs), then the honest one again.
+    zyxsamplegen::TiffMetadataLayout honest;
+    honest.xmp = zyxsamplegen::xmpWithDocumentAncestors(50);
+    const std::string honestPicture = path(QStringLiteral("namespaces-honest.tif")).toStdString();
+    testimg::writeFile(honestPicture, zyxsamplegen::tiffWithMetadata(honest));
+    const auto readTaking = [](const std::string& picture, Loaded* got) {
+        const long long before = processorMilliseconds();
+        load(picture, ExifLoad, got);
+        return processorMilliseconds() - before;
+    };
+    Loaded first;
+    const long long honestFirst = readTaking(honestPicture, &first);
+    QVERIFY2(first.exifLoaded, first.status.GetMessage().c_str());
+    const size_t registered = Zyx::detail::RegisteredXmpNamespaces();
+
+    constexpr unsigned kNamespaces = 1900;
+    long long heavyFirst = -1;
+    for (unsigned batch = 0; batch < 12; ++batch) {
+        zyxsamplegen::TiffMetadataLayout heavy;
+        heavy.xmp = zyxsamplegen::xmpWithNamespaces(kNamespaces, batch);
+        const std::string picture = path(QStringLiteral("namespaces-%1.tif").arg(batch)).toStdString();
+        testimg::writeFile(picture, zyxsamplegen::tiffWithMetadata(heavy));
+        Loaded got;
+        const long long took = readTaking(picture, &got);
+        QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+        QVERIFY(got.exif.GetLeftOutNotes().empty());
+        QVERIFY(holdsXmp(got.exif, "Xmp.n1899.p"));
+        // What the library registered for the picture went with its reading.
+        QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
+        if (heavyFirst < 0)
+            heavyFirst = took;
+        QVERIFY2(took <= 4 * heavyFirst + 500 * Zyx::kSanitizerSlowdown,
+                 qPrintable(QStringLiteral("picture %1 took %2 ms of processor time, the first %3").arg(batch).arg(took).arg(heavyFirst)));
+        if (batch == 11) {
+            // Its own namespaces, which the library forgot, are written as they were read.
+            const QString written = QString::fromStdString(got.exif.GetXMPPacket());
+            QVERIFY2(written.contains(QLatin1String("xmlns:n1899=\"http://example.com/zyx/11/n1899/\"")), qPrintable(written.left(2000)));
+            QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
+        }
+    }
+    Loaded again;
+    const long long honestAgain = readTaking(honestPicture, &again);
+    QVERIFY2(honestAgain <= 4 * honestFirst + 100 * Zyx::kSanitizerSlowdown,
+             qPrintable(QStringLiteral("the honest picture took %1 ms of processor time, at first %2").arg(honestAgain).arg(honestFirst)));
+    QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
 }
 
 void TestZyxFramework::misreadMakerNotesAreBounded_data()
@@ -570,15 +715,21 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
 
     LogLines log;
     for (int loadKind : {InfoLoad, FullLoad}) {
-        QElapsedTimer clock;
-        clock.start();
+        const long long before = processorMilliseconds();
         Loaded got;
         load(picture, loadKind, &got);
-        const qint64 took = clock.elapsed();
+        const long long took = processorMilliseconds() - before;
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
-        // The bound catches the fault (minutes, gigabytes), not the speed: that is the benchmarks'. The
-        // check's processor time grows with the bytes.
-        QVERIFY2(took < qint64(Zyx::detail::MetadataCheckCpuMilliseconds(file.size()) + 2000 * Zyx::kSanitizerSlowdown), qPrintable(QStringLiteral("load %1 took %2 ms").arg(loadKind).arg(took)));
+        // What the ceiling bounds is processor time, the reading's in the checking program and the
+        // library's here after it: a busy machine stretches the wall clock, not these. The bound catches the
+        // fault (minutes, gigabytes), not the speed: that is the benchmarks'.
+        const long long ceiling = (long long)Zyx::detail::MetadataCheckCpuMilliseconds(file.size());
+        const long long checked = checkProcessorMilliseconds(log);
+        QVERIFY2(checked >= 0, qPrintable(log.text()));
+        QVERIFY2(checked <= ceiling + 1000 * Zyx::kSanitizerSlowdown,
+                 qPrintable(QStringLiteral("load %1: its check took %2 ms of processor time").arg(loadKind).arg(checked)));
+        QVERIFY2(took <= ceiling + 2000 * Zyx::kSanitizerSlowdown,
+                 qPrintable(QStringLiteral("load %1 took %2 ms of processor time").arg(loadKind).arg(took)));
         const Exif::Impl& d = got.exif.GetImpl();
         const Zyx::ColorSpace* icc = d.icc;
         const Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(

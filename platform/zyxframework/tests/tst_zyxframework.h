@@ -105,6 +105,9 @@ private slots:
     void jpegCommentsAndDensitySurviveSave();
     void xmpBeyondItsBoundsIsNotParsed_data();
     void xmpBeyondItsBoundsIsNotParsed();
+    void deepSideFileIsLeftOutWithinTheCeiling_data();
+    void deepSideFileIsLeftOutWithinTheCeiling();
+    void namespacesOfAPictureGoWithItsReading();
     void tiffCutShortWhileItsMetadataIsRead_data();
     void tiffCutShortWhileItsMetadataIsRead();
     void fileSwappedForAPipeIsNotWaitedFor_data();

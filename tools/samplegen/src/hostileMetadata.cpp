@@ -238,6 +238,37 @@ std::string xmpWithProperties(unsigned count, unsigned valueLength)
     return p;
 }
 
+std::string xmpWithDeepFields(unsigned depth, unsigned nameLength)
+{
+    std::string p = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                    "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                    "xmlns:my=\"http://example.com/zyx/my/\"><xmp:Rating>3</xmp:Rating>";
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < depth; ++i) {
+        std::string name = "my:f" + std::to_string(i);
+        name += std::string(nameLength > name.size() ? nameLength - name.size() : 0, 'n');
+        names.push_back(name);
+        p += "<" + name + (i + 1 < depth ? " rdf:parseType=\"Resource\">" : ">deep");
+    }
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        p += "</" + *name + ">";
+    p += "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    return p;
+}
+
+std::string xmpWithNamespaces(unsigned count, unsigned batch)
+{
+    std::string p = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                    "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"><xmp:Rating>3</xmp:Rating>";
+    const std::string uri = "http://example.com/zyx/" + std::to_string(batch) + "/";
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string prefix = "n" + std::to_string(i);
+        p += "<" + prefix + ":p xmlns:" + prefix + "=\"" + uri + prefix + "/\">" + std::to_string(batch) + "</" + prefix + ":p>";
+    }
+    p += "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    return p;
+}
+
 namespace {
 
 void putBig32(std::vector<unsigned char>& b, size_t at, uint32_t v)

@@ -82,4 +82,13 @@ std::string xmpWithProperties(unsigned count, unsigned valueLength = 1);
 // of that many document identifiers (60 bytes each as written).
 std::string xmpWithDocumentAncestors(unsigned count);
 
+// An XMP packet with xmp:Rating 3 and a field nested depth deep (each a struct, rdf:parseType
+// "Resource"), each named by nameLength characters, the innermost holding a value: few properties and
+// bytes, but a reader that names each node by its whole path makes keys of up to depth times nameLength.
+std::string xmpWithDeepFields(unsigned depth, unsigned nameLength);
+
+// An XMP packet with xmp:Rating 3 that declares count namespaces of its own, n0 ... (the same prefixes in
+// every batch, each batch's URIs its own), each on the one property it holds.
+std::string xmpWithNamespaces(unsigned count, unsigned batch);
+
 } // namespace zyxsamplegen

@@ -1,0 +1,137 @@
+#include "MetadataCheckProtocol.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/socket.h>
+
+namespace Zyx {
+namespace detail {
+
+namespace {
+
+constexpr const char kRequestPicture[] = "read";
+constexpr const char kRequestXmp[] = "read-xmp";
+constexpr const char kEnded[] = "ended";
+constexpr const char kHeld[] = "held ";
+constexpr const char kUnreadable[] = "unreadable ";
+constexpr const char kMemory[] = "memory";
+
+bool startsWith(const std::string& text, const char* start)
+{
+    return text.compare(0, std::strlen(start), start) == 0;
+}
+
+} // namespace
+
+std::string EncodeMetadataCheckRequest(const MetadataCheckRequest& request)
+{
+    return std::string(request.kind == MetadataCheckKind::XmpPacket ? kRequestXmp : kRequestPicture) + " "
+        + std::to_string(request.addressSpace) + " " + std::to_string(request.cpuMilliseconds) + " "
+        + std::to_string(request.guardMilliseconds);
+}
+
+bool DecodeMetadataCheckRequest(const std::string& text, MetadataCheckRequest* request)
+{
+    char kind[16] = {};
+    unsigned long long addressSpace = 0;
+    unsigned cpuMilliseconds = 0, guardMilliseconds = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%15s %llu %u %u%n", kind, &addressSpace, &cpuMilliseconds, &guardMilliseconds, &used) != 4
+        || size_t(used) != text.size() || cpuMilliseconds == 0 || guardMilliseconds == 0)
+        return false;
+    if (std::strcmp(kind, kRequestPicture) == 0)
+        request->kind = MetadataCheckKind::Picture;
+    else if (std::strcmp(kind, kRequestXmp) == 0)
+        request->kind = MetadataCheckKind::XmpPacket;
+    else
+        return false;
+    request->addressSpace = addressSpace;
+    request->cpuMilliseconds = cpuMilliseconds;
+    request->guardMilliseconds = guardMilliseconds;
+    return true;
+}
+
+std::string EncodeMetadataCheckReading(const MetadataCheckReading& reading)
+{
+    switch (reading.what) {
+    case MetadataCheckReading::Held:
+        return kHeld + reading.holdings.text();
+    case MetadataCheckReading::Unreadable:
+        return kUnreadable + reading.why;
+    case MetadataCheckReading::Memory:
+        break;
+    }
+    return kMemory;
+}
+
+bool DecodeMetadataCheckReading(const std::string& text, MetadataCheckReading* reading)
+{
+    if (startsWith(text, kHeld)) {
+        reading->what = MetadataCheckReading::Held;
+        return MetadataHoldings::fromText(text.substr(std::strlen(kHeld)), &reading->holdings);
+    }
+    if (startsWith(text, kUnreadable)) {
+        reading->what = MetadataCheckReading::Unreadable;
+        reading->why = text.substr(std::strlen(kUnreadable));
+        return true;
+    }
+    if (text == kMemory) {
+        reading->what = MetadataCheckReading::Memory;
+        return true;
+    }
+    return false;
+}
+
+std::string EncodeMetadataCheckEnd(const MetadataCheckEnd& end)
+{
+    if (end.refused)
+        return std::string(kEnded) + " refused";
+    return std::string(kEnded) + (end.signalled ? " signal " : " exit ") + std::to_string(end.code) + " "
+        + std::to_string(end.cpuMilliseconds) + (end.guard ? " guard" : "");
+}
+
+bool IsMetadataCheckEnd(const std::string& text)
+{
+    return startsWith(text, kEnded);
+}
+
+bool DecodeMetadataCheckEnd(const std::string& text, MetadataCheckEnd* end)
+{
+    if (text == std::string(kEnded) + " refused") {
+        *end = MetadataCheckEnd();
+        end->refused = true;
+        return true;
+    }
+    char how[16] = {};
+    char guard[8] = {};
+    int code = 0;
+    long long took = 0;
+    const int fields = std::sscanf(text.c_str(), "ended %15s %d %lld %7s", how, &code, &took, guard);
+    const bool signalled = std::strcmp(how, "signal") == 0;
+    if (!IsMetadataCheckEnd(text) || fields < 3 || (!signalled && std::strcmp(how, "exit") != 0))
+        return false;
+    end->refused = false;
+    end->signalled = signalled;
+    end->code = code;
+    end->cpuMilliseconds = took;
+    end->guard = fields == 4 && std::strcmp(guard, "guard") == 0;
+    return true;
+}
+
+std::string MetadataCheckSignalText(int signal)
+{
+    const char* name = ::strsignal(signal);
+    return "signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : std::string());
+}
+
+void SayOnMetadataCheckSocket(int socket, const std::string& text, bool wait)
+{
+    const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
+    while (::send(socket, text.data(), text.size(), flags) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace detail
+} // namespace Zyx
