@@ -1,6 +1,7 @@
 #include "FileSelectionForExifDialog.h"
 
 #include "CGlobalStrings.h"
+#include "cafOriginalExif.h"
 
 #include "baseDialogs/NativeDialogs.h"
 #include "baseDialogs/messageBox.h"
@@ -121,7 +122,8 @@ void CFileSelectionForExifDialog::onLoadExifData()
         return;
     }
     ZYX_zox2::setSettingsValue(QLatin1String(kOriginalFileFolderKey), QFileInfo(file).absolutePath());
-    const bool loaded = m_image && m_image->loadExifFromFile(file);
+    // Read off the GUI thread: the file's metadata check may take long, the dialog goes on painting.
+    const bool loaded = m_image && loadExifOffGuiThread(m_image, file);
     if (!loaded && m_presetFileName.isEmpty())
         ZYX_zox2::CMessageBox::warning(this, tr("Error"), tr("The file does not contain any valid EXIF data."));
     m_fileLoaded = loaded;

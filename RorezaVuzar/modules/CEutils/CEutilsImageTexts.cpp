@@ -5,11 +5,14 @@
 
 namespace {
 
-QString exifText(const Zyx::Image* image, const char* key)
+QString exifText(const Zyx::Exif* exif, const char* key)
 {
-    if (!image || !image->GetExif())
-        return QString();
-    return QString::fromLatin1(image->GetExif()->GetValue(key).AsCStr());
+    return exif ? QString::fromLatin1(exif->GetValue(key).AsCStr()) : QString();
+}
+
+const Zyx::Exif* exifOf(const Zyx::Image* image)
+{
+    return image ? image->GetExif() : nullptr;
 }
 
 QString number(double value) { return QString::number(value, 'f', 1); }
@@ -21,15 +24,21 @@ QString megapixelsString(int width, int height)
     return QString::number(double(width) * double(height) / 1000000.0, 'f', 1);
 }
 
-QString bodyMakerFromExif(const Zyx::Image* image) { return exifText(image, Zyx::Exif::kMetaDataMakerKey); }
+QString bodyMakerFromExif(const Zyx::Image* image) { return bodyMakerFromExif(exifOf(image)); }
 
-QString bodyModelFromExif(const Zyx::Image* image) { return exifText(image, Zyx::Exif::kMetaDataModelKey); }
+QString bodyModelFromExif(const Zyx::Image* image) { return bodyModelFromExif(exifOf(image)); }
 
-QString lensFromExif(const Zyx::Image* image)
+QString lensFromExif(const Zyx::Image* image) { return lensFromExif(exifOf(image)); }
+
+QString bodyMakerFromExif(const Zyx::Exif* exif) { return exifText(exif, Zyx::Exif::kMetaDataMakerKey); }
+
+QString bodyModelFromExif(const Zyx::Exif* exif) { return exifText(exif, Zyx::Exif::kMetaDataModelKey); }
+
+QString lensFromExif(const Zyx::Exif* exif)
 {
-    if (!image || !image->GetExif())
+    if (!exif)
         return QString();
-    const Zyx::Value info = image->GetExif()->GetValue(Zyx::Exif::kMetaDataZyxLensInfoKey);
+    const Zyx::Value info = exif->GetValue(Zyx::Exif::kMetaDataZyxLensInfoKey);
     if (!info.IsArray() || info.AsValueArray().Count() != 4)
         return QString();
     const Zyx::ValueArray& numbers = info.AsValueArray();

@@ -303,9 +303,10 @@ void CAFModulesManager::updateModuleAvailability()
         ::ZYX_zox2::logAssertion("ASSERT_X_RETURN", __FILE__, __LINE__);
         return;
     }
+    // Judged on the EXIF data in force as they were read (the open's read, off the GUI thread): the file is
+    // not read again here, where a slow or stopped metadata check would hold the window.
     d->moduleAvailable = !matchingModules().isEmpty()
-        && Zyx::Engine::IsImageSupported(QFile::encodeName(d->image->exifFileName()).toStdString())
-            != Zyx::Engine::kImageNotSupported;
+        && Zyx::Engine::IsImageSupported(*d->image->exif()) != Zyx::Engine::kImageNotSupported;
 }
 
 bool CAFModulesManager::isImageOpened() const
@@ -604,9 +605,10 @@ void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString
     const ZyxImagePtr image = d->image;
     const QString exifFile = map.value(QLatin1String(kExifFileNameKey)).toString();
     if (!exifFile.isEmpty()) {
-        // The image's own file needs no second copy of its EXIF data.
+        // The image's own file needs no second copy of its EXIF data. Another file is read again off the GUI
+        // thread; when that fails the image keeps the EXIF data it has (logged).
         if (exifFile != image->exifFileName())
-            image->loadExifFromFile(exifFile);
+            loadExifOffGuiThread(image, exifFile);
         reopenImage(image);
     } else if (cafApplicationMode() != IApplicationInterface::ePhotoshopMode && image->clearExternalExif()) {
         reopenImage(image);

@@ -2,6 +2,9 @@
 
 #include "baseDialogs/messageBox.h"
 #include "cafModulesManagerData.h"
+#include "HandBack.h"
+
+#include "utilsDll/COperationCompletionWaiter.h"
 
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
@@ -12,6 +15,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QThreadPool>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +153,58 @@ bool useOriginalExif(const ZyxImagePtr& image, const OriginalExif& original)
         return false;
     image->setExternalExif(*original.exif, original.path);
     ZYX_LOG('D', QStringLiteral("EXIF data taken from the camera file ") + original.path);
+    return true;
+}
+
+bool loadExifOffGuiThread(const ZyxImagePtr& image, const QString& path, QString* reason)
+{
+    ZYX_TRACE();
+    if (!image || !image->getImage() || path.isEmpty())
+        return false;
+    struct Read {
+        std::shared_ptr<const Zyx::Exif> exif; // null when the file gave none
+        QString reason;
+    };
+    // A pool of its own: a read that waits for its metadata check holds no other work. Kept to the end of
+    // the process, whose end does not wait for a read that hangs.
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    QFutureWatcher<Read> reading;
+    QEventLoop loop;
+    bool readEnded = false;
+    QObject::connect(&reading, &QFutureWatcherBase::finished, &loop, [&loop, &readEnded] {
+        readEnded = true;
+        loop.quit();
+    });
+    reading.setFuture(runOffGuiThread<Read>(pool, [path] {
+        Zyx::Dictionary options;
+        options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+        options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
+        options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+        Zyx::ImageStatus status;
+        Read read;
+        std::shared_ptr<Zyx::Exif> exif(new Zyx::Exif, Zyx::ObjectReleaser());
+        if (exif->Load(QFile::encodeName(path).toStdString(), Zyx::kFileFormatUnknown, options, &status))
+            read.exif = std::move(exif);
+        else
+            read.reason = QString::fromStdString(status.GetMessage());
+        return read;
+    }));
+    {
+        const ZYX_zox2::CCompletionWaitScope waiting;
+        ZYX_zox2::waitForWork(loop, [&readEnded] { return readEnded; });
+    }
+    const Read read = takeResult(reading.future());
+    if (!read.exif) {
+        ZYX_LOG('W', QStringLiteral("The EXIF data of %1 cannot be read: %2").arg(path, read.reason));
+        if (reason)
+            *reason = read.reason;
+        return false;
+    }
+    image->setExternalExif(*read.exif, path);
     return true;
 }
 

@@ -44,6 +44,12 @@ OriginalExif readOriginalExif(const QString& path, const Zyx::Exif& opened);
 // Puts what readOriginalExif found in force in image; false, with the image unchanged, when it found nothing.
 bool useOriginalExif(const ZyxImagePtr& image, const OriginalExif& original);
 
+// Puts the EXIF data of the file at path in force in image, as CZyxImageProxy::loadExifFromFile does, but
+// read off the GUI thread: the window goes on painting however long the file's metadata check takes, and
+// holds the user's input back meanwhile. For the GUI thread (the original-file dialog, an undo step). False,
+// with the image unchanged, when the file's EXIF data cannot be read (reason, when given, says why).
+bool loadExifOffGuiThread(const ZyxImagePtr& image, const QString& path, QString* reason = nullptr);
+
 // Puts the EXIF data of the one camera original found beside path in force in image. False, with the
 // image's EXIF data left as it was, when there is not exactly one candidate or its data is not a
 // camera original.

@@ -229,7 +229,10 @@ void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& format)
     StatisticProperties list;
     if (m_processEngine) {
         if (m_application && m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
-            list << imageEditorImageFacts(*m_application->pluginDataStructure(), format);
+            const ZyxImagePtr opened =
+                CAFModulesManager::instance() ? CAFModulesManager::instance()->openedImage() : ZyxImagePtr();
+            list << imageEditorImageFacts(*m_application->pluginDataStructure(), opened ? opened->exif() : nullptr,
+                                          format);
         } else {
             list << qMakePair(QStringLiteral("Input format"), m_processEngine->inputFormat());
             list << qMakePair(QStringLiteral("Input megapixels"), m_processEngine->inputMegapixels());
@@ -252,23 +255,14 @@ void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& format)
 }
 
 StatisticProperties MixpanelStatisticHandler::imageEditorImageFacts(const ZYX_zox2::PhotoshopDataStructure& record,
-                                                                    const QString& format)
+                                                                    const Zyx::Exif* exif, const QString& format)
 {
-    Zyx::Dictionary options;
-    options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
-    options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
-    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
-    Zyx::ImageStatus status;
-    // The file name in the system's 8-bit file-name encoding.
-    Zyx::Image* info = Zyx::LoadInfoImage(QFile::encodeName(record.imageFileName()).toStdString(), -1, options, &status);
     StatisticProperties list;
     list << qMakePair(QStringLiteral("Input format"), format);
     list << qMakePair(QStringLiteral("Input megapixels"), megapixelsString(record.pictureWidth(), record.pictureHeight()));
-    list << qMakePair(QStringLiteral("Body maker"), bodyMakerFromExif(info));
-    list << qMakePair(QStringLiteral("Body model"), bodyModelFromExif(info));
-    list << qMakePair(QStringLiteral("Lens"), lensFromExif(info));
-    if (info)
-        info->Release();
+    list << qMakePair(QStringLiteral("Body maker"), bodyMakerFromExif(exif));
+    list << qMakePair(QStringLiteral("Body model"), bodyModelFromExif(exif));
+    list << qMakePair(QStringLiteral("Lens"), lensFromExif(exif));
     return list;
 }
 

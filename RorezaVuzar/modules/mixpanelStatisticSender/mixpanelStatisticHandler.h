@@ -18,6 +18,9 @@ class IProcessEngine;
 namespace ZYX_zox2 {
 class PhotoshopDataStructure;
 }
+namespace Zyx {
+class Exif;
+}
 
 class MixpanelStatisticHandler : public QObject
 {
@@ -36,9 +39,10 @@ public:
     static QString perspectiveCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s);
     static QString horizonCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s);
     // The image facts of an image-editor run: the picture size from the exchange record, the camera
-    // and lens from the EXIF data of the file it names (empty when that cannot be read).
+    // and lens from the EXIF data in force for the opened picture, read from the file the record names
+    // when the picture was opened (empty texts without them). Nothing is read here, on the GUI thread.
     static StatisticProperties imageEditorImageFacts(const ZYX_zox2::PhotoshopDataStructure& record,
-                                                     const QString& format);
+                                                     const Zyx::Exif* exif, const QString& format);
 
     // Ends the events' network work; called before the application object goes. Later events are
     // not sent.

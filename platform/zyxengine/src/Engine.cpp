@@ -107,6 +107,11 @@ int Engine::IsImageSupported(const std::string& path)
     options.SetValueForKey(kImageLoadOptionEXIFMakerNote, Value(true));
     ImageStatus status;
     if (!exif.Load(path, kFileFormatUnknown, options, &status)) return kImageNotSupported;
+    return IsImageSupported(exif);
+}
+
+int Engine::IsImageSupported(const Exif& exif)
+{
     auto known = [&exif](const char* key) {
         const Value v = exif.GetValue(key);
         return v.IsValid() && v.AsCStr() && *v.AsCStr();

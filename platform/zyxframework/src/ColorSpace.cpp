@@ -1,12 +1,12 @@
 #include "ZyxFramework/ColorSpace.h"
 
 #include <atomic>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
 #include <lcms2.h>
 
+#include "ByteSource.h"
 #include "ColorProfileBounds.h"
 #include "ZyxFramework/Logging.h"
 
@@ -59,16 +59,22 @@ ColorSpace* ColorSpace::CreateSRGB()
 
 ColorSpace* ColorSpace::CreateFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Opened as every file of a picture is, without waiting and judged on what was opened: a display
+    // profile's name may stand for a named pipe, whose open and read would hold the render for ever.
+    const detail::FileSource in(path);
+    if (!in.isOpen()) {
+        if (firstRefusalOf(path)) {
+            ImageStatus status;
+            in.describeFailure(path, &status);
+            Log("Color", kLogLevelWarning, "The colour profile %s is refused: %s", path.c_str(), status.GetMessage().c_str());
+        }
         return nullptr;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<uint64_t>(size) > kMaxProfileBytes)
+    }
+    const uint64_t size = in.size();
+    if (size == 0 || size > kMaxProfileBytes)
         return nullptr;
-    in.seekg(0);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (!in.read(0, bytes.data(), bytes.size()))
         return nullptr;
     ColorSpace* cs = new ColorSpace(std::move(bytes));
     std::string why;

@@ -199,7 +199,8 @@ void tst_Analytics::correctionFacts()
 
 void tst_Analytics::imageEditorImageFacts()
 {
-    // The record names the host's file and carries the picture; the camera comes from the file.
+    // The record carries the picture; the camera comes from the EXIF data in force, read from the file the
+    // record names when the picture was opened.
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("host image.jpg"));
     zyxsamplegen::ExifFields exif;
@@ -232,7 +233,13 @@ void tst_Analytics::imageEditorImageFacts()
         ZYX_zox2::PluginDataStructure record(recordPath);
         QVERIFY(record.deserializeMap());
 
-        const StatisticProperties facts = MixpanelStatisticHandler::imageEditorImageFacts(record, QStringLiteral("Buffer"));
+        Zyx::Exif opened;
+        Zyx::Dictionary options;
+        options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
+        Zyx::ImageStatus status;
+        const bool read = opened.Load(c.imageFile.toStdString(), Zyx::kFileFormatUnknown, options, &status);
+        const StatisticProperties facts =
+            MixpanelStatisticHandler::imageEditorImageFacts(record, read ? &opened : nullptr, QStringLiteral("Buffer"));
         const StatisticProperties expected{{QStringLiteral("Input format"), QStringLiteral("Buffer")},
                                            {QStringLiteral("Input megapixels"), QStringLiteral("0.3")},
                                            {QStringLiteral("Body maker"), QString::fromLatin1(c.maker)},

@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.ColorManager");
@@ -143,6 +147,38 @@ private slots:
         const cv::Mat written = cv::imread(saved.toStdString(), cv::IMREAD_GRAYSCALE);
         QVERIFY(!written.empty());
         QVERIFY2(qAbs(cv::mean(written)[0] - 128) <= 4, qPrintable(QString::number(cv::mean(written)[0])));
+    }
+
+    // colord names whatever file its store holds, a named pipe too: the previews come all the same, in the
+    // picture's own colours, and the engine ends. Reading such a profile once held a render thread for ever.
+    void previewComesForADisplayProfileThatIsAPipe()
+    {
+        const QString pipe = busFolder().filePath(QStringLiteral("display pipe.icc"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        startColord(colord({device(QStringLiteral("DP-1"), {pipe})}));
+        QTRY_COMPARE_WITH_TIMEOUT(displayColorProfile(), pipe, 10000);
+        {
+            CProcessEngine engine;
+            QImage preview;
+            connect(&engine, &CProcessEngine::loResResultImageProcessed, this,
+                    [&preview](PixelDataPtr pixels, QSize) { preview = pixelDataToQImage(pixels).copy(); });
+            // Should a render wait on the pipe, a writer that comes and goes lets it go before the engine ends.
+            struct PipeWriter {
+                QByteArray name;
+                ~PipeWriter()
+                {
+                    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            } writer{QFile::encodeName(pipe)};
+            QVERIFY(openAsMainWindowDoes(engine, busFolder().filePath(QStringLiteral("grey.jpg"))));
+            QTRY_VERIFY_WITH_TIMEOUT(!preview.isNull(), 15000);
+            QVERIFY(waitForIdle(engine));
+            const int grey = qGray(preview.pixel(preview.width() / 2, preview.height() / 2));
+            QVERIFY2(qAbs(grey - 128) <= 4, qPrintable(QString::number(grey)));
+        }
+        QCOMPARE(::unlink(QFile::encodeName(pipe).constData()), 0);
     }
 
     void lookUp_data()

@@ -10,6 +10,8 @@
 
 namespace Zyx {
 
+class Exif;
+
 // A correction the engine knows; Engine::RegisterCorrection takes ownership.
 class Correction {
 public:
@@ -91,6 +93,8 @@ public:
     // model or its focal and aperture range tag) or at least the focal length, kImageNotSupported (9) else. RAW files count as their
     // metadata does, although the loaders do not decode their pixels.
     static int IsImageSupported(const std::string& path);
+    // The same for metadata read already (a picture's as it was opened): nothing is read.
+    static int IsImageSupported(const Exif& exif);
 };
 
 } // namespace Zyx

@@ -189,6 +189,12 @@ int Engine::IsImageSupported(const std::string& path)
     return (f == kFileFormatJPEG || f == kFileFormatTIFF) ? kImageSupported : kImageNotSupported;
 }
 
+int Engine::IsImageSupported(const Exif&)
+{
+    record("Engine::IsImageSupported");
+    return kImageSupported;
+}
+
 // Agent ----------------------------------------------------------------------------------------------
 
 Agent::Agent(Image* image) : m_input(std::make_shared<AgentInput>())
