@@ -34,6 +34,7 @@ class CTestFlowGuard : public IFlowGuard
 public:
     bool isInsideAFlowsWait() const override { return m_waiting; }
     void runWhenNoFlow(const std::function<void()>& work) override { work(); }
+    bool takeCallTurn(const QString&) override { return !m_waiting; }
     bool m_waiting = false;
 };
 
