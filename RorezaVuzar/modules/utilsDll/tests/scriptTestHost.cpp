@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     runner->makeObjectScriptable(window.m_holder.objectName(), &window.m_holder);
     CAboutDlg about(&window);
     runner->makeObjectScriptable(about.objectName(), &about);
-    runner->makeObjectScriptable(QStringLiteral("nativeDialogs"), CNativeDialogs::getInstance().get());
+    runner->makeAnswersScriptable(QStringLiteral("nativeDialogs"), CNativeDialogs::getInstance().get());
     CMessageBox::initializeScripting();
     QObject::connect(runner.get(), &CScripting::testFinished, &window, &QWidget::close);
     QObject::connect(runner.get(), &CScripting::createUndoCommandForSlider, &window,
