@@ -175,16 +175,39 @@ bool CWindowFlowGate::takeTurn(const char* flowName)
     // A flow started by the flow under way (a save before an open) or by the command that has its turn.
     if ((!m_flowLevels.isEmpty() && level == m_flowLevels.last()) || level == m_turnLevel)
         return true;
-    // Inside another flow's wait or a dialog's loop: whatever waited here would hold them for ever.
-    if (isInsideAFlowsWait() || !m_flowLevels.isEmpty() || level > m_idleLoopLevel) {
+    // Inside another flow's wait: whatever waited here would hold it for ever.
+    if (isInsideAFlowsWait() || !m_flowLevels.isEmpty()) {
         ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(QLatin1String(flowName)));
         return false;
     }
     if (m_queue.isEmpty() && isIdle())
         return true;
+    return waitInLine(QLatin1String(flowName));
+}
+
+bool CWindowFlowGate::takeCallTurn(const QString& callName)
+{
+    // What a flow's own code sets off (a handler of the title it changes, of an action it enables) runs
+    // inside that flow as its waits do: acting there would work on the picture the flow is replacing.
+    if (isInsideAFlowsWait() || !m_flowLevels.isEmpty() || m_turnLevel >= 0 || m_turnHanded) {
+        ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(callName));
+        return false;
+    }
+    if (!isFlowUnderWay())
+        return true;
+    return waitInLine(callName);
+}
+
+bool CWindowFlowGate::waitInLine(const QString& name)
+{
+    // In a dialog's loop: what waited here would hold the dialog for ever.
+    if (loopLevel() > m_idleLoopLevel) {
+        ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(name));
+        return false;
+    }
     // The flows and commands that came before it run first, in order, in a loop under which the window
     // counts as idle; the turn is handed over as the loop ends, and nothing else starts in between.
-    ZYX_LOG('D', QStringLiteral("%1 waits for its turn").arg(QLatin1String(flowName)));
+    ZYX_LOG('D', QStringLiteral("%1 waits for its turn").arg(name));
     struct Wait
     {
         QEventLoop* loop = nullptr;
@@ -209,7 +232,7 @@ bool CWindowFlowGate::takeTurn(const char* flowName)
     wait->loop = nullptr;
     m_turnHanded = false;
     if (!wait->handed)
-        ZYX_LOG('W', QStringLiteral("%1 refused: the program is ending").arg(QLatin1String(flowName)));
+        ZYX_LOG('W', QStringLiteral("%1 refused: the program is ending").arg(name));
     return wait->handed;
 }
 

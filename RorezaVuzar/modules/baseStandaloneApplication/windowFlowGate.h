@@ -96,6 +96,10 @@ public:
     // Runs the work at once when no flow is under way and nothing waits, else in its turn once no flow is
     // under way (a modal dialog that is no flow's does not hold it).
     void runWhenNoFlow(const std::function<void()>& work) override;
+    // A script's call into the program is one more user's command: it acts when no flow is under way;
+    // while a flow is only promised it waits, as the user's command would; from inside a flow (its own
+    // code, what that code sets off, one of its waits) it is refused.
+    bool takeCallTurn(const QString& callName) override;
 
     // Runs the command now when the window is idle and no command waits, else queues it.
     void run(const std::function<void()>& command);
@@ -137,6 +141,9 @@ private:
     void runInTurn(const std::function<void()>& command);
     // Whether the caller may start its flow now, after waiting its turn if it must.
     bool takeTurn(const char* flowName);
+    // Waits, the window turning, until the flows and commands that came before have run; false when the
+    // wait would hold a dialog's loop or ended otherwise (the program ending). Logged with the name.
+    bool waitInLine(const QString& name);
 
     QWidget* m_window;
     QList<Command> m_queue;

@@ -130,6 +130,13 @@ scripting.resendSignal.connect(function(dialog) {
 });
 )";
 
+// A function and a getter every object inherits, which keep the object they were called on in `kept`.
+const QByteArray kKeepThis = R"(
+var kept = null;
+Object.prototype.keep = function() { kept = this; };
+Object.prototype.__defineGetter__("kept", function() { kept = this; return 0; });
+)";
+
 // The grid photograph opened and turned, so that a turn, a reset, an undo and a distortion each change it.
 const QByteArray kOpenAndTurn = R"(
     openPicture(first, "the picture");
@@ -188,41 +195,65 @@ scripting.startTest.connect(function() {
     // The user's picture, turned, is saved twice: once as shown and once with a call made from the handler
     // of the Save As options, inside the Save As's wait. The call is refused with a script error that names
     // it (a read goes through); the second file is the picture shown at Save As, as the first is; the run
-    // ends by itself.
+    // ends by itself. The object called may have been reached through a function or a getter the script
+    // gave every object, before the Save As (`before` runs at the script's top) or inside its wait.
     void aCallInsideTheSaveAsIsRefused_data()
     {
         QTest::addColumn<QByteArray>("call");
         QTest::addColumn<QByteArray>("named");
-        QTest::newRow("turn") << QByteArray("mainWindow.onRotateRight()") << QByteArray("mainWindow.onRotateRight()");
-        QTest::newRow("reset all") << QByteArray("mainWindow.onResetAll()") << QByteArray("mainWindow.onResetAll()");
-        QTest::newRow("undo") << QByteArray("undoController.undo()") << QByteArray("undoController.undo()");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("turn") << QByteArray("mainWindow.onRotateRight()") << QByteArray("mainWindow.onRotateRight()")
+                              << QByteArray();
+        QTest::newRow("reset all") << QByteArray("mainWindow.onResetAll()") << QByteArray("mainWindow.onResetAll()")
+                                   << QByteArray();
+        QTest::newRow("undo") << QByteArray("undoController.undo()") << QByteArray("undoController.undo()")
+                              << QByteArray();
         QTest::newRow("palette's slot") << QByteArray("AnamorphosisSettings.onFisheye(true)")
-                                        << QByteArray("AnamorphosisSettings.onFisheye()");
+                                        << QByteArray("AnamorphosisSettings.onFisheye()") << QByteArray();
         QTest::newRow("click on a palette") << QByteArray("scripting.clickButton(AnamorphosisSettings, 'fisheyeTool')")
-                                            << QByteArray("scripting.clickButton()");
+                                            << QByteArray("scripting.clickButton()") << QByteArray();
         QTest::newRow("engine's open") << QByteArray("processEngine.openFile(second)")
-                                       << QByteArray("processEngine.openFile()");
+                                       << QByteArray("processEngine.openFile()") << QByteArray();
         QTest::newRow("engine's reset") << QByteArray("processEngine.resetBeforeOpen()")
-                                        << QByteArray("processEngine.resetBeforeOpen()");
-        QTest::newRow("quit") << QByteArray("application.quit()") << QByteArray("application.quit()");
+                                        << QByteArray("processEngine.resetBeforeOpen()") << QByteArray();
+        QTest::newRow("quit") << QByteArray("application.quit()") << QByteArray("application.quit()") << QByteArray();
         // Objects a script finds in an array are shown through the same gate as those it is handed singly.
         QTest::newRow("palette's button in an array")
             << QByteArray("childNamed(AnamorphosisSettings, 'fisheyeTool').click()")
-            << QByteArray("fisheyeTool.click()");
+            << QByteArray("fisheyeTool.click()") << QByteArray();
         QTest::newRow("dock's button in an array")
             << QByteArray("childNamed(mainWindow, 'resetAllCorrections').click()")
-            << QByteArray("resetAllCorrections.click()");
+            << QByteArray("resetAllCorrections.click()") << QByteArray();
         QTest::newRow("scene in an array") << QByteArray("sceneOf(mainWindow).clear()")
-                                           << QByteArray("CBaseGraphicsScene.clear()");
+                                           << QByteArray("CBaseGraphicsScene.clear()") << QByteArray();
         // Reads change nothing: they go through (no name to refuse).
-        QTest::newRow("engine's read") << QByteArray("processEngine.getAfterDictionary()") << QByteArray();
+        QTest::newRow("engine's read") << QByteArray("processEngine.getAfterDictionary()") << QByteArray()
+                                       << QByteArray();
         QTest::newRow("runner's look at a control")
-            << QByteArray("scripting.isItemEnabled(mainWindow, 'settingsWidget')") << QByteArray();
+            << QByteArray("scripting.isItemEnabled(mainWindow, 'settingsWidget')") << QByteArray() << QByteArray();
+        // The engine's own wrapper of an object is nowhere to be had: what a function every object inherits
+        // is called on is the gate's view, whenever it was taken.
+        QTest::newRow("undo on what a prototype's function kept, inside")
+            << QByteArray("(undoController.keep(), kept.undo())") << QByteArray("undoController.undo()")
+            << kKeepThis;
+        QTest::newRow("undo on what a prototype's function kept before")
+            << QByteArray("kept.undo()") << QByteArray("undoController.undo()")
+            << kKeepThis + "undoController.keep();\n";
+        QTest::newRow("turn on what a prototype's getter kept before")
+            << QByteArray("kept.onRotateRight()") << QByteArray("mainWindow.onRotateRight()")
+            << kKeepThis + "mainWindow.kept;\n";
+        QTest::newRow("engine's lock on what a prototype's function kept")
+            << QByteArray("(processEngine.keep(), kept.lockImageProcessing())")
+            << QByteArray("processEngine.lockImageProcessing()") << kKeepThis;
+        QTest::newRow("engine's reset on what a prototype's function kept before")
+            << QByteArray("kept.resetBeforeOpen()") << QByteArray("processEngine.resetBeforeOpen()")
+            << kKeepThis + "processEngine.keep();\n";
     }
     void aCallInsideTheSaveAsIsRefused()
     {
         QFETCH(QByteArray, call);
         QFETCH(QByteArray, named);
+        QFETCH(QByteArray, before);
         const QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
@@ -232,7 +263,7 @@ scripting.startTest.connect(function() {
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         const QByteArray script = scriptVariable("first", first) + scriptVariable("second", second)
             + scriptVariable("shown", shown) + scriptVariable("saved", saved) + kWaitFor + kSettle + kOpenPicture
-            + kFindInArrays + R"(
+            + kFindInArrays + before + R"(
 var callInside = false;
 scripting.resendSignal.connect(function(dialog) {
     if (dialog.objectName != "FileSaveDialog")
@@ -283,20 +314,25 @@ scripting.startTest.connect(function() {
     }
 
     // A script emits the engine's save completion while the engine saves (from a handler of its start of
-    // work, inside the Save As's wait), telling the opposite of what the save does. The emission is refused
-    // with a script error that names it, and the window tells the truth: a save into a folder that is gone
-    // is reported as failed (the picture stays unsaved, status 3), one that worked is not (status 0).
+    // work, inside the Save As's wait), telling the opposite of what the save does, on the engine it was
+    // handed or on what a function every object inherits was called on. The emission is refused with a
+    // script error that names it, and the window tells the truth: a save into a folder that is gone is
+    // reported as failed (the picture stays unsaved, status 3), one that worked is not (status 0).
     void anEmittedSaveCompletionIsRefused_data()
     {
         QTest::addColumn<bool>("emitted");
         QTest::addColumn<bool>("intoAGoneFolder");
-        QTest::newRow("success told of a failing save") << true << true;
-        QTest::newRow("failure told of a working save") << false << false;
+        QTest::addColumn<QByteArray>("emitter");
+        QTest::newRow("success told of a failing save") << true << true << QByteArray("processEngine");
+        QTest::newRow("failure told of a working save") << false << false << QByteArray("processEngine");
+        QTest::newRow("success told of a failing save, on what a prototype's function kept")
+            << true << true << QByteArray("(processEngine.keep(), kept)");
     }
     void anEmittedSaveCompletionIsRefused()
     {
         QFETCH(bool, emitted);
         QFETCH(bool, intoAGoneFolder);
+        QFETCH(QByteArray, emitter);
         const QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
@@ -305,7 +341,8 @@ scripting.startTest.connect(function() {
         const QString saved =
             dir.filePath(intoAGoneFolder ? QStringLiteral("gone/saved.jpg") : QStringLiteral("saved.jpg"));
         const QByteArray script = scriptVariable("first", first) + scriptVariable("saved", saved)
-            + "var emitted = " + (emitted ? "true" : "false") + ";\n" + kWaitFor + kSettle + kOpenPicture + R"(
+            + "var emitted = " + (emitted ? "true" : "false") + ";\n" + kWaitFor + kSettle + kOpenPicture + kKeepThis
+            + R"(
 var emitOnStart = false;
 var attempted = false;
 scripting.resendSignal.connect(function(dialog) {
@@ -320,7 +357,7 @@ processEngine.processingStarted.connect(function() {
     emitOnStart = false;
     attempted = true;
     try {
-        processEngine.fileSaveCompleated(emitted);
+        )" + emitter + R"(.fileSaveCompleated(emitted);
         scripting.log("the emission acted");
     } catch (error) {
         scripting.log("the emission failed: " + error);
@@ -363,6 +400,182 @@ scripting.startTest.connect(function() {
             QCOMPARE(QImageReader(saved).size(), QSize(600, 800));
             QCOMPARE(program.exitCode(), 0);
         }
+    }
+
+    // A Save As is under way from its command on: a call the script makes right after the command, before
+    // the dialog comes 700 ms later, waits until the Save As has saved (the script's handler answers its
+    // dialog meanwhile), then acts. The file is the picture shown at the command.
+    void aCallRightAfterASaveAsWaitsForIt_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::newRow("undo") << QByteArray("undoController.undo()");
+        QTest::newRow("turn") << QByteArray("mainWindow.onRotateRight()");
+        QTest::newRow("slider") << QByteArray("scripting.setSlider(DistortionSettings, "
+                                              "'manualDistorsionIntensity_Slider', 40)");
+        QTest::newRow("runner's trigger") << QByteArray("scripting.triggerAction(mainWindow, 'actionRotate_Right')");
+        QTest::newRow("undo on what a prototype's function kept")
+            << QByteArray("(undoController.keep(), kept.undo())");
+    }
+    void aCallRightAfterASaveAsWaitsForIt()
+    {
+        QFETCH(QByteArray, call);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        const QString shown = dir.filePath(QStringLiteral("shown.jpg"));
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        QVERIFY(!first.isEmpty());
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("shown", shown)
+            + scriptVariable("saved", saved) + kWaitFor + kSettle + kOpenPicture + kAcceptSaveAs + kKeepThis + R"(
+function saveAs(path) {
+    nativeDialogs.setSaveFileName(path);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+}
+scripting.startTest.connect(function() {
+)" + kOpenAndTurn + R"(
+    saveAs(shown);
+    waitFor(function() { return scripting.isFileExist(shown); }, 60000, "the file as shown");
+    settle();
+    messageBoxes.setRotateQuestion(true);
+    saveAs(saved);
+    try {
+        )" + call + R"(;
+        scripting.log("the call acted, the file saved before: " + scripting.isFileExist(saved));
+    } catch (error) {
+        scripting.log("the call failed: " + error);
+    }
+    waitFor(function() { return scripting.isFileExist(saved); }, 60000, "the saved file");
+    settle();
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("callAfterSaveAs"), script, program, 90000);
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains("the call acted, the file saved before: true"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QImage asShown(shown);
+        const QImage asSaved(saved);
+        QCOMPARE(asShown.size(), QSize(600, 800));
+        QCOMPARE(asSaved.size(), asShown.size());
+        const double difference = meanDifference(asShown, asSaved);
+        QVERIFY2(difference < 1.0, qPrintable(QStringLiteral("the saved file differs from the picture shown by "
+                                                             "%1 levels on average").arg(difference)));
+    }
+
+    // What an open's own code sets off (the window's new title, the Save action enabled for the new
+    // picture) runs inside that open: a Save As the script's handler asks for there is refused by name,
+    // and nothing is saved of either picture.
+    void aCallFromAnOpensOwnSignalIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addColumn<QByteArray>("call");
+        QTest::newRow("title, Save As") << QByteArray("mainWindow.windowTitleChanged")
+                                        << QByteArray("mainWindow.saveOpenedFileAs()");
+        QTest::newRow("title, Save As command") << QByteArray("mainWindow.windowTitleChanged")
+                                                << QByteArray("mainWindow.saveOpenedFileAsSlot()");
+        QTest::newRow("action's change, Save As") << QByteArray("childNamed(mainWindow, 'actionSave_As').changed")
+                                                  << QByteArray("mainWindow.saveOpenedFileAs()");
+    }
+    void aCallFromAnOpensOwnSignalIsRefused()
+    {
+        QFETCH(QByteArray, signal);
+        QFETCH(QByteArray, call);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writePicture(dir.filePath(QStringLiteral("first.jpg")), QSize(800, 600), Qt::blue);
+        const QString second = writePicture(dir.filePath(QStringLiteral("second.jpg")), QSize(640, 480), Qt::red);
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("second", second)
+            + scriptVariable("saved", saved) + kWaitFor + kSettle + kOpenPicture + kAcceptSaveAs + kFindInArrays
+            + R"(
+var asked = false;
+scripting.startTest.connect(function() {
+    openPicture(first, "the first picture");
+    settle();
+    nativeDialogs.setSaveFileName(saved);
+    )" + signal + R"(.connect(function() {
+        if (asked)
+            return;
+        asked = true;
+        try {
+            )" + call + R"(;
+            scripting.log("the call acted");
+        } catch (error) {
+            scripting.log("the call failed: " + error);
+        }
+    });
+    nativeDialogs.setOpenFileName(second);
+    scripting.triggerAction(mainWindow, "action_Open");
+    waitFor(function() { return asked; }, 60000, "the signal of the open");
+    settle();
+    scripting.wait(1500);
+    settle();
+    scripting.log("saved: " + scripting.isFileExist(saved));
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("callInsideOpen"), script, program, 90000);
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        const int parenthesis = call.indexOf("(");
+        QVERIFY2(report.contains("the call failed: Error: " + call.left(parenthesis) + "() refused"),
+                 report.constData());
+        QVERIFY2(report.contains("saved: false"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    }
+
+    // The runner's own objects take their own commands and nothing of QObject's, and a program scene is not
+    // cleared from under the window, outside any flow as inside one: each call is refused by name, and a
+    // Save As after it saves the picture; the run ends with its status.
+    void callsAScriptNeverMakes_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("message boxes' deleteLater")
+            << QByteArray("messageBoxes.deleteLater()") << QByteArray("messageBoxes.deleteLater()");
+        QTest::newRow("file dialogs' deleteLater")
+            << QByteArray("nativeDialogs.deleteLater()") << QByteArray("nativeDialogs.deleteLater()");
+        QTest::newRow("file dialogs' name") << QByteArray("nativeDialogs.objectName = 'other'")
+                                            << QByteArray("nativeDialogs.objectName =");
+        QTest::newRow("runner's deleteLater") << QByteArray("scripting.deleteLater()")
+                                              << QByteArray("scripting.deleteLater()");
+        QTest::newRow("scene's clear") << QByteArray("sceneOf(mainWindow).clear()")
+                                       << QByteArray("CBaseGraphicsScene.clear()");
+    }
+    void callsAScriptNeverMakes()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(QByteArray, named);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        QVERIFY(!first.isEmpty());
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("saved", saved) + kWaitFor
+            + kSettle + kOpenPicture + kAcceptSaveAs + kFindInArrays + R"(
+scripting.startTest.connect(function() {
+)" + kOpenAndTurn + R"(
+    try {
+        )" + call + R"(;
+        scripting.log("the call acted");
+    } catch (error) {
+        scripting.log("the call failed: " + error);
+    }
+    scripting.wait(500);
+    nativeDialogs.setSaveFileName(saved);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    waitFor(function() { return scripting.isFileExist(saved); }, 60000, "the saved file");
+    settle();
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("neverMade"), script, program, 90000);
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains("the call failed: Error: " + named + " refused"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QImageReader(saved).size(), QSize(600, 800));
     }
 
     // The program is told to quit; a command that then waits for a render (held by the test for two

@@ -39,4 +39,9 @@ bool isInsideAFlowsWait()
     return g_guard && g_guard->isInsideAFlowsWait();
 }
 
+bool takeCallTurn(const QString& callName)
+{
+    return !g_guard || g_guard->takeCallTurn(callName);
+}
+
 } // namespace ZYX_zox2

@@ -1,5 +1,6 @@
 #include "scriptCallGate.h"
 
+#include "scriptKeptOut.h"
 #include "scriptReads.h"
 
 #include "utilsDll/flowGuard.h"
@@ -35,6 +36,30 @@ bool isMethod(const QObject* object, const QString& member, bool signal)
             return true;
     }
     return false;
+}
+
+// Whether the member is one the object's class declares below QObject: QObject's own (deleteLater(), the
+// object name) are not.
+bool isOwnMember(const QObject* object, const QString& member, bool write)
+{
+    const QByteArray wanted = member.toLatin1();
+    const QMetaObject* meta = object->metaObject();
+    if (write)
+        return meta->indexOfProperty(wanted.constData()) >= QObject::staticMetaObject.propertyCount();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.name() == wanted || method.methodSignature() == wanted)
+            return true;
+    }
+    return false;
+}
+
+// Whether the name is one of the object's properties, those of its class or set on it at run time.
+bool isObjectProperty(const QObject* object, const QString& name)
+{
+    const QByteArray wanted = name.toLatin1();
+    return object->metaObject()->indexOfProperty(wanted.constData()) >= 0
+           || object->dynamicPropertyNames().contains(wanted);
 }
 
 CScriptCallGate* gateOf(QScriptEngine* engine)
@@ -81,6 +106,19 @@ CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
 {
     engine->setProperty(kGateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     m_objectPrototype = engine->globalObject().property(QStringLiteral("Object")).property(QStringLiteral("prototype"));
+    // Taken now, before any script could put its own functions where the engine looks for them.
+    QObject probe;
+    const QScriptValue probeWrapper = engine->newQObject(&probe);
+    m_wrapperPrototype = engine->newObject();
+    m_wrapperPrototype.setPrototype(engine->nullValue());
+    for (const char* name : {"findChild", "findChildren", "toString"}) {
+        const QScriptValue function = probeWrapper.prototype().property(QLatin1String(name));
+        m_objectFunctions.insert(QLatin1String(name), function);
+        m_wrapperPrototype.setProperty(QLatin1String(name), function);
+    }
+    const QScriptValue probeSignal = probeWrapper.property(QStringLiteral("destroyed"));
+    m_connect = probeSignal.property(QStringLiteral("connect"));
+    m_disconnect = probeSignal.property(QStringLiteral("disconnect"));
     qScriptRegisterMetaType<QObject*>(engine, objectToScript<QObject>, objectFromScript<QObject>);
     qScriptRegisterMetaType<QWidget*>(engine, objectToScript<QWidget>, objectFromScript<QWidget>);
 }
@@ -92,7 +130,9 @@ QScriptValue CScriptCallGate::view(QObject* object, EScriptCalls calls, const QS
     auto it = m_seen.find(object);
     if (it == m_seen.end()) {
         Seen seen;
-        seen.view = engine()->newObject(this, engine()->newQObject(object));
+        QScriptValue wrapper = engine()->newQObject(object);
+        wrapper.setPrototype(m_wrapperPrototype);
+        seen.view = engine()->newObject(this, wrapper);
         it = m_seen.insert(object, seen);
         QObject::connect(object, &QObject::destroyed, engine(), [this, object] {
             m_seen.remove(object);
@@ -141,19 +181,34 @@ QScriptValue CScriptCallGate::shown(const QScriptValue& value, int depth)
     return value;
 }
 
+QScriptValue CScriptCallGate::member(const QScriptValue& wrapped, const QScriptString& name) const
+{
+    const QString text = name.toString();
+    // The engine answers __proto__ of any object: here it would be the wrappers' prototype.
+    if (text == QLatin1String("__proto__"))
+        return QScriptValue();
+    const QScriptValue own = wrapped.property(name, QScriptValue::ResolveLocal);
+    return own.isValid() ? own : m_objectFunctions.value(text);
+}
+
 QScriptClass::QueryFlags CScriptCallGate::queryProperty(const QScriptValue& object, const QScriptString& name,
                                                         QueryFlags flags, uint*)
 {
-    // What the object shows, the view shows; what a script adds to the view stays on the view.
-    if (!object.data().property(name).isValid())
+    // What the object shows, the view shows; what a script adds to the view stays on the view. Only the
+    // object's properties are written through: a function the script puts in place of a method would be
+    // called with the wrapper as `this`.
+    const QScriptValue wrapped = object.data();
+    if (!member(wrapped, name).isValid())
         return QueryFlags();
-    return flags & (HandlesReadAccess | HandlesWriteAccess);
+    QObject* target = wrapped.toQObject();
+    const bool writable = target && isObjectProperty(target, name.toString());
+    return flags & (writable ? HandlesReadAccess | HandlesWriteAccess : HandlesReadAccess);
 }
 
 QScriptValue CScriptCallGate::property(const QScriptValue& object, const QScriptString& name, uint)
 {
     const QScriptValue wrapped = object.data();
-    const QScriptValue value = wrapped.property(name);
+    const QScriptValue value = member(wrapped, name);
     QObject* target = wrapped.toQObject();
     if (!value.isFunction() || !target)
         return shown(value);
@@ -232,8 +287,8 @@ QScriptValue CScriptCallGate::connectThroughGate(QScriptContext* context, QScrip
     hand.setProperty(QStringLiteral("receiver"), receiver);
     QScriptValue wrapper = engine->newFunction(&CScriptCallGate::handOver, gate);
     wrapper.setData(hand);
-    QScriptValue signal = call.property(QStringLiteral("function"));
-    const QScriptValue result = signal.property(QStringLiteral("connect")).call(signal, QScriptValueList{wrapper});
+    const QScriptValue signal = call.property(QStringLiteral("function"));
+    const QScriptValue result = gate->m_connect.call(signal, QScriptValueList{wrapper});
     if (engine->hasUncaughtException())
         return result;
     hand.setProperty(QStringLiteral("wrapper"), wrapper);
@@ -256,9 +311,9 @@ QScriptValue CScriptCallGate::disconnectThroughGate(QScriptContext* context, QSc
         if (!hand.property(QStringLiteral("handler")).strictlyEquals(handler)
             || !hand.property(QStringLiteral("receiver")).strictlyEquals(receiver))
             continue;
-        QScriptValue signal = call.property(QStringLiteral("function"));
+        const QScriptValue signal = call.property(QStringLiteral("function"));
         const QScriptValueList wrapper{hand.property(QStringLiteral("wrapper"))};
-        const QScriptValue result = signal.property(QStringLiteral("disconnect")).call(signal, wrapper);
+        const QScriptValue result = gate->m_disconnect.call(signal, wrapper);
         if (engine->hasUncaughtException())
             return result;
         QScriptValue kept = engine->newArray();
@@ -273,7 +328,7 @@ QScriptValue CScriptCallGate::disconnectThroughGate(QScriptContext* context, QSc
                                + QStringLiteral(": that function is not connected"));
 }
 
-QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine*, void* data)
+QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine* engine, void* data)
 {
     auto* gate = static_cast<CScriptCallGate*>(data);
     const QScriptValue hand = context->callee().data();
@@ -281,9 +336,10 @@ QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine*, 
     for (int i = 0; i < context->argumentCount(); ++i)
         arguments << gate->shown(context->argument(i));
     const QScriptValue receiver = hand.property(QStringLiteral("receiver"));
-    // An exception the handler throws stays the engine's: the runner fails the run with it.
+    // An exception the handler throws stays the engine's: the runner fails the run with it. A handler
+    // connected without its object is called on the global object, never on what the engine called it on.
     return hand.property(QStringLiteral("handler"))
-        .call(receiver.isObject() ? receiver : context->thisObject(), arguments);
+        .call(receiver.isObject() ? receiver : engine->globalObject(), arguments);
 }
 
 QScriptValue CScriptCallGate::callThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
@@ -319,16 +375,31 @@ QScriptValue CScriptCallGate::callThroughGate(QScriptContext* context, QScriptEn
 
 QString CScriptCallGate::refusal(QObject* target, const QString& member, const QScriptValueList& arguments) const
 {
-    if (!target || !isInsideAFlowsWait())
+    if (!target)
         return QString();
     const Seen seen = m_seen.value(target);
+    const bool isWrite = member.endsWith(QLatin1Char('='));
+    // Without its " =" or "()".
+    const QString method = member.left(member.size() - 2);
+    const QString methodName = method.section(QLatin1Char('('), 0, 0);
+    const bool isCall = !isWrite && isMethod(target, method, false);
+    if (isCall) {
+        const QString keptOut = scriptKeptOutReason(target, methodName);
+        if (!keptOut.isEmpty())
+            return QStringLiteral("%1 refused: %2").arg(calledName(target, member), keptOut);
+    }
+    // The runner's own objects live as long as the run: a script uses their commands, not QObject's.
+    if (seen.calls != EScriptCalls::Program && (isWrite || isCall) && !isOwnMember(target, method, isWrite)) {
+        return QStringLiteral("%1 refused: %2 takes only %3")
+            .arg(calledName(target, member), calledName(target, QString()).chopped(1),
+                 seen.calls == EScriptCalls::KeptAnswers ? QStringLiteral("answers for the dialogs to come")
+                                                         : QStringLiteral("its own commands"));
+    }
     if (seen.calls == EScriptCalls::KeptAnswers)
         return QString();
     // Only the object's own methods and properties reach the program (toString, findChildren and the
     // like only read), and of its methods not those that only read.
-    const bool isWrite = member.endsWith(QLatin1Char('='));
-    const QString method = member.left(member.size() - 2);
-    if (!isWrite && (!isMethod(target, method, false) || isScriptRead(target, method.section(QLatin1Char('('), 0, 0))))
+    if (!isWrite && (!isCall || isScriptRead(target, methodName)))
         return QString();
     // The flow waits for the dialog it shows: a call on that dialog or on a control inside it answers it.
     QWidget* dialog = QApplication::activeModalWidget();
@@ -345,9 +416,9 @@ QString CScriptCallGate::refusal(QObject* target, const QString& member, const Q
         if (object && m_seen.value(object).calls == EScriptCalls::Program && !answersTheDialog(object))
             answers = false;
     }
-    if (answers)
+    if (answers || takeCallTurn(calledName(target, member)))
         return QString();
-    return QStringLiteral("%1 refused: another flow is under way, and inside its wait only its own dialog "
+    return QStringLiteral("%1 refused: another flow is under way, and inside it only its own dialog "
                           "takes answers")
         .arg(calledName(target, member));
 }

@@ -4,11 +4,22 @@
 // named children, what signals bring to the script's handlers), and with it every object the value holds
 // (the arrays of findChildren(), lists, maps, variants): the script sees each object only as the gate's
 // view of it, so that each call and property write it makes into the program takes its turn as the
-// user's commands do. Inside the wait of a flow (a Save As waiting for its options, an open waiting for
-// its read) only answers to that flow's own dialog and the reads (scriptReads.h) go through: any other
-// call is refused with a script error that names it. Acting there would change the picture the flow
-// works on, and waiting there would hold the flow for ever. Outside a flow's wait every call acts at
-// once; the flows a call starts take their own turns.
+// user's commands do. Inside a flow (a Save As waiting for its options, an open waiting for its read,
+// and what the flow's own code sets off: a handler of the title it changes) only answers to that flow's
+// own dialog and the reads (scriptReads.h) go through: any other call is refused with a script error
+// that names it. Acting there would change the picture the flow works on, and waiting there would hold
+// the flow for ever. A flow is under way from its command: between a Save As command and its dialog a
+// call waits, the window turning, until the Save As has run. With no flow under way every call acts at
+// once; the flows a call starts take their own turns. Whether a call may act is decided as it is made,
+// whenever the script took the view or the function it calls.
+//
+// The view is the only form in which a script holds a program object. The engine's own wrapper of the
+// object stays inside the gate: it shows only the object's own members (no prototype a script could add
+// a function to and call with the wrapper as `this`), and the gate calls them from C++.
+//
+// The runner's own objects (`scripting`, and the kept answers of `messageBoxes` and `nativeDialogs`)
+// take their own commands and nothing of QObject's (no deleteLater(), no new object name): they live as
+// long as the run. A few calls a script never makes, whenever it comes (scriptKeptOut.h).
 //
 // A script connects its handlers to the program's signals but never emits one: a signal tells what the
 // program did, and an emission would tell it of a save or a render that never ran (or hide one that
@@ -81,12 +92,22 @@ private:
     QString signalUseName(const QScriptValue& call, QLatin1String use) const;
     // A value for the script: objects as views, also inside the arrays and plain objects that hold them.
     QScriptValue shown(const QScriptValue& value, int depth = 0);
+    // What the engine's wrapper holds under the name of its own (the object's properties, methods and
+    // named children) or among the engine's functions of every wrapper; invalid for anything else.
+    QScriptValue member(const QScriptValue& wrapped, const QScriptString& name) const;
 
     QHash<QObject*, Seen> m_seen;
     // The views of the signals, by object and signal name.
     QHash<QObject*, QHash<QString, QScriptValue>> m_signals;
     // The prototype of the plain objects the engine makes of maps.
     QScriptValue m_objectPrototype;
+    // The engine's own functions of every QObject wrapper (findChild, findChildren, toString), taken
+    // before any script ran, and the prototype of the wrappers, which holds them and nothing else.
+    QHash<QString, QScriptValue> m_objectFunctions;
+    QScriptValue m_wrapperPrototype;
+    // The engine's own connect() and disconnect() of a signal, taken before any script ran.
+    QScriptValue m_connect;
+    QScriptValue m_disconnect;
 };
 
 } // namespace ZYX_zox2

@@ -34,6 +34,7 @@ class CTestFlowGuard : public IFlowGuard
 public:
     bool isInsideAFlowsWait() const override { return m_waiting; }
     void runWhenNoFlow(const std::function<void()>& work) override { work(); }
+    bool takeCallTurn(const QString&) override { return !m_waiting; }
     bool m_waiting = false;
 };
 
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
     runner->makeObjectScriptable(window.m_holder.objectName(), &window.m_holder);
     CAboutDlg about(&window);
     runner->makeObjectScriptable(about.objectName(), &about);
-    runner->makeObjectScriptable(QStringLiteral("nativeDialogs"), CNativeDialogs::getInstance().get());
+    runner->makeAnswersScriptable(QStringLiteral("nativeDialogs"), CNativeDialogs::getInstance().get());
     CMessageBox::initializeScripting();
     QObject::connect(runner.get(), &CScripting::testFinished, &window, &QWidget::close);
     QObject::connect(runner.get(), &CScripting::createUndoCommandForSlider, &window,

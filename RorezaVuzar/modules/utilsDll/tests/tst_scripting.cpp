@@ -336,7 +336,7 @@ scripting.startTest.connect(function() {
         const Run run = runScript(QStringLiteral("held.js"), script);
         QCOMPARE(run.exitCode, 0);
         const QString refused = QStringLiteral(": Error: countButton.click() refused: another flow is under way, and "
-                                               "inside its wait only its own dialog takes answers");
+                                               "inside it only its own dialog takes answers");
         compareReport(run.report,
                       {QStringLiteral("Build number: 2.5.74.0"), QStringLiteral("Product name: Zyx Orthix 2"),
                        QStringLiteral("[startTest] start of execute"), QStringLiteral("list") + refused,

@@ -24,6 +24,11 @@ public:
     virtual bool isInsideAFlowsWait() const = 0;
     // Runs the work once no flow is under way, in its turn among what waits for the window.
     virtual void runWhenNoFlow(const std::function<void()>& work) = 0;
+    // A call from outside the program (a script's) that would act on it, named for the log: true when it
+    // may act now, after waiting its turn when a flow has been asked for and not begun (the Save As
+    // dialog due after its command); false, logged, when it comes from inside a flow, its own code or one
+    // of its waits, where acting would change what the flow works on and waiting would hold it for ever.
+    virtual bool takeCallTurn(const QString& callName) = 0;
 };
 
 // The guard in force, or none. A guard that goes removes itself.
@@ -34,5 +39,7 @@ void removeFlowGuard(IFlowGuard* guard);
 // context has gone meanwhile.
 void runWhenNoFlow(QObject* context, const std::function<void()>& work);
 bool isInsideAFlowsWait();
+// Without a guard every call acts at once.
+bool takeCallTurn(const QString& callName);
 
 } // namespace ZYX_zox2
