@@ -15,7 +15,10 @@ trap 'rm -rf "$work"' EXIT
 
 # Ninja's record as it stands, read from a copy: the build that runs this check still appends to it, and
 # Ninja cuts a record it finds half written from the file it reads.
-cp "$binary/.ninja_deps" "$work/.ninja_deps"
+if ! cp "$binary/.ninja_deps" "$work/.ninja_deps"; then
+  echo "The layer check found no record of what the compiler read for the layer $layer ($binary/.ninja_deps)." >&2
+  exit 1
+fi
 : >"$work/build.ninja"
 mapfile -t paths <"$objects"
 names=()
