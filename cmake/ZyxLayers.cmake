@@ -1,16 +1,16 @@
-# The application's layers (ZYX_LAYERS, from the bottom) stand each on those below it alone: a layer that
-# links one above it, however indirectly, would see its headers again and hide an include the wrong way;
-# an include folder that reaches a higher layer's folder does the same without a link; so does an include
-# by a path that leaves the layer's folders ("../x/Y.h"); and a header no source of its own layer includes
-# is compiled by no one in that layer's context. zyx_check_layers refuses the first two at configure time,
-# naming the link or the folder, and with them every include folder, compile option or precompiled header
-# it cannot judge (one it cannot resolve to a folder, an include folder given as an option): a check that
-# passes what it cannot see would pass the wrong way too. zyx_check_layer_headers reads every layer's files for includes
-# by path and compiles every layer's headers in the layer's own context (target zyx_layer_headers, part of
-# every build). Run both once every target exists.
+# The application's layers (ZYX_LAYERS, from the bottom) stand each on those below it alone. What judges
+# that is what the compiler read: once a layer's objects are built, no file they depend on (the compiler's
+# own dependency output, by real paths) may lie in a folder of a layer above, whatever brought it in (an
+# include folder, a compile option, a path, a link in the layer's folder); a file read the wrong way fails
+# the build, naming the object, the file and both layers (cmake/check-layer-reads.sh). A header no source
+# of its own layer includes is compiled in the layer's own context, so that it is judged too. All of it is
+# the target zyx_layer_headers, part of every build. What the dependency output cannot show is refused at
+# configure time, naming it: a link to a layer above, however indirect (it would hand the layer that
+# layer's headers and objects), and a precompiled header reused from a layer above (a compiler that reads
+# one lists none of its files). Run zyx_check_layers and zyx_check_layer_headers once every target exists;
+# the check of what was read needs a Ninja generator, whose record of it the check reads.
 
-# The build-time check of a layer's includes by path (zyx_check_layer_includes).
-set(ZYX_LAYER_INCLUDES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyxLayerIncludes.cmake)
+set(ZYX_LAYER_READS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check-layer-reads.sh)
 
 # The targets a link item names, in `out`: the item itself, or every name inside a generator expression,
 # whatever it wraps it in ($<LINK_ONLY:...>, a configuration's condition): a link in any configuration,
@@ -70,21 +70,6 @@ function(zyx_links_of out target stops)
   set(${out} ${reached} PARENT_SCOPE)
 endfunction()
 
-# A path for messages: from the source or build folder where it lies in one.
-function(zyx_shown_path out path)
-  foreach(root ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-    cmake_path(IS_PREFIX root "${path}" NORMALIZE inside)
-    if(inside)
-      file(RELATIVE_PATH path ${root} ${path})
-      if(NOT path)
-        set(path .)
-      endif()
-      break()
-    endif()
-  endforeach()
-  set(${out} ${path} PARENT_SCOPE)
-endfunction()
-
 # A layer's files by their full paths, in `out` (those given where the layer is made stand relative to
 # its folder).
 function(zyx_layer_sources out layer)
@@ -123,292 +108,14 @@ function(zyx_layer_folders out layer)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-# The layers in `higher` whose folders `path` meets, in `out_layers`, each with the first of its folders
-# that it meets, in `out_folders` (one to one): with REACHES the path is that folder or one above it
-# (whence the layer's headers are reached by a relative name), with INSIDE it lies in that folder.
-function(zyx_higher_folders_met out_layers out_folders path higher how)
-  set(layers "")
-  set(folders "")
-  foreach(above ${higher})
-    zyx_layer_folders(theirs ${above})
-    foreach(their ${theirs})
-      if(how STREQUAL "REACHES")
-        cmake_path(IS_PREFIX path "${their}" NORMALIZE met)
-      else()
-        cmake_path(IS_PREFIX their "${path}" NORMALIZE met)
-      endif()
-      if(met)
-        list(APPEND layers ${above})
-        list(APPEND folders ${their})
-        break()
-      endif()
-    endforeach()
-  endforeach()
-  set(${out_layers} ${layers} PARENT_SCOPE)
-  set(${out_folders} ${folders} PARENT_SCOPE)
-endfunction()
-
-# What `giver` gives `layer` of a target property that a library hands its users as INTERFACE_<property>
-# (INCLUDE_DIRECTORIES, PRECOMPILE_HEADERS): the layer's own value and its interface one, another
-# library's interface one alone, in `out`; in `out_whose` whose they are for a message ("its own include
-# folders", "helper's include folders"), `what` naming them.
-function(zyx_given_values out out_whose layer giver property what)
-  set(properties INTERFACE_${property})
-  set(whose "${giver}'s ${what}")
-  if(giver STREQUAL layer)
-    list(APPEND properties ${property})
-    set(whose "its own ${what}")
-  endif()
-  set(values "")
-  foreach(name ${properties})
-    get_target_property(value ${giver} ${name})
-    if(value)
-      list(APPEND values ${value})
-    endif()
-  endforeach()
-  set(${out} "${values}" PARENT_SCOPE)
-  set(${out_whose} "${whose}" PARENT_SCOPE)
-endfunction()
-
-# A property's value as a list of items, in `out`: CMake splits a value at every ';', also one inside a
-# generator expression ($<$<CONFIG:Debug>:a;b>), which is joined again here.
-function(zyx_value_items out value)
-  set(items "")
-  set(open "")
-  foreach(piece IN LISTS value)
-    if(open)
-      string(APPEND open ";${piece}")
-    else()
-      set(open "${piece}")
-    endif()
-    string(REGEX MATCHALL "\\$<" starts "${open}")
-    string(REGEX MATCHALL ">" ends "${open}")
-    list(LENGTH starts opened)
-    list(LENGTH ends closed)
-    if(opened LESS_EQUAL closed)
-      list(APPEND items "${open}")
-      set(open "")
-    endif()
-  endforeach()
-  if(open)
-    list(APPEND items "${open}")
-  endif()
-  set(${out} "${items}" PARENT_SCOPE)
-endfunction()
-
-# The generator expressions whose value is only true or false, whatever they are given.
-set(ZYX_GENEX_CONDITIONS "CONFIG|BOOL|NOT|AND|OR|EQUAL|STREQUAL|VERSION_[A-Z_]+|IN_LIST|TARGET_EXISTS|PATH_EQUAL|PLATFORM_ID|[A-Z]+_COMPILER_ID|[A-Z]+_COMPILER_VERSION|COMPILE_LANGUAGE|COMPILE_LANG_AND_ID|LINK_LANGUAGE|LINK_LANG_AND_ID|DEVICE_LINK|HOST_LINK")
-
-# An include folder or option as the check judges it, in `out`: in every configuration at once (a
-# condition's value is taken as present, whatever the condition), the build tree's value of
-# $<BUILD_INTERFACE:...>, nothing of $<INSTALL_INTERFACE:...>. Any other generator expression is left in
-# place: a value that still holds `$<` is one the check cannot resolve.
-function(zyx_resolve_genex out value)
-  set(before "")
-  while(NOT value STREQUAL before)
-    set(before "${value}")
-    # A condition of plain words, or any expression standing where only a condition may stand (as a
-    # condition's argument, or before the ':' of $<condition:...>), is true.
-    string(REGEX REPLACE "\\$<(${ZYX_GENEX_CONDITIONS}):[^$<>]*>" "1" value "${value}")
-    string(REGEX REPLACE "(\\$<(${ZYX_GENEX_CONDITIONS}):[^$<>]*)\\$<[^$<>]*>" "\\11" value "${value}")
-    string(REGEX REPLACE "\\$<\\$<[^$<>]*>:" "$<1:" value "${value}")
-    string(REGEX REPLACE "\\$<[01]:([^$<>]*)>" "\\1" value "${value}")
-    string(REGEX REPLACE "\\$<BUILD_(LOCAL_)?INTERFACE:([^$<>]*)>" "\\2" value "${value}")
-    string(REGEX REPLACE "\\$<INSTALL_INTERFACE:[^$<>]*>" "" value "${value}")
-  endwhile()
-  set(${out} "${value}" PARENT_SCOPE)
-endfunction()
-
-# A layer's include folders that reach a folder of the layers in `higher` (the folder itself or one
-# above it, whence its headers are reached by a relative name), or that the check cannot resolve to a
-# folder, one message each in `out`. The include folders are the layer's own, its files' own, the
-# folders its folder's settings add to every target there (CMAKE_INCLUDE_CURRENT_DIR,
-# CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES), and those that the libraries it links (but no other layer:
-# each is checked on its own) give their users.
-function(zyx_check_include_folders out layer higher givers)
-  set(found "")
-  get_target_property(layer_dir ${layer} SOURCE_DIR)
-  get_target_property(layer_binary_dir ${layer} BINARY_DIR)
-  zyx_layer_sources(sources ${layer})
-  set(owners ${givers} ${layer})
-  get_directory_property(current DIRECTORY ${layer_dir} DEFINITION CMAKE_INCLUDE_CURRENT_DIR)
-  get_directory_property(standard DIRECTORY ${layer_dir} DEFINITION CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES)
-  if(current OR standard)
-    list(APPEND owners "folder settings")
-  endif()
-  foreach(source ${sources})
-    get_source_file_property(value ${source} DIRECTORY ${layer_dir} INCLUDE_DIRECTORIES)
-    if(value)
-      list(APPEND owners "${source}")
-    endif()
-  endforeach()
-  foreach(giver ${owners})
-    set(folders "")
-    if(giver STREQUAL "folder settings")
-      set(whose "the settings of its folder")
-      if(current)
-        list(APPEND folders ${layer_dir} ${layer_binary_dir})
-      endif()
-      list(APPEND folders ${standard})
-    elseif(IS_ABSOLUTE "${giver}")
-      zyx_shown_path(shown_source ${giver})
-      set(whose "the include folders of its file ${shown_source}")
-      get_source_file_property(folders ${giver} DIRECTORY ${layer_dir} INCLUDE_DIRECTORIES)
-    else()
-      zyx_given_values(folders whose ${layer} ${giver} INCLUDE_DIRECTORIES "include folders")
-    endif()
-    zyx_value_items(folders "${folders}")
-    list(REMOVE_DUPLICATES folders)
-    foreach(given IN LISTS folders)
-      zyx_resolve_genex(folder "${given}")
-      if(folder STREQUAL "")
-        continue()
-      endif()
-      if(folder MATCHES "\\$<" OR NOT IS_ABSOLUTE "${folder}")
-        list(APPEND found "The layer ${layer} has the include folder ${given} (${whose}), which the layer check cannot resolve to a folder: give the folder itself.")
-        continue()
-      endif()
-      zyx_higher_folders_met(layers theirs "${folder}" "${higher}" REACHES)
-      foreach(above their IN ZIP_LISTS layers theirs)
-        zyx_shown_path(shown ${folder})
-        zyx_shown_path(their_shown ${their})
-        list(APPEND found "The layer ${layer} has the include folder ${shown} (${whose}), which reaches ${their_shown} of ${above}, a layer above it.")
-      endforeach()
-    endforeach()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# The compiler options that name a folder or file to include from: an include folder given so is one the
-# check does not see.
-set(ZYX_INCLUDE_OPTIONS "^(-I|-i(system|quote|dirafter|prefix|withprefix|withprefixbefore|sysroot|framework|macros)|-include|--include|--sysroot|-cxx-isystem|@)")
-
-# A layer's compile options that name an include folder, or that the check cannot resolve, one message
-# each in `out`: its own and its files' options, the compiler flags of its folder (CMAKE_CXX_FLAGS and
-# those of each configuration), and the options the libraries it links give their users.
-function(zyx_check_compile_options out layer givers)
-  set(found "")
-  get_target_property(layer_dir ${layer} SOURCE_DIR)
-  foreach(giver ${layer} ${givers})
-    set(properties INTERFACE_COMPILE_OPTIONS)
-    set(whose "${giver}'s compile options")
-    if(giver STREQUAL layer)
-      list(APPEND properties COMPILE_OPTIONS COMPILE_FLAGS)
-      set(whose "its own compile options")
-    endif()
-    foreach(property ${properties})
-      get_target_property(value ${giver} ${property})
-      if(value)
-        zyx_options_found(more ${layer} "${whose}" ${property} "${value}")
-        list(APPEND found ${more})
-      endif()
-    endforeach()
-  endforeach()
-  zyx_layer_sources(sources ${layer})
-  foreach(source ${sources})
-    zyx_shown_path(shown_source ${source})
-    foreach(property COMPILE_OPTIONS COMPILE_FLAGS)
-      get_source_file_property(value ${source} DIRECTORY ${layer_dir} ${property})
-      if(value)
-        zyx_options_found(more ${layer} "the compile options of its file ${shown_source}" ${property} "${value}")
-        list(APPEND found ${more})
-      endif()
-    endforeach()
-  endforeach()
-  set(configurations ${CMAKE_CONFIGURATION_TYPES} ${CMAKE_BUILD_TYPE} Debug Release RelWithDebInfo MinSizeRel)
-  list(TRANSFORM configurations TOUPPER)
-  list(TRANSFORM configurations PREPEND CMAKE_CXX_FLAGS_)
-  list(REMOVE_DUPLICATES configurations)
-  foreach(variable CMAKE_CXX_FLAGS ${configurations})
-    get_directory_property(value DIRECTORY ${layer_dir} DEFINITION ${variable})
-    if(value)
-      zyx_options_found(more ${layer} "the compiler flags ${variable} of its folder" COMPILE_FLAGS "${value}")
-      list(APPEND found ${more})
-    endif()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# The messages for the options `value` of `property` (COMPILE_FLAGS: one string, as the shell splits it;
-# otherwise a list, where an item "SHELL:..." is split so too), in `out`.
-function(zyx_options_found out layer whose property value)
-  set(found "")
-  if(property MATCHES "FLAGS$")
-    set(items "${value}")
-  else()
-    zyx_value_items(items "${value}")
-  endif()
-  foreach(given IN LISTS items)
-    zyx_resolve_genex(resolved "${given}")
-    if(resolved MATCHES "\\$<")
-      list(APPEND found "The layer ${layer} has the compile option ${given} (${whose}), which the layer check cannot resolve: give include folders as include folders and options without generator expressions it cannot judge.")
-      continue()
-    endif()
-    string(REGEX REPLACE "^SHELL:" "" resolved "${resolved}")
-    separate_arguments(words UNIX_COMMAND "${resolved}")
-    while(words)
-      list(POP_FRONT words word)
-      if(NOT word MATCHES "${ZYX_INCLUDE_OPTIONS}")
-        continue()
-      endif()
-      # Named as given: the item of a list, or in a string of flags the option with its folder.
-      if(property MATCHES "FLAGS$")
-        set(given "${word}")
-        if(word MATCHES "${ZYX_INCLUDE_OPTIONS}$" AND words)
-          list(POP_FRONT words folder)
-          string(APPEND given " ${folder}")
-        endif()
-      endif()
-      list(APPEND found "The layer ${layer} has the compile option ${given} (${whose}), which names an include folder or file the layer check does not see: give include folders as include folders.")
-      break()
-    endwhile()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# A layer's precompiled headers that stand in a folder of the layers in `higher`, reach one by a path
-# ("../x/Y.h"), or that the check cannot resolve, and a precompiled header reused from a layer above, one
-# message each in `out`: a precompiled header is included in every file of the layer, ahead of its own
-# includes. Those named as <Name> or "Name" are found through the include folders, judged above.
-function(zyx_check_precompiled_headers out layer higher givers)
-  set(found "")
-  get_target_property(reused ${layer} PRECOMPILE_HEADERS_REUSE_FROM)
-  if(reused AND reused IN_LIST higher)
-    list(APPEND found "The layer ${layer} reuses the precompiled headers of ${reused}, a layer above it.")
-  endif()
-  foreach(giver ${layer} ${givers})
-    zyx_given_values(headers whose ${layer} ${giver} PRECOMPILE_HEADERS "precompiled headers")
-    zyx_value_items(headers "${headers}")
-    foreach(given IN LISTS headers)
-      zyx_resolve_genex(header "${given}")
-      if(header STREQUAL "")
-        continue()
-      endif()
-      if(header MATCHES "\\$<" OR header MATCHES "(^[<\"]|/)\\.\\.(/|$)"
-          OR NOT (IS_ABSOLUTE "${header}" OR header MATCHES "^[<\"]"))
-        list(APPEND found "The layer ${layer} has the precompiled header ${given} (${whose}), which the layer check cannot resolve to a file of its own: name it as its include folder gives it.")
-        continue()
-      endif()
-      if(NOT IS_ABSOLUTE "${header}")
-        continue()
-      endif()
-      zyx_higher_folders_met(layers theirs "${header}" "${higher}" INSIDE)
-      foreach(above IN LISTS layers)
-        zyx_shown_path(shown ${header})
-        list(APPEND found "The layer ${layer} has the precompiled header ${shown} (${whose}), a header of ${above}, a layer above it.")
-      endforeach()
-    endforeach()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
 function(zyx_check_layers)
   set(problems "")
   set(above ${ZYX_LAYERS})
   foreach(layer ${ZYX_LAYERS})
     list(POP_FRONT above)
     # The libraries the layer links through libraries that are no layer (each layer is checked on its
-    # own), and among their links any that names a layer above: that link is the one to mend.
+    # own), and among their links any that names a layer above: that link is the one to mend. A layer that
+    # reuses the precompiled header of one above reads it with no file of it listed.
     zyx_links_of(reached ${layer} "${ZYX_LAYERS}")
     set(givers ${reached})
     list(REMOVE_ITEM givers ${ZYX_LAYERS})
@@ -426,12 +133,10 @@ function(zyx_check_layers)
         endforeach()
       endforeach()
     endforeach()
-    zyx_check_include_folders(found ${layer} "${above}" "${givers}")
-    list(APPEND problems ${found})
-    zyx_check_compile_options(found ${layer} "${givers}")
-    list(APPEND problems ${found})
-    zyx_check_precompiled_headers(found ${layer} "${above}" "${givers}")
-    list(APPEND problems ${found})
+    get_target_property(reused ${layer} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(reused AND reused IN_LIST above)
+      list(APPEND problems "The layer ${layer} reuses the precompiled headers of ${reused}, a layer above it.")
+    endif()
   endforeach()
   if(problems)
     list(JOIN problems "\n" message)
@@ -439,39 +144,37 @@ function(zyx_check_layers)
   endif()
 endfunction()
 
-# Every include of a layer's own files by a path that leaves the layer's folders ("../x/Y.h", or a path
-# from the root) fails the build, naming the file and the include: such an include needs no include
-# folder, so that the configure's check never sees it. The files are read at build time, so that an edit
-# is judged without a configure: one command per layer, all under zyx_layer_includes.
-function(zyx_check_layer_includes)
-  set(stamps "")
+# The folders of every layer, from the bottom up, for the check of what was read: the source folders of
+# its files and the build's folders of its own (its objects and precompiled header, what AUTOMOC and AUTOUIC
+# make for it), one line "layer<TAB>folder" each, in `file`.
+function(zyx_write_layer_folders file)
+  set(lines "")
   foreach(layer ${ZYX_LAYERS})
-    zyx_layer_own_sources(sources ${layer})
     zyx_layer_folders(folders ${layer})
-    set(list ${CMAKE_BINARY_DIR}/layer-headers/${layer}-files.cmake)
-    file(CONFIGURE OUTPUT ${list} CONTENT
-      "set(layer ${layer})\nset(root [[${CMAKE_SOURCE_DIR}]])\nset(folders [[${folders}]])\nset(files [[${sources}]])\n" @ONLY)
-    set(stamp ${CMAKE_BINARY_DIR}/layer-headers/${layer}-includes.checked)
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} -DFILES=${list} -DSTAMP=${stamp} -P ${ZYX_LAYER_INCLUDES_SCRIPT}
-      DEPENDS ${sources} ${list} ${ZYX_LAYER_INCLUDES_SCRIPT}
-      COMMENT "Checking the includes of the layer ${layer}" VERBATIM)
-    list(APPEND stamps ${stamp})
+    get_target_property(binary_dir ${layer} BINARY_DIR)
+    list(APPEND folders ${binary_dir}/CMakeFiles/${layer}.dir ${binary_dir}/${layer}_autogen)
+    foreach(folder ${folders})
+      string(APPEND lines "${layer}\t${folder}\n")
+    endforeach()
   endforeach()
-  add_custom_target(zyx_layer_includes ALL DEPENDS ${stamps})
+  file(CONFIGURE OUTPUT ${file} CONTENT "${lines}")
 endfunction()
 
 # Every header of the layers compiled in its layer's context (its include folders, definitions and
-# options, and those of the libraries it links, but none of a layer above): a header that includes one of
-# a layer above fails to build even when no source of its own layer includes it. One source per layer
-# that includes all its headers (<layer>_headers), all under zyx_layer_headers: a handful of compiles.
-# They take the layers' context from their properties and link nothing of ours, so that they wait for no
-# build of the layers. The target also runs the check of includes by path (zyx_check_layer_includes).
+# options, and those of the libraries it links, but none of a layer above): a header no source of its
+# layer includes is read then, and judged with the layer's objects. One source per layer that includes all
+# its headers (<layer>_headers): a handful of compiles. They take the layers' context from their
+# properties and link nothing of ours. Then, for each layer, the check of what its objects and these read
+# (<layer>-reads.checked), all under zyx_layer_headers.
 function(zyx_check_layer_headers)
-  add_custom_target(zyx_layer_headers ALL)
-  zyx_check_layer_includes()
-  add_dependencies(zyx_layer_headers zyx_layer_includes)
+  if(NOT CMAKE_GENERATOR MATCHES "^Ninja")
+    message(FATAL_ERROR "The layer check reads Ninja's record of what the compiler read: configure with -G Ninja.")
+  endif()
+  set(folders ${CMAKE_BINARY_DIR}/layer-check/layers.txt)
+  zyx_write_layer_folders(${folders})
+  set(stamps "")
   foreach(layer ${ZYX_LAYERS})
+    set(objects "$<TARGET_OBJECTS:${layer}>")
     zyx_layer_sources(sources ${layer})
     set(includes "")
     foreach(header ${sources})
@@ -479,25 +182,35 @@ function(zyx_check_layer_headers)
         string(APPEND includes "#include \"${header}\"\n")
       endif()
     endforeach()
-    if(NOT includes)
-      continue()
+    if(includes)
+      set(unit ${CMAKE_BINARY_DIR}/layer-headers/${layer}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "// The headers of ${layer}, in its own context.\n${includes}")
+      add_library(${layer}_headers OBJECT EXCLUDE_FROM_ALL ${unit})
+      foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+        set_property(TARGET ${layer}_headers PROPERTY ${property} "$<TARGET_PROPERTY:${layer},${property}>")
+      endforeach()
+      # The outside libraries the layer uses, which build nothing: their folders are the system's, whose
+      # headers' own warnings are not ours.
+      zyx_links_of(links ${layer} "")
+      foreach(library ${links})
+        get_target_property(imported ${library} IMPORTED)
+        if(imported)
+          target_link_libraries(${layer}_headers PRIVATE ${library})
+        endif()
+      endforeach()
+      set_target_properties(${layer}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      list(APPEND objects "$<TARGET_OBJECTS:${layer}_headers>")
     endif()
-    set(unit ${CMAKE_BINARY_DIR}/layer-headers/${layer}.cpp)
-    file(CONFIGURE OUTPUT ${unit} CONTENT "// The headers of ${layer}, in its own context.\n${includes}")
-    add_library(${layer}_headers OBJECT EXCLUDE_FROM_ALL ${unit})
-    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
-      set_property(TARGET ${layer}_headers PROPERTY ${property} "$<TARGET_PROPERTY:${layer},${property}>")
-    endforeach()
-    # The outside libraries the layer uses, which build nothing: their folders are the system's, whose
-    # headers' own warnings are not ours.
-    zyx_links_of(links ${layer} "")
-    foreach(library ${links})
-      get_target_property(imported ${library} IMPORTED)
-      if(imported)
-        target_link_libraries(${layer}_headers PRIVATE ${library})
-      endif()
-    endforeach()
-    set_target_properties(${layer}_headers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    add_dependencies(zyx_layer_headers ${layer}_headers)
+    # The objects by configuration, for a build of several.
+    set(list ${CMAKE_BINARY_DIR}/layer-check/${layer}-$<CONFIG>.objects)
+    file(GENERATE OUTPUT ${list} CONTENT "$<JOIN:${objects},\n>\n")
+    set(stamp ${CMAKE_BINARY_DIR}/layer-check/${layer}-$<CONFIG>-reads.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND bash ${ZYX_LAYER_READS_SCRIPT} ${CMAKE_MAKE_PROGRAM} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+        ${layer} ${list} ${folders} ${stamp}
+      DEPENDS ${objects} ${folders} ${ZYX_LAYER_READS_SCRIPT}
+      COMMENT "Checking what the compiler read for the layer ${layer}" VERBATIM)
+    list(APPEND stamps ${stamp})
   endforeach()
+  add_custom_target(zyx_layer_headers ALL DEPENDS ${stamps})
 endfunction()

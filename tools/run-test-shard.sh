@@ -7,7 +7,14 @@ set -euo pipefail
 index=$1 count=$2 program=$3
 shift 3
 
-listing=$("$program" -datatags 2>/dev/null) || { echo "$program could not list its cases" >&2; exit 1; }
+# The listing's error output stays the entry's: a listing that fails says why there (a message the program
+# did not declare in its set-up fails it, named by the test rail).
+status=0
+listing=$("$program" -datatags) || status=$?
+if ((status != 0)); then
+  echo "$program could not list its cases (exit status $status): its error output above says why" >&2
+  exit 1
+fi
 
 cases=()
 i=0

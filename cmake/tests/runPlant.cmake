@@ -1,15 +1,17 @@
-# Run with `cmake -DSOURCE=... -DBINARY=... -DGENERATOR=... -DZYX_CMAKE_DIR=... -DPLANT=... -P`: one row
-# of the layer check's tests. Configures the planted project, then builds its check of includes by path
-# (a build-time check); prints what both said and, when both passed, "The plant passed the layer checks."
+# Run with `cmake -DSOURCE=... -DBINARY=... -DGENERATOR=... -DZYX_CMAKE_DIR=... -DPLANT=... -DCONFIG=... -P`:
+# one row of the layer check's tests. Copies the planted project (a plant may add links to its folders),
+# configures it in the configuration CONFIG, then builds its layer checks (build-time ones); prints what
+# both said and, when both passed, "The plant passed the layer checks."
 file(REMOVE_RECURSE ${BINARY})
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
-  -DZYX_CMAKE_DIR=${ZYX_CMAKE_DIR} -DPLANT=${PLANT}
+file(COPY ${SOURCE}/ DESTINATION ${BINARY}/source)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${BINARY}/source -B ${BINARY}/build -G ${GENERATOR}
+  -DCMAKE_BUILD_TYPE=${CONFIG} -DZYX_CMAKE_DIR=${ZYX_CMAKE_DIR} -DPLANT=${PLANT}
   RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(failed)
   message(FATAL_ERROR "The plant's configure failed.")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target zyx_layer_includes
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY}/build --target zyx_layer_headers
   RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(failed)

@@ -5,11 +5,15 @@
 // A home of its own is one tools/run-in-test-home.sh made, known by what it is rather than by a name in
 // the environment: ZYX_TEST_HOME names a folder directly in /tmp, the user's, writable by nobody else,
 // holding the launcher's mark with the token ZYX_TEST_HOME_TOKEN repeats, and HOME, the XDG folders and
-// TMPDIR lie inside it. Anything else (a name alone, an empty one, a folder of the user's own with a home
-// inside it) is not one, and the program starts again. A program between the launcher and the test (a
-// debugger, a shell) keeps the environment, so the test still runs in the launcher's home.
+// TMPDIR lie inside it, by their real paths: a folder that is a link (the home folder, or HOME set to a link
+// inside it) leads wherever the link goes, and is judged there. Anything else (a name alone, an empty one, a
+// folder of the user's own with a home inside it) is not one, and the program starts again, saying so on
+// its error output: a debugger, valgrind or strace started on the program itself would follow only that
+// restart. A program between the launcher and the test (a debugger, a shell) keeps the environment, so the
+// test still runs in the launcher's home.
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +63,27 @@ bool isInside(const std::string& path, const std::string& root)
     return true;
 }
 
+// `path` with every link on it followed: the real path of its longest part that exists, and the rest as
+// given; empty if the rest holds a "." or ".." step, or the path is not absolute.
+std::string realPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return {};
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved))
+        return resolved;
+    if (errno != ENOENT)
+        return {};
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string step = path.substr(slash + 1);
+    if (step == "." || step == "..")
+        return {};
+    const std::string parent = slash == 0 ? "/" : realPath(path.substr(0, slash));
+    if (parent.empty())
+        return {};
+    return parent == "/" ? "/" + step : parent + "/" + step;
+}
+
 // Owned by the user who runs the program, and writable by no one else.
 bool isTheUsers(const struct stat& status)
 {
@@ -88,12 +113,18 @@ std::string whyNotALaunchersHome()
     // The launcher's token is 32 hexadecimal digits; a shorter one could be guessed or copied by chance.
     if (token.size() < 32 || written != token)
         return "ZYX_TEST_HOME_TOKEN does not match the launcher's mark";
-    if (!isInside(environment("HOME"), root))
+    // Judged where they really lead: a link inside the home may lead out of it.
+    const std::string realRoot = realPath(root);
+    const std::string home = realPath(environment("HOME"));
+    if (realRoot.empty() || home.empty() || !isInside(home, realRoot))
         return "HOME is not inside ZYX_TEST_HOME";
     // Unset, these follow HOME (TMPDIR and the runtime folder fall back to /tmp, which holds no user's files).
     for (const char* name : {"ZOX2_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
                              "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        if (std::getenv(name) && !isInside(environment(name), root))
+        if (!std::getenv(name))
+            continue;
+        const std::string folder = realPath(environment(name));
+        if (folder.empty() || !isInside(folder, realRoot))
             return std::string(name) + " is not inside ZYX_TEST_HOME";
     }
     return {};
@@ -138,6 +169,14 @@ __attribute__((constructor(101))) void startInAHomeOfItsOwn()
                      ZYX_TEST_HOME_LAUNCHER);
         std::_Exit(2);
     }
+    // Said, so that whoever started the program (under a debugger, valgrind or strace, which follow only
+    // this restart) knows why it ran elsewhere, and how to start it.
+    std::fprintf(stderr,
+                 "This test program is not in a home of its own (%s): it starts again inside one, through %s. To "
+                 "run it under a debugger, valgrind or strace, start them through that script: bash %s valgrind "
+                 "%s\n",
+                 refusal.c_str(), ZYX_TEST_HOME_LAUNCHER, ZYX_TEST_HOME_LAUNCHER, program);
+    std::fflush(stderr);
     arguments[0] = program;
     std::vector<char*> command{const_cast<char*>("bash"), const_cast<char*>(ZYX_TEST_HOME_LAUNCHER)};
     for (std::string& argument : arguments)

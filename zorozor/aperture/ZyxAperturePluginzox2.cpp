@@ -76,6 +76,8 @@ ZyxAperturePluginzox2::~ZyxAperturePluginzox2()
 
 QString ZyxAperturePluginzox2::applicationPath()
 {
+    // Another program, as ZYX_ORTHIX2_PLUGIN_LIBRARY names another library for the image editor's plug-ins
+    // (README): read in every build, as the batch window's screenshot runs a stand-in without the tests.
     if (const QString other = qEnvironmentVariable("ZYX_ORTHIX2_PROGRAM"); !other.isEmpty())
         return other;
     // Installed beside the program: "<prefix>/lib/..." next to "<prefix>/bin/ZyxOrthix2".

@@ -1,9 +1,9 @@
 // A test program started by hand runs in a home the launcher made and in no other: given a name of a home
 // that is not one (empty, a plain folder, a folder with a home inside, a mark with another token, folders
-// that lead out of it), it starts itself again in a fresh home of its own and leaves the named folder as it
-// was. A program between the launcher and the test (a debugger, a shell) changes nothing. Whatever form of
-// message the caller chose, a broken check's line in a test's output keeps the form the test entries'
-// failure expression knows.
+// that lead out of it, by name or through a link), it starts itself again in a fresh home of its own, says
+// so, and leaves the named folder and the folder a link leads to as they were. A program between the
+// launcher and the test (a debugger, a shell, valgrind) changes nothing. Whatever form of message the caller
+// chose, a broken check's line in a test's output keeps the form the test entries' failure expression knows.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,22 +83,35 @@ private slots:
         QTest::addColumn<QString>("name");           // ZYX_TEST_HOME if not the folder's path
         QTest::addColumn<QString>("outside");        // a variable pointing out of the folder
         QTest::addColumn<bool>("othersWrite");
-        QTest::newRow("empty name") << true << kToken << kToken << QStringLiteral("") << QString() << false;
-        QTest::newRow("plain folder") << false << QString() << kToken << QString() << QString() << false;
-        QTest::newRow("plain folder in /tmp") << true << QString() << kToken << QString() << QString() << false;
-        QTest::newRow("marked, not in /tmp") << false << kToken << kToken << QString() << QString() << false;
-        QTest::newRow("marked, no token") << true << kToken << QString() << QString() << QString() << false;
+        QTest::addColumn<QString>("link");           // a path in the folder made a link to the outside one
+        QTest::addColumn<QString>("linked");         // a variable set to that link, if not one already there
+        const QString none;
+        QTest::newRow("empty name") << true << kToken << kToken << QStringLiteral("") << none << false << none << none;
+        QTest::newRow("plain folder") << false << none << kToken << none << none << false << none << none;
+        QTest::newRow("plain folder in /tmp") << true << none << kToken << none << none << false << none << none;
+        QTest::newRow("marked, not in /tmp") << false << kToken << kToken << none << none << false << none << none;
+        QTest::newRow("marked, no token") << true << kToken << none << none << none << false << none << none;
         const QString otherToken = QString(kToken).replace(QLatin1Char('0'), QLatin1Char('1'));
-        QTest::newRow("marked, other token") << true << kToken << otherToken << QString() << QString() << false;
-        QTest::newRow("marked, short token") << true << QStringLiteral("1234") << QStringLiteral("1234") << QString()
-                                             << QString() << false;
-        QTest::newRow("name with ..") << true << kToken << kToken << QStringLiteral("/tmp/../tmp/%1") << QString()
-                                      << false;
-        QTest::newRow("HOME outside") << true << kToken << kToken << QString() << QStringLiteral("HOME") << false;
-        QTest::newRow("data folder outside") << true << kToken << kToken << QString() << QStringLiteral("XDG_DATA_HOME")
-                                             << false;
-        QTest::newRow("TMPDIR outside") << true << kToken << kToken << QString() << QStringLiteral("TMPDIR") << false;
-        QTest::newRow("writable by others") << true << kToken << kToken << QString() << QString() << true;
+        QTest::newRow("marked, other token") << true << kToken << otherToken << none << none << false << none << none;
+        QTest::newRow("marked, short token") << true << QStringLiteral("1234") << QStringLiteral("1234") << none << none
+                                             << false << none << none;
+        QTest::newRow("name with ..") << true << kToken << kToken << QStringLiteral("/tmp/../tmp/%1") << none << false
+                                      << none << none;
+        QTest::newRow("HOME outside") << true << kToken << kToken << none << QStringLiteral("HOME") << false << none
+                                      << none;
+        QTest::newRow("data folder outside") << true << kToken << kToken << none << QStringLiteral("XDG_DATA_HOME")
+                                             << false << none << none;
+        QTest::newRow("TMPDIR outside") << true << kToken << kToken << none << QStringLiteral("TMPDIR") << false << none
+                                        << none;
+        QTest::newRow("writable by others") << true << kToken << kToken << none << none << true << none << none;
+        // Marked and named as the launcher's, but leading out of it through a link: the home folder itself,
+        // HOME set to a link inside it, the temporary folder.
+        QTest::newRow("home folder a link out") << true << kToken << kToken << none << none << false
+                                                << QStringLiteral("home") << none;
+        QTest::newRow("HOME a link inside") << true << kToken << kToken << none << none << false
+                                            << QStringLiteral("home/away") << QStringLiteral("HOME");
+        QTest::newRow("TMPDIR a link inside") << true << kToken << kToken << none << none << false
+                                              << QStringLiteral("tmp") << none;
     }
 
     void refusedHome()
@@ -108,10 +122,20 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, outside);
         QFETCH(bool, othersWrite);
+        QFETCH(QString, link);
+        QFETCH(QString, linked);
         QTemporaryDir folder(inTemporaryFolder ? QStringLiteral("/tmp/zyx-fake.XXXXXX") : QString());
         QTemporaryDir elsewhere;
         QVERIFY(folder.isValid() && elsewhere.isValid());
         const QString root = folder.path();
+        // The outside folder stands for a user's home, with the program's settings in it.
+        QFile settings(elsewhere.filePath(QStringLiteral("Data.plist")));
+        QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write("<plist/>\n") > 0);
+        settings.close();
+        if (!link.isEmpty()) {
+            QVERIFY(QDir(root).mkpath(QFileInfo(link).path()));
+            QVERIFY(QFile::link(elsewhere.path(), root + QLatin1Char('/') + link));
+        }
         QVERIFY(QDir(root).mkpath(QStringLiteral("home/.local/share")));
         if (!mark.isEmpty()) {
             QFile file(root + QStringLiteral("/.zyx-test-home"));
@@ -140,6 +164,8 @@ private slots:
         environment.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
         if (!outside.isEmpty())
             environment.insert(outside, elsewhere.path());
+        if (!linked.isEmpty())
+            environment.insert(linked, root + QLatin1Char('/') + link);
         environment.insert(QStringLiteral("ZYX_RAIL_PLANT"), QStringLiteral("home"));
         const QStringList before = contents(root);
         const QStringList elsewhereBefore = contents(elsewhere.path());
@@ -148,6 +174,7 @@ private slots:
         QVERIFY2(result.status == 0, result.output.constData());
         const QString ranIn = printed(result.output, "home");
         QVERIFY2(ranIn.startsWith(QLatin1String("/tmp/zyx.")) && !ranIn.startsWith(root), result.output.constData());
+        QVERIFY2(result.output.contains("This test program is not in a home of its own"), result.output.constData());
         QCOMPARE(contents(root), before);
         QCOMPARE(contents(elsewhere.path()), elsewhereBefore);
         // The fresh home went with the program.
@@ -171,6 +198,30 @@ private slots:
         const QString launcher = printed(between.output, "launcher");
         QVERIFY2(launcher.startsWith(QLatin1String("/tmp/zyx.")), between.output.constData());
         QCOMPARE(printed(between.output, "root"), launcher);
+    }
+
+    // valgrind started on the program itself follows only its restart, which says so and how to start it;
+    // started through the launcher, valgrind runs the program and reports its summary.
+    void underValgrind()
+    {
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            QSKIP("valgrind is not installed");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZYX_RAIL_PLANT"), QStringLiteral("home"));
+        environment.remove(QStringLiteral("ZYX_TEST_HOME"));
+        const Run direct = run(valgrind, {QStringLiteral("-q"), railPlants()}, environment);
+        QVERIFY2(direct.output.contains("This test program is not in a home of its own (ZYX_TEST_HOME is not set): "
+                                        "it starts again inside one"),
+                 direct.output.constData());
+        QVERIFY2(direct.output.contains(" valgrind "), direct.output.constData());
+
+        const Run through =
+            run(QStringLiteral("bash"), {QStringLiteral(ZYX_TEST_HOME_LAUNCHER), valgrind, railPlants()}, environment);
+        QVERIFY2(through.status == 0, through.output.constData());
+        QVERIFY2(through.output.contains("ERROR SUMMARY: "), through.output.constData());
+        QVERIFY2(!through.output.contains("not in a home of its own"), through.output.constData());
+        QVERIFY2(printed(through.output, "home").startsWith(QLatin1String("/tmp/zyx.")), through.output.constData());
     }
 
     // A broken check's line in a program a test starts, whatever form of message the caller set.

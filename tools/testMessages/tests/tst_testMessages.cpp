@@ -1,7 +1,8 @@
 // The rail that judges the tests' messages, judged: railPlants, started as a child, plants an undeclared
 // warning in each place a message can come and must fail for it, naming the message and where it came,
 // without failing a function that did nothing wrong; a declared one passes; and a program whose rail
-// lacks a part of Qt it stands on stops at once rather than judge nothing.
+// lacks a part of Qt it stands on stops at once rather than judge nothing. A sharded entry
+// (tools/run-test-shard.sh) keeps the reason its listing of cases failed.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,7 +18,9 @@ class TestTestMessages : public QObject
         QByteArray output;
     };
 
-    static Run runPlant(const QByteArray& plant, const QByteArray& hidden = QByteArray())
+    // railPlants with the plant given, itself or (with `through`) through the program given before it.
+    static Run runPlant(const QByteArray& plant, const QByteArray& hidden = QByteArray(),
+                        const QStringList& through = QStringList())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -26,7 +29,11 @@ class TestTestMessages : public QObject
             environment.insert(QStringLiteral("ZYX_TEST_RAIL_HIDE"), QString::fromLatin1(hidden));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/railPlants"), QStringList());
+        const QString railPlants = QCoreApplication::applicationDirPath() + QStringLiteral("/railPlants");
+        if (through.isEmpty())
+            process.start(railPlants, QStringList());
+        else
+            process.start(through.front(), through.mid(1) << railPlants);
         Run run;
         if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
             run.status = process.exitCode();
@@ -84,6 +91,24 @@ private slots:
             QVERIFY2(run.status > 0, run.output.constData());
         else
             QVERIFY2(run.status == 0, run.output.constData());
+    }
+
+    // A sharded entry lists the program's cases first: a message the program did not declare in its set-up
+    // fails the listing, and the entry says which message and where, not only that the listing failed.
+    void shardedEntry()
+    {
+        const Run run = runPlant("beforeFirst", QByteArray(),
+                                 {QStringLiteral("bash"), QStringLiteral(ZYX_TEST_SHARD_SCRIPT), QStringLiteral("0"),
+                                  QStringLiteral("2")});
+        const QByteArrayList lines{
+            "FAIL!  : Undeclared warning before the first test function: planted warning before the tests",
+            "could not list its cases"};
+        for (const QByteArray& line : lines) {
+            if (!run.output.contains(line))
+                QFAIL(qPrintable(QStringLiteral("no line \"%1\" in:\n%2")
+                                     .arg(QString::fromUtf8(line), QString::fromUtf8(run.output))));
+        }
+        QVERIFY2(run.status > 0, run.output.constData());
     }
 
     // Each part of Qt the rail stands on, missing.

@@ -1,1 +1,3 @@
 #pragma once
+// A header of the layer mid.
+int midValue();

@@ -1,0 +1,7 @@
+// A file of the layer high.
+#include "high.h"
+
+int highValue()
+{
+    return 4;
+}
