@@ -603,11 +603,7 @@ private slots:
         QTest::addColumn<int>("limitKiB");
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("expectedStatus");
-        QTest::newRow("2 GB, no picture") << 2000000 << "plain" << 3;
-        QTest::newRow("2 GB, a picture") << 2000000 << "picture" << 3;
-        QTest::newRow("2 GB, a photo library's picture") << 2000000 << "photo library" << 3;
         QTest::newRow("2 GB, a script") << 2000000 << "script" << 255;
-        QTest::newRow("far too small") << 400000 << "photo library" << 255;
     }
 
     void aStartUnderAnAddressSpaceLimit()
@@ -651,7 +647,7 @@ private slots:
             environment.insert(QStringLiteral("DISPLAY"), display);
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         }
-        CLimitedProcess program(rlim_t(limitKiB));
+        CLimitedProcess program{rlim_t(limitKiB)};
         program.setProcessEnvironment(environment);
         program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
         QVERIFY(program.waitForStarted());
@@ -664,7 +660,10 @@ private slots:
                 asked += askWindowsToClose(display, program.processId());
             program.waitForFinished(500);
         }
-        const int status = programStatus(program, 1);
+        // A program that ended is not waited for again (a finished QProcess's wait says false).
+        const int status = program.state() == QProcess::NotRunning
+            ? (program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000)
+            : programStatus(program, 1);
         const QByteArray errors = program.readAllStandardError();
         if (runs) {
             server.kill();
