@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QSignalBlocker>
@@ -448,10 +449,20 @@ void CDistortionSettings::onAdditionalHeaderButtonClicked()
         ZYX_zox2::CMessageBox::warning(this, g_appTitle, message);
         return;
     }
+    // The file goes first: one that cannot be removed (a read-only folder, an immutable file) leaves the
+    // module in use and records no step, and the user hears why.
+    QString removalFailure;
+    if (!manager()->removeModuleFile(name, &removalFailure)) {
+        QFile::remove(command->backupPath());
+        QString message = tr("The Zyx Optical Module was not deleted, because its file could not be removed.");
+        if (!removalFailure.isEmpty())
+            message += QStringLiteral("\n\n") + ZYX_zox2::keptWhole(removalFailure);
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, message);
+        return;
+    }
     manager()->discardExternalExif();
     manager()->unloadCalibrationModule();
     setInfoLinkClicked(false);
-    manager()->removeModuleFile(name);
     hostCall(g_userActivityCorrectionApplyed, QString());
     emit onPushUndoCommand(command.release());
 }

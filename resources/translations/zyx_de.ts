@@ -475,6 +475,10 @@
         <source>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</source>
         <translation>Das Zyx Optical Module wurde nicht gelöscht, weil keine Kopie davon angelegt werden konnte, um das Löschen rückgängig zu machen.</translation>
     </message>
+    <message>
+        <source>The Zyx Optical Module was not deleted, because its file could not be removed.</source>
+        <translation>Das Zyx Optical Module wurde nicht gelöscht, weil seine Datei nicht entfernt werden konnte.</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>

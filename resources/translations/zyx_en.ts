@@ -475,6 +475,10 @@
         <source>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</source>
         <translation>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</translation>
     </message>
+    <message>
+        <source>The Zyx Optical Module was not deleted, because its file could not be removed.</source>
+        <translation>The Zyx Optical Module was not deleted, because its file could not be removed.</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>

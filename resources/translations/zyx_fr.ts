@@ -475,6 +475,10 @@
         <source>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</source>
         <translation>Le Zyx Optical Module n’a pas été supprimé, car aucune copie n’a pu en être conservée pour annuler la suppression.</translation>
     </message>
+    <message>
+        <source>The Zyx Optical Module was not deleted, because its file could not be removed.</source>
+        <translation>Le Zyx Optical Module n’a pas été supprimé, car son fichier n’a pas pu être retiré.</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>

@@ -475,6 +475,10 @@
         <source>The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.</source>
         <translation>Zyx Optical Module は削⁠除⁠さ⁠れ⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。削⁠除⁠を元⁠に⁠戻⁠す⁠た⁠め⁠のコ⁠ピ⁠ー⁠を保⁠存⁠で⁠き⁠な⁠か⁠っ⁠たた⁠め⁠で⁠す⁠。</translation>
     </message>
+    <message>
+        <source>The Zyx Optical Module was not deleted, because its file could not be removed.</source>
+        <translation>Zyx Optical Module は削⁠除⁠さ⁠れ⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。フ⁠ァ⁠イ⁠ル⁠を削⁠除⁠で⁠き⁠な⁠か⁠っ⁠たた⁠め⁠で⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>CDockTitle</name>

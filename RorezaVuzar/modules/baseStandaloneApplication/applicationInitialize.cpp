@@ -63,6 +63,9 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
     QStringList freeArguments;
     parseCmdParams(parameters, arguments, freeArguments);
     handleParameters(parameters);
+    // Read before any end below: the host reads the status of every end from the file, also of one that
+    // hands the files to the running program or is told to terminate.
+    m_exitCodeFilePath = parameters[kExitCodeFile];
 
     if (parameters[kTerminateApp] == QLatin1String("true"))
         return eInitTerminate;
@@ -77,7 +80,6 @@ CBaseApplication::AppInitCode CBaseApplication::initialize(CZoh25ApplicationCras
         if (!m_runningInstance)
             m_runningInstance = CRunningInstance::claim(this, CRunningInstance::Claim::InTurn);
     }
-    m_exitCodeFilePath = parameters[kExitCodeFile];
 
     m_statisticHandler = new MixpanelStatisticHandler(this);
     m_statisticHandler->m_application = this;

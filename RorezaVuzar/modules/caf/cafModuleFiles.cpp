@@ -11,10 +11,16 @@
 namespace {
 
 // Module files copied from the resources are read-only: make one removable by its owner first.
-bool removeFile(const QString& path)
+bool removeFile(const QString& path, QString* failure = nullptr)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return QFile::remove(path);
+    QFile file(path);
+    file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.remove())
+        return true;
+    ZYX_LOG('W', QStringLiteral("Could not remove the module file %1: %2").arg(path, file.errorString()));
+    if (failure)
+        *failure = file.errorString();
+    return false;
 }
 
 bool copyIntoModulesFolder(const QString& source, const QString& name)
@@ -56,11 +62,11 @@ bool CAFModulesManager::isModuleFileRemovable(const QString& name) const
         && QFileInfo(cafModulesFolder() + name + QStringLiteral(".caf")).isFile();
 }
 
-bool CAFModulesManager::removeModuleFile(const QString& name)
+bool CAFModulesManager::removeModuleFile(const QString& name, QString* failure)
 {
     if (!isModuleFileRemovable(name))
         return false;
-    return removeFile(cafModulesFolder() + name + QStringLiteral(".caf"));
+    return removeFile(cafModulesFolder() + name + QStringLiteral(".caf"), failure);
 }
 
 bool CAFModulesManager::isModuleOutOfDate(const QString& name) const

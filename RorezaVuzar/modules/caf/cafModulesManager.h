@@ -106,7 +106,8 @@ public:
 
     // Module files.
     // Deletes the module file (name + ".caf" in the modules folder); true when it existed and went.
-    virtual bool removeModuleFile(const QString& name);
+    // Otherwise failure, when given, says why, as the system does.
+    virtual bool removeModuleFile(const QString& name, QString* failure = nullptr);
     // True when the module has a file of its own in the modules folder: a module that came with the
     // program lies in the program's folder, which the user cannot change, and cannot be deleted.
     virtual bool isModuleFileRemovable(const QString& name) const;

@@ -51,7 +51,7 @@ public:
         loaded = false;
     }
     bool isModuleFileRemovable(const QString&) const override { return true; }
-    bool removeModuleFile(const QString& name) override
+    bool removeModuleFile(const QString& name, QString*) override
     {
         calls << "remove " + name;
         return true;

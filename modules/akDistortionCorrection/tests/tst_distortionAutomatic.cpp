@@ -25,10 +25,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +57,23 @@ bool modelAt(const QString& moduleFile, double focal, double* a, double* b, doub
         return true;
     }
     return false;
+}
+
+// Sets or clears the file's immutable flag (as chattr does); false where that cannot be done (it takes the
+// superuser and a file system that keeps the flag).
+bool setImmutable(const QString& path, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 // The file's bytes; none when it cannot be read.
@@ -224,6 +247,53 @@ private slots:
 
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().startsWith("The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion."),
+                 qPrintable(told.first()));
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
+        QVERIFY(manager->calibrationModule());
+        QVERIFY(automatic->isChecked());
+        QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(undo()->undoStack()->count(), steps);
+        QCOMPARE(undo()->lastCommandText(), lastStep);
+
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        manager->unloadCalibrationModule();
+    }
+
+    // A deletion whose module file cannot be removed (made immutable, as an administrator may) would show
+    // the module gone while its file stays: it is refused and the user told why; the module stays, in use,
+    // and no undo step is recorded.
+    void aDeletionWhoseFileStaysIsRefused()
+    {
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        auto* automatic = moduleChosenAutomatically();
+        QVERIFY(manager->calibrationModule());
+        const QString file = cafModulesFolder() + "C15515a_000.caf";
+        const QByteArray bytes = fileContents(file);
+        QVERIFY(!bytes.isEmpty());
+        if (!setImmutable(file, true))
+            QSKIP("the module file cannot be made immutable here (it takes the superuser and a file system that "
+                  "keeps the flag)");
+        auto release = qScopeGuard([&file] { setImmutable(file, false); });
+        const int steps = undo()->undoStack()->count();
+        const QString lastStep = undo()->lastCommandText();
+
+        // The message is shown as on a display, and read and closed as a user does.
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        CDialogAnswerer answerer;
+        auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        const QStringList told = answerer.texts();
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+        release.dismiss();
+        QVERIFY(setImmutable(file, false));
+
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The Zyx Optical Module was not deleted, because its file could not be removed."),
                  qPrintable(told.first()));
         QFile kept(file);
         QVERIFY(kept.open(QIODevice::ReadOnly));

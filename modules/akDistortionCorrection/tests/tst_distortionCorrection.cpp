@@ -230,7 +230,7 @@ private slots:
         m_manager->calls.clear();
         QTest::mouseClick(remove, Qt::LeftButton);
         QFile::remove(file);
-        QCOMPARE(m_manager->calls, (QStringList{"discard exif", "unload", "remove C15515a_000"}));
+        QCOMPARE(m_manager->calls, (QStringList{"remove C15515a_000", "discard exif", "unload"}));
         QVERIFY(!automatic->isChecked());
         QCOMPARE(engineEntry("DistortionType"), QString());
         QCOMPARE(undo()->lastCommandText(), QString("Caf module was deleted"));

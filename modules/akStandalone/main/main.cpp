@@ -9,6 +9,7 @@
 #include "processExit.h"
 #include "startDisplay.h"
 
+#include "utilsDll/displayReach.h"
 #include "utilsDll/errStrings.h"
 #include "utilsDll/fileNameCodec.h"
 #include "utilsDll/logger.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ResultFilePaths requested = resultFilePathsFromArguments(arguments);
     // Asked before the application object exists: Qt aborts a start that cannot reach its display.
-    const QString noDisplay = missingDisplayReason(argc, argv);
+    const QString noDisplay = ZYX_zox2::missingDisplayReason(argc, argv);
     if (!noDisplay.isEmpty())
         return endStartWithoutDisplay(noDisplay, requested);
 
@@ -84,13 +85,14 @@ int main(int argc, char** argv)
     } catch (...) {
         fail(false);
     }
-    if (failed) {
+    if (failed)
         status = -1;
-        if (exitCodeFilePath.isEmpty())
-            exitCodeFilePath = requested.exitCode;
-        if (resultXmlFilePath.isEmpty())
-            resultXmlFilePath = requested.resultXml;
-    }
+    // Every end answers the files the host asked for, also one before the application read them (a
+    // failure, an end told at once, files handed to the running program).
+    if (exitCodeFilePath.isEmpty())
+        exitCodeFilePath = requested.exitCode;
+    if (resultXmlFilePath.isEmpty())
+        resultXmlFilePath = requested.resultXml;
     // With the memory gone nothing more is released or logged, but the host is still told.
     if (!outOfMemory) {
         CAFModulesManager::release();

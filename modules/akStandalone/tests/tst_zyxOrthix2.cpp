@@ -26,8 +26,24 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// A sanitizer build reserves terabytes of address space for its shadow memory: it cannot run under an
+// address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZYX_TEST_SANITIZER_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZYX_TEST_SANITIZER_BUILD 1
+#endif
+#endif
 
 using namespace ZYX_zox2;
 
@@ -179,10 +195,12 @@ private:
 
 
 // An X display on 127.0.0.1 that takes the first connection, as an X server would, and then closes every
-// later one: the server gone between a start's look at its display and Qt's own connection.
+// later one: the server gone between a start's look at its display and Qt's own connection. A silent one
+// takes every connection and never answers: a stopped server, or something else listening at its port.
 class CDisplayGoneAfterOneConnection : public QObject
 {
 public:
+    void setSilent() { m_silent = true; }
     // The display's name for DISPLAY, empty when no port of a display was free.
     QString listen()
     {
@@ -202,6 +220,10 @@ private:
     {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (m_silent) {
+                ++m_connections;
+                continue;
+            }
             if (m_connections++ > 0) {
                 socket->abort();
                 continue;
@@ -251,7 +273,93 @@ private:
 
     QTcpServer m_server;
     int m_connections = 0;
+    bool m_silent = false;
 };
+
+// A program started under an address-space limit (ulimit -v), as on shared and batch machines.
+class CLimitedProcess : public QProcess
+{
+public:
+    explicit CLimitedProcess(rlim_t kib)
+        : m_bytes(kib * 1024)
+    {
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        const struct rlimit limit = {m_bytes, m_bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+
+private:
+    rlim_t m_bytes;
+};
+
+// Starts an X server of the test's own (Xvfb) and returns its display's name (":N"); empty when it named
+// none in time.
+QString startXvfb(QProcess& server, const QString& xvfb)
+{
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted())
+        return QString();
+    // The display's number, once the server takes connections.
+    QByteArray number;
+    QDeadlineTimer ready(singleStartLimitMs());
+    while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
+        number += server.readAllStandardOutput();
+    return number.endsWith('\n') ? QLatin1Char(':') + QString::fromLatin1(number.trimmed()) : QString();
+}
+
+// Asks every shown top-level window of the process on the display to close, as a window manager does when
+// the user clicks a window's close button. The number of windows asked.
+int askWindowsToClose(const QString& display, qint64 pid)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    int asked = 0;
+    if (!xcb_connection_has_error(connection)) {
+        auto atom = [connection](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return found;
+        };
+        const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+        const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+        const xcb_atom_t windowPid = atom("_NET_WM_PID");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        const int count = tree ? xcb_query_tree_children_length(tree) : 0;
+        const xcb_window_t* windows = tree ? xcb_query_tree_children(tree) : nullptr;
+        for (int i = 0; i < count; ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, windows[i]), nullptr);
+            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, windows[i], windowPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            const bool owned = property && xcb_get_property_value_length(property) == 4
+                && *static_cast<const uint32_t*>(xcb_get_property_value(property)) == uint32_t(pid);
+            std::free(property);
+            if (!shown || !owned)
+                continue;
+            xcb_client_message_event_t event = {};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = windows[i];
+            event.type = protocols;
+            event.data.data32[0] = deleteWindow;
+            event.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(connection, 0, windows[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+            ++asked;
+        }
+        std::free(tree);
+        xcb_flush(connection);
+    }
+    xcb_disconnect(connection);
+    return asked;
+}
 
 } // namespace
 
@@ -281,25 +389,33 @@ private slots:
                                                      "[startTest] finish of execute", "PASS"}));
     }
 
-    void terminateAppEndsAtOnceWithoutResultFiles_data()
+    // An end told at once still answers the files the host asked for: the result XML file in a photo-library
+    // start, the exit-code file in every one.
+    void terminateAppEndsAtOnceWithItsResultFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("separate value") << QStringList{"--terminate-app", "true"};
-        QTest::newRow("equals sign") << QStringList{"--terminate-app=true"};
+        QTest::addColumn<bool>("photoLibrary");
+        QTest::newRow("separate value") << QStringList{"--terminate-app", "true"} << false;
+        QTest::newRow("equals sign") << QStringList{"--terminate-app=true"} << false;
         QTest::newRow("after the result keys")
-            << QStringList{"--plugin-name", "lightroom", "--terminate-app", "true"};
+            << QStringList{"--plugin-name", "lightroom", "--terminate-app", "true"} << true;
     }
 
-    void terminateAppEndsAtOnceWithoutResultFiles()
+    void terminateAppEndsAtOnceWithItsResultFiles()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, photoLibrary);
         QTemporaryDir dir;
         const QString exitCodeFile = dir.filePath("code");
         const QString resultXml = dir.filePath("result.xml");
         arguments << "--exit-code-file" << exitCodeFile << "--app-result-xml-file-path" << resultXml;
         QCOMPARE(runProgram(arguments), 5);
-        QVERIFY(!QFile::exists(exitCodeFile));
-        QVERIFY(!QFile::exists(resultXml));
+        QCOMPARE(readFile(exitCodeFile), QByteArray("5"));
+        if (photoLibrary)
+            QCOMPARE(readFile(resultXml),
+                     QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>5</exitCode></root>"));
+        else
+            QVERIFY(!QFile::exists(resultXml));
         // Nothing of a launch mode happened.
         QCOMPARE(getLastLaunchMode(), QString());
     }
@@ -376,18 +492,12 @@ private slots:
             QSKIP("Xvfb is not installed");
         QTemporaryDir dir;
         QProcess server;
-        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        // The display's number, once the server takes connections.
-        QVERIFY(server.waitForStarted());
-        QByteArray number;
-        QDeadlineTimer ready(singleStartLimitMs());
-        while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
-            number += server.readAllStandardOutput();
-        QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
+        const QString display = startXvfb(server, xvfb);
+        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
         const QString hold = dir.filePath(QStringLiteral("hold"));
         writeFile(hold, QByteArray());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         if (!holdVariable.isEmpty())
             environment.insert(holdVariable, hold);
@@ -423,21 +533,25 @@ private slots:
 
     // A start that cannot reach its display ends as a start that cannot go on: status 255, -1 in the
     // files the host asked for, the reason on the error output, and no crash: no report waits for the
-    // next start. The display is named by DISPLAY: one where no server listens, none at all, or one whose
+    // next start. The display is named by DISPLAY: one where no server listens, none at all, one whose
     // server takes the start's first connection and closes every later one (gone in the moment between
-    // the start's look at its display and Qt's own connection). The program runs on Qt's X11 platform.
+    // the start's look at its display and Qt's own connection), or one that takes the connection and never
+    // answers, which the start waits for a bounded time. The program runs on Qt's X11 platform.
     void aStartWithoutItsDisplayEndsAsAFailedStart_data()
     {
         QTest::addColumn<QString>("server");
         QTest::newRow("no server at DISPLAY") << "none";
         QTest::newRow("DISPLAY not set") << "unset";
         QTest::newRow("display gone after the first connection") << "once";
+        QTest::newRow("display that never answers") << "silent";
     }
 
     void aStartWithoutItsDisplayEndsAsAFailedStart()
     {
         QFETCH(QString, server);
         CDisplayGoneAfterOneConnection display;
+        if (server == QLatin1String("silent"))
+            display.setSilent();
         QString displayName = display.listen();
         QVERIFY2(!displayName.isEmpty(), "no port of a display was free");
         if (server == QLatin1String("none"))
@@ -469,11 +583,103 @@ private slots:
         QVERIFY2(errors.contains("ZyxOrthix2 cannot start without a display: "), errors.constData());
         if (server == QLatin1String("once"))
             QCOMPARE(display.connections(), 2);
+        if (server == QLatin1String("silent"))
+            QVERIFY2(errors.contains("does not answer"), errors.constData());
         QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
         QCOMPARE(readFile(resultXml),
                  QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
         QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
         QVERIFY(QDir(QFileInfo(pendingCrashReportPath()).absolutePath()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Under an address-space limit (ulimit -v, as on shared and batch machines) a start that has room for
+    // its window runs as any other: it opens, with or without a picture, and ends when its window is closed
+    // (on an X server of its own, as a window manager closes it: nothing was saved). One without room for
+    // its start ends as a failed start: status 255, -1 in the files the host asked for, the reason on the
+    // error output and no crash report. A script run needs room for its script engine: one without it
+    // ends so too.
+    void aStartUnderAnAddressSpaceLimit_data()
+    {
+        QTest::addColumn<int>("limitKiB");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("expectedStatus");
+        QTest::newRow("2 GB, a script") << 2000000 << "script" << 255;
+    }
+
+    void aStartUnderAnAddressSpaceLimit()
+    {
+#ifdef ZYX_TEST_SANITIZER_BUILD
+        QSKIP("a sanitizer build reserves more address space than any limit leaves (its shadow memory)");
+#endif
+        QFETCH(int, limitKiB);
+        QFETCH(QString, start);
+        QFETCH(int, expectedStatus);
+        const bool runs = expectedStatus != 255;
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
+        QImage grey(1600, 1200, QImage::Format_RGB888);
+        grey.fill(Qt::gray);
+        QVERIFY(grey.save(picture, "JPG"));
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        const QString resultXml = dir.filePath(QStringLiteral("result.xml"));
+        QStringList arguments{"--exit-code-file", exitCodeFile};
+        if (start == QLatin1String("picture"))
+            arguments << picture;
+        if (start == QLatin1String("photo library"))
+            arguments << "--plugin-name" << "lightroom" << "--process-image" << picture << "--app-result-xml-file-path"
+                      << resultXml;
+        if (start == QLatin1String("script")) {
+            const QString script = dir.filePath(QStringLiteral("limited.js"));
+            writeFile(script, "scripting.startTest.connect(function() { scripting.log('ran'); });\n");
+            arguments << "--script" << script;
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // A window that runs is closed on an X server of the test's own; a start that cannot go on ends
+        // on its own, offscreen, where no alert waits for an answer.
+        QProcess server;
+        QString display;
+        if (runs) {
+            const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+            if (xvfb.isEmpty())
+                QSKIP("Xvfb is not installed");
+            display = startXvfb(server, xvfb);
+            QVERIFY2(!display.isEmpty(), "Xvfb named no display");
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+        CLimitedProcess program{rlim_t(limitKiB)};
+        program.setProcessEnvironment(environment);
+        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
+        QVERIFY(program.waitForStarted());
+        // Asked again and again: a window shown while the start still opens its picture closes once the
+        // start is done.
+        QDeadlineTimer deadline(singleStartLimitMs());
+        int asked = 0;
+        while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            if (runs)
+                asked += askWindowsToClose(display, program.processId());
+            program.waitForFinished(500);
+        }
+        // A program that ended is not waited for again (a finished QProcess's wait says false).
+        const int status = program.state() == QProcess::NotRunning
+            ? (program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000)
+            : programStatus(program, 1);
+        const QByteArray errors = program.readAllStandardError();
+        if (runs) {
+            server.kill();
+            server.waitForFinished();
+        }
+        QVERIFY2(status == expectedStatus, qPrintable(QStringLiteral("status %1: %2").arg(status).arg(QString::fromLocal8Bit(errors.right(3000)))));
+        if (runs)
+            QVERIFY(asked > 0);
+        else
+            QVERIFY2(errors.contains("memory"), errors.constData());
+        const QByteArray code = QByteArray::number(expectedStatus == 255 ? -1 : expectedStatus);
+        QCOMPARE(readFile(exitCodeFile), code);
+        if (start == QLatin1String("photo library"))
+            QCOMPARE(readFile(resultXml), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>" + code
+                                              + "</exitCode></root>");
+        QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at

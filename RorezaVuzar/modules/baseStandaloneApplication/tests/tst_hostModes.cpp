@@ -525,8 +525,11 @@ scripting.startTest.connect(start);
         while (!names->isServiceRegistered(runningProgramName()) && running.state() == QProcess::Running)
             QTest::qWait(50);
         QVERIFY(running.state() == QProcess::Running);
-        // The second start ends with status 0; the running program opens its image.
-        QCOMPARE(runProgram(QStringList{second}, -1), 0);
+        // The second start ends with status 0, which its exit-code file tells too; the running program
+        // opens its image.
+        const QString exitCodeFile = m_dir.filePath(QStringLiteral("second-start-code"));
+        QCOMPARE(runProgram(QStringList{second, QStringLiteral("--exit-code-file"), exitCodeFile}, -1), 0);
+        QCOMPARE(readText(exitCodeFile), QStringLiteral("0"));
         const QByteArray marker = "Second start hands over " + second.toUtf8();
         // The open after the hand-over, not the first one.
         auto openedAfterHandOver = [&marker] {

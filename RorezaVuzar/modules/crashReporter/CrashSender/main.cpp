@@ -6,8 +6,11 @@
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/crashReportFiles.h"
+#include "utilsDll/displayReach.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +25,16 @@ bool canAskTheUser()
 
 int main(int argc, char** argv)
 {
+    // Without a display Qt would abort, and that abort would be taken for a crash of its own. The report
+    // stays unclaimed where the crash left it: the next start of the program claims it and starts the
+    // crash sender again, on its display.
+    const QString noDisplay = ZYX_zox2::missingDisplayReason(argc, argv);
+    if (!noDisplay.isEmpty()) {
+        const QByteArray line = "CrashSender cannot ask about the crash report without a display: "
+            + noDisplay.toLocal8Bit() + "; the report waits for the next start of the program\n";
+        std::fputs(line.constData(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CrashSender"));
     ZYX_zox2::CLanguageManager::instance()->loadLanguageForApp();

@@ -264,6 +264,52 @@ private slots:
         QTRY_COMPARE(lineCount(senderRuns()), 1);
     }
 
+    // The crash sender started where no display answers (none named, or no X server at the name) asks
+    // nobody and does not crash itself: it says why on its error output and leaves the report where the
+    // crash left it, for the next start, which claims it and starts the sender again.
+    void senderWithoutADisplayLeavesTheReportForTheNextStart_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("DISPLAY not set") << QString();
+        QTest::newRow("no X server at DISPLAY") << "127.0.0.1:987";
+    }
+
+    void senderWithoutADisplayLeavesTheReportForTheNextStart()
+    {
+        QFETCH(QString, display);
+        const HelperRun crashed = runHelper(QStringLiteral("segv"), QStringLiteral("PS"));
+        QCOMPARE(crashed.exitCode, SIGSEGV);
+        QTRY_COMPARE(lineCount(senderRuns()), 1);
+        const QString pending = pendingCrashReportPath();
+        const QByteArray report = readFile(pending);
+        QVERIFY(!report.isEmpty());
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        QProcess sender;
+        sender.setProcessEnvironment(environment);
+        sender.start(qEnvironmentVariable("ZYX_TEST_BINARY_DIR") + QStringLiteral("/bin/CrashSender"), QStringList());
+        QVERIFY(sender.waitForFinished(60000));
+        const QByteArray errors = sender.readAllStandardError();
+        QVERIFY2(sender.exitStatus() == QProcess::NormalExit, errors.constData());
+        QCOMPARE(sender.exitCode(), 1);
+        QVERIFY2(errors.startsWith("CrashSender cannot ask about the crash report without a display: "),
+                 errors.constData());
+        QCOMPARE(readFile(pending), report);
+        QVERIFY(waitingCrashReports().isEmpty());
+        QVERIFY(!storedValue(QStringLiteral("crashCounter_PS")).isValid());
+
+        const HelperRun next = runHelper(QStringLiteral("clean"), QStringLiteral("PS"));
+        QCOMPARE(next.output, QByteArray("previous: crashed\n"));
+        QCOMPARE(waitingCrashReports().size(), 1);
+        QCOMPARE(readFile(waitingCrashReports().first()), report);
+        QTRY_COMPARE(lineCount(senderRuns()), 2);
+    }
+
     void scriptedRunKeepsItsReportAndStartsNoSender()
     {
         const HelperRun crashed = runHelper(QStringLiteral("scripted-segv"), QStringLiteral("AP"));

@@ -29,7 +29,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <unistd.h>
+#include <utility>
+
+#include <sys/mman.h>
 
 namespace ZYX_zox2 {
 
@@ -72,6 +76,22 @@ T* findNamed(QWidget* widget, const QString& name)
     return widget->findChild<T*>(name);
 }
 
+// Qt Script's compiler reserves one block of 2 GiB of address space for its code when an engine is built,
+// and crashes when it cannot have it (under an address-space limit, ulimit -v). The room is looked for
+// first, with some to spare for the engine's other needs, and a run without it ends as one out of memory.
+constexpr size_t kEngineAddressSpace = (size_t(2) << 30) + (size_t(64) << 20);
+
+void ensureRoomForTheEngine()
+{
+    void* room = ::mmap(nullptr, kEngineAddressSpace, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) {
+        ZYX_LOG('E', QStringLiteral("No room for the script engine: it needs %1 MiB of address space")
+                         .arg(kEngineAddressSpace >> 20));
+        throw std::bad_alloc();
+    }
+    ::munmap(room, kEngineAddressSpace);
+}
+
 } // namespace
 
 boost::shared_ptr<CScripting> CScripting::getInstance()
@@ -82,10 +102,25 @@ boost::shared_ptr<CScripting> CScripting::getInstance()
     return sp_instance;
 }
 
-CScripting::CScripting()
+CScripting::CScripting() = default;
+
+QScriptEngine* CScripting::engine()
 {
-    m_gate = std::make_unique<CScriptCallGate>(&m_engine);
-    connect(&m_engine, &QScriptEngine::signalHandlerException, this, &CScripting::handleJScriptException);
+    buildEngine();
+    return m_engine.get();
+}
+
+void CScripting::buildEngine()
+{
+    if (m_engine)
+        return;
+    ensureRoomForTheEngine();
+    m_engine = std::make_unique<QScriptEngine>();
+    m_gate = std::make_unique<CScriptCallGate>(m_engine.get());
+    connect(m_engine.get(), &QScriptEngine::signalHandlerException, this, &CScripting::handleJScriptException);
+    const QList<SWaiting> waiting = std::exchange(m_waiting, {});
+    for (const SWaiting& entry : waiting)
+        expose(entry.name, entry.object, entry.calls);
 }
 
 CScripting::~CScripting() = default;
@@ -107,6 +142,8 @@ void CScripting::setPathToScript(const QString& path)
     const int end = bytes.indexOf('\0');
     m_scriptText = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
     script.close();
+    if (!m_scriptText.isEmpty())
+        buildEngine();
     ZYX_LOG('D', QStringLiteral("Automation script: ") + path);
 
     if (m_report.device()) {
@@ -159,7 +196,15 @@ void CScripting::expose(const QString& name, QObject* object, EScriptCalls calls
 {
     if (!object || name.isEmpty())
         return;
-    QScriptValue global = m_engine.globalObject();
+    if (!m_engine) {
+        // The first registration under a name keeps it, as in the engine.
+        const bool taken = std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                                       [&name](const SWaiting& entry) { return entry.name == name; });
+        if (!taken)
+            m_waiting.append({name, object, calls});
+        return;
+    }
+    QScriptValue global = m_engine->globalObject();
     if (global.property(name, QScriptValue::ResolvePrototype).isValid())
         return;
     global.setProperty(name, m_gate->view(object, calls, name),
@@ -168,6 +213,7 @@ void CScripting::expose(const QString& name, QObject* object, EScriptCalls calls
 
 void CScripting::run()
 {
+    buildEngine();
     // The runner's own commands reach the program only through the objects handed to them.
     expose(QStringLiteral("scripting"), this, EScriptCalls::Arguments);
     if (!m_modalWatch) {
@@ -176,7 +222,7 @@ void CScripting::run()
         connect(m_modalWatch, &QTimer::timeout, this, &CScripting::watchModalDialogs);
     }
     m_modalWatch->start();
-    const QScriptValue result = m_engine.evaluate(m_scriptText, QString(), 1);
+    const QScriptValue result = m_engine->evaluate(m_scriptText, QString(), 1);
     // The message is taken now: running the handlers below clears the engine's exception state.
     const QString topLevelException = lastExceptionMessage(result);
     invokeSignalForScript(jsInitializeTest);
@@ -263,11 +309,11 @@ void CScripting::invokeSignalForScript(jsSignal signal)
 
 QString CScripting::lastExceptionMessage(const QScriptValue& exception) const
 {
-    if (!m_engine.hasUncaughtException())
+    if (!m_engine || !m_engine->hasUncaughtException())
         return QString();
-    const QString text = exception.isNull() ? m_engine.uncaughtException().toString() : exception.toString();
+    const QString text = exception.isNull() ? m_engine->uncaughtException().toString() : exception.toString();
     return QStringList{QStringLiteral("uncaught exception at line"),
-                       QString::number(m_engine.uncaughtExceptionLineNumber()), QStringLiteral("("), text,
+                       QString::number(m_engine->uncaughtExceptionLineNumber()), QStringLiteral("("), text,
                        QStringLiteral(")")}
         .join(QLatin1Char(' '));
 }
@@ -279,7 +325,8 @@ void CScripting::handleJScriptException(const QScriptValue& exception)
 
 void CScripting::failOnException(const QString& text)
 {
-    disconnect(&m_engine, nullptr, this, nullptr);
+    if (m_engine)
+        disconnect(m_engine.get(), nullptr, this, nullptr);
     invokeSignalForScript(jsExceptionInTest);
     fail(text);
 }

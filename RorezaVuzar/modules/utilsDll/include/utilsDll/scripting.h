@@ -35,7 +35,8 @@ public:
     static boost::shared_ptr<CScripting> getInstance();
     ~CScripting() override;
 
-    // Loads the script and opens its report; an unreadable file changes nothing.
+    // Loads the script and opens its report; an unreadable file changes nothing. A script builds the
+    // engine: std::bad_alloc when the process has no room for it.
     void setPathToScript(const QString& path);
     // Runs the loaded script 100 ms from now; without a script nothing.
     void startScript();
@@ -47,7 +48,10 @@ public:
     void makeAnswersScriptable(const QString& name, QObject* object);
     void invokeSignalForScript(jsSignal signal);
     QString lastExceptionMessage(const QScriptValue& exception) const;
-    QScriptEngine* engine() { return &m_engine; }
+    // The script engine, built on first need: it reserves much of the address space, which a run
+    // without a script never needs (and a run under an address-space limit may not have); std::bad_alloc
+    // without that room.
+    QScriptEngine* engine();
 
 signals:
     void initializeTest();
@@ -107,6 +111,7 @@ private slots:
 
 private:
     CScripting();
+    void buildEngine();
     void expose(const QString& name, QObject* object, EScriptCalls calls);
     // Runs the script once no flow is under way: the script is one more user, and its first command
     // comes as theirs does, not inside the wait of the start's own open.
@@ -126,7 +131,15 @@ private:
     // Made with the engine and gone after it: the engine's objects use it to their end, and the views
     // it keeps are let go with the engine.
     std::unique_ptr<CScriptCallGate> m_gate;
-    QScriptEngine m_engine;
+    std::unique_ptr<QScriptEngine> m_engine;
+    // What was registered before the engine was built, exposed in order once it is.
+    struct SWaiting
+    {
+        QString name;
+        QPointer<QObject> object;
+        EScriptCalls calls;
+    };
+    QList<SWaiting> m_waiting;
     QString m_currentTestName;
     QString m_scriptText;
     QStringList m_shownMessageBoxes;
