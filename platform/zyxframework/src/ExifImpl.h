@@ -19,10 +19,10 @@ struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
     bool smallRaw = false;
     bool compressedRaw = false;
-    // What the load left out of the file's metadata, one sentence each with its reason, so that the
-    // program can tell the user before a save writes the picture without it; and whether that was all
-    // of it. Copied with the record: a picture's full pixels take the notes over with its metadata.
-    std::vector<std::string> leftOutNotes;
+    // What the load left out of the file's metadata, one note each with its reason, so that the program
+    // can tell the user before a save writes the picture without it; and whether that was all of it.
+    // Copied with the record: a picture's full pixels take the notes over with its metadata.
+    std::vector<Zyx::LeftOutNote> leftOutNotes;
     bool metadataLeftOut = false;
 };
 
@@ -79,8 +79,8 @@ std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 class ByteSource;
 // Leaves the whole metadata of a load out: exif keeps its source format and earlier notes alone, and a note
-// with the reason (a clause such as "reading it takes ...") tells what was left out and why.
-void LeaveMetadataOut(Exif* exif, const std::string& reason);
+// of the reason, its detail a clause such as "reading it takes ...", tells what was left out and why.
+void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detail);
 
 // What the metadata library reads from, held while its image lives.
 struct MetadataBytes {

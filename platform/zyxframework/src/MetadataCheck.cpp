@@ -251,16 +251,19 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     verdict.cpuMilliseconds = took;
     const bool overTime = uint64_t(took) > cpuMilliseconds || (signalled && (code == SIGXCPU || code == SIGPROF));
     if (std::strcmp(guard, "guard") == 0) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it did not end within the guard of " + seconds(kMetadataCheckGuardMilliseconds)
             + " seconds (after " + std::to_string(took) + " ms of processor time)";
         return verdict;
     }
     if (overTime) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it takes " + ceiling + " (it was stopped after " + std::to_string(took)
             + " ms of processor time)";
         return verdict;
     }
     if (answer.verdict == "memory") {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it takes " + ceiling + " (it ran out of its " + megabytes(budget) + ")";
         return verdict;
     }
@@ -283,6 +286,7 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const uint64_t written = verdict.holdings.exifValueBytes + verdict.holdings.dataAreaBytes
         + verdict.holdings.iptcValueBytes + verdict.holdings.iccProfileBytes;
     if (held && written > keptBytes + kMetadataCheckSharedBytesSlack) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
             + megabytes(keptBytes) + " of metadata (its entries share bytes)";
         return verdict;
