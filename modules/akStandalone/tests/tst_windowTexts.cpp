@@ -1,8 +1,9 @@
 // The main window's texts in one language (ZYX_TEST_LANGUAGE, a stored language number; English without
 // it), at the window's first size and at a 1600 × 1000 screen: every control of the correction column can
 // be scrolled wholly into view, and every label, button and list of the column and of the tool panes
-// shows its whole text, apart from the palette's edge; the crop's size label stays inside the view; the
-// Visualization dock covers nothing of the Correction dock.
+// shows its whole text, apart from the palette's edge; every value field shows its slider's ends whole;
+// the crop's size label stays inside the view; the Visualization dock covers nothing of the Correction
+// dock; what an open left out of a picture's metadata is told in the language's own words.
 
 #include "documentWindowCase.h"
 #include "viewInput.h"
@@ -19,6 +20,9 @@
 
 #include "CorrectionInfoWidget.h"
 #include "CSlider.h"
+#include "windowTestFiles.h"
+
+#include <zyxsamplegen/costlyColourProfiles.h>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -35,11 +39,16 @@
 #include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolBar>
@@ -135,6 +144,26 @@ QString clippedText(QWidget* widget, QWidget* panel)
             fault = name.arg(list->currentText()) + QStringLiteral(": its list does not close");
         return fault;
     }
+    return QString();
+}
+
+// What of a value field's text does not show, or an empty string when all of it shows: the text, the 2 px
+// the line edit keeps on either side of it, its cursor and its text margins within the field's contents
+// (the field without its frame and padding); more, and the line edit scrolls the text's start away.
+QString valueFieldFault(QLineEdit* field)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->rect();
+    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    frame.features = QStyleOptionFrame::None;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+    const QMargins margins = field->textMargins();
+    const int needed = field->fontMetrics().horizontalAdvance(field->text()) + 2 * 2 + 1 + margins.left() + margins.right();
+    if (needed > contents.width())
+        return QStringLiteral("“%1” needs %2 px, the field has %3").arg(field->text()).arg(needed).arg(contents.width());
     return QString();
 }
 
@@ -354,6 +383,40 @@ class TestWindowTexts : public CDocumentWindowCase
         return found;
     }
 
+    // Each value field of the correction column shown now at its slider's two ends, as Home and End on the
+    // bar set them, scrolled into view: what of its text does not show, or is cut by the column's edge.
+    // measured counts the fields looked at.
+    QStringList valueFieldFaults(int* measured)
+    {
+        const Ui_MainWindow& form = mainWindow()->form();
+        QWidget* column = form.scrollArea->widget();
+        QStringList found;
+        for (CSlider* slider : column->findChildren<CSlider*>()) {
+            if (!slider->isVisibleTo(column))
+                continue;
+            auto* bar = slider->findChild<QSlider*>();
+            auto* field = slider->findChild<QLineEdit*>();
+            const QString where = slider->objectName() + QStringLiteral(": ");
+            if (!bar || !field || !bar->isEnabled()) {
+                found << where + QStringLiteral("no bar to set");
+                continue;
+            }
+            ++*measured;
+            for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+                QTest::keyClick(bar, key);
+                form.scrollArea->ensureWidgetVisible(field, 0, 0);
+                QCoreApplication::processEvents();
+                const QString fault = valueFieldFault(field);
+                if (!fault.isEmpty())
+                    found << where + fault;
+                if (field->visibleRegion().boundingRect() != field->rect())
+                    found << where + QStringLiteral("“%1” is cut by the column's edge").arg(field->text());
+            }
+        }
+        form.scrollArea->verticalScrollBar()->setValue(0);
+        return found;
+    }
+
     // What of a dialog's texts does not show whole.
     static QStringList dialogFaults(QWidget* dialog)
     {
@@ -411,6 +474,141 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT((found = faults()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 10000);
         applyOpenTool();
         discardPicture(answers);
+    }
+
+    // With a picture open, at the window's first size and at its smallest, both tools of the volume palette
+    // in turn: every value field shows its slider's two ends whole (the horizon's −90.0, say).
+    void everyValueFieldShowsItsEnds_data()
+    {
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("first size") << false;
+        QTest::newRow("smallest size") << true;
+    }
+
+    void everyValueFieldShowsItsEnds()
+    {
+        QFETCH(bool, smallest);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        mainWindow()->resize(smallest ? mainWindow()->minimumSize() : QSize(1000, 846));
+        QVERIFY(waitForIdleWindow());
+        QWidget* volume = mainWindow()->findChild<QWidget*>(QStringLiteral("AnamorphosisSettings"));
+        QVERIFY(volume);
+        QStringList found;
+        int measured = 0;
+        for (const char* toolName : {"hvTool", "fisheyeTool"}) {
+            auto* tool = volume->findChild<QToolButton*>(QLatin1String(toolName));
+            QVERIFY(tool);
+            QTest::mouseClick(tool, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+            found << valueFieldFaults(&measured);
+            QVERIFY(waitForIdleWindow());
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // The horizon's, the perspective's, the distortion's and the volume's fields at the least.
+        QVERIFY2(measured >= 8, qPrintable(QString::number(measured)));
+        QVERIFY(discardPicture(answers));
+    }
+
+    // A picture whose metadata its open leaves out, for each kind of reason: the message at the open and
+    // the question of a Save As come over the shown window, in the language's own words (the headline, the
+    // reason as a photographer reads it, the question), with nothing of the framework's English detail.
+    void leftOutMetadataIsToldInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("checker");
+        QTest::addColumn<bool>("costlyProfile");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("checking program ends without a verdict")
+            << QStandardPaths::findExecutable(QStringLiteral("false")) << false << true
+            << "The camera data in this picture could not be checked for safety, so it was not read.";
+        QTest::newRow("checking program missing")
+            << path(QStringLiteral("no-such-checking-program")) << false << true
+            << "The installation of the program is incomplete: the part that checks camera data before it is read is "
+               "missing. Installing the program again mends this.";
+        QTest::newRow("colour profile too complex")
+            << QString() << true << false
+            << "The color profile embedded in this picture is too large or too complex to be used safely, so the "
+               "picture is shown as sRGB.";
+    }
+
+    void leftOutMetadataIsToldInTheLanguage()
+    {
+        QFETCH(QString, checker);
+        QFETCH(bool, costlyProfile);
+        QFETCH(bool, whole);
+        QFETCH(QString, reason);
+        const QString picture = path(QStringLiteral("left out, %1.jpg").arg(QLatin1String(QTest::currentDataTag())));
+        QFile::remove(picture);
+        if (costlyProfile) {
+            // A pipeline of 40 processing elements: more than a conversion takes.
+            const std::vector<uint8_t> profile = zyxsamplegen::manyElementProfile(40);
+            QVERIFY(writeJpegWithProfile(picture, QByteArray(reinterpret_cast<const char*>(profile.data()), int(profile.size()))));
+        } else {
+            QVERIFY(QFile::copy(m_photo, picture));
+        }
+        const CMetadataCheckingProgram checking(checker);
+        struct Shown
+        {
+            QString text;
+            QWidget* parent;
+            bool overShownWindow;
+        };
+        QList<Shown> shown;
+        const auto read = [&shown](bool escape) {
+            return [&shown, escape](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (!box)
+                    return false;
+                shown << Shown{box->text(), box->parentWidget(), mainWindow()->isVisible() && box->isVisible()};
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return true;
+            };
+        };
+        CDialogAnswerer answers;
+        answers.plan(CDialogAnswerer::typePath(picture));
+        answers.plan(read(false));
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(changePicture());
+        // Save As, then the question: No (its Escape) keeps the picture unsaved.
+        answers.plan(CDialogAnswerer::typePath(path(QStringLiteral("left out, saved.jpg"))));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        answers.plan(read(true));
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+
+        const auto translated = [](const char* source) { return QCoreApplication::translate("CMainWindow", source); };
+        const QString said = QCoreApplication::translate("CMainWindow", reason.toUtf8().constData());
+        const QString told = translated(whole ? "The camera data and color profile of this picture were left out when "
+                                                "it was opened. A save will not hold them."
+                                              : "Part of this picture’s metadata was left out when it was opened. A "
+                                                "save will not hold it.")
+            + QStringLiteral("\n\n") + said;
+        const QString asked = translated(whole ? "The camera data and color profile of the original will not be in the "
+                                                 "saved file."
+                                               : "Part of the original’s metadata will not be in the saved file.")
+            + QStringLiteral("\n\n") + said + QStringLiteral("\n\n")
+            + translated("Do you want to save the picture all the same?");
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).text, told);
+        QCOMPARE(shown.at(1).text, asked);
+        for (const Shown& box : shown) {
+            QCOMPARE(box.parent, static_cast<QWidget*>(mainWindow()));
+            QVERIFY(box.overShownWindow);
+            // The framework's detail is the log's.
+            QVERIFY2(!box.text.contains(QLatin1String("is left out")) && !box.text.contains(QLatin1String("colour"))
+                         && !box.text.contains(QLatin1Char('(')),
+                     qPrintable(box.text));
+        }
+        if (QLocale().language() != QLocale::English)
+            QVERIFY2(said != reason, qPrintable(said));
+        QVERIFY(discardPicture(answers));
     }
 
     // A text file named .jpg: a file of a type the program opens, refused for its content under the one
