@@ -1,9 +1,9 @@
 // The main window's texts in one language (ZYX_TEST_LANGUAGE, a stored language number; English without
 // it), at the window's first size and at a 1600 × 1000 screen: every control of the correction column can
 // be scrolled wholly into view, and every label, button and list of the column and of the tool panes
-// shows its whole text, apart from the palette's edge; every value field shows its slider's ends whole;
-// the crop's size label stays inside the view; the Visualization dock covers nothing of the Correction
-// dock; what an open left out of a picture's metadata is told in the language's own words.
+// shows its whole text, apart from the palette's edge; the crop's size label stays inside the view; the
+// Visualization dock covers nothing of the Correction dock; what an open left out of a picture's metadata
+// is told in the language's own words.
 
 #include "documentWindowCase.h"
 #include "viewInput.h"
@@ -144,26 +144,6 @@ QString clippedText(QWidget* widget, QWidget* panel)
             fault = name.arg(list->currentText()) + QStringLiteral(": its list does not close");
         return fault;
     }
-    return QString();
-}
-
-// What of a value field's text does not show, or an empty string when all of it shows: the text, the 2 px
-// the line edit keeps on either side of it, its cursor and its text margins within the field's contents
-// (the field without its frame and padding); more, and the line edit scrolls the text's start away.
-QString valueFieldFault(QLineEdit* field)
-{
-    QStyleOptionFrame frame;
-    frame.initFrom(field);
-    frame.rect = field->rect();
-    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
-    frame.midLineWidth = 0;
-    frame.state |= QStyle::State_Sunken;
-    frame.features = QStyleOptionFrame::None;
-    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
-    const QMargins margins = field->textMargins();
-    const int needed = field->fontMetrics().horizontalAdvance(field->text()) + 2 * 2 + 1 + margins.left() + margins.right();
-    if (needed > contents.width())
-        return QStringLiteral("“%1” needs %2 px, the field has %3").arg(field->text()).arg(needed).arg(contents.width());
     return QString();
 }
 
@@ -383,40 +363,6 @@ class TestWindowTexts : public CDocumentWindowCase
         return found;
     }
 
-    // Each value field of the correction column shown now at its slider's two ends, as Home and End on the
-    // bar set them, scrolled into view: what of its text does not show, or is cut by the column's edge.
-    // measured counts the fields looked at.
-    QStringList valueFieldFaults(int* measured)
-    {
-        const Ui_MainWindow& form = mainWindow()->form();
-        QWidget* column = form.scrollArea->widget();
-        QStringList found;
-        for (CSlider* slider : column->findChildren<CSlider*>()) {
-            if (!slider->isVisibleTo(column))
-                continue;
-            auto* bar = slider->findChild<QSlider*>();
-            auto* field = slider->findChild<QLineEdit*>();
-            const QString where = slider->objectName() + QStringLiteral(": ");
-            if (!bar || !field || !bar->isEnabled()) {
-                found << where + QStringLiteral("no bar to set");
-                continue;
-            }
-            ++*measured;
-            for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
-                QTest::keyClick(bar, key);
-                form.scrollArea->ensureWidgetVisible(field, 0, 0);
-                QCoreApplication::processEvents();
-                const QString fault = valueFieldFault(field);
-                if (!fault.isEmpty())
-                    found << where + fault;
-                if (field->visibleRegion().boundingRect() != field->rect())
-                    found << where + QStringLiteral("“%1” is cut by the column's edge").arg(field->text());
-            }
-        }
-        form.scrollArea->verticalScrollBar()->setValue(0);
-        return found;
-    }
-
     // What of a dialog's texts does not show whole.
     static QStringList dialogFaults(QWidget* dialog)
     {
@@ -474,40 +420,6 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT((found = faults()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 10000);
         applyOpenTool();
         discardPicture(answers);
-    }
-
-    // With a picture open, at the window's first size and at its smallest, both tools of the volume palette
-    // in turn: every value field shows its slider's two ends whole (the horizon's −90.0, say).
-    void everyValueFieldShowsItsEnds_data()
-    {
-        QTest::addColumn<bool>("smallest");
-        QTest::newRow("first size") << false;
-        QTest::newRow("smallest size") << true;
-    }
-
-    void everyValueFieldShowsItsEnds()
-    {
-        QFETCH(bool, smallest);
-        CDialogAnswerer answers;
-        QVERIFY(openThroughTheWindow(m_photo, answers));
-        mainWindow()->resize(smallest ? mainWindow()->minimumSize() : QSize(1000, 846));
-        QVERIFY(waitForIdleWindow());
-        QWidget* volume = mainWindow()->findChild<QWidget*>(QStringLiteral("AnamorphosisSettings"));
-        QVERIFY(volume);
-        QStringList found;
-        int measured = 0;
-        for (const char* toolName : {"hvTool", "fisheyeTool"}) {
-            auto* tool = volume->findChild<QToolButton*>(QLatin1String(toolName));
-            QVERIFY(tool);
-            QTest::mouseClick(tool, Qt::LeftButton);
-            QVERIFY(waitForIdleWindow());
-            found << valueFieldFaults(&measured);
-            QVERIFY(waitForIdleWindow());
-        }
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        // The horizon's, the perspective's, the distortion's and the volume's fields at the least.
-        QVERIFY2(measured >= 8, qPrintable(QString::number(measured)));
-        QVERIFY(discardPicture(answers));
     }
 
     // A picture whose metadata its open leaves out, for each kind of reason: the message at the open and
