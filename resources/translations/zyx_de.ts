@@ -830,6 +830,30 @@
         <source>The camera data and color profile of the original will not be in the saved file.</source>
         <translation>Die Kameradaten und das Farbprofil des Originals werden in der gespeicherten Datei fehlen.</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is too large or too complex to be used safely, so the picture is shown as sRGB.</source>
+        <translation>Das in diesem Bild eingebettete Farbprofil ist zu groß oder zu komplex, um es sicher zu verwenden. Das Bild wird daher als sRGB angezeigt.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is too large or too complex to be read safely.</source>
+        <translation>Die Kameradaten dieses Bildes sind zu groß oder zu komplex, um sie sicher zu lesen.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is damaged or cannot be read.</source>
+        <translation>Die Kameradaten dieses Bildes sind beschädigt oder können nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture could not be checked for safety, so it was not read.</source>
+        <translation>Die Kameradaten dieses Bildes konnten nicht auf Sicherheit geprüft werden und wurden daher nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The installation of the program is incomplete: the part that checks camera data before it is read is missing. Installing the program again mends this.</source>
+        <translation>Die Installation des Programms ist unvollständig: Der Teil, der Kameradaten vor dem Lesen prüft, fehlt. Eine erneute Installation des Programms behebt dies.</translation>
+    </message>
+    <message>
+        <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>Die XMP-Begleitdatei neben diesem Bild ist zu groß, zu komplex oder beschädigt, um sicher gelesen zu werden, und wurde daher ausgelassen. Die Kameradaten im Bild selbst bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -830,6 +830,30 @@
         <source>The camera data and color profile of the original will not be in the saved file.</source>
         <translation>The camera data and color profile of the original will not be in the saved file.</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is too large or too complex to be used safely, so the picture is shown as sRGB.</source>
+        <translation>The color profile embedded in this picture is too large or too complex to be used safely, so the picture is shown as sRGB.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is too large or too complex to be read safely.</source>
+        <translation>The camera data in this picture is too large or too complex to be read safely.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is damaged or cannot be read.</source>
+        <translation>The camera data in this picture is damaged or cannot be read.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture could not be checked for safety, so it was not read.</source>
+        <translation>The camera data in this picture could not be checked for safety, so it was not read.</translation>
+    </message>
+    <message>
+        <source>The installation of the program is incomplete: the part that checks camera data before it is read is missing. Installing the program again mends this.</source>
+        <translation>The installation of the program is incomplete: the part that checks camera data before it is read is missing. Installing the program again mends this.</translation>
+    </message>
+    <message>
+        <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

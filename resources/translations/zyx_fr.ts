@@ -830,6 +830,30 @@
         <source>The camera data and color profile of the original will not be in the saved file.</source>
         <translation>Les données de l’appareil photo et le profil colorimétrique de l’original ne figureront pas dans le fichier enregistré.</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is too large or too complex to be used safely, so the picture is shown as sRGB.</source>
+        <translation>Le profil colorimétrique incorporé à cette image est trop volumineux ou trop complexe pour être utilisé en toute sécurité, l’image est donc affichée en sRGB.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is too large or too complex to be read safely.</source>
+        <translation>Les données de l’appareil photo de cette image sont trop volumineuses ou trop complexes pour être lues en toute sécurité.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is damaged or cannot be read.</source>
+        <translation>Les données de l’appareil photo de cette image sont endommagées ou illisibles.</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture could not be checked for safety, so it was not read.</source>
+        <translation>Les données de l’appareil photo de cette image n’ont pas pu être vérifiées avant leur lecture, elles n’ont donc pas été lues.</translation>
+    </message>
+    <message>
+        <source>The installation of the program is incomplete: the part that checks camera data before it is read is missing. Installing the program again mends this.</source>
+        <translation>L’installation du programme est incomplète : le composant qui vérifie les données de l’appareil photo avant leur lecture est absent. Réinstallez le programme pour y remédier.</translation>
+    </message>
+    <message>
+        <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>Le fichier annexe XMP de cette image a été laissé de côté, car il est trop volumineux, trop complexe ou endommagé pour être lu en toute sécurité. Les données de l’appareil photo contenues dans l’image sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

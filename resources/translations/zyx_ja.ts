@@ -830,6 +830,30 @@
         <source>The camera data and color profile of the original will not be in the saved file.</source>
         <translation>元⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠とカ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル⁠は⁠、保⁠存⁠す⁠るフ⁠ァ⁠イ⁠ル⁠に含⁠ま⁠れ⁠ま⁠せ⁠ん⁠。</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is too large or too complex to be used safely, so the picture is shown as sRGB.</source>
+        <translation>こ⁠の画⁠像⁠に埋⁠め⁠込⁠ま⁠れ⁠たカ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル⁠は⁠、大⁠き⁠す⁠ぎ⁠る⁠か複⁠雑⁠す⁠ぎ⁠る⁠た⁠め安⁠全⁠に使⁠用⁠で⁠き⁠ま⁠せ⁠ん⁠。画⁠像⁠はs⁠R⁠G⁠B⁠と⁠し⁠て表⁠示⁠さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is too large or too complex to be read safely.</source>
+        <translation>こ⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠は⁠、大⁠き⁠す⁠ぎ⁠る⁠か複⁠雑⁠す⁠ぎ⁠る⁠た⁠め安⁠全⁠に読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture is damaged or cannot be read.</source>
+        <translation>こ⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠は⁠、破⁠損⁠し⁠て⁠い⁠る⁠か読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
+    <message>
+        <source>The camera data in this picture could not be checked for safety, so it was not read.</source>
+        <translation>こ⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠は安⁠全⁠性⁠を確⁠認⁠で⁠き⁠な⁠か⁠っ⁠た⁠た⁠め⁠、読⁠み⁠込⁠み⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+    </message>
+    <message>
+        <source>The installation of the program is incomplete: the part that checks camera data before it is read is missing. Installing the program again mends this.</source>
+        <translation>プ⁠ロ⁠グ⁠ラ⁠ム⁠のイ⁠ン⁠ス⁠ト⁠ー⁠ル⁠が不⁠完⁠全⁠で⁠す⁠。読⁠み⁠込⁠む⁠前⁠にカ⁠メ⁠ラ⁠情⁠報⁠を確⁠認⁠す⁠る部⁠分⁠があ⁠り⁠ま⁠せ⁠ん⁠。プ⁠ロ⁠グ⁠ラ⁠ム⁠を再⁠イ⁠ン⁠ス⁠ト⁠ー⁠ル⁠す⁠る⁠と直⁠り⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>こ⁠の画⁠像⁠の隣⁠にあ⁠るX⁠M⁠P サ⁠イ⁠ド⁠カ⁠ーフ⁠ァ⁠イ⁠ル⁠は⁠、大⁠き⁠す⁠ぎ⁠る⁠か複⁠雑⁠す⁠ぎ⁠る⁠か破⁠損⁠し⁠て⁠い⁠るた⁠め安⁠全⁠に読⁠み⁠込⁠め⁠ず⁠、除⁠外⁠し⁠ま⁠し⁠た⁠。画⁠像そ⁠の⁠も⁠の⁠のカ⁠メ⁠ラ⁠情⁠報⁠は保⁠持⁠さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -182,7 +182,7 @@ public slots:
     QString inputFormat() override;
     QString inputMegapixels() override;
     QString bodyMaker() override;
-    QStringList leftOutMetadataNotes() override;
+    std::vector<Zyx::LeftOutNote> leftOutMetadataNotes() override;
     bool isMetadataLeftOut() override;
     QString bodyModel() override;
     QString lens() override;

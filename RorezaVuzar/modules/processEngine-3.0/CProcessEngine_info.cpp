@@ -80,15 +80,10 @@ QString CProcessEngine::lens()
 
 // The image's own metadata, the one a save writes (not the camera file's a photo library's copy may
 // take for its calibration).
-QStringList CProcessEngine::leftOutMetadataNotes()
+std::vector<Zyx::LeftOutNote> CProcessEngine::leftOutMetadataNotes()
 {
-    QStringList notes;
     const Zyx::Image* image = m_openedImage ? m_openedImage->getImage() : nullptr;
-    if (image && image->GetExif()) {
-        for (const std::string& note : image->GetExif()->GetLeftOutNotes())
-            notes.append(QString::fromStdString(note));
-    }
-    return notes;
+    return image && image->GetExif() ? image->GetExif()->GetLeftOutNotes() : std::vector<Zyx::LeftOutNote>();
 }
 
 bool CProcessEngine::isMetadataLeftOut()

@@ -178,9 +178,9 @@ public:
     virtual QString bodyMaker() = 0;
     virtual QString bodyModel() = 0;
     virtual QString lens() = 0;
-    // What the open left out of the picture's metadata, one sentence each with its reason (empty when it
-    // left out nothing), and whether that was all of it: a save writes the picture without it.
-    virtual QStringList leftOutMetadataNotes() = 0;
+    // What the open left out of the picture's metadata, one note each with its reason (empty when it left
+    // out nothing), and whether that was all of it: a save writes the picture without it.
+    virtual std::vector<Zyx::LeftOutNote> leftOutMetadataNotes() = 0;
     virtual bool isMetadataLeftOut() = 0;
 };
 

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -29,6 +31,13 @@ namespace {
 QPointer<QSlider> g_lastTouchedSlider;
 
 constexpr int msecsPerDay = 24 * 60 * 60 * 1000;
+// The text field's least size, and the room the step buttons take beside it.
+constexpr int textFieldWidth = 33;
+constexpr int textFieldHeight = 18;
+constexpr int stepButtonsWidth = 14;
+constexpr int textContainerHeight = 22;
+// QLineEdit keeps this much room between its contents rectangle and its text on either side.
+constexpr int lineEditTextMargin = 2;
 constexpr int quickSecondPressMsecs = 99;
 
 QMap<CSlider::ExStyleSheet, QString> defaultStyleSheets()
@@ -115,13 +124,14 @@ CSlider::CSlider(QWidget* parent)
     m_bar->setFixedSize(120, 14);
 
     QWidget* textContainer = new QWidget(this);
+    m_textContainer = textContainer;
     textContainer->setObjectName("sliderLineEditWidget");
-    textContainer->setFixedSize(47, 22);
+    textContainer->setFixedSize(textFieldWidth + stepButtonsWidth, textContainerHeight);
     QHBoxLayout* textRow = new QHBoxLayout(textContainer);
     textRow->setSpacing(0);
     textRow->setContentsMargins(0, 0, 0, 0);
     m_text = new QLineEdit(textContainer);
-    m_text->setFixedSize(33, 18);
+    m_text->setFixedSize(textFieldWidth, textFieldHeight);
     textRow->addWidget(m_text);
     QVBoxLayout* buttons = new QVBoxLayout;
     m_upButton = makeStepButton("sliderUpButton", textContainer);
@@ -179,9 +189,54 @@ void CSlider::setParameters(const CSliderParameters& parameters)
         validator = new QIntValidator(m_bar->minimum(), m_bar->maximum(), this);
     }
     m_text->setValidator(validator);
+    fitTextFieldToRange();
 
     setValue(m_defaultValue, false);
     applyFocusOrder();
+}
+
+void CSlider::fitTextFieldToRange()
+{
+    // The widest text of the range is one of its ends' (the sign is the minimum's, the most digits are
+    // one end's), each digit counted as the font's widest, so that every value between fits as well.
+    const QLocale numbers = locale();
+    const QFontMetrics metrics(m_text->font());
+    QChar widestDigit = QLatin1Char('0');
+    for (int digit = 0; digit <= 9; ++digit) {
+        const QString text = numbers.toString(digit);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = text.at(0);
+    }
+    int widest = 0;
+    for (int position : {m_bar->minimum(), m_bar->maximum()}) {
+        QString text = valueText(position);
+        for (QChar& c : text)
+            if (c.isDigit())
+                c = widestDigit;
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    // The line edit scrolls its text unless the text, its cursor and the font's overhangs fit between its
+    // margins: a cut-off sign or first digit would read as another number.
+    const QMargins textMargins = m_text->textMargins();
+    const int leftBearing = qMax(0, -metrics.minLeftBearing());
+    const int rightBearing = qMax(0, -metrics.minRightBearing());
+    const int contents = widest + 1 + 2 * leftBearing + rightBearing + 2 * lineEditTextMargin + textMargins.left()
+        + textMargins.right();
+    QStyleOptionFrame frame;
+    frame.initFrom(m_text);
+    frame.rect = m_text->rect();
+    frame.lineWidth = m_text->hasFrame() ? m_text->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_text) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    frame.features = QStyleOptionFrame::None;
+    const int width = qMax(textFieldWidth, m_text->style()
+                                               ->sizeFromContents(QStyle::CT_LineEdit, &frame,
+                                                                  QSize(contents, metrics.height()), m_text)
+                                               .width());
+    if (width == m_text->width() && width + stepButtonsWidth == m_textContainer->width())
+        return;
+    m_text->setFixedSize(width, textFieldHeight);
+    m_textContainer->setFixedSize(width + stepButtonsWidth, textContainerHeight);
 }
 
 void CSlider::applyFocusOrder()
@@ -440,6 +495,11 @@ bool CSlider::eventFilter(QObject* watched, QEvent* event)
         fitHeightToLabel(this, m_label);
     if (watched == m_bar && m_bar->isEnabled())
         return filterBarEvent(event);
+    // The field's font, look or locale arriving (the window's style sheet, say) changes what its texts need.
+    if (watched == m_text
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::Polish || event->type() == QEvent::LocaleChange))
+        fitTextFieldToRange();
     if (watched == m_text && m_text->isEnabled())
         return filterTextEvent(event);
     if ((watched == m_upButton || watched == m_downButton) && m_upButton->isEnabled() && m_downButton->isEnabled())

@@ -105,6 +105,9 @@ protected:
 private:
     QString valueText(int position) const;
     int positionOf(int value) const;
+    // Widens the text field to show every value of the range whole: the widest text the range's ends
+    // give in the slider's locale, in the field's font, with the field's margins and frame.
+    void fitTextFieldToRange();
     void applyFocusOrder();
     void emitManualChange();
     bool filterBarEvent(QEvent* event);
@@ -120,6 +123,7 @@ private:
     QSlider* m_bar = nullptr;
     QLabel* m_label = nullptr;
     QLineEdit* m_text = nullptr;
+    QWidget* m_textContainer = nullptr;
     QToolButton* m_upButton = nullptr;
     QToolButton* m_downButton = nullptr;
     int m_defaultValue = 0;

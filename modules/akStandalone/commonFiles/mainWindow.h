@@ -216,6 +216,8 @@ private:
     // picture unsaved). A photo library's save asks nothing, as it asks nothing else, and goes on: the
     // log says what the file lacks (the library keeps its own record of the photograph's data).
     void tellLeftOutMetadata();
+    // Told over the window: an open before the window shows (a start with the file) tells once it shows.
+    void tellLeftOutMetadataOnceShown();
     bool confirmSaveWithoutLeftOutMetadata(const QString& path);
     void logSaveWithoutLeftOutMetadata();
 
@@ -294,6 +296,8 @@ private:
     int m_pictureNumber = 0;
     // The picture whose full pixels failed to decode, by its number; -1 for none.
     int m_unreadPicture = -1;
+    // The picture, by its number, whose left-out metadata waits for the window to show; -1 for none.
+    int m_leftOutMetadataUntold = -1;
 
     // Scenes and views.
     CBaseGraphicsScene* m_resultScene = nullptr;

@@ -39,6 +39,7 @@
 void CMainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    tellLeftOutMetadataOnceShown();
     if (!m_firstShow)
         return;
     ZYX_zox2::CScripting::getInstance()->startScript();

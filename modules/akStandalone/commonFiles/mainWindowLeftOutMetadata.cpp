@@ -10,14 +10,59 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
-// The framework's own sentences, one a line, below the window's headline.
-QString withNotes(const QString& headline, const QStringList& notes)
+// What the user reads for each reason the open leaves metadata out: one sentence in the words a
+// photographer uses. The framework's detail of it (sizes, limits, programs) goes to the log. A new
+// reason gets its sentence here; the compiler warns of a reason left without one.
+QString reasonSentence(Zyx::LeftOutReason reason)
 {
-    return headline + QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
+    switch (reason) {
+    case Zyx::LeftOutReason::ColorProfileBeyondBounds:
+        return QCoreApplication::translate("CMainWindow", "The color profile embedded in this picture is too large or too "
+                                                          "complex to be used safely, so the picture is shown as sRGB.");
+    case Zyx::LeftOutReason::MetadataBeyondCeiling:
+        return QCoreApplication::translate("CMainWindow",
+                                           "The camera data in this picture is too large or too complex to be read safely.");
+    case Zyx::LeftOutReason::MetadataUnreadable:
+        return QCoreApplication::translate("CMainWindow", "The camera data in this picture is damaged or cannot be read.");
+    case Zyx::LeftOutReason::MetadataNotChecked:
+        return QCoreApplication::translate("CMainWindow", "The camera data in this picture could not be checked for "
+                                                          "safety, so it was not read.");
+    case Zyx::LeftOutReason::CheckerMissing:
+        return QCoreApplication::translate("CMainWindow", "The installation of the program is incomplete: the part that "
+                                                          "checks camera data before it is read is missing. Installing "
+                                                          "the program again mends this.");
+    case Zyx::LeftOutReason::SideFileLeftOut:
+        return QCoreApplication::translate("CMainWindow", "The XMP sidecar file beside this picture is too large, too "
+                                                          "complex or damaged to be read safely, so it was left out. The "
+                                                          "camera data inside the picture is kept.");
+    }
+    return QString();
+}
+
+// The reasons' sentences, each once, one a line below the window's headline.
+QString withReasons(const QString& headline, const std::vector<Zyx::LeftOutNote>& notes)
+{
+    QStringList sentences;
+    for (const Zyx::LeftOutNote& note : notes)
+        sentences << reasonSentence(note.reason);
+    sentences.removeDuplicates();
+    sentences.removeAll(QString());
+    return headline + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));
+}
+
+// The framework's own notes, for the log.
+QString details(const std::vector<Zyx::LeftOutNote>& notes)
+{
+    QStringList lines;
+    for (const Zyx::LeftOutNote& note : notes)
+        lines << QString::fromStdString(note.detail);
+    return lines.join(QLatin1Char(' '));
 }
 
 bool isSameFile(const QString& one, const QString& other)
@@ -31,32 +76,55 @@ bool isSameFile(const QString& one, const QString& other)
 void CMainWindow::tellLeftOutMetadata()
 {
     IProcessEngine* processEngine = engine();
-    const QStringList notes = processEngine ? processEngine->leftOutMetadataNotes() : QStringList();
-    if (notes.isEmpty())
+    const std::vector<Zyx::LeftOutNote> notes =
+        processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>();
+    if (notes.empty())
         return;
+    // Told before the window shows (a start with the file), the message would stand alone on the screen.
+    if (!isVisible()) {
+        m_leftOutMetadataUntold = m_pictureNumber;
+        return;
+    }
+    m_leftOutMetadataUntold = -1;
+    ZYX_LOG('W', QStringLiteral("Left out of the picture's metadata at its open: ") + details(notes));
     const QString headline =
         processEngine->isMetadataLeftOut()
             ? tr("The camera data and color profile of this picture were left out when it was opened. A save "
                  "will not hold them.")
             : tr("Part of this picture’s metadata was left out when it was opened. A save will not hold it.");
-    ZYX_zox2::CMessageBox::warning(this, g_appTitle, withNotes(headline, notes));
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, withReasons(headline, notes));
+}
+
+void CMainWindow::tellLeftOutMetadataOnceShown()
+{
+    if (m_leftOutMetadataUntold < 0 || m_leftOutMetadataUntold != m_pictureNumber)
+        return;
+    const int picture = m_leftOutMetadataUntold;
+    m_leftOutMetadataUntold = -1;
+    // Once the show has been handled, so that the message comes over the window on the screen; through the
+    // flow gate, as the window's other messages of a picture, and only while that picture is shown.
+    QTimer::singleShot(0, this, [this, picture] {
+        if (picture == m_pictureNumber)
+            runForThisPicture(&CMainWindow::tellLeftOutMetadata);
+    });
 }
 
 bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path)
 {
     IProcessEngine* processEngine = engine();
-    const QStringList notes = processEngine ? processEngine->leftOutMetadataNotes() : QStringList();
-    if (notes.isEmpty())
+    const std::vector<Zyx::LeftOutNote> notes =
+        processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>();
+    if (notes.empty())
         return true;
     QString text = processEngine->isMetadataLeftOut()
                        ? tr("The camera data and color profile of the original will not be in the saved file.")
                        : tr("Part of the original’s metadata will not be in the saved file.");
-    text = withNotes(text, notes);
+    text = withReasons(text, notes);
     // Written over the original, the metadata is gone for good.
     if (isSameFile(path, sourceFilePath()))
         text += QStringLiteral("\n\n") + tr("The saved file replaces the original: what was left out will be lost.");
     text += QStringLiteral("\n\n") + tr("Do you want to save the picture all the same?");
-    ZYX_LOG('D', QStringLiteral("Asked before the save: ") + notes.join(QLatin1Char(' ')));
+    ZYX_LOG('D', QStringLiteral("Asked before the save: ") + details(notes));
     if (ZYX_zox2::CMessageBox::yesNoMessage(this, g_appTitle, text, QMessageBox::No) == QMessageBox::Yes)
         return true;
     ZYX_LOG('D', QStringLiteral("Not saved: the user keeps the metadata the save would not hold"));
@@ -66,7 +134,8 @@ bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path)
 void CMainWindow::logSaveWithoutLeftOutMetadata()
 {
     IProcessEngine* processEngine = engine();
-    const QStringList notes = processEngine ? processEngine->leftOutMetadataNotes() : QStringList();
-    if (!notes.isEmpty())
-        ZYX_LOG('W', QStringLiteral("Saved without what the open left out: ") + notes.join(QLatin1Char(' ')));
+    const std::vector<Zyx::LeftOutNote> notes =
+        processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>();
+    if (!notes.empty())
+        ZYX_LOG('W', QStringLiteral("Saved without what the open left out: ") + details(notes));
 }

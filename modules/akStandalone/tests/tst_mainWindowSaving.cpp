@@ -58,14 +58,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Zyx {
-namespace detail {
-// The framework's choice of checking program for tests (its test builds alone have it): another
-// program, or one that is not there; empty goes back to the one found.
-void SetMetadataCheckProgramForTests(const std::string& path);
-} // namespace detail
-} // namespace Zyx
-
 namespace {
 
 // Why a full or read-only disk case is skipped where the superuser lacks the right to mount (in a
@@ -250,11 +242,13 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("overOriginal");
         const QString fails = QStandardPaths::findExecutable(QStringLiteral("false"));
-        const QString failure = QStringLiteral("The metadata of the file is left out: ");
+        const QString failure = QStringLiteral("The camera data in this picture could not be checked for safety, so it "
+                                               "was not read.");
         QTest::newRow("checking program ends without a verdict, Save As") << fails << failure << false;
         QTest::newRow("checking program missing, Save As")
             << path(QStringLiteral("no-such-checking-program"))
-            << QStringLiteral("the installation is damaged, the program that checks metadata") << false;
+            << QStringLiteral("The installation of the program is incomplete: the part that checks camera data")
+            << false;
         QTest::newRow("checking program ends without a verdict, Save") << fails << failure << true;
     }
 
@@ -267,8 +261,7 @@ private slots:
         const QString original = folder + QStringLiteral("/photo.jpg");
         const QString copy = folder + QStringLiteral("/copy.jpg");
         QVERIFY(QFile::copy(m_photo, original));
-        Zyx::detail::SetMetadataCheckProgramForTests(checker.toStdString());
-        const auto restore = qScopeGuard([] { Zyx::detail::SetMetadataCheckProgramForTests(std::string()); });
+        const CMetadataCheckingProgram checking(checker);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
         QVERIFY(engine()->isPictureLoaded());

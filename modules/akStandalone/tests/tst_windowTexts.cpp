@@ -2,7 +2,8 @@
 // it), at the window's first size and at a 1600 × 1000 screen: every control of the correction column can
 // be scrolled wholly into view, and every label, button and list of the column and of the tool panes
 // shows its whole text, apart from the palette's edge; the crop's size label stays inside the view; the
-// Visualization dock covers nothing of the Correction dock.
+// Visualization dock covers nothing of the Correction dock; what an open left out of a picture's metadata
+// is told in the language's own words.
 
 #include "documentWindowCase.h"
 #include "viewInput.h"
@@ -19,6 +20,9 @@
 
 #include "CorrectionInfoWidget.h"
 #include "CSlider.h"
+#include "windowTestFiles.h"
+
+#include <zyxsamplegen/costlyColourProfiles.h>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -35,11 +39,16 @@
 #include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolBar>
@@ -411,6 +420,107 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT((found = faults()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 10000);
         applyOpenTool();
         discardPicture(answers);
+    }
+
+    // A picture whose metadata its open leaves out, for each kind of reason: the message at the open and
+    // the question of a Save As come over the shown window, in the language's own words (the headline, the
+    // reason as a photographer reads it, the question), with nothing of the framework's English detail.
+    void leftOutMetadataIsToldInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("checker");
+        QTest::addColumn<bool>("costlyProfile");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("checking program ends without a verdict")
+            << QStandardPaths::findExecutable(QStringLiteral("false")) << false << true
+            << "The camera data in this picture could not be checked for safety, so it was not read.";
+        QTest::newRow("checking program missing")
+            << path(QStringLiteral("no-such-checking-program")) << false << true
+            << "The installation of the program is incomplete: the part that checks camera data before it is read is "
+               "missing. Installing the program again mends this.";
+        QTest::newRow("colour profile too complex")
+            << QString() << true << false
+            << "The color profile embedded in this picture is too large or too complex to be used safely, so the "
+               "picture is shown as sRGB.";
+    }
+
+    void leftOutMetadataIsToldInTheLanguage()
+    {
+        QFETCH(QString, checker);
+        QFETCH(bool, costlyProfile);
+        QFETCH(bool, whole);
+        QFETCH(QString, reason);
+        const QString picture = path(QStringLiteral("left out, %1.jpg").arg(QLatin1String(QTest::currentDataTag())));
+        QFile::remove(picture);
+        if (costlyProfile) {
+            // A pipeline of 40 processing elements: more than a conversion takes.
+            const std::vector<uint8_t> profile = zyxsamplegen::manyElementProfile(40);
+            QVERIFY(writeJpegWithProfile(picture, QByteArray(reinterpret_cast<const char*>(profile.data()), int(profile.size()))));
+        } else {
+            QVERIFY(QFile::copy(m_photo, picture));
+        }
+        const CMetadataCheckingProgram checking(checker);
+        struct Shown
+        {
+            QString text;
+            QWidget* parent;
+            bool overShownWindow;
+        };
+        QList<Shown> shown;
+        const auto read = [&shown](bool escape) {
+            return [&shown, escape](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (!box)
+                    return false;
+                shown << Shown{box->text(), box->parentWidget(), mainWindow()->isVisible() && box->isVisible()};
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return true;
+            };
+        };
+        CDialogAnswerer answers;
+        answers.plan(CDialogAnswerer::typePath(picture));
+        answers.plan(read(false));
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarOpen));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(changePicture());
+        // Save As, then the question: No (its Escape) keeps the picture unsaved.
+        answers.plan(CDialogAnswerer::typePath(path(QStringLiteral("left out, saved.jpg"))));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        answers.plan(read(true));
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+
+        const auto translated = [](const char* source) { return QCoreApplication::translate("CMainWindow", source); };
+        const QString said = QCoreApplication::translate("CMainWindow", reason.toUtf8().constData());
+        const QString told = translated(whole ? "The camera data and color profile of this picture were left out when "
+                                                "it was opened. A save will not hold them."
+                                              : "Part of this picture’s metadata was left out when it was opened. A "
+                                                "save will not hold it.")
+            + QStringLiteral("\n\n") + said;
+        const QString asked = translated(whole ? "The camera data and color profile of the original will not be in the "
+                                                 "saved file."
+                                               : "Part of the original’s metadata will not be in the saved file.")
+            + QStringLiteral("\n\n") + said + QStringLiteral("\n\n")
+            + translated("Do you want to save the picture all the same?");
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).text, told);
+        QCOMPARE(shown.at(1).text, asked);
+        for (const Shown& box : shown) {
+            QCOMPARE(box.parent, static_cast<QWidget*>(mainWindow()));
+            QVERIFY(box.overShownWindow);
+            // The framework's detail is the log's.
+            QVERIFY2(!box.text.contains(QLatin1String("is left out")) && !box.text.contains(QLatin1String("colour"))
+                         && !box.text.contains(QLatin1Char('(')),
+                     qPrintable(box.text));
+        }
+        if (QLocale().language() != QLocale::English)
+            QVERIFY2(said != reason, qPrintable(said));
+        QVERIFY(discardPicture(answers));
     }
 
     // A text file named .jpg: a file of a type the program opens, refused for its content under the one

@@ -8,7 +8,26 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
+
+namespace Zyx {
+namespace detail {
+// The framework's choice of checking program for tests: another program, or one that is not there;
+// empty goes back to the one found.
+void SetMetadataCheckProgramForTests(const std::string& path);
+} // namespace detail
+} // namespace Zyx
+
+CMetadataCheckingProgram::CMetadataCheckingProgram(const QString& program)
+{
+    Zyx::detail::SetMetadataCheckProgramForTests(QFile::encodeName(program).toStdString());
+}
+
+CMetadataCheckingProgram::~CMetadataCheckingProgram()
+{
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+}
 
 QByteArray bytesOf(const QString& path)
 {

@@ -271,8 +271,9 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
             if (!cs->IsWithinBounds(&why)) {
                 Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is refused (%s); read as sRGB",
                     static_cast<long>(icc->size_), why.c_str());
-                d.record.leftOutNotes.push_back("The colour profile is left out (" + why
-                                                + "): the picture is shown as sRGB, and a save writes no profile.");
+                d.record.leftOutNotes.push_back({LeftOutReason::ColorProfileBeyondBounds,
+                                                 "The colour profile is left out (" + why
+                                                     + "): the picture is shown as sRGB, and a save writes no profile."});
             } else if (cs->IsValid())
                 exif->SetICCProfile(cs);
             else
@@ -291,7 +292,7 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
             d.record.compressedRaw = true;
     }
     if (!sideFile.leftOutNote.empty())
-        d.record.leftOutNotes.push_back(sideFile.leftOutNote);
+        d.record.leftOutNotes.push_back({LeftOutReason::SideFileLeftOut, sideFile.leftOutNote});
     Exiv2::XmpData side;
     if (!sideFile.packet.empty() && Exiv2::XmpParser::decode(side, sideFile.packet) != 0) {
         Log("Exif", kLogLevelWarning, "XMP side file %s unreadable", sideFile.name.c_str());
@@ -310,16 +311,16 @@ std::string SideFileLeftOutNote(const std::string& name, const std::string& reas
     return "The XMP side file " + name + " is left out: " + reason + ".";
 }
 
-void LeaveMetadataOut(Exif* exif, const std::string& reason)
+void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detail)
 {
     ZYXExifRecord& record = exif->GetImpl().record;
     const FileFormat format = record.sourceFormat;
-    std::vector<std::string> notes = record.leftOutNotes;
+    std::vector<LeftOutNote> notes = record.leftOutNotes;
     *exif = Exif();
     ZYXExifRecord& cleared = exif->GetImpl().record;
     cleared.sourceFormat = format;
     cleared.leftOutNotes = std::move(notes);
-    cleared.leftOutNotes.push_back("The metadata of the file is left out: " + reason + ".");
+    cleared.leftOutNotes.push_back({reason, "The metadata of the file is left out: " + detail + "."});
     cleared.metadataLeftOut = true;
 }
 
@@ -347,10 +348,13 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
         const bool missing = MetadataCheckProgram().empty();
         Log("Exif", missing ? kLogLevelError : kLogLevelWarning, "The metadata of the file is left out: %s",
             verdict.reason.c_str());
-        // Said in the user's terms: the file is sound, the program is not whole.
-        LeaveMetadataOut(exif, missing ? "the installation is damaged, the program that checks metadata before "
-                                         "it is read (zyxMetadataCheck) is missing"
-                                       : verdict.reason);
+        // The file is sound, the program is not whole.
+        if (missing)
+            LeaveMetadataOut(exif, LeftOutReason::CheckerMissing,
+                             "the installation is damaged, the program that checks metadata before it is read "
+                             "(zyxMetadataCheck) is missing");
+        else
+            LeaveMetadataOut(exif, verdict.leftOut, verdict.reason);
         return missing ? CheckerMissing : LeftOut;
     }
     Log("Exif", kLogLevelDebug, "The metadata library holds %s", verdict.holdings.text().c_str());
@@ -825,7 +829,7 @@ FileFormat Exif::GetSourceFileFormat() const
     return m_impl->record.sourceFormat;
 }
 
-std::vector<std::string> Exif::GetLeftOutNotes() const
+std::vector<LeftOutNote> Exif::GetLeftOutNotes() const
 {
     return m_impl->record.leftOutNotes;
 }

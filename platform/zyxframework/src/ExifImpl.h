@@ -20,10 +20,10 @@ struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
     bool smallRaw = false;
     bool compressedRaw = false;
-    // What the load left out of the file's metadata, one sentence each with its reason, so that the
-    // program can tell the user before a save writes the picture without it; and whether that was all
-    // of it. Copied with the record: a picture's full pixels take the notes over with its metadata.
-    std::vector<std::string> leftOutNotes;
+    // What the load left out of the file's metadata, one note each with its reason, so that the program
+    // can tell the user before a save writes the picture without it; and whether that was all of it.
+    // Copied with the record: a picture's full pixels take the notes over with its metadata.
+    std::vector<Zyx::LeftOutNote> leftOutNotes;
     bool metadataLeftOut = false;
 };
 
@@ -84,9 +84,10 @@ std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 class ByteSource;
 // Leaves the whole metadata of a load out: exif keeps its source format and earlier notes alone, and a note
-// with the reason (a clause such as "reading it takes ...") tells what was left out and why.
-void LeaveMetadataOut(Exif* exif, const std::string& reason);
-// The note that tells a side file name was left out, and why (a clause such as "reading it takes ...").
+// of the reason, its detail a clause such as "reading it takes ...", tells what was left out and why.
+void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detail);
+// The detail of the note that tells a side file name was left out, and why (a clause such as "reading it
+// takes ..."); the note's kind is LeftOutReason::SideFileLeftOut.
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason);
 
 // A picture's XMP side file: its packet, checked, when there is one that may be parsed; else, when one
@@ -94,7 +95,7 @@ std::string SideFileLeftOutNote(const std::string& name, const std::string& reas
 struct SideFile {
     std::string name;
     std::string packet;
-    std::string leftOutNote;
+    std::string leftOutNote;  // the note's detail
 };
 
 // What the metadata library reads from, held while its image lives.

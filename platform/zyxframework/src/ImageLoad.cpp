@@ -69,7 +69,7 @@ public:
         exif->GetImpl().record.sourceFormat = m_format;
         if (!m_started) {
             if (!m_notRead.empty())
-                detail::LeaveMetadataOut(exif, m_notRead);
+                detail::LeaveMetadataOut(exif, LeftOutReason::MetadataUnreadable, m_notRead);
             m_notRead.clear();
             return;
         }
@@ -81,7 +81,8 @@ public:
         } catch (const std::exception& e) {
             // Whatever the library read before it gave up is not the file's metadata.
             Log("ImageLoad", kLogLevelInfo, "Metadata unreadable: %s", e.what());
-            detail::LeaveMetadataOut(exif, std::string("the metadata library cannot read it (") + e.what() + ")");
+            detail::LeaveMetadataOut(exif, LeftOutReason::MetadataUnreadable,
+                                     std::string("the metadata library cannot read it (") + e.what() + ")");
         }
         exif->GetImpl().record.sourceFormat = m_format;
     }

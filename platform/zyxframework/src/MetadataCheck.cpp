@@ -252,11 +252,13 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const bool overTime = uint64_t(end.cpuMilliseconds) > cpuMilliseconds
         || (end.signalled && (end.code == SIGXCPU || end.code == SIGPROF));
     if (end.guard) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it did not end within the guard of " + seconds(kMetadataCheckGuardMilliseconds)
             + " seconds (after " + std::to_string(end.cpuMilliseconds) + " ms of processor time)";
         return verdict;
     }
     if (overTime) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it takes " + ceiling + " (it was stopped after " + std::to_string(end.cpuMilliseconds)
             + " ms of processor time)";
         return verdict;
@@ -264,6 +266,7 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     MetadataCheckReading reading;
     const bool said = DecodeMetadataCheckReading(answer.verdict, &reading);
     if (said && reading.what == MetadataCheckReading::Memory) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it takes " + ceiling + " (it ran out of its " + megabytes(budget) + ")";
         return verdict;
     }
@@ -286,6 +289,7 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const uint64_t written = verdict.holdings.exifValueBytes + verdict.holdings.dataAreaBytes
         + verdict.holdings.iptcValueBytes + verdict.holdings.iccProfileBytes;
     if (held && written > keptBytes + kMetadataCheckSharedBytesSlack) {
+        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
             + megabytes(keptBytes) + " of metadata (its entries share bytes)";
         return verdict;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MetadataCheckProtocol.h"
+#include "ZyxFramework/Exif.h"
 #include "MetadataHoldings.h"
 #include "SanitizerBuild.h"
 
@@ -45,6 +46,8 @@ struct MetadataVerdict {
     bool passed = false;
     MetadataHoldings holdings;  // what the library held in the checking program, when it passed
     std::string reason;         // why it did not
+    // What kind of reason that is: a reading past the ceiling, or no verdict at all.
+    LeftOutReason leftOut = LeftOutReason::MetadataNotChecked;
     long long cpuMilliseconds = 0;  // the reading's processor time
     bool unreadable = false;        // passed, but the library throws on the bytes (as it will here)
 };

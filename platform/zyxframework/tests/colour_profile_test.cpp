@@ -191,12 +191,14 @@ void TestZyxFramework::colourProfilesBeyondTheBoundsAreRefused()
     // leaves the TIFF's metadata out as a whole before the profile is judged, and is refused all the same.
     const bool metadataRead = exif->GetValue(Zyx::Exif::kMetaDataMakerKey).IsValid();
     QVERIFY(metadataRead || (!kept && bytes.size() > 500000 && extension == "tif"));
-    const std::vector<std::string> notes = exif->GetLeftOutNotes();
+    const std::vector<Zyx::LeftOutNote> notes = exif->GetLeftOutNotes();
     if (metadataRead) {
         QCOMPARE(notes.size(), size_t(kept ? 0 : 1));
-        if (!kept)
-            QVERIFY2(QString::fromStdString(notes.front()).startsWith("The colour profile is left out"),
-                     notes.front().c_str());
+        if (!kept) {
+            QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::ColorProfileBeyondBounds));
+            QVERIFY2(QString::fromStdString(notes.front().detail).startsWith("The colour profile is left out"),
+                     notes.front().detail.c_str());
+        }
     }
 
     // The preview's conversion to the display: from the file's profile as read, and from the profile as

@@ -765,22 +765,33 @@ void TestZyxFramework::metadataLeftOutIsToldWithThePicture_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<unsigned>("iptcSets");
     // A damaged installation: the picture opens, its metadata unread, and the note says why.
     QTest::newRow("checking program missing")
         << path(QStringLiteral("no-such-program"))
         << "The metadata of the file is left out: the installation is damaged, the program that checks metadata "
-           "before it is read (zyxMetadataCheck) is missing.";
+           "before it is read (zyxMetadataCheck) is missing."
+        << int(Zyx::LeftOutReason::CheckerMissing) << 3u;
     QTest::newRow("checking program ends without a verdict")
-        << QStandardPaths::findExecutable(QStringLiteral("false")) << "The metadata of the file is left out: ";
-    QTest::newRow("checking program at hand") << QString() << QString();
+        << QStandardPaths::findExecutable(QStringLiteral("false")) << "The metadata of the file is left out: "
+        << int(Zyx::LeftOutReason::MetadataNotChecked) << 3u;
+    // 200,000 IPTC data sets cost the library far more than their megabyte.
+    QTest::newRow("reading past the ceiling")
+        << QString() << "The metadata of the file is left out: reading it takes more than "
+        << int(Zyx::LeftOutReason::MetadataBeyondCeiling) << (1u << 20) / 5;
+    QTest::newRow("checking program at hand") << QString() << QString() << -1 << 3u;
 }
 
 void TestZyxFramework::metadataLeftOutIsToldWithThePicture()
 {
     QFETCH(QString, program);
     QFETCH(QString, note);
+    QFETCH(int, reason);
+    QFETCH(unsigned, iptcSets);
     const std::string picture = path(QStringLiteral("checked.jpg")).toStdString();
-    testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    testimg::writeFile(picture,
+                       zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), iptcSets));
     QVERIFY(!Zyx::detail::MetadataCheckProgram().empty());
     Zyx::detail::SetMetadataCheckProgramForTests(program.toStdString());
     const auto restore = qScopeGuard([] { Zyx::detail::SetMetadataCheckProgramForTests(std::string()); });
@@ -789,14 +800,15 @@ void TestZyxFramework::metadataLeftOutIsToldWithThePicture()
         Loaded got;
         load(picture, loadKind, &got);
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
-        const std::vector<std::string> notes = got.exif.GetLeftOutNotes();
+        const std::vector<Zyx::LeftOutNote> notes = got.exif.GetLeftOutNotes();
         QCOMPARE(got.exif.IsMetadataLeftOut(), !note.isEmpty());
         if (note.isEmpty()) {
             QVERIFY(notes.empty());
             QVERIFY(!got.exif.GetImpl().iptc.empty());
         } else {
             QCOMPARE(int(notes.size()), 1);
-            QVERIFY2(QString::fromStdString(notes.front()).startsWith(note), notes.front().c_str());
+            QCOMPARE(int(notes.front().reason), reason);
+            QVERIFY2(QString::fromStdString(notes.front().detail).startsWith(note), notes.front().detail.c_str());
             QVERIFY(got.exif.GetImpl().iptc.empty());
             QCOMPARE(got.exif.GetSourceFileFormat(), Zyx::FileFormat(Zyx::kFileFormatJPEG));
         }

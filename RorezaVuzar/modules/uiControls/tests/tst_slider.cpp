@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QTest>
 
@@ -61,6 +62,23 @@ void drag(QSlider* bar, int dx)
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
 }
 
+// What of the field's text does not show: the text, the 2 px the line edit keeps on either side of it,
+// its cursor and its text margins within the field's contents (the field without frame and padding).
+QString cutText(QLineEdit* field)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->rect();
+    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    frame.state |= QStyle::State_Sunken;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+    const QMargins margins = field->textMargins();
+    const int needed = field->fontMetrics().horizontalAdvance(field->text()) + 2 * 2 + 1 + margins.left() + margins.right();
+    return needed > contents.width()
+               ? QStringLiteral("“%1” needs %2 px, the field has %3").arg(field->text()).arg(needed).arg(contents.width())
+               : QString();
+}
+
 void typeAndReturn(QLineEdit* text, const QString& typed)
 {
     text->setFocus();
@@ -71,6 +89,8 @@ void typeAndReturn(QLineEdit* text, const QString& typed)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(CSliderParameters)
 
 class TestSlider : public QObject
 {
@@ -134,6 +154,40 @@ private slots:
         QCOMPARE(validator->bottom(), -90.0);
         QCOMPARE(validator->top(), 90.0);
         QCOMPARE(validator->decimals(), 1);
+    }
+
+    // The text field shows each end of its range whole, sign, digits and decimal mark, in the slider's
+    // locale and in the font and padding a style sheet gives the field after the slider was built.
+    void fieldShowsTheEndsOfItsRange_data()
+    {
+        QTest::addColumn<CSliderParameters>("parameters");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("fontPixels");
+        QTest::newRow("degrees, German, 12 px") << decimalDegrees() << QLocale(QLocale::German) << 12;
+        QTest::newRow("degrees, Japanese, 16 px") << decimalDegrees() << QLocale(QLocale::Japanese) << 16;
+        QTest::newRow("-125 to 125, French, 20 px") << plain() << QLocale(QLocale::French) << 20;
+        QTest::newRow("-5 to 5 scaled, C, 12 px") << scaled() << QLocale::c() << 12;
+    }
+
+    void fieldShowsTheEndsOfItsRange()
+    {
+        QFETCH(CSliderParameters, parameters);
+        QFETCH(QLocale, locale);
+        QFETCH(int, fontPixels);
+        CSlider* slider = makeSlider(parameters, locale);
+        m_window->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid gray; padding: 1px 4px; font-size: %1px; }")
+                                    .arg(fontPixels));
+        SliderParts parts = partsOf(slider);
+        QStringList found;
+        for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+            QTest::keyClick(parts.bar, key);
+            const QString cut = cutText(parts.text);
+            if (!cut.isEmpty())
+                found << cut;
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // The step buttons keep their room beside the field.
+        QCOMPARE(parts.text->parentWidget()->width(), parts.text->width() + 14);
     }
 
     // A label too long for one line in its column shows every line: the slider grows and the label with

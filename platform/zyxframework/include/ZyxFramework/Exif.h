@@ -28,6 +28,23 @@ namespace Zyx {
 class ColorSpace;
 typedef int FileFormat;
 
+// Why a load left part of a file's metadata out. The program says it in its own words; the note's detail
+// (English, technical) is for the log.
+enum class LeftOutReason {
+    ColorProfileBeyondBounds,  // the embedded colour profile is too large or too complex to convert with
+    MetadataBeyondCeiling,     // reading the metadata would cost more memory or processor time than allowed
+    MetadataUnreadable,        // the metadata's structure cannot be read
+    MetadataNotChecked,        // the checking program gave no verdict (could not start, ended, was busy)
+    CheckerMissing,            // the installation lacks the checking program
+    SideFileLeftOut,           // the XMP side file is left out (past the ceiling, the bounds or unreadable);
+                               // the picture's own metadata is kept
+};
+
+struct LeftOutNote {
+    LeftOutReason reason;
+    std::string detail;  // what was left out and why, as the log says it
+};
+
 namespace ImageOrientation {
 enum { kNone = 0, kTopLeft = 1, kTopRight = 2, kBottomRight = 3, kBottomLeft = 4,
        kLeftTop = 5, kRightTop = 6, kRightBottom = 7, kLeftBottom = 8 };
@@ -98,10 +115,10 @@ public:
     // The file format the metadata was read from (-1 when built in memory).
     FileFormat GetSourceFileFormat() const;
 
-    // What the load left out of the file's metadata: one sentence for each thing left out, with the
-    // reason (the metadata whose reading would cost past the ceiling, a colour profile read as sRGB, ...).
+    // What the load left out of the file's metadata: one note for each thing left out, with its reason
+    // (the metadata whose reading would cost past the ceiling, a colour profile read as sRGB, ...).
     // A save writes none of it.
-    std::vector<std::string> GetLeftOutNotes() const;
+    std::vector<LeftOutNote> GetLeftOutNotes() const;
     // Whether the file's whole metadata was left out (camera data, XMP, IPTC and colour profile).
     bool IsMetadataLeftOut() const;
 
