@@ -484,11 +484,12 @@ void TestZyxFramework::deepSideFileIsLeftOutWithinTheCeiling()
     const long long took = processorMilliseconds() - before;
     QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
     // Left out and told, the picture's own metadata kept.
-    const std::vector<std::string> notes = got.exif.GetLeftOutNotes();
+    const std::vector<Zyx::LeftOutNote> notes = got.exif.GetLeftOutNotes();
     QVERIFY2(notes.size() == 1, qPrintable(log.text().left(3000)));
-    QVERIFY2(QString::fromStdString(notes[0]).startsWith(
+    QCOMPARE(int(notes[0].reason), int(Zyx::LeftOutReason::SideFileLeftOut));
+    QVERIFY2(QString::fromStdString(notes[0].detail).startsWith(
                  QStringLiteral("The XMP side file deep-side-%1.xmp is left out: reading it takes more than ").arg(loadKind)),
-             notes[0].c_str());
+             notes[0].detail.c_str());
     QVERIFY(!got.exif.IsMetadataLeftOut());
     QCOMPARE(got.exif.GetValue(Exif::kMetaDataMakerKey).AsString(), zyxsamplegen::tiffMake(layout));
     QVERIFY(holdsXmp(got.exif, "Xmp.xmp.Rating"));
