@@ -227,7 +227,8 @@ void tst_EngineFormats::lensText()
     image->Release();
     QCOMPARE(lens, text);
     QCOMPARE(lens.isNull(), text.isNull());
-    QVERIFY(lensFromExif(nullptr).isNull());
+    QVERIFY(lensFromExif(static_cast<const Zyx::Image*>(nullptr)).isNull());
+    QVERIFY(lensFromExif(static_cast<const Zyx::Exif*>(nullptr)).isNull());
 }
 
 void tst_EngineFormats::highBitDepthFiles()
