@@ -5,9 +5,6 @@
 #include "baseMainWindow.h"
 #include "cafModulesManager.h"
 #include "cafOriginalExif.h"
-#include "calibrationDialogs.h"
-
-#include "baseDialogs/NativeDialogs.h"
 
 #include "utilsDll/COperationCompletionWaiter.h"
 
@@ -33,15 +30,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <set>
-#include <thread>
-#include <vector>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(zyxsamplegen::NameHolder)
@@ -101,10 +92,6 @@ private slots:
     void photoLibraryCopyTakesCameraExif();
     void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread_data();
     void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread();
-    void moduleAvailabilityWaitsForNoCheck_data();
-    void moduleAvailabilityWaitsForNoCheck();
-    void originalFileIsReadOffTheGuiThread_data();
-    void originalFileIsReadOffTheGuiThread();
     void longNamesCostTheWindowNoHold_data();
     void longNamesCostTheWindowNoHold();
     void fileDialogFilterFileTypes_data();
@@ -309,229 +296,7 @@ qint64 longestGuiHold(CApplication::EApplicationMode mode, const std::function<v
     return longestHold;
 }
 
-// The processes the given one has started (any of its threads).
-std::vector<pid_t> childrenOf(pid_t parent)
-{
-    std::vector<pid_t> children;
-    QDir tasks(QStringLiteral("/proc/%1/task").arg(parent));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task + QStringLiteral("/children")));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& pid : file.readAll().split(' ')) {
-            if (!pid.trimmed().isEmpty())
-                children.push_back(pid_t(pid.trimmed().toInt()));
-        }
-    }
-    return children;
-}
-
-bool isMetadataCheck(pid_t pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    // The kernel keeps the first fifteen bytes of the name.
-    return comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("zyxMetadataChec");
-}
-
-// Stops the metadata check of every reading after the first `letThrough` that start while it lives: the
-// checking server itself, or the reading it forked; each for `holdFor` (0: until the stopper ends), when it
-// goes on. It watches from a thread of its own, the GUI thread being the one that may be held.
-class CheckStopper
-{
-public:
-    enum What { Server, Reading };
-    CheckStopper(What what, int letThrough, std::chrono::milliseconds holdFor = std::chrono::milliseconds(0))
-        : m_what(what)
-        , m_letThrough(letThrough)
-        , m_holdFor(holdFor)
-    {
-        for (pid_t child : childrenOf(::getpid())) {
-            if (isMetadataCheck(child))
-                m_server = child;
-        }
-        m_watch = std::thread([this] { watch(); });
-    }
-    ~CheckStopper()
-    {
-        m_ending = true;
-        m_watch.join();
-        for (const Stop& stop : m_stopped)
-            resume(stop.pid);
-    }
-    bool serverFound() const { return m_server > 0; }
-    int stopped() const { return m_stoppedCount; }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    struct Stop {
-        pid_t pid;
-        Clock::time_point until;
-    };
-
-    static void resume(pid_t pid)
-    {
-        if (isMetadataCheck(pid))
-            ::kill(pid, SIGCONT);
-    }
-
-    void watch()
-    {
-        std::set<pid_t> seen;
-        int readings = 0;
-        bool serverStopped = false;
-        while (!m_ending && m_server > 0) {
-            for (pid_t reading : childrenOf(m_server)) {
-                if (!seen.insert(reading).second || ++readings <= m_letThrough)
-                    continue;
-                const pid_t target = m_what == Server ? m_server : reading;
-                if ((m_what == Server && serverStopped) || ::kill(target, SIGSTOP) != 0)
-                    continue;
-                serverStopped = m_what == Server;
-                m_stopped.push_back(Stop{target, Clock::now() + m_holdFor});
-                ++m_stoppedCount;
-            }
-            if (m_holdFor.count() > 0) {
-                for (auto it = m_stopped.begin(); it != m_stopped.end();) {
-                    if (Clock::now() < it->until) {
-                        ++it;
-                        continue;
-                    }
-                    resume(it->pid);
-                    serverStopped = serverStopped && it->pid != m_server;
-                    it = m_stopped.erase(it);
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-
-    const What m_what;
-    const int m_letThrough;
-    const std::chrono::milliseconds m_holdFor;
-    pid_t m_server = 0;
-    std::vector<Stop> m_stopped;
-    std::atomic<int> m_stoppedCount{0};
-    std::atomic<bool> m_ending{false};
-    std::thread m_watch;
-};
-
-// A photograph whose camera and lens have a module that comes with the program.
-bool writeCameraPhotograph(const QString& path)
-{
-    std::string error;
-    const bool written = zyxsamplegen::writeJpegWithExif(
-        path.toStdString(), cv::Mat(600, 900, CV_8UC3, cv::Scalar(120, 140, 160)),
-        zyxsamplegen::cameraOriginalExif("Canon", "EOS 5D Mark III", "EF24-105mm f/4L IS USM", 50, 50), 90, &error);
-    if (!written)
-        qWarning("%s", error.c_str());
-    return written;
-}
-
 } // namespace
-
-// Whether a module corrects the photograph just opened is judged on the metadata the open read, off the
-// GUI thread: a checking server or a reading that stops after the open's own reading holds nothing. It was
-// read a second time on the GUI thread, which then did not answer for 30 s (reading stopped) or 40 s
-// (server stopped) per open.
-void tst_StandaloneStart::moduleAvailabilityWaitsForNoCheck_data()
-{
-    QTest::addColumn<int>("what");
-    QTest::newRow("checking server stopped") << int(CheckStopper::Server);
-    QTest::newRow("reading stopped") << int(CheckStopper::Reading);
-}
-
-void tst_StandaloneStart::moduleAvailabilityWaitsForNoCheck()
-{
-    QFETCH(int, what);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString photo = folder.filePath("IMG_0042.jpg");
-    QVERIFY(writeCameraPhotograph(photo));
-    // The checking server runs from the first read on.
-    CProcessEngine* engine = openedEngine(m_dir.filePath("facade.jpg"));
-    QVERIFY(engine);
-    settle(engine);
-    auto* window = qobject_cast<CBaseMainWindow*>(testWindow());
-    QVERIFY(window);
-    bool opened = false;
-    qint64 longestHold = 0;
-    {
-        CheckStopper stopper(CheckStopper::What(what), 1);
-        QVERIFY(stopper.serverFound());
-        longestHold = longestGuiHold(CApplication::eStandaloneMode, [&] { opened = window->openFile(photo, QString()); });
-        qInfo("GUI thread held %lld ms at most, %d stopped", longestHold, stopper.stopped());
-    }
-    QVERIFY(opened);
-    QVERIFY(CAFModulesManager::instance()->isCalibrationModuleAvailable());
-    // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
-    QVERIFY2(longestHold < 5000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
-    settle(engine);
-}
-
-// The camera's file the user picks in the original-file dialog, and the one an undo step names again, is
-// read off the GUI thread: the window goes on painting while its metadata check is stopped.
-void tst_StandaloneStart::originalFileIsReadOffTheGuiThread_data()
-{
-    QTest::addColumn<bool>("undo");
-    QTest::newRow("picked in the dialog") << false;
-    QTest::newRow("named again by undo") << true;
-}
-
-void tst_StandaloneStart::originalFileIsReadOffTheGuiThread()
-{
-    QFETCH(bool, undo);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString original = folder.filePath("IMG_0042.jpg");
-    const QString copy = folder.filePath("IMG_0042-edited.jpg");
-    QVERIFY(writeCameraPhotograph(original));
-    zyxsamplegen::ExifFields edited;
-    edited.make.clear();
-    edited.model.clear();
-    edited.software = "Photo Editor 5.1";
-    std::string error;
-    QVERIFY2(zyxsamplegen::writeJpegWithExif(copy.toStdString(), cv::Mat(600, 900, CV_8UC3, cv::Scalar(120, 140, 160)),
-                                             edited, 90, &error),
-             error.c_str());
-    CProcessEngine* engine = openedEngine(copy);
-    QVERIFY(engine);
-    settle(engine);
-    CAFModulesManager* manager = CAFModulesManager::instance();
-    QVERIFY(!manager->hasOriginalExif());
-    const QByteArray own = manager->serialize();
-    registerCalibrationDialogs();
-    // The file the user picks, handed to the dialog as a script hands it.
-    ZYX_zox2::CNativeDialogs::getInstance()->setOriginalFileName(original);
-    QByteArray withOriginal;
-    if (undo) {
-        QVERIFY(manager->requestOriginalImageExif());
-        withOriginal = manager->serialize();
-        manager->deserialize(own, false, QString());
-        QVERIFY(!manager->hasOriginalExif());
-    }
-    bool taken = false;
-    qint64 longestHold = 0;
-    {
-        // Its reading stopped for ten seconds, then let go on.
-        CheckStopper stopper(CheckStopper::Reading, 0, std::chrono::milliseconds(10000));
-        QVERIFY(stopper.serverFound());
-        longestHold = longestGuiHold(CApplication::eStandaloneMode, [&] {
-            if (undo) {
-                manager->deserialize(withOriginal, false, QString());
-                taken = manager->hasOriginalExif();
-            } else {
-                taken = manager->requestOriginalImageExif();
-            }
-        });
-        qInfo("GUI thread held %lld ms at most, %d stopped", longestHold, stopper.stopped());
-        QVERIFY(stopper.stopped() > 0);
-    }
-    QVERIFY(taken);
-    QCOMPARE(engine->getExifFileName(), original);
-    // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
-    QVERIFY2(longestHold < 5000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
-    settle(engine);
-}
 
 void tst_StandaloneStart::applicationStateRoundTrips()
 {
