@@ -205,19 +205,26 @@ private slots:
         QVERIFY(automatic->isChecked());
     }
 
-    // A deletion whose module cannot be copied for undo (the copy's place is taken, or no private folder
-    // for the copies can be made) would be for good: it is refused and the user told why; the module
-    // stays, in use, and no undo step is recorded.
-    void aDeletionWithoutItsCopyIsRefused_data()
+    // A deletion that would be for good (the module cannot be copied for undo: the copy's place is taken, or
+    // no private folder for the copies can be made) or that would show the module gone while its file stays
+    // (made immutable, as an administrator may) is refused and the user told why; the module stays, in use,
+    // and no undo step is recorded. An empty obstacle stands for the immutable file.
+    void aDeletionThatCannotBeDoneIsRefused_data()
     {
         QTest::addColumn<QString>("obstacle");
-        QTest::newRow("the copy's place taken by a folder") << ".backups/C15515a_000.caf/";
-        QTest::newRow("no folder for the copies") << ".backups";
+        QTest::addColumn<QString>("reason");
+        const QString noCopy =
+            "The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion.";
+        QTest::newRow("the copy's place taken by a folder") << ".backups/C15515a_000.caf/" << noCopy;
+        QTest::newRow("no folder for the copies") << ".backups" << noCopy;
+        QTest::newRow("the module file immutable")
+            << QString() << "The Zyx Optical Module was not deleted, because its file could not be removed.";
     }
 
-    void aDeletionWithoutItsCopyIsRefused()
+    void aDeletionThatCannotBeDoneIsRefused()
     {
         QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
         CAFModulesManager* manager = CAFModulesManager::instance();
         auto* automatic = moduleChosenAutomatically();
         QVERIFY(manager->calibrationModule());
@@ -225,59 +232,26 @@ private slots:
         const QByteArray bytes = fileContents(file);
         QVERIFY(!bytes.isEmpty());
         const QString copies = cafModulesFolder() + ".backups";
-        QDir(copies).removeRecursively();
         const QString blocked = cafModulesFolder() + obstacle;
-        if (obstacle.endsWith('/'))
-            QVERIFY(QDir().mkpath(blocked + "inside"));
-        else
-            QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
-        const int steps = undo()->undoStack()->count();
-        const QString lastStep = undo()->lastCommandText();
-
-        // The message is shown as on a display, and read and closed as a user does.
-        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
-        CDialogAnswerer answerer;
-        auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
-        QVERIFY(remove->isEnabled());
-        QTest::mouseClick(remove, Qt::LeftButton);
-        const QStringList told = answerer.texts();
-        ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
-        QFile::remove(blocked);
-        QDir(copies).removeRecursively();
-
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith("The Zyx Optical Module was not deleted, because no copy of it could be kept to undo the deletion."),
-                 qPrintable(told.first()));
-        QFile kept(file);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), bytes);
-        QCOMPARE(manager->arbitraryModuleName(), QString("C15515a_000"));
-        QVERIFY(manager->calibrationModule());
-        QVERIFY(automatic->isChecked());
-        QCOMPARE(engineEntry("DistortionType"), QString("\"Auto\""));
-        QVERIFY(remove->isEnabled());
-        QCOMPARE(undo()->undoStack()->count(), steps);
-        QCOMPARE(undo()->lastCommandText(), lastStep);
-
-        QTest::mouseClick(automatic, Qt::LeftButton);
-        manager->unloadCalibrationModule();
-    }
-
-    // A deletion whose module file cannot be removed (made immutable, as an administrator may) would show
-    // the module gone while its file stays: it is refused and the user told why; the module stays, in use,
-    // and no undo step is recorded.
-    void aDeletionWhoseFileStaysIsRefused()
-    {
-        CAFModulesManager* manager = CAFModulesManager::instance();
-        auto* automatic = moduleChosenAutomatically();
-        QVERIFY(manager->calibrationModule());
-        const QString file = cafModulesFolder() + "C15515a_000.caf";
-        const QByteArray bytes = fileContents(file);
-        QVERIFY(!bytes.isEmpty());
-        if (!setImmutable(file, true))
-            QSKIP("the module file cannot be made immutable here (it takes the superuser and a file system that "
-                  "keeps the flag)");
-        auto release = qScopeGuard([&file] { setImmutable(file, false); });
+        if (obstacle.isEmpty()) {
+            if (!setImmutable(file, true))
+                QSKIP("the module file cannot be made immutable here (it takes the superuser and a file system that "
+                      "keeps the flag)");
+        } else {
+            QDir(copies).removeRecursively();
+            if (obstacle.endsWith('/'))
+                QVERIFY(QDir().mkpath(blocked + "inside"));
+            else
+                QVERIFY(QFile(blocked).open(QIODevice::WriteOnly));
+        }
+        const auto clearObstacle = [&] {
+            if (obstacle.isEmpty())
+                return setImmutable(file, false);
+            QFile::remove(blocked);
+            QDir(copies).removeRecursively();
+            return true;
+        };
+        auto release = qScopeGuard(clearObstacle);
         const int steps = undo()->undoStack()->count();
         const QString lastStep = undo()->lastCommandText();
 
@@ -290,11 +264,10 @@ private slots:
         const QStringList told = answerer.texts();
         ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
         release.dismiss();
-        QVERIFY(setImmutable(file, false));
+        QVERIFY(clearObstacle());
 
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith("The Zyx Optical Module was not deleted, because its file could not be removed."),
-                 qPrintable(told.first()));
+        QVERIFY2(told.first().startsWith(reason), qPrintable(told.first()));
         QFile kept(file);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), bytes);

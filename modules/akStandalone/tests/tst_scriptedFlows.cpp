@@ -64,6 +64,25 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (double(first.width()) * first.height() * 3);
 }
 
+// Why the saved file is not the picture shown at its Save As (turned to 600 × 800), or nothing when it is.
+QString savedUnlikeShown(const QString& shown, const QString& saved)
+{
+    const QImage asShown(shown);
+    const QImage asSaved(saved);
+    if (asShown.size() != QSize(600, 800))
+        return QStringLiteral("the picture shown is %1 × %2, not the turned 600 × 800")
+            .arg(asShown.width())
+            .arg(asShown.height());
+    if (asSaved.size() != asShown.size())
+        return QStringLiteral("the saved file is %1 × %2, the picture shown 600 × 800")
+            .arg(asSaved.width())
+            .arg(asSaved.height());
+    const double difference = meanDifference(asShown, asSaved);
+    if (difference >= 1.0)
+        return QStringLiteral("the saved file differs from the picture shown by %1 levels on average").arg(difference);
+    return {};
+}
+
 // A line for the script's top: var name = "value";
 QByteArray scriptVariable(const char* name, const QString& value)
 {
@@ -304,13 +323,8 @@ scripting.startTest.connect(function() {
         QVERIFY2(report.contains("save failure told: false"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        const QImage asShown(shown);
-        const QImage asSaved(saved);
-        QCOMPARE(asShown.size(), QSize(600, 800));
-        QCOMPARE(asSaved.size(), asShown.size());
-        const double difference = meanDifference(asShown, asSaved);
-        QVERIFY2(difference < 1.0, qPrintable(QStringLiteral("the saved file differs from the picture shown by "
-                                                             "%1 levels on average").arg(difference)));
+        const QString unlike = savedUnlikeShown(shown, saved);
+        QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
     }
 
     // A script emits the engine's save completion while the engine saves (from a handler of its start of
@@ -454,13 +468,8 @@ scripting.startTest.connect(function() {
         QVERIFY2(report.contains("the call acted, the file saved before: true"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        const QImage asShown(shown);
-        const QImage asSaved(saved);
-        QCOMPARE(asShown.size(), QSize(600, 800));
-        QCOMPARE(asSaved.size(), asShown.size());
-        const double difference = meanDifference(asShown, asSaved);
-        QVERIFY2(difference < 1.0, qPrintable(QStringLiteral("the saved file differs from the picture shown by "
-                                                             "%1 levels on average").arg(difference)));
+        const QString unlike = savedUnlikeShown(shown, saved);
+        QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
     }
 
     // What an open's own code sets off (the window's new title, the Save action enabled for the new
