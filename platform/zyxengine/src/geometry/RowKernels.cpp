@@ -269,7 +269,9 @@ __attribute__((target("avx2"))) inline void store8(__m256i acc, uchar* d, bool l
     sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << (kFixedBits - 1))), kFixedBits);
     sum = _mm_packus_epi16(_mm_packs_epi32(sum, sum), sum);
     const int32_t out = _mm_cvtsi128_si32(sum);
-    std::memcpy(d, &out, (cn == 4 || !last) ? 4 : 3);
+    // Sizes the compiler knows: a call per pixel would cost more than the pixel.
+    if (cn == 4 || !last) std::memcpy(d, &out, 4);
+    else std::memcpy(d, &out, 3);
 }
 
 // The cubic kernel, 8-bit pixels: for each tap row one 16-byte load holds the four taps; the shuffle
