@@ -2,6 +2,7 @@
 // previews and tiles (bilinear) before the engine had rows of its own: the pixels must stay those,
 // edges and the cleared outside included.
 #include "GeometryFixtures.h"
+#include "geometry/HugePages.h"
 #include "geometry/RowKernels.h"
 #include "geometry/Resampler.h"
 
@@ -240,6 +241,41 @@ private slots:
         for (int y = 0; y < map.rows; ++y) row(src, map.ptr<cv::Vec2f>(y), map.cols, rendered.ptr(y));
         const Gap g = gapBetween(rendered, remapped(src, map, interpolation));
         QVERIFY2(g.largest <= 1.0 && g.mean < 0.1, qPrintable(QStringLiteral("largest %1, mean %2").arg(g.largest).arg(g.mean)));
+    }
+
+    // The pyramid's levels in buffers of their own allocator (huge pages for the large ones): the same
+    // area-averaged halvings as ever, each level from the nearest one built, 8- and 16-bit, small and
+    // large enough for huge pages; and a buffer of that allocator outliving the pyramid.
+    void pyramidLevelsStayAreaHalvings_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("8-bit, small, odd") << int(CV_8UC3) << QSize(37, 23);
+        QTest::newRow("8-bit, huge-page levels") << int(CV_8UC3) << QSize(2401, 1801);
+        QTest::newRow("16-bit with alpha, huge-page levels") << int(CV_16UC4) << QSize(1500, 1001);
+    }
+    void pyramidLevelsStayAreaHalvings()
+    {
+        QFETCH(int, type);
+        QFETCH(QSize, size);
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(size.width(), size.height()), type);
+        cv::Mat kept;
+        {
+            Pyramid pyramid(input);
+            cv::Mat one, three;
+            cv::resize(input, one, pyramid.size(1), 0, 0, cv::INTER_AREA);
+            cv::resize(one, three, pyramid.size(3), 0, 0, cv::INTER_AREA);
+            QCOMPARE(cv::norm(pyramid.level(1), one, cv::NORM_INF), 0.0);
+            QCOMPARE(cv::norm(pyramid.level(3), three, cv::NORM_INF), 0.0);
+            kept = pyramid.level(3);
+        }
+        QCOMPARE(kept.size(), halvedSize(input.size(), 3));
+        cv::Mat made;
+        made.allocator = hugePageAllocator();
+        made.create(input.size(), type);
+        input.copyTo(made);
+        QCOMPARE(made.step[0], input.step[0]);
+        QCOMPARE(cv::norm(made, input, cv::NORM_INF), 0.0);
     }
 };
 
