@@ -1,8 +1,9 @@
-// The full-resolution resampling against OpenCV's float-map bicubic remap, which gave the saved pixels
-// before the engine had a bicubic row of its own: the pixels must stay those, edges and the cleared
-// outside included.
+// The resampling against OpenCV's float-map remap, which gave the saved pixels (bicubic) and the
+// previews and tiles (bilinear) before the engine had rows of its own: the pixels must stay those,
+// edges and the cleared outside included.
 #include "GeometryFixtures.h"
-#include "geometry/CubicKernel.h"
+#include "geometry/HugePages.h"
+#include "geometry/RowKernels.h"
 #include "geometry/Resampler.h"
 
 #include <opencv2/imgproc.hpp>
@@ -26,10 +27,10 @@ void clearOutside(const cv::Mat& map, cv::Size src, cv::Mat& out)
         }
 }
 
-cv::Mat remapped(const cv::Mat& src, const cv::Mat& map)
+cv::Mat remapped(const cv::Mat& src, const cv::Mat& map, int interpolation)
 {
     cv::Mat out;
-    cv::remap(src, out, map, cv::noArray(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+    cv::remap(src, out, map, cv::noArray(), interpolation, cv::BORDER_REPLICATE);
     clearOutside(map, src.size(), out);
     return out;
 }
@@ -97,40 +98,46 @@ private slots:
         QTest::addColumn<CorrectionSettings>("settings");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("interpolation");
+        // Every case bicubic (saves) and bilinear (previews and tiles).
+        auto add = [](const char* name, const CorrectionSettings& s, const char* picture, int type) {
+            QTest::addRow("%s, bicubic", name) << s << QString(picture) << type << int(cv::INTER_CUBIC);
+            QTest::addRow("%s, bilinear", name) << s << QString(picture) << type << int(cv::INTER_LINEAR);
+        };
         CorrectionSettings s;
         s.lens.type = LensSettings::Barrel;
         s.lens.intensity = 1.0;
         s.keepEntireImage = true;
-        QTest::newRow("barrel with empty corners, 8-bit noise") << s << "noise" << int(CV_8UC3);
-        QTest::newRow("barrel with empty corners, 16-bit noise") << s << "noise" << int(CV_16UC3);
+        add("barrel with empty corners, 8-bit noise", s, "noise", CV_8UC3);
+        add("barrel with empty corners, 16-bit noise", s, "noise", CV_16UC3);
         s = CorrectionSettings();
         s.lens.type = LensSettings::Pincushion;
         s.lens.intensity = 0.8;
-        QTest::newRow("pincushion, grid with alpha") << s << "grid" << int(CV_8UC4);
+        add("pincushion, grid with alpha", s, "grid", CV_8UC4);
         s = CorrectionSettings();
         s.lens.type = LensSettings::Fisheye;
         s.lens.intensity = 0.9;
         s.keepEntireImage = true;
-        QTest::newRow("fisheye, 16-bit ramp") << s << "ramp" << int(CV_16UC3);
+        add("fisheye, 16-bit ramp", s, "ramp", CV_16UC3);
         s = CorrectionSettings();
         s.volume.type = VolumeSettings::Cylindrical;
         s.volume.horizontal = 120;
         s.volume.vertical = 40;
         s.keepEntireImage = true;
-        QTest::newRow("cylindrical, 16-bit noise with alpha") << s << "noise" << int(CV_16UC4);
+        add("cylindrical, 16-bit noise with alpha", s, "noise", CV_16UC4);
         s = CorrectionSettings();
         s.volume.type = VolumeSettings::Spherical;
         s.volume.radial = 200;
-        QTest::newRow("spherical, grid") << s << "grid" << int(CV_8UC3);
+        add("spherical, grid", s, "grid", CV_8UC3);
         s = keystoned();
-        QTest::newRow("rectangle perspective, 8-bit noise") << s << "noise" << int(CV_8UC3);
+        add("rectangle perspective, 8-bit noise", s, "noise", CV_8UC3);
         s.perspective.horizon = -4.0;
         s.perspective.upDown = 15;
-        QTest::newRow("perspective, tilt and horizon, 16-bit grid") << s << "grid" << int(CV_16UC3);
+        add("perspective, tilt and horizon, 16-bit grid", s, "grid", CV_16UC3);
         s = CorrectionSettings();
         s.keystoningActive = true;
         s.perspective.horizon = 2.5;
-        QTest::newRow("horizon alone, noise with alpha") << s << "noise" << int(CV_8UC4);
+        add("horizon alone, noise with alpha", s, "noise", CV_8UC4);
         s = keystoned();
         s.lens.type = LensSettings::Barrel;
         s.lens.intensity = 0.6;
@@ -140,18 +147,19 @@ private slots:
         s.crop.active = true;
         s.crop.automatic = true;
         s.quarterTurns = 1;
-        QTest::newRow("everything, automatic crop, turned, 8-bit noise") << s << "noise" << int(CV_8UC3);
-        QTest::newRow("everything, automatic crop, turned, 16-bit ramp") << s << "ramp" << int(CV_16UC3);
+        add("everything, automatic crop, turned, 8-bit noise", s, "noise", CV_8UC3);
+        add("everything, automatic crop, turned, 16-bit ramp", s, "ramp", CV_16UC3);
         s.quarterTurns = 0;
         s.crop.automatic = false;
         s.crop.rect = cv::Rect2d(-0.1, 0.05, 1.15, 0.8);  // a crop reaching beyond the picture
-        QTest::newRow("everything, crop beyond the picture, grid") << s << "grid" << int(CV_8UC3);
+        add("everything, crop beyond the picture, grid", s, "grid", CV_8UC3);
     }
     void renderKeepsRemapPixels()
     {
         QFETCH(CorrectionSettings, settings);
         QFETCH(QString, picture);
         QFETCH(int, type);
+        QFETCH(int, interpolation);
         // Odd sizes: neither the rows nor the strips come out even.
         const cv::Size size(421, 283);
         const cv::Mat rgb = picture == "grid" ? Fixtures::gridImage(size, 24, 2)
@@ -167,7 +175,7 @@ private slots:
         const cv::Rect whole(0, 0, out.width, out.height);
         cv::Mat rendered(out, type);
         RenderOptions o;
-        o.interpolation = cv::INTER_CUBIC;
+        o.interpolation = interpolation;
         QVERIFY(render(p, pyramid, 0, whole, rendered, o));
 
         // The same map, resampled by remap.
@@ -175,7 +183,7 @@ private slots:
         const cv::Mat src = pyramid.level(plan.inputLevel);
         cv::Mat map;
         CoordinateGrid(p, 0, whole, src.size(), plan.gridStep).fill(0, out.height, map);
-        const cv::Mat expected = remapped(src, map);
+        const cv::Mat expected = remapped(src, map, interpolation);
 
         const Gap g = gapBetween(rendered, expected);
         QVERIFY2(g.largest <= 1.0 && g.mean < 0.1, qPrintable(QStringLiteral("largest %1, mean %2").arg(g.largest).arg(g.mean)));
@@ -190,18 +198,24 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QSize>("size");
-        for (const int type : {CV_8UC3, CV_8UC4, CV_16UC3, CV_16UC4})
-            for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(5, 4), QSize(6, 6), QSize(9, 7), QSize(37, 23)})
-                QTest::addRow("%s %dx%d", CV_MAT_DEPTH(type) == CV_8U ? (CV_MAT_CN(type) == 3 ? "8-bit RGB" : "8-bit RGBA")
-                                                                       : (CV_MAT_CN(type) == 3 ? "16-bit RGB" : "16-bit RGBA"),
-                              size.width(), size.height())
-                    << type << size;
+        QTest::addColumn<int>("interpolation");
+        auto depthName = [](int type) {
+            return CV_MAT_DEPTH(type) == CV_8U ? (CV_MAT_CN(type) == 3 ? "8-bit RGB" : "8-bit RGBA")
+                                               : (CV_MAT_CN(type) == 3 ? "16-bit RGB" : "16-bit RGBA");
+        };
+        for (const int interpolation : {int(cv::INTER_CUBIC), int(cv::INTER_LINEAR)})
+            for (const int type : {CV_8UC3, CV_8UC4, CV_16UC3, CV_16UC4})
+                for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(5, 4), QSize(6, 6), QSize(9, 7), QSize(37, 23)})
+                    QTest::addRow("%s %s %dx%d", interpolation == cv::INTER_CUBIC ? "bicubic" : "bilinear", depthName(type),
+                                  size.width(), size.height())
+                        << type << size << interpolation;
     }
     void rowKeepsRemapPixelsAtTheEdges()
     {
         QFETCH(int, type);
         QFETCH(QSize, size);
-        QVERIFY(cubicRowSupports(type));
+        QFETCH(int, interpolation);
+        QVERIFY(rowKernelSupports(type));
         // In a buffer of the picture's exact size, so that a sanitizer build sees a read past its end.
         const cv::Mat noise = Fixtures::noiseImage(cv::Size(size.width(), size.height()), type);
         std::vector<uchar> pixels(noise.total() * noise.elemSize());
@@ -223,9 +237,45 @@ private slots:
             map.at<cv::Vec2f>(2, i) = cv::Vec2f(a, b);
         }
         cv::Mat rendered(map.size(), type, cv::Scalar::all(7));
-        for (int y = 0; y < map.rows; ++y) cubicRow(src, map.ptr<cv::Vec2f>(y), map.cols, rendered.ptr(y));
-        const Gap g = gapBetween(rendered, remapped(src, map));
+        const auto row = interpolation == cv::INTER_CUBIC ? cubicRow : linearRow;
+        for (int y = 0; y < map.rows; ++y) row(src, map.ptr<cv::Vec2f>(y), map.cols, rendered.ptr(y));
+        const Gap g = gapBetween(rendered, remapped(src, map, interpolation));
         QVERIFY2(g.largest <= 1.0 && g.mean < 0.1, qPrintable(QStringLiteral("largest %1, mean %2").arg(g.largest).arg(g.mean)));
+    }
+
+    // The pyramid's levels in buffers of their own allocator (huge pages for the large ones): the same
+    // area-averaged halvings as ever, each level from the nearest one built, 8- and 16-bit, small and
+    // large enough for huge pages; and a buffer of that allocator outliving the pyramid.
+    void pyramidLevelsStayAreaHalvings_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("8-bit, small, odd") << int(CV_8UC3) << QSize(37, 23);
+        QTest::newRow("8-bit, huge-page levels") << int(CV_8UC3) << QSize(2401, 1801);
+        QTest::newRow("16-bit with alpha, huge-page levels") << int(CV_16UC4) << QSize(1500, 1001);
+    }
+    void pyramidLevelsStayAreaHalvings()
+    {
+        QFETCH(int, type);
+        QFETCH(QSize, size);
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(size.width(), size.height()), type);
+        cv::Mat kept;
+        {
+            Pyramid pyramid(input);
+            cv::Mat one, three;
+            cv::resize(input, one, pyramid.size(1), 0, 0, cv::INTER_AREA);
+            cv::resize(one, three, pyramid.size(3), 0, 0, cv::INTER_AREA);
+            QCOMPARE(cv::norm(pyramid.level(1), one, cv::NORM_INF), 0.0);
+            QCOMPARE(cv::norm(pyramid.level(3), three, cv::NORM_INF), 0.0);
+            kept = pyramid.level(3);
+        }
+        QCOMPARE(kept.size(), halvedSize(input.size(), 3));
+        cv::Mat made;
+        made.allocator = hugePageAllocator();
+        made.create(input.size(), type);
+        input.copyTo(made);
+        QCOMPARE(made.step[0], input.step[0]);
+        QCOMPARE(cv::norm(made, input, cv::NORM_INF), 0.0);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "Pyramid.h"
 
+#include "HugePages.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -33,7 +35,10 @@ cv::Mat Pyramid::level(int level)
         // every halving in between would cost a quarter of the input for nothing.
         int from = level - 1;
         while (m_levels[from].empty()) --from;
-        cv::resize(m_levels[from], m_levels[level], size(level), 0, 0, cv::INTER_AREA);
+        cv::Mat& made = m_levels[level];
+        made.allocator = hugePageAllocator();
+        made.create(size(level), m_levels[from].type());
+        cv::resize(m_levels[from], made, made.size(), 0, 0, cv::INTER_AREA);
     }
     return m_levels[level];
 }

@@ -1,6 +1,6 @@
 #include "Resampler.h"
 
-#include "CubicKernel.h"
+#include "RowKernels.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -234,13 +234,18 @@ bool render(const Pipeline& p, Pyramid& pyramid, int n, const cv::Rect& rect, cv
 
     const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
     auto inside = [xMax, yMax](const cv::Vec2f& m) { return m[0] >= -0.5f && m[1] >= -0.5f && m[0] <= xMax && m[1] <= yMax; };
-    // Full-resolution renders (saves) go through our own bicubic row, which gives remap's pixels faster.
-    const bool cubicRows = interp == cv::INTER_CUBIC && direct && cubicRowSupports(src.type());
+    // Saves (bicubic) and previews and tiles (bilinear) go through our own rows, which give remap's
+    // pixels faster; other pixel formats through remap.
+    using Row = void (*)(const cv::Mat&, const cv::Vec2f*, int, uchar*);
+    const Row ownRow = !direct || !rowKernelSupports(src.type()) ? nullptr
+                : interp == cv::INTER_CUBIC                  ? cubicRow
+                : interp == cv::INTER_LINEAR                 ? linearRow
+                                                             : nullptr;
     // Resamples one row of a strip over the span of pixels that show the picture; the rest is cleared.
     auto row = [&](const cv::Mat& map, int r, cv::Mat& out) {
         const cv::Vec2f* m = map.ptr<cv::Vec2f>(r);
-        if (cubicRows) {
-            cubicRow(src, m, map.cols, out.ptr(r));
+        if (ownRow) {
+            ownRow(src, m, map.cols, out.ptr(r));
             return;
         }
         int x0 = 0, x1 = map.cols - 1;
