@@ -80,6 +80,10 @@
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix findet in dieser Datei nicht die benötigten EXIF-Daten. Vermutlich ist es nicht die Originalbilddatei.</translation>
     </message>
+    <message>
+        <source>The camera data of %1 could not be read again. The picture keeps the camera data it has.</source>
+        <translation>Die Kameradaten von %1 konnten nicht erneut gelesen werden. Das Bild behält seine bisherigen Kameradaten.</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>

@@ -80,6 +80,10 @@
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</translation>
     </message>
+    <message>
+        <source>The camera data of %1 could not be read again. The picture keeps the camera data it has.</source>
+        <translation>The camera data of %1 could not be read again. The picture keeps the camera data it has.</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>

@@ -80,6 +80,10 @@
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix ne trouve pas dans ce fichier les données EXIF dont il a besoin. Ce n’est probablement pas le fichier image d’origine.</translation>
     </message>
+    <message>
+        <source>The camera data of %1 could not be read again. The picture keeps the camera data it has.</source>
+        <translation>Les données de l’appareil photo de %1 n’ont pas pu être relues. L’image conserve celles qu’elle a.</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>

@@ -80,6 +80,10 @@
         <source>Zyx Orthix cannot find the EXIF data it needs in this file. It is probably not the original image file.</source>
         <translation>Zyx Orthix は⁠こ⁠のフ⁠ァ⁠イ⁠ル⁠に必⁠要⁠な EXIF デ⁠ー⁠タ⁠を見⁠つ⁠け⁠ら⁠れ⁠ま⁠せ⁠ん⁠。元⁠の画⁠像⁠フ⁠ァ⁠イ⁠ル⁠で⁠は⁠な⁠い可⁠能⁠性⁠が⁠あ⁠り⁠ま⁠す⁠。</translation>
     </message>
+    <message>
+        <source>The camera data of %1 could not be read again. The picture keeps the camera data it has.</source>
+        <translation>%1 のカ⁠メ⁠ラ⁠情⁠報⁠をも⁠う⁠一⁠度読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠は今⁠のま⁠ま⁠で⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>CAnamorphosisCorrection</name>

@@ -3,6 +3,7 @@
 #include "CUndoController.h"
 #include "IProcessEngine.h"
 #include "applicationInterface.h"
+#include "baseDialogs/messageBox.h"
 #include "cafModulesManagerData.h"
 #include "cafOriginalExif.h"
 
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -424,6 +426,12 @@ QString CAFModulesManager::notOriginalFileMessage()
               "file.");
 }
 
+QString CAFModulesManager::originalNotReadAgainMessage(const QString& path)
+{
+    return tr("The camera data of %1 could not be read again. The picture keeps the camera data it has.")
+        .arg(ZYX_zox2::nameKeptWhole(QFileInfo(path).fileName()));
+}
+
 QWidget* CAFModulesManager::dialogParent()
 {
     const auto* application = dynamic_cast<const IApplicationInterface*>(QCoreApplication::instance());
@@ -605,10 +613,16 @@ void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString
     const ZyxImagePtr image = d->image;
     const QString exifFile = map.value(QLatin1String(kExifFileNameKey)).toString();
     if (!exifFile.isEmpty()) {
-        // The image's own file needs no second copy of its EXIF data. Another file is read again off the GUI
-        // thread; when that fails the image keeps the EXIF data it has (logged).
-        if (exifFile != image->exifFileName())
-            loadExifOffGuiThread(image, exifFile);
+        // The image's own EXIF data is in memory since its open: going back to it reads nothing. Another
+        // file is read again off the GUI thread; when that fails the image keeps the EXIF data it has, and
+        // the user hears why the correction does not follow the step.
+        if (exifFile == image->fileName && image->hasExternalExif()) {
+            image->clearExternalExif();
+        } else if (exifFile != image->exifFileName() && !loadExifOffGuiThread(image, exifFile)) {
+            ZYX_zox2::CMessageBox::warning(dialogParent(), QObject::tr("Warning"),
+                                           ZYX_zox2::plainMessageText(originalNotReadAgainMessage(exifFile)),
+                                           QMessageBox::Ok);
+        }
         reopenImage(image);
     } else if (cafApplicationMode() != IApplicationInterface::ePhotoshopMode && image->clearExternalExif()) {
         reopenImage(image);

@@ -83,6 +83,8 @@ public:
     QString noModuleMessage() const;
     // The refusal of a file whose EXIF data some program other than the camera wrote.
     static QString notOriginalFileMessage();
+    // Told when an undo or redo step names a camera's file whose EXIF data cannot be read again.
+    static QString originalNotReadAgainMessage(const QString& path);
     // The parent of the dialogs and messages that ask for the original file: the program's window, which
     // is there whatever window was active last (none, while a closed message box hands back the focus).
     static QWidget* dialogParent();

@@ -1,5 +1,7 @@
 #include "PSHelper.h"
 
+#include "cafOriginalExif.h"
+
 #include "utilsDll/logger.h"
 #include "utilsDll/pluginDataStructure.h"
 
@@ -153,8 +155,12 @@ ZyxImagePtr PSHelper::createBufferImage(ZYX_zox2::PhotoshopDataStructure& record
     Zyx::Exif* exif = xmpToExif(record.exif(), record.iccProfile());
     if (exif != image->GetExif())
         image->SetExif(exif);
-    ZyxImagePtr result(new CZyxImageProxy(image, true, true, record.imageFileName()));
+    ZyxImagePtr result(new CZyxImageProxy(image, true, true, QString()));
     exif->Release();
+    // The host's file on disk, when it names one, holds the camera's own EXIF data: read off the GUI
+    // thread, which a slow or stopped metadata check would otherwise hold before the window shows.
+    if (!record.imageFileName().isEmpty())
+        loadExifOffGuiThread(result, record.imageFileName());
     return result;
 }
 
