@@ -1,5 +1,6 @@
 #include "processExit.h"
 
+#include "applicationCrashWatcher.h"
 #include "baseApplication.h"
 #include "commandLine.h"
 #include "utilsDll/dataLocations.h"
@@ -110,6 +111,37 @@ QString expandHomeFolder(const QString& path)
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         return ZYX_zox2::homeLocation() + path.mid(1);
     return path;
+}
+
+void endOutOfMemoryAtOnce(const QString& reason, const ResultFilePaths& requested,
+                          CZoh25ApplicationCrashWatcher* crashWatcher)
+{
+    const int status = -1;
+    std::fprintf(stderr, "ZyxOrthix2 is out of memory and ends: %s\n", reason.toLocal8Bit().constData());
+    ZYX_LOG('E', QStringLiteral("Out of memory, the program ends at once: %1").arg(reason));
+    // The application's own paths (a start may have had its arguments from another program) only on its
+    // thread: elsewhere its start may still be setting them.
+    QString resultXml = requested.resultXml;
+    QString exitCode = requested.exitCode;
+    const bool onApplicationThread =
+        !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+    CBaseApplication* application = g_applicationRunning.load();
+    if (application && onApplicationThread) {
+        if (!application->resultXmlFilePath().isEmpty())
+            resultXml = application->resultXmlFilePath();
+        if (!application->exitCodeFilePath().isEmpty())
+            exitCode = application->exitCodeFilePath();
+    }
+    if (!resultXml.isEmpty())
+        writeResultXmlFile(resultXml, status);
+    if (!exitCode.isEmpty())
+        writeExitCodeFile(exitCode, status);
+    // An end for want of memory is no crash: the next start offers no report of it.
+    if (crashWatcher && onApplicationThread)
+        crashWatcher->recordCleanEnd();
+    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 void endAtOnceOnExitFrom(CBaseApplication* application)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CBaseApplication;
+class CZoh25ApplicationCrashWatcher;
 
 // The exit status for a result of CBaseApplication::initialize; runEventLoop tells that the
 // status is instead what the event loop's run returns.
@@ -46,3 +47,11 @@ QString expandHomeFolder(const QString& path);
 // anew, so that it comes before the destructors of the statics made until then (the window's). Call it
 // again once such statics exist (the start, after it made its window).
 void endAtOnceOnExitFrom(CBaseApplication* application);
+
+// Ends the process at once as one out of memory, from wherever it is (a failed start of a thread, deep in
+// Qt, with locks held): the reason on the error output and in the log, the result files with the status -1
+// (the ones the running application read, else the requested ones), the crash flag's clean end when this
+// is the application's thread (crashWatcher may be null), then _exit. Nothing is released: with the memory
+// gone, nothing more is risked but telling the host.
+[[noreturn]] void endOutOfMemoryAtOnce(const QString& reason, const ResultFilePaths& requested,
+                                       CZoh25ApplicationCrashWatcher* crashWatcher);

@@ -8,6 +8,7 @@
 #include "correctionEngineStartStop.h"
 #include "processExit.h"
 #include "startDisplay.h"
+#include "threadStartFailure.h"
 
 #include "utilsDll/displayReach.h"
 #include "utilsDll/errStrings.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ResultFilePaths requested = resultFilePathsFromArguments(arguments);
+    // A thread that cannot be started ends the process out of memory, in place of a wait for its work.
+    const CThreadStartFailureEnd threadStartFailureEnd(requested, &crashWatcherHolder);
     // Asked before the application object exists: Qt aborts a start that cannot reach its display.
     const QString noDisplay = ZYX_zox2::missingDisplayReason(argc, argv);
     if (!noDisplay.isEmpty())

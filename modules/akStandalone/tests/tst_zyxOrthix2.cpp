@@ -603,7 +603,11 @@ private slots:
         QTest::addColumn<int>("limitKiB");
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("expectedStatus");
+        QTest::newRow("2 GB, no picture") << 2000000 << "plain" << 3;
+        QTest::newRow("2 GB, a picture") << 2000000 << "picture" << 3;
+        QTest::newRow("2 GB, a photo library's picture") << 2000000 << "photo library" << 3;
         QTest::newRow("2 GB, a script") << 2000000 << "script" << 255;
+        QTest::newRow("far too small") << 150000 << "photo library" << 255;
     }
 
     void aStartUnderAnAddressSpaceLimit()
