@@ -1,7 +1,8 @@
 #!/bin/sh
 # Screenshots under Xvfb of a start with a photograph whose metadata the open leaves out: the message over
-# the window, then the horizon palette with its rotation at -44.5 degrees; in each language number given
-# (the stored language when none is).
+# the window, then the horizon palette with its rotation at -44.5 degrees, then the window at its smallest
+# with the volume palette's horizontal intensity at 200; in each language number given (the stored
+# language when none is).
 #   tools/left-out-metadata-screenshots.sh [BUILD_DIR] [OUTDIR] [LANGUAGE-NUMBER ...]
 set -e
 build=${1:-build}

@@ -1,14 +1,13 @@
 // Starts the program as a user does with a photograph on its command line whose metadata the open leaves
 // out (200,000 IPTC data sets, far more than a reading may cost), and saves pictures of the screen: the
 // message that tells of it, over the window; then the horizon palette with its rotation at -44.5 degrees,
-// and its value field alone. A language number sets the user's stored language first.
+// and its value field alone; then, the window at its smallest, the volume palette with its horizontal
+// intensity at 200, and that value field alone. A language number sets the user's stored language first.
 //   leftOutMetadataShot PHOTO OUTDIR [LANGUAGE-NUMBER]
 
 #include "CSlider.h"
-#include "application.h"
-#include "applicationCrashWatcher.h"
 #include "mainWindow.h"
-#include "utilsDll/settings.h"
+#include "windowShot.h"
 
 #include <zyxsamplegen/costlyMetadata.h>
 
@@ -19,9 +18,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QScrollArea>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -48,19 +47,6 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds)
     return condition();
 }
 
-bool shoot(const QString& path, const QRect& area = QRect(0, 0, -1, -1))
-{
-    const bool saved =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-QRect screenArea(const QWidget* widget)
-{
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,8 +58,6 @@ int main(int argc, char** argv)
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
     const QString suffix = argc == 4 ? QStringLiteral("-") + QString::fromLocal8Bit(argv[3]) : QString();
-    if (argc == 4)
-        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), QString::fromLocal8Bit(argv[3]).toUInt());
     // The photograph with IPTC data sets whose reading costs past the ceiling.
     QFile photo(QString::fromLocal8Bit(argv[1]));
     if (!photo.open(QIODevice::ReadOnly)) {
@@ -92,36 +76,34 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    char* programArgv[] = {argv[0], const_cast<char*>(picture.constData()), nullptr};
-    int programArgc = 2;
-    CZoh25ApplicationCrashWatcher crashWatcherHolder;
-    CApplication application(programArgc, programArgv);
-    const CBaseApplication::AppInitCode started = application.initialize(&crashWatcherHolder);
-    auto* window = qobject_cast<CMainWindow*>(application.mainWindow());
-    if (started != CBaseApplication::eInitImageOpened || !window) {
-        std::fprintf(stderr, "the photograph did not open\n");
-        return 1;
-    }
-    // Without a window manager nothing maximises the window: it takes the screen itself.
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-
-    // The message, once it shows: over the window, its parent.
+    // The message, once it shows during the start: over the window, its parent.
     bool ok = true;
-    QMessageBox* box = nullptr;
-    const bool told = waitFor(
-        [&box] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isVisible();
-        },
-        60000);
-    if (told) {
+    bool told = false;
+    QTimer watch;
+    const auto lookForMessage = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (told || !box || !box->isVisible())
+            return;
+        told = true;
+        watch.stop();
         settle();
-        std::printf("message parent: %s, window visible: %s\n",
-                    box->parentWidget() == window ? "the main window" : "another", window->isVisible() ? "yes" : "no");
+        QWidget* window = QApplication::activeWindow() == box ? box->parentWidget() : nullptr;
+        std::printf("message parent: %s, window visible: %s\n", box->parentWidget() ? box->parentWidget()->metaObject()->className() : "none",
+                    window && window->isVisible() ? "yes" : "no");
         ok = shoot(outDir + QStringLiteral("/left-out-message%1.png").arg(suffix)) && ok;
         ok = shoot(outDir + QStringLiteral("/left-out-message-box%1.png").arg(suffix), screenArea(box)) && ok;
         box->button(QMessageBox::Ok)->click();
-    } else {
+    };
+    CWindowShotStart start(argv[0], {picture}, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString(), [&] {
+        QObject::connect(&watch, &QTimer::timeout, lookForMessage);
+        watch.start(100);
+    });
+    CMainWindow* window = start.window();
+    if (!window)
+        return 1;
+    // A message shown after the start.
+    waitFor([&told] { return told; }, 60000);
+    if (!told) {
         std::fprintf(stderr, "no message came\n");
         ok = false;
     }
@@ -144,6 +126,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no horizon palette\n");
         ok = false;
     }
-    window->setPictureChanged(false);
+
+    // The window at its smallest, the volume palette's horizontal and vertical tool chosen and its
+    // horizontal intensity at the range's top: the palette and the value field.
+    window->setGeometry(QRect(window->geometry().topLeft(), window->minimumSize()));
+    settle();
+    QWidget* volume = window->findChild<QWidget*>(QStringLiteral("AnamorphosisPane"));
+    auto* volumeTool = volume ? volume->findChild<QAbstractButton*>(QStringLiteral("hvTool")) : nullptr;
+    auto* intensity = volume ? volume->findChild<CSlider*>(QStringLiteral("sliderHIntensity")) : nullptr;
+    if (volumeTool && intensity) {
+        volumeTool->click();
+        intensity->setValue(200, true);
+        auto* field = intensity->findChild<QLineEdit*>();
+        window->form().scrollArea->ensureWidgetVisible(field, 0, 0);
+        settle(2000);
+        ok = shoot(outDir + QStringLiteral("/volume-smallest-window%1.png").arg(suffix), screenArea(volume)) && ok;
+        ok = shoot(outDir + QStringLiteral("/volume-intensity-field%1.png").arg(suffix),
+                   screenArea(field->parentWidget()).adjusted(-4, -4, 4, 4))
+            && ok;
+        std::printf("horizontal intensity field: \"%s\", %d px wide, %d px of it shown\n", qPrintable(field->text()),
+                    field->width(), field->visibleRegion().boundingRect().width());
+    } else {
+        std::fprintf(stderr, "no volume palette\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

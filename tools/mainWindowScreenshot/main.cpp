@@ -10,12 +10,10 @@
 //   mainWindowScreenshot PHOTO OUTDIR [lightroom] [LANGUAGE-NUMBER]
 
 #include "CProcessEngine.h"
-#include "application.h"
-#include "applicationCrashWatcher.h"
 #include "dockWidget.h"
 #include "mainWindow.h"
-#include "utilsDll/settings.h"
 #include "viewTestWindow.h"
+#include "windowShot.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,20 +39,6 @@ void settle(CProcessEngine* engine)
     }
 }
 
-bool shoot(const QString& path, const QRect& area = QRect(0, 0, -1, -1))
-{
-    const bool saved =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-// The widget's place on the screen.
-QRect screenArea(const QWidget* widget)
-{
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,29 +57,14 @@ int main(int argc, char** argv)
     }
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
-    // The user's stored language, which the program reads as it starts.
-    if (!language.isEmpty())
-        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
     // The program sees only the photograph on its command line, after the host's name for a host run.
-    char pluginOption[] = "--plugin-name";
-    char pluginName[] = "lightroom";
-    char* standaloneArgv[] = {argv[0], argv[1], nullptr};
-    char* photoLibraryArgv[] = {argv[0], pluginOption, pluginName, argv[1], nullptr};
-    int programArgc = photoLibrary ? 4 : 2;
-    char** programArgv = photoLibrary ? photoLibraryArgv : standaloneArgv;
-    CZoh25ApplicationCrashWatcher crashWatcherHolder;
-    CApplication application(programArgc, programArgv);
-    // A photo-library run reports itself ready with the picture open, a standalone run the picture opened.
-    const CBaseApplication::AppInitCode started = application.initialize(&crashWatcherHolder);
-    auto* window = qobject_cast<CMainWindow*>(application.mainWindow());
-    auto* engine = static_cast<CProcessEngine*>(application.processEngine());
-    if ((started != CBaseApplication::eInitImageOpened && started != CBaseApplication::eInitReady) || !window
-        || !engine || !engine->isPictureLoaded()) {
-        std::fprintf(stderr, "the photograph did not open\n");
+    const QList<QByteArray> arguments = photoLibrary ? QList<QByteArray>{"--plugin-name", "lightroom", argv[1]}
+                                                     : QList<QByteArray>{argv[1]};
+    CWindowShotStart start(argv[0], arguments, language);
+    CMainWindow* window = start.window();
+    if (!window)
         return 1;
-    }
-    // Without a window manager nothing maximises the window: it takes the screen itself.
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    auto* engine = static_cast<CProcessEngine*>(start.application().processEngine());
     settle(engine);
     if (photoLibrary) {
         bool ok = shoot(outDir + QStringLiteral("/photo-library-window.png"));

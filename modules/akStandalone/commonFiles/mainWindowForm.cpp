@@ -315,7 +315,8 @@ void Ui_MainWindow::setupUi(QMainWindow* window)
     horizontalLayout_4->setSpacing(0);
     horizontalLayout_4->setContentsMargins(0, 0, 0, 0);
     scrollArea = named(new QScrollArea(dockWidgetContents), "scrollArea");
-    scrollArea->setMinimumHeight(294);
+    // No least height of its own: at the window's smallest size the dock holds less than one, and a scroll
+    // area taller than the dock had its last lines cut off under the dock's edge, out of reach of scrolling.
     scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setLineWidth(0);

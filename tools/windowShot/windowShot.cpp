@@ -1,0 +1,60 @@
+#include "windowShot.h"
+
+#include "IProcessEngine.h"
+#include "mainWindow.h"
+#include "utilsDll/settings.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdio>
+
+CWindowShotStart::CWindowShotStart(const char* programName, const QList<QByteArray>& arguments, const QString& language,
+                                   const std::function<void()>& starting)
+    : m_arguments(arguments)
+{
+    // The user's stored language, which the program reads as it starts.
+    if (!language.isEmpty())
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
+    m_argv.push_back(const_cast<char*>(programName));
+    for (QByteArray& argument : m_arguments)
+        m_argv.push_back(argument.data());
+    m_argc = int(m_argv.size());
+    m_argv.push_back(nullptr);
+    m_application = std::make_unique<CApplication>(m_argc, m_argv.data());
+    if (starting)
+        starting();
+    // A photo-library run reports itself ready with the picture open, a standalone run the picture opened.
+    const CBaseApplication::AppInitCode started = m_application->initialize(&m_crashWatcher);
+    auto* window = qobject_cast<CMainWindow*>(m_application->mainWindow());
+    IProcessEngine* engine = m_application->processEngine();
+    if ((started != CBaseApplication::eInitImageOpened && started != CBaseApplication::eInitReady) || !window
+        || !engine || !engine->isPictureLoaded()) {
+        std::fprintf(stderr, "the photograph did not open\n");
+        return;
+    }
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    m_window = window;
+}
+
+CWindowShotStart::~CWindowShotStart()
+{
+    // The window's close question has nothing to ask of what the shots changed.
+    if (m_window)
+        m_window->setPictureChanged(false);
+    m_application.reset();
+}
+
+bool shoot(const QString& path, const QRect& area)
+{
+    const bool saved =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+QRect screenArea(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
