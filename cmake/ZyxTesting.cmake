@@ -19,12 +19,13 @@ set(ZYX_TEST_HOME_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/run-in-test-home.sh)
 # started or from the test outside its test functions, fails the entry as the test's own undeclared ones do.
 set(ZYX_TEST_FAILURE_EXPRESSION "zyx[.]assert: ASSERT")
 
-# The time limit of a test entry of the given seconds, in `out`: the sanitizers slow every test several
-# times over, and the limits catch hangs, not slowness.
+# The time limit of a test entry of the given seconds, in `out`. The limits catch hangs, not slowness
+# (the window tests' waits name a hang themselves after two minutes): the seconds a test declares are its
+# time on an unloaded machine with room to spare, and its limit holds five times that, the time it
+# takes on one processor that four other programs keep busy (tools/run-tests-on-busy-cores.sh), or in
+# a sanitizer build, which slows every test several times over.
 function(zyx_test_time_limit out seconds)
-  if(ZYX_SANITIZE OR ZYX_TSAN)
-    math(EXPR seconds "${seconds} * 4")
-  endif()
+  math(EXPR seconds "${seconds} * 5")
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 

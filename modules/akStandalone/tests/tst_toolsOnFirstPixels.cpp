@@ -214,6 +214,8 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
 
     QString m_turnedPortrait;
     QString m_renderHold;
+    // The first picture this program saved of the photographer's steps, horizon first and distortion first.
+    cv::Mat m_firstSaved[2];
 
     // Opens the portrait, lays the tool's handles with the mouse in the single or the double view,
     // applies the tool and saves the picture as JPEG through Save As. With early, the full pixels are
@@ -376,26 +378,20 @@ private slots:
     }
 
     // The saved picture has the size and its lines the tilt that the same steps give once the full
-    // pixels are in.
+    // pixels are in. The steps with the full pixels in are the same whatever the moment, so a row takes
+    // them once and compares each moment's picture with theirs.
     void savedAsWhenDoneOnTheFullPixels_data()
     {
         QTest::addColumn<int>("tool");
         QTest::addColumn<bool>("singleView");
-        QTest::addColumn<int>("moment");
-        const QList<QPair<const char*, Moment>> moments{{"applied on the first pixels", AllOnFirstPixels},
-                                                        {"applied on the full pixels", AppliedOnFullPixels},
-                                                        {"last handle as the full pixels come", LastHandleAsFullCome}};
         // The single view is the window's own at a first start: when the full pixels arrive only the
         // corrected picture's work waits, so its answer comes before the picture before correction is
         // rendered again. The double view asks for the tiles of both.
         for (const bool single : {true, false}) {
             const char* view = single ? "single view" : "double view";
-            for (const auto& moment : moments) {
-                QTest::addRow("horizon, %s, %s", view, moment.first) << int(Horizon) << single << int(moment.second);
-                QTest::addRow("perspective edges, %s, %s", view, moment.first)
-                    << int(PerspectiveEdges) << single << int(moment.second);
-                QTest::addRow("crop, %s, %s", view, moment.first) << int(Crop) << single << int(moment.second);
-            }
+            QTest::addRow("horizon, %s", view) << int(Horizon) << single;
+            QTest::addRow("perspective edges, %s", view) << int(PerspectiveEdges) << single;
+            QTest::addRow("crop, %s", view) << int(Crop) << single;
         }
     }
 
@@ -403,85 +399,98 @@ private slots:
     {
         QFETCH(int, tool);
         QFETCH(bool, singleView);
-        QFETCH(int, moment);
         const bool levels = tool != Crop;
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         const QString reference = path(name + QStringLiteral("-reference.jpg"));
-        const QString early = path(name + QStringLiteral("-early.jpg"));
         QVERIFY2(correctAndSave(Tool(tool), singleView, false, AppliedOnFullPixels, reference),
                  "the steps with the full pixels in");
-        CDialogAnswerer answers;
-        QVERIFY(discardPicture(answers));
-        QVERIFY2(correctAndSave(Tool(tool), singleView, true, Moment(moment), early), "the steps on the first pixels");
-
         const cv::Mat wanted = cv::imread(reference.toStdString(), cv::IMREAD_COLOR);
-        const cv::Mat made = cv::imread(early.toStdString(), cv::IMREAD_COLOR);
-        QVERIFY(!wanted.empty() && !made.empty());
-        const double wantedTilt = lineTilt(wanted), madeTilt = lineTilt(made);
-        const QString figures = QStringLiteral("saved %1 x %2, line %3 degrees; wanted %4 x %5, line %6 degrees")
-                                    .arg(made.cols)
-                                    .arg(made.rows)
-                                    .arg(madeTilt, 0, 'f', 3)
-                                    .arg(wanted.cols)
-                                    .arg(wanted.rows)
-                                    .arg(wantedTilt, 0, 'f', 3);
-        qInfo("%s", qPrintable(figures));
-        QVERIFY2(made.size() == wanted.size(), qPrintable(figures));
-        QVERIFY2(std::abs(madeTilt - wantedTilt) <= 0.1, qPrintable(figures));
+        QVERIFY(!wanted.empty());
+        const double wantedTilt = lineTilt(wanted);
         // The steps themselves do what they are for: a portrait whose lines come out level (as far as
         // handles laid by the mouse on a reduced view can), or a crop that keeps their tilt.
-        QVERIFY2(wanted.cols < wanted.rows, qPrintable(figures));
+        const QString wantedFigures = QStringLiteral("wanted %1 x %2, line %3 degrees")
+                                          .arg(wanted.cols)
+                                          .arg(wanted.rows)
+                                          .arg(wantedTilt, 0, 'f', 3);
+        QVERIFY2(wanted.cols < wanted.rows, qPrintable(wantedFigures));
         if (levels)
-            QVERIFY2(std::abs(wantedTilt) <= 0.3, qPrintable(figures));
+            QVERIFY2(std::abs(wantedTilt) <= 0.3, qPrintable(wantedFigures));
         else
-            QVERIFY2(std::abs(std::abs(wantedTilt) - kRoll) <= 0.1, qPrintable(figures));
+            QVERIFY2(std::abs(std::abs(wantedTilt) - kRoll) <= 0.1, qPrintable(wantedFigures));
+
+        const QList<QPair<const char*, Moment>> moments{{"applied on the first pixels", AllOnFirstPixels},
+                                                        {"applied on the full pixels", AppliedOnFullPixels},
+                                                        {"last handle as the full pixels come", LastHandleAsFullCome}};
+        for (const auto& moment : moments) {
+            const QString when = QString::fromLatin1(moment.first);
+            CDialogAnswerer answers;
+            QVERIFY(discardPicture(answers));
+            const QString early = path(name + QLatin1Char('-') + QString(when).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                       + QStringLiteral("-early.jpg"));
+            QVERIFY2(correctAndSave(Tool(tool), singleView, true, moment.second, early),
+                     qPrintable(QStringLiteral("the steps on the first pixels, ") + when));
+            const cv::Mat made = cv::imread(early.toStdString(), cv::IMREAD_COLOR);
+            QVERIFY(!made.empty());
+            const double madeTilt = lineTilt(made);
+            const QString figures = QStringLiteral("%1: saved %2 x %3, line %4 degrees; ")
+                                        .arg(when)
+                                        .arg(made.cols)
+                                        .arg(made.rows)
+                                        .arg(madeTilt, 0, 'f', 3)
+                                    + wantedFigures;
+            qInfo("%s", qPrintable(figures));
+            QVERIFY2(made.size() == wanted.size(), qPrintable(figures));
+            QVERIFY2(std::abs(madeTilt - wantedTilt) <= 0.1, qPrintable(figures));
+        }
     }
 
     // The palettes come with the first preview, while the engine still works on the opened picture (the
     // full pixels of a progressive file come later): the steps a photographer starts at once give the
-    // same photograph as the same steps taken once the window is idle, each time.
+    // same photograph as the same steps taken once the window is idle, each time. Each run is a row of
+    // its own, so that the runs share the test's entries; every picture of the same steps this program
+    // saves is compared with the first.
     void sameStepsEarlyOrLateSaveTheSamePhotograph_data()
     {
         QTest::addColumn<bool>("distortionFirst");
-        QTest::newRow("horizon, then distortion") << false;
-        QTest::newRow("distortion, then horizon") << true;
+        constexpr int kRuns = 5;
+        for (const bool distortionFirst : {false, true}) {
+            for (int run = 1; run <= kRuns; ++run)
+                QTest::addRow("%s, run %d", distortionFirst ? "distortion, then horizon" : "horizon, then distortion", run)
+                    << distortionFirst;
+        }
     }
 
     void sameStepsEarlyOrLateSaveTheSamePhotograph()
     {
         QFETCH(bool, distortionFirst);
-        constexpr int kRuns = 5;
-        const QString tag = distortionFirst ? QStringLiteral("distortion-first") : QStringLiteral("horizon-first");
-        cv::Mat reference;
-        for (int run = 0; run < kRuns; ++run) {
-            for (const bool early : {false, true}) {
-                const QString saved =
-                    path(QStringLiteral("%1-%2-%3.jpg").arg(tag, early ? QStringLiteral("early") : QStringLiteral("late")).arg(run));
-                stepsAndSave(distortionFirst, early, saved);
-                if (QTest::currentTestFailed())
-                    return;
-                const cv::Mat made = cv::imread(saved.toStdString(), cv::IMREAD_COLOR);
-                QVERIFY(!made.empty());
-                if (reference.empty()) {
-                    reference = made;
-                    // The steps do what they are for: the corrections give the picture another size.
-                    QVERIFY2(made.size() != cv::Size(kWidth, kHeight),
-                             qPrintable(QStringLiteral("%1 x %2").arg(made.cols).arg(made.rows)));
-                    continue;
-                }
-                const QString figures = QStringLiteral("run %1 %2: saved %3 x %4, wanted %5 x %6")
-                                            .arg(run)
-                                            .arg(early ? QStringLiteral("early") : QStringLiteral("late"))
-                                            .arg(made.cols)
-                                            .arg(made.rows)
-                                            .arg(reference.cols)
-                                            .arg(reference.rows);
-                QVERIFY2(made.size() == reference.size(), qPrintable(figures));
-                cv::Mat difference;
-                cv::absdiff(made, reference, difference);
-                const double mean = cv::mean(difference)[0];
-                QVERIFY2(mean < 1.0, qPrintable(figures + QStringLiteral(", mean difference %1").arg(mean)));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('-'));
+        cv::Mat& reference = m_firstSaved[distortionFirst ? 1 : 0];
+        for (const bool early : {false, true}) {
+            const QString saved = path(QStringLiteral("%1-%2.jpg").arg(tag, early ? QStringLiteral("early") : QStringLiteral("late")));
+            stepsAndSave(distortionFirst, early, saved);
+            if (QTest::currentTestFailed())
+                return;
+            const cv::Mat made = cv::imread(saved.toStdString(), cv::IMREAD_COLOR);
+            QVERIFY(!made.empty());
+            if (reference.empty()) {
+                reference = made;
+                // The steps do what they are for: the corrections give the picture another size.
+                QVERIFY2(made.size() != cv::Size(kWidth, kHeight),
+                         qPrintable(QStringLiteral("%1 x %2").arg(made.cols).arg(made.rows)));
+                continue;
             }
+            const QString figures = QStringLiteral("%1: saved %2 x %3, wanted %4 x %5")
+                                        .arg(early ? QStringLiteral("early") : QStringLiteral("late"))
+                                        .arg(made.cols)
+                                        .arg(made.rows)
+                                        .arg(reference.cols)
+                                        .arg(reference.rows);
+            QVERIFY2(made.size() == reference.size(), qPrintable(figures));
+            cv::Mat difference;
+            cv::absdiff(made, reference, difference);
+            const double mean = cv::mean(difference)[0];
+            QVERIFY2(mean < 1.0, qPrintable(figures + QStringLiteral(", mean difference %1").arg(mean)));
         }
     }
 

@@ -39,6 +39,33 @@ PixelDataPtr grey(int width, int height)
     return pixels;
 }
 
+// Counts the times a widget is shown and hidden, whenever they come.
+class CShowsAndHides : public QObject
+{
+public:
+    explicit CShowsAndHides(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~CShowsAndHides() override { m_widget->removeEventFilter(this); }
+    int shows = 0;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show)
+            ++shows;
+        else if (watched == m_widget && event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 } // namespace
 
 class TestImageView : public CViewTestCase
@@ -396,22 +423,55 @@ private slots:
         QCOMPARE(states, (QList<bool>{false, true, false, true}));
     }
 
+    // The overlay's delays hold whatever the machine's load: a stop within the show delay (300 ms) shows
+    // no overlay at all, and a new start within the hide delay (200 ms) keeps the shown overlay up. On a
+    // busy machine the test's own wait may overrun a delay, and then the case did not happen: it is tried
+    // again, and only a try whose step came within the delay is judged (measured from before the call
+    // that starts the delay; a coarse timer may fire 5 % early).
     void overlayStoppedWithinItsDelayNeverShows()
     {
         CProgressDrawer* drawer = m_window->singleView()->progressDrawer();
+        CShowsAndHides seen(drawer);
+        bool judged = false;
+        for (int attempt = 0; attempt < 20 && !judged; ++attempt) {
+            seen.shows = 0;
+            QElapsedTimer clock;
+            clock.start();
+            drawer->onStartProgress(true, true);
+            QTest::qWait(150);
+            judged = clock.elapsed() < 280;
+            drawer->onStopProgress(true);
+            // Past the show delay: a late show would have come.
+            QTest::qWait(400);
+            if (judged) {
+                QCOMPARE(seen.shows, 0);
+                QVERIFY(drawer->isHidden());
+            }
+            QTRY_VERIFY(drawer->isHidden());
+        }
+        QVERIFY2(judged, "no try stopped the overlay within its show delay");
+
         drawer->onStartProgress(true, true);
-        QTest::qWait(150);
-        drawer->onStopProgress(true);
-        QTest::qWait(400);
-        QVERIFY(drawer->isHidden());
-        drawer->onStartProgress(true, true);
-        QTRY_VERIFY_WITH_TIMEOUT(drawer->isVisible(), 1000);
-        // A new start within the hide delay keeps it up.
-        drawer->onStopProgress(true);
-        QTest::qWait(100);
-        drawer->onStartProgress(true, true);
-        QTest::qWait(250);
-        QVERIFY(drawer->isVisible());
+        QTRY_VERIFY(drawer->isVisible());
+        judged = false;
+        for (int attempt = 0; attempt < 20 && !judged; ++attempt) {
+            seen.hides = 0;
+            QElapsedTimer clock;
+            clock.start();
+            drawer->onStopProgress(true);
+            QTest::qWait(100);
+            judged = clock.elapsed() < 180;
+            drawer->onStartProgress(true, true);
+            // Past the hide delay: a hide the new start did not stop would have come.
+            QTest::qWait(250);
+            if (judged) {
+                QCOMPARE(seen.hides, 0);
+                QVERIFY(drawer->isVisible());
+            }
+            // A start after the overlay went shows it again after the show delay.
+            QTRY_VERIFY(drawer->isVisible());
+        }
+        QVERIFY2(judged, "no try started the overlay again within its hide delay");
         drawer->onStopProgress(false);
         QVERIFY(drawer->isHidden());
         QVERIFY(drawer->minimumWidth() >= 140 && drawer->minimumHeight() >= 65);

@@ -17,12 +17,12 @@
 #include <exiv2/exiv2.hpp>
 #include <opencv2/core.hpp>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 Q_DECLARE_METATYPE(Zyx::MatchFailure)
@@ -191,13 +191,15 @@ void TestCaf::textLongerThanAnyNameIsJudgedByItsLength()
 
     Zyx::CAFList list;
     QVERIFY(list.LoadDB(QFile::encodeName(builtInDatabasePath()).toStdString()));
-    QElapsedTimer clock;
-    clock.start();
+    // Processor time, not the wall clock: on a busy machine the match waits for its turn on a processor
+    // as long as the other work takes, and only its own work is bounded here.
+    const std::clock_t start = std::clock();
     std::vector<std::string> ids;
     list.GetMatchingModules(exif, ids);
     const Zyx::MatchReport report = list.ExplainMatch(exif);
-    // Milliseconds; a bound far above them, which holds on a busy machine.
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("the match took %1 ms").arg(clock.elapsed())));
+    const long long spent = (long long)(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
+    // Milliseconds; a bound far above them.
+    QVERIFY2(spent < 3000, qPrintable(QStringLiteral("the match took %1 ms of processor time").arg(spent)));
     QStringList lenses;
     for (const std::string& id : ids)
         lenses << QString::fromStdString(list.GetModuleInfo(id).GetValueForKey("lens").AsString());

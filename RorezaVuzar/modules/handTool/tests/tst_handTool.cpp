@@ -12,6 +12,7 @@
 #include "viewTestCase.h"
 
 #include <QScrollBar>
+#include <QTimer>
 
 
 class TestHandTool : public CViewTestCase
@@ -83,9 +84,12 @@ private slots:
         const QPointF expected = m_engine->mapPoint(draggedCentre, dragInitial ? 0 : 1);
         ZYX_VERIFY_NEAR(other->mapToScene(centreOf(other)), expected, 1.5);
         QVERIFY((other->mapToScene(centreOf(other)) - otherCentreBefore).manhattanLength() > 100);
-        // The stored positions handed out again 500 ms later change nothing.
+        // The stored positions handed out again 500 ms later change nothing: the wait is for the hand
+        // tool's one timer, which hands them out, to have fired.
         const QPointF settled = dragged->mapToScene(from + move);
-        QTest::qWait(650);
+        auto* handOut = CHandTool::instance()->findChild<QTimer*>();
+        QVERIFY(handOut);
+        QTRY_VERIFY(!handOut->isActive());
         ZYX_VERIFY_NEAR(dragged->mapToScene(from + move), settled, 0.01);
     }
 
