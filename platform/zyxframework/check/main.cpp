@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,11 @@ constexpr size_t kMostReaders = 64;
 struct Reader {
     pid_t pid = -1;
     int reply = -1;
+    std::chrono::milliseconds period{0};
     Clock::time_point guard;
+    long long cpuNanoseconds = 0;  // its processor time at the last guard
     bool polled = true;    // until its reply socket's other end has gone
-    bool guarded = false;  // killed at the guard
+    bool guarded = false;  // killed at a guard
 };
 
 std::vector<Reader> g_readers;
@@ -47,6 +50,33 @@ std::vector<Reader> g_readers;
 void say(int socket, const std::string& line)
 {
     SayOnMetadataCheckSocket(socket, line, false);
+}
+
+// The processor time a reader has had so far, or -1 when it cannot be told (it has ended).
+long long processorNanoseconds(pid_t pid)
+{
+    clockid_t clock;
+    timespec used{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0)
+        return -1;
+    return (long long)used.tv_sec * 1000000000LL + used.tv_nsec;
+}
+
+// At its guard, a reader that has had processor time since the last one is slow, not hanging: on a busy
+// machine the wall clock says nothing of what a reading costs. It goes on for another period, and its
+// framework is told so that it waits as long; one that has had none (stopped, or never run) is killed.
+void judgeAtGuard(Reader& r, Clock::time_point now)
+{
+    const long long used = processorNanoseconds(r.pid);
+    if (used > r.cpuNanoseconds) {
+        r.cpuNanoseconds = used;
+        r.guard = now + r.period;
+        if (r.polled)
+            say(r.reply, kMetadataCheckStillReading);
+        return;
+    }
+    r.guarded = true;
+    ::kill(r.pid, SIGKILL);
 }
 
 void refuse(int reply)
@@ -124,7 +154,8 @@ void start(const std::string& text, int reply, int bytes, int signals, const sig
     Reader r;
     r.pid = pid;
     r.reply = reply;
-    r.guard = Clock::now() + std::chrono::milliseconds(request.guardMilliseconds);
+    r.period = std::chrono::milliseconds(request.guardMilliseconds);
+    r.guard = Clock::now() + r.period;
     g_readers.push_back(r);
 }
 
@@ -214,10 +245,8 @@ int main()
         }
         const Clock::time_point now = Clock::now();
         for (Reader& r : g_readers) {
-            if (!r.guarded && now >= r.guard) {
-                r.guarded = true;
-                ::kill(r.pid, SIGKILL);
-            }
+            if (!r.guarded && now >= r.guard)
+                judgeAtGuard(r, now);
         }
         if (polled[0].revents) {
             std::string text;

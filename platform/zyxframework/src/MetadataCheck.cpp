@@ -159,10 +159,11 @@ struct Answer {
     bool late = false;
 };
 
-Answer answerOn(int socket, Clock::time_point end)
+Answer answerOn(int socket, std::chrono::milliseconds wait)
 {
     Answer answer;
     char message[kMetadataCheckMessageBytes];
+    Clock::time_point end = Clock::now() + wait;
     for (int messages = 0; messages < kMostMessages && answer.ended.empty();) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) {
@@ -182,8 +183,13 @@ Answer answerOn(int socket, Clock::time_point end)
             continue;
         if (n <= 0)
             break;
-        ++messages;
         const std::string text(message, size_t(n));
+        // The server found the reader working at its guard: it waits as long again, and so do we.
+        if (text == kMetadataCheckStillReading) {
+            end = Clock::now() + wait;
+            continue;
+        }
+        ++messages;
         if (IsMetadataCheckEnd(text))
             answer.ended = text;
         else if (answer.verdict.empty())
@@ -230,8 +236,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     theirs.reset();
     bytes.reset();
 
-    const Answer answer = answerOn(
-        mine.fd, Clock::now() + std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds));
+    const Answer answer =
+        answerOn(mine.fd, std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds));
     // Closing our end ends the reading if it still runs.
     mine.reset();
     const std::string ceiling = "more than " + megabytes(budget) + " or " + seconds(cpuMilliseconds)
@@ -253,8 +259,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         || (end.signalled && (end.code == SIGXCPU || end.code == SIGPROF));
     if (end.guard) {
         verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
-        verdict.reason = "reading it did not end within the guard of " + seconds(kMetadataCheckGuardMilliseconds)
-            + " seconds (after " + std::to_string(end.cpuMilliseconds) + " ms of processor time)";
+        verdict.reason = "reading it had no processor time for " + seconds(kMetadataCheckGuardMilliseconds)
+            + " seconds (it stood still after " + std::to_string(end.cpuMilliseconds) + " ms of processor time)";
         return verdict;
     }
     if (overTime) {

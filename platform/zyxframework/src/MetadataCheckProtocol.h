@@ -22,6 +22,8 @@ constexpr unsigned kMetadataCheckMessageBytes = 1024;
 constexpr int kMetadataCheckServerSocket = 3;
 // The server's first word, once it can take requests.
 constexpr const char kMetadataCheckReady[] = "ready";
+// The server's word on a reply socket at a guard its reader passed by working: the reading goes on.
+constexpr const char kMetadataCheckStillReading[] = "reading";
 
 // What the bytes are: a picture's metadata (a file, or its bounded metadata block) as the framework opens
 // it, or an XMP packet alone (a side file), which the framework parses by itself.
@@ -29,7 +31,9 @@ enum class MetadataCheckKind { Picture, XmpPacket };
 
 // "read <address space bytes> <processor milliseconds> <guard milliseconds>" ("read-xmp ..." for a
 // packet): the address space the reader may add to the server's own, its processor time and the wall clock
-// after which it is killed as hanging.
+// after which it is killed as hanging when it has had no processor time in it. A reader that had some is
+// only slow (a busy machine shares its processors out): the server says "reading" on its reply socket and
+// gives it the guard again; its processor time is bounded by its own limit.
 struct MetadataCheckRequest {
     MetadataCheckKind kind = MetadataCheckKind::Picture;
     uint64_t addressSpace = 0;
@@ -51,7 +55,8 @@ std::string EncodeMetadataCheckReading(const MetadataCheckReading& reading);
 bool DecodeMetadataCheckReading(const std::string& text, MetadataCheckReading* reading);
 
 // How the reader ended, said by the server: "ended exit <code> <processor ms>" or "ended signal <number>
-// <processor ms>", with " guard" after either when the server killed it at the guard; "ended refused" when
+// <processor ms>", with " guard" after either when the server killed it at a guard in which it had no
+// processor time; "ended refused" when
 // it took no reading (too many at once, a request it does not know, no fork).
 struct MetadataCheckEnd {
     bool refused = false;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <future>
 #include <mutex>
 #include <string>
@@ -167,8 +168,9 @@ void TestZyxFramework::honestMetadataIsKeptOnABusyMachine_data()
 {
     QTest::addColumn<int>("shape");
     QTest::addColumn<QString>("ending");
-    // Busy threads on the checking program's processor: it gets 1/17 or 1/251 of it. The JPEG costs the
-    // library little, so that only a far busier machine stopped it on the wall clock.
+    // Busy threads on the checking program's processor: it gets 1/17 or 1/251 of it, so the camera JPEG's
+    // reading outlasts the wall clock's guard on a machine busy besides: a reading that works is slow, not
+    // hanging, and goes on.
     QTest::addColumn<int>("busyThreads");
     QTest::newRow("editor's TIFF, 29,000 document ancestors") << int(EditorsTiff) << "tif" << 16;
     QTest::newRow("camera JPEG, 7,000 maker-note entries") << int(CameraJpeg) << "jpg" << 250;
@@ -330,4 +332,72 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
     Zyx::ImageStatus status;
     QVERIFY2(exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status), status.GetMessage().c_str());
     QVERIFY(keepsEveryTag(EditorsTiff, exif));
+}
+
+void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
+{
+    QTest::addColumn<bool>("resumed");
+    QTest::newRow("stopped for good") << false;
+    QTest::newRow("stopped past the guard, then going on") << true;
+}
+
+// The wall clock's guard ends a reading that stands still (stopped here, as a reading starved of every
+// processor or hung would), and only such a one: one that has worked in a guard's time is slow, not
+// hanging, and its picture keeps its metadata however long it takes.
+void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
+{
+    QFETCH(bool, resumed);
+    if (Zyx::kSanitizerSlowdown > 1)
+        QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
+    const std::string picture = path(QStringLiteral("standing.tif")).toStdString();
+    testimg::writeFile(picture, honestPicture(EditorsTiff));
+    CheckLog log;
+    const auto guard = std::chrono::milliseconds(Zyx::detail::kMetadataCheckGuardMilliseconds);
+    std::atomic<bool> done{false};
+    std::atomic<bool> stopped{false};
+    const auto started = std::chrono::steady_clock::now();
+    int kept = 0;
+    {
+        // Slowed down so that the reading is there to be found.
+        BusyProcessor busy(8);
+        auto loaded = std::async(std::launch::async, [&picture, &done] {
+            Zyx::Exif exif;
+            Zyx::ImageStatus status;
+            exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+            done = true;
+            return int(exif.GetImpl().xmp.count());
+        });
+        busy.releaseCallingThread();
+        // Stopped once it has worked a little, as a reading that a busy machine then starves.
+        pid_t reading = -1;
+        while (!done && !stopped) {
+            reading = readingProcess();
+            clockid_t clock;
+            timespec used{};
+            if (reading > 0 && ::clock_getcpuclockid(reading, &clock) == 0 && ::clock_gettime(clock, &used) == 0
+                && (used.tv_sec > 0 || used.tv_nsec > 0))
+                stopped = ::kill(reading, SIGSTOP) == 0;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        QVERIFY2(stopped, "the reading ended before it was found");
+        if (resumed) {
+            // Past the first guard, the reading goes on and ends.
+            while (!done && std::chrono::steady_clock::now() - started < guard * 4 / 3)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(reading, SIGCONT);
+        }
+        kept = loaded.get();
+        if (!resumed)
+            ::kill(reading, SIGCONT);
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    if (resumed) {
+        QVERIFY2(took > guard, "the reading ended before its guard came");
+        QVERIFY2(kept > 0, qPrintable(log.text()));
+        QVERIFY2(!log.text().contains(QLatin1String("left out")), qPrintable(log.text()));
+    } else {
+        QCOMPARE(kept, 0);
+        QVERIFY2(log.text().contains(QLatin1String("reading it had no processor time for")), qPrintable(log.text()));
+    }
 }

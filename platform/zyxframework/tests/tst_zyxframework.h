@@ -120,6 +120,8 @@ private slots:
     void metadataIsCheckedWithStandardDescriptorsClosed();
     void aFloodingCheckingProgramEndsAtOnce_data();
     void aFloodingCheckingProgramEndsAtOnce();
+    void aReadingIsEndedOnlyWhenItStandsStill_data();
+    void aReadingIsEndedOnlyWhenItStandsStill();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile();
 
