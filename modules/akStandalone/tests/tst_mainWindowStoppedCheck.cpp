@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,20 @@ std::vector<pid_t> childrenOf(pid_t parent)
         }
     }
     return children;
+}
+
+// When the process started, in clock ticks since the machine's start (0 when it is gone): with its number,
+// it names one process, since the kernel hands a number out again once its process is gone, which on a
+// busy machine is soon.
+unsigned long long startOf(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the name (which may hold spaces), from the state on: the start is the 22nd field.
+    const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return rest.size() > 19 ? rest.at(19).toULongLong() : 0;
 }
 
 bool isMetadataCheck(pid_t pid)
@@ -94,13 +109,13 @@ private:
 
     void watch()
     {
-        std::set<pid_t> seen;
+        std::set<std::pair<pid_t, unsigned long long>> seen;
         while (!m_ending) {
             for (pid_t server : childrenOf(::getpid())) {
                 if (!isMetadataCheck(server))
                     continue;
                 for (pid_t reading : childrenOf(server)) {
-                    if (!seen.insert(reading).second)
+                    if (!seen.insert({reading, startOf(reading)}).second)
                         continue;
                     const pid_t target = m_what == Server ? server : reading;
                     if (m_stopped.count(target) || ::kill(target, SIGSTOP) != 0)
