@@ -37,13 +37,7 @@
 
 // A sanitizer build reserves terabytes of address space for its shadow memory: it cannot run under an
 // address-space limit at all.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZYX_TEST_SANITIZER_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZYX_TEST_SANITIZER_BUILD 1
-#endif
-#endif
+#include "sanitizerBuild.h"
 
 using namespace ZYX_zox2;
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "sanitizerBuild.h"
+
 namespace {
 
 const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
@@ -204,13 +206,8 @@ private slots:
     // started through the launcher, valgrind runs the program and reports its summary.
     void underValgrind()
     {
-        // valgrind cannot run a program whose memory a sanitizer keeps: it refuses to start it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef ZYX_TEST_SANITIZER_BUILD
         QSKIP("valgrind does not run a sanitizer build's programs");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        QSKIP("valgrind does not run a sanitizer build's programs");
-#endif
 #endif
         const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
         if (valgrind.isEmpty())

@@ -30,6 +30,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include "sanitizerBuild.h"
+
 #include <functional>
 
 #include <fcntl.h>
@@ -435,8 +437,10 @@ void tst_StandaloneStart::photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread()
     qInfo("open %lld ms, GUI thread held %lld ms at most", clock.elapsed(), longestHold);
     QVERIFY(opened);
     QCOMPARE(engine->getExifFileName(), cameraFile ? original : copy);
-    // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
-    QVERIFY2(longestHold < 1000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
+    // Milliseconds at each turn; a bound far above them, which holds on a busy machine (and stretches with a
+    // sanitizer build's slowness).
+    QVERIFY2(longestHold < 1000 * ZyxTest::kSanitizerSlowdown,
+             qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
     settle(engine);
 }
 
@@ -483,8 +487,10 @@ void tst_StandaloneStart::longNamesCostTheWindowNoHold()
     });
     qInfo("open %lld ms, first preview %lld ms, GUI thread held %lld ms at most", openMs, clock.elapsed(), longestHold);
     QVERIFY(opened);
-    // Milliseconds at each turn; a bound far above them, which holds on a busy machine.
-    QVERIFY2(longestHold < 1000, qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
+    // Milliseconds at each turn; a bound far above them, which holds on a busy machine (and stretches with a
+    // sanitizer build's slowness).
+    QVERIFY2(longestHold < 1000 * ZyxTest::kSanitizerSlowdown,
+             qPrintable(QStringLiteral("the GUI thread was held %1 ms").arg(longestHold)));
 }
 
 void tst_StandaloneStart::fileDialogFilterFileTypes_data()
