@@ -185,13 +185,15 @@ void tst_StandaloneStart::refusedStarts()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
     QVERIFY(prepareLogging());
-    zyxsamplegen::LateWriterPipe pipe(QFile::encodeName(m_dir.filePath("pipe.jpg")).toStdString(), std::chrono::seconds(25));
+    // The pipe's writer comes only after any refused start has ended, in a slow build too.
+    zyxsamplegen::LateWriterPipe pipe(QFile::encodeName(m_dir.filePath("pipe.jpg")).toStdString(),
+                                      std::chrono::seconds(25 * ZyxTest::kSanitizerSlowdown));
     QVERIFY(pipe.made());
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(program(), arguments);
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(30000 * ZyxTest::kSanitizerSlowdown));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 255);
     const QByteArray log = readLog();
