@@ -162,6 +162,19 @@ pid_t readingProcess()
     return -1;
 }
 
+// The picture's metadata loaded on a thread of its own, done set when it has been: the count of its XMP
+// properties, 0 when it was left out.
+std::future<int> xmpPropertiesLoadedAside(const std::string& picture, std::atomic<bool>& done)
+{
+    return std::async(std::launch::async, [&picture, &done] {
+        Zyx::Exif exif;
+        Zyx::ImageStatus status;
+        exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+        done = true;
+        return int(exif.GetImpl().xmp.count());
+    });
+}
+
 } // namespace
 
 void TestZyxFramework::honestMetadataIsKeptOnABusyMachine_data()
@@ -303,13 +316,7 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
         // Slowed down so that the reading is there to be found.
         BusyProcessor busy(8);
         std::atomic<bool> done{false};
-        auto loaded = std::async(std::launch::async, [&picture, &done] {
-            Zyx::Exif exif;
-            Zyx::ImageStatus status;
-            exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
-            done = true;
-            return int(exif.GetImpl().xmp.count());
-        });
+        auto loaded = xmpPropertiesLoadedAside(picture, done);
         // The look for the reading goes through every process of the machine: it must not share the slowed
         // processor, or a slow build's reading ends between two looks.
         busy.releaseCallingThread();
@@ -360,13 +367,7 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
     {
         // Slowed down so that the reading is there to be found.
         BusyProcessor busy(8);
-        auto loaded = std::async(std::launch::async, [&picture, &done] {
-            Zyx::Exif exif;
-            Zyx::ImageStatus status;
-            exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
-            done = true;
-            return int(exif.GetImpl().xmp.count());
-        });
+        auto loaded = xmpPropertiesLoadedAside(picture, done);
         busy.releaseCallingThread();
         // Stopped once it has worked a little, as a reading that a busy machine then starves.
         pid_t reading = -1;
