@@ -74,10 +74,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The user's stored language, which the program reads as it starts.
-    const QByteArray language = qgetenv("ZYX_TEST_LANGUAGE");
-    if (!language.isEmpty())
-        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
+    storeTestLanguage();
     // The test's own arguments are none of the program's.
     int appArgc = 1;
     CApplication application(appArgc, argv);

@@ -9,7 +9,6 @@
 
 #include "CSlider.h"
 #include "mainWindow.h"
-#include "utilsDll/settings.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -137,16 +136,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // The user's stored language, which the program reads as it starts.
-    const QByteArray language = qgetenv("ZYX_TEST_LANGUAGE");
-    if (!language.isEmpty())
-        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
-    return runWindowTest(argc, argv, [](int testArgc, char** testArgv) {
-        TestValueFields test;
-        return QTest::qExec(&test, testArgc, testArgv);
-    });
-}
+ZYX_WINDOW_TEST_MAIN(TestValueFields)
 
 #include "tst_valueFields.moc"

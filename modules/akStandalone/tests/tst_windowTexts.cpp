@@ -762,16 +762,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // The user's stored language, which the program reads as it starts.
-    const QByteArray language = qgetenv("ZYX_TEST_LANGUAGE");
-    if (!language.isEmpty())
-        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
-    return runWindowTest(argc, argv, [](int testArgc, char** testArgv) {
-        TestWindowTexts test;
-        return QTest::qExec(&test, testArgc, testArgv);
-    });
-}
+ZYX_WINDOW_TEST_MAIN(TestWindowTexts)
 
 #include "tst_windowTexts.moc"

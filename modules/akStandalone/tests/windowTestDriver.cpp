@@ -299,8 +299,16 @@ static bool keepToOneProcessor()
     return false;
 }
 
+void storeTestLanguage()
+{
+    const QByteArray language = qgetenv("ZYX_TEST_LANGUAGE");
+    if (!language.isEmpty())
+        ZYX_zox2::setSettingsValue(QStringLiteral("ZyxAppLanguage"), language.toUInt());
+}
+
 int runWindowTest(int argc, char** argv, const std::function<int(int, char**)>& test)
 {
+    storeTestLanguage();
     if (qEnvironmentVariableIsSet("ZYX_TEST_ONE_PROCESSOR") && !keepToOneProcessor()) {
         qWarning("The test cannot keep itself to one processor.");
         return 1;

@@ -108,7 +108,11 @@ private:
     bool m_switched;
 };
 
-// Starts the application and its main window, runs the test (which gets the arguments QTest::qExec
+// Stores the language a test entry names (ZYX_TEST_LANGUAGE, a stored language number; nothing without
+// it) as the user's language, which the program reads as it starts.
+void storeTestLanguage();
+
+// Starts the application (in the test entry's language) and its main window, runs the test (which gets the arguments QTest::qExec
 // takes), and leaves the window nothing to ask on its way out. With ZYX_TEST_ONE_PROCESSOR set, the
 // process keeps to one processor from the start, as on a machine of one.
 int runWindowTest(int argc, char** argv, const std::function<int(int, char**)>& test);
