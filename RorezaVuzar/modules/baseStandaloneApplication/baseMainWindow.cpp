@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 const QString g_recentFolderKey = QStringLiteral("mw.recentFolder");
@@ -46,7 +48,13 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
 
 CBaseMainWindow::~CBaseMainWindow()
 {
-    ZYX_zox2::CSettings().setValue(g_recentFolderKey, m_lastUsedPictureDir);
+    // Also run when the window's own construction failed for want of memory: the store may fail the same
+    // way, and an exception out of a destructor ends the program before it can tell its host.
+    try {
+        ZYX_zox2::CSettings().setValue(g_recentFolderKey, m_lastUsedPictureDir);
+    } catch (const std::bad_alloc&) {
+        // Nothing to log with: the end that follows says the program is out of memory.
+    }
 }
 
 void CBaseMainWindow::openHandedOverFiles(const QStringList& files)
