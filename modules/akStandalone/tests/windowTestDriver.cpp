@@ -8,6 +8,7 @@
 #include "baseDialogs/messageBox.h"
 #include "mainWindow.h"
 #include "programRun.h"
+#include "sanitizerBuild.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
@@ -49,10 +50,12 @@ QString afterDictionary()
 
 bool waitUntil(const std::function<bool()>& condition)
 {
+    // Two minutes tell a hang from a slow machine; a sanitizer build's window is that much slower again.
+    const qint64 limitMs = 120000 * ZyxTest::kSanitizerSlowdown;
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > 120000) {
+        if (clock.elapsed() > limitMs) {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->isVisible())
                     qWarning("shown: %s \"%s\"", widget->metaObject()->className(),

@@ -23,7 +23,7 @@ IProcessEngine* engine();
 QString afterDictionary();
 
 // Waits for the condition: a dialog or the engine's work may come late on a slow or loaded machine (or
-// under a sanitizer). After two minutes the wait fails and says what the screen shows, so that a row
+// under a sanitizer). After two minutes (four times that in a sanitizer build) the wait fails and says what the screen shows, so that a row
 // that waits for something that never comes fails in place of the whole test running out of time.
 bool waitUntil(const std::function<bool()>& condition);
 // Whether no engine task runs or is due: while a test holds the full pixels of a picture opened from its
