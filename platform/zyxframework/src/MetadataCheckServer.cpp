@@ -158,23 +158,7 @@ bool startLocked(std::string* reason)
 
 bool sendLocked(const std::string& request, int replySocket, int bytes)
 {
-    iovec io{const_cast<char*>(request.data()), request.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
-    const int fds[2] = {replySocket, bytes};
-    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
-    ssize_t n;
-    while ((n = ::sendmsg(g_socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
-    }
-    return n == ssize_t(request.size());
+    return SendMetadataCheckRequest(g_socket, request, replySocket, bytes);
 }
 
 // The server goes with the process: its socket closes, and it ends its readings and itself.
