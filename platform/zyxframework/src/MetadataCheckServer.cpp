@@ -116,7 +116,12 @@ bool startLocked(std::string* reason)
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const envp[] = {nullptr};
+    // Nothing of this process's environment but one word to the dynamic linker: every function is bound
+    // once, as the server starts, and never again in a reading. A binding made in a reading's fork is lost
+    // with it, and costs it the pages it writes and the libraries' symbol tables it searches, each of
+    // which a fork has to fault in anew.
+    char bindNow[] = "LD_BIND_NOW=1";
+    char* const envp[] = {bindNow, nullptr};
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
