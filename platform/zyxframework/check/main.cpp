@@ -1,7 +1,10 @@
 // zyxMetadataCheck: reads pictures' metadata with the metadata library, as the framework is about to, each
 // in a fork of its own under the limits the framework asks for, and says what the library holds
 // (src/MetadataCheckProtocol.h). Started once per framework process: the library is loaded and set up
-// once, so a reading costs a fork. Single-threaded, so that a fork is a sound copy of it.
+// once, so a reading costs a fork. Single-threaded, so that a fork is a sound copy of it. The fork is made
+// ahead of the request: one spare reader waits for the next one, so that a request is handed to a process
+// already there, and the fork's cost (the server's page tables copied, the pages the reader's start
+// writes copied again) is paid while the previous reading runs, not while the framework waits.
 
 #include <algorithm>
 #include <cerrno>
@@ -46,6 +49,18 @@ struct Reader {
 
 std::vector<Reader> g_readers;
 
+// The reader forked for the next request, and the socket it waits on. It is forked only from the server,
+// which reads nothing itself: whatever a reading leaves in the library's state (its XMP namespaces, say)
+// dies with the reading's process, and no other reading ever starts from it.
+struct Spare {
+    pid_t pid = -1;
+    int control = -1;
+};
+Spare g_spare;
+// Whether a spare is forked once the loop comes round: not again after one ended before its request
+// (killed from outside, say) until a request has come, so that spares never follow each other unasked.
+bool g_spareWanted = true;
+
 // The server is held by no reply: a message that does not fit at once is lost, as its socket's end is.
 void say(int socket, const std::string& line)
 {
@@ -86,43 +101,51 @@ void refuse(int reply)
     say(reply, EncodeMetadataCheckEnd(end));
 }
 
-// A request: its text and the two descriptors it carries. False, with whatever came closed, for
-// anything else; *gone when the framework's end has closed.
-bool receive(std::string* text, int* reply, int* bytes, bool* gone)
+void dropSpare()
 {
-    char buffer[kMetadataCheckMessageBytes];
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
-    iovec io{buffer, sizeof buffer};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t n = ::recvmsg(kSocket, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
-    if (n <= 0) {
-        *gone = n == 0 || (errno != EINTR && errno != EAGAIN);
+    if (g_spare.control >= 0)
+        ::close(g_spare.control);
+    g_spare = Spare();
+}
+
+// A spare forked from the server as it stands, waiting on a socket of its own: of the server's, it keeps
+// nothing but that.
+bool forkSpare(int signals, const sigset_t& before)
+{
+    dropSpare();
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(kSocket);
+        ::close(signals);
+        ::close(pair[0]);
+        for (const Reader& r : g_readers)
+            ::close(r.reply);
+        ::signal(SIGCHLD, SIG_DFL);
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        ::_exit(ReadOnRequest(pair[1]));
+    }
+    ::close(pair[1]);
+    if (pid < 0) {
+        ::close(pair[0]);
         return false;
     }
-    std::vector<int> fds;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
-            continue;
-        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-            fds.push_back(fd);
-        }
-    }
-    if (fds.size() != 2 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
-        for (int fd : fds)
-            ::close(fd);
-        return false;
-    }
-    text->assign(buffer, size_t(n));
-    *reply = fds[0];
-    *bytes = fds[1];
+    g_spare.pid = pid;
+    g_spare.control = pair[0];
     return true;
+}
+
+// Whether the spare took the request: it may have ended since it was forked (its socket says so), and is
+// then replaced by a fork for this request.
+bool handToSpare(const std::string& text, int reply, int bytes, int signals, const sigset_t& before)
+{
+    if (g_spare.pid > 0 && SendMetadataCheckRequest(g_spare.control, text, reply, bytes))
+        return true;
+    if (g_spare.pid > 0)
+        ::kill(g_spare.pid, SIGKILL);  // reaped as no reader's
+    return forkSpare(signals, before) && SendMetadataCheckRequest(g_spare.control, text, reply, bytes);
 }
 
 void start(const std::string& text, int reply, int bytes, int signals, const sigset_t& before)
@@ -134,29 +157,27 @@ void start(const std::string& text, int reply, int bytes, int signals, const sig
         ::close(bytes);
         return;
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Nothing of the server's but the two descriptors of this reading.
-        ::close(kSocket);
-        ::close(signals);
-        for (const Reader& r : g_readers)
-            ::close(r.reply);
-        ::signal(SIGCHLD, SIG_DFL);
-        ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        ::_exit(ReadMetadataLimited(reply, bytes, request));
-    }
+    const bool handed = handToSpare(text, reply, bytes, signals, before);
     ::close(bytes);
-    if (pid < 0) {
+    if (!handed) {
+        if (g_spare.pid > 0)
+            ::kill(g_spare.pid, SIGKILL);
+        dropSpare();
         refuse(reply);
         ::close(reply);
         return;
     }
     Reader r;
-    r.pid = pid;
+    r.pid = g_spare.pid;
     r.reply = reply;
     r.period = std::chrono::milliseconds(request.guardMilliseconds);
     r.guard = Clock::now() + r.period;
+    // What it had before its request (its fork's copying) is no sign of its reading going on.
+    r.cpuNanoseconds = std::max(0LL, processorNanoseconds(r.pid));
     g_readers.push_back(r);
+    // The request stays queued for it once the socket's end here is closed; no second one can follow.
+    dropSpare();
+    g_spareWanted = true;
 }
 
 void reap()
@@ -165,6 +186,11 @@ void reap()
     rusage usage{};
     pid_t pid;
     while ((pid = ::wait4(-1, &status, WNOHANG, &usage)) > 0) {
+        if (pid == g_spare.pid) {
+            dropSpare();
+            g_spareWanted = false;
+            continue;
+        }
         const auto r = std::find_if(g_readers.begin(), g_readers.end(), [pid](const Reader& x) { return x.pid == pid; });
         if (r == g_readers.end())
             continue;
@@ -185,6 +211,8 @@ void killAll()
 {
     for (const Reader& r : g_readers)
         ::kill(r.pid, SIGKILL);
+    if (g_spare.pid > 0)
+        ::kill(g_spare.pid, SIGKILL);
 }
 
 } // namespace
@@ -210,6 +238,8 @@ int main()
         return 2;
     say(kSocket, kMetadataCheckReady);
     for (;;) {
+        if (g_spare.pid < 0 && g_spareWanted)
+            g_spareWanted = forkSpare(signals, before);
         std::vector<pollfd> polled{{kSocket, POLLIN, 0}, {signals, POLLIN, 0}};
         Clock::time_point next = Clock::time_point::max();
         for (const Reader& r : g_readers) {
@@ -252,7 +282,7 @@ int main()
             std::string text;
             int reply = -1, bytes = -1;
             bool gone = false;
-            if (receive(&text, &reply, &bytes, &gone))
+            if (ReceiveMetadataCheckRequest(kSocket, false, &text, &reply, &bytes, &gone))
                 start(text, reply, bytes, signals, before);
             else if (gone)
                 break;

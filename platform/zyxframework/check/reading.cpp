@@ -93,33 +93,25 @@ uint64_t ownAddressSpace()
 }
 
 // The limits of this reading alone, set before a byte is read: processor time counts from this
-// process's start (a fork starts at zero), to the millisecond by the profiling timer (SIGPROF ends the
-// process) and to the second after by the kernel's limit; address space on top of what the server had
-// loaded.
-bool limitSelf(uint64_t addressSpace, unsigned cpuMilliseconds)
+// process's start (its fork, ahead of the request: what it had then is its own too), to the millisecond
+// by the profiling timer (SIGPROF ends the process) and to the second after by the kernel's limit;
+// address space on top of what the server had loaded (own, as the reader found itself when forked).
+bool limitSelf(uint64_t own, uint64_t addressSpace, unsigned cpuMilliseconds)
 {
-    const uint64_t own = ownAddressSpace();
-    if (own == 0)
-        return false;
-    const rlimit core{0, 0};
     const rlimit space{rlim_t(own + addressSpace), rlim_t(own + addressSpace)};
     const rlim_t seconds = rlim_t(cpuMilliseconds / 1000 + 1);
     const rlimit cpu{seconds, seconds + 1};
     itimerval timer{};
     timer.it_value.tv_sec = time_t(cpuMilliseconds / 1000);
     timer.it_value.tv_usec = suseconds_t(cpuMilliseconds % 1000) * 1000;
-    return ::setrlimit(RLIMIT_CORE, &core) == 0 && ::setrlimit(RLIMIT_AS, &space) == 0
-        && ::setrlimit(RLIMIT_CPU, &cpu) == 0 && ::setitimer(ITIMER_PROF, &timer, nullptr) == 0;
+    return ::setrlimit(RLIMIT_AS, &space) == 0 && ::setrlimit(RLIMIT_CPU, &cpu) == 0
+        && ::setitimer(ITIMER_PROF, &timer, nullptr) == 0;
 }
 
-} // namespace
-
-int ReadMetadataLimited(int reply, int bytes, const MetadataCheckRequest& request)
+int readLimited(int reply, int bytes, const MetadataCheckRequest& request, uint64_t own)
 {
-    // The reader ends with the server, whatever kills it.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::prctl(PR_SET_NAME, "zyxMetadataRead");
-    if (!limitSelf(request.addressSpace, request.cpuMilliseconds))
+    if (own == 0 || !limitSelf(own, request.addressSpace, request.cpuMilliseconds))
         return 4;
     struct stat st;
     if (::fstat(bytes, &st) != 0 || st.st_size < 0)
@@ -158,4 +150,26 @@ int ReadMetadataLimited(int reply, int bytes, const MetadataCheckRequest& reques
     }
     say(reply, reading);
     return 0;
+}
+
+} // namespace
+
+int ReadOnRequest(int control)
+{
+    // The reader ends with the server, whatever kills it; had the server gone before this, control's other
+    // end is closed and the wait below ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // What does not depend on the request is set before it comes.
+    const rlimit core{0, 0};
+    const uint64_t own = ::setrlimit(RLIMIT_CORE, &core) == 0 ? ownAddressSpace() : 0;
+    std::string text;
+    int reply = -1, bytes = -1;
+    bool gone = false;
+    MetadataCheckRequest request;
+    if (!ReceiveMetadataCheckRequest(control, true, &text, &reply, &bytes, &gone))
+        return 0;
+    ::close(control);
+    if (!DecodeMetadataCheckRequest(text, &request))
+        return 2;
+    return readLimited(reply, bytes, request, own);
 }

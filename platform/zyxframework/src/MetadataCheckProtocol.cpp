@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace Zyx {
 namespace detail {
@@ -131,6 +133,67 @@ void SayOnMetadataCheckSocket(int socket, const std::string& text, bool wait)
     const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
     while (::send(socket, text.data(), text.size(), flags) < 0 && errno == EINTR) {
     }
+}
+
+bool SendMetadataCheckRequest(int socket, const std::string& text, int reply, int bytes)
+{
+    iovec io{const_cast<char*>(text.data()), text.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
+    const int fds[2] = {reply, bytes};
+    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+    ssize_t n;
+    while ((n = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
+    return n == ssize_t(text.size());
+}
+
+bool ReceiveMetadataCheckRequest(int socket, bool wait, std::string* text, int* reply, int* bytes, bool* gone)
+{
+    char buffer[kMetadataCheckMessageBytes];
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
+    iovec io{buffer, sizeof buffer};
+    msghdr message{};
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n;
+    while ((n = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC | (wait ? 0 : MSG_DONTWAIT))) < 0 && wait
+           && errno == EINTR) {
+    }
+    if (n <= 0) {
+        *gone = n == 0 || (errno != EINTR && errno != EAGAIN);
+        return false;
+    }
+    std::vector<int> fds;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+            fds.push_back(fd);
+        }
+    }
+    if (fds.size() != 2 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
+        for (int fd : fds)
+            ::close(fd);
+        return false;
+    }
+    text->assign(buffer, size_t(n));
+    *reply = fds[0];
+    *bytes = fds[1];
+    return true;
 }
 
 } // namespace detail

@@ -3,9 +3,10 @@
 // small server, started once per process with its end of a socket pair at descriptor 3 (0, 1 and 2 are
 // /dev/null); it says "ready" there once the metadata library is loaded and initialised. Each reading is
 // one request on that socket: the text below and two descriptors (SCM_RIGHTS), the reply socket of this
-// reading and a memory file holding its bytes. The server forks a reader per request, which sets its own
-// limits before it touches the bytes and says its verdict on the reply socket; the server then says how
-// the reader ended there and closes its end. A reply socket whose other end closes ends its reader.
+// reading and a memory file holding its bytes. Each request is read by a process of its own, forked from
+// the server (ahead of the request, and never again given one), which sets its own limits before it
+// touches the bytes and says its verdict on the reply socket; the server then says how the reader ended
+// there and closes its end. A reply socket whose other end closes ends its reader.
 // Every text either side says is made and read here, by one pair of functions each.
 
 #include <cstdint>
@@ -77,6 +78,14 @@ std::string MetadataCheckSignalText(int signal);
 // Says text as one message on socket; wait: block while the socket's buffer is full (a reader, whose
 // socket is its own), else give up (the server, which may not be held by one reply).
 void SayOnMetadataCheckSocket(int socket, const std::string& text, bool wait);
+
+// A request goes as one message: its text and the two descriptors it carries, the reading's reply socket
+// and the memory file of its bytes (the framework's to the server, the server's to the reader). Sending
+// never waits: true when the whole of it went.
+bool SendMetadataCheckRequest(int socket, const std::string& text, int reply, int bytes);
+// Takes one such message, waiting for it when wait is set. False, with whatever came closed, for anything
+// else; *gone when the other end has closed (or the socket failed).
+bool ReceiveMetadataCheckRequest(int socket, bool wait, std::string* text, int* reply, int* bytes, bool* gone);
 
 } // namespace detail
 } // namespace Zyx

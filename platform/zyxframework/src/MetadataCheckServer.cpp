@@ -116,7 +116,12 @@ bool startLocked(std::string* reason)
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const envp[] = {nullptr};
+    // Nothing of this process's environment but one word to the dynamic linker: every function is bound
+    // once, as the server starts, and never again in a reading. A binding made in a reading's fork is lost
+    // with it, and costs it the pages it writes and the libraries' symbol tables it searches, each of
+    // which a fork has to fault in anew.
+    char bindNow[] = "LD_BIND_NOW=1";
+    char* const envp[] = {bindNow, nullptr};
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
@@ -158,23 +163,7 @@ bool startLocked(std::string* reason)
 
 bool sendLocked(const std::string& request, int replySocket, int bytes)
 {
-    iovec io{const_cast<char*>(request.data()), request.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
-    const int fds[2] = {replySocket, bytes};
-    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
-    ssize_t n;
-    while ((n = ::sendmsg(g_socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
-    }
-    return n == ssize_t(request.size());
+    return SendMetadataCheckRequest(g_socket, request, replySocket, bytes);
 }
 
 // The server goes with the process: its socket closes, and it ends its readings and itself.

@@ -152,14 +152,50 @@ pid_t checkingServer()
     return -1;
 }
 
-pid_t readingProcess()
+// A reader that has taken its request names itself so; the spare forked for the next one keeps the
+// server's name.
+pid_t readerOfServer(const QString& name)
 {
     const pid_t server = checkingServer();
-    for (const auto& p : processes(QStringLiteral("zyxMetadata"))) {
+    for (const auto& p : processes(name)) {
         if (server > 0 && p.second == server)
             return p.first;
     }
     return -1;
+}
+
+pid_t readingProcess()
+{
+    return readerOfServer(QStringLiteral("zyxMetadataRead"));
+}
+
+pid_t spareReader()
+{
+    return readerOfServer(QStringLiteral("zyxMetadataChec"));
+}
+
+// Whether pid is a process that has ended and is not yet reaped (or is gone).
+bool ended(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+// Waits for what, up to a bound far above a loaded machine's.
+template <typename F> bool waitFor(F what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!what()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // The picture's metadata loaded on a thread of its own, done set when it has been: the count of its XMP
@@ -401,4 +437,58 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
         QCOMPARE(kept, 0);
         QVERIFY2(log.text().contains(QLatin1String("reading it had no processor time for")), qPrintable(log.text()));
     }
+}
+
+void TestZyxFramework::aSpareReaderServesOneRequestAndIsReplaced_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("serverStopped");
+    QTest::newRow("spare left alone") << false << false;
+    QTest::newRow("spare killed before the request") << true << false;
+    // Its end and the request both wait for the server: the request finds no spare at all.
+    QTest::newRow("spare killed while the server was stopped") << true << true;
+}
+
+// The checking program keeps a reader forked ahead of the next request. One that ended before its request
+// came (killed from outside) leaves the request read all the same; one that read a picture is gone
+// afterwards, another waiting in its place.
+void TestZyxFramework::aSpareReaderServesOneRequestAndIsReplaced()
+{
+    QFETCH(bool, killed);
+    QFETCH(bool, serverStopped);
+    const std::string picture = path(QStringLiteral("spare.jpg")).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    const auto iptcRead = [&picture] {
+        Zyx::Exif exif;
+        Zyx::ImageStatus status;
+        exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+        return int(exif.GetImpl().iptc.count());
+    };
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    CheckLog log;
+    QCOMPARE(iptcRead(), 3);
+    pid_t spare = -1;
+    QVERIFY2(waitFor([&] { return (spare = spareReader()) > 0; }), "no spare reader was forked");
+    const pid_t server = checkingServer();
+    QVERIFY(server > 0);
+    if (serverStopped)
+        QVERIFY(::kill(server, SIGSTOP) == 0);
+    if (killed) {
+        QVERIFY(::kill(spare, SIGKILL) == 0);
+        QVERIFY(waitFor([&] { return ended(spare); }));
+    }
+    auto loaded = std::async(std::launch::async, iptcRead);
+    if (serverStopped) {
+        // The request is on its way before the server goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QVERIFY(::kill(server, SIGCONT) == 0);
+    }
+    QCOMPARE(loaded.get(), 3);
+    QVERIFY2(!log.text().contains(QLatin1String("left out")), qPrintable(log.text()));
+    // The reader that took the request (or ended before it) has been reaped; the next request has a new one.
+    QVERIFY(waitFor([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(spare)); }));
+    pid_t next = -1;
+    QVERIFY2(waitFor([&] { return (next = spareReader()) > 0; }), "no spare reader was forked again");
+    QVERIFY(next != spare);
+    QCOMPARE(iptcRead(), 3);
 }

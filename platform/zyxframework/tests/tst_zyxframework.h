@@ -124,6 +124,8 @@ private slots:
     void aReadingIsEndedOnlyWhenItStandsStill();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile();
+    void aSpareReaderServesOneRequestAndIsReplaced_data();
+    void aSpareReaderServesOneRequestAndIsReplaced();
 
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();
