@@ -4,11 +4,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "PixelMemory.h"
 #include "TiffIo.h"
 #include "ZyxFramework/Image.h"
+#include "ZyxFramework/ThreadGraph.h"
 
 namespace Zyx {
 namespace detail {
@@ -70,7 +73,12 @@ struct Reduction {
 
 class Reader {
 public:
-    Reader(TIFF* tif, const Layout& l, DecodedPixels* out) : m_tif(tif), m_l(l), m_out(out) {}
+    // Rows [firstRow, endRow) of a striped file are read (the first at a strip's start); a tiled file's
+    // are all read.
+    Reader(TIFF* tif, const Layout& l, DecodedPixels* out, uint32_t firstRow = 0, uint32_t endRow = UINT32_MAX)
+        : m_tif(tif), m_l(l), m_out(out), m_firstRow(firstRow), m_endRow(std::min(endRow, l.height))
+    {
+    }
 
     // The file's samples themselves.
     bool readSamples(std::string* error)
@@ -227,7 +235,7 @@ private:
         }
         for (unsigned plane = 0; plane < planes; ++plane) {
             if (!m_l.tiled) {
-                for (uint32_t y = 0; y < m_l.height; ++y) {
+                for (uint32_t y = m_firstRow; y < m_endRow; ++y) {
                     if (TIFFReadScanline(m_tif, buffer.data(), y, static_cast<uint16_t>(plane)) < 0)
                         return fail(error, "a TIFF row cannot be decoded");
                     copy(plane, buffer.data(), 0, m_l.width, y);
@@ -261,10 +269,104 @@ private:
     TIFF* m_tif;
     Layout m_l;
     DecodedPixels* m_out;
+    uint32_t m_firstRow;
+    uint32_t m_endRow;
 };
 
+// Whether another handle of the file shows the layout the first one read: another program may have
+// rewritten the file in place meanwhile.
+bool sameLayout(TIFF* tif, const Layout& l)
+{
+    Layout o;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &o.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &o.height))
+        return false;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &o.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &o.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &o.sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &o.planar);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &o.photometric))
+        o.photometric = o.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &o.rowsPerStrip);
+    o.rowsPerStrip = std::min(std::max<uint32_t>(o.rowsPerStrip, 1), o.height);
+    return !TIFFIsTiled(tif) && o.width == l.width && o.height == l.height && o.bits == l.bits
+        && o.samples == l.samples && o.sampleFormat == l.sampleFormat && o.planar == l.planar
+        && o.photometric == l.photometric && o.rowsPerStrip == l.rowsPerStrip;
+}
+
+// The samples of a striped file of contiguous samples, in parts of whole strips side by side, each part
+// through a handle of its own on a thread of its own (a libtiff handle is used by one thread at a
+// time); the first part uses tif, and so does a part whose file cannot be opened again as it was, after
+// the others. A large TIFF's open waits for this decode, which the first writes into fresh pixel memory
+// dominate: each part takes those of its own rows. False where a whole read would fail, with the error
+// of the first part that failed.
+bool readSamplesInParts(TIFF* tif, TiffMessages* messages, const Layout& l, DecodedPixels* out, unsigned parts,
+                        std::string* error)
+{
+    struct Part {
+        uint32_t firstRow = 0, endRow = 0;
+        TiffMessages messages;
+        std::string error;
+        bool read = false;
+        bool ownHandle = true;
+    };
+    std::vector<Part> part(parts);
+    const uint64_t strips = (uint64_t(l.height) + l.rowsPerStrip - 1) / l.rowsPerStrip;
+    for (unsigned i = 0; i < parts; ++i) {
+        part[i].firstRow = uint32_t(std::min<uint64_t>(l.height, strips * i / parts * l.rowsPerStrip));
+        part[i].endRow = uint32_t(std::min<uint64_t>(l.height, strips * (i + 1) / parts * l.rowsPerStrip));
+    }
+    const auto read = [&](unsigned i) {
+        Part& p = part[i];
+        try {
+            TiffHandle own;
+            if (i > 0) {
+                own.reset(ReopenTiffFile(tif, &p.messages));
+                if (!own || !sameLayout(own.get(), l)) {
+                    p.ownHandle = false;
+                    return;
+                }
+            }
+            Reader reader(i > 0 ? own.get() : tif, l, out, p.firstRow, p.endRow);
+            p.read = reader.readSamples(&p.error);
+        } catch (const std::bad_alloc&) {
+            p.error = "not enough memory for the decoder";
+        }
+    };
+    std::vector<std::thread> threads;
+    unsigned started = 1;
+    try {
+        threads.reserve(parts - 1);
+        for (; started < parts; ++started)
+            threads.emplace_back(read, started);
+    } catch (const std::system_error&) {
+        // The parts no thread took are read here, after the first.
+    }
+    read(0);
+    for (unsigned i = started; i < parts; ++i)
+        read(i);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (Part& p : part) {
+        if (p.ownHandle)
+            continue;
+        p.messages.error.clear();
+        Reader reader(tif, l, out, p.firstRow, p.endRow);
+        p.read = reader.readSamples(&p.error);
+    }
+    for (unsigned i = 0; i < parts; ++i) {
+        if (part[i].read)
+            continue;
+        if (i > 0 && messages->error.empty())
+            messages->error = part[i].messages.error;
+        *error = part[i].error;
+        return false;
+    }
+    return true;
+}
+
+// fromFile: tif reads a file of OpenTiffFile, which further handles may read beside it.
 bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory,
-            Reduction* reduction)
+            Reduction* reduction, bool fromFile)
 {
     Layout l;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height)) {
@@ -324,7 +426,12 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     out->storage = std::move(storage);
     Reader reader(tif, l, out);
     std::string readError;
+    // Files of more than one strip of contiguous samples are read in parts, one a processor.
+    const uint64_t strips = l.tiled ? 0 : (uint64_t(l.height) + l.rowsPerStrip - 1) / l.rowsPerStrip;
+    const unsigned parts = unsigned(std::min<uint64_t>(UsableProcessorCount(), strips));
+    const bool inParts = !reduction && keep && fromFile && !l.tiled && l.planar == PLANARCONFIG_CONTIG && parts > 1;
     const bool read = reduction ? reader.readReduced(step, &readError)
+        : inParts               ? readSamplesInParts(tif, messages, l, out, parts, &readError)
         : keep                  ? reader.readSamples(&readError)
         : palette               ? reader.readPalette(&readError)
                                 : reader.readConverted(&readError);
@@ -338,8 +445,9 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
 }
 
 // reduction: null for the whole picture.
+// fromFile: tif reads a file of OpenTiffFile (else data in memory).
 bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* error, bool* outOfMemory,
-            Reduction* reduction = nullptr)
+            Reduction* reduction = nullptr, bool fromFile = false)
 {
     *outOfMemory = false;
     if (!tif) {
@@ -348,7 +456,7 @@ bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     }
     TiffHandle handle(tif);
     try {
-        return decode(tif, messages, out, error, outOfMemory, reduction);
+        return decode(tif, messages, out, error, outOfMemory, reduction, fromFile);
     } catch (const std::bad_alloc&) {
         *outOfMemory = true;
         *error = "not enough memory for the decoder";
@@ -362,7 +470,7 @@ bool finish(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
 bool DecodeTiffFile(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory)
 {
     TiffMessages messages;
-    return finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory);
+    return finish(OpenTiffFile(path, &messages), &messages, out, error, outOfMemory, nullptr, true);
 }
 
 bool DecodeTiffFileCoarse(const std::string& path, DecodedPixels* out, std::string* error, bool* outOfMemory,

@@ -160,6 +160,34 @@ TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages)
     return tif;
 }
 
+TIFF* ReopenTiffFile(TIFF* tif, TiffMessages* messages)
+{
+    TIFFOpenOptions* options = makeOptions(messages);
+    if (!options) {
+        messages->error = "not enough memory for the TIFF reader";
+        return nullptr;
+    }
+    // The descriptor's own file, opened anew: a duplicate would share its position.
+    const std::string own = "/proc/self/fd/" + std::to_string(TIFFFileno(tif));
+    const int fd = open(own.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        TIFFOpenOptionsFree(options);
+        messages->error = "the file cannot be opened as TIFF";
+        return nullptr;
+    }
+    TIFF* again = TIFFFdOpenExt(fd, TIFFFileName(tif), "rm", options);
+    TIFFOpenOptionsFree(options);
+    if (!again) {
+        close(fd);
+        if (messages->error.empty())
+            messages->error = "the file cannot be opened as TIFF";
+    }
+    return again;
+}
+
 TIFF* OpenTiffMemory(TiffMemory* memory, const char* mode, TiffMessages* messages)
 {
     TIFFOpenOptions* options = makeOptions(messages);

@@ -29,6 +29,9 @@ struct TiffMemory {
 // Opens a file for reading without mapping it (a file cut short by someone else while mapped would
 // kill the process). Null with messages->error set on failure.
 TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages);
+// Another handle of the file a handle of OpenTiffFile reads, with a position of its own: the same file
+// even where its path was replaced or removed since. Null with messages->error set on failure.
+TIFF* ReopenTiffFile(TIFF* tif, TiffMessages* messages);
 // mode "r" or "w"; memory must outlive the handle. Null with messages->error set on failure.
 TIFF* OpenTiffMemory(TiffMemory* memory, const char* mode, TiffMessages* messages);
 // Writes a new little-endian TIFF into an open descriptor positioned at its start: the header there, the

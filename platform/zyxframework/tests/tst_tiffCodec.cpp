@@ -554,7 +554,8 @@ private slots:
         image->Release();
     }
 
-    // Hostile data gets a clear refusal, never a crash nor a line on stderr.
+    // Hostile data gets a clear refusal, never a crash nor a line on stderr; from a file as from memory (a
+    // file's strips are read in parts side by side, each part through a handle of its own).
     void refusesHostileData_data()
     {
         QTest::addColumn<Bytes>("content");
@@ -619,6 +620,16 @@ private slots:
         bool outOfMemory = false;
         StderrCapture capture;
         const bool decoded = Zyx::detail::DecodeTiff(content.data(), content.size(), &d, &error, &outOfMemory);
+        const QString path = m_dir.filePath(QStringLiteral("hostile-%1.tif").arg(QTest::currentDataTag()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(reinterpret_cast<const char*>(content.data()), qint64(content.size())), qint64(content.size()));
+        file.close();
+        Zyx::detail::DecodedPixels fromFile;
+        std::string fileError;
+        bool fileOutOfMemory = false;
+        const bool decodedFromFile =
+            Zyx::detail::DecodeTiffFile(path.toStdString(), &fromFile, &fileError, &fileOutOfMemory);
         Zyx::ImageStatus status;
         Zyx::Image* image = Zyx::LoadImageFromMemory(content.data(), content.size(), 2, Zyx::Dictionary(), &status);
         const std::string printed = capture.text();
@@ -631,6 +642,13 @@ private slots:
             QVERIFY(!outOfMemory);
             QVERIFY(!d.data);
         }
+        // The file gives what the memory gave (with two processors or more, its strips of five rows are read
+        // in parts).
+        QCOMPARE(decodedFromFile, decoded);
+        QVERIFY(decodedFromFile || !fileError.empty());
+        QVERIFY(!fileOutOfMemory);
+        if (decoded)
+            QCOMPARE(std::memcmp(fromFile.data, d.data, d.rowBytes * d.height), 0);
         QVERIFY(image || status.GetCode() != 0);
         QVERIFY(image || !status.GetMessage().empty());
         Zyx::Object::Release(image);
