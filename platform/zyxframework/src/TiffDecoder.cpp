@@ -273,23 +273,48 @@ private:
     uint32_t m_endRow;
 };
 
+// The file's layout; false, with the reason, for one no picture of ours can have.
+bool readLayout(TIFF* tif, Layout* l, std::string* error)
+{
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l->width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l->height)) {
+        *error = "the TIFF gives no image size";
+        return false;
+    }
+    if (l->width == 0 || l->height == 0 || l->width > kMaxImageSide || l->height > kMaxImageSide ||
+        uint64_t(l->width) * l->height > kMaxImagePixels) {
+        *error = "the TIFF image size " + std::to_string(l->width) + " x " + std::to_string(l->height) +
+                 " is not supported";
+        return false;
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l->bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l->samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l->sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l->planar);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l->photometric))
+        l->photometric = l->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    l->tiled = TIFFIsTiled(tif) != 0;
+    if (l->tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &l->tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &l->tileLength);
+        if (l->tileWidth == 0 || l->tileLength == 0) {
+            *error = "the TIFF tile size is impossible";
+            return false;
+        }
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &l->rowsPerStrip);
+        l->rowsPerStrip = std::min(std::max<uint32_t>(l->rowsPerStrip, 1), l->height);
+    }
+    return true;
+}
+
 // Whether another handle of the file shows the layout the first one read: another program may have
 // rewritten the file in place meanwhile.
 bool sameLayout(TIFF* tif, const Layout& l)
 {
     Layout o;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &o.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &o.height))
-        return false;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &o.bits);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &o.samples);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &o.sampleFormat);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &o.planar);
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &o.photometric))
-        o.photometric = o.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &o.rowsPerStrip);
-    o.rowsPerStrip = std::min(std::max<uint32_t>(o.rowsPerStrip, 1), o.height);
-    return !TIFFIsTiled(tif) && o.width == l.width && o.height == l.height && o.bits == l.bits
-        && o.samples == l.samples && o.sampleFormat == l.sampleFormat && o.planar == l.planar
+    std::string ignored;
+    return readLayout(tif, &o, &ignored) && !o.tiled && o.width == l.width && o.height == l.height
+        && o.bits == l.bits && o.samples == l.samples && o.sampleFormat == l.sampleFormat && o.planar == l.planar
         && o.photometric == l.photometric && o.rowsPerStrip == l.rowsPerStrip;
 }
 
@@ -369,34 +394,8 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
             Reduction* reduction, bool fromFile)
 {
     Layout l;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height)) {
-        *error = "the TIFF gives no image size";
+    if (!readLayout(tif, &l, error))
         return false;
-    }
-    if (l.width == 0 || l.height == 0 || l.width > kMaxImageSide || l.height > kMaxImageSide ||
-        uint64_t(l.width) * l.height > kMaxImagePixels) {
-        *error = "the TIFF image size " + std::to_string(l.width) + " x " + std::to_string(l.height) +
-                 " is not supported";
-        return false;
-    }
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l.bits);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l.samples);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.sampleFormat);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l.planar);
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l.photometric))
-        l.photometric = l.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
-    l.tiled = TIFFIsTiled(tif) != 0;
-    if (l.tiled) {
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &l.tileWidth);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &l.tileLength);
-        if (l.tileWidth == 0 || l.tileLength == 0) {
-            *error = "the TIFF tile size is impossible";
-            return false;
-        }
-    } else {
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &l.rowsPerStrip);
-        l.rowsPerStrip = std::min(std::max<uint32_t>(l.rowsPerStrip, 1), l.height);
-    }
 
     const bool keep = keepsSamples(l);
     const bool palette = l.photometric == PHOTOMETRIC_PALETTE && l.samples == 1 && l.planar == PLANARCONFIG_CONTIG

@@ -132,15 +132,18 @@ void unmapMemory(thandle_t, void*, toff_t) {}
 
 } // namespace
 
-TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages)
+namespace {
+
+// A TIFF handle on the file at openPath, named name in libtiff's messages. Opened as the header checks
+// open a file: never waiting (a path replaced by a pipe since), regular files only.
+TIFF* openTiffPath(const std::string& openPath, const char* name, TiffMessages* messages)
 {
     TIFFOpenOptions* options = makeOptions(messages);
     if (!options) {
         messages->error = "not enough memory for the TIFF reader";
         return nullptr;
     }
-    // Opened as the header checks open it: never waiting (a path replaced by a pipe since), regular files only.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(openPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
@@ -150,7 +153,7 @@ TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages)
         return nullptr;
     }
     // The handle's close closes the descriptor.
-    TIFF* tif = TIFFFdOpenExt(fd, path.c_str(), "rm", options);
+    TIFF* tif = TIFFFdOpenExt(fd, name, "rm", options);
     TIFFOpenOptionsFree(options);
     if (!tif) {
         close(fd);
@@ -160,32 +163,17 @@ TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages)
     return tif;
 }
 
+} // namespace
+
+TIFF* OpenTiffFile(const std::string& path, TiffMessages* messages)
+{
+    return openTiffPath(path, path.c_str(), messages);
+}
+
 TIFF* ReopenTiffFile(TIFF* tif, TiffMessages* messages)
 {
-    TIFFOpenOptions* options = makeOptions(messages);
-    if (!options) {
-        messages->error = "not enough memory for the TIFF reader";
-        return nullptr;
-    }
     // The descriptor's own file, opened anew: a duplicate would share its position.
-    const std::string own = "/proc/self/fd/" + std::to_string(TIFFFileno(tif));
-    const int fd = open(own.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
-            close(fd);
-        TIFFOpenOptionsFree(options);
-        messages->error = "the file cannot be opened as TIFF";
-        return nullptr;
-    }
-    TIFF* again = TIFFFdOpenExt(fd, TIFFFileName(tif), "rm", options);
-    TIFFOpenOptionsFree(options);
-    if (!again) {
-        close(fd);
-        if (messages->error.empty())
-            messages->error = "the file cannot be opened as TIFF";
-    }
-    return again;
+    return openTiffPath("/proc/self/fd/" + std::to_string(TIFFFileno(tif)), TIFFFileName(tif), messages);
 }
 
 TIFF* OpenTiffMemory(TiffMemory* memory, const char* mode, TiffMessages* messages)
