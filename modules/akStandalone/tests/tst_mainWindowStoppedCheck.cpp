@@ -9,6 +9,7 @@
 #include "IProcessEngine.h"
 #include "cafModulesManager.h"
 #include "mainWindow.h"
+#include "sanitizerBuild.h"
 
 #include <zyxsamplegen/costlyMetadata.h>
 #include <zyxsamplegen/sampleImages.h>
@@ -205,9 +206,10 @@ CDialogAnswerer::Answer openInOriginalFileDialog()
 }
 
 // Each reading is stopped this long; the GUI thread may be held for far less even on a busy machine (it
-// turns in milliseconds), and a read on it would hold it at least this long.
-constexpr std::chrono::milliseconds kStop(8000);
-constexpr qint64 kMostHoldMilliseconds = 4000;
+// turns in milliseconds), and a read on it would hold it at least this long. A sanitizer build's window
+// is that much slower in all it does (a file dialog's first show takes seconds there): both stretch alike.
+constexpr std::chrono::milliseconds kStop(8000 * ZyxTest::kSanitizerSlowdown);
+constexpr qint64 kMostHoldMilliseconds = 4000 * ZyxTest::kSanitizerSlowdown;
 
 } // namespace
 
