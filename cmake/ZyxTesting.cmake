@@ -44,6 +44,9 @@ function(zyx_add_qtest)
   endif()
   zyx_test_time_limit(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${T_NAME} ${T_SOURCES})
+  # A test program's files keep helpers of their own under the same names: compiled file by file even
+  # where the libraries are built in batches (tools/setup.sh).
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   # zyxtestmessages: a warning or assertion line the test did not declare fails it (tools/testMessages);
   # zyxtesthome: the program runs in a home of its own however it is started (tools/testHome).
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test zyxtestmessages zyxtesthome ${T_LIBS})

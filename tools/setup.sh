@@ -29,9 +29,12 @@ install_packages() {
   fi
 }
 
-# The build type's flags and options follow; both commands build in the same folder.
+# The build type's flags and options follow; both commands build in the same folder. The libraries and
+# programs are compiled a batch of their sources at a time (a unity build), which reads the Qt, OpenCV and
+# exiv2 headers once a batch rather than once a file: a fresh build takes about half the time. The test
+# programs are compiled file by file, as a build by hand compiles everything.
 build_all() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON "$@"
   cmake --build "$build" -j "$jobs"
 }
 
@@ -62,7 +65,10 @@ case "${1:-}" in
     built=$SECONDS
     cd "$build"
     status=0
-    dbus-run-session -- ctest --output-on-failure -j "$jobs" | tee ctest-output.log || status=$?
+    # The test programs mostly wait: for the window's own timers, a save, a server's answer. The most of
+    # them keep a processor busy for a tenth to a fifth of their time, so four run side by side per
+    # processor.
+    dbus-run-session -- ctest --output-on-failure -j "$((jobs * 4))" | tee ctest-output.log || status=$?
     echo "Build $(minutes $((built - started))), tests $(minutes $((SECONDS - built))), in all $(minutes $((SECONDS - started)))"
     echo "Slowest tests:"
     sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 s  \1/p' ctest-output.log | sort -rn | head -5

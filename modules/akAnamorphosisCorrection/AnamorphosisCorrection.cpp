@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString typeStateKey = QStringLiteral("selectedAnamorphosisTyp");
+const QString kAnamorphosisTypeKey = QStringLiteral("selectedAnamorphosisTyp");
 
 } // namespace
 
@@ -110,7 +110,7 @@ QByteArray CAnamorphosisCorrection::serialize()
 {
     QVariantMap state;
     state.insert(baseStateKey, CBaseCorrectionModule::serialize());
-    state.insert(typeStateKey, m_type);
+    state.insert(kAnamorphosisTypeKey, m_type);
     return stateMapToBytes(state);
 }
 
@@ -120,6 +120,6 @@ void CAnamorphosisCorrection::deserialize(const QByteArray& bytes, bool, const Q
     // Nothing is sent: the undo controller restores the engine from its own snapshot.
     if (state.contains(baseStateKey))
         CBaseCorrectionModule::deserialize(state.value(baseStateKey).toByteArray());
-    if (state.contains(typeStateKey))
-        m_type = state.value(typeStateKey).toInt();
+    if (state.contains(kAnamorphosisTypeKey))
+        m_type = state.value(kAnamorphosisTypeKey).toInt();
 }

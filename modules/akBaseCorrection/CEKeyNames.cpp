@@ -26,3 +26,8 @@ const char* const g_ceKeyNames[CEKey::Count] = {
     "CropRect",
     "EdgeTexturingPosition",
 };
+
+QString ceKeyName(CEKey::Index index)
+{
+    return QString::fromLatin1(g_ceKeyNames[index]);
+}

@@ -15,8 +15,6 @@
 
 namespace {
 
-const double kMinimumSide = 32;
-
 double roundHalfUp(double v)
 {
     return std::floor(v + 0.5);
@@ -166,9 +164,9 @@ void CCropGraphicsRect::applyNormalizedRect()
     const QRectF s = roundedSceneRect(scene());
     QPointF position;
     QSizeF size;
-    if (s.width() < kMinimumSide || s.height() < kMinimumSide) {
+    if (s.width() < kMinimumCropSide || s.height() < kMinimumCropSide) {
         position = s.topLeft();
-        size = QSizeF(kMinimumSide, kMinimumSide);
+        size = QSizeF(kMinimumCropSide, kMinimumCropSide);
     } else {
         position = QPointF(s.x() + s.width() * m_cropRect.left, s.y() + s.height() * m_cropRect.top);
         size = QSizeF((m_cropRect.right - m_cropRect.left) * s.width(), (m_cropRect.bottom - m_cropRect.top) * s.height());
@@ -219,10 +217,10 @@ void CCropGraphicsRect::fitMainRectToRatio()
         size = QSizeF(w0, h);
     else
         size = k != 0 ? QSizeF(k * h0, h0) : QSizeF(h0, h0);
-    if (size.height() < kMinimumSide)
-        size = k != 0 ? QSizeF(kMinimumSide * k, kMinimumSide) : QSizeF(kMinimumSide, kMinimumSide);
-    if (size.width() < kMinimumSide)
-        size = k != 0 ? QSizeF(kMinimumSide, kMinimumSide / k) : QSizeF(kMinimumSide, kMinimumSide);
+    if (size.height() < kMinimumCropSide)
+        size = k != 0 ? QSizeF(kMinimumCropSide * k, kMinimumCropSide) : QSizeF(kMinimumCropSide, kMinimumCropSide);
+    if (size.width() < kMinimumCropSide)
+        size = k != 0 ? QSizeF(kMinimumCropSide, kMinimumCropSide / k) : QSizeF(kMinimumCropSide, kMinimumCropSide);
     QPointF position = m_mainRect->pos() + old.center() - QPointF(size.width() / 2, size.height() / 2);
     if (position.x() < 0)
         position.setX(0);

@@ -9,6 +9,9 @@
 #include <QMap>
 #include <QObject>
 
+// The crop rectangle's least side, in the scene's pixels.
+constexpr double kMinimumCropSide = 32;
+
 class QGraphicsItemGroup;
 class QGraphicsScene;
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-const double kMinimumSide = 32;
-
 IProcessEngine* applicationEngine(int line)
 {
     IProcessEngine* engine = getProcessEngine();
@@ -235,20 +233,20 @@ void CCropGraphicsRect::enforceMinimumSize(CCropPoint* handle, QPointF& pos, QRe
             pos.setY(m_midleBottom->y() - rect.height());
     };
     auto widen = [&] {
-        rect.setWidth(kMinimumSide);
+        rect.setWidth(kMinimumCropSide);
         if (ratio)
-            rect.setHeight(heightForWidth(kMinimumSide));
+            rect.setHeight(heightForWidth(kMinimumCropSide));
         fixPosition();
     };
-    if (rect.width() < kMinimumSide)
+    if (rect.width() < kMinimumCropSide)
         widen();
-    if (rect.height() < kMinimumSide) {
+    if (rect.height() < kMinimumCropSide) {
         if (ratio)
-            rect.setWidth(widthForHeight(kMinimumSide));
-        rect.setHeight(kMinimumSide);
+            rect.setWidth(widthForHeight(kMinimumCropSide));
+        rect.setHeight(kMinimumCropSide);
         fixPosition();
     }
-    if (rect.width() < kMinimumSide)
+    if (rect.width() < kMinimumCropSide)
         widen();
 }
 
@@ -372,10 +370,10 @@ void CCropGraphicsRect::flippedRect(const QRectF& s, CCropPoint::CornerType corn
         width = widthForHeight(room.height());
         height = room.height();
     }
-    if (width < kMinimumSide)
-        height = k != 0 ? kMinimumSide / k : kMinimumSide;
-    if (height < kMinimumSide)
-        height = kMinimumSide;
+    if (width < kMinimumCropSide)
+        height = k != 0 ? kMinimumCropSide / k : kMinimumCropSide;
+    if (height < kMinimumCropSide)
+        height = kMinimumCropSide;
     width = widthForHeight(height);
     switch (corner) {
     case CCropPoint::RightTop:

@@ -25,14 +25,14 @@ namespace {
 const QString kShowImageSizeKey = QStringLiteral("showImageSize");
 
 // Rounded to the nearest integer, halves upward.
-int roundHalfUp(double v)
+int nearestInteger(double v)
 {
     return int(std::floor(v + 0.5));
 }
 
 QRect roundedRect(const QRectF& r)
 {
-    return QRect(roundHalfUp(r.x()), roundHalfUp(r.y()), roundHalfUp(r.width()), roundHalfUp(r.height()));
+    return QRect(nearestInteger(r.x()), nearestInteger(r.y()), nearestInteger(r.width()), nearestInteger(r.height()));
 }
 
 bool showImageSize()
@@ -153,7 +153,7 @@ CCropSizeLabel::CCropSizeLabel(QGraphicsItemGroup* group, const QString& name)
 
 QString CCropSizeLabel::text() const
 {
-    return ZYX_zox2::sizeToString(QSize(roundHalfUp(m_cropRect.width()), roundHalfUp(m_cropRect.height())));
+    return ZYX_zox2::sizeToString(QSize(nearestInteger(m_cropRect.width()), nearestInteger(m_cropRect.height())));
 }
 
 void CCropSizeLabel::onCropRectChanged(QRectF rect)

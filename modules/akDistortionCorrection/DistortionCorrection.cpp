@@ -16,7 +16,7 @@ const QString CDistortionCorrection::autoActivationUndoText = QStringLiteral("Ac
 
 namespace {
 
-const QString typeStateKey = QStringLiteral("selectedDistortionType");
+const QString kDistortionTypeKey = QStringLiteral("selectedDistortionType");
 const QString modeStateKey = QStringLiteral("selectedDistortionMode");
 
 } // namespace
@@ -144,7 +144,7 @@ QByteArray CDistortionCorrection::serialize()
 {
     QVariantMap state;
     state.insert(baseStateKey, CBaseCorrectionModule::serialize());
-    state.insert(typeStateKey, m_type);
+    state.insert(kDistortionTypeKey, m_type);
     state.insert(modeStateKey, m_mode);
     return stateMapToBytes(state);
 }
@@ -154,8 +154,8 @@ void CDistortionCorrection::deserialize(const QByteArray& bytes, bool, const QSt
     const QVariantMap state = stateMapFromBytes(bytes);
     if (state.contains(baseStateKey))
         CBaseCorrectionModule::deserialize(state.value(baseStateKey).toByteArray());
-    if (state.contains(typeStateKey))
-        m_type = state.value(typeStateKey).toInt();
+    if (state.contains(kDistortionTypeKey))
+        m_type = state.value(kDistortionTypeKey).toInt();
     if (!state.contains(modeStateKey))
         return;
     const int mode = state.value(modeStateKey).toInt();

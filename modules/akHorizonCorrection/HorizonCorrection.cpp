@@ -21,16 +21,12 @@
 #include <cmath>
 
 namespace {
-const QString kMode = QStringLiteral("correctionMode");
+const QString kHorizonModeKey = QStringLiteral("correctionMode");
 const QString kRotationAngle = QStringLiteral("rotationAngle");
 const QString kIntermediateAngle = QStringLiteral("intermediateRotationAngle");
 const QString kRelayoutTool = QStringLiteral("relayoutTool");
 const QString kResetTool = QStringLiteral("resetTool");
 
-QString keyName(CEKey::Index index)
-{
-    return QString::fromLatin1(g_ceKeyNames[index]);
-}
 
 double roundedToTenth(double angle)
 {
@@ -47,7 +43,7 @@ QRectF sceneRectOf(const CCorrectionItems* items)
 } // namespace
 
 CHorizonCorrection::CHorizonCorrection(CBaseCorrectionGlobalData* data, int moduleIndex)
-    : CBaseKeystoningCorrection(data, moduleIndex, kMode, new CHorizonCorrectionItems, new CHorizonCorrectionItems)
+    : CBaseKeystoningCorrection(data, moduleIndex, kHorizonModeKey, new CHorizonCorrectionItems, new CHorizonCorrectionItems)
 {
 }
 
@@ -293,7 +289,7 @@ bool CHorizonCorrection::setModuleEnabled(bool enabled)
     IProcessEngine* e = engine();
     if (enabled) {
         if (e)
-            e->onCEPropertyBoolChanged(keyName(CEKey::KeystoningActive), true);
+            e->onCEPropertyBoolChanged(ceKeyName(CEKey::KeystoningActive), true);
         sendParametersToEngine();
         return true;
     }
@@ -412,8 +408,8 @@ void CHorizonCorrection::restoreOwnState(const QVariantMap& state)
 void CHorizonCorrection::clearChangedFlags()
 {
     if (IProcessEngine* e = engine()) {
-        e->removeCEProperty(keyName(CEKey::HorizonChangedByTool));
-        e->removeCEProperty(keyName(CEKey::HorizonChangedBySlider));
+        e->removeCEProperty(ceKeyName(CEKey::HorizonChangedByTool));
+        e->removeCEProperty(ceKeyName(CEKey::HorizonChangedBySlider));
     }
     m_changedByTool = false;
     m_changedBySlider = false;

@@ -20,7 +20,7 @@
 #include <QGraphicsScene>
 
 namespace {
-const QString kMode = QStringLiteral("keystoningCorrectionMode");
+const QString kKeystoningModeKey = QStringLiteral("keystoningCorrectionMode");
 const QString kFirstUsage = QStringLiteral("keystoningCorrectionFirstUsage");
 const QString kHVRatio = QStringLiteral("keystoningHVRatio");
 const QString kIntensity = QStringLiteral("keystoningIntensity");
@@ -28,10 +28,6 @@ const char* const kToolIds[] = {"HorizontalCorrection", "VerticalCorrection", "R
 const char* const kPaneIcons[] = {"perspective-horizontal-pane.png", "perspective-vertical-pane.png",
                                   "perspective-vertic-horiz-pane.png", "perspective-8-points-pane.png"};
 
-QString keyName(CEKey::Index index)
-{
-    return QString::fromLatin1(g_ceKeyNames[index]);
-}
 } // namespace
 
 const char* const CKeystoningCorrection::horizontalLinesColorSettingsKey = "KC_SETTINGS_KEY_HORIZONTAL_LINE_COLOR";
@@ -57,7 +53,7 @@ QVector<QPointF> normalizePointsOnOriginalImage(const QVector<QPointF>& scenePoi
 }
 
 CKeystoningCorrection::CKeystoningCorrection(CBaseCorrectionGlobalData* data, int moduleIndex)
-    : CBaseKeystoningCorrection(data, moduleIndex, kMode, new CCorrectionItems, new CCorrectionItems)
+    : CBaseKeystoningCorrection(data, moduleIndex, kKeystoningModeKey, new CCorrectionItems, new CCorrectionItems)
 {
 }
 
@@ -170,8 +166,8 @@ void CKeystoningCorrection::setHorizontalLinesColor(QColor color)
 void CKeystoningCorrection::serializeOwnState(QVariantMap& state)
 {
     state.insert(kFirstUsage, m_firstUsage);
-    state.insert(keyName(CEKey::KeystoningUpDown), m_upDown);
-    state.insert(keyName(CEKey::KeystoningLeftRight), m_leftRight);
+    state.insert(ceKeyName(CEKey::KeystoningUpDown), m_upDown);
+    state.insert(ceKeyName(CEKey::KeystoningLeftRight), m_leftRight);
     state.insert(kHVRatio, m_hvRatio);
     state.insert(kIntensity, m_intensity);
 }
@@ -180,10 +176,10 @@ void CKeystoningCorrection::restoreOwnState(const QVariantMap& state)
 {
     if (state.contains(kFirstUsage))
         m_firstUsage = state.value(kFirstUsage).toBool();
-    if (state.contains(keyName(CEKey::KeystoningUpDown)))
-        m_upDown = state.value(keyName(CEKey::KeystoningUpDown)).toInt();
-    if (state.contains(keyName(CEKey::KeystoningLeftRight)))
-        m_leftRight = state.value(keyName(CEKey::KeystoningLeftRight)).toInt();
+    if (state.contains(ceKeyName(CEKey::KeystoningUpDown)))
+        m_upDown = state.value(ceKeyName(CEKey::KeystoningUpDown)).toInt();
+    if (state.contains(ceKeyName(CEKey::KeystoningLeftRight)))
+        m_leftRight = state.value(ceKeyName(CEKey::KeystoningLeftRight)).toInt();
     if (state.contains(kHVRatio))
         m_hvRatio = state.value(kHVRatio).toInt();
     if (state.contains(kIntensity))
@@ -206,7 +202,7 @@ void CKeystoningCorrection::resetModule()
         m_firstUsage = true;
         m_mode = NoCorrection;
         if (IProcessEngine* e = engine())
-            e->onCEPropertyStringChanged(keyName(CEKey::KeystoningMode), QString());
+            e->onCEPropertyStringChanged(ceKeyName(CEKey::KeystoningMode), QString());
         hideSceneGroups();
     }
     m_upDown = m_leftRight = m_hvRatio = 0;

@@ -6,10 +6,10 @@
 
 namespace {
 
-ResultFilePaths g_requested;
+ResultFilePaths g_threadStartFiles;
 CZoh25ApplicationCrashWatcher* g_crashWatcher = nullptr;
 std::atomic<bool> g_watching{false};
-QtMessageHandler g_previousHandler = nullptr;
+QtMessageHandler g_handlerBeforeThreadWatch = nullptr;
 
 // Qt's own words for a thread whose start failed ("... Thread creation error (Resource temporarily
 // unavailable)", a critical message), whichever QThread or thread pool it was, Qt's own included.
@@ -20,10 +20,10 @@ bool isThreadStartFailure(QtMsgType type, const QString& text)
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
+    if (g_handlerBeforeThreadWatch)
+        g_handlerBeforeThreadWatch(type, context, text);
     if (g_watching.load() && isThreadStartFailure(type, text))
-        endOutOfMemoryAtOnce(QStringLiteral("a thread could not be started: ") + text, g_requested, g_crashWatcher);
+        endOutOfMemoryAtOnce(QStringLiteral("a thread could not be started: ") + text, g_threadStartFiles, g_crashWatcher);
 }
 
 } // namespace
@@ -31,14 +31,14 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 CThreadStartFailureEnd::CThreadStartFailureEnd(const ResultFilePaths& requested,
                                                CZoh25ApplicationCrashWatcher* crashWatcher)
 {
-    g_requested = requested;
+    g_threadStartFiles = requested;
     g_crashWatcher = crashWatcher;
-    g_previousHandler = qInstallMessageHandler(&onMessage);
+    g_handlerBeforeThreadWatch = qInstallMessageHandler(&onMessage);
     g_watching = true;
 }
 
 CThreadStartFailureEnd::~CThreadStartFailureEnd()
 {
     g_watching = false;
-    qInstallMessageHandler(g_previousHandler);
+    qInstallMessageHandler(g_handlerBeforeThreadWatch);
 }

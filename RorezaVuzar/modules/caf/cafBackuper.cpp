@@ -7,7 +7,7 @@
 
 namespace {
 
-bool removeFile(const QString& path)
+bool removeBackupFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
@@ -27,7 +27,7 @@ CCafBackuper::CCafBackuper(QObject* parent, const QString& filePath)
     if (folder.isEmpty())
         return;
     const QString backup = folder + QFileInfo(filePath).fileName() + QStringLiteral("backUp");
-    removeFile(backup);
+    removeBackupFile(backup);
     if (QFile::copy(filePath, backup))
         m_backupPath = backup;
 }
@@ -39,16 +39,16 @@ CCafBackuper::~CCafBackuper()
         // stays as it is.
         const bool haveBackup = !m_backupPath.isEmpty() && QFileInfo(m_backupPath).isFile();
         if (haveBackup || !m_existed)
-            removeFile(m_filePath);
+            removeBackupFile(m_filePath);
         if (haveBackup)
             QFile::copy(m_backupPath, m_filePath);
     }
-    removeFile(m_backupPath);
+    removeBackupFile(m_backupPath);
 }
 
 CCafDeleter::CCafDeleter(QObject* parent, const QString& filePath) : QObject(parent), m_filePath(filePath) {}
 
 CCafDeleter::~CCafDeleter()
 {
-    removeFile(m_filePath);
+    removeBackupFile(m_filePath);
 }

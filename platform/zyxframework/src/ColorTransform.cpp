@@ -1,4 +1,5 @@
 #include "ZyxFramework/ColorTransform.h"
+#include "StatusReport.h"
 
 #include <deque>
 #include <memory>
@@ -23,11 +24,7 @@ struct BuiltConversion {
 std::mutex g_conversionsMutex;
 std::deque<BuiltConversion> g_conversions;  // the last used first
 
-void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message)
-{
-    if (status)
-        status->Set(code, message);
-}
+using detail::setStatus;
 
 // A profile beyond the bounds is refused as sRGB, wherever it comes from (the reason is logged where it
 // entered).

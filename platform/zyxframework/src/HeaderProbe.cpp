@@ -1,5 +1,6 @@
 #include "HeaderProbe.h"
 #include "JpegMarkers.h"
+#include "StatusReport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,12 +21,6 @@ std::string lowerExtension(const std::string& path)
     std::string ext = path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
-}
-
-void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message)
-{
-    if (status)
-        status->Set(code, message);
 }
 
 // ---- TIFF ----

@@ -11,6 +11,7 @@
 #include "HeaderProbe.h"
 #include "JpegDecoder.h"
 #include "JpegMetadataSegments.h"
+#include "StatusReport.h"
 #include "TiffDecoder.h"
 #include "ImageFactory.h"
 #include "PixelMemory.h"
@@ -29,11 +30,7 @@ constexpr unsigned kSmallImageMinimumSide = 1024;
 // JPEG files are read whole before decoding; none of a workable size comes near this.
 constexpr uint64_t kMaxJpegFileBytes = 1ull << 30;
 
-void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message)
-{
-    if (status)
-        status->Set(code, message);
-}
+using detail::setStatus;
 
 // Where the bytes come from: a file (path) or a memory block.
 struct Input {

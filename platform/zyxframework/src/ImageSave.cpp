@@ -17,6 +17,7 @@
 #include "JpegMetadataFit.h"
 #include "JpegMetadataSegments.h"
 #include "ReplacementFile.h"
+#include "StatusReport.h"
 #include "TiffEncoder.h"
 #include "TiffMetadata.h"
 #include "PixelConvert.h"
@@ -28,11 +29,7 @@ namespace Zyx {
 
 namespace {
 
-void setStatus(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
-{
-    if (status)
-        status->Set(code, message, systemError);
-}
+using detail::setStatus;
 
 // Tags that describe the pixel layout of the file the metadata came from; the writer makes its own.
 bool isImageStructureTag(const Exiv2::Exifdatum& d)

@@ -60,7 +60,7 @@ struct Directory {
     bool cutNext = false;
 };
 
-struct Entry {
+struct DirectoryEntry {
     uint16_t tag;
     uint16_t type;
     uint32_t count;
@@ -164,10 +164,10 @@ private:
             p[m_little ? i : 3 - i] = uint8_t(v >> (8 * i));
     }
 
-    Entry entry(const Directory& d, uint16_t i) const
+    DirectoryEntry entry(const Directory& d, uint16_t i) const
     {
         const uint8_t* e = d.table.data() + 2 + 12 * i;
-        Entry out{get16(e), get16(e + 2), get32(e + 4), get32(e + 8), 0};
+        DirectoryEntry out{get16(e), get16(e + 2), get32(e + 4), get32(e + 8), 0};
         out.size = uint64_t(out.count) * typeSize(out.type);
         if (out.size <= 4)
             out.value = 0;  // the value is in the entry: no offset
@@ -227,7 +227,7 @@ private:
     // The values of an entry as numbers: from the entry itself or from the file.
     bool readNumbers(const Directory& d, uint16_t i, std::vector<uint32_t>* out) const
     {
-        const Entry e = entry(d, i);
+        const DirectoryEntry e = entry(d, i);
         const uint64_t width = typeSize(e.type);
         if (width != 2 && width != 4)
             return false;
@@ -254,7 +254,7 @@ private:
                 continue;
             }
             ++m_entries;
-            const Entry e = entry(d, i);
+            const DirectoryEntry e = entry(d, i);
             if (e.size > 4) {
                 if (!fits(e.value, e.size)) {
                     cut(d, i, "an entry's value lies past the end of the file");

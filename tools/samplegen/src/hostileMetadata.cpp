@@ -1,4 +1,5 @@
 #include "zyxsamplegen/hostileMetadata.h"
+#include "tiffWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,49 +8,6 @@
 #include <utility>
 
 namespace zyxsamplegen {
-
-namespace {
-
-// A little-endian TIFF structure written directory by directory: entries with values of up to four
-// bytes inline, longer ones at offsets the caller has placed.
-struct Writer {
-    std::vector<unsigned char> bytes;
-
-    void put16(size_t at, uint32_t v)
-    {
-        bytes[at] = static_cast<unsigned char>(v);
-        bytes[at + 1] = static_cast<unsigned char>(v >> 8);
-    }
-    void put32(size_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
-    }
-    // A directory of count entries at at; its entries are written with entry().
-    void directory(size_t at, size_t count, uint32_t next = 0)
-    {
-        put16(at, uint32_t(count));
-        put32(at + 2 + 12 * count, next);
-    }
-    void entry(size_t directoryAt, size_t index, uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
-    {
-        const size_t at = directoryAt + 2 + 12 * index;
-        put16(at, tag);
-        put16(at + 2, type);
-        put32(at + 4, count);
-        put32(at + 8, value);
-    }
-    void text(size_t at, const std::string& s) { std::memcpy(&bytes[at], s.data(), s.size()); }
-};
-
-constexpr size_t directoryBytes(size_t entries)
-{
-    return 2 + 12 * entries + 4;
-}
-
-const char kDate[] = "2024:01:02 03:04:05";  // 20 bytes with its zero
-
-} // namespace
 
 std::string tiffMake(const TiffMetadataLayout& layout)
 {
@@ -63,7 +21,7 @@ namespace {
 constexpr uint32_t kOlympusSharedBytes = 1u << 20;
 
 // The maker note of layout, of makerNoteBytes(layout) bytes, at at in w.
-void writeMakerNote(Writer& w, const TiffMetadataLayout& layout, size_t at, size_t bytes)
+void writeMakerNote(TiffWriter& w, const TiffMetadataLayout& layout, size_t at, size_t bytes)
 {
     if (layout.olympusSubDirectoryEntries > 0) {
         // Offsets count from the maker note's start.
@@ -125,12 +83,12 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     const size_t exifAt = (xmpAt + layout.xmp.size() + 1) & ~size_t(1);
     const size_t exifEntries = 1 + (makerNote && !dngPrivate ? 1 : 0) + layout.sharedEntries;
     const size_t dateAt = exifAt + directoryBytes(exifEntries);
-    const size_t makerNoteAt = (dateAt + sizeof kDate + 1) & ~size_t(1);
+    const size_t makerNoteAt = (dateAt + sizeof kExifDate + 1) & ~size_t(1);
     const size_t stripAt = makerNoteAt + noteBytes;
     const std::string description(64 << 10, 'd');
     const size_t descriptionAt = stripAt + stripBytes;
 
-    Writer w;
+    TiffWriter w;
     w.bytes.assign(descriptionAt + (odd ? description.size() : 0), 0);
     w.text(0, std::string("II*\0", 4));
     w.put32(4, uint32_t(ifd0));
@@ -163,8 +121,8 @@ std::vector<unsigned char> tiffWithMetadata(const TiffMetadataLayout& layout)
     w.text(xmpAt, layout.xmp);
     w.directory(exifAt, exifEntries);
     size_t e = 0;
-    w.entry(exifAt, e++, 0x9003, 2, sizeof kDate, uint32_t(dateAt));
-    w.text(dateAt, std::string(kDate, sizeof kDate));
+    w.entry(exifAt, e++, 0x9003, 2, sizeof kExifDate, uint32_t(dateAt));
+    w.text(dateAt, std::string(kExifDate, sizeof kExifDate));
     if (makerNote) {
         if (!dngPrivate)
             w.entry(exifAt, e++, 0x927C, 7, uint32_t(noteBytes), uint32_t(makerNoteAt));
@@ -187,9 +145,9 @@ std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> 
     const size_t exifAt = ifd0 + directoryBytes(2);
     const size_t exifEntries = 1 + sharedEntries;
     const size_t dateAt = exifAt + directoryBytes(exifEntries);
-    const size_t sharedAt = dateAt + sizeof kDate;
+    const size_t sharedAt = dateAt + sizeof kExifDate;
     const uint32_t sharedBytes = 60000;
-    Writer w;
+    TiffWriter w;
     w.bytes.assign(sharedAt + sharedBytes, 0);
     w.text(0, std::string("II*\0", 4));
     w.put32(4, uint32_t(ifd0));
@@ -198,8 +156,8 @@ std::vector<unsigned char> jpegWithSharedExifEntries(std::vector<unsigned char> 
     w.text(ifd0 + 2 + 8, std::string("Zyx\0", 4));
     w.entry(ifd0, 1, 0x8769, 4, 1, uint32_t(exifAt));
     w.directory(exifAt, exifEntries);
-    w.entry(exifAt, 0, 0x9003, 2, sizeof kDate, uint32_t(dateAt));
-    w.text(dateAt, std::string(kDate, sizeof kDate));
+    w.entry(exifAt, 0, 0x9003, 2, sizeof kExifDate, uint32_t(dateAt));
+    w.text(dateAt, std::string(kExifDate, sizeof kExifDate));
     for (unsigned k = 0; k < sharedEntries; ++k)
         w.entry(exifAt, 1 + k, uint16_t(kSharedEntryFirstTag + k), 7, sharedBytes, uint32_t(sharedAt));
     for (uint32_t k = 0; k < sharedBytes; ++k)
@@ -425,7 +383,7 @@ std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, co
     const size_t directory = noteAt + header.size();
     const size_t valuesAt = directory + directoryBytes(entries);
     const size_t noteBytes = valuesAt - noteAt + (olympus ? directoryBytes(2) : canon ? 2 * 49 : 0);
-    Writer w;
+    TiffWriter w;
     w.bytes.assign(noteAt + noteBytes, 0);
     w.text(0, std::string("II*\0", 4));
     w.put32(4, uint32_t(ifd0));

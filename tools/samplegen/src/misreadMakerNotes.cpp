@@ -1,4 +1,5 @@
 #include "zyxsamplegen/misreadMakerNotes.h"
+#include "tiffWriter.h"
 
 #include <cstdint>
 #include <algorithm>
@@ -9,41 +10,10 @@ namespace zyxsamplegen {
 
 namespace {
 
-// Bytes written in one byte order or the other, as each part of a file asks.
-struct Bytes {
-    std::vector<unsigned char> b;
-
-    void put16(size_t at, uint32_t v, bool big)
-    {
-        b[at + (big ? 1 : 0)] = static_cast<unsigned char>(v);
-        b[at + (big ? 0 : 1)] = static_cast<unsigned char>(v >> 8);
-    }
-    void put32(size_t at, uint32_t v, bool big)
-    {
-        for (size_t i = 0; i < 4; ++i)
-            b[at + (big ? 3 - i : i)] = static_cast<unsigned char>(v >> (8 * i));
-    }
-    void entry(size_t directoryAt, size_t index, uint16_t tag, uint16_t type, uint32_t count, uint32_t value, bool big)
-    {
-        const size_t at = directoryAt + 2 + 12 * index;
-        put16(at, tag, big);
-        put16(at + 2, type, big);
-        put32(at + 4, count, big);
-        put32(at + 8, value, big);
-    }
-    void text(size_t at, const std::string& s) { std::memcpy(&b[at], s.data(), s.size()); }
-};
-
-constexpr size_t directoryBytes(size_t entries)
-{
-    return 2 + 12 * entries + 4;
-}
-
-const char kDate[] = "2024:01:02 03:04:05";  // 20 bytes with its zero
 constexpr uint32_t kSide = 64;
 
 // Writes a maker note of noteBytes at noteAt into the file.
-using NoteWriter = std::function<void(Bytes&, size_t noteAt)>;
+using NoteWriter = std::function<void(TiffWriter&, size_t noteAt)>;
 
 // A 64 x 64 RGB TIFF in one strip in that byte order, with Make, Model, the date, a maker note (or the
 // DNG private data) of noteBytes that note writes, and texts of these sizes after it (the user comment,
@@ -68,11 +38,11 @@ std::vector<unsigned char> tiffWithNote(bool big, const std::string& make, const
     const size_t exifAt = (modelAt + modelText.size() + 1) & ~size_t(1);
     const size_t exifEntries = (asDngPrivateData ? 1 : 2) + textCount;
     const size_t dateAt = exifAt + directoryBytes(exifEntries);
-    const size_t noteAt = (dateAt + sizeof kDate + 3) & ~size_t(3);
+    const size_t noteAt = (dateAt + sizeof kExifDate + 3) & ~size_t(3);
     const size_t textsAt = noteAt + noteBytes;
     const size_t stripAt = textsAt + textBytes;
-    Bytes w;
-    w.b.assign(stripAt + stripBytes, 0);
+    TiffWriter w;
+    w.bytes.assign(stripAt + stripBytes, 0);
     w.text(0, big ? std::string("MM\0*", 4) : std::string("II*\0", 4));
     w.put32(4, uint32_t(ifd0), big);
     w.put16(ifd0, uint32_t(ifd0Entries), big);
@@ -99,22 +69,22 @@ std::vector<unsigned char> tiffWithNote(bool big, const std::string& make, const
     w.text(makeAt, makeText);
     w.text(modelAt, modelText);
     w.put16(exifAt, uint32_t(exifEntries), big);
-    w.entry(exifAt, 0, 0x9003, 2, sizeof kDate, uint32_t(dateAt), big);
+    w.entry(exifAt, 0, 0x9003, 2, sizeof kExifDate, uint32_t(dateAt), big);
     if (!asDngPrivateData)
         w.entry(exifAt, 1, 0x927C, 7, uint32_t(noteBytes), uint32_t(noteAt), big);
     for (size_t k = 0, at = textsAt; k < textCount; at += texts[k++]) {
         // The user comment says its code first; the others are ASCII, ending in a zero.
         w.entry(exifAt, exifEntries - textCount + k, kTextTags[k], k == 0 ? 7 : 2, texts[k], uint32_t(at), big);
         for (uint32_t i = 0; i + 1 < texts[k]; ++i)
-            w.b[at + i] = static_cast<unsigned char>('a' + (i + k) % 26);
+            w.bytes[at + i] = static_cast<unsigned char>('a' + (i + k) % 26);
         if (k == 0)
             w.text(at, std::string("ASCII\0\0\0", 8));
     }
-    w.text(dateAt, std::string(kDate, sizeof kDate));
+    w.text(dateAt, std::string(kExifDate, sizeof kExifDate));
     note(w, noteAt);
     for (uint32_t k = 0; k < stripBytes; ++k)
-        w.b[stripAt + k] = static_cast<unsigned char>((k / 3) * 7 + k % 3 * 60);
-    return w.b;
+        w.bytes[stripAt + k] = static_cast<unsigned char>((k / 3) * 7 + k % 3 * 60);
+    return w.bytes;
 }
 
 constexpr uint32_t kTwinShared = 8;
@@ -131,7 +101,7 @@ std::vector<unsigned char> sharingNote(bool fileBig, const std::string& make, co
     const size_t directoryAt = header.size();
     const size_t sharedAt = directoryAt + directoryBytes(kSharingEntries);
     const size_t noteBytes = sharedAt + shared;
-    return tiffWithNote(fileBig, make, "X", noteBytes, asDngPrivateData, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(fileBig, make, "X", noteBytes, asDngPrivateData, [&](TiffWriter& w, size_t noteAt) {
         w.text(noteAt, header);
         const size_t directory = noteAt + directoryAt;
         const uint64_t base = baseIsNote ? noteAt + baseFromNote : 0;
@@ -139,7 +109,7 @@ std::vector<unsigned char> sharingNote(bool fileBig, const std::string& make, co
         for (unsigned k = 0; k < kSharingEntries; ++k)
             w.entry(directory, k, uint16_t(kFirstSharingTag + k), 7, shared, uint32_t(noteAt + sharedAt - base), readBig);
         for (uint32_t k = 0; k < shared; ++k)
-            w.b[noteAt + sharedAt + k] = static_cast<unsigned char>(k * 13);
+            w.bytes[noteAt + sharedAt + k] = static_cast<unsigned char>(k * 13);
     });
 }
 
@@ -151,13 +121,13 @@ std::vector<unsigned char> arrayNote(const std::string& make, const std::string&
 {
     const size_t directoryAt = header.size();
     const size_t arrayAt = directoryAt + directoryBytes(1);
-    return tiffWithNote(false, make, model, arrayAt + arrayBytes, false, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(false, make, model, arrayAt + arrayBytes, false, [&](TiffWriter& w, size_t noteAt) {
         w.text(noteAt, header);
         const uint64_t base = baseIsNote ? noteAt + baseFromNote : 0;
         w.put16(noteAt + directoryAt, 1, false);
         w.entry(noteAt + directoryAt, 0, tag, 7, arrayBytes, uint32_t(noteAt + arrayAt - base), false);
         for (uint32_t k = 0; k < arrayBytes; ++k)
-            w.b[noteAt + arrayAt + k] = static_cast<unsigned char>(k * 7);
+            w.bytes[noteAt + arrayAt + k] = static_cast<unsigned char>(k * 7);
         w.text(noteAt + arrayAt, prefix);
     });
 }
@@ -224,7 +194,7 @@ std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool 
         // A directory of one entry pointing at the sharing directory; offsets from the note's start.
         const size_t sharingAt = directoryBytes(1);
         const size_t sharedAt = sharingAt + directoryBytes(kSharingEntries);
-        return tiffWithNote(false, make, "NX100", sharedAt + shared, false, [&](Bytes& w, size_t noteAt) {
+        return tiffWithNote(false, make, "NX100", sharedAt + shared, false, [&](TiffWriter& w, size_t noteAt) {
             w.put16(noteAt, 1, false);
             w.entry(noteAt, 0, 0x0035, 4, 1, uint32_t(sharingAt), false);
             w.put16(noteAt + sharingAt, kSharingEntries, false);
@@ -246,7 +216,7 @@ std::vector<unsigned char> tiffWithMisreadMakerNote(MisreadMakerNote kind, bool 
 std::vector<unsigned char> tiffWithMakerNoteHeader(bool bigEndian, const std::string& make, const std::string& header)
 {
     const size_t noteBytes = header.size() + directoryBytes(3);
-    return tiffWithNote(bigEndian, make, "X", noteBytes, false, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(bigEndian, make, "X", noteBytes, false, [&](TiffWriter& w, size_t noteAt) {
         w.text(noteAt, header);
         const size_t directory = noteAt + header.size();
         w.put16(directory, 3, bigEndian);
@@ -259,11 +229,11 @@ std::vector<unsigned char> tiffWithLargeExif(uint32_t makerNoteBytes, const std:
 {
     // A Canon maker note of one entry (0x0083, bytes), its offset counting from the file's start.
     const size_t valueAt = directoryBytes(1);
-    return tiffWithNote(false, "Canon", "Canon EOS 5D", makerNoteBytes, false, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(false, "Canon", "Canon EOS 5D", makerNoteBytes, false, [&](TiffWriter& w, size_t noteAt) {
         w.put16(noteAt, 1, false);
         w.entry(noteAt, 0, 0x0083, 7, uint32_t(makerNoteBytes - valueAt), uint32_t(noteAt + valueAt), false);
         for (size_t k = valueAt; k < makerNoteBytes; ++k)
-            w.b[noteAt + k] = static_cast<unsigned char>(k * 5);
+            w.bytes[noteAt + k] = static_cast<unsigned char>(k * 5);
     }, textBytes);
 }
 
@@ -284,7 +254,7 @@ std::vector<unsigned char> tiffWithSubDirectoryList(bool hostile, uint32_t hosti
     const size_t smallBytes = directoryBytes(followedTags.size());
     const size_t sharingAt = firstSmall + pointers * smallBytes;
     const size_t sharedAt = sharingAt + directoryBytes(kSharingEntries);
-    return tiffWithNote(false, "SAMSUNG", "NX100", sharedAt + shared, asDngPrivateData, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(false, "SAMSUNG", "NX100", sharedAt + shared, asDngPrivateData, [&](TiffWriter& w, size_t noteAt) {
         w.put16(noteAt, 1, false);
         w.entry(noteAt, 0, 0x0035, 13, pointers, uint32_t(pointersAt), false);
         for (unsigned p = 0; p < pointers; ++p) {
@@ -298,7 +268,7 @@ std::vector<unsigned char> tiffWithSubDirectoryList(bool hostile, uint32_t hosti
         for (unsigned k = 0; k < kSharingEntries; ++k)
             w.entry(noteAt + sharingAt, k, uint16_t(kFirstSharingTag + k), 7, shared, uint32_t(sharedAt), false);
         for (uint32_t k = 0; k < shared; ++k)
-            w.b[noteAt + sharedAt + k] = static_cast<unsigned char>(k * 13);
+            w.bytes[noteAt + sharedAt + k] = static_cast<unsigned char>(k * 13);
     });
 }
 
@@ -313,17 +283,17 @@ std::vector<unsigned char> tiffWithMakerNotePreview(bool hostile, uint32_t hosti
     const uint32_t preview = hostile ? hostileBytes : 64;
     const size_t previewDirectoryAt = directoryBytes(2);
     const size_t previewAt = previewDirectoryAt + directoryBytes(2);
-    return tiffWithNote(false, "SAMSUNG", "NX100", previewAt + preview, false, [&](Bytes& w, size_t noteAt) {
+    return tiffWithNote(false, "SAMSUNG", "NX100", previewAt + preview, false, [&](TiffWriter& w, size_t noteAt) {
         w.put16(noteAt, 2, false);
         w.entry(noteAt, 0, 0x0035, 13, 1, uint32_t(previewDirectoryAt), false);
         w.entry(noteAt, 1, kFirstSharingTag, 7, preview, uint32_t(previewAt), false);
         w.put16(noteAt + previewDirectoryAt, 2, false);
         w.entry(noteAt + previewDirectoryAt, 0, 0x0201, 4, 1, uint32_t(previewAt), false);
         w.entry(noteAt + previewDirectoryAt, 1, 0x0202, 4, 1, preview, false);
-        w.b[noteAt + previewAt] = 0xFF;
-        w.b[noteAt + previewAt + 1] = 0xD8;
+        w.bytes[noteAt + previewAt] = 0xFF;
+        w.bytes[noteAt + previewAt + 1] = 0xD8;
         for (uint32_t k = 2; k < preview; ++k)
-            w.b[noteAt + previewAt + k] = static_cast<unsigned char>(k * 11);
+            w.bytes[noteAt + previewAt + k] = static_cast<unsigned char>(k * 11);
     });
 }
 

@@ -10,11 +10,6 @@ namespace ZYX_zox2 {
 
 namespace {
 
-bool scripting()
-{
-    return CScripting::getInstance()->isScriptingMode();
-}
-
 const QString g_cancelAnswer = QStringLiteral("cancel");
 
 bool isCancel(const QString& answer)
@@ -61,7 +56,7 @@ void CNativeDialogs::setOpenFileNames(const QVariantList& paths)
 
 bool CNativeDialogs::takeOriginalFileName(QString* path)
 {
-    if (!scripting() || m_originalFileName.isEmpty())
+    if (!CScripting::getInstance()->isScriptingMode() || m_originalFileName.isEmpty())
         return false;
     *path = isCancel(m_originalFileName) ? QString() : m_originalFileName;
     m_originalFileName.clear();
@@ -71,7 +66,7 @@ bool CNativeDialogs::takeOriginalFileName(QString* path)
 QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                         const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {
-    if (scripting())
+    if (CScripting::getInstance()->isScriptingMode())
         return takeAnswer(m_openFileName);
     return NativeOpenPanel(parent, caption, folder, filter, selectedFilter, false).value(0);
 }
@@ -79,7 +74,7 @@ QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption,
 QStringList CNativeDialogs::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                              const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {
-    if (scripting())
+    if (CScripting::getInstance()->isScriptingMode())
         return takeAnswer(m_openFileNames);
     return NativeOpenPanel(parent, caption, folder, filter, selectedFilter, true);
 }
@@ -87,7 +82,7 @@ QStringList CNativeDialogs::getOpenFileNames(QWidget* parent, const QString& cap
 QString CNativeDialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& folderOrPath,
                                         const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {
-    if (scripting())
+    if (CScripting::getInstance()->isScriptingMode())
         return takeAnswer(m_saveFileName);
     // The shared save panel: it starts in the folder, or proposes the path's file name in the folder
     // before it, completes a name typed without an extension from the chosen file type, and writes
@@ -99,7 +94,7 @@ QString CNativeDialogs::getSaveFileName(QWidget* parent, const QString& caption,
 QString CNativeDialogs::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder,
                                              QFileDialog::Options)
 {
-    if (scripting())
+    if (CScripting::getInstance()->isScriptingMode())
         return takeAnswer(m_existingDirectory);
     return NativeFolderPanel(parent, caption, folder);
 }

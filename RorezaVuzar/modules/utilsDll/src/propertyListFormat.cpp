@@ -18,7 +18,7 @@ namespace ZYX_zox2 {
 namespace {
 
 const QString kVariantPrefix = QStringLiteral("@Variant:");
-const QString kInvalid = QStringLiteral("@Invalid()");
+const QString kInvalidText = QStringLiteral("@Invalid()");
 // Nesting deeper than this is refused: no settings value of ours comes near it.
 constexpr int kMaxDepth = 64;
 
@@ -61,7 +61,7 @@ bool decodeString(const QString& text, QVariant& value)
         value = text.mid(1);
         return true;
     }
-    if (text == kInvalid) {
+    if (text == kInvalidText) {
         value = QVariant();
         return true;
     }
@@ -322,7 +322,7 @@ private:
     {
         switch (static_cast<QMetaType::Type>(value.userType())) {
         case QMetaType::UnknownType:
-            m_xml.writeTextElement(QStringLiteral("string"), kInvalid);
+            m_xml.writeTextElement(QStringLiteral("string"), kInvalidText);
             break;
         case QMetaType::QString:
             writeString(value.toString());
