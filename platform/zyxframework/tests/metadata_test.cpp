@@ -66,6 +66,33 @@ std::unique_ptr<Exiv2::Image> openWithExiv2(const std::string& path)
     return image;
 }
 
+// A "camera" file: a JPEG with EXIF (a Canon body and lens, orientation 6), XMP and a colour profile,
+// written by exiv2.
+void writeCameraJpeg(const std::string& source)
+{
+    testimg::writeFile(source, testimg::encode(testimg::rgbPattern(200, 100, CV_8U), ".jpg"));
+    Exiv2::XmpParser::initialize();
+    std::unique_ptr<Exiv2::Image> cam(Exiv2::ImageFactory::open(source).release());
+    cam->readMetadata();
+    Exiv2::ExifData& e = cam->exifData();
+    e["Exif.Image.Make"] = "Canon";
+    e["Exif.Image.Model"] = "Canon EOS 5D";
+    e["Exif.Image.Orientation"] = uint16_t(6);
+    e["Exif.Photo.DateTimeOriginal"] = "2023:01:02 03:04:05";
+    e["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
+    e["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(50);
+    Exiv2::UShortValue lens;
+    lens.read("105 24 1");  // Canon maker note: long, short focal length, units per mm
+    e.add(Exiv2::ExifKey("Exif.CanonCs.Lens"), &lens);
+    Exiv2::XmpData& x = cam->xmpData();
+    x["Xmp.dc.description"] = "lang=\"x-default\" Harbour at dawn";
+    Zyx::ColorSpace* profile = wideProfile();
+    Exiv2::DataBuf buf(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
+    cam->setIccProfile(buf, false);
+    profile->Release();
+    cam->writeMetadata();
+}
+
 std::string exifText(Exiv2::Image& image, const char* key)
 {
     const auto it = image.exifData().findKey(Exiv2::ExifKey(key));
@@ -357,31 +384,8 @@ void TestZyxFramework::paddedJpegIsReadWithoutItsPadding()
 
 void TestZyxFramework::sourceExifCarriedThroughSave()
 {
-    // A "camera" file: JPEG with EXIF, XMP and ICC profile written by exiv2.
     const std::string source = path("camera.jpg").toStdString();
-    testimg::writeFile(source, testimg::encode(testimg::rgbPattern(200, 100, CV_8U), ".jpg"));
-    {
-        Exiv2::XmpParser::initialize();
-        std::unique_ptr<Exiv2::Image> cam(Exiv2::ImageFactory::open(source).release());
-        cam->readMetadata();
-        Exiv2::ExifData& e = cam->exifData();
-        e["Exif.Image.Make"] = "Canon";
-        e["Exif.Image.Model"] = "Canon EOS 5D";
-        e["Exif.Image.Orientation"] = uint16_t(6);
-        e["Exif.Photo.DateTimeOriginal"] = "2023:01:02 03:04:05";
-        e["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
-        e["Exif.Photo.FocalLengthIn35mmFilm"] = uint16_t(50);
-        Exiv2::UShortValue lens;
-        lens.read("105 24 1");  // Canon maker note: long, short focal length, units per mm
-        e.add(Exiv2::ExifKey("Exif.CanonCs.Lens"), &lens);
-        Exiv2::XmpData& x = cam->xmpData();
-        x["Xmp.dc.description"] = "lang=\"x-default\" Harbour at dawn";
-        Zyx::ColorSpace* profile = wideProfile();
-        Exiv2::DataBuf buf(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
-        cam->setIccProfile(buf, false);
-        profile->Release();
-        cam->writeMetadata();
-    }
+    writeCameraJpeg(source);
 
     Zyx::ImageStatus status;
     Zyx::Image* opened = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
@@ -590,7 +594,8 @@ void TestZyxFramework::iptcTimesKeepTheirForm()
 
 void TestZyxFramework::loadOptionsAndSidecar()
 {
-    const std::string p = path("camera.jpg").toStdString();  // made by sourceExifCarriedThroughSave
+    const std::string p = path("camera.jpg").toStdString();
+    writeCameraJpeg(p);
     Zyx::ImageStatus status;
     Zyx::Image* bare = Zyx::LoadInfoImage(p, -1, Zyx::Dictionary(), &status);
     QVERIFY(bare);
@@ -639,7 +644,9 @@ void TestZyxFramework::rawRecognisedNotDecoded()
     QCOMPARE(int(status.GetCode()), int(Zyx::kImageStatusUnsupported));
     QVERIFY(!Zyx::LoadSmallImage(p, -1, allLoadOptions(), &status));
 
-    Zyx::Image* jpeg = Zyx::LoadInfoImage(path("camera.jpg").toStdString(), -1, allLoadOptions(), &status);
+    const std::string camera = path("camera.jpg").toStdString();
+    writeCameraJpeg(camera);
+    Zyx::Image* jpeg = Zyx::LoadInfoImage(camera, -1, allLoadOptions(), &status);
     QVERIFY(jpeg);
     QVERIFY(!ZYXExif_IsRaw(jpeg->GetExif()->GetRecord()));
     jpeg->Release();
