@@ -169,6 +169,13 @@ function start() {
     processEngine.onCEPropertyBoolChanged("CropActive", true);
     processEngine.onCEPropertyBoolChanged("CropAuto", true);
     settle();
+    // The user looks at the corrected picture before saving: the engine quiet for 600 ms on end, so that
+    // the save does not wait behind the preview's tiles.
+    for (var quiet = 0; quiet < 600; quiet += 20) {
+        if (processEngine.isProcessingActive())
+            quiet = 0;
+        scripting.wait(20);
+    }
     stamp("corrected");
     scripting.log("corrections " + processEngine.getAfterDictionary().replace(/\s+/g, " "));
 
