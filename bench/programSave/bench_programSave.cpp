@@ -10,7 +10,9 @@
 // The script runner's own pauses are in the time to the end: 100 ms before the script starts and 3 s
 // after its verdict (the runner lets what comes after the verdict come and closes it); the time to the
 // file saved holds neither of the last, and the save alone is timed from its command to the engine's
-// report of the file written.
+// report of the file written. The Save As flow's parts come from the program's log: the wait from the
+// command to its file dialog (the window opens it once the menu has closed) and the engine's save task,
+// its render and the file's writing, which is the part set against vips.
 
 #include "latencyBench.h"
 
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -195,7 +198,42 @@ struct Run
     double total = -1;                      // process start to its end
     std::map<std::string, double> at;       // each stamp, ms from the process start
     QString corrections;
+    // From the program's log: the Save As dialog's start after the command, and the engine's save task.
+    double toDialog = -1;
+    double saveTask = -1;
 };
+
+// The moment of the last log line holding the text, in ms of the day; -1 when there is none.
+double lastLogMoment(const QStringList& lines, const QString& text)
+{
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        if (!lines.at(i).contains(text))
+            continue;
+        const QTime time = QTime::fromString(lines.at(i).mid(11, 12), QStringLiteral("HH:mm:ss.zzz"));
+        return time.isValid() ? time.msecsSinceStartOfDay() : -1;
+    }
+    return -1;
+}
+
+// The Save As flow's parts, from the program's log in its data folder.
+void readSaveFlow(const QString& home, Run* run)
+{
+    QDirIterator it(home, {QStringLiteral("ZyxLogger.log")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+        return;
+    QFile log(it.next());
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    const double command = lastLogMoment(lines, QStringLiteral("-> void CBaseMainWindow::saveOpenedFileAsSlot()"));
+    const double dialog = lastLogMoment(lines, QStringLiteral("-> bool CBaseMainWindow::saveOpenedFileAs(int)"));
+    const double taskStart = lastLogMoment(lines, QStringLiteral("-> virtual bool CSaveProcessEngineTask::processAndSend()"));
+    const double taskEnd = lastLogMoment(lines, QStringLiteral("<- virtual bool CSaveProcessEngineTask::processAndSend()"));
+    if (command >= 0 && dialog >= command)
+        run->toDialog = dialog - command;
+    if (taskStart >= 0 && taskEnd >= taskStart)
+        run->saveTask = taskEnd - taskStart;
+}
 
 // One run of the program; false with a message when it failed.
 bool runProgram(const QString& program, const QProcessEnvironment& environment, const QString& photograph,
@@ -233,6 +271,7 @@ bool runProgram(const QString& program, const QProcessEnvironment& environment, 
         if (line.contains(QLatin1String("corrections ")))
             run->corrections = line.mid(line.indexOf(QLatin1String("corrections ")) + 12);
     }
+    readSaveFlow(environment.value(QStringLiteral("ZOX2_HOME")), run);
     return true;
 }
 
@@ -300,7 +339,7 @@ int main(int argc, char** argv)
                 savedSize.width(), savedSize.height());
     std::printf("corrections in force at the save: %s\n", qPrintable(first.corrections));
 
-    std::vector<double> totals, toSaved, saves, references;
+    std::vector<double> totals, toSaved, saves, toDialogs, saveTasks, references;
     for (int i = 0; i < options.runs; ++i) {
         Run run;
         if (!runProgram(program, environment, photograph, script, saved, &run))
@@ -309,12 +348,14 @@ int main(int argc, char** argv)
         totals.push_back(run.total);
         toSaved.push_back(stampOf(run, "saved"));
         saves.push_back(stampOf(run, "saved") - stampOf(run, "save"));
+        toDialogs.push_back(run.toDialog);
+        saveTasks.push_back(run.saveTask);
         if (reference > 0)
             references.push_back(reference);
         std::printf("run %d: to the end %.0f ms, to the file saved %.0f ms (script from %.0f, opened %.0f, corrected %.0f, "
-                    "save command %.0f); save %.0f ms; vips copy %.0f ms\n",
+                    "save command %.0f); save %.0f ms (dialog after %.0f, save task %.0f); vips copy %.0f ms\n",
                     i + 1, run.total, stampOf(run, "saved"), stampOf(run, "script"), stampOf(run, "opened"),
-                    stampOf(run, "corrected"), stampOf(run, "save"), saves.back(), reference);
+                    stampOf(run, "corrected"), stampOf(run, "save"), saves.back(), run.toDialog, run.saveTask, reference);
         std::fflush(stdout);
     }
     const double vipsMedian = median(references);
@@ -325,6 +366,9 @@ int main(int argc, char** argv)
                 median(toSaved) / vipsMedian);
     std::printf("Save As command -> file saved            : %7.0f ms (ratio %.2f; goal <= 1.3)\n", median(saves),
                 median(saves) / vipsMedian);
+    std::printf("    Save As command -> its file dialog    : %7.0f ms\n", median(toDialogs));
+    std::printf("    the engine's save task (render, write): %7.0f ms (ratio %.2f)\n", median(saveTasks),
+                median(saveTasks) / vipsMedian);
     std::printf("vips copy in.jpg out.jpg[Q=92]           : %7.0f ms\n", vipsMedian);
     return 0;
 }
