@@ -140,6 +140,11 @@ sqlite3* openReadOnly(const std::string& path, sqlite3_int64* fileBytes)
     return db;
 }
 
+} // namespace
+
+// The database's rows as read. Not file-local: the records the class keeps and shares hold them.
+namespace detail {
+
 struct ModuleRow {
     std::string name, cid, maker, model, identifier, lens;
     double fmin = 0, fmax = 0, amin = 0, amax = 0;
@@ -152,6 +157,13 @@ struct BodyRow {
     long long id = 0;
     std::string maker, model, identifier;
 };
+
+} // namespace detail
+
+using detail::BodyRow;
+using detail::ModuleRow;
+
+namespace {
 
 // What a text held in memory costs beyond its object: short ones live inside it.
 size_t heapBytes(const std::string& text)
