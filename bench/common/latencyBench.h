@@ -11,9 +11,10 @@ struct LatencyBenchOptions
 {
     int runs = 7;
     QString keep; // where the generated photograph is kept between runs; empty: a temporary folder
+    QString program; // the program a whole-program benchmark starts; empty: the one this build made
 };
 
-// "--runs N" and "--keep PATH".
+// "--runs N", "--keep PATH" and "--program PATH".
 inline LatencyBenchOptions parseLatencyBenchOptions(const QStringList& args)
 {
     LatencyBenchOptions options;
@@ -22,6 +23,8 @@ inline LatencyBenchOptions parseLatencyBenchOptions(const QStringList& args)
             options.runs = std::max(1, args[i + 1].toInt());
         if (args[i] == "--keep")
             options.keep = args[i + 1];
+        if (args[i] == "--program")
+            options.program = args[i + 1];
     }
     return options;
 }

@@ -76,8 +76,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const LatencyBenchOptions options = parseLatencyBenchOptions(args);
-    const int at = args.indexOf(QStringLiteral("--program"));
-    const QString program = at > 0 && at + 1 < args.size() ? args.at(at + 1) : QStringLiteral(ZYX_PROGRAM);
+    const QString program = options.program.isEmpty() ? QStringLiteral(ZYX_PROGRAM) : options.program;
     WindowShownWatcher watcher;
     if (!QDBusConnection::sessionBus().isConnected() || !watcher.listen()) {
         std::fprintf(stderr, "No session bus: run under dbus-run-session\n");
