@@ -31,8 +31,8 @@ install_packages() {
 
 # The build type's flags and options follow; both commands build in the same folder. The libraries and
 # programs are compiled a batch of their sources at a time (a unity build), which reads the Qt, OpenCV and
-# exiv2 headers once a batch rather than once a file: a fresh build takes about half the time. The test
-# programs are compiled file by file, as a build by hand compiles everything.
+# exiv2 headers once a batch rather than once a file: the libraries compile in under half the time.
+# The test programs are compiled file by file (cmake/ZyxTesting.cmake), as a build by hand compiles all.
 build_all() {
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON "$@"
   cmake --build "$build" -j "$jobs"
@@ -65,7 +65,7 @@ case "${1:-}" in
     built=$SECONDS
     cd "$build"
     status=0
-    # The test programs mostly wait: for the window's own timers, a save, a server's answer. The most of
+    # The test programs mostly wait: for the window's own timers, a save, a server's answer. Most of
     # them keep a processor busy for a tenth to a fifth of their time, so four run side by side per
     # processor.
     dbus-run-session -- ctest --output-on-failure -j "$((jobs * 4))" | tee ctest-output.log || status=$?
