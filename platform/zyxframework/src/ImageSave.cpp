@@ -406,6 +406,9 @@ bool ImageWriter::WriteRows(const void* rows, unsigned count, size_t rowBytes, I
             if (!d->tiff.Write(rows, count, rowBytes, &error))
                 return d->fail(status, kImageStatusCannotWrite, "The image could not be written: " + error,
                                d->tiff.SystemError());
+            // The strips go to the disk while the next band renders: the commit's flush of a large
+            // file would otherwise write all of it after the last row.
+            d->file.StartWriteBack();
         }
     } catch (const cv::Exception& e) {
         return d->fail(status, kImageStatusCannotWrite, std::string("The image could not be encoded: ") + e.what());

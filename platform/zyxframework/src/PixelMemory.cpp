@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace Zyx {
@@ -15,6 +16,91 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // From one huge page on, a buffer gets huge pages of its own: a preview of a few megabytes otherwise costs
 // a thousand small page faults, which a fresh process (the first preview after a start) pays in full.
 constexpr size_t kMappedFrom = kHugePage;
+// A buffer from this size on is a picture's (or a band of one): one that no spare fits gives the spares
+// back before it is mapped, so that what they hold never adds to a peak.
+constexpr size_t kPictureSized = size_t(64) << 20;
+constexpr int kSpareCount = 2;
+
+// The last mappings given up, kept for the next buffers of their sizes. The system clears every page it
+// hands out, and on some machines that costs more than decoding the picture into it: the next photograph
+// of the same camera, the next save's bands, take pages already there and cleared here. Advised free,
+// the system may take them back under memory pressure meanwhile.
+struct Spares {
+    std::mutex mutex;
+    uint8_t* memory[kSpareCount] = {};
+    size_t length[kSpareCount] = {};
+};
+
+Spares& spares()
+{
+    static Spares* s = new Spares;  // never destroyed: buffers may go after static destruction
+    return *s;
+}
+
+// A spare of exactly length bytes, else null; one that no spare fits and that is picture-sized gives
+// every spare back first.
+uint8_t* takeSpare(size_t length)
+{
+    Spares& s = spares();
+    uint8_t* dropped[kSpareCount] = {};
+    size_t droppedLength[kSpareCount] = {};
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (int i = 0; i < kSpareCount; ++i) {
+            if (s.memory[i] && s.length[i] == length) {
+                uint8_t* memory = s.memory[i];
+                s.memory[i] = nullptr;
+                s.length[i] = 0;
+                return memory;
+            }
+        }
+        if (length < kPictureSized)
+            return nullptr;
+        for (int i = 0; i < kSpareCount; ++i) {
+            dropped[i] = s.memory[i];
+            droppedLength[i] = s.length[i];
+            s.memory[i] = nullptr;
+            s.length[i] = 0;
+        }
+    }
+    for (int i = 0; i < kSpareCount; ++i) {
+        if (dropped[i])
+            munmap(dropped[i], droppedLength[i]);
+    }
+    return nullptr;
+}
+
+// Keeps a mapping given up as the newest spare; the oldest goes back to the system.
+void keepSpare(uint8_t* memory, size_t length)
+{
+#ifdef MADV_FREE
+    madvise(memory, length, MADV_FREE);
+#endif
+    Spares& s = spares();
+    uint8_t* dropped = memory;
+    size_t droppedLength = length;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        std::swap(dropped, s.memory[0]);
+        std::swap(droppedLength, s.length[0]);
+        for (int i = 1; i < kSpareCount; ++i) {
+            std::swap(dropped, s.memory[i]);
+            std::swap(droppedLength, s.length[i]);
+        }
+    }
+    if (dropped)
+        munmap(dropped, droppedLength);
+}
+
+std::shared_ptr<uint8_t> ownMapping(uint8_t* memory, size_t length)
+{
+    try {
+        return std::shared_ptr<uint8_t>(memory, [length](uint8_t* p) { keepSpare(p, length); });
+    } catch (const std::bad_alloc&) {
+        munmap(memory, length);
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -27,8 +113,13 @@ std::shared_ptr<uint8_t> AllocatePixelMemory(size_t bytes)
         std::memset(memory, 0, bytes);
         return std::shared_ptr<uint8_t>(memory, std::default_delete<uint8_t[]>());
     }
-    // Mapped with a huge page to spare, then trimmed to a huge-page boundary at both ends.
     const size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    if (uint8_t* spare = takeSpare(length)) {
+        // Its pages are in place (those the system took back come cleared); what it held goes.
+        std::memset(spare, 0, length);
+        return ownMapping(spare, length);
+    }
+    // Mapped with a huge page to spare, then trimmed to a huge-page boundary at both ends.
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
@@ -43,12 +134,7 @@ std::shared_ptr<uint8_t> AllocatePixelMemory(size_t bytes)
 #ifdef MADV_HUGEPAGE
     madvise(memory, length, MADV_HUGEPAGE);  // advice only: without huge pages the memory works the same
 #endif
-    try {
-        return std::shared_ptr<uint8_t>(memory, [length](uint8_t* p) { munmap(p, length); });
-    } catch (const std::bad_alloc&) {
-        munmap(memory, length);
-        return nullptr;
-    }
+    return ownMapping(memory, length);
 }
 
 size_t ReleasePixelMemory(uint8_t* memory, size_t bytes, size_t from, size_t to)

@@ -192,6 +192,17 @@ bool ReplacementFile::Create(const std::string& target, std::string* error, int*
     return true;
 }
 
+void ReplacementFile::StartWriteBack()
+{
+    if (m_fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || st.st_size <= m_writtenBack)
+        return;
+    if (::sync_file_range(m_fd, m_writtenBack, st.st_size - m_writtenBack, SYNC_FILE_RANGE_WRITE) == 0)
+        m_writtenBack = st.st_size;
+}
+
 bool ReplacementFile::Commit(std::string* error, int* systemError)
 {
     if (m_fd < 0) {

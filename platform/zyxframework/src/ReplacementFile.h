@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace Zyx {
 namespace detail {
 
@@ -22,6 +24,10 @@ public:
     bool Create(const std::string& target, std::string* error, int* systemError);
     int Descriptor() const { return m_fd; }
     const std::string& Path() const { return m_tmp; }
+    // Starts writing to the disk what the copy holds so far, without waiting for it: a large file's
+    // bytes then go to the disk while the rest of it is made, and the commit waits for little more than
+    // the last of them. Only a hint: failures show in the commit.
+    void StartWriteBack();
     // Flushes the copy to the disk and renames it over the target.
     bool Commit(std::string* error, int* systemError);
     // Removes the copy unless it was committed.
@@ -31,6 +37,7 @@ private:
     std::string m_target;  // the file replaced, links resolved
     std::string m_tmp;
     int m_fd = -1;
+    off_t m_writtenBack = 0;  // where the last StartWriteBack ended
 };
 
 // Writes all bytes; false with errno set.

@@ -1,8 +1,10 @@
 #pragma once
 // TIFF encoding through libtiff straight into a file, fed interleaved RGB rows a band at a time: RGB in one plane,
-// 8 or 16 bits a sample, LZW with the horizontal predictor or no compression, strips of about 8 KB.
+// 8 or 16 bits a sample, LZW with the horizontal predictor or no compression, strips of about 8 KB. Uncompressed
+// strips go to the file from the caller's rows as they stand, without a copy.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,16 @@ private:
     bool fail(std::string* error, const char* what);
     void reset();
 
+    bool writeStrip(uint32_t strip, const unsigned char* bytes, size_t size, std::string* error);
+
     TiffMessages m_messages;
-    std::vector<unsigned char> m_row;  // libtiff's predictor works on the row it is given
+    // Compressed: the row libtiff's predictor works on (it changes the row it is given). Uncompressed: the
+    // strip being gathered where the caller's rows do not hold it as the file does.
+    std::vector<unsigned char> m_buffer;
     TIFF* m_tif = nullptr;
+    bool m_compress = false;
+    size_t m_rowSize = 0;
+    unsigned m_rowsPerStrip = 1;
     unsigned m_height = 0;
     unsigned m_nextRow = 0;
     int m_systemError = 0;

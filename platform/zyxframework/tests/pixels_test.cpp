@@ -79,6 +79,38 @@ void TestZyxFramework::imageFromPixelDataOutlivesBuffer()
     QVERIFY(!Zyx::CreateImageFromPixelData(nullptr));
 }
 
+// Picture-sized buffers given up are kept for the next ones of their sizes: the next buffer holds
+// nothing of the last one's samples, whichever of the kept ones it is, and a buffer of another size
+// among them is as clear.
+void TestZyxFramework::bufferAfterAnotherComesCleared()
+{
+    struct Size {
+        unsigned width, height;
+    };
+    // 18 MB, 36 MB and a picture-sized 96 MB, which gives the kept buffers back before it is made.
+    const Size sizes[] = {{3000, 2000}, {3000, 2000}, {6000, 2000}, {3000, 2000}, {8000, 4000}, {3000, 2000}};
+    std::vector<Zyx::PixelData*> held;
+    for (int round = 0; round < 2; ++round) {
+        for (const Size& size : sizes) {
+            Zyx::PixelData* p =
+                Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, size.width, size.height);
+            QVERIFY(p);
+            const cv::Mat m = Zyx::AsMat(*p);
+            QCOMPARE(cv::countNonZero(m.reshape(1)), 0);
+            auto* bytes = static_cast<uint8_t*>(p->Buffer(0));
+            std::memset(bytes, 0xA5, p->GetRowBytes() * p->GetHeight());
+            // Two live at a time: the third given up makes room among the kept ones.
+            held.push_back(p);
+            if (held.size() > 2) {
+                held.front()->Release();
+                held.erase(held.begin());
+            }
+        }
+    }
+    for (Zyx::PixelData* p : held)
+        p->Release();
+}
+
 void TestZyxFramework::tileImageCopiesIntoRgb32()
 {
     const cv::Mat rgb16 = testimg::rgbPattern(100, 50, CV_16U);

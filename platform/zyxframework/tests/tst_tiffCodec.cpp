@@ -554,6 +554,76 @@ private slots:
         image->Release();
     }
 
+    // Uncompressed strips go to the file from the caller's rows, whole or gathered where a strip's rows
+    // come in two bands or lie apart in memory: the file is byte for byte the one libtiff's own scanline
+    // writing makes of the same rows (where a saved file's bytes stay the same from version to version).
+    void uncompressedStripsAsLibtiffWritesThem_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<unsigned>("band");
+        // 8-bit 333 wide: eight rows a strip; 16-bit 2000 wide: one row a strip.
+        QTest::newRow("8-bit, strips split by bands") << int(CV_8U) << 333 << 5 << 7u;
+        QTest::newRow("8-bit, whole strips in place") << int(CV_8U) << 333 << 0 << 64u;
+        QTest::newRow("8-bit, strips apart in memory") << int(CV_8U) << 333 << 5 << 64u;
+        QTest::newRow("8-bit, a row at a time") << int(CV_8U) << 333 << 0 << 1u;
+        QTest::newRow("16-bit, a row a strip") << int(CV_16U) << 2000 << 3 << 50u;
+        QTest::newRow("16-bit, the whole picture at once") << int(CV_16U) << 2000 << 0 << 1000u;
+    }
+
+    void uncompressedStripsAsLibtiffWritesThem()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, width);
+        QFETCH(int, padding);
+        QFETCH(unsigned, band);
+        const int height = 201;
+        const cv::Mat rgb = testimg::rgbPattern(width, height, depth);
+        cv::Mat rows(height, width + padding, rgb.type(), cv::Scalar::all(7));
+        rgb.copyTo(rows.colRange(0, width));
+        const unsigned bits = depth == CV_16U ? 16 : 8;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+
+        const QString ours = m_dir.filePath(QString("ours-%1.tif").arg(tag));
+        {
+            QFile out(ours);
+            QVERIFY(out.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            Zyx::detail::TiffEncoder encoder;
+            std::string error;
+            QVERIFY2(encoder.Start(out.handle(), unsigned(width), height, bits, false, &error), error.c_str());
+            for (unsigned y = 0; y < unsigned(height); y += band) {
+                const unsigned count = std::min(band, unsigned(height) - y);
+                QVERIFY2(encoder.Write(rows.ptr(int(y)), count, rows.step[0], &error), error.c_str());
+            }
+            QVERIFY2(encoder.Finish(&error), error.c_str());
+        }
+
+        const QString reference = m_dir.filePath(QString("libtiff-%1.tif").arg(tag));
+        TIFF* tif = TIFFOpen(reference.toUtf8().constData(), "wl");
+        QVERIFY(tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+        TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_UINT));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+        for (int y = 0; y < height; ++y) {
+            cv::Mat row = rgb.row(y).clone();
+            QVERIFY(TIFFWriteScanline(tif, row.data, uint32_t(y), 0) >= 0);
+        }
+        TIFFClose(tif);
+
+        const Bytes ourBytes = testimg::readFile(ours.toStdString());
+        const Bytes referenceBytes = testimg::readFile(reference.toStdString());
+        QVERIFY(!referenceBytes.empty());
+        QCOMPARE(ourBytes.size(), referenceBytes.size());
+        QVERIFY(ourBytes == referenceBytes);
+    }
+
     // Hostile data gets a clear refusal, never a crash nor a line on stderr; from a file as from memory (a
     // file's strips are read in parts side by side, each part through a handle of its own).
     void refusesHostileData_data()

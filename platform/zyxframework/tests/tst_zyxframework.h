@@ -23,6 +23,7 @@ private slots:
     // pixels_test.cpp
     void pixelDataBuffers();
     void imageFromPixelDataOutlivesBuffer();
+    void bufferAfterAnotherComesCleared();
     void tileImageCopiesIntoRgb32();
     void tileImagePlanar();
     void threadGraphRunsInOrder();
