@@ -15,6 +15,7 @@ packages=(
   libxcb1-dev
   qttranslations5-l10n fonts-noto-core fonts-noto-cjk fonts-open-sans fonts-quicksand
   xvfb xauth dbus
+  libvips-tools
 )
 
 install_packages() {

@@ -16,9 +16,6 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // From one huge page on, a buffer gets huge pages of its own: a preview of a few megabytes otherwise costs
 // a thousand small page faults, which a fresh process (the first preview after a start) pays in full.
 constexpr size_t kMappedFrom = kHugePage;
-// A buffer from this size on is a picture's (or a band of one): one that no spare fits gives the spares
-// back before it is mapped, so that what they hold never adds to a peak.
-constexpr size_t kPictureSized = size_t(64) << 20;
 constexpr int kSpareCount = 2;
 
 // The last mappings given up, kept for the next buffers of their sizes. The system clears every page it
@@ -37,8 +34,8 @@ Spares& spares()
     return *s;
 }
 
-// A spare of exactly length bytes, else null; one that no spare fits and that is picture-sized gives
-// every spare back first.
+// A spare of exactly length bytes, else null: a buffer that no spare fits gives every spare back before
+// it is mapped, so that what they hold never adds to a peak.
 uint8_t* takeSpare(size_t length)
 {
     Spares& s = spares();
@@ -54,8 +51,6 @@ uint8_t* takeSpare(size_t length)
                 return memory;
             }
         }
-        if (length < kPictureSized)
-            return nullptr;
         for (int i = 0; i < kSpareCount; ++i) {
             dropped[i] = s.memory[i];
             droppedLength[i] = s.length[i];

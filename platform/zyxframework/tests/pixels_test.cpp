@@ -79,15 +79,14 @@ void TestZyxFramework::imageFromPixelDataOutlivesBuffer()
     QVERIFY(!Zyx::CreateImageFromPixelData(nullptr));
 }
 
-// Picture-sized buffers given up are kept for the next ones of their sizes: the next buffer holds
-// nothing of the last one's samples, whichever of the kept ones it is, and a buffer of another size
-// among them is as clear.
+// Large buffers given up are kept for the next ones of their sizes: the next buffer holds nothing of
+// the last one's samples, whichever of the kept ones it is, and one of another size is as clear.
 void TestZyxFramework::bufferAfterAnotherComesCleared()
 {
     struct Size {
         unsigned width, height;
     };
-    // 18 MB, 36 MB and a picture-sized 96 MB, which gives the kept buffers back before it is made.
+    // 18, 36 and 96 MB: a buffer of a size none of the kept ones has gives them back before it is made.
     const Size sizes[] = {{3000, 2000}, {3000, 2000}, {6000, 2000}, {3000, 2000}, {8000, 4000}, {3000, 2000}};
     std::vector<Zyx::PixelData*> held;
     for (int round = 0; round < 2; ++round) {
