@@ -1,0 +1,9 @@
+#pragma once
+// ZYX_SCRIPT_READ, written before the return type of a slot or invokable method, marks it as one that only
+// reads what the program holds: it changes nothing and waits for nothing (no event loop turned, no work
+// started). An automation script may call it at any time, also inside another flow's wait, where every
+// other call is refused. The mark is read from the method's meta data (its tag), where it is declared.
+
+#ifndef Q_MOC_RUN
+#define ZYX_SCRIPT_READ
+#endif
