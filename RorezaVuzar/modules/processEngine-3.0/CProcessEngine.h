@@ -191,10 +191,10 @@ public slots:
     QString lens() override;
 
 public:
-    Q_INVOKABLE ZYX_SCRIPT_READ double getCropLeft();
-    Q_INVOKABLE ZYX_SCRIPT_READ double getCropTop();
-    Q_INVOKABLE ZYX_SCRIPT_READ double getCropWidth();
-    Q_INVOKABLE ZYX_SCRIPT_READ double getCropHeight();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropLeft();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropTop();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropWidth();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropHeight();
 
 signals:
     void fileSaveCompleated(bool success);

@@ -140,7 +140,7 @@ public slots:
     void onResetAll();
 
     // For automation scripts.
-    ZYX_SCRIPT_READ int getAppStartupTime();
+    ZYX_SCRIPT_READ [[nodiscard]] int getAppStartupTime();
     bool movePoint(QString name, int x, int y);
     bool movePointNormalized(QString name, QString sourceImagePath, float x, float y);
     ZYX_SCRIPT_READ QScriptValue getPointPosition(QString name);

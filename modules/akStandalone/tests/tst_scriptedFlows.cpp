@@ -919,25 +919,50 @@ scripting.startTest.connect(function() {
     }
 
     // A script that never comes back to the program (an endless loop of its own) is ended once it has run
-    // on its own for the run's limit, and told in the report; meanwhile the window takes events.
+    // on its own for the run's limit, or once the window is closed meanwhile (the window takes events while
+    // the script runs: here a handler of the runner's timer closes it), and told in the report.
+    void aScriptThatNeverComesBackIsEnded_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("the limit") << QByteArray()
+                                   << QByteArray("fail reason: the script ran for 2000 ms without coming back to "
+                                                 "the program, and was ended");
+        QTest::newRow("the window closed") << QByteArray(R"(
+var owned = scripting.findChildren();
+var closing = false;
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        owned[i].timeout.connect(function() {
+            if (closing)
+                return;
+            closing = true;
+            mainWindow.close();
+        });
+        break;
+    }
+}
+scripting.setModalDialogLimit(30000);
+)") << QByteArray("fail reason: the window was closed while the script ran on its own");
+    }
     void aScriptThatNeverComesBackIsEnded()
     {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, reason);
         const QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QByteArray script = R"(
 scripting.setModalDialogLimit(2000);
+)" + before + R"(
 scripting.startTest.connect(function() {
     scripting.log("looping");
     for (;;) {}
 });
 )";
         QProcess program;
-        QElapsedTimer clock;
-        clock.start();
         const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, 60000);
         QVERIFY2(report.contains("looping"), report.constData());
-        QVERIFY2(report.contains("fail reason: the script ran for 2000 ms without coming back to the program"),
-                 report.constData());
+        QVERIFY2(report.contains(reason), report.constData());
         QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
         QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
     }

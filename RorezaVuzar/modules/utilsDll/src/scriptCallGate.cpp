@@ -346,7 +346,10 @@ QScriptValue CScriptCallGate::callMethod(QScriptContext* context, const Seen& se
         passed[size_t(i)] = QGenericArgument(method.parameterTypes().at(i).constData(),
                                              isVariant ? static_cast<const void*>(&arguments[i]) : arguments[i].constData());
     }
-    const int returnType = method.returnType();
+    int returnType = method.returnType();
+    // moc names the type as written; Qt knows an object list by its template's name.
+    if (returnType == QMetaType::UnknownType && QByteArray(method.typeName()) == "QObjectList")
+        returnType = qMetaTypeId<QObjectList>();
     QVariant result;
     if (returnType != QMetaType::Void && returnType != QMetaType::QVariant && returnType != QMetaType::UnknownType)
         result = QVariant(returnType, nullptr);

@@ -88,7 +88,7 @@ public slots:
     ZYX_SCRIPT_READ bool isItemEnabled(QWidget* widget, const QString& name);
     ZYX_SCRIPT_READ bool isItemVisible(QWidget* widget, const QString& name);
     void setSlider(QWidget* widget, const QString& name, int value);
-    ZYX_SCRIPT_READ int getSliderValue(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ [[nodiscard]] int getSliderValue(QWidget* widget, const QString& name);
     ZYX_SCRIPT_READ QObject* getSubObject(QWidget* widget, const QString& name);
     int dirContentCount(const QString& path, bool filesOnly);
     int dirContentCount(const QString& path) { return dirContentCount(path, true); }
