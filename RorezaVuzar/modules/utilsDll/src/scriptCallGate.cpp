@@ -621,8 +621,9 @@ QScriptValue CScriptCallGate::toScript(const QVariant& value, int depth)
         return view(*static_cast<QObject* const*>(value.constData()));
     if (depth >= kDeepestLook)
         return m_engine->undefinedValue();
-    if (type == qMetaTypeId<QObjectList>() || type == qMetaTypeId<QList<QObject*>>()) {
-        const QObjectList objects = value.value<QObjectList>();
+    // Qt Script registers the object list under its typedef's name, apart from the template's.
+    if (type == qMetaTypeId<QObjectList>() || QByteArray(QMetaType::typeName(type)) == "QObjectList") {
+        const QObjectList objects = *static_cast<const QObjectList*>(value.constData());
         QScriptValue array = m_engine->newArray(uint(objects.size()));
         for (int i = 0; i < objects.size(); ++i)
             array.setProperty(quint32(i), view(objects.at(i)));
@@ -649,14 +650,34 @@ QScriptValue CScriptCallGate::toScript(const QVariant& value, int depth)
     case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
     case QMetaType::QDateTime:
     case QMetaType::QDate: return m_engine->newDate(value.toDateTime());
+    case QMetaType::QPoint:
+    case QMetaType::QPointF: {
+        const QPointF point = value.toPointF();
+        return toScript(QVariantMap{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}}, depth);
+    }
+    case QMetaType::QSize:
+    case QMetaType::QSizeF: {
+        const QSizeF size = value.toSizeF();
+        return toScript(QVariantMap{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}},
+                        depth);
+    }
+    case QMetaType::QRect:
+    case QMetaType::QRectF: {
+        const QRectF rect = value.toRectF();
+        return toScript(QVariantMap{{QStringLiteral("x"), rect.x()}, {QStringLiteral("y"), rect.y()},
+                                    {QStringLiteral("width"), rect.width()}, {QStringLiteral("height"), rect.height()}},
+                        depth);
+    }
     default: break;
     }
     bool number = false;
     const double asNumber = value.toDouble(&number);
-    if (number && type != QMetaType::QString)
+    if (number)
         return asNumber;
-    // Value types the program hands back (a point, a size, a colour) keep their form.
-    return m_engine->newVariant(value);
+    // Any other value by its text; never as the engine's wrapper of a value, which may hold objects.
+    if (value.canConvert<QString>())
+        return value.toString();
+    return m_engine->undefinedValue();
 }
 
 QString CScriptCallGate::refusal(const Seen& seen, const QString& named, EScriptAccess access, bool reads,
