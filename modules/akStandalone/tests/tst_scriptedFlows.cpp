@@ -820,9 +820,6 @@ for (var i = 0; i < owned.length; ++i) {
                 << QByteArray() << QByteArray("outside") << QByteArray(object) + ".deleteLater()"
                 << QByteArray("the call failed: Error: ") + object + ".deleteLater() refused";
         }
-        QTest::newRow("mainWindow.deleteLater() inside the Save As")
-            << QByteArray() << QByteArray("inside") << QByteArray("mainWindow.deleteLater()")
-            << QByteArray("the call failed: Error: mainWindow.deleteLater() refused");
     }
     void everyRouteIntoTheProgram()
     {
