@@ -3,6 +3,9 @@
 #include "IProcessEngine.h"
 #include "OpenStage.h"
 
+#include "utilsDll/scriptRead.h"
+
+
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -46,15 +49,15 @@ public:
     ~CProcessEngine() override;
 
     // Change detection and reset.
-    Q_INVOKABLE bool isPictureChanged() const override;
+    Q_INVOKABLE ZYX_SCRIPT_READ bool isPictureChanged() const override;
     void setCropFromValueArray(const Zyx::ValueArray& rect) override;
     PixelDataPtr processThumbnailImage(const Zyx::Dictionary& dictionary, const PixelDataPtr& thumbnail) override;
     void clearAllParams() override;
     void clearResultParams(bool withCrop) override;
     bool isAnyCorrectionApplyed(bool withoutRotation) const override;
-    Q_INVOKABLE bool isPictureLoaded() override;
+    Q_INVOKABLE ZYX_SCRIPT_READ bool isPictureLoaded() override;
     // Whether a task of this engine runs (from its start until its end has come back to this thread).
-    Q_INVOKABLE bool isProcessingActive() override;
+    Q_INVOKABLE ZYX_SCRIPT_READ bool isProcessingActive() override;
     // Returns once no task of this engine runs, handling every event meanwhile: the running task hands its
     // results to this thread and waits for them to be taken.
     void waitForRunningTask() override;
@@ -68,8 +71,8 @@ public:
     QString id() override;
 
     // Dictionary views.
-    Q_INVOKABLE virtual QString getBeforeDictionary();
-    Q_INVOKABLE virtual QString getAfterDictionary();
+    Q_INVOKABLE virtual ZYX_SCRIPT_READ QString getBeforeDictionary();
+    Q_INVOKABLE virtual ZYX_SCRIPT_READ QString getAfterDictionary();
     Zyx::Dictionary getLastTransformInParams() const override;
     Zyx::Dictionary getLastTransformOutParams() const override;
     Zyx::Dictionary removeCorrectionsFromDictionary(const Zyx::Dictionary& dictionary,
@@ -188,10 +191,10 @@ public slots:
     QString lens() override;
 
 public:
-    Q_INVOKABLE double getCropLeft();
-    Q_INVOKABLE double getCropTop();
-    Q_INVOKABLE double getCropWidth();
-    Q_INVOKABLE double getCropHeight();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropLeft();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropTop();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropWidth();
+    Q_INVOKABLE ZYX_SCRIPT_READ [[nodiscard]] double getCropHeight();
 
 signals:
     void fileSaveCompleated(bool success);

@@ -19,6 +19,7 @@
 #include "ICorrectionModuleInterface.h"
 
 #include "utilsDll/nativeWindow.h"
+#include "utilsDll/scriptRead.h"
 
 #include <QByteArray>
 #include <QIcon>
@@ -125,7 +126,7 @@ public slots:
     void showHideDockWidget(bool show);
     void onRotateLeft();
     void onRotateRight();
-    bool isSaveEnabled();
+    ZYX_SCRIPT_READ bool isSaveEnabled();
     // The preferences changed the preview background: re-read it.
     void setBackgroundColor(int grey);
 
@@ -139,10 +140,10 @@ public slots:
     void onResetAll();
 
     // For automation scripts.
-    int getAppStartupTime();
+    ZYX_SCRIPT_READ [[nodiscard]] int getAppStartupTime();
     bool movePoint(QString name, int x, int y);
     bool movePointNormalized(QString name, QString sourceImagePath, float x, float y);
-    QScriptValue getPointPosition(QString name);
+    ZYX_SCRIPT_READ QScriptValue getPointPosition(QString name);
     void scriptSliderUndoHelper(const QString& sliderName);
 
 protected:

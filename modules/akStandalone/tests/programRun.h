@@ -33,10 +33,11 @@ inline int functionLimitMs(int fallback)
 enum class EWhileScriptRuns { Block, TurnEventLoop };
 
 // Runs the program with the script (written to <name>.js in the folder) and gives the script's report
-// (<name>Report.txt). A program that has not ended within the limit is killed, and the report then ends
-// with a line that says so.
+// (<name>Report.txt); more arguments follow the script's. A program that has not ended within the limit
+// is killed, and the report then ends with a line that says so.
 inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program,
-                            int limitMs, EWhileScriptRuns meanwhile = EWhileScriptRuns::Block)
+                            int limitMs, EWhileScriptRuns meanwhile = EWhileScriptRuns::Block,
+                            const QStringList& more = {})
 {
     const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
     QFile file(scriptPath);
@@ -44,7 +45,7 @@ inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const
         return QByteArray("cannot write the script");
     file.close();
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), {QStringLiteral("--script"), scriptPath});
+    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), QStringList{QStringLiteral("--script"), scriptPath} + more);
     const QString report = dir.filePath(name + QStringLiteral("Report.txt"));
     const bool ended = meanwhile == EWhileScriptRuns::Block
                            ? program.waitForFinished(limitMs)

@@ -721,6 +721,248 @@ scripting.startTest.connect(function() {
         // The announcement was made: the check ran while the run ended.
         QVERIFY(m_server.requestCount(kUpdateService) >= 1);
     }
+
+    // Every way a script might reach into the program goes through one route: the function's own data, a
+    // signature written with spaces, a property's getter taken from its descriptor, code that runs in an
+    // argument's conversion, a call that waits while a handler (of the runner's timer, of the engine's
+    // end of work) makes another waiting call, the engine's lock, deleting an object, running the script
+    // again. Each is made outside any flow, inside the Save As's options, right after the Save As command
+    // or with the Save As asked for by the call's own argument; each is refused by name (or finds nothing
+    // to call) or acts in its turn. The file saved is the picture shown at the command, the run ends by
+    // itself with its status, and the exit-code file says it.
+    void everyRouteIntoTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("phase");
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray acted = "the call acted, the file saved before: true";
+        const QByteArray nothingToCall = "the call failed: TypeError";
+        QTest::newRow("undo through the function's data")
+            << QByteArray() << QByteArray("inside") << QByteArray("undoController.undo.__qt_data__.target.undo()")
+            << nothingToCall;
+        QTest::newRow("emission through the signal's data")
+            << QByteArray() << QByteArray("inside")
+            << QByteArray("processEngine.fileSaveCompleated.__qt_data__['function'](false)") << nothingToCall;
+        QTest::newRow("undo( )") << QByteArray() << QByteArray("inside") << QByteArray("undoController['undo( )']()")
+                                 << nothingToCall;
+        QTest::newRow("undo() by its signature")
+            << QByteArray() << QByteArray("inside") << QByteArray("undoController['undo()']()")
+            << QByteArray("the call failed: Error: undoController.undo() refused");
+        QTest::newRow("onRotateRight( )") << QByteArray() << QByteArray("inside")
+                                          << QByteArray("mainWindow['onRotateRight( )']()") << nothingToCall;
+        QTest::newRow("fileSaveCompleated( bool)")
+            << QByteArray() << QByteArray("inside") << QByteArray("processEngine['fileSaveCompleated( bool)'](true)")
+            << nothingToCall;
+        QTest::newRow("fileSaveCompleated(bool) by its signature")
+            << QByteArray() << QByteArray("inside") << QByteArray("processEngine['fileSaveCompleated(bool)'](true)")
+            << QByteArray("the call failed: Error: processEngine.fileSaveCompleated() refused");
+        QTest::newRow("scene clear( )") << QByteArray() << QByteArray("outside")
+                                        << QByteArray("sceneOf(mainWindow)['clear( )']()") << nothingToCall;
+        QTest::newRow("scene clear() by its signature")
+            << QByteArray() << QByteArray("outside") << QByteArray("sceneOf(mainWindow)['clear()']()")
+            << QByteArray("the call failed: Error: CBaseGraphicsScene.clear() refused");
+        QTest::newRow("scripting deleteLater( )") << QByteArray() << QByteArray("outside")
+                                                  << QByteArray("scripting['deleteLater( )']()") << nothingToCall;
+        QTest::newRow("title's getter from its descriptor")
+            << QByteArray() << QByteArray("inside")
+            << QByteArray("(function() { var get = Object.getOwnPropertyDescriptor(mainWindow, 'windowTitle').get; "
+                          "return get(); })()")
+            << nothingToCall;
+        QTest::newRow("title's getter from its descriptor, on the window")
+            << QByteArray() << QByteArray("outside")
+            << QByteArray("Object.getOwnPropertyDescriptor(mainWindow, 'windowTitle').get.call(mainWindow)")
+            << QByteArray("the call acted, the file saved before: false");
+        QTest::newRow("Save As in an argument's conversion")
+            << QByteArray() << QByteArray("converted")
+            << QByteArray("scripting.setSlider(DistortionSettings, { toString: function() { saveAs(saved); "
+                          "return 'manualDistorsionIntensity_Slider'; } }, 40)")
+            << acted;
+        QTest::newRow("a waiting call from the runner's timer inside a wait")
+            << QByteArray(R"(
+var runnerTimer = null;
+var owned = scripting.findChildren();
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        runnerTimer = owned[i];
+        break;
+    }
+}
+runnerTimer.timeout.connect(handlersCall(function() { undoController.undo(); }));
+)") << QByteArray("after")
+            << QByteArray("undoController.undo()")
+            << QByteArray("the handler's call failed: Error: undoController.undo() refused");
+        QTest::newRow("a waiting write from the runner's timer inside a wait")
+            << QByteArray(R"(
+var owned = scripting.findChildren();
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        owned[i].timeout.connect(handlersCall(function() { mainWindow.windowTitle = "changed"; }));
+        break;
+    }
+}
+)") << QByteArray("after")
+            << QByteArray("undoController.undo()")
+            << QByteArray("the handler's call failed: Error: mainWindow.windowTitle = refused");
+        QTest::newRow("a waiting call from the engine's end of work inside a wait")
+            << QByteArray("processEngine.processingFinished.connect(handlersCall(function() { "
+                          "mainWindow.onRotateRight(); }));\n")
+            << QByteArray("after") << QByteArray("undoController.undo()")
+            << QByteArray("the handler's call failed: Error: mainWindow.onRotateRight() refused");
+        QTest::newRow("engine's lock") << QByteArray() << QByteArray("outside")
+                                       << QByteArray("processEngine.lockImageProcessing()")
+                                       << QByteArray("the call failed: Error: processEngine.lockImageProcessing() refused");
+        QTest::newRow("the script run again") << QByteArray() << QByteArray("outside") << QByteArray("scripting.run()")
+                                              << QByteArray("the call failed: Error: scripting.run() refused");
+        for (const char* object : {"mainWindow", "processEngine", "undoController", "performanceLogger", "cafManager",
+                                   "application", "messageBoxes", "nativeDialogs"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1.deleteLater()").arg(QLatin1String(object))))
+                << QByteArray() << QByteArray("outside") << QByteArray(object) + ".deleteLater()"
+                << QByteArray("the call failed: Error: ") + object + ".deleteLater() refused";
+        }
+    }
+    void everyRouteIntoTheProgram()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, phase);
+        QFETCH(QByteArray, call);
+        QFETCH(QByteArray, expected);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        const QString shown = dir.filePath(QStringLiteral("shown.jpg"));
+        const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+        const QString exitCode = dir.filePath(QStringLiteral("exit-code"));
+        QVERIFY(!first.isEmpty());
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("shown", shown)
+            + scriptVariable("saved", saved) + "var phase = \"" + phase + "\";\n" + kWaitFor + kSettle + kOpenPicture
+            + kFindInArrays + R"(
+var armed = false;
+var callInside = false;
+// A handler that, once armed, makes its call and says how it went.
+function handlersCall(call) {
+    return function() {
+        if (!armed)
+            return;
+        armed = false;
+        try {
+            call();
+            scripting.log("the handler's call acted");
+        } catch (error) {
+            scripting.log("the handler's call failed: " + error);
+        }
+    };
+}
+function attempt() {
+    try {
+        var result = )" + call + R"(;
+        scripting.log("the call acted, the file saved before: " + scripting.isFileExist(saved));
+    } catch (error) {
+        scripting.log("the call failed: " + error);
+    }
+}
+scripting.resendSignal.connect(function(dialog) {
+    if (dialog.objectName != "FileSaveDialog")
+        return;
+    if (callInside) {
+        callInside = false;
+        attempt();
+    }
+    dialog.accept();
+});
+function saveAs(path) {
+    nativeDialogs.setSaveFileName(path);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+}
+function savedAs(path) {
+    waitFor(function() { return scripting.isFileExist(path); }, 60000, "the saved file " + path);
+    settle();
+}
+)" + before + R"(
+scripting.startTest.connect(function() {
+)" + kOpenAndTurn + R"(
+    saveAs(shown);
+    savedAs(shown);
+    messageBoxes.setRotateQuestion(true);
+    if (phase == "outside") {
+        attempt();
+        scripting.wait(500);
+        saveAs(saved);
+    } else if (phase == "inside") {
+        callInside = true;
+        saveAs(saved);
+    } else if (phase == "after") {
+        saveAs(saved);
+        armed = true;
+        attempt();
+        armed = false;
+    } else {
+        attempt();
+    }
+    savedAs(saved);
+});
+)";
+        QProcess program;
+        const QByteArray report =
+            runScript(dir, QStringLiteral("route"), script, program, 90000, EWhileScriptRuns::Block,
+                      {QStringLiteral("--exit-code-file"), exitCode});
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains(expected), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(readFile(exitCode), QByteArray("0"));
+        const QString unlike = savedUnlikeShown(shown, saved);
+        QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
+    }
+
+    // A script that never comes back to the program (an endless loop of its own) is ended once it has run
+    // on its own for the run's limit, or once the window is closed meanwhile (the window takes events while
+    // the script runs: here a handler of the runner's timer closes it), and told in the report.
+    void aScriptThatNeverComesBackIsEnded_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("the limit") << QByteArray()
+                                   << QByteArray("fail reason: the script ran for 2000 ms without coming back to "
+                                                 "the program, and was ended");
+        QTest::newRow("the window closed") << QByteArray(R"(
+var owned = scripting.findChildren();
+var closing = false;
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        owned[i].timeout.connect(function() {
+            if (closing)
+                return;
+            closing = true;
+            mainWindow.close();
+        });
+        break;
+    }
+}
+scripting.setModalDialogLimit(30000);
+)") << QByteArray("fail reason: the window was closed while the script ran on its own");
+    }
+    void aScriptThatNeverComesBackIsEnded()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, reason);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray script = R"(
+scripting.setModalDialogLimit(2000);
+)" + before + R"(
+scripting.startTest.connect(function() {
+    scripting.log("looping");
+    for (;;) {}
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, 60000);
+        QVERIFY2(report.contains("looping"), report.constData());
+        QVERIFY2(report.contains(reason), report.constData());
+        QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
+        QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScriptedFlows)

@@ -7,166 +7,202 @@
 #include "utilsDll/logger.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QObject>
-#include <QScriptContext>
 #include <QScriptEngine>
-#include <QScriptString>
 #include <QScriptValueIterator>
+#include <QSet>
 #include <QWidget>
+
+#include <array>
 
 namespace ZYX_zox2 {
 
 namespace {
 
 const char* const kGateProperty = "zyxScriptCallGate";
-// How deep the arrays and objects a value holds are looked into: the engine's own (lists of maps of
-// lists) are far shallower; a script's own object that holds itself ends the walk here.
+// How deep the lists and maps a value holds are looked into: the program's own are far shallower; a
+// script's own object that holds itself ends the walk here.
 constexpr int kDeepestLook = 8;
+// QMetaMethod::invoke takes at most ten arguments.
+constexpr int kMostArguments = 10;
 
-// Whether the member is one of the object's signals (signal true) or other methods, by name or signature.
-bool isMethod(const QObject* object, const QString& member, bool signal)
-{
-    const QByteArray wanted = member.toLatin1();
-    const QMetaObject* meta = object->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if ((method.methodType() == QMetaMethod::Signal) == signal
-            && (method.name() == wanted || method.methodSignature() == wanted))
-            return true;
-    }
-    return false;
-}
-
-// Whether the member is one the object's class declares below QObject: QObject's own (deleteLater(), the
-// object name) are not.
-bool isOwnMember(const QObject* object, const QString& member, bool write)
-{
-    const QByteArray wanted = member.toLatin1();
-    const QMetaObject* meta = object->metaObject();
-    if (write)
-        return meta->indexOfProperty(wanted.constData()) >= QObject::staticMetaObject.propertyCount();
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.name() == wanted || method.methodSignature() == wanted)
-            return true;
-    }
-    return false;
-}
-
-// Whether the name is one of the object's properties, those of its class or set on it at run time.
-bool isObjectProperty(const QObject* object, const QString& name)
-{
-    const QByteArray wanted = name.toLatin1();
-    return object->metaObject()->indexOfProperty(wanted.constData()) >= 0
-           || object->dynamicPropertyNames().contains(wanted);
-}
+const auto kMemberFlags = QScriptValue::ReadOnly | QScriptValue::Undeletable | QScriptValue::SkipInEnumeration;
+const auto kPropertyFlags = QScriptValue::PropertyGetter | QScriptValue::PropertySetter | QScriptValue::Undeletable
+                            | QScriptValue::SkipInEnumeration;
 
 CScriptCallGate* gateOf(QScriptEngine* engine)
 {
     return reinterpret_cast<CScriptCallGate*>(engine->property(kGateProperty).value<quintptr>());
 }
 
-// Whatever the engine hands a script as an object (a slot's result, a signal's argument) is a view.
+// Whatever the engine itself hands a script as an object (what a signal brings) is a view.
 template <class T>
 QScriptValue objectToScript(QScriptEngine* engine, T* const& object)
 {
     CScriptCallGate* gate = gateOf(engine);
-    return gate ? gate->view(object) : engine->newQObject(object);
+    return gate ? gate->view(object) : engine->nullValue();
 }
 
 template <class T>
 void objectFromScript(const QScriptValue& value, T*& object)
 {
     CScriptCallGate* gate = value.engine() ? gateOf(value.engine()) : nullptr;
-    object = qobject_cast<T*>(gate ? gate->objectOf(value) : value.toQObject());
+    object = gate ? qobject_cast<T*>(gate->objectOf(value)) : nullptr;
 }
 
-// A signal's connect(function), connect(thisObject, function) or connect(thisObject, "functionName"),
-// and the same for disconnect: the function and the object it is called on (undefined for none).
-bool handlerOf(QScriptContext* context, QScriptValue* receiver, QScriptValue* handler)
+// Qt Script registers its values with the meta-type system by name only.
+int scriptValueType()
 {
-    if (context->argumentCount() == 0)
-        return false;
-    if (context->argumentCount() == 1) {
-        *receiver = context->engine()->undefinedValue();
-        *handler = context->argument(0);
-    } else {
-        *receiver = context->argument(0);
-        const QScriptValue second = context->argument(1);
-        *handler = second.isFunction() ? second : receiver->property(second.toString());
-    }
-    return handler->isFunction();
+    static const int type = QMetaType::type("QScriptValue");
+    return type;
+}
+
+bool isQObjectPointer(int type)
+{
+    return type == QMetaType::QObjectStar || (QMetaType::typeFlags(type) & QMetaType::PointerToQObject);
+}
+
+// The methods a script sees of a class: its slots and invokable methods, and its signals, not the private.
+bool isShown(const QMetaMethod& method)
+{
+    return method.access() != QMetaMethod::Private && method.methodType() != QMetaMethod::Constructor;
+}
+
+QString displayed(const QByteArray& member)
+{
+    const int parenthesis = member.indexOf('(');
+    return QString::fromLatin1(parenthesis < 0 ? member : member.left(parenthesis)) + QStringLiteral("()");
 }
 
 } // namespace
 
+struct CScriptCallGate::Call
+{
+    CScriptCallGate* gate;
+    explicit Call(CScriptCallGate* g) : gate(g) { ++gate->m_inProgram; }
+    ~Call()
+    {
+        --gate->m_inProgram;
+        gate->m_ownRun.restart();
+    }
+};
+
 CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
-    : QScriptClass(engine)
+    : m_engine(engine)
 {
     engine->setProperty(kGateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     m_objectPrototype = engine->globalObject().property(QStringLiteral("Object")).property(QStringLiteral("prototype"));
-    // Taken now, before any script could put its own functions where the engine looks for them.
-    QObject probe;
-    const QScriptValue probeWrapper = engine->newQObject(&probe);
-    m_wrapperPrototype = engine->newObject();
-    m_wrapperPrototype.setPrototype(engine->nullValue());
-    for (const char* name : {"findChild", "findChildren", "toString"}) {
-        const QScriptValue function = probeWrapper.prototype().property(QLatin1String(name));
-        m_objectFunctions.insert(QLatin1String(name), function);
-        m_wrapperPrototype.setProperty(QLatin1String(name), function);
-    }
-    const QScriptValue probeSignal = probeWrapper.property(QStringLiteral("destroyed"));
-    m_connect = probeSignal.property(QStringLiteral("connect"));
-    m_disconnect = probeSignal.property(QStringLiteral("disconnect"));
     qScriptRegisterMetaType<QObject*>(engine, objectToScript<QObject>, objectFromScript<QObject>);
     qScriptRegisterMetaType<QWidget*>(engine, objectToScript<QWidget>, objectFromScript<QWidget>);
+    m_ownRun.start();
+}
+
+// Outlives the engine (the runner lets the engine go first): the engine's functions point to its entries.
+CScriptCallGate::~CScriptCallGate() = default;
+
+qint64 CScriptCallGate::ownRunningMs() const
+{
+    return m_inProgram > 0 || !m_engine->isEvaluating() ? 0 : m_ownRun.elapsed();
+}
+
+void CScriptCallGate::scriptRunsFromNow()
+{
+    m_ownRun.restart();
+}
+
+QScriptValue CScriptCallGate::function(EScriptAccess access, const QByteArray& member, quint32 object)
+{
+    const QPair<int, QByteArray> key(int(access) | int(object << 4), member);
+    QScriptValue& known = m_functions[key];
+    if (!known.isValid()) {
+        m_entries.push_back(Entry{this, access, member, object});
+        known = m_engine->newFunction(&CScriptCallGate::route, &m_entries.back());
+    }
+    return known;
 }
 
 QScriptValue CScriptCallGate::view(QObject* object, EScriptCalls calls, const QString& name)
 {
     if (!object)
-        return engine()->nullValue();
-    auto it = m_seen.find(object);
-    if (it == m_seen.end()) {
+        return m_engine->nullValue();
+    quint32 id = m_ids.value(object);
+    if (!id) {
+        id = m_nextId++;
         Seen seen;
-        QScriptValue wrapper = engine()->newQObject(object);
-        wrapper.setPrototype(m_wrapperPrototype);
-        seen.view = engine()->newObject(this, wrapper);
-        it = m_seen.insert(object, seen);
-        QObject::connect(object, &QObject::destroyed, engine(), [this, object] {
-            m_seen.remove(object);
-            m_signals.remove(object);
-        });
+        seen.object = object;
+        seen.view = m_engine->newObject();
+        seen.view.setData(QScriptValue(id));
+        const QMetaObject* meta = object->metaObject();
+        QSet<QByteArray> properties;
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QByteArray property = meta->property(i).name();
+            properties.insert(property);
+            const QScriptValue access = function(EScriptAccess::PropertyRead, property);
+            seen.view.setProperty(QString::fromLatin1(property), access, kPropertyFlags);
+        }
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (!isShown(method) || properties.contains(method.name()))
+                continue;
+            const bool signal = method.methodType() == QMetaMethod::Signal;
+            const QByteArray signature = method.methodSignature();
+            if (signal) {
+                const QScriptValue get = function(EScriptAccess::SignalView, signature);
+                seen.view.setProperty(QString::fromLatin1(method.name()), get, kPropertyFlags);
+                seen.view.setProperty(QString::fromLatin1(signature), get, kPropertyFlags);
+                continue;
+            }
+            seen.view.setProperty(QString::fromLatin1(method.name()), function(EScriptAccess::Call, method.name()),
+                                  kMemberFlags);
+            seen.view.setProperty(QString::fromLatin1(signature), function(EScriptAccess::Call, signature),
+                                  kMemberFlags);
+        }
+        for (const char* builtIn : {"findChild", "findChildren", "toString"})
+            seen.view.setProperty(QLatin1String(builtIn), function(EScriptAccess::Call, builtIn), kMemberFlags);
+        m_seen.insert(id, seen);
+        m_ids.insert(object, id);
+        QObject::connect(object, &QObject::destroyed, m_engine, [this, object] { m_ids.remove(object); });
     }
+    Seen& seen = m_seen[id];
     // A registration names the object and says what its calls reach.
     if (!name.isEmpty()) {
-        it->calls = calls;
-        if (it->name.isEmpty())
-            it->name = name;
+        seen.calls = calls;
+        if (seen.name.isEmpty())
+            seen.name = name;
     }
-    return it->view;
+    return seen.view;
+}
+
+quint32 CScriptCallGate::idOf(const QScriptValue& value) const
+{
+    if (!value.isObject())
+        return 0;
+    const QScriptValue data = value.data();
+    if (!data.isNumber())
+        return 0;
+    const quint32 id = data.toUInt32();
+    const auto it = m_seen.constFind(id);
+    return it != m_seen.constEnd() && it->view.strictlyEquals(value) ? id : 0;
 }
 
 QObject* CScriptCallGate::objectOf(const QScriptValue& value) const
 {
-    return value.scriptClass() == static_cast<const QScriptClass*>(this) ? value.data().toQObject() : value.toQObject();
+    const quint32 id = idOf(value);
+    return id ? m_seen.value(id).object.data() : nullptr;
 }
 
 QScriptValue CScriptCallGate::shown(const QScriptValue& value, int depth)
 {
-    if (value.scriptClass() == this)
+    if (idOf(value))
         return value;
     if (value.isQObject())
         return view(value.toQObject());
-    if (value.isVariant()) {
-        const QVariant variant = value.toVariant();
-        return QMetaType::typeFlags(variant.userType()) & QMetaType::PointerToQObject
-                   ? view(qvariant_cast<QObject*>(variant))
-                   : value;
-    }
-    // The engine turns lists into arrays and maps into plain objects; what they hold is shown in place.
-    const bool plainObject = value.isObject() && !value.isFunction() && !value.isArray() && !value.scriptClass()
+    if (value.isVariant())
+        return toScript(value.toVariant(), depth);
+    const bool plainObject = value.isObject() && !value.isFunction() && !value.isArray()
                              && value.prototype().strictlyEquals(m_objectPrototype);
     if (depth >= kDeepestLook || !(value.isArray() || plainObject))
         return value;
@@ -181,225 +217,474 @@ QScriptValue CScriptCallGate::shown(const QScriptValue& value, int depth)
     return value;
 }
 
-QScriptValue CScriptCallGate::member(const QScriptValue& wrapped, const QScriptString& name) const
+QScriptValue CScriptCallGate::route(QScriptContext* context, QScriptEngine*, void* data)
 {
-    const QString text = name.toString();
-    // The engine answers __proto__ of any object: here it would be the wrappers' prototype.
-    if (text == QLatin1String("__proto__"))
-        return QScriptValue();
-    const QScriptValue own = wrapped.property(name, QScriptValue::ResolveLocal);
-    return own.isValid() ? own : m_objectFunctions.value(text);
+    const Entry& entry = *static_cast<const Entry*>(data);
+    return entry.gate->take(context, entry);
 }
 
-QScriptClass::QueryFlags CScriptCallGate::queryProperty(const QScriptValue& object, const QScriptString& name,
-                                                        QueryFlags flags, uint*)
+QScriptValue CScriptCallGate::take(QScriptContext* context, const Entry& entry)
 {
-    // What the object shows, the view shows; what a script adds to the view stays on the view. Only the
-    // object's properties are written through: a function the script puts in place of a method would be
-    // called with the wrapper as `this`.
-    const QScriptValue wrapped = object.data();
-    if (!member(wrapped, name).isValid())
-        return QueryFlags();
-    QObject* target = wrapped.toQObject();
-    const bool writable = target && isObjectProperty(target, name.toString());
-    return flags & (writable ? HandlesReadAccess | HandlesWriteAccess : HandlesReadAccess);
+    if (m_closed)
+        return context->throwError(QStringLiteral("the script has been ended"));
+    // Which object: the view the function is called on, or, for a signal's own functions, the one they
+    // were made for.
+    const quint32 id = entry.object ? entry.object : idOf(context->thisObject());
+    if (!id) {
+        return context->throwError(QScriptContext::TypeError,
+                                   QStringLiteral("%1 is called on no object of the program").arg(displayed(entry.member)));
+    }
+    const Seen seen = m_seen.value(id);
+    if (!seen.object) {
+        return context->throwError(
+            QStringLiteral("%1 refused: the object has been deleted").arg(calledName(seen, displayed(entry.member))));
+    }
+    switch (entry.access) {
+    case EScriptAccess::Call: return callMethod(context, seen, entry.member);
+    case EScriptAccess::PropertyRead:
+        // One function is a property's getter and setter: the engine calls a setter with the value.
+        return context->argumentCount() > 0 ? writeProperty(context, seen, entry.member)
+                                             : readProperty(context, seen, entry.member);
+    case EScriptAccess::PropertyWrite: return writeProperty(context, seen, entry.member);
+    case EScriptAccess::SignalView: return signalView(seen, id, entry.member);
+    case EScriptAccess::Connect: return connectSignal(context, seen, entry.member, true);
+    case EScriptAccess::Disconnect: return connectSignal(context, seen, entry.member, false);
+    }
+    return QScriptValue();
 }
 
-QScriptValue CScriptCallGate::property(const QScriptValue& object, const QScriptString& name, uint)
+QScriptValue CScriptCallGate::builtIn(QScriptContext* context, const Seen& seen, const QByteArray& member)
 {
-    const QScriptValue wrapped = object.data();
-    const QScriptValue value = member(wrapped, name);
-    QObject* target = wrapped.toQObject();
-    if (!value.isFunction() || !target)
-        return shown(value);
-    if (isMethod(target, name.toString(), true))
-        return signalView(target, wrapped, name.toString(), value);
-    QScriptValue call = engine()->newObject();
-    call.setProperty(QStringLiteral("function"), value);
-    call.setProperty(QStringLiteral("target"), wrapped);
-    call.setProperty(QStringLiteral("member"), name.toString());
-    QScriptValue gated = engine()->newFunction(&CScriptCallGate::callThroughGate, this);
-    gated.setData(call);
-    return gated;
+    QObject* target = seen.object;
+    if (member == "toString") {
+        return QStringLiteral("%1(name = \"%2\")")
+            .arg(QString::fromLatin1(target->metaObject()->className()), target->objectName());
+    }
+    // The name is text before anything is looked up: its conversion may run the script's own code.
+    const QString name = context->argumentCount() > 0 && !context->argument(0).isUndefined()
+                             ? context->argument(0).toString()
+                             : QString();
+    target = seen.object;
+    if (!target)
+        return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(calledName(seen, displayed(member))));
+    if (member == "findChild")
+        return view(target->findChild<QObject*>(name));
+    const QList<QObject*> children = target->findChildren<QObject*>(name);
+    QScriptValue array = m_engine->newArray(uint(children.size()));
+    for (int i = 0; i < children.size(); ++i)
+        array.setProperty(quint32(i), view(children.at(i)));
+    return array;
 }
 
-void CScriptCallGate::setProperty(QScriptValue& object, const QScriptString& name, uint, const QScriptValue& value)
+QScriptValue CScriptCallGate::callMethod(QScriptContext* context, const Seen& seen, const QByteArray& member)
 {
-    QScriptValue wrapped = object.data();
-    const QScriptValue passed = value.scriptClass() == this ? value.data() : value;
-    const QString refused = refusal(wrapped.toQObject(), name.toString() + QStringLiteral(" ="), {passed});
+    if (member == "findChild" || member == "findChildren" || member == "toString")
+        return builtIn(context, seen, member);
+    QObject* target = seen.object;
+    const QMetaObject* meta = target->metaObject();
+    const int given = context->argumentCount();
+    // The member by its normalised signature; by its name, the overload the number of arguments fits (the
+    // one with most parameters up to that number).
+    int index = -1;
+    if (member.contains('(')) {
+        index = meta->indexOfMethod(QMetaObject::normalizedSignature(member.constData()).constData());
+    } else {
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (!isShown(method) || method.name() != member || method.parameterCount() > given)
+                continue;
+            if (index < 0 || method.parameterCount() > meta->method(index).parameterCount())
+                index = i;
+        }
+    }
+    const QMetaMethod method = index >= 0 ? meta->method(index) : QMetaMethod();
+    const QString named = calledName(seen, displayed(member));
+    if (!method.isValid() || !isShown(method)) {
+        return context->throwError(QScriptContext::TypeError,
+                                   QStringLiteral("%1 refused: no such call takes %2 arguments").arg(named).arg(given));
+    }
+    // Not in the table of what scripts may call.
+    if (method.methodType() == QMetaMethod::Signal) {
+        const QString refused =
+            QStringLiteral("%1 refused: a script connects handlers to the program's signals but does not emit them")
+                .arg(named);
+        ZYX_LOG('W', refused);
+        return context->throwError(refused);
+    }
+    const QString keptOut = scriptKeptOutReason(target, method.name());
+    if (!keptOut.isEmpty()) {
+        const QString refused = QStringLiteral("%1 refused: %2").arg(named, keptOut);
+        ZYX_LOG('W', refused);
+        return context->throwError(refused);
+    }
+    const int count = method.parameterCount();
+    if (count > kMostArguments)
+        return context->throwError(QStringLiteral("%1 refused: it takes too many arguments").arg(named));
+    // Every argument a plain value before anything is decided: conversions the script wrote run now.
+    QVariantList arguments;
+    for (int i = 0; i < count; ++i) {
+        QVariant value;
+        QString why;
+        if (!toParameter(context->argument(i), method.parameterType(i), &value, &why)) {
+            return context->throwError(QScriptContext::TypeError,
+                                       QStringLiteral("%1: argument %2 %3").arg(named).arg(i + 1).arg(why));
+        }
+        arguments << value;
+    }
+    const Call call(this);
+    const QString refused = refusal(seen, named, EScriptAccess::Call, isScriptRead(method), arguments);
     if (!refused.isEmpty()) {
         ZYX_LOG('W', refused);
-        engine()->currentContext()->throwError(refused);
-        return;
+        return context->throwError(refused);
     }
-    wrapped.setProperty(name, passed);
+    target = seen.object;
+    if (!target)
+        return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(named));
+    std::array<QGenericArgument, kMostArguments> passed{};
+    for (int i = 0; i < count; ++i) {
+        const bool isVariant = method.parameterType(i) == QMetaType::QVariant;
+        passed[size_t(i)] = QGenericArgument(method.parameterTypes().at(i).constData(),
+                                             isVariant ? static_cast<const void*>(&arguments[i]) : arguments[i].constData());
+    }
+    int returnType = method.returnType();
+    // moc names the type as written; Qt knows an object list by its template's name.
+    if (returnType == QMetaType::UnknownType && QByteArray(method.typeName()) == "QObjectList")
+        returnType = qMetaTypeId<QObjectList>();
+    QVariant result;
+    if (returnType != QMetaType::Void && returnType != QMetaType::QVariant && returnType != QMetaType::UnknownType)
+        result = QVariant(returnType, nullptr);
+    QGenericReturnArgument returned;
+    if (returnType == QMetaType::QVariant)
+        returned = QGenericReturnArgument("QVariant", &result);
+    else if (result.isValid())
+        returned = QGenericReturnArgument(method.typeName(), result.data());
+    const bool invoked = method.invoke(target, Qt::DirectConnection, returned, passed[0], passed[1], passed[2],
+                                       passed[3], passed[4], passed[5], passed[6], passed[7], passed[8], passed[9]);
+    if (!invoked)
+        return context->throwError(QStringLiteral("%1 could not be called").arg(named));
+    return toScript(result);
 }
 
-QScriptValue::PropertyFlags CScriptCallGate::propertyFlags(const QScriptValue& object, const QScriptString& name, uint)
+QScriptValue CScriptCallGate::readProperty(QScriptContext* context, const Seen& seen, const QByteArray& name)
 {
-    return object.data().propertyFlags(name);
+    QObject* target = seen.object;
+    const QMetaObject* meta = target->metaObject();
+    const int index = meta->indexOfProperty(name.constData());
+    if (index < 0)
+        return context->throwError(QStringLiteral("%1 has no property %2").arg(calledName(seen, QString()), QString::fromLatin1(name)));
+    const Call call(this);
+    return toScript(meta->property(index).read(target));
 }
 
-QString CScriptCallGate::name() const
+QScriptValue CScriptCallGate::writeProperty(QScriptContext* context, const Seen& seen, const QByteArray& name)
 {
-    return QStringLiteral("QObject");
+    QObject* target = seen.object;
+    const QMetaObject* meta = target->metaObject();
+    const int index = meta->indexOfProperty(name.constData());
+    const QString named = calledName(seen, QString::fromLatin1(name) + QStringLiteral(" ="));
+    const QMetaProperty property = meta->property(index);
+    if (index < 0 || !property.isWritable())
+        return context->throwError(QStringLiteral("%1 refused: the property cannot be written").arg(named));
+    // The runner's own objects live as long as the run: nothing of QObject's changes on them.
+    if (seen.calls != EScriptCalls::Program && index < QObject::staticMetaObject.propertyCount()) {
+        return context->throwError(QStringLiteral("%1 refused: %2 takes only %3")
+                                       .arg(named, calledName(seen, QString()).chopped(1),
+                                            seen.calls == EScriptCalls::KeptAnswers
+                                                ? QStringLiteral("answers for the dialogs to come")
+                                                : QStringLiteral("its own commands")));
+    }
+    QVariant value;
+    QString why;
+    const int type = property.isEnumType() ? int(QMetaType::Int) : property.userType();
+    if (!toParameter(context->argument(0), type, &value, &why))
+        return context->throwError(QScriptContext::TypeError, QStringLiteral("%1: the value %2").arg(named, why));
+    const Call call(this);
+    const QString refused = refusal(seen, named, EScriptAccess::PropertyWrite, false, {value});
+    if (!refused.isEmpty()) {
+        ZYX_LOG('W', refused);
+        return context->throwError(refused);
+    }
+    target = seen.object;
+    if (!target)
+        return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(named));
+    property.write(target, value);
+    return QScriptValue();
 }
 
-QScriptValue CScriptCallGate::signalView(QObject* object, const QScriptValue& wrapped, const QString& name,
-                                         const QScriptValue& signal)
+QScriptValue CScriptCallGate::signalView(const Seen& seen, quint32 id, const QByteArray& signature)
 {
-    QScriptValue& known = m_signals[object][name];
+    const QPair<quint32, QByteArray> key(id, signature);
+    QScriptValue& known = m_signals[key];
     if (known.isValid())
         return known;
-    QScriptValue call = engine()->newObject();
-    call.setProperty(QStringLiteral("function"), signal);
-    call.setProperty(QStringLiteral("target"), wrapped);
-    call.setProperty(QStringLiteral("member"), name);
-    call.setProperty(QStringLiteral("signal"), true);
-    call.setProperty(QStringLiteral("connections"), engine()->newArray());
-    QScriptValue gated = engine()->newFunction(&CScriptCallGate::callThroughGate, this);
-    gated.setData(call);
-    const auto fixed = QScriptValue::ReadOnly | QScriptValue::Undeletable;
-    QScriptValue connect = engine()->newFunction(&CScriptCallGate::connectThroughGate, this);
-    connect.setData(call);
-    gated.setProperty(QStringLiteral("connect"), connect, fixed);
-    QScriptValue disconnect = engine()->newFunction(&CScriptCallGate::disconnectThroughGate, this);
-    disconnect.setData(call);
-    gated.setProperty(QStringLiteral("disconnect"), disconnect, fixed);
-    known = gated;
-    return gated;
+    Q_UNUSED(seen);
+    // Calling the signal's view asks for an emission, which the route refuses by name.
+    known = function(EScriptAccess::Call, signature, id);
+    known.setProperty(QStringLiteral("connect"), function(EScriptAccess::Connect, signature, id), kMemberFlags);
+    known.setProperty(QStringLiteral("disconnect"), function(EScriptAccess::Disconnect, signature, id), kMemberFlags);
+    return known;
 }
 
-QScriptValue CScriptCallGate::connectThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
+QScriptValue CScriptCallGate::connectSignal(QScriptContext* context, const Seen& seen, const QByteArray& signature,
+                                            bool connect)
 {
-    auto* gate = static_cast<CScriptCallGate*>(data);
-    const QScriptValue call = context->callee().data();
+    const QString named =
+        calledName(seen, displayed(signature).chopped(2) + (connect ? QStringLiteral(".connect()") : QStringLiteral(".disconnect()")));
+    // connect(function), connect(thisObject, function) or connect(thisObject, "functionName").
     QScriptValue receiver;
     QScriptValue handler;
-    if (!handlerOf(context, &receiver, &handler)) {
-        return context->throwError(
-            QScriptContext::TypeError,
-            gate->signalUseName(call, QLatin1String(".connect()")) + QStringLiteral(": no function to connect"));
+    if (context->argumentCount() == 1) {
+        handler = context->argument(0);
+    } else if (context->argumentCount() > 1) {
+        receiver = context->argument(0);
+        const QScriptValue second = context->argument(1);
+        handler = second.isFunction() ? second : receiver.property(second.toString());
     }
-    QScriptValue hand = engine->newObject();
-    hand.setProperty(QStringLiteral("handler"), handler);
-    hand.setProperty(QStringLiteral("receiver"), receiver);
-    QScriptValue wrapper = engine->newFunction(&CScriptCallGate::handOver, gate);
-    wrapper.setData(hand);
-    const QScriptValue signal = call.property(QStringLiteral("function"));
-    const QScriptValue result = gate->m_connect.call(signal, QScriptValueList{wrapper});
-    if (engine->hasUncaughtException())
-        return result;
-    hand.setProperty(QStringLiteral("wrapper"), wrapper);
-    QScriptValue connections = call.property(QStringLiteral("connections"));
-    connections.setProperty(connections.property(QStringLiteral("length")).toUInt32(), hand);
-    return result;
-}
-
-QScriptValue CScriptCallGate::disconnectThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
-{
-    auto* gate = static_cast<CScriptCallGate*>(data);
-    const QScriptValue call = context->callee().data();
-    QScriptValue receiver;
-    QScriptValue handler;
-    const bool given = handlerOf(context, &receiver, &handler);
-    const QScriptValue connections = call.property(QStringLiteral("connections"));
-    const quint32 count = connections.property(QStringLiteral("length")).toUInt32();
-    for (quint32 i = 0; given && i < count; ++i) {
-        const QScriptValue hand = connections.property(i);
-        if (!hand.property(QStringLiteral("handler")).strictlyEquals(handler)
-            || !hand.property(QStringLiteral("receiver")).strictlyEquals(receiver))
+    if (!handler.isFunction())
+        return context->throwError(QScriptContext::TypeError, named + QStringLiteral(": no function given"));
+    QObject* target = seen.object;
+    if (!target)
+        return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(named));
+    const QByteArray signal = QByteArray("2") + signature;
+    const quint32 id = m_ids.value(target);
+    QList<Connection>& connections = m_connections[qMakePair(id, signature)];
+    if (connect) {
+        QScriptValue hand = m_engine->newObject();
+        hand.setProperty(QStringLiteral("handler"), handler);
+        hand.setProperty(QStringLiteral("receiver"), receiver);
+        QScriptValue handOverFunction = m_engine->newFunction(&CScriptCallGate::handOver, this);
+        handOverFunction.setData(hand);
+        if (!qScriptConnect(target, signal.constData(), QScriptValue(), handOverFunction))
+            return context->throwError(named + QStringLiteral(": the signal could not be connected"));
+        connections.append(Connection{handler, receiver, handOverFunction});
+        return QScriptValue();
+    }
+    for (int i = 0; i < connections.size(); ++i) {
+        const Connection& connection = connections.at(i);
+        if (!connection.handler.strictlyEquals(handler)
+            || !(connection.receiver.strictlyEquals(receiver) || (!connection.receiver.isValid() && !receiver.isValid())))
             continue;
-        const QScriptValue signal = call.property(QStringLiteral("function"));
-        const QScriptValueList wrapper{hand.property(QStringLiteral("wrapper"))};
-        const QScriptValue result = gate->m_disconnect.call(signal, wrapper);
-        if (engine->hasUncaughtException())
-            return result;
-        QScriptValue kept = engine->newArray();
-        for (quint32 j = 0, k = 0; j < count; ++j) {
-            if (j != i)
-                kept.setProperty(k++, connections.property(j));
-        }
-        QScriptValue(call).setProperty(QStringLiteral("connections"), kept);
-        return result;
+        qScriptDisconnect(target, signal.constData(), QScriptValue(), connection.handOver);
+        connections.removeAt(i);
+        return QScriptValue();
     }
-    return context->throwError(gate->signalUseName(call, QLatin1String(".disconnect()"))
-                               + QStringLiteral(": that function is not connected"));
+    return context->throwError(named + QStringLiteral(": that function is not connected"));
 }
 
 QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine* engine, void* data)
 {
     auto* gate = static_cast<CScriptCallGate*>(data);
+    if (gate->m_closed)
+        return QScriptValue();
     const QScriptValue hand = context->callee().data();
     QScriptValueList arguments;
     for (int i = 0; i < context->argumentCount(); ++i)
         arguments << gate->shown(context->argument(i));
     const QScriptValue receiver = hand.property(QStringLiteral("receiver"));
+    // The handler runs on its own, whatever call of the script it comes inside.
+    const int inProgram = std::exchange(gate->m_inProgram, 0);
+    gate->m_ownRun.restart();
     // An exception the handler throws stays the engine's: the runner fails the run with it. A handler
-    // connected without its object is called on the global object, never on what the engine called it on.
-    return hand.property(QStringLiteral("handler"))
-        .call(receiver.isObject() ? receiver : engine->globalObject(), arguments);
+    // connected without its object is called on the global object.
+    const QScriptValue result = hand.property(QStringLiteral("handler"))
+                                    .call(receiver.isObject() ? receiver : engine->globalObject(), arguments);
+    gate->m_inProgram = inProgram;
+    return result;
 }
 
-QScriptValue CScriptCallGate::callThroughGate(QScriptContext* context, QScriptEngine* engine, void* data)
+bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant* out, QString* why)
 {
-    auto* gate = static_cast<CScriptCallGate*>(data);
-    const QScriptValue call = context->callee().data();
-    const QScriptValue target = call.property(QStringLiteral("target"));
-    if (call.property(QStringLiteral("signal")).toBool()) {
-        const QString refused =
-            QStringLiteral("%1 refused: a script connects handlers to the program's signals but does not emit them")
-                .arg(gate->signalUseName(call, QLatin1String("()")));
-        ZYX_LOG('W', refused);
-        return context->throwError(refused);
+    switch (type) {
+    case QMetaType::QVariant: *out = plain(value, why); return why->isEmpty();
+    case QMetaType::QString:
+        *out = value.isUndefined() || value.isNull() ? QString() : value.toString();
+        return true;
+    case QMetaType::QChar: {
+        if (value.isNumber()) {
+            *out = QVariant::fromValue(QChar(ushort(value.toUInt16())));
+            return true;
+        }
+        const QString text = value.toString();
+        *out = QVariant::fromValue(text.isEmpty() ? QChar() : text.at(0));
+        return true;
     }
-    QScriptValueList arguments;
-    QScriptValue passed = engine->newArray(uint(context->argumentCount()));
-    for (int i = 0; i < context->argumentCount(); ++i) {
-        QScriptValue argument = context->argument(i);
-        if (argument.scriptClass() == gate)
-            argument = argument.data();
-        arguments << argument;
-        passed.setProperty(quint32(i), argument);
+    case QMetaType::Bool: *out = value.toBool(); return true;
+    case QMetaType::QStringList: {
+        QStringList list;
+        if (value.isArray()) {
+            const quint32 length = value.property(QStringLiteral("length")).toUInt32();
+            for (quint32 i = 0; i < length; ++i)
+                list << value.property(i).toString();
+        } else if (!value.isUndefined() && !value.isNull()) {
+            list << value.toString();
+        }
+        *out = list;
+        return true;
     }
-    const QString member = call.property(QStringLiteral("member")).toString();
-    const QString refused = gate->refusal(target.toQObject(), member + QStringLiteral("()"), arguments);
-    if (!refused.isEmpty()) {
-        ZYX_LOG('W', refused);
-        return context->throwError(refused);
+    default: break;
     }
-    // An exception the call throws stays the engine's: it goes on to the script.
-    return gate->shown(call.property(QStringLiteral("function")).call(target, passed));
+    if (isQObjectPointer(type)) {
+        if (value.isNull() || value.isUndefined()) {
+            *out = QVariant(type, nullptr);
+            return true;
+        }
+        QObject* object = objectOf(value);
+        const QMetaObject* wanted = QMetaType::metaObjectForType(type);
+        if (!object || (wanted && !object->metaObject()->inherits(wanted))) {
+            *why = QStringLiteral("is not an object of the kind it takes");
+            return false;
+        }
+        *out = QVariant(type, &object);
+        return true;
+    }
+    if (QMetaType::typeFlags(type) & QMetaType::IsEnumeration) {
+        const int number = value.toInt32();
+        *out = QVariant(type, &number);
+        return true;
+    }
+    const bool numeric = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::Double
+                         || type == QMetaType::Float || type == QMetaType::Long || type == QMetaType::ULong
+                         || type == QMetaType::LongLong || type == QMetaType::ULongLong || type == QMetaType::Short
+                         || type == QMetaType::UShort || type == QMetaType::Char || type == QMetaType::UChar
+                         || type == QMetaType::SChar;
+    QVariant converted = numeric ? QVariant(value.toNumber()) : plain(value, why);
+    if (!why->isEmpty())
+        return false;
+    if (type != QMetaType::UnknownType && type == scriptValueType()) {
+        const QScriptValue asScript = toScript(converted);
+        *out = QVariant(type, &asScript);
+        return true;
+    }
+    if (!converted.convert(type)) {
+        *why = QStringLiteral("cannot be a %1").arg(QString::fromLatin1(QMetaType::typeName(type)));
+        return false;
+    }
+    *out = converted;
+    return true;
 }
 
-QString CScriptCallGate::refusal(QObject* target, const QString& member, const QScriptValueList& arguments) const
+QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, int depth)
 {
-    if (!target)
-        return QString();
-    const Seen seen = m_seen.value(target);
-    const bool isWrite = member.endsWith(QLatin1Char('='));
-    // Without its " =" or "()".
-    const QString method = member.left(member.size() - 2);
-    const QString methodName = method.section(QLatin1Char('('), 0, 0);
-    const bool isCall = !isWrite && isMethod(target, method, false);
-    if (isCall) {
-        const QString keptOut = scriptKeptOutReason(target, methodName);
-        if (!keptOut.isEmpty())
-            return QStringLiteral("%1 refused: %2").arg(calledName(target, member), keptOut);
+    if (value.isUndefined() || value.isNull())
+        return QVariant();
+    if (value.isBool())
+        return value.toBool();
+    if (value.isNumber())
+        return value.toNumber();
+    if (value.isString())
+        return value.toString();
+    if (const quint32 id = idOf(value)) {
+        QObject* object = m_seen.value(id).object;
+        if (!object)
+            *why = QStringLiteral("is an object that has been deleted");
+        return QVariant::fromValue(object);
     }
-    // The runner's own objects live as long as the run: a script uses their commands, not QObject's.
-    if (seen.calls != EScriptCalls::Program && (isWrite || isCall) && !isOwnMember(target, method, isWrite)) {
-        return QStringLiteral("%1 refused: %2 takes only %3")
-            .arg(calledName(target, member), calledName(target, QString()).chopped(1),
-                 seen.calls == EScriptCalls::KeptAnswers ? QStringLiteral("answers for the dialogs to come")
-                                                         : QStringLiteral("its own commands"));
+    if (value.isFunction() || value.isQObject() || value.isQMetaObject()) {
+        *why = QStringLiteral("is a function, which the program does not take");
+        return QVariant();
     }
-    if (seen.calls == EScriptCalls::KeptAnswers)
-        return QString();
-    // Only the object's own methods and properties reach the program (toString, findChildren and the
-    // like only read), and of its methods not those that only read.
-    if (!isWrite && (!isCall || isScriptRead(target, methodName)))
+    if (value.isDate())
+        return value.toDateTime();
+    if (depth >= kDeepestLook) {
+        *why = QStringLiteral("holds values too deep");
+        return QVariant();
+    }
+    if (value.isArray()) {
+        QVariantList list;
+        const quint32 length = value.property(QStringLiteral("length")).toUInt32();
+        for (quint32 i = 0; i < length && why->isEmpty(); ++i)
+            list << plain(value.property(i), why, depth + 1);
+        return list;
+    }
+    if (value.isObject() && value.prototype().strictlyEquals(m_objectPrototype)) {
+        QVariantMap map;
+        QScriptValueIterator it(value);
+        while (it.hasNext() && why->isEmpty()) {
+            it.next();
+            if (!(it.flags() & QScriptValue::SkipInEnumeration))
+                map.insert(it.name(), plain(it.value(), why, depth + 1));
+        }
+        return map;
+    }
+    // Any other object (a String or Number object, one of the script's classes) by its text.
+    return value.toString();
+}
+
+QScriptValue CScriptCallGate::toScript(const QVariant& value, int depth)
+{
+    const int type = value.userType();
+    if (!value.isValid() || type == QMetaType::Void)
+        return m_engine->undefinedValue();
+    if (type == scriptValueType())
+        return shown(*static_cast<const QScriptValue*>(value.constData()), depth);
+    if (isQObjectPointer(type))
+        return view(*static_cast<QObject* const*>(value.constData()));
+    if (depth >= kDeepestLook)
+        return m_engine->undefinedValue();
+    // Qt Script registers the object list under its typedef's name, apart from the template's.
+    if (type == qMetaTypeId<QObjectList>() || QByteArray(QMetaType::typeName(type)) == "QObjectList") {
+        const QObjectList objects = *static_cast<const QObjectList*>(value.constData());
+        QScriptValue array = m_engine->newArray(uint(objects.size()));
+        for (int i = 0; i < objects.size(); ++i)
+            array.setProperty(quint32(i), view(objects.at(i)));
+        return array;
+    }
+    if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
+        const QVariantList list = value.toList();
+        QScriptValue array = m_engine->newArray(uint(list.size()));
+        for (int i = 0; i < list.size(); ++i)
+            array.setProperty(quint32(i), toScript(list.at(i), depth + 1));
+        return array;
+    }
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        const QVariantMap map = value.toMap();
+        QScriptValue object = m_engine->newObject();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.setProperty(it.key(), toScript(it.value(), depth + 1));
+        return object;
+    }
+    switch (type) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QChar: return QString(value.toChar());
+    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: return m_engine->newDate(value.toDateTime());
+    case QMetaType::QPoint:
+    case QMetaType::QPointF: {
+        const QPointF point = value.toPointF();
+        return toScript(QVariantMap{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}}, depth);
+    }
+    case QMetaType::QSize:
+    case QMetaType::QSizeF: {
+        const QSizeF size = value.toSizeF();
+        return toScript(QVariantMap{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}},
+                        depth);
+    }
+    case QMetaType::QRect:
+    case QMetaType::QRectF: {
+        const QRectF rect = value.toRectF();
+        return toScript(QVariantMap{{QStringLiteral("x"), rect.x()}, {QStringLiteral("y"), rect.y()},
+                                    {QStringLiteral("width"), rect.width()}, {QStringLiteral("height"), rect.height()}},
+                        depth);
+    }
+    default: break;
+    }
+    bool number = false;
+    const double asNumber = value.toDouble(&number);
+    if (number)
+        return asNumber;
+    // Any other value by its text; never as the engine's wrapper of a value, which may hold objects.
+    if (value.canConvert<QString>())
+        return value.toString();
+    return m_engine->undefinedValue();
+}
+
+QString CScriptCallGate::refusal(const Seen& seen, const QString& named, EScriptAccess access, bool reads,
+                                 const QVariantList& arguments)
+{
+    QObject* target = seen.object;
+    if (seen.calls == EScriptCalls::KeptAnswers || (access == EScriptAccess::Call && reads))
         return QString();
     // The flow waits for the dialog it shows: a call on that dialog or on a control inside it answers it.
     QWidget* dialog = QApplication::activeModalWidget();
@@ -411,33 +696,39 @@ QString CScriptCallGate::refusal(QObject* target, const QString& member, const Q
         return false;
     };
     bool answers = seen.calls == EScriptCalls::Arguments || answersTheDialog(target);
-    for (const QScriptValue& argument : arguments) {
-        QObject* object = objectOf(argument);
-        if (object && m_seen.value(object).calls == EScriptCalls::Program && !answersTheDialog(object))
+    for (const QVariant& argument : arguments) {
+        if (!isQObjectPointer(argument.userType()))
+            continue;
+        QObject* object = *static_cast<QObject* const*>(argument.constData());
+        const quint32 id = m_ids.value(object);
+        if (object && (!id || m_seen.value(id).calls == EScriptCalls::Program) && !answersTheDialog(object))
             answers = false;
     }
-    if (answers || takeCallTurn(calledName(target, member)))
+    if (answers)
+        return QString();
+    if (!m_waiting.isEmpty()) {
+        return QStringLiteral("%1 refused: the script's call %2 waits for its turn, and a call made meanwhile "
+                              "would act before it")
+            .arg(named, m_waiting);
+    }
+    m_waiting = named;
+    const bool mayAct = takeCallTurn(named);
+    m_waiting.clear();
+    if (mayAct)
         return QString();
     return QStringLiteral("%1 refused: another flow is under way, and inside it only its own dialog "
                           "takes answers")
-        .arg(calledName(target, member));
+        .arg(named);
 }
 
-QString CScriptCallGate::calledName(QObject* target, const QString& member) const
+QString CScriptCallGate::calledName(const Seen& seen, const QString& member) const
 {
-    if (!target)
-        return member;
-    const Seen seen = m_seen.value(target);
-    const QString name = !seen.name.isEmpty()          ? seen.name
-                         : !target->objectName().isEmpty() ? target->objectName()
-                                                           : QString::fromLatin1(target->metaObject()->className());
+    QObject* target = seen.object;
+    const QString name = !seen.name.isEmpty()                  ? seen.name
+                         : target && !target->objectName().isEmpty() ? target->objectName()
+                         : target                                ? QString::fromLatin1(target->metaObject()->className())
+                                                                 : QStringLiteral("object");
     return name + QLatin1Char('.') + member;
-}
-
-QString CScriptCallGate::signalUseName(const QScriptValue& call, QLatin1String use) const
-{
-    return calledName(call.property(QStringLiteral("target")).toQObject(),
-                      call.property(QStringLiteral("member")).toString() + use);
 }
 
 } // namespace ZYX_zox2

@@ -1,37 +1,43 @@
 #pragma once
-// A script is one more user at the window's door. Every value that brings a program object to a script
-// passes this gate on its way (the objects registered by name, what a call or a property read hands back,
-// named children, what signals bring to the script's handlers), and with it every object the value holds
-// (the arrays of findChildren(), lists, maps, variants): the script sees each object only as the gate's
-// view of it, so that each call and property write it makes into the program takes its turn as the
-// user's commands do. Inside a flow (a Save As waiting for its options, an open waiting for its read,
-// and what the flow's own code sets off: a handler of the title it changes) only answers to that flow's
-// own dialog and the reads (scriptReads.h) go through: any other call is refused with a script error
-// that names it. Acting there would change the picture the flow works on, and waiting there would hold
-// the flow for ever. A flow is under way from its command: between a Save As command and its dialog a
-// call waits, the window turning, until the Save As has run. With no flow under way every call acts at
-// once; the flows a call starts take their own turns. Whether a call may act is decided as it is made,
-// whenever the script took the view or the function it calls.
+// A script is one more user at the window's door, and this is the one way in.
 //
-// The view is the only form in which a script holds a program object. The engine's own wrapper of the
-// object stays inside the gate: it shows only the object's own members (no prototype a script could add
-// a function to and call with the wrapper as `this`), and the gate calls them from C++.
-//
-// The runner's own objects (`scripting`, and the kept answers of `messageBoxes` and `nativeDialogs`)
-// take their own commands and nothing of QObject's (no deleteLater(), no new object name): they live as
-// long as the run. A few calls a script never makes, whenever it comes (scriptKeptOut.h).
+// A script never holds anything of the engine's that wraps a program object or a program function. What it
+// holds of an object is a view: a plain script object whose members are the route's own functions (its
+// methods, getters and setters of its properties, views of its signals), shared by every view and told
+// apart by the view they are called on. Each of them comes here, and the route, in this order:
+//   1. finds the object the view names (a view of an object that has gone throws);
+//   2. finds the member in the table of what scripts may call, by its normalised signature;
+//   3. converts every argument to a plain value of the member's parameter type (a string, a number, a
+//      truth value, a list or a map of them, an object by its view): a conversion that runs the script's
+//      own code (an argument's toString()) runs here, before anything is decided;
+//   4. decides whether the call may act now (inside another flow only its own dialog takes answers; a
+//      call right after a flow's command waits for its turn);
+//   5. acts, with nothing of the script run between the decision and the act.
+// What only reads (methods the class marks with ZYX_SCRIPT_READ, property reads, findChild(),
+// findChildren(), toString()) acts at once. What the program hands back is shown the same way: objects
+// as views, also inside lists and maps.
 //
 // A script connects its handlers to the program's signals but never emits one: a signal tells what the
-// program did, and an emission would tell it of a save or a render that never ran (or hide one that
-// did). The emission is refused with a script error that names it, whenever it comes.
+// program did. Calls that would take from under the window what it goes on using, hang it or run the
+// script again inside itself are not in the table (scriptKeptOut.h); each throws a script error naming it.
+//
+// A call that must wait its turn while another of the script's calls is waiting (a handler of a timer or
+// of the engine, run inside that wait) is refused by name: waiting inside a wait would hold both for
+// ever, and acting would come before the call that waits.
 
+#include <QElapsedTimer>
 #include <QHash>
-#include <QScriptClass>
+#include <QPointer>
 #include <QScriptContext>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
 
+#include <deque>
+
+class QMetaMethod;
 class QObject;
+class QScriptEngine;
 
 namespace ZYX_zox2 {
 
@@ -45,69 +51,99 @@ enum class EScriptCalls : int {
     KeptAnswers,
 };
 
-class CScriptCallGate : public QScriptClass
+// How a script reaches a member.
+enum class EScriptAccess : int { Call, PropertyRead, PropertyWrite, SignalView, Connect, Disconnect };
+
+class CScriptCallGate
 {
 public:
-
     explicit CScriptCallGate(QScriptEngine* engine);
+    ~CScriptCallGate();
+    CScriptCallGate(const CScriptCallGate&) = delete;
+    CScriptCallGate& operator=(const CScriptCallGate&) = delete;
 
-    // The script's view of the object: its signals, slots, properties and named children as the engine
-    // shows them, every call and property write passing the gate. One view per object; a name or kind
-    // given later (by a registration) replaces the one it was first seen with.
+    // The script's view of the object. One view per object; a name and kind given by a registration
+    // replace the ones it was first seen with.
     QScriptValue view(QObject* object, EScriptCalls calls = EScriptCalls::Program, const QString& name = QString());
-    // The object a view or the engine's own wrapper shows; null for any other value.
+    // The object a view shows; null for any other value (also a view of an object that has gone).
     QObject* objectOf(const QScriptValue& value) const;
+    // A value of the program for the script: objects as views, also inside arrays and plain objects.
+    QScriptValue shown(const QScriptValue& value, int depth = 0);
 
-    QueryFlags queryProperty(const QScriptValue& object, const QScriptString& name, QueryFlags flags,
-                             uint* id) override;
-    QScriptValue property(const QScriptValue& object, const QScriptString& name, uint id) override;
-    void setProperty(QScriptValue& object, const QScriptString& name, uint id, const QScriptValue& value) override;
-    QScriptValue::PropertyFlags propertyFlags(const QScriptValue& object, const QScriptString& name, uint id) override;
-    QString name() const override;
+    // How long the script has run on its own, without coming into the program; 0 while it is in the
+    // program (a call acting or waiting) or not running.
+    qint64 ownRunningMs() const;
+    // The script's top level starts to run on its own.
+    void scriptRunsFromNow();
+    // From now on nothing of the script acts: every call throws, no handler is called.
+    void close() { m_closed = true; }
 
 private:
     struct Seen
     {
+        QPointer<QObject> object;
         QScriptValue view;
         EScriptCalls calls = EScriptCalls::Program;
         QString name;
     };
+    // What one of the route's functions stands for: the member it reaches by name or signature, or the
+    // signal (by its view's object) whose connect() or disconnect() it is.
+    struct Entry
+    {
+        CScriptCallGate* gate = nullptr;
+        EScriptAccess access = EScriptAccess::Call;
+        QByteArray member;
+        // For a signal's own functions: the object's id.
+        quint32 object = 0;
+    };
+    struct Connection
+    {
+        QScriptValue handler;
+        QScriptValue receiver;
+        QScriptValue handOver;
+    };
+    struct Call;
 
-    static QScriptValue callThroughGate(QScriptContext* context, QScriptEngine* engine, void* gate);
-    // A signal's connect() and disconnect(): the script's handler is called through a hand-over that
-    // shows it what the signal brings.
-    static QScriptValue connectThroughGate(QScriptContext* context, QScriptEngine* engine, void* gate);
-    static QScriptValue disconnectThroughGate(QScriptContext* context, QScriptEngine* engine, void* gate);
+    static QScriptValue route(QScriptContext* context, QScriptEngine* engine, void* entry);
     static QScriptValue handOver(QScriptContext* context, QScriptEngine* engine, void* gate);
-    // The script's view of one signal of the object: calling it is refused; connect() and disconnect()
-    // act on the signal. One per signal and object, so that a disconnect finds its connect.
-    QScriptValue signalView(QObject* object, const QScriptValue& wrapped, const QString& name,
-                            const QScriptValue& signal);
-    // Why the call may not act now, naming it; empty when it may.
-    QString refusal(QObject* target, const QString& member, const QScriptValueList& arguments) const;
-    // What the script's call of a view's member names: the registered name or the object's own.
-    QString calledName(QObject* target, const QString& member) const;
-    // What a script's use of the signal that a signal view's `call` describes names: the signal's
-    // calledName() with `use` after it ("()" for an emission, ".connect()", ".disconnect()").
-    QString signalUseName(const QScriptValue& call, QLatin1String use) const;
-    // A value for the script: objects as views, also inside the arrays and plain objects that hold them.
-    QScriptValue shown(const QScriptValue& value, int depth = 0);
-    // What the engine's wrapper holds under the name of its own (the object's properties, methods and
-    // named children) or among the engine's functions of every wrapper; invalid for anything else.
-    QScriptValue member(const QScriptValue& wrapped, const QScriptString& name) const;
+    QScriptValue take(QScriptContext* context, const Entry& entry);
+    QScriptValue callMethod(QScriptContext* context, const Seen& seen, const QByteArray& member);
+    QScriptValue readProperty(QScriptContext* context, const Seen& seen, const QByteArray& name);
+    QScriptValue writeProperty(QScriptContext* context, const Seen& seen, const QByteArray& name);
+    QScriptValue signalView(const Seen& seen, quint32 id, const QByteArray& signature);
+    QScriptValue connectSignal(QScriptContext* context, const Seen& seen, const QByteArray& signature, bool connect);
+    QScriptValue builtIn(QScriptContext* context, const Seen& seen, const QByteArray& member);
 
-    QHash<QObject*, Seen> m_seen;
-    // The views of the signals, by object and signal name.
-    QHash<QObject*, QHash<QString, QScriptValue>> m_signals;
-    // The prototype of the plain objects the engine makes of maps.
+    // The function of the route for the access and member, one for every view.
+    QScriptValue function(EScriptAccess access, const QByteArray& member, quint32 object = 0);
+    // The object's id when the value is one of the views, else 0.
+    quint32 idOf(const QScriptValue& value) const;
+    // Why the call may not act now, naming it; empty when it may. Waits for the call's turn when a flow
+    // has been asked for and not begun.
+    QString refusal(const Seen& seen, const QString& named, EScriptAccess access, bool reads,
+                    const QVariantList& arguments);
+    QString calledName(const Seen& seen, const QString& member) const;
+    // A script's value as the parameter type asks (may run the script's conversion code); false, with
+    // the reason, when it cannot be one.
+    bool toParameter(const QScriptValue& value, int type, QVariant* out, QString* why);
+    QVariant plain(const QScriptValue& value, QString* why, int depth = 0);
+    QScriptValue toScript(const QVariant& value, int depth = 0);
+
+    QScriptEngine* m_engine;
+    QHash<quint32, Seen> m_seen;
+    QHash<QObject*, quint32> m_ids;
+    quint32 m_nextId = 1;
+    std::deque<Entry> m_entries;
+    QHash<QPair<int, QByteArray>, QScriptValue> m_functions;
+    QHash<QPair<quint32, QByteArray>, QScriptValue> m_signals;
+    QHash<QPair<quint32, QByteArray>, QList<Connection>> m_connections;
     QScriptValue m_objectPrototype;
-    // The engine's own functions of every QObject wrapper (findChild, findChildren, toString), taken
-    // before any script ran, and the prototype of the wrappers, which holds them and nothing else.
-    QHash<QString, QScriptValue> m_objectFunctions;
-    QScriptValue m_wrapperPrototype;
-    // The engine's own connect() and disconnect() of a signal, taken before any script ran.
-    QScriptValue m_connect;
-    QScriptValue m_disconnect;
+    // The call of the script now waiting for its turn, if any.
+    QString m_waiting;
+    // How deep the script is in the program's calls, and since when it runs on its own.
+    int m_inProgram = 0;
+    QElapsedTimer m_ownRun;
+    bool m_closed = false;
 };
 
 } // namespace ZYX_zox2

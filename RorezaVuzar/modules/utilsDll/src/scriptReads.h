@@ -1,14 +1,13 @@
 #pragma once
 // The calls into the program that only read what it holds and change nothing. Inside another flow's
 // wait a script may still look (the picture's parameters, whether a control is enabled): looking holds
-// nothing and changes nothing the flow works on. Every other method call is a call into the program.
+// nothing and changes nothing the flow works on. A method is one when its class marks it with
+// ZYX_SCRIPT_READ (utilsDll/scriptRead.h) where it is declared.
 
-class QObject;
-class QString;
+class QMetaMethod;
 
 namespace ZYX_zox2 {
 
-// Whether the method of that name on the object is one of the reads.
-bool isScriptRead(const QObject* object, const QString& method);
+bool isScriptRead(const QMetaMethod& method);
 
 } // namespace ZYX_zox2

@@ -52,6 +52,10 @@ const char* signalName(CScripting::jsSignal signal)
     return "";
 }
 
+// How often a script that runs on its own lets events through, and how often the runner looks at it.
+constexpr int kScriptEventsIntervalMs = 100;
+constexpr int kScriptWatchMs = 250;
+
 // After PASS: how often a dialog that came is looked for, and how long it may stay unanswered.
 constexpr int kAfterVerdictLookMs = 100;
 // A dialog the script's handlers answer goes within their notification's 100 ms and their own work.
@@ -116,6 +120,9 @@ void CScripting::buildEngine()
         return;
     ensureRoomForTheEngine();
     m_engine = std::make_unique<QScriptEngine>();
+    // A script that runs on its own for long still lets the window paint and take input, and lets the
+    // watch below end it.
+    m_engine->setProcessEventsInterval(kScriptEventsIntervalMs);
     m_gate = std::make_unique<CScriptCallGate>(m_engine.get());
     connect(m_engine.get(), &QScriptEngine::signalHandlerException, this, &CScripting::handleJScriptException);
     const QList<SWaiting> waiting = std::exchange(m_waiting, {});
@@ -213,6 +220,10 @@ void CScripting::expose(const QString& name, QObject* object, EScriptCalls calls
 
 void CScripting::run()
 {
+    // The script runs once: a second call (the program's own) would run it again inside itself.
+    if (m_ran)
+        return;
+    m_ran = true;
     buildEngine();
     // The runner's own commands reach the program only through the objects handed to them.
     expose(QStringLiteral("scripting"), this, EScriptCalls::Arguments);
@@ -222,6 +233,12 @@ void CScripting::run()
         connect(m_modalWatch, &QTimer::timeout, this, &CScripting::watchModalDialogs);
     }
     m_modalWatch->start();
+    m_scriptWatch = new QTimer(this);
+    m_scriptWatch->setInterval(kScriptWatchMs);
+    connect(m_scriptWatch, &QTimer::timeout, this, &CScripting::watchTheScript);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { m_windowClosed = true; });
+    m_scriptWatch->start();
+    m_gate->scriptRunsFromNow();
     const QScriptValue result = m_engine->evaluate(m_scriptText, QString(), 1);
     // The message is taken now: running the handlers below clears the engine's exception state.
     const QString topLevelException = lastExceptionMessage(result);
@@ -272,6 +289,35 @@ void CScripting::closeWhatComesAfterTheVerdict()
         }
     });
     watch->start();
+}
+
+void CScripting::watchTheScript()
+{
+    const qint64 ownMs = m_gate ? m_gate->ownRunningMs() : 0;
+    if (ownMs == 0)
+        return;
+    if (m_windowClosed) {
+        endTheScript(QStringLiteral("fail reason: the window was closed while the script ran on its own"));
+        return;
+    }
+    if (ownMs >= m_modalDialogLimitMs) {
+        endTheScript(QStringLiteral("fail reason: the script ran for %1 ms without coming back to the program, "
+                                    "and was ended")
+                         .arg(m_modalDialogLimitMs));
+    }
+}
+
+void CScripting::endTheScript(const QString& text)
+{
+    m_scriptWatch->stop();
+    ZYX_LOG('W', text);
+    // Nothing of the script runs any more: not its own loop, not a handler, not its cleanup.
+    m_gate->close();
+    m_engine->abortEvaluation(QScriptValue(text));
+    writeLine(text);
+    writeLine(QStringLiteral("FAIL"));
+    ::kill(::getpid(), SIGKILL);
+    std::_Exit(EXIT_FAILURE);
 }
 
 void CScripting::watchModalDialogs()

@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "utilsDll/scriptRead.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
@@ -78,16 +80,16 @@ public slots:
     void fail(const QString& text);
     void fail() { fail(QString()); }
     void setLineEditText(QWidget* widget, const QString& name, const QString& text);
-    QString getLineEditText(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ QString getLineEditText(QWidget* widget, const QString& name);
     void clickButton(QWidget* widget, const QString& name);
     void triggerAction(QWidget* widget, const QString& name);
     void setItemChecked(QWidget* widget, const QString& name, bool checked);
-    bool isItemChecked(QWidget* widget, const QString& name);
-    bool isItemEnabled(QWidget* widget, const QString& name);
-    bool isItemVisible(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ bool isItemChecked(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ bool isItemEnabled(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ bool isItemVisible(QWidget* widget, const QString& name);
     void setSlider(QWidget* widget, const QString& name, int value);
-    int getSliderValue(QWidget* widget, const QString& name);
-    QObject* getSubObject(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ [[nodiscard]] int getSliderValue(QWidget* widget, const QString& name);
+    ZYX_SCRIPT_READ QObject* getSubObject(QWidget* widget, const QString& name);
     int dirContentCount(const QString& path, bool filesOnly);
     int dirContentCount(const QString& path) { return dirContentCount(path, true); }
     void clearDir(const QString& path);
@@ -103,7 +105,8 @@ public slots:
     bool hasSettingKey(const QString& key);
     void setSettingValue(const QString& key, const QVariant& value);
     void removeSettingKey(const QString& key);
-    // How long a modal dialog may wait for an answer before the run fails naming it (60 s unless set).
+    // How long a modal dialog may wait for an answer, and how long the script may run on its own without
+    // coming back to the program, before the run fails naming it (60 s unless set).
     void setModalDialogLimit(int ms) { m_modalDialogLimitMs = ms; }
 
 private slots:
@@ -123,6 +126,10 @@ private:
     bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
     // Fails the run when one modal dialog has stayed open past the limit: nobody would ever answer it.
     void watchModalDialogs();
+    // Ends the run when the script has run on its own, without coming back to the program, for longer
+    // than the modal-dialog limit, or while the user closed the window: nothing answers the user meanwhile.
+    void watchTheScript();
+    void endTheScript(const QString& text);
     // After PASS: every dialog that comes is closed unanswered.
     void closeWhatComesAfterTheVerdict();
 
@@ -146,6 +153,9 @@ private:
     qint64 m_startTimeMs = 0;
     int m_modalDialogLimitMs = 60000;
     QTimer* m_modalWatch = nullptr;
+    QTimer* m_scriptWatch = nullptr;
+    bool m_windowClosed = false;
+    bool m_ran = false;
     QPointer<QWidget> m_watchedModal;
     QElapsedTimer m_watchedModalClock;
 };
