@@ -51,3 +51,11 @@ void parseCommandLineArguments(const QStringList& arguments, StringsMap& values,
         }
     }
 }
+
+bool runsAScript(const QStringList& arguments)
+{
+    StringsMap values;
+    QStringList freeArguments;
+    parseCommandLineArguments(arguments, values, freeArguments);
+    return !values.value(QStringLiteral("script")).isEmpty();
+}

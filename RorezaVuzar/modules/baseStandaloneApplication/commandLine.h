@@ -15,3 +15,7 @@ const QStringList& knownArgumentNames();
 // Parses the arguments (without the application path) into named values and free arguments.
 // A name whose value never came is dropped; a name given twice keeps its last value.
 void parseCommandLineArguments(const QStringList& arguments, StringsMap& values, QStringList& freeArguments);
+
+// Whether the arguments (without the application path) run an automation script ("--script PATH"), as the
+// application reads them: known before the application object exists.
+bool runsAScript(const QStringList& arguments);

@@ -5,8 +5,10 @@
 
 #include "applicationCrashWatcher.h"
 #include "cafModulesManager.h"
+#include "commandLine.h"
 #include "correctionEngineStartStop.h"
 #include "processExit.h"
+#include "startAddressSpace.h"
 #include "startDisplay.h"
 #include "threadStartFailure.h"
 
@@ -40,6 +42,13 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ResultFilePaths requested = resultFilePathsFromArguments(arguments);
+    // A script run is unattended: no alert of its end waits for a click.
+    const bool script = runsAScript(arguments);
+    g_errStrings.SetUnattended(script);
+    // Before anything of Qt's window system: a start without the room for it would crash in there.
+    const QString noRoom = missingAddressSpaceReason(script);
+    if (!noRoom.isEmpty())
+        return endStartWithoutAddressSpace(noRoom, requested);
     // A thread that cannot be started ends the process out of memory, in place of a wait for its work.
     const CThreadStartFailureEnd threadStartFailureEnd(requested, &crashWatcherHolder);
     // Asked before the application object exists: Qt aborts a start that cannot reach its display.

@@ -17,6 +17,7 @@
 
 #include <QFileOpenEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,13 +44,28 @@ private slots:
             QString text;
             QWidget* parent;
             bool overShownWindow;
+            QPoint offCentre;
         };
         QList<Shown> shown;
-        CDialogAnswerer answers([&shown](QWidget* dialog) {
+        // The window gets its place and size from the window manager only after it is shown, when the
+        // message may already be there: the window's geometry is changed under the shown message, as the
+        // window manager's maximising does, and the message is read once the window has its new geometry.
+        bool reading = false;
+        CDialogAnswerer answers([&shown, &reading](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
-            if (!box)
+            if (!box || !mainWindow())
                 return false;
-            shown << Shown{box->text(), box->parentWidget(), mainWindow() && mainWindow()->isVisible()};
+            // The answerer looks again while the window takes its geometry: this message is being read.
+            if (reading)
+                return true;
+            reading = true;
+            const QRect screen = mainWindow()->screen()->availableGeometry();
+            const QRect placed(screen.topLeft() + QPoint(60, 40), screen.size() - QSize(240, 120));
+            mainWindow()->setGeometry(placed);
+            QTest::qWaitFor([&] { return mainWindow()->geometry() == placed; }, 5000);
+            QTest::qWait(50);
+            shown << Shown{box->text(), box->parentWidget(), mainWindow()->isVisible(),
+                           box->frameGeometry().center() - mainWindow()->frameGeometry().center()};
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             return true;
         });
@@ -63,6 +79,9 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().parent, static_cast<QWidget*>(mainWindow()));
         QVERIFY(shown.front().overShownWindow);
+        // Centred over the window where it stands now, not where it stood when the message came.
+        QVERIFY2(shown.front().offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1, %2 px off the window's centre").arg(shown.front().offCentre.x()).arg(shown.front().offCentre.y())));
         QCOMPARE(shown.front().text,
                  QCoreApplication::translate("CMainWindow", "The camera data and color profile of this picture were left "
                                                             "out when it was opened. A save will not hold them.")

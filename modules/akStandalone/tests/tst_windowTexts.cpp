@@ -15,6 +15,7 @@
 #include "mainWindow.h"
 #include "testHttpServer.h"
 #include "utilsDll/crashReportFiles.h"
+#include "utilsDll/fileSizeText.h"
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/settings.h"
 
@@ -220,8 +221,11 @@ QStringList fileDialogFaults(QFileDialog* dialog, const QStringList& files, bool
         const QFileInfo info(files.at(i));
         const QString size = model->index(rows.at(i), 1, view->rootIndex()).data().toString();
         const QString date = model->index(rows.at(i), 3, view->rootIndex()).data().toString();
-        if (size != language.formattedDataSize(info.size()))
-            faults << QStringLiteral("%1: size “%2”, the language writes “%3”").arg(info.fileName(), size, language.formattedDataSize(info.size()));
+        // In the unit words the program writes every size with ("KB", "MB"; "Ko", "Mo" in French), never
+        // in binary prefixes ("KiB", "Kio"), which no other text of the program shows.
+        const QString written = ZYX_zox2::fileSizeToString(info.size());
+        if (size != written)
+            faults << QStringLiteral("%1: size “%2”, the program writes “%3”").arg(info.fileName(), size, written);
         if (date != language.toString(info.lastModified(), QLocale::ShortFormat))
             faults << QStringLiteral("%1: date “%2”, the language writes “%3”")
                           .arg(info.fileName(), date, language.toString(info.lastModified(), QLocale::ShortFormat));

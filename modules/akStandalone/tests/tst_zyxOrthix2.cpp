@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -306,8 +307,8 @@ QString startXvfb(QProcess& server, const QString& xvfb)
 }
 
 // Asks every shown top-level window of the process on the display to close, as a window manager does when
-// the user clicks a window's close button. The number of windows asked.
-int askWindowsToClose(const QString& display, qint64 pid)
+// the user clicks a window's close button. The number of windows asked (with close false, only counted).
+int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
 {
     xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
     int asked = 0;
@@ -338,6 +339,9 @@ int askWindowsToClose(const QString& display, qint64 pid)
             std::free(property);
             if (!shown || !owned)
                 continue;
+            ++asked;
+            if (!close)
+                continue;
             xcb_client_message_event_t event = {};
             event.response_type = XCB_CLIENT_MESSAGE;
             event.format = 32;
@@ -346,7 +350,6 @@ int askWindowsToClose(const QString& display, qint64 pid)
             event.data.data32[0] = deleteWindow;
             event.data.data32[1] = XCB_CURRENT_TIME;
             xcb_send_event(connection, 0, windows[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-            ++asked;
         }
         std::free(tree);
         xcb_flush(connection);
@@ -486,6 +489,10 @@ private slots:
             QSKIP("Xvfb is not installed");
         QTemporaryDir dir;
         QProcess server;
+        const auto stopServer = qScopeGuard([&server] {
+            server.kill();
+            server.waitForFinished();
+        });
         const QString display = startXvfb(server, xvfb);
         QVERIFY2(!display.isEmpty(), "Xvfb named no display");
         const QString hold = dir.filePath(QStringLiteral("hold"));
@@ -586,22 +593,34 @@ private slots:
         QVERIFY(QDir(QFileInfo(pendingCrashReportPath()).absolutePath()).entryList(QDir::Files).isEmpty());
     }
 
-    // Under an address-space limit (ulimit -v, as on shared and batch machines) a start that has room for
-    // its window runs as any other: it opens, with or without a picture, and ends when its window is closed
-    // (on an X server of its own, as a window manager closes it: nothing was saved). One without room for
-    // its start ends as a failed start: status 255, -1 in the files the host asked for, the reason on the
-    // error output and no crash report. A script run needs room for its script engine: one without it
-    // ends so too.
+    // A start under an address-space limit (ulimit -v), from far too small to room enough: one with room for
+    // its window runs as any other: it opens, with or without a picture (a small photograph or one of 24
+    // megapixels), and ends when its window is closed (on an X server of its own, as a window manager closes
+    // it: nothing was saved). One without room for its start ends at once as a failed start, before it shows
+    // any window: status 255, -1 in the files the host asked for, the reason on the error output and no
+    // crash report. A script run needs room for its script engine besides; one without it ends so too, and,
+    // unattended, never waits on a box (an X server is there to show one).
     void aStartUnderAnAddressSpaceLimit_data()
     {
         QTest::addColumn<int>("limitKiB");
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("expectedStatus");
-        QTest::newRow("2 GB, no picture") << 2000000 << "plain" << 3;
+        QTest::newRow("150 MB, a photo library's picture") << 150000 << "photo library" << 255;
+        QTest::newRow("200 MB, a picture") << 200000 << "picture" << 255;
+        QTest::newRow("250 MB, a picture") << 250000 << "picture" << 255;
+        QTest::newRow("300 MB, no picture") << 300000 << "plain" << 255;
+        QTest::newRow("350 MB, a picture") << 350000 << "picture" << 255;
+        QTest::newRow("400 MB, a 24-megapixel picture") << 400000 << "large picture" << 255;
+        QTest::newRow("500 MB, a picture") << 500000 << "picture" << 255;
+        QTest::newRow("300 MB, a script") << 300000 << "script" << 255;
+        QTest::newRow("1 GB, no picture") << 1000000 << "plain" << 3;
+        QTest::newRow("1 GB, a 24-megapixel picture") << 1000000 << "large picture" << 3;
+        QTest::newRow("1.1 GB, a photo library's picture") << 1100000 << "photo library" << 3;
         QTest::newRow("2 GB, a picture") << 2000000 << "picture" << 3;
-        QTest::newRow("2 GB, a photo library's picture") << 2000000 << "photo library" << 3;
         QTest::newRow("2 GB, a script") << 2000000 << "script" << 255;
-        QTest::newRow("far too small") << 150000 << "photo library" << 255;
+        QTest::newRow("2.5 GB, a script") << 2500000 << "script" << 255;
+        QTest::newRow("2.5 GB, a 24-megapixel picture") << 2500000 << "large picture" << 3;
+        QTest::newRow("3.2 GB, a script") << 3200000 << "script" << 3;
     }
 
     void aStartUnderAnAddressSpaceLimit()
@@ -613,15 +632,18 @@ private slots:
         QFETCH(QString, start);
         QFETCH(int, expectedStatus);
         const bool runs = expectedStatus != 255;
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed");
         QTemporaryDir dir;
         const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
-        QImage grey(1600, 1200, QImage::Format_RGB888);
+        QImage grey(start == QLatin1String("large picture") ? QSize(6000, 4000) : QSize(1600, 1200), QImage::Format_RGB888);
         grey.fill(Qt::gray);
         QVERIFY(grey.save(picture, "JPG"));
         const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
         const QString resultXml = dir.filePath(QStringLiteral("result.xml"));
         QStringList arguments{"--exit-code-file", exitCodeFile};
-        if (start == QLatin1String("picture"))
+        if (start == QLatin1String("picture") || start == QLatin1String("large picture"))
             arguments << picture;
         if (start == QLatin1String("photo library"))
             arguments << "--plugin-name" << "lightroom" << "--process-image" << picture << "--app-result-xml-file-path"
@@ -631,47 +653,42 @@ private slots:
             writeFile(script, "scripting.startTest.connect(function() { scripting.log('ran'); });\n");
             arguments << "--script" << script;
         }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // A window that runs is closed on an X server of the test's own; a start that cannot go on ends
-        // on its own, offscreen, where no alert waits for an answer.
+        // Every start has an X server of the test's own: a window that runs is closed there, and a start
+        // that cannot go on ends on its own, without showing anything there that could wait for an answer.
         QProcess server;
-        QString display;
-        if (runs) {
-            const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-            if (xvfb.isEmpty())
-                QSKIP("Xvfb is not installed");
-            display = startXvfb(server, xvfb);
-            QVERIFY2(!display.isEmpty(), "Xvfb named no display");
-            environment.insert(QStringLiteral("DISPLAY"), display);
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        }
+        const auto stopServer = qScopeGuard([&server] {
+            server.kill();
+            server.waitForFinished();
+        });
+        const QString display = startXvfb(server, xvfb);
+        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         CLimitedProcess program{rlim_t(limitKiB)};
         program.setProcessEnvironment(environment);
         program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
         QVERIFY(program.waitForStarted());
         // Asked again and again: a window shown while the start still opens its picture closes once the
-        // start is done.
-        QDeadlineTimer deadline(singleStartLimitMs());
-        int asked = 0;
+        // start is done. A start that cannot go on is only watched: none of its windows may show.
+        QDeadlineTimer deadline(singleStartLimitMs() / 2);
+        int shown = 0;
         while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            if (runs)
-                asked += askWindowsToClose(display, program.processId());
-            program.waitForFinished(500);
+            shown += askWindowsToClose(display, program.processId(), runs);
+            program.waitForFinished(runs ? 500 : 50);
         }
         // A program that ended is not waited for again (a finished QProcess's wait says false).
         const int status = program.state() == QProcess::NotRunning
             ? (program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000)
             : programStatus(program, 1);
         const QByteArray errors = program.readAllStandardError();
-        if (runs) {
-            server.kill();
-            server.waitForFinished();
-        }
         QVERIFY2(status == expectedStatus, qPrintable(QStringLiteral("status %1: %2").arg(status).arg(QString::fromLocal8Bit(errors.right(3000)))));
-        if (runs)
-            QVERIFY(asked > 0);
-        else
-            QVERIFY2(errors.contains("memory"), errors.constData());
+        if (runs) {
+            QVERIFY(shown > 0);
+        } else {
+            QCOMPARE(shown, 0);
+            QVERIFY2(errors.contains("not enough memory"), errors.constData());
+        }
         const QByteArray code = QByteArray::number(expectedStatus == 255 ? -1 : expectedStatus);
         QCOMPARE(readFile(exitCodeFile), code);
         if (start == QLatin1String("photo library"))

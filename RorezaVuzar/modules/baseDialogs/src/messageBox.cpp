@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,6 +76,43 @@ QIcon productIcon()
         icon.addFile(QStringLiteral(":/icons/app_icon/logo_%1.png").arg(size));
     return icon;
 }
+
+// Keeps a shown box centred over its window. A start shows its first messages as soon as its window is
+// shown, and the window manager gives the window its place and size (maximised) only after that: Qt had
+// centred the box over the window as it was, and the box stayed in the upper left of the maximised window.
+// So the box follows its window's place and size while it is shown, as a sheet of the window does.
+class CCentredOverWindow : public QObject
+{
+public:
+    CCentredOverWindow(QWidget* box, QWidget* window)
+        : QObject(box)
+        , m_box(box)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool windowChanged = watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
+        if (windowChanged && m_window && m_box->isVisible())
+            centre();
+        return false;
+    }
+
+private:
+    void centre()
+    {
+        QRect area = m_box->frameGeometry();
+        area.moveCenter(m_window->frameGeometry().center());
+        // The frame's place: Qt places a window by the corner of its frame.
+        m_box->move(area.topLeft());
+    }
+
+    QWidget* m_box;
+    QPointer<QWidget> m_window;
+};
 
 } // namespace
 
@@ -175,6 +213,8 @@ void CMessageBox::execMsgBox(QMessageBox* box)
     QEventLoop loop;
     connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
     box->setWindowModality(Qt::WindowModal);
+    if (QWidget* parent = box->parentWidget())
+        new CCentredOverWindow(box, parent->window());
     box->setVisible(true);
     if (!box->parentWidget()) {
         // A box without a window of ours to sit on comes to the front.

@@ -94,7 +94,7 @@ void CErrStrings::showAlert(const QByteArray& message) const
     // The standard error stream always gets the alert: it needs no memory and no event loop.
     std::fprintf(stderr, "%s: %s\n", m_preparedTitle.constData(), message.constData());
     std::fflush(stderr);
-    if (canShowMessageBox())
+    if (!m_unattended && canShowMessageBox())
         QMessageBox::critical(nullptr, QString::fromUtf8(m_preparedTitle), QString::fromUtf8(message));
 }
 

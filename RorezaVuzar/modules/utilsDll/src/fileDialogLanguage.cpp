@@ -1,5 +1,7 @@
 #include "utilsDll/fileDialogLanguage.h"
 
+#include "utilsDll/fileSizeText.h"
+
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFileDialog>
@@ -16,7 +18,9 @@ namespace {
 
 enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3 };
 
-// The dialog's files with their sizes and modification dates written in the default locale.
+// The dialog's files with their sizes and modification dates written in the default locale. A size takes
+// the unit words the program writes everywhere else ("KB", "MB"; "Ko", "Mo" in French), not Qt's binary
+// ones ("KiB", "Kio"), which no other text of the program uses.
 class LocaleColumnsModel : public QIdentityProxyModel
 {
 public:
@@ -32,7 +36,7 @@ public:
         if (index.column() == DateColumn)
             return locale.toString(files->lastModified(source), QLocale::ShortFormat);
         if (index.column() == SizeColumn && !files->isDir(source))
-            return locale.formattedDataSize(files->size(source));
+            return ZYX_zox2::fileSizeToString(files->size(source));
         return QIdentityProxyModel::data(index, role);
     }
 };
@@ -54,7 +58,8 @@ void fitFileDialogToLanguage(QFileDialog& dialog)
         const QLocale locale;
         const QFontMetrics rows = files->fontMetrics();
         const int margin = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1) + 8;
-        const QString widest[] = {locale.formattedDataSize(qint64(1023.99 * 1024 * 1024)), QString(),
+        // The widest size: a picture of some gigabytes, written in megabytes.
+        const QString widest[] = {ZYX_zox2::fileSizeToString(qint64(9999.9 * 1024 * 1024)), QString(),
                                   locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
         for (int column = SizeColumn; column <= DateColumn; ++column) {
             const QString title = files->model() ? files->model()->headerData(column, Qt::Horizontal).toString() : QString();

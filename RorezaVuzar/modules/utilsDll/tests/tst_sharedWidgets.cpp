@@ -14,6 +14,7 @@
 #include <utilsDll/PixmapViewer.h>
 #include <utilsDll/ProgressPainter.h>
 #include <utilsDll/VerticalLabel.h>
+#include <utilsDll/fileSizeText.h>
 #include <utilsDll/interfaceHelpers.h>
 #include <utilsDll/nativeWindow.h>
 #include <utilsDll/scripting.h>
@@ -550,7 +551,9 @@ private slots:
                             kind == QLatin1String("open several"));
         QLocale::setDefault(before);
         QCOMPARE(date, german.toString(modified, QLocale::ShortFormat));
-        QCOMPARE(size, german.formattedDataSize(168000));
+        // The program's own unit words, as beside a transfer: "KB", never Qt's "KiB".
+        QCOMPARE(size, ZYX_zox2::fileSizeToString(168000));
+        QVERIFY2(size.endsWith(QLatin1String("KB")), qPrintable(size));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
     }
 

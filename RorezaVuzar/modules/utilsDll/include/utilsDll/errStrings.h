@@ -21,6 +21,9 @@ public:
     void Retranslate();
     // Drops the alert copies; the show methods do nothing until the next Retranslate.
     void ClearData();
+    // An unattended run (an automation script) has nobody to answer a box: its alerts go to the error
+    // output alone.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
 
     void ShowSmallFreeSpaceDialog() const;
     void ShowOutOfMemoryDialog() const;
@@ -54,6 +57,7 @@ private:
     QByteArray m_preparedOutOfMemory;
     QByteArray m_preparedOutOfMemoryInHost;
     QByteArray m_preparedUnhandledException;
+    bool m_unattended = false;
 };
 
 } // namespace ZYX_zox2
