@@ -207,7 +207,7 @@ void portableRow(const cv::Mat& src, const cv::Vec2f* map, int n, T* d)
     const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
     const Reach reach = reachOf(taps, src);
     for (int x = 0; x < n; ++x, d += cn) {
-        Tap t;
+        Tap t{0, 0, 0};
         switch (kindOf(map[x][0], map[x][1], xMax, yMax, reach, taps / 2 - 1, t)) {
         case Clear: std::memset(d, 0, sizeof(T) * cn); break;
         case Fast: pixel<taps, Order::Lanes>(src, t, cn, d); break;
