@@ -7,6 +7,7 @@
 
 QObject* createGeometryTest();
 QObject* createCubicResamplingTest();
+QObject* createRowPathsTest();
 QObject* createEngineApiTest();
 QObject* createParameterKeysTest();
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createGeometryTest());
     tests.emplace_back(createCubicResamplingTest());
+    tests.emplace_back(createRowPathsTest());
     if (QObject* api = createEngineApiTest()) tests.emplace_back(api);
     tests.emplace_back(createParameterKeysTest());
     int status = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -112,9 +114,15 @@ inline Tap tapOf(float u, float v, int before)
     return Tap{(X >> kTabBits) - before, (Y >> kTabBits) - before, (Y & (kTab - 1)) * kTab + (X & (kTab - 1))};
 }
 
-// One pixel where some taps fall beyond the edge: the edge pixels repeated, summed in remap's order.
-template <int taps, typename T>
-void edgePixel(const cv::Mat& src, const Tap& t, int cn, T* d)
+// The two orders a 16-bit pixel's products are summed in, each kept by every path. Resampled at once
+// (every tap on the picture, see Reach): the even taps' products and the odd taps' apart, row after
+// row, the two sums added last, as the vector lanes hold them. At the edge: tap after tap along each
+// row, row after row, as remap sums them. 8-bit pixels are summed in integers, exact in either order.
+enum class Order { Lanes, Remap };
+
+// One pixel, the edge pixels repeated where taps fall beyond the edge.
+template <int taps, Order order, typename T>
+void pixel(const cv::Mat& src, const Tap& t, int cn, T* d)
 {
     int xs[taps], ys[taps];
     for (int i = 0; i < taps; ++i) {
@@ -131,7 +139,7 @@ void edgePixel(const cv::Mat& src, const Tap& t, int cn, T* d)
                 for (int j = 0; j < taps; ++j) sum += s[xs[j]] * k[j];
             }
             d[c] = cv::saturate_cast<T>((sum + (1 << (kFixedBits - 1))) >> kFixedBits);
-        } else {
+        } else if (order == Order::Remap) {
             const float* k = w.real[t.f];
             float sum = 0;
             for (int i = 0; i < taps; ++i, k += taps) {
@@ -141,23 +149,70 @@ void edgePixel(const cv::Mat& src, const Tap& t, int cn, T* d)
                 sum += part;
             }
             d[c] = cv::saturate_cast<T>(sum);
+        } else {
+            const float* k = w.real[t.f];
+            float even = 0, odd = 0;
+            for (int i = 0; i < taps; ++i, k += taps) {
+                const T* s = src.ptr<T>(ys[i]) + c;
+                float e = s[xs[0]] * k[0], o = s[xs[1]] * k[1];
+                if (taps == 4) {
+                    e += s[xs[2]] * k[2];
+                    o += s[xs[3]] * k[3];
+                }
+                even += e;
+                odd += o;
+            }
+            d[c] = cv::saturate_cast<T>(even + odd);
         }
     }
 }
 
-// The portable row: every pixel through the edge-aware form.
+// The first taps a pixel may have and still be resampled at once: every tap on the picture, and the
+// vector path's loads clear of the row's end (those of 3-channel pixels read past the last tap: 16
+// bytes from the first of four 8-bit taps, 8 bytes from the first of two, 16 bytes from each pair of
+// 16-bit taps). Every path makes the same split, so that each pixel is summed in the same order.
+struct Reach {
+    int x, y;  // first taps at or beyond these go through the edge-aware form
+};
+
+Reach reachOf(int taps, const cv::Mat& src)
+{
+    const int W = src.cols;
+    int x = 0;
+    switch (src.type()) {
+    case CV_8UC3: x = taps == 4 ? W - 5 : W - 2; break;
+    case CV_8UC4: x = taps == 4 ? W - 3 : W - 1; break;
+    case CV_16UC3: x = taps == 4 ? W - 4 : W - 2; break;
+    case CV_16UC4: x = taps == 4 ? W - 3 : W - 1; break;
+    }
+    return Reach{std::max(0, x), std::max(0, src.rows - taps + 1)};
+}
+
+// How a pixel is made: cleared (its map value outside the picture), resampled at once, or through the
+// edge-aware form.
+enum Kind : int32_t { Clear = 0, Fast = 1, Edge = 2 };
+
+inline Kind kindOf(float u, float v, float xMax, float yMax, const Reach& r, int before, Tap& t)
+{
+    if (!inside(u, v, xMax, yMax)) return Clear;
+    t = tapOf(u, v, before);
+    return t.sx >= 0 && t.sx < r.x && t.sy >= 0 && t.sy < r.y ? Fast : Edge;
+}
+
+// The portable row: every pixel on its own, summed as the vector path sums it.
 template <int taps, typename T>
-void plainRow(const cv::Mat& src, const cv::Vec2f* map, int n, T* d)
+void portableRow(const cv::Mat& src, const cv::Vec2f* map, int n, T* d)
 {
     const int cn = src.channels();
     const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
+    const Reach reach = reachOf(taps, src);
     for (int x = 0; x < n; ++x, d += cn) {
-        const float u = map[x][0], v = map[x][1];
-        if (!inside(u, v, xMax, yMax)) {
-            std::memset(d, 0, sizeof(T) * cn);
-            continue;
+        Tap t{0, 0, 0};
+        switch (kindOf(map[x][0], map[x][1], xMax, yMax, reach, taps / 2 - 1, t)) {
+        case Clear: std::memset(d, 0, sizeof(T) * cn); break;
+        case Fast: pixel<taps, Order::Lanes>(src, t, cn, d); break;
+        case Edge: pixel<taps, Order::Remap>(src, t, cn, d); break;
         }
-        edgePixel<taps>(src, tapOf(u, v, taps / 2 - 1), cn, d);
     }
 }
 
@@ -167,25 +222,19 @@ void plainRow(const cv::Mat& src, const cv::Vec2f* map, int n, T* d)
 // whether it is cleared (outside), resampled at once (every tap on the picture, and the loads of its
 // rows clear of the row's end) or through the edge-aware form.
 struct TapBlock {
-    enum Kind : int32_t { Clear = 0, Fast = 1, Edge = 2 };
     alignas(32) int32_t sx[8], sy[8], f[8], kind[8];
 };
 
 __attribute__((target("avx2"))) inline void tapBlock(const cv::Vec2f* map, int count, float xMax, float yMax,
-                                                     int xFast, int yFast, int before, TapBlock& b)
+                                                     const Reach& reach, int before, TapBlock& b)
 {
     if (count < 8) {
         for (int i = 0; i < count; ++i) {
-            const float u = map[i][0], v = map[i][1];
-            if (!inside(u, v, xMax, yMax)) {
-                b.kind[i] = TapBlock::Clear;
-                continue;
-            }
-            const Tap t = tapOf(u, v, before);
+            Tap t{0, 0, 0};
+            b.kind[i] = kindOf(map[i][0], map[i][1], xMax, yMax, reach, before, t);
             b.sx[i] = t.sx;
             b.sy[i] = t.sy;
             b.f[i] = t.f;
-            b.kind[i] = t.sx >= 0 && t.sx < xFast && t.sy >= 0 && t.sy < yFast ? TapBlock::Fast : TapBlock::Edge;
         }
         return;
     }
@@ -207,8 +256,8 @@ __attribute__((target("avx2"))) inline void tapBlock(const cv::Vec2f* map, int c
     const __m256i f = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(Y, mask), kTabBits), _mm256_and_si256(X, mask));
     const __m256i minusOne = _mm256_set1_epi32(-1);
     const __m256i fast = _mm256_and_si256(
-        _mm256_and_si256(_mm256_cmpgt_epi32(sx, minusOne), _mm256_cmpgt_epi32(_mm256_set1_epi32(xFast), sx)),
-        _mm256_and_si256(_mm256_cmpgt_epi32(sy, minusOne), _mm256_cmpgt_epi32(_mm256_set1_epi32(yFast), sy)));
+        _mm256_and_si256(_mm256_cmpgt_epi32(sx, minusOne), _mm256_cmpgt_epi32(_mm256_set1_epi32(reach.x), sx)),
+        _mm256_and_si256(_mm256_cmpgt_epi32(sy, minusOne), _mm256_cmpgt_epi32(_mm256_set1_epi32(reach.y), sy)));
     // Clear 0, fast 1, edge 2.
     const __m256i inI = _mm256_castps_si256(in);
     const __m256i kind = _mm256_and_si256(inI, _mm256_sub_epi32(_mm256_set1_epi32(2), _mm256_and_si256(fast, one)));
@@ -221,23 +270,23 @@ __attribute__((target("avx2"))) inline void tapBlock(const cv::Vec2f* map, int c
 // The row of every kernel: eight pixels' taps at a time; cleared and edge pixels here, the others
 // through the kernel's fast form, handed the first tap's address, the fraction pair, the destination
 // and whether the pixel is the row's last.
-template <int taps, typename T, int cn, class Fast>
-__attribute__((target("avx2"))) void avx2Row(const cv::Mat& src, const cv::Vec2f* map, int n, T* d, int xFast, int yFast,
-                                             const Fast& fast)
+template <int taps, typename T, int cn, class FastForm>
+__attribute__((target("avx2"))) void avx2Row(const cv::Mat& src, const cv::Vec2f* map, int n, T* d, const FastForm& fast)
 {
     const size_t step = src.step;
     const float xMax = float(src.cols) - 0.5f, yMax = float(src.rows) - 0.5f;
+    const Reach reach = reachOf(taps, src);
     TapBlock b;
     for (int x0 = 0; x0 < n; x0 += 8) {
         const int count = std::min(8, n - x0);
-        tapBlock(map + x0, count, xMax, yMax, std::max(0, xFast), std::max(0, yFast), taps / 2 - 1, b);
+        tapBlock(map + x0, count, xMax, yMax, reach, taps / 2 - 1, b);
         for (int i = 0; i < count; ++i, d += cn) {
-            if (b.kind[i] == TapBlock::Fast)
+            if (b.kind[i] == Fast)
                 fast(src.data + size_t(b.sy[i]) * step + size_t(b.sx[i]) * cn * sizeof(T), b.f[i], d, x0 + i + 1 == n);
-            else if (b.kind[i] == TapBlock::Clear)
+            else if (b.kind[i] == Clear)
                 std::memset(d, 0, sizeof(T) * cn);
             else
-                edgePixel<taps>(src, Tap{b.sx[i], b.sy[i], b.f[i]}, cn, d);
+                pixel<taps, Order::Remap>(src, Tap{b.sx[i], b.sy[i], b.f[i]}, cn, d);
         }
     }
 }
@@ -387,52 +436,56 @@ struct Linear16 {
     }
 };
 
-// The fast forms' reach: a pixel is resampled at once when its first tap lies before these (the loads
-// of 3-channel pixels read past the last tap: 16 bytes from the first of four 8-bit taps, 8 bytes from
-// the first of two, 16 bytes from each pair of 16-bit taps).
 template <int taps>
 __attribute__((target("avx2"))) void avx2Dispatch(const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst)
 {
-    const int W = src.cols, yFast = src.rows - taps + 1;
     uint16_t* dst16 = reinterpret_cast<uint16_t*>(dst);
     const size_t step = src.step;
     if (taps == 4) {
         switch (src.type()) {
-        case CV_8UC3: avx2Row<4, uchar, 3>(src, map, n, dst, W - 5, yFast, Cubic8<3>(step)); return;
-        case CV_8UC4: avx2Row<4, uchar, 4>(src, map, n, dst, W - 3, yFast, Cubic8<4>(step)); return;
-        case CV_16UC3: avx2Row<4, uint16_t, 3>(src, map, n, dst16, W - 4, yFast, Cubic16<3>(step)); return;
-        case CV_16UC4: avx2Row<4, uint16_t, 4>(src, map, n, dst16, W - 3, yFast, Cubic16<4>(step)); return;
+        case CV_8UC3: avx2Row<4, uchar, 3>(src, map, n, dst, Cubic8<3>(step)); return;
+        case CV_8UC4: avx2Row<4, uchar, 4>(src, map, n, dst, Cubic8<4>(step)); return;
+        case CV_16UC3: avx2Row<4, uint16_t, 3>(src, map, n, dst16, Cubic16<3>(step)); return;
+        case CV_16UC4: avx2Row<4, uint16_t, 4>(src, map, n, dst16, Cubic16<4>(step)); return;
         }
     } else {
         switch (src.type()) {
-        case CV_8UC3: avx2Row<2, uchar, 3>(src, map, n, dst, W - 2, yFast, Linear8<3>(step)); return;
-        case CV_8UC4: avx2Row<2, uchar, 4>(src, map, n, dst, W - 1, yFast, Linear8<4>(step)); return;
-        case CV_16UC3: avx2Row<2, uint16_t, 3>(src, map, n, dst16, W - 2, yFast, Linear16<3>(step)); return;
-        case CV_16UC4: avx2Row<2, uint16_t, 4>(src, map, n, dst16, W - 1, yFast, Linear16<4>(step)); return;
+        case CV_8UC3: avx2Row<2, uchar, 3>(src, map, n, dst, Linear8<3>(step)); return;
+        case CV_8UC4: avx2Row<2, uchar, 4>(src, map, n, dst, Linear8<4>(step)); return;
+        case CV_16UC3: avx2Row<2, uint16_t, 3>(src, map, n, dst16, Linear16<3>(step)); return;
+        case CV_16UC4: avx2Row<2, uint16_t, 4>(src, map, n, dst16, Linear16<4>(step)); return;
         }
     }
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 #endif
 
+bool runsHere(RowPath path)
+{
+    switch (path) {
+    case RowPath::Portable: return true;
+    case RowPath::Avx2:
+#ifdef ZYX_ROWS_X86
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
 template <int taps>
-void row(const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst)
+void row(RowPath path, const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst)
 {
     CV_Assert(rowKernelSupports(src.type()));
 #ifdef ZYX_ROWS_X86
-    if (hasAvx2()) {
+    if (path == RowPath::Avx2) {
         avx2Dispatch<taps>(src, map, n, dst);
         return;
     }
 #endif
-    if (src.depth() == CV_8U) plainRow<taps>(src, map, n, dst);
-    else plainRow<taps>(src, map, n, reinterpret_cast<uint16_t*>(dst));
+    if (src.depth() == CV_8U) portableRow<taps>(src, map, n, dst);
+    else portableRow<taps>(src, map, n, reinterpret_cast<uint16_t*>(dst));
 }
 
 } // namespace
@@ -442,9 +495,49 @@ bool rowKernelSupports(int type)
     return type == CV_8UC3 || type == CV_8UC4 || type == CV_16UC3 || type == CV_16UC4;
 }
 
-void cubicRow(const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst) { row<4>(src, map, n, dst); }
+std::vector<RowPath> rowPathsHere()
+{
+    std::vector<RowPath> paths;
+    for (const RowPath p : {RowPath::Portable, RowPath::Avx2})
+        if (runsHere(p)) paths.push_back(p);
+    return paths;
+}
 
-void linearRow(const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst) { row<2>(src, map, n, dst); }
+const char* rowPathName(RowPath path)
+{
+    switch (path) {
+    case RowPath::Portable: return "portable";
+    case RowPath::Avx2: return "avx2";
+    }
+    return "?";
+}
+
+RowPath activeRowPath()
+{
+    static const RowPath active = [] {
+        const std::vector<RowPath> here = rowPathsHere();
+        const char* named = std::getenv("ZOX2_ROW_KERNELS");
+        if (!named || !*named) return here.back();
+        for (const RowPath p : here)
+            if (std::strcmp(named, rowPathName(p)) == 0) return p;
+        // Said, not ignored: whoever set it compares paths and must know this run is not the one asked.
+        std::fprintf(stderr, "ZOX2_ROW_KERNELS=\"%s\" names no path this processor runs; the rows take \"%s\"\n", named,
+                     rowPathName(here.back()));
+        return here.back();
+    }();
+    return active;
+}
+
+void resampleRow(RowPath path, int taps, const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst)
+{
+    CV_Assert(runsHere(path) && (taps == 2 || taps == 4));
+    if (taps == 4) row<4>(path, src, map, n, dst);
+    else row<2>(path, src, map, n, dst);
+}
+
+void cubicRow(const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst) { row<4>(activeRowPath(), src, map, n, dst); }
+
+void linearRow(const cv::Mat& src, const cv::Vec2f* map, int n, uchar* dst) { row<2>(activeRowPath(), src, map, n, dst); }
 
 } // namespace Geometry
 } // namespace Zyx
