@@ -796,24 +796,19 @@ void tst_MainWindowPhases::restoredLayout()
 // A view pressed about twenty times a second (each press shows the picture before correction, each release
 // the result again) asks the engine for a tile every time; the engine's pause before its work, which each
 // request starts again, is put off by input only so far (half a second from the first request), so the
-// work starts and the tiles come while the presses go on. Counted in presses, which a busy machine only
-// spaces further apart.
+// tiles come while the presses go on: within three seconds' presses, render included. Counted in presses,
+// which a busy machine only spaces further apart.
 void tst_MainWindow::aViewPressedAgainAndAgainGetsItsTiles()
 {
     QVERIFY(openSample());
     QWidget* viewport = m_window->form().graphicsViewSingle->viewport();
-    constexpr int kMostPresses = 400;
-    int presses = 0, pressesAtFirstStart = -1, pressesAtFirstTile = -1;
-    const QList<QMetaObject::Connection> watching{
-        connect(engine(), &CProcessEngine::processingStarted, this,
-                [&] {
-                    if (pressesAtFirstStart < 0 && presses > 0)
-                        pressesAtFirstStart = presses;
-                }),
+    constexpr int kPressesForATile = 60, kMostPresses = 400;
+    int presses = 0, pressesAtFirstTile = -1;
+    const QMetaObject::Connection watching =
         connect(engine(), &CProcessEngine::hiResResultImageProcessed, this, [&] {
             if (pressesAtFirstTile < 0 && presses > 0)
                 pressesAtFirstTile = presses;
-        })};
+        });
     QTimer clicks;
     clicks.setInterval(50);
     connect(&clicks, &QTimer::timeout, this, [&] {
@@ -825,12 +820,12 @@ void tst_MainWindow::aViewPressedAgainAndAgainGetsItsTiles()
     clicks.start();
     const bool answered = waitUntil([&] { return pressesAtFirstTile > 0 || presses >= kMostPresses; });
     clicks.stop();
-    for (const QMetaObject::Connection& connection : watching)
-        disconnect(connection);
+    disconnect(watching);
     QVERIFY(answered);
-    QVERIFY2(pressesAtFirstStart > 0 && pressesAtFirstStart <= 20,
-             qPrintable(QStringLiteral("the first task started after %1 presses").arg(pressesAtFirstStart)));
-    QVERIFY2(pressesAtFirstTile > 0, qPrintable(QStringLiteral("no tile in %1 presses").arg(presses)));
+    QVERIFY2(pressesAtFirstTile > 0 && pressesAtFirstTile <= kPressesForATile,
+             qPrintable(QStringLiteral("the first tile came after %1 presses (-1: none in %2)")
+                            .arg(pressesAtFirstTile)
+                            .arg(presses)));
     QVERIFY(settle());
 }
 

@@ -12,6 +12,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include "SanitizerBuild.h"
 #include "TiffDecoder.h"
 #include "TiffEncoder.h"
 #include "ZyxFramework/Image.h"
@@ -744,9 +745,10 @@ private slots:
         const uint64_t peak = statusBytes("VmHWM");
         QVERIFY2(decoded, fileError.c_str());
         QCOMPARE(std::memcmp(inParts.data, onePart.data, pictureBytes), 0);
-        // The picture, one strip's claim as one part holds it, and room for the decoder's own state: never
-        // the claim once for every processor.
-        const uint64_t bound = pictureBytes + kClaim + pictureBytes / 2;
+        // The picture and one strip's claim, as one part holds it (a sanitizer's allocator keeps freed
+        // memory aside and shadows what it holds: as much again as the picture there); never the claim
+        // once for every processor.
+        const uint64_t bound = pictureBytes + kClaim + (Zyx::kSanitizerSlowdown > 1 ? pictureBytes : 0);
         QVERIFY2(peak - before <= bound, qPrintable(QStringLiteral("the decode in parts took %1 MB beyond %2 MB, "
                                                                    "more than %3 MB")
                                                         .arg((peak - before) >> 20)
