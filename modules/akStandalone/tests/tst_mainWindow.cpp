@@ -129,6 +129,7 @@ private slots:
     void startStateFollowsTheForm();
     void palettesWaitForAPicture();
     void anOpenedPictureIsPreviewedFirst();
+    void aViewPressedAgainAndAgainGetsItsTiles();
     void productIconAndFonts();
     void paletteToolButtonsShowTheirPictures();
     void commandsDoTheirJob();
@@ -144,7 +145,6 @@ private slots:
     void scenesHearTheEngineOnce();
     void layoutSurvivesRestart();
     void quitRightAfterADoubleClickEndsCleanly();
-    void aViewPressedAgainAndAgainGetsItsTiles();
     void cleanupTestCase();
 
 protected:
