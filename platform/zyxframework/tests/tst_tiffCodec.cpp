@@ -168,6 +168,18 @@ private:
     std::FILE* m_file = nullptr;
 };
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizerBuild = true;
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+
 // A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 where it cannot be read.
 uint64_t statusBytes(const char* name)
 {
@@ -749,6 +761,9 @@ private slots:
         // memory aside and shadows what it holds: as much again as the picture there); never the claim
         // once for every processor.
         const uint64_t bound = pictureBytes + kClaim + (Zyx::kSanitizerSlowdown > 1 ? pictureBytes : 0);
+        // ThreadSanitizer's shadow is several times the memory the program touches: no figure to hold there.
+        if (kThreadSanitizerBuild)
+            return;
         QVERIFY2(peak - before <= bound, qPrintable(QStringLiteral("the decode in parts took %1 MB beyond %2 MB, "
                                                                    "more than %3 MB")
                                                         .arg((peak - before) >> 20)
