@@ -296,6 +296,8 @@ int main(int argc, char** argv)
     };
     // A dialog still open long after the answer: what it shows, then it is closed and the run fails.
     bool dialogStuck = false;
+    // The engine did not become idle after an open within the run's limit.
+    bool engineStuck = false;
     auto giveUpOnDialog = [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || round.confirmed < 0 || msSince(clock) - round.confirmed < 10000)
@@ -353,9 +355,16 @@ int main(int argc, char** argv)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             pressNowAndThen();
         }
-        while (engine->hasTasksForProcessing() || engine->isProcessingActive()) {
+        // The engine's idle, within the same minute: the run fails, saying so, rather than wait for ever.
+        while ((engine->hasTasksForProcessing() || engine->isProcessingActive()) && limit.elapsed() < 60000) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             pressNowAndThen();
+        }
+        if (engine->hasTasksForProcessing() || engine->isProcessingActive()) {
+            std::fprintf(stderr, "the engine still worked or had tasks waiting a minute after the confirmation "
+                                 "(%d presses on the view meanwhile)\n", round.presses);
+            engineStuck = true;
+            return false;
         }
         return round.previewPainted >= 0;
     };
@@ -369,7 +378,7 @@ int main(int argc, char** argv)
         int presses = 0;
         for (int i = 0; i < runs; ++i) {
             if (!openOnce()) {
-                if (!dialogStuck)
+                if (!dialogStuck && !engineStuck)
                     std::fprintf(stderr, "%s, run %d: no preview painted\n", kind.name, i + 1);
                 return 1;
             }
@@ -454,7 +463,8 @@ int main(int argc, char** argv)
         settle(4000);
         meter.stop();
         if (!opened) {
-            std::fprintf(stderr, "%s: no preview painted\n", kind.name);
+            if (!engineStuck)
+                std::fprintf(stderr, "%s: no preview painted\n", kind.name);
             return 1;
         }
         const double picture = pictureMiB(kind, 6000, 4000);

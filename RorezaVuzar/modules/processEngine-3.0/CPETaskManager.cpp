@@ -39,14 +39,20 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
     QList<CBaseProcessEngineTask*> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (int i = 0; i < m_tasks.size(); ++i) {
+        // A repeated request takes the place of the one it replaces: among tasks of one priority the one
+        // first asked for goes first, so that requests coming again and again (a view pressed over and over
+        // asks for the picture before and after correction in turn) cannot keep another from its turn.
+        bool replaced = false;
+        for (int i = 0; i < m_tasks.size() && !replaced; ++i) {
             if (m_tasks.at(i)->isSameTask(task)) {
-                dropped.append(m_tasks.takeAt(i));
-                break;
+                dropped.append(m_tasks.at(i));
+                m_tasks[i] = task;
+                replaced = true;
             }
         }
-        m_tasks.append(task);
-        std::sort(m_tasks.begin(), m_tasks.end(), taskPriorityLessThan);
+        if (!replaced)
+            m_tasks.append(task);
+        std::stable_sort(m_tasks.begin(), m_tasks.end(), taskPriorityLessThan);
     }
     discardTasks(dropped);
 }

@@ -236,6 +236,9 @@ private slots:
 private:
     // The pause after a request that lets a burst of slider moves end in one task.
     static constexpr int kProcessingPauseMs = 200;
+    // The longest requests can put the work off, from the request that began the wait: a view pressed
+    // again and again still gets its tiles.
+    static constexpr int kLongestProcessingWaitMs = 500;
 
     friend class CBaseProcessEngineTask;
     friend class CLoResProcessEngineTask;
@@ -353,6 +356,8 @@ private:
     // The query targets above.
     std::mutex m_queryMutex;
     QTimer m_processingTimer;
+    // Since the request that began the present wait; invalid while none waits.
+    QElapsedTimer m_processingWait;
     // From a successful open to the first change: until the picture shows (its first preview and its first
     // tile have been delivered) there is no slider move to wait for, so requests are processed without the
     // pause.

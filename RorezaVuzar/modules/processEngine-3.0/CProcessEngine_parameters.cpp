@@ -174,9 +174,19 @@ bool CProcessEngine::armProcessing(bool now)
     updateOutputRotationEntries();
     if (!isPictureLoaded())
         return false;
-    // A new request starts the pause again; what waited is no longer due before it has passed.
+    // A new request starts the pause again; what waited is no longer due before it has passed. Input
+    // can put the work off only so far: the pause ends at most kLongestProcessingWaitMs after the request
+    // that began the wait, however many follow it.
     m_tasksDue = false;
-    m_processingTimer.start(now ? 0 : kProcessingPauseMs);
+    if (now) {
+        m_processingWait.invalidate();
+        m_processingTimer.start(0);
+        return true;
+    }
+    if (!m_processingTimer.isActive() || !m_processingWait.isValid())
+        m_processingWait.start();
+    const qint64 left = kLongestProcessingWaitMs - m_processingWait.elapsed();
+    m_processingTimer.start(int(std::clamp<qint64>(left, 0, kProcessingPauseMs)));
     return true;
 }
 
@@ -189,6 +199,8 @@ void CProcessEngine::processChange()
 void CProcessEngine::doProcessImage()
 {
     ZYX_TRACE();
+    // The wait has ended: the next request begins another.
+    m_processingWait.invalidate();
     if (!isPictureLoaded())
         return;
     // One task at a time, whatever the pool's size: the running task's end starts the next one.

@@ -129,6 +129,7 @@ private slots:
     void startStateFollowsTheForm();
     void palettesWaitForAPicture();
     void anOpenedPictureIsPreviewedFirst();
+    void aViewPressedAgainAndAgainGetsItsTiles();
     void productIconAndFonts();
     void paletteToolButtonsShowTheirPictures();
     void commandsDoTheirJob();
@@ -790,6 +791,42 @@ void tst_MainWindowPhases::restoredLayout()
     QVERIFY(ui.dockWidgetSettings->isHidden());
     QCOMPARE(ui.actionHide_Controls->text(), CMainWindow::tr("&Show Controls"));
     QVERIFY(ui.settingsExpandCollapseButton->styleSheet().contains(QStringLiteral("show-arrow.png")));
+}
+
+// A view pressed about twenty times a second (each press shows the picture before correction, each release
+// the result again) asks the engine for a tile every time; the engine's pause before its work, which each
+// request starts again, is put off by input only so far (half a second from the first request), so the
+// tiles come while the presses go on: within three seconds' presses, render included. Counted in presses,
+// which a busy machine only spaces further apart.
+void tst_MainWindow::aViewPressedAgainAndAgainGetsItsTiles()
+{
+    QVERIFY(openSample());
+    QWidget* viewport = m_window->form().graphicsViewSingle->viewport();
+    constexpr int kPressesForATile = 60, kMostPresses = 400;
+    int presses = 0, pressesAtFirstTile = -1;
+    const QMetaObject::Connection watching =
+        connect(engine(), &CProcessEngine::hiResResultImageProcessed, this, [&] {
+            if (pressesAtFirstTile < 0 && presses > 0)
+                pressesAtFirstTile = presses;
+        });
+    QTimer clicks;
+    clicks.setInterval(50);
+    connect(&clicks, &QTimer::timeout, this, [&] {
+        const QPoint centre = viewport->rect().center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre);
+        ++presses;
+    });
+    clicks.start();
+    const bool answered = waitUntil([&] { return pressesAtFirstTile > 0 || presses >= kMostPresses; });
+    clicks.stop();
+    disconnect(watching);
+    QVERIFY(answered);
+    QVERIFY2(pressesAtFirstTile > 0 && pressesAtFirstTile <= kPressesForATile,
+             qPrintable(QStringLiteral("the first tile came after %1 presses (-1: none in %2)")
+                            .arg(pressesAtFirstTile)
+                            .arg(presses)));
+    QVERIFY(settle());
 }
 
 // A double-click of the hand tool zooms 300 ms later and the hand tool re-applies the positions 500 ms

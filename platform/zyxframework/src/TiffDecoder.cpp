@@ -318,6 +318,36 @@ bool sameLayout(TIFF* tif, const Layout& l)
         && o.photometric == l.photometric && o.rowsPerStrip == l.rowsPerStrip;
 }
 
+// The first strip of part i of parts, the strips shared out evenly.
+uint64_t firstStripOfPart(uint64_t strips, unsigned i, unsigned parts)
+{
+    return strips * i / parts;
+}
+
+// How many of at most parts parts a striped file can be read in while the raw strips their handles hold
+// stay within budget bytes. Each handle keeps a buffer as large as the largest strip it has read, as
+// much as the strip's byte count claims and the file has; claims that overlap or overstate cost each
+// handle anew, so a file whose strips all claim the whole file is read in one part, as whole.
+unsigned partsWithinMemory(TIFF* tif, uint64_t strips, unsigned parts, uint64_t budget)
+{
+    const uint64_t fileBytes = uint64_t(TIFFGetSizeProc(tif)(TIFFClientdata(tif)));
+    std::vector<uint64_t> raw(strips);
+    for (uint64_t s = 0; s < strips; ++s) {
+        const uint64_t offset = TIFFGetStrileOffset(tif, uint32_t(s));
+        const uint64_t held = offset < fileBytes ? fileBytes - offset : 0;
+        raw[s] = std::min<uint64_t>(TIFFGetStrileByteCount(tif, uint32_t(s)), held);
+    }
+    for (; parts > 1; --parts) {
+        uint64_t total = 0;
+        for (unsigned i = 0; i < parts; ++i)
+            total += *std::max_element(raw.begin() + firstStripOfPart(strips, i, parts),
+                                       raw.begin() + firstStripOfPart(strips, i + 1, parts));
+        if (total <= budget)
+            break;
+    }
+    return parts;
+}
+
 // The samples of a striped file of contiguous samples, in parts of whole strips side by side, each part
 // through a handle of its own on a thread of its own (a libtiff handle is used by one thread at a
 // time); the first part uses tif, and so does a part whose file cannot be opened again as it was, after
@@ -337,8 +367,8 @@ bool readSamplesInParts(TIFF* tif, TiffMessages* messages, const Layout& l, Deco
     std::vector<Part> part(parts);
     const uint64_t strips = (uint64_t(l.height) + l.rowsPerStrip - 1) / l.rowsPerStrip;
     for (unsigned i = 0; i < parts; ++i) {
-        part[i].firstRow = uint32_t(std::min<uint64_t>(l.height, strips * i / parts * l.rowsPerStrip));
-        part[i].endRow = uint32_t(std::min<uint64_t>(l.height, strips * (i + 1) / parts * l.rowsPerStrip));
+        part[i].firstRow = uint32_t(std::min<uint64_t>(l.height, firstStripOfPart(strips, i, parts) * l.rowsPerStrip));
+        part[i].endRow = uint32_t(std::min<uint64_t>(l.height, firstStripOfPart(strips, i + 1, parts) * l.rowsPerStrip));
     }
     const auto read = [&](unsigned i) {
         Part& p = part[i];
@@ -425,10 +455,15 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
     out->storage = std::move(storage);
     Reader reader(tif, l, out);
     std::string readError;
-    // Files of more than one strip of contiguous samples are read in parts, one a processor.
+    // Files of more than one strip of contiguous samples are read in parts, one a processor, as far as
+    // the parts' raw strips together stay within the picture's own size (as stored or as decoded).
     const uint64_t strips = l.tiled ? 0 : (uint64_t(l.height) + l.rowsPerStrip - 1) / l.rowsPerStrip;
-    const unsigned parts = unsigned(std::min<uint64_t>(UsableProcessorCount(), strips));
-    const bool inParts = !reduction && keep && fromFile && !l.tiled && l.planar == PLANARCONFIG_CONTIG && parts > 1;
+    unsigned parts = unsigned(std::min<uint64_t>(UsableProcessorCount(), strips));
+    const bool partable = !reduction && keep && fromFile && !l.tiled && l.planar == PLANARCONFIG_CONTIG;
+    if (partable && parts > 1)
+        parts = partsWithinMemory(tif, strips, parts,
+                                  std::max<uint64_t>(uint64_t(TIFFScanlineSize64(tif)) * l.height, rowBytes * height));
+    const bool inParts = partable && parts > 1;
     const bool read = reduction ? reader.readReduced(step, &readError)
         : inParts               ? readSamplesInParts(tif, messages, l, out, parts, &readError)
         : keep                  ? reader.readSamples(&readError)

@@ -12,6 +12,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include "SanitizerBuild.h"
 #include "TiffDecoder.h"
 #include "TiffEncoder.h"
 #include "ZyxFramework/Image.h"
@@ -166,6 +167,62 @@ private:
     int m_saved = -1;
     std::FILE* m_file = nullptr;
 };
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizerBuild = true;
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 where it cannot be read.
+uint64_t statusBytes(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(name) + ':'))
+            return line.mid(int(std::strlen(name)) + 1).trimmed().split(' ').value(0).toULongLong() * 1024;
+    return 0;
+}
+
+// Starts the process's peak resident memory afresh from what it holds now.
+bool resetMemoryPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Sets every StripByteCounts value of a little-endian file libtiff wrote (its directory after its data,
+// the counts as an array of LONGs) to count.
+bool claimStripBytes(Bytes* b, uint32_t count)
+{
+    uint32_t ifd;
+    std::memcpy(&ifd, &(*b)[4], 4);
+    uint16_t entries;
+    std::memcpy(&entries, &(*b)[ifd], 2);
+    for (uint16_t i = 0; i < entries; ++i) {
+        const unsigned char* e = &(*b)[ifd + 2 + 12 * i];
+        uint16_t tag, type;
+        uint32_t n, at;
+        std::memcpy(&tag, e, 2);
+        std::memcpy(&type, e + 2, 2);
+        std::memcpy(&n, e + 4, 4);
+        std::memcpy(&at, e + 8, 4);
+        if (tag != TIFFTAG_STRIPBYTECOUNTS || type != TIFF_LONG || n < 2)
+            continue;
+        for (uint32_t k = 0; k < n; ++k)
+            std::memcpy(&(*b)[at + 4 * k], &count, 4);
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -722,6 +779,66 @@ private slots:
         QVERIFY(image || status.GetCode() != 0);
         QVERIFY(image || !status.GetMessage().empty());
         Zyx::Object::Release(image);
+    }
+
+    // Strips whose byte counts all claim nearly the whole file cost a handle that much each: read in
+    // parts side by side, the picture still takes memory in proportion to itself, and gives the pixels
+    // and the verdict of a read in one part.
+    void partsKeepMemoryInProportion()
+    {
+        const int width = 2048, height = 1536;
+        constexpr uint32_t kRowsPerStrip = 192, kClaim = 10u << 20;
+        const cv::Mat rgb = testimg::rgbPattern(width, height, CV_8U);
+        const QString path = m_dir.filePath(QStringLiteral("claiming.tif"));
+        TIFF* tif = TIFFOpen(path.toUtf8().constData(), "w");
+        QVERIFY(tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
+        for (int y = 0; y < height; ++y)
+            QVERIFY(TIFFWriteScanline(tif, const_cast<uchar*>(rgb.ptr(y)), uint32_t(y), 0) >= 0);
+        TIFFClose(tif);
+        // Each strip's data is followed by the rest of the file and enough zeros for the claim; the
+        // compressed data ends before, so every strip still decodes as written.
+        Bytes content = testimg::readFile(path.toStdString());
+        QVERIFY(claimStripBytes(&content, kClaim));
+        content.resize(content.size() + kClaim, 0);
+        testimg::writeFile(path.toStdString(), content);
+
+        Zyx::detail::DecodedPixels onePart;
+        std::string error;
+        bool outOfMemory = false;
+        QVERIFY2(Zyx::detail::DecodeTiff(content.data(), content.size(), &onePart, &error, &outOfMemory),
+                 error.c_str());
+        QCOMPARE(maxDifference(matOf(onePart), rgb), 0.0);
+        const uint64_t pictureBytes = onePart.rowBytes * onePart.height;
+
+        const uint64_t before = statusBytes("VmRSS");
+        QVERIFY(before > 0);
+        QVERIFY(resetMemoryPeak());
+        Zyx::detail::DecodedPixels inParts;
+        std::string fileError;
+        const bool decoded = Zyx::detail::DecodeTiffFile(path.toStdString(), &inParts, &fileError, &outOfMemory);
+        const uint64_t peak = statusBytes("VmHWM");
+        QVERIFY2(decoded, fileError.c_str());
+        QCOMPARE(std::memcmp(inParts.data, onePart.data, pictureBytes), 0);
+        // The picture and one strip's claim, as one part holds it (a sanitizer's allocator keeps freed
+        // memory aside and shadows what it holds: as much again as the picture there); never the claim
+        // once for every processor.
+        const uint64_t bound = pictureBytes + kClaim + (Zyx::kSanitizerSlowdown > 1 ? pictureBytes : 0);
+        // ThreadSanitizer's shadow is several times the memory the program touches: no figure to hold there.
+        if (kThreadSanitizerBuild)
+            return;
+        QVERIFY2(peak - before <= bound, qPrintable(QStringLiteral("the decode in parts took %1 MB beyond %2 MB, "
+                                                                   "more than %3 MB")
+                                                        .arg((peak - before) >> 20)
+                                                        .arg(before >> 20)
+                                                        .arg(bound >> 20)));
     }
 
 private:

@@ -259,6 +259,35 @@ private slots:
         QVERIFY(waitForIdle(engine));
     }
 
+    // Each request starts the pause again, but only up to a bound from the request that began the wait:
+    // requests that keep coming (a view pressed again and again) cannot hold the work back for ever. The
+    // thread sleeps without turning the event loop, so the timer cannot fire meanwhile.
+    void requestsPutThePauseOffOnlySoFar()
+    {
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(testImagePath("params.jpg")));
+        QVERIFY(waitForIdle(engine));
+        engine.onCEPropertyIntChanged("KeystoningUpDown", 10);
+        QCOMPARE(engine.armedProcessingWait(), 200);
+        QTest::qSleep(100);
+        engine.processHiResImage(false, "view", QRect(0, 0, 300, 200));
+        QVERIFY(engine.armedProcessingWait() > 0 && engine.armedProcessingWait() <= 200);
+        QTest::qSleep(350);
+        engine.processHiResImage(false, "view", QRect(5, 5, 300, 200));
+        QVERIFY2(engine.armedProcessingWait() >= 0 && engine.armedProcessingWait() <= 50,
+                 qPrintable(QString::number(engine.armedProcessingWait())));
+        QTest::qSleep(100);
+        engine.processHiResImage(false, "view", QRect(10, 10, 300, 200));
+        QCOMPARE(engine.armedProcessingWait(), 0);
+        QSignalSpy tiles(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+        QVERIFY(waitForIdle(engine));
+        QVERIFY(tiles.count() >= 1);
+        // The wait has ended: the next request waits the whole pause again.
+        engine.processHiResImage(false, "view", QRect(20, 20, 300, 200));
+        QCOMPARE(engine.armedProcessingWait(), 200);
+        QVERIFY(waitForIdle(engine));
+    }
+
     void dueTasksRunBackToBack()
     {
         CProcessEngine engine;
