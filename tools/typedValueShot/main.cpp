@@ -5,6 +5,7 @@
 // language first.
 //   typedValueShot PHOTO OUTDIR TYPED [LANGUAGE-NUMBER]
 
+#include "CSettingsWidget.h"
 #include "CSlider.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
@@ -84,7 +85,16 @@ int main(int argc, char** argv)
         return 1;
     }
     window->form().scrollArea->ensureWidgetVisible(horizon, 0, 0);
-    settle();
+    // The palettes take keys once the window gives its controls back after the open's work.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(field->isEnabled() && window->form().settingsWidget->isEnabled()) && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle(2000);
+    if (!field->isEnabled()) {
+        std::fprintf(stderr, "the Rotation field stayed greyed\n");
+        return 1;
+    }
     field->setFocus(Qt::MouseFocusReason);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
