@@ -17,10 +17,8 @@ CHorizonSettings::CHorizonSettings(CHorizonCorrection* module, QWidget* parent)
                 {"horizonVTool", 38, tr("Vertical level"), "level-vertical", CHorizonCorrection::VerticalLevel,
                  "VerticalCorrection", "vertical"}});
     QVBoxLayout* sliders = addSliderContainer(column);
+    // -90 to 90 degrees with one decimal; the field reads a point or a comma as its decimal mark.
     m_angleSlider = addSlider(sliders, "angleSlider", "24,25", "{458CC6CE-F79A-4561-A117-E4151AE9F56D}");
-    // -90 to 90 degrees with at most one decimal, typed with a point or a comma.
-    m_angleSlider->setProperty("RegExp",
-                               QStringLiteral("^((\\-?90((\\.|\\,)0)?)|(\\-?[0-8]?[0-9]?((\\.|\\,)[0-9])?))$"));
     endForm(column);
 
     CSliderParameters parameters;

@@ -1,19 +1,18 @@
 #include "CSlider.h"
 
+#include "ValueFieldValidator.h"
+
 #include <utilsDll/logger.h>
 
 #include <QAbstractScrollArea>
 #include <QDataStream>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegExpValidator>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpacerItem>
@@ -132,6 +131,8 @@ CSlider::CSlider(QWidget* parent)
     textRow->setContentsMargins(0, 0, 0, 0);
     m_text = new QLineEdit(textContainer);
     m_text->setFixedSize(textFieldWidth, textFieldHeight);
+    m_validator = new CValueFieldValidator(this);
+    m_text->setValidator(m_validator);
     textRow->addWidget(m_text);
     QVBoxLayout* buttons = new QVBoxLayout;
     m_upButton = makeStepButton("sliderUpButton", textContainer);
@@ -176,19 +177,9 @@ void CSlider::setParameters(const CSliderParameters& parameters)
     m_bar->setPageStep((m_bar->maximum() - m_bar->minimum()) / 20);
     m_bar->setObjectName(objectName() + "_Slider");
 
-    QValidator* validator = nullptr;
-    const QVariant pattern = property("RegExp");
-    if (m_decimal && !pattern.isValid()) {
-        QDoubleValidator* doubles = new QDoubleValidator(m_bar->minimum() / 10.0, m_bar->maximum() / 10.0, 1, this);
-        // The field shows and reads numbers in the slider's locale.
-        doubles->setLocale(locale());
-        validator = doubles;
-    } else if (m_decimal) {
-        validator = new QRegExpValidator(QRegExp(pattern.toString(), Qt::CaseSensitive, QRegExp::RegExp), this);
-    } else {
-        validator = new QIntValidator(m_bar->minimum(), m_bar->maximum(), this);
-    }
-    m_text->setValidator(validator);
+    // The field takes every number of every field the same way, whatever the language: its range only
+    // says which end a value beyond it is taken as.
+    m_validator->setRange(m_bar->minimum(), m_bar->maximum(), m_decimal ? 1 : 0);
     fitTextFieldToRange();
 
     setValue(m_defaultValue, false);
@@ -338,22 +329,13 @@ void CSlider::onTextEdited()
 
 void CSlider::onTextChanged(const QString& text)
 {
-    int position = 0;
-    if (m_decimal) {
-        // The field shows the slider's locale; text in the C locale is taken as well.
-        QLocale strict = locale();
-        strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
-        bool ok = false;
-        double x = strict.toDouble(text, &ok);
-        if (!ok)
-            x = text.toDouble();
-        const bool blocked = m_text->blockSignals(true);
-        m_text->setText(locale().toString(x, 'f', 1));
-        m_text->blockSignals(blocked);
-        position = int(x * 10);
-    } else {
-        position = text.toInt(nullptr, 10);
-    }
+    // Text without a number keeps the value: a slip of the keys must not turn a correction back to zero.
+    int position = m_bar->value();
+    m_validator->read(text, &position);
+    // The field shows what is applied, rounded and within the range, in the slider's locale.
+    const bool blocked = m_text->blockSignals(true);
+    m_text->setText(valueText(position));
+    m_text->blockSignals(blocked);
     m_bar->setValue(position);
 }
 
@@ -541,6 +523,11 @@ bool CSlider::filterBarEvent(QEvent* event)
         } else if (m_scrollArea) {
             QScrollBar* bar = m_scrollArea->verticalScrollBar();
             bar->setValue(bar->value() - delta / 8);
+        } else {
+            // Kept from the bar, which would change the value, and left to the widgets around the slider:
+            // the column the slider sits in scrolls, as it does under the pointer anywhere else in it.
+            wheel->ignore();
+            return true;
         }
         wheel->accept();
         return true;
@@ -556,6 +543,16 @@ bool CSlider::filterTextEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         QKeyEvent* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_text->hasAcceptableInput()) {
+            // No number to apply (an empty field, a lone sign or mark): the value stays, and the field
+            // shows it again, so that what it shows is what the picture has.
+            const bool blocked = m_text->blockSignals(true);
+            m_text->setText(valueText(m_bar->value()));
+            m_text->selectAll();
+            m_text->blockSignals(blocked);
+            key->accept();
+            return true;
+        }
         if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
             return false;
         m_bar->setValue(m_bar->value() + (key->key() == Qt::Key_Up ? 1 : -1));

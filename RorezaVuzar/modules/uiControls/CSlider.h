@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QWidget>
 
+class CValueFieldValidator;
 class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
@@ -60,7 +61,7 @@ public:
     void deserializeUiState(const QByteArray& state) override;
     QWidget* widget() override { return this; }
 
-    // Reads the object name, "FocusOrder" and "RegExp" properties: set them first.
+    // Reads the object name and "FocusOrder" properties: set them first.
     void setParameters(const CSliderParameters& parameters);
     // A value outside the range is ignored.
     void setValue(int value, bool emitSignals);
@@ -69,7 +70,8 @@ public:
 
     // This slider follows every move of the other one; its own silent setValue pushes to it.
     void setFriendlySlider(CSlider* other);
-    // Receives the wheel turns the slider does not take.
+    // Receives the wheel turns the slider does not take; without it they go on to the widgets around
+    // the slider.
     void setScrollArea(QAbstractScrollArea* area) { m_scrollArea = area; }
     // Qt::AlignLeft or Qt::AlignRight: which edge the row sits at.
     void setContentAlignment(int alignment);
@@ -123,6 +125,7 @@ private:
     QSlider* m_bar = nullptr;
     QLabel* m_label = nullptr;
     QLineEdit* m_text = nullptr;
+    CValueFieldValidator* m_validator = nullptr;
     QWidget* m_textContainer = nullptr;
     QToolButton* m_upButton = nullptr;
     QToolButton* m_downButton = nullptr;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 inline void sendWheel(QWidget* target, int delta)
 {
@@ -14,6 +16,19 @@ inline void sendWheel(QWidget* target, int delta)
     QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+// A wheel turn over the widget's centre as the platform delivers one: to its window at the pointer, as an
+// event of the window system, which Qt hands to the widget under the pointer and on to its parents while
+// none takes it (a turn sent to a widget itself stops there).
+inline void turnWheelOver(QWidget* target, int delta)
+{
+    QWidget* window = target->window();
+    const QPoint global = target->mapToGlobal(target->rect().center());
+    QWheelEvent turn(window->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    QApplication::instance()->notify(window->windowHandle(), &turn);
 }
 
 inline void sendEnter(QWidget* target)

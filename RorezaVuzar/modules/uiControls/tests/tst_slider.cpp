@@ -1,8 +1,8 @@
 // The value slider, driven by real input events on its bar, text field and step buttons.
 
 #include "CSlider.h"
+#include "ValueFieldValidator.h"
 
-#include <QDoubleValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -79,12 +79,24 @@ QString cutText(QLineEdit* field)
                : QString();
 }
 
+// Keys typed one by one; QTest::keyClicks sends Latin-1 characters only, so the others ("−", full-width
+// digits) come as the key events a keyboard layout or an input method gives, with their text.
+void typeKeys(QWidget* target, const QString& typed)
+{
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x100)
+            QTest::keyClick(target, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void typeAndReturn(QLineEdit* text, const QString& typed)
 {
     text->setFocus();
     text->selectAll();
     QTest::keyClick(text, Qt::Key_Backspace);
-    QTest::keyClicks(text, typed);
+    typeKeys(text, typed);
     QTest::keyClick(text, Qt::Key_Return);
 }
 
@@ -149,11 +161,16 @@ private slots:
         CSlider* decimal = makeSlider(decimalDegrees());
         parts = partsOf(decimal);
         QCOMPARE(parts.text->text(), QString("0.0"));
-        auto validator = qobject_cast<const QDoubleValidator*>(parts.text->validator());
+        auto validator = qobject_cast<const CValueFieldValidator*>(parts.text->validator());
         QVERIFY(validator);
-        QCOMPARE(validator->bottom(), -90.0);
-        QCOMPARE(validator->top(), 90.0);
+        QCOMPARE(validator->bottom(), -900);
+        QCOMPARE(validator->top(), 900);
         QCOMPARE(validator->decimals(), 1);
+        validator = qobject_cast<const CValueFieldValidator*>(partsOf(scaledSlider).text->validator());
+        QVERIFY(validator);
+        QCOMPARE(validator->bottom(), -50);
+        QCOMPARE(validator->top(), 50);
+        QCOMPARE(validator->decimals(), 0);
     }
 
     // The text field shows each end of its range whole, sign, digits and decimal mark, in the slider's
@@ -361,6 +378,130 @@ private slots:
         QCOMPARE(manually.count(), 2);
     }
 
+    // Typed text is read as the user meant it in every language: a point or a comma as the decimal mark,
+    // "-" or "−" as the minus sign, full-width characters as plain ones; a value beyond the range is taken
+    // as the range's nearer end, more decimals than the field shows round to the nearest it shows
+    // (halves away from zero), and the field shows what was applied.
+    void typedValues_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<CSliderParameters>("parameters");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("position");
+
+        const struct {
+            const char* name;
+            QLocale locale;
+        } languages[] = {{"English", QLocale(QLocale::English, QLocale::UnitedStates)},
+                         {"German", QLocale(QLocale::German, QLocale::Germany)},
+                         {"French", QLocale(QLocale::French, QLocale::France)},
+                         {"Japanese", QLocale(QLocale::Japanese, QLocale::Japan)}};
+        const struct {
+            const char* typed;
+            int degrees; // tenths, in -90.0..90.0 with one decimal
+            int amount;  // in -125..125
+        } cases[] = {{"2,5", 25, 3},
+                     {"2.5", 25, 3},
+                     {"7,5", 75, 8},
+                     {"4,0", 40, 4},
+                     {"-2,5", -25, -3},
+                     {"\u22122.5", -25, -3},
+                     {"2,4", 24, 2},
+                     {"95", 900, 95},
+                     {"-120", -900, -120},
+                     {"\u2212120", -900, -120},
+                     {"200", 900, 125},
+                     {"-200", -900, -125},
+                     {"1250", 900, 125},
+                     {"0.05", 1, 0},
+                     {"-0,05", -1, 0},
+                     {"-0.04", 0, 0},
+                     {"0,15", 2, 0},
+                     {"89,96", 900, 90},
+                     {"-90.05", -900, -90},
+                     {",5", 5, 1},
+                     {"12,", 120, 12},
+                     {"+3,5", 35, 4},
+                     {"\uff12\uff0c\uff15", 25, 3}};
+        for (const auto& language : languages)
+            for (const auto& c : cases) {
+                const QString typed = QString::fromUtf8(c.typed);
+                QTest::addRow("%s, degrees, %s", language.name, qPrintable(typed))
+                    << language.locale << decimalDegrees() << typed << c.degrees;
+                QTest::addRow("%s, -125 to 125, %s", language.name, qPrintable(typed))
+                    << language.locale << plain() << typed << c.amount;
+            }
+    }
+
+    void typedValues()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(CSliderParameters, parameters);
+        QFETCH(QString, typed);
+        QFETCH(int, position);
+
+        CSlider* slider = makeSlider(parameters, locale);
+        const SliderParts parts = partsOf(slider);
+        // Away from every expected value, so that each row moves the bar.
+        slider->setValue(-7, false);
+        QSignalSpy changed(slider, &CSlider::parameterChanged);
+        QSignalSpy manually(slider, &CSlider::valueChangedManually);
+
+        typeAndReturn(parts.text, typed);
+        QCOMPARE(parts.bar->value(), position);
+        QCOMPARE(parts.text->text(), parameters.decimal ? locale.toString(position / 10.0, 'f', 1)
+                                                        : QString::number(position));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(1).toInt(), position);
+        QCOMPARE(manually.count(), 1);
+    }
+
+    // What cannot be read as a number is refused: a keystroke that cannot be part of one is not taken,
+    // and Return on the start of a number without a digit keeps the value and shows it again.
+    void unreadableTextKeepsTheValue_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fieldBeforeReturn");
+
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QTest::newRow("English, a comma") << english << "," << ",";
+        QTest::newRow("English, a minus") << english << "-" << "-";
+        QTest::newRow("English, the minus sign and a point") << english << QString(QChar(0x2212)) + "." << QString(QChar(0x2212)) + ".";
+        QTest::newRow("English, nothing") << english << "" << "";
+        QTest::newRow("English, letters") << english << "abc" << "";
+        QTest::newRow("English, a space") << english << " " << "";
+        QTest::newRow("German, a point") << german << "." << ".";
+        QTest::newRow("German, two marks") << german << ",." << ",";
+        QTest::newRow("German, a minus after a digit") << german << "-3-" << "-3";
+    }
+
+    void unreadableTextKeepsTheValue()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, fieldBeforeReturn);
+
+        CSlider* slider = makeSlider(decimalDegrees(), locale);
+        const SliderParts parts = partsOf(slider);
+        slider->setValue(125, false);
+        QSignalSpy changed(slider, &CSlider::parameterChanged);
+        QSignalSpy manually(slider, &CSlider::valueChangedManually);
+
+        parts.text->setFocus();
+        parts.text->selectAll();
+        QTest::keyClick(parts.text, Qt::Key_Backspace);
+        typeKeys(parts.text, typed);
+        QCOMPARE(parts.text->text(), fieldBeforeReturn);
+        QTest::keyClick(parts.text, Qt::Key_Return);
+        const int position = fieldBeforeReturn == "-3" ? -30 : 125;
+        QCOMPARE(parts.bar->value(), position);
+        QCOMPARE(parts.text->text(), locale.toString(position / 10.0, 'f', 1));
+        QCOMPARE(changed.count(), position == 125 ? 0 : 1);
+        QCOMPARE(manually.count(), position == 125 ? 0 : 1);
+    }
+
     void wheelArming()
     {
         QScrollArea area;
@@ -379,12 +520,22 @@ private slots:
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QScrollBar* scroll = area.verticalScrollBar();
-        scroll->setValue(300);
         const SliderParts a = partsOf(first);
         const SliderParts b = partsOf(second);
 
-        // Neither pressed nor last touched: the turn is swallowed, the area does not scroll.
+        // Neither pressed nor last touched: a turn over the bar goes on to the area around the slider, which
+        // scrolls as it does under the pointer anywhere else in it; the value stays.
+        area.ensureWidgetVisible(a.bar, 0, 100);
+        const int shown = scroll->value();
         sendEnter(a.bar);
+        turnWheelOver(a.bar, -120);
+        QCOMPARE(a.bar->value(), 0);
+        QVERIFY2(scroll->value() > shown, qPrintable(QStringLiteral("%1, was %2").arg(scroll->value()).arg(shown)));
+        turnWheelOver(a.bar, 120);
+        QCOMPARE(scroll->value(), shown);
+        QCOMPARE(a.bar->value(), 0);
+        // A turn sent to the bar alone stops there, and changes nothing.
+        scroll->setValue(300);
         sendWheel(a.bar, 120);
         QCOMPARE(a.bar->value(), 0);
         QCOMPARE(scroll->value(), 300);
