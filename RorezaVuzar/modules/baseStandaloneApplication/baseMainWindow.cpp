@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -36,8 +37,11 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     ZYX_TRACE();
     m_saveAsTimer.setSingleShot(true);
     m_saveAsTimer.setInterval(700);
-    connect(&m_saveAsTimer, &QTimer::timeout, this,
-            [this] { m_flowGate->runPromised([this] { saveOpenedFileAs(); }); });
+    connect(&m_saveAsTimer, &QTimer::timeout, this, [this] {
+        m_flowGate->runPromised([this, answer = std::exchange(m_saveAsAnswer, QString())] {
+            saveOpenedFileAsWithAnswer(answer);
+        });
+    });
     m_controlsTimer.setInterval(500);
     m_controlsTimer.setSingleShot(true);
     connect(&m_controlsTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
@@ -137,7 +141,7 @@ bool CBaseMainWindow::finishOpenToolBeforeClosing()
 bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Open");
+    const CFlowScope flow(this, EDocumentActivity::Opening, "Open");
     if (flow.isRefused())
         return false;
     // The opened picture stays until the new one has been read: a file that cannot be opened leaves it.
@@ -162,7 +166,7 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& targetPath)
 bool CBaseMainWindow::openImage(ZyxImagePtr image, const CWindowState& state)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Open image");
+    const CFlowScope flow(this, EDocumentActivity::Opening, "Open image");
     if (flow.isRefused())
         return false;
     doResetBeforeOpen();
@@ -187,7 +191,7 @@ bool CBaseMainWindow::saveOldAndOpenNewFile()
 bool CBaseMainWindow::saveOldAndOpenNewFile(QString path)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Open");
+    const CFlowScope flow(this, EDocumentActivity::Opening, "Open");
     if (flow.isRefused())
         return false;
     // In the host modes the host decides which image is open.
@@ -241,7 +245,7 @@ bool CBaseMainWindow::acceptImageFile(const QString& path)
 void CBaseMainWindow::closeOpenedFile()
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Close");
+    const CFlowScope flow(this, EDocumentActivity::Closing, "Close");
     if (flow.isRefused())
         return;
     if ((m_application && m_application->isPluginMode()) || isPictureHeldByTool())
@@ -274,7 +278,7 @@ void CBaseMainWindow::closeAtScriptEnd()
 int CBaseMainWindow::saveImageBeforeClosing()
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Closing the window");
+    const CFlowScope flow(this, EDocumentActivity::Closing, "Closing the window");
     if (flow.isRefused())
         return QMessageBox::Cancel;
     // What the script did not save stays unsaved: saving was the script's to do.

@@ -144,6 +144,9 @@ protected:
     bool acceptImageFile(const QString& path);
     // The image-editor branch of the close question: hands the result back while the host listens.
     int saveImageBeforeClosingInImageEditor();
+    // The Save As a command promised, its dialog answered with the name the script prepared before the
+    // command (when it prepared one).
+    void saveOpenedFileAsWithAnswer(const QString& answer);
     bool isStandalone() const;
     bool isPhotoLibraryMode() const;
     // The document file's size and modification time as this window last read or wrote it.
@@ -156,8 +159,8 @@ protected:
     class CFlowScope : public CWindowFlowGate::Turn
     {
     public:
-        CFlowScope(CBaseMainWindow* window, const char* flowName)
-            : CWindowFlowGate::Turn(window->m_flowGate, flowName)
+        CFlowScope(CBaseMainWindow* window, EDocumentActivity activity, const char* flowName)
+            : CWindowFlowGate::Turn(window->m_flowGate, activity, flowName)
         {
         }
     };
@@ -166,6 +169,8 @@ protected:
     CWindowFlowGate* m_flowGate;
     // The Save As dialog comes a while after its command: the flow is under way from the command on.
     QTimer m_saveAsTimer;
+    // The file name a script prepared before the Save As command, for that command's dialog.
+    QString m_saveAsAnswer;
     QString m_openedFilePath;
     QString m_sourceFilePath;
     QString m_targetFilePath;

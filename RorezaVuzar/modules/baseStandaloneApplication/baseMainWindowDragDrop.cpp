@@ -88,7 +88,7 @@ void CBaseMainWindow::dropEvent(QDropEvent* event)
 bool CBaseMainWindow::openDroppedFile(const QString& path)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Drop");
+    const CFlowScope flow(this, EDocumentActivity::Opening, "Drop");
     if (flow.isRefused())
         return false;
     // Refused before the questions and before the opened picture is let go, which it keeps.

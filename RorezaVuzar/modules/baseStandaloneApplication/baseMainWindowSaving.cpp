@@ -37,7 +37,7 @@ bool isExistingFolder(const QString& path)
 bool CBaseMainWindow::saveOpenedFile()
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Save");
+    const CFlowScope flow(this, EDocumentActivity::Saving, "Save");
     if (flow.isRefused())
         return false;
     if (m_application->applicationMode() == IApplicationInterface::ePhotoshopMode) {
@@ -86,8 +86,30 @@ void CBaseMainWindow::saveOpenedFileAsSlot()
         ZYX_LOG('W', QStringLiteral("Save As refused: another flow is under way"));
         return;
     }
-    m_flowGate->promiseFlow();
+    m_flowGate->promiseFlow(EDocumentActivity::Saving);
+    // The name a script prepared before this command is this Save As's own: one prepared meanwhile is
+    // for the command after it, which waits for this one.
+    m_saveAsAnswer = ZYX_zox2::CNativeDialogs::getInstance()->takeSaveFileName();
     m_saveAsTimer.start();
+}
+
+void CBaseMainWindow::saveOpenedFileAsWithAnswer(const QString& answer)
+{
+    if (answer.isEmpty()) {
+        saveOpenedFileAs();
+        return;
+    }
+    const auto dialogs = ZYX_zox2::CNativeDialogs::getInstance();
+    const QString next = dialogs->takeSaveFileName();
+    dialogs->setSaveFileName(answer);
+    saveOpenedFileAs();
+    // A flow that ended before its dialog leaves its answer: it was this command's only. One prepared
+    // during the flow is newer than the one kept for the next command.
+    const QString duringTheFlow = dialogs->takeSaveFileName();
+    if (duringTheFlow != answer && !duringTheFlow.isEmpty())
+        dialogs->setSaveFileName(duringTheFlow);
+    else if (!next.isEmpty())
+        dialogs->setSaveFileName(next);
 }
 
 bool CBaseMainWindow::saveOpenedFileAs()
@@ -98,7 +120,7 @@ bool CBaseMainWindow::saveOpenedFileAs()
 bool CBaseMainWindow::saveOpenedFileAs(int format)
 {
     ZYX_TRACE();
-    const CFlowScope flow(this, "Save As");
+    const CFlowScope flow(this, EDocumentActivity::Saving, "Save As");
     if (flow.isRefused())
         return false;
     if (isPhotoLibraryMode())

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QWidget>
 
@@ -49,25 +50,43 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
+// For the log: what the document is doing.
+QString activityName(EDocumentActivity activity)
+{
+    switch (activity) {
+    case EDocumentActivity::Opening:
+        return QStringLiteral("an open");
+    case EDocumentActivity::Saving:
+        return QStringLiteral("a save");
+    case EDocumentActivity::Closing:
+        return QStringLiteral("a close");
+    case EDocumentActivity::Recalling:
+        return QStringLiteral("a recall");
+    case EDocumentActivity::Idle:
+        break;
+    }
+    return QStringLiteral("a wait for work");
+}
+
 } // namespace
 
-CWindowFlowGate::Flow::Flow(CWindowFlowGate* gate)
+CWindowFlowGate::Flow::Flow(CWindowFlowGate* gate, EDocumentActivity activity)
     : m_gate(gate)
 {
-    m_gate->m_flowLevels.append(loopLevel());
+    m_gate->m_flows.append({activity, loopLevel()});
     // First among the application's filters while the flow runs, whatever was installed since.
     qApp->installEventFilter(m_gate);
 }
 
 CWindowFlowGate::Flow::~Flow()
 {
-    m_gate->m_flowLevels.removeLast();
+    m_gate->m_flows.removeLast();
 }
 
-CWindowFlowGate::Turn::Turn(CWindowFlowGate* gate, const char* flowName)
+CWindowFlowGate::Turn::Turn(CWindowFlowGate* gate, EDocumentActivity activity, const char* flowName)
 {
     if (gate->takeTurn(flowName))
-        m_flow = new Flow(gate);
+        m_flow = new Flow(gate, activity);
 }
 
 CWindowFlowGate::Turn::~Turn()
@@ -113,21 +132,26 @@ CWindowFlowGate::~CWindowFlowGate()
 
 bool CWindowFlowGate::isFlowUnderWay() const
 {
-    return !m_flowLevels.isEmpty() || m_flowPromised || m_turnHanded || ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
+    return !m_flows.isEmpty() || isFlowPromised() || m_turnHanded || ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
+}
+
+EDocumentActivity CWindowFlowGate::activity() const
+{
+    return m_flows.isEmpty() ? m_promised : m_flows.last().activity;
 }
 
 bool CWindowFlowGate::isInsideAFlowsWait() const
 {
     // A flow's own code runs at the loop level the flow began at; whatever runs deeper came through one
     // of its waits. A wait for work outside any flow holds the thread all the same.
-    if (!m_flowLevels.isEmpty())
-        return loopLevel() > m_flowLevels.last();
+    if (!m_flows.isEmpty())
+        return loopLevel() > m_flows.last().loopLevel;
     return ZYX_zox2::CCompletionWaitScope::isAnyUnderWay();
 }
 
 void CWindowFlowGate::runWhenNoFlow(const std::function<void()>& work)
 {
-    const Command command{QString(), work, true};
+    const Command command{QString(), work, EMayOverlap::DialogsOfNoFlow};
     if (m_queue.isEmpty() && isReady(command)) {
         work();
         return;
@@ -173,11 +197,11 @@ bool CWindowFlowGate::takeTurn(const char* flowName)
 {
     const int level = loopLevel();
     // A flow started by the flow under way (a save before an open) or by the command that has its turn.
-    if ((!m_flowLevels.isEmpty() && level == m_flowLevels.last()) || level == m_turnLevel)
+    if ((!m_flows.isEmpty() && level == m_flows.last().loopLevel) || level == m_turnLevel)
         return true;
     // Inside another flow's wait: whatever waited here would hold it for ever.
-    if (isInsideAFlowsWait() || !m_flowLevels.isEmpty()) {
-        ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(QLatin1String(flowName)));
+    if (isInsideAFlowsWait() || !m_flows.isEmpty()) {
+        refuse(QLatin1String(flowName));
         return false;
     }
     if (m_queue.isEmpty() && isIdle())
@@ -189,8 +213,8 @@ bool CWindowFlowGate::takeCallTurn(const QString& callName)
 {
     // What a flow's own code sets off (a handler of the title it changes, of an action it enables) runs
     // inside that flow as its waits do: acting there would work on the picture the flow is replacing.
-    if (isInsideAFlowsWait() || !m_flowLevels.isEmpty() || m_turnLevel >= 0 || m_turnHanded) {
-        ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(callName));
+    if (isInsideAFlowsWait() || !m_flows.isEmpty() || m_turnLevel >= 0 || m_turnHanded) {
+        refuse(callName);
         return false;
     }
     if (!isFlowUnderWay())
@@ -198,11 +222,24 @@ bool CWindowFlowGate::takeCallTurn(const QString& callName)
     return waitInLine(callName);
 }
 
+void CWindowFlowGate::refuse(const QString& name) const
+{
+    ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way (%2)").arg(name, activityName(activity())));
+}
+
 bool CWindowFlowGate::waitInLine(const QString& name)
 {
+    // Inside another wait for a turn (a handler that came while it waited): this wait's loop would
+    // outlive that one's turn, which would then never be handed over.
+    if (m_lineWait) {
+        ZYX_LOG('W', QStringLiteral("%1 refused: it came while %2 waited for its turn, and a wait for a turn is "
+                                    "never made inside another")
+                         .arg(name, m_lineWait->name));
+        return false;
+    }
     // In a dialog's loop: what waited here would hold the dialog for ever.
     if (loopLevel() > m_idleLoopLevel) {
-        ZYX_LOG('W', QStringLiteral("%1 refused: another flow is under way").arg(name));
+        refuse(name);
         return false;
     }
     // The flows and commands that came before it run first, in order, in a loop under which the window
@@ -214,6 +251,8 @@ bool CWindowFlowGate::waitInLine(const QString& name)
         bool handed = false;
     };
     QEventLoop loop;
+    const LineWait lineWait{name};
+    const QScopedValueRollback<const LineWait*> onTheStack(m_lineWait, &lineWait);
     const auto wait = std::make_shared<Wait>();
     wait->loop = &loop;
     m_queue.append({QString(), [this, wait] {
@@ -239,7 +278,7 @@ bool CWindowFlowGate::waitInLine(const QString& name)
 void CWindowFlowGate::runPromised(const std::function<void()>& flow)
 {
     // The flow keeps the place of the command that promised it, ahead of what came meanwhile.
-    m_flowPromised = false;
+    m_promised = EDocumentActivity::Idle;
     if (isIdle()) {
         runInTurn(flow);
         return;
@@ -298,7 +337,7 @@ void CWindowFlowGate::runNext()
 
 bool CWindowFlowGate::isReady(const Command& command) const
 {
-    if (!command.whenNoFlow)
+    if (command.mayOverlap == EMayOverlap::Nothing)
         return isIdle();
     // A box of the program's own comes neither inside a flow nor under a menu or a held button, whose
     // release it would take.

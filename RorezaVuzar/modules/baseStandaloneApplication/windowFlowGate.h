@@ -23,6 +23,14 @@
 //    engine's failure): inside a flow it is part of that flow; called from inside another flow's wait
 //    (or a dialog's loop) it is refused, since waiting there would hold that flow for ever; otherwise it
 //    waits, the event loop turning, until the flows and commands that came before it have run.
+//  - One wait for a turn at a time: a wait for a turn asked for while another one is on the stack (a
+//    handler that runs inside it, a timer's or the engine's) is refused and logged with its name. Two
+//    such waits would each hold the other's end: the inner one's loop outlives the outer one's turn,
+//    which then never comes, and the window holds its input back for good.
+//  - What the document is doing is one value (`activity()`): idle, opening, saving, closing or
+//    recalling; a flow says which as it takes its turn, and a promised Save As is saving from its command
+//    on. The queue's commands say what they may overlap: a command of the user's needs an idle window, the
+//    program's own message or work only needs no flow under way.
 //  - What the program shows or does by itself (a network service's answer, a download put in place, a box
 //    that only tells, opened inside a flow's wait) waits until no flow is under way, in its turn among
 //    the commands (the gate is the program's flow guard, utilsDll/flowGuard.h).
@@ -40,6 +48,9 @@
 
 class QWidget;
 
+// What the document is doing, from a flow's turn to its end.
+enum class EDocumentActivity { Idle, Opening, Saving, Closing, Recalling };
+
 class CWindowFlowGate : public QObject, public ZYX_zox2::IFlowGuard
 {
 public:
@@ -50,7 +61,7 @@ public:
     class Flow
     {
     public:
-        explicit Flow(CWindowFlowGate* gate);
+        Flow(CWindowFlowGate* gate, EDocumentActivity activity);
         ~Flow();
         Flow(const Flow&) = delete;
         Flow& operator=(const Flow&) = delete;
@@ -79,7 +90,7 @@ public:
     class Turn
     {
     public:
-        Turn(CWindowFlowGate* gate, const char* flowName);
+        Turn(CWindowFlowGate* gate, EDocumentActivity activity, const char* flowName);
         ~Turn();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
@@ -91,6 +102,10 @@ public:
 
     bool isFlowUnderWay() const;
     bool isIdle() const;
+    // The innermost flow's activity; a promised flow's while it is due; idle without either.
+    EDocumentActivity activity() const;
+    // Whether a wait for a turn is on the stack now.
+    bool isWaitingForATurn() const { return m_lineWait != nullptr; }
     // Whether the code running now runs inside the wait of a flow it is no part of.
     bool isInsideAFlowsWait() const override;
     // Runs the work at once when no flow is under way and nothing waits, else in its turn once no flow is
@@ -116,8 +131,8 @@ public:
 
     // A command promises a flow for later (a dialog that comes after a delay): it counts as under way
     // from now on, and runPromised starts it ahead of the commands that came meanwhile.
-    void promiseFlow() { m_flowPromised = true; }
-    bool isFlowPromised() const { return m_flowPromised; }
+    void promiseFlow(EDocumentActivity activity) { m_promised = activity; }
+    bool isFlowPromised() const { return m_promised != EDocumentActivity::Idle; }
     void runPromised(const std::function<void()>& flow);
     // The application's event loop starts from here: the window is idle only at its level.
     void mainLoopStarts();
@@ -126,12 +141,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a waiting command may run alongside once its turn comes.
+    enum class EMayOverlap {
+        // Nothing: the user's commands, the files handed over, the turns handed to flows that waited.
+        Nothing,
+        // A dialog that is no flow's (the preferences): the program's own message or work.
+        DialogsOfNoFlow,
+    };
     struct Command
     {
         QString handedOverFile;
         std::function<void()> run;
-        // The program's own message or work: it needs no flow under way, not an idle window.
-        bool whenNoFlow = false;
+        EMayOverlap mayOverlap = EMayOverlap::Nothing;
+    };
+    struct FlowUnderWay
+    {
+        EDocumentActivity activity;
+        // The loop level the flow began at: whatever runs deeper came through one of its waits.
+        int loopLevel;
+    };
+    // The wait for a turn on the stack, if any.
+    struct LineWait
+    {
+        QString name;
     };
 
     bool isWindowInput(QObject* receiver) const;
@@ -144,13 +176,17 @@ private:
     // Waits, the window turning, until the flows and commands that came before have run; false when the
     // wait would hold a dialog's loop or ended otherwise (the program ending). Logged with the name.
     bool waitInLine(const QString& name);
+    // Logs the refusal of a flow or a call with what the document is doing.
+    void refuse(const QString& name) const;
 
     QWidget* m_window;
     QList<Command> m_queue;
     QTimer m_timer;
-    // The loop level at which each flow under way began, the innermost last.
-    QVector<int> m_flowLevels;
-    bool m_flowPromised = false;
+    // The flows under way, the innermost last.
+    QVector<FlowUnderWay> m_flows;
+    // The activity of the flow a command promised, until it starts.
+    EDocumentActivity m_promised = EDocumentActivity::Idle;
+    const LineWait* m_lineWait = nullptr;
     // A turn handed to a flow that waited for it, until the flow starts.
     bool m_turnHanded = false;
     // The loop level at which the command that has its turn runs; -1 when none runs.

@@ -463,11 +463,10 @@ bool CAFModulesManager::loadModuleFile(const QString& name)
         ZYX_LOG('W', QStringLiteral("Refused to load a module of the name ") + name);
         return false;
     }
-    if (m_processEngine)
-        m_processEngine->lockImageProcessing();
-    d->loader.load(d->image, name);
-    if (m_processEngine)
-        m_processEngine->unLockImageProcessing();
+    {
+        const IProcessEngine::ImageProcessingHold hold(m_processEngine);
+        d->loader.load(d->image, name);
+    }
     return true;
 }
 
@@ -488,10 +487,9 @@ void CAFModulesManager::unloadCalibrationModule()
 {
     if (!m_processEngine || !d)
         return;
-    m_processEngine->lockImageProcessing();
+    const IProcessEngine::ImageProcessingHold hold(m_processEngine);
     m_processEngine->removeCalibrationProfile();
     forgetModule();
-    m_processEngine->unLockImageProcessing();
 }
 
 CalibrationModuleInfo CAFModulesManager::calibrationModuleInfo(Zyx::CalibrationModule* module) const

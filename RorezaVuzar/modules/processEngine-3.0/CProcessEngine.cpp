@@ -303,21 +303,38 @@ int CProcessEngine::getCurrentImageRotation()
 
 void CProcessEngine::lockImageProcessing()
 {
-    if (QThread::currentThread() != thread()) {
-        m_imageProcessingMutex.lock();
-        return;
-    }
-    // Whoever reaches the lock on the GUI thread (a command, a palette's control, an undo from a script or
-    // from a tool's question) waits for the render rather than stopping the window. A render hands its
-    // results back without the lock, so inside a hand-back the lock is free and taken at once; once the
-    // wait is over no task runs, and nothing starts one before the lock is taken.
-    if (m_imageProcessingMutex.try_lock())
-        return;
-    waitForRunningTask();
-    m_imageProcessingMutex.lock();
+    ZYX_LOG('W', QStringLiteral("processEngine.lockImageProcessing() refused: the engine's lock is held only by "
+                                "the program's own work, for one step"));
 }
 
 void CProcessEngine::unLockImageProcessing()
 {
+    ZYX_LOG('W', QStringLiteral("processEngine.unLockImageProcessing() refused: the engine's lock is held only by "
+                                "the program's own work, for one step"));
+}
+
+bool CProcessEngine::holdImageProcessing()
+{
+    if (m_imageProcessingHolder.load() == std::this_thread::get_id()) {
+        ZYX_ASSERT(!"a hold of the engine's lock inside another on the same thread");
+        ZYX_LOG('E', QStringLiteral("A hold of the engine's lock inside another on the same thread took nothing"));
+        return false;
+    }
+    if (QThread::currentThread() != thread()) {
+        m_imageProcessingMutex.lock();
+    } else if (!m_imageProcessingMutex.try_lock()) {
+        // Whoever holds the lock on the GUI thread waits for the render rather than stopping the window. A
+        // render hands its results back without the lock, so inside a hand-back the lock is free and taken
+        // at once; once the wait is over no task runs, and nothing starts one before the lock is taken.
+        waitForRunningTask();
+        m_imageProcessingMutex.lock();
+    }
+    m_imageProcessingHolder.store(std::this_thread::get_id());
+    return true;
+}
+
+void CProcessEngine::releaseImageProcessing()
+{
+    m_imageProcessingHolder.store(std::thread::id());
     m_imageProcessingMutex.unlock();
 }

@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <QObject>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -164,8 +166,10 @@ public slots:
     void setCurrentDictionaryAsSaveDictionary() override;
     bool isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState) override;
     bool hasTasksForProcessing() override;
-    void lockImageProcessing() override;
-    void unLockImageProcessing() override;
+    // A script may name these: they take nothing and say so. The lock is the program's own, held for a
+    // scope (IProcessEngine::ImageProcessingHold): kept across events it would hold every render after.
+    void lockImageProcessing();
+    void unLockImageProcessing();
     void processLoResInitialImage() override;
     void processLoResResultImage() override;
     void processHiResImage(bool isInitial, const QString& viewID, const QRect& rect) override;
@@ -227,6 +231,10 @@ signals:
     void cafListContainsModule(bool contains);
     void cafModuleLocalUnAvailable();
     void ceParamsChanged();
+
+private:
+    bool holdImageProcessing() override;
+    void releaseImageProcessing() override;
 
 private slots:
     void doProcessImage();
@@ -353,6 +361,8 @@ private:
     EFileProblem m_lastFileProblem = EFileProblem::None;
     // Held by a render for its whole length: the GUI thread's queries take the query mutex alone.
     std::mutex m_imageProcessingMutex;
+    // The thread of the hold that has the lock, if any (a render takes it without a hold).
+    std::atomic<std::thread::id> m_imageProcessingHolder{};
     // The query targets above.
     std::mutex m_queryMutex;
     QTimer m_processingTimer;

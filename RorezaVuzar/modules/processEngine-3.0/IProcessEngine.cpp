@@ -10,6 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+IProcessEngine::ImageProcessingHold::ImageProcessingHold(IProcessEngine* engine)
+    : m_engine(engine)
+{
+    if (m_engine)
+        m_held = m_engine->holdImageProcessing();
+}
+
+IProcessEngine::ImageProcessingHold::~ImageProcessingHold()
+{
+    if (m_held)
+        m_engine->releaseImageProcessing();
+}
+
 bool IProcessEngine::isFileSupported(const QString& path)
 {
     return isFileSupported(path, nullptr);

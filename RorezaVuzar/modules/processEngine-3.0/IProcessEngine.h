@@ -91,11 +91,25 @@ public:
     virtual PixelDataPtr processOpenedImageForPS() = 0;
     virtual void setCurrentDictionaryAsSaveDictionary() = 0;
     virtual bool isImageProcessingNeeded(QByteArray oldProcessEngineState, QByteArray newProcessEngineState) = 0;
-    // Takes the lock a render holds for its whole length. On the GUI thread, while a render holds it, the
-    // call waits for the render as waitForRunningTask does (the event loop turning, the user's input held
-    // back), never blocking the window: the render hands its results to this thread on its way.
-    virtual void lockImageProcessing() = 0;
-    virtual void unLockImageProcessing() = 0;
+    // The lock a render holds for its whole length, held by the program's own code for one scope and no
+    // longer: taken as the hold is made and let go as it goes, so that nobody keeps it across events,
+    // where the next render would wait for it for ever. On the GUI thread, while a render holds the lock,
+    // the hold waits for the render as waitForRunningTask does (the event loop turning, the user's input
+    // held back), never blocking the window: the render hands its results to this thread on its way.
+    // Holds do not nest: a second one on a thread that holds the lock would wait for itself; it is a
+    // fault of the caller (asserted and logged) and takes nothing.
+    class ImageProcessingHold
+    {
+    public:
+        explicit ImageProcessingHold(IProcessEngine* engine);
+        ~ImageProcessingHold();
+        ImageProcessingHold(const ImageProcessingHold&) = delete;
+        ImageProcessingHold& operator=(const ImageProcessingHold&) = delete;
+
+    private:
+        IProcessEngine* m_engine;
+        bool m_held = false;
+    };
 
     // Processing requests.
     virtual void processLoResInitialImage() = 0;
@@ -182,6 +196,12 @@ public:
     // out nothing), and whether that was all of it: a save writes the picture without it.
     virtual std::vector<Zyx::LeftOutNote> leftOutMetadataNotes() = 0;
     virtual bool isMetadataLeftOut() = 0;
+
+private:
+    friend class ImageProcessingHold;
+    // False when this thread holds the lock already.
+    virtual bool holdImageProcessing() = 0;
+    virtual void releaseImageProcessing() = 0;
 };
 
 #define IProcessEngine_iid "IProcessEngine"

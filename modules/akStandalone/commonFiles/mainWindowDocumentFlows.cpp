@@ -454,7 +454,7 @@ void CMainWindow::onImageProcessingError(int)
 
 void CMainWindow::closePictureThatFailedToLoad()
 {
-    const CFlowScope flow(this, "Closing a picture that failed to load");
+    const CFlowScope flow(this, EDocumentActivity::Closing, "Closing a picture that failed to load");
     if (flow.isRefused())
         return;
     IProcessEngine* processEngine = engine();
@@ -494,7 +494,7 @@ bool CMainWindow::refuseSaveOfUnreadPicture()
 
 void CMainWindow::tellProcessingError()
 {
-    const CFlowScope flow(this, "Telling a processing error");
+    const CFlowScope flow(this, EDocumentActivity::Recalling, "Telling a processing error");
     if (flow.isRefused())
         return;
     if (!m_initialProcessingDone) {

@@ -83,7 +83,7 @@ void CMainWindow::onRestoreSnapshot()
 {
     IApplicationInterface* application = applicationObject();
     // A flow: the recalled state replaces the picture's corrections, and nothing else may start meanwhile.
-    const CFlowScope flow(this, "Recall");
+    const CFlowScope flow(this, EDocumentActivity::Recalling, "Recall");
     if (flow.isRefused())
         return;
     // Read once, off the GUI thread, the window waiting as for the engine: a slow disk never holds it.

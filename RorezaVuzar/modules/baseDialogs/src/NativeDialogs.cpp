@@ -63,6 +63,13 @@ bool CNativeDialogs::takeOriginalFileName(QString* path)
     return true;
 }
 
+QString CNativeDialogs::takeSaveFileName()
+{
+    QString path;
+    path.swap(m_saveFileName);
+    return path;
+}
+
 QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                         const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {

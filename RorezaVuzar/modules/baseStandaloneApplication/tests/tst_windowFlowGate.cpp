@@ -9,6 +9,7 @@
 #include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/flowGuard.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
@@ -63,9 +64,9 @@ private slots:
         m_gate->run(command(QStringLiteral("at once")));
         QCOMPARE(m_ran, QStringList{QStringLiteral("at once")});
         {
-            const CWindowFlowGate::Flow outer(m_gate);
+            const CWindowFlowGate::Flow outer(m_gate, EDocumentActivity::Opening);
             {
-                const CWindowFlowGate::Flow inner(m_gate);
+                const CWindowFlowGate::Flow inner(m_gate, EDocumentActivity::Opening);
                 m_gate->run(command(QStringLiteral("after the flows")));
             }
             QVERIFY(m_gate->isFlowUnderWay());
@@ -91,14 +92,14 @@ private slots:
     void thePromisedFlowKeepsItsPlace()
     {
         QFETCH(bool, flowUnderWay);
-        m_gate->promiseFlow();
+        m_gate->promiseFlow(EDocumentActivity::Saving);
         QVERIFY(m_gate->isFlowUnderWay());
         m_gate->run(command(QStringLiteral("Open")));
         m_gate->queueHandedOverFile(QStringLiteral("a.jpg"), command(QStringLiteral("a.jpg")));
         QCoreApplication::processEvents();
         QVERIFY(m_ran.isEmpty());
         {
-            std::unique_ptr<CWindowFlowGate::Flow> flow(flowUnderWay ? new CWindowFlowGate::Flow(m_gate) : nullptr);
+            std::unique_ptr<CWindowFlowGate::Flow> flow(flowUnderWay ? new CWindowFlowGate::Flow(m_gate, EDocumentActivity::Opening) : nullptr);
             m_gate->runPromised(command(QStringLiteral("Save As")));
             QVERIFY(!m_gate->isFlowPromised());
             QCOMPARE(m_ran.size(), flowUnderWay ? 0 : 1);
@@ -211,7 +212,7 @@ private slots:
     void commandsAndHandOversRunInTheOrderTheyCame()
     {
         {
-            const CWindowFlowGate::Flow flow(m_gate);
+            const CWindowFlowGate::Flow flow(m_gate, EDocumentActivity::Opening);
             m_gate->run(command(QStringLiteral("Recall")));
             m_gate->queueHandedOverFile(QStringLiteral("a.jpg"), command(QStringLiteral("a.jpg")));
             m_gate->run(command(QStringLiteral("Rotate")));
@@ -229,7 +230,7 @@ private slots:
 
         m_ran.clear();
         {
-            const CWindowFlowGate::Flow flow(m_gate);
+            const CWindowFlowGate::Flow flow(m_gate, EDocumentActivity::Opening);
             m_gate->queueHandedOverFile(QStringLiteral("d.jpg"), command(QStringLiteral("d.jpg")));
             m_gate->run(command(QStringLiteral("Close")));
             QCOMPARE(m_gate->takeHandedOverFiles(), QStringList{QStringLiteral("d.jpg")});
@@ -243,14 +244,14 @@ private slots:
     void aFlowTakesItsTurnWhoeverCallsIt()
     {
         {
-            const CWindowFlowGate::Turn open(m_gate, "Open");
+            const CWindowFlowGate::Turn open(m_gate, EDocumentActivity::Opening, "Open");
             QVERIFY(!open.isRefused());
-            const CWindowFlowGate::Turn saveBeforeIt(m_gate, "Save As");
+            const CWindowFlowGate::Turn saveBeforeIt(m_gate, EDocumentActivity::Saving, "Save As");
             QVERIFY(!saveBeforeIt.isRefused());
             bool refusedInTheWait = false;
             QEventLoop wait;
             QTimer::singleShot(0, [&] {
-                const CWindowFlowGate::Turn intruder(m_gate, "Open");
+                const CWindowFlowGate::Turn intruder(m_gate, EDocumentActivity::Opening, "Open");
                 refusedInTheWait = intruder.isRefused();
                 wait.quit();
             });
@@ -261,7 +262,7 @@ private slots:
             bool refusedInTheDialog = false;
             QDialog dialog(m_window.get());
             QTimer::singleShot(0, [&] {
-                const CWindowFlowGate::Turn intruder(m_gate, "Open");
+                const CWindowFlowGate::Turn intruder(m_gate, EDocumentActivity::Opening, "Open");
                 refusedInTheDialog = intruder.isRefused();
                 dialog.reject();
             });
@@ -270,15 +271,15 @@ private slots:
         }
         {
             const ZYX_zox2::CCompletionWaitScope waiting;
-            const CWindowFlowGate::Turn intruder(m_gate, "Open");
+            const CWindowFlowGate::Turn intruder(m_gate, EDocumentActivity::Opening, "Open");
             QVERIFY(intruder.isRefused());
         }
         // Save As promised, a command queued behind a held flow: the Open asked for now runs after both.
-        m_gate->promiseFlow();
+        m_gate->promiseFlow(EDocumentActivity::Saving);
         QTimer::singleShot(20, [this] { m_gate->runPromised(command(QStringLiteral("Save As"))); });
         m_gate->run(command(QStringLiteral("Rotate")));
         {
-            const CWindowFlowGate::Turn open(m_gate, "Open");
+            const CWindowFlowGate::Turn open(m_gate, EDocumentActivity::Opening, "Open");
             QVERIFY(!open.isRefused());
             QVERIFY(m_gate->isFlowUnderWay());
             m_ran << QStringLiteral("Open");
@@ -291,14 +292,66 @@ private slots:
         // A command run by the gate is the turn of the flow it starts, whatever waits behind it.
         m_ran.clear();
         {
-            const CWindowFlowGate::Flow held(m_gate);
+            const CWindowFlowGate::Flow held(m_gate, EDocumentActivity::Opening);
             m_gate->run([this] {
-                const CWindowFlowGate::Turn open(m_gate, "Open");
+                const CWindowFlowGate::Turn open(m_gate, EDocumentActivity::Opening, "Open");
                 m_ran << (open.isRefused() ? QStringLiteral("refused") : QStringLiteral("Open"));
             });
             m_gate->run(command(QStringLiteral("Close")));
         }
         QVERIFY(queueRunsOut({QStringLiteral("Open"), QStringLiteral("Close")}));
+    }
+
+    // A call waits for its turn while a Save As is due; a timer's handler that runs inside that wait asks
+    // for a turn of its own, as a call or as a flow. It is refused at once, no second wait made inside the
+    // first: the Save As runs, the first call then gets its turn, and afterwards the desktop's close
+    // reaches the window. What the document is doing is saving from the command on.
+    void aWaitForATurnIsNeverMadeInsideAnother_data()
+    {
+        QTest::addColumn<bool>("asAFlow");
+        QTest::newRow("a call") << false;
+        QTest::newRow("a flow") << true;
+    }
+    void aWaitForATurnIsNeverMadeInsideAnother()
+    {
+        QFETCH(bool, asAFlow);
+        QCOMPARE(m_gate->activity(), EDocumentActivity::Idle);
+        m_gate->promiseFlow(EDocumentActivity::Saving);
+        QCOMPARE(m_gate->activity(), EDocumentActivity::Saving);
+        bool innerAsked = false;
+        bool innerTaken = false;
+        bool waitingThen = false;
+        QTimer::singleShot(10, [&] {
+            waitingThen = m_gate->isWaitingForATurn();
+            innerAsked = true;
+            if (asAFlow) {
+                const CWindowFlowGate::Turn inner(m_gate, EDocumentActivity::Opening, "Open");
+                innerTaken = !inner.isRefused();
+            } else {
+                innerTaken = m_gate->takeCallTurn(QStringLiteral("inner()"));
+            }
+            m_ran << QStringLiteral("inner asked");
+        });
+        QTimer::singleShot(50, [this] {
+            m_gate->runPromised([this] {
+                const CWindowFlowGate::Turn save(m_gate, EDocumentActivity::Saving, "Save As");
+                QCOMPARE(m_gate->activity(), EDocumentActivity::Saving);
+                m_ran << QStringLiteral("Save As");
+            });
+        });
+        const bool outerTaken = m_gate->takeCallTurn(QStringLiteral("outer()"));
+        QVERIFY(outerTaken);
+        QVERIFY(innerAsked);
+        QVERIFY(waitingThen);
+        QVERIFY(!innerTaken);
+        QVERIFY(!m_gate->isWaitingForATurn());
+        QCOMPARE(m_ran, (QStringList{QStringLiteral("inner asked"), QStringLiteral("Save As")}));
+        QCOMPARE(m_gate->activity(), EDocumentActivity::Idle);
+        QVERIFY(!m_gate->isFlowUnderWay());
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::sendEvent(m_window->windowHandle(), &close);
+        QVERIFY(QTest::qWaitFor([this] { return !m_window->isVisible(); }, 2000));
     }
 
     // What the program shows by itself (the update service's answer, a download's end) waits for the
@@ -310,7 +363,7 @@ private slots:
         QVERIFY(!ZYX_zox2::isInsideAFlowsWait());
         QObject context;
         {
-            const CWindowFlowGate::Flow flow(m_gate);
+            const CWindowFlowGate::Flow flow(m_gate, EDocumentActivity::Opening);
             QVERIFY(!ZYX_zox2::isInsideAFlowsWait());
             bool insideTheWait = false;
             QEventLoop wait;
@@ -331,7 +384,7 @@ private slots:
             QVERIFY(ZYX_zox2::isInsideAFlowsWait());
         }
         m_ran.clear();
-        m_gate->promiseFlow();
+        m_gate->promiseFlow(EDocumentActivity::Saving);
         ZYX_zox2::runWhenNoFlow(&context, command(QStringLiteral("download's end")));
         m_gate->runPromised(command(QStringLiteral("Save As")));
         QVERIFY(queueRunsOut({QStringLiteral("Save As"), QStringLiteral("download's end")}));
@@ -348,7 +401,7 @@ private slots:
         m_ran.clear();
         {
             auto* gone = new QObject;
-            const CWindowFlowGate::Flow flow(m_gate);
+            const CWindowFlowGate::Flow flow(m_gate, EDocumentActivity::Opening);
             ZYX_zox2::runWhenNoFlow(gone, command(QStringLiteral("gone")));
             ZYX_zox2::runWhenNoFlow(&context, command(QStringLiteral("kept")));
             delete gone;
@@ -373,7 +426,7 @@ private slots:
         });
         answer.start();
         {
-            const CWindowFlowGate::Flow flow(m_gate);
+            const CWindowFlowGate::Flow flow(m_gate, EDocumentActivity::Opening);
             QDialog ownDialog(m_window.get());
             QTimer::singleShot(0, [&] {
                 ZYX_zox2::CMessageBox::warning(m_window.get(), QStringLiteral("Title"), QStringLiteral("The check failed."));

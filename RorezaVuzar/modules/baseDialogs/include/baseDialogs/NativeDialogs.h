@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE void setOriginalFileName(const QString& path) { m_originalFileName = path; }
     // The prepared original file, taken once; false when the script prepared none.
     bool takeOriginalFileName(QString* path);
+    // The prepared save name, taken (empty when none is prepared): a command whose dialog comes later
+    // keeps the answer prepared before it, whatever is prepared for the next one meanwhile.
+    QString takeSaveFileName();
 
 private:
     CNativeDialogs() = default;

@@ -27,7 +27,9 @@ public:
     // A call from outside the program (a script's) that would act on it, named for the log: true when it
     // may act now, after waiting its turn when a flow has been asked for and not begun (the Save As
     // dialog due after its command); false, logged, when it comes from inside a flow, its own code or one
-    // of its waits, where acting would change what the flow works on and waiting would hold it for ever.
+    // of its waits, where acting would change what the flow works on and waiting would hold it for ever,
+    // and when it would wait while another call waits for its turn (a handler that runs inside that
+    // wait): a wait is never made inside another, whose end it would hold.
     virtual bool takeCallTurn(const QString& callName) = 0;
 };
 
