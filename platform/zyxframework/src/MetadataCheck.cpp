@@ -198,6 +198,25 @@ Answer answerOn(int socket, std::chrono::milliseconds wait)
     return answer;
 }
 
+// The reader's result, written after the size bytes in the memory file file.
+bool readResult(int file, size_t size, std::vector<std::string>* texts)
+{
+    struct stat st;
+    if (::fstat(file, &st) != 0 || uint64_t(st.st_size) < size
+        || uint64_t(st.st_size) - size > MetadataCheckResultBytes(size))
+        return false;
+    std::string block(size_t(uint64_t(st.st_size) - size), '\0');
+    for (size_t done = 0; done < block.size();) {
+        const ssize_t n = ::pread(file, &block[done], block.size() - done, off_t(size + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return DecodeMetadataCheckTexts(block, texts);
+}
+
 MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                       MetadataCheckKind kind)
 {
@@ -234,7 +253,6 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason))
         return verdict;
     theirs.reset();
-    bytes.reset();
 
     const Answer answer =
         answerOn(mine.fd, std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds));
@@ -258,9 +276,11 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const bool overTime = uint64_t(end.cpuMilliseconds) > cpuMilliseconds
         || (end.signalled && (end.code == SIGXCPU || end.code == SIGPROF));
     if (end.guard) {
-        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
-        verdict.reason = "reading it had no processor time for " + seconds(kMetadataCheckGuardMilliseconds)
-            + " seconds (it stood still after " + std::to_string(end.cpuMilliseconds) + " ms of processor time)";
+        // A reading that stood still (stopped from outside, never given the processor) says nothing of
+        // the bytes: they were not checked.
+        verdict.reason = "its reading had no processor time for " + seconds(kMetadataCheckGuardMilliseconds)
+            + " seconds and was stopped after " + std::to_string(end.cpuMilliseconds)
+            + " ms of processor time: it was not checked";
         return verdict;
     }
     if (overTime) {
@@ -298,6 +318,10 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
             + megabytes(keptBytes) + " of metadata (its entries share bytes)";
+        return verdict;
+    }
+    if (held && kind != MetadataCheckKind::Picture && !readResult(bytes.fd, size, &verdict.result)) {
+        verdict.reason = "its checking program gave back no result that can be read";
         return verdict;
     }
     verdict.passed = true;

@@ -111,9 +111,10 @@ bool keepsEveryTag(int shape, const Exif& exif)
 {
     const Exif::Impl& d = exif.GetImpl();
     if (shape == EditorsTiff) {
-        const auto ancestors = d.xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors"));
-        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx" && ancestors != d.xmp.end()
-            && ancestors->count() == 29000;
+        // The library gives a bag's items as one text, ", " between them.
+        const std::string* ancestors = d.xmpProperty("Xmp.photoshop.DocumentAncestors");
+        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx" && ancestors
+            && QString::fromStdString(*ancestors).split(QStringLiteral(", ")).size() == 29000;
     }
     return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Canon" && d.exif.count() >= 7000;
 }
@@ -207,7 +208,7 @@ std::future<int> xmpPropertiesLoadedAside(const std::string& picture, std::atomi
         Zyx::ImageStatus status;
         exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
         done = true;
-        return int(exif.GetImpl().xmp.count());
+        return int(exif.GetImpl().xmpProperties.size());
     });
 }
 
@@ -435,8 +436,45 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
         QVERIFY2(!log.text().contains(QLatin1String("left out")), qPrintable(log.text()));
     } else {
         QCOMPARE(kept, 0);
-        QVERIFY2(log.text().contains(QLatin1String("reading it had no processor time for")), qPrintable(log.text()));
+        QVERIFY2(log.text().contains(QLatin1String("its reading had no processor time for")), qPrintable(log.text()));
     }
+}
+
+// A spare reader stopped from outside before its request never reads it: at the guard the picture's
+// metadata is left out as not checked, never as too costly to read, which nothing showed.
+void TestZyxFramework::aStoppedSpareReaderIsToldAsNotChecked()
+{
+    if (Zyx::kSanitizerSlowdown > 1)
+        QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
+    const std::string picture = path(QStringLiteral("stopped-spare.jpg")).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    const auto load = [&picture](Zyx::Exif* exif) {
+        Zyx::ImageStatus status;
+        exif->Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+    };
+    Zyx::Exif first;
+    load(&first);
+    QCOMPARE(int(first.GetImpl().iptc.count()), 3);
+    pid_t spare = -1;
+    QVERIFY2(waitFor([&] { return (spare = spareReader()) > 0; }), "no spare reader was forked");
+    QVERIFY(::kill(spare, SIGSTOP) == 0);
+    CheckLog log;
+    Zyx::Exif stalled;
+    load(&stalled);
+    ::kill(spare, SIGCONT);
+    QVERIFY(stalled.GetImpl().iptc.empty());
+    QVERIFY(stalled.IsMetadataLeftOut());
+    const std::vector<Zyx::LeftOutNote> notes = stalled.GetLeftOutNotes();
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(int(notes[0].reason), int(Zyx::LeftOutReason::MetadataNotChecked));
+    QVERIFY2(QString::fromStdString(notes[0].detail).contains(QLatin1String("it was not checked")),
+             notes[0].detail.c_str());
+    QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
+    // The next reading has a reader of its own and keeps the metadata.
+    Zyx::Exif after;
+    load(&after);
+    QCOMPARE(int(after.GetImpl().iptc.count()), 3);
 }
 
 void TestZyxFramework::aSpareReaderServesOneRequestAndIsReplaced_data()
