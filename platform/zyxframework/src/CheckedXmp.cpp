@@ -11,7 +11,8 @@
 namespace Zyx {
 namespace detail {
 
-bool CheckedXmpProperties(const std::string& packet, XmpProperties* properties, std::string* why, bool* unparsable)
+bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
+                          bool* unparsable)
 {
     *unparsable = false;
     properties->clear();
@@ -22,7 +23,7 @@ bool CheckedXmpProperties(const std::string& packet, XmpProperties* properties, 
     MetadataCheck check;
     check.start(reinterpret_cast<const uint8_t*>(packet.data()), packet.size(), {}, MetadataCheckKind::XmpPacket);
     MetadataVerdict verdict = check.verdict();
-    Log("Exif", kLogLevelDebug, "The metadata check's reading of an XMP packet took %lld ms of processor time",
+    Log("Exif", kLogLevelDebug, "The metadata check's reading of %s took %lld ms of processor time", what,
         verdict.cpuMilliseconds);
     if (!verdict.passed) {
         *why = verdict.reason;
@@ -44,6 +45,8 @@ bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::strin
     MetadataCheck check;
     check.start(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {}, MetadataCheckKind::XmpEncode);
     const MetadataVerdict verdict = check.verdict();
+    Log("Exif", kLogLevelDebug, "The checking program's encoding of the XMP took %lld ms of processor time",
+        verdict.cpuMilliseconds);
     if (!verdict.passed || verdict.unreadable || verdict.result.size() != 2) {
         *why = verdict.passed ? std::string("the metadata library cannot encode it") : verdict.reason;
         return false;

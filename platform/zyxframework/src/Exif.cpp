@@ -75,7 +75,7 @@ SideFile checkedSideFile(const std::string& path)
             bool unparsable = false;
             if (!side.read(0, &out.packet[0], out.packet.size()))
                 why = "it changed while it was read";
-            else if (CheckedXmpProperties(out.packet, &out.properties, &why, &unparsable))
+            else if (CheckedXmpProperties(out.packet, "the side file", &out.properties, &why, &unparsable))
                 return out;
         }
         Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
@@ -353,7 +353,7 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
         for (size_t i = 0; i + 1 < xmp.result.size(); i += 2)
             properties.emplace_back(std::move(xmp.result[i]), std::move(xmp.result[i + 1]));
     } else if (m_xmpCheck.started()) {
-        Log("Exif", kLogLevelInfo, "The XMP packet is not parsed (%s); it is kept as it stands",
+        Log("Exif", xmp.passed ? kLogLevelInfo : kLogLevelWarning, "The XMP packet is not parsed (%s); it is kept as it stands",
             xmp.passed ? "the metadata library cannot parse it" : xmp.reason.c_str());
     }
     SideFile sideFile;
@@ -808,7 +808,7 @@ bool Exif::SetXMPPacket(const std::string& packet)
     XmpProperties properties;
     std::string why;
     bool unparsable = false;
-    if (!detail::CheckedXmpProperties(packet, &properties, &why, &unparsable))
+    if (!detail::CheckedXmpProperties(packet, "an XMP packet", &properties, &why, &unparsable))
         return false;
     m_impl->xmpPacket = packet;
     m_impl->xmpParsed = !packet.empty();

@@ -150,10 +150,12 @@ private:
     MetadataCheck m_xmpCheck;  // the picture's XMP packet, when there is one within the XMP bounds
 };
 
-// The properties of an XMP packet as a reader of the checking program parses it (MetadataCheckKind::
-// XmpPacket), waiting for it. False, with why, when it was not checked or not held; unparsable then says
-// whether the library cannot parse it (it is sound to keep as it stands).
-bool CheckedXmpProperties(const std::string& packet, XmpProperties* properties, std::string* why, bool* unparsable);
+// The properties of an XMP packet (what: "the side file", say, for the log) as a reader of the checking
+// program parses it (MetadataCheckKind::XmpPacket), waiting for it; within the XMP bounds only. False,
+// with why, when it was not checked or not held; unparsable then says whether the library cannot parse it
+// (it is sound to keep as it stands).
+bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
+                          bool* unparsable);
 
 // The XMP packet a save writes, encoded by a reader of the checking program. False, with why, when it
 // could not be; note says what was left out to fit a JPEG, when anything was.

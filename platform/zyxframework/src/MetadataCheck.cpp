@@ -146,6 +146,8 @@ std::string seconds(uint64_t milliseconds)
 // Values a library reads from the same bytes twice over are not written twice: what it may hold beyond the
 // metadata's own bytes (a re-encoded text, a field's padding).
 constexpr uint64_t kMetadataCheckSharedBytesSlack = 256 * 1024;
+// The readings' worth of processor time a save's XMP encoding is given.
+constexpr uint64_t kXmpEncodeReadings = 4;
 // What the server and the reader may say about one reading: a verdict and its end.
 constexpr int kMostMessages = 4;
 // The framework's own wait beyond the server's guard, for a server that keeps no guard any more.
@@ -246,7 +248,10 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     MetadataCheckRequest request;
     request.kind = kind;
     request.addressSpace = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
-    request.cpuMilliseconds = unsigned(MetadataCheckCpuMilliseconds(keptBytes));
+    // A save's encoding parses the packet and encodes it up to a few times over (to fit a JPEG's segment):
+    // the program's own work on bytes that passed their reading, given the time of as many readings.
+    request.cpuMilliseconds = unsigned(MetadataCheckCpuMilliseconds(keptBytes)
+                                       * (kind == MetadataCheckKind::XmpEncode ? kXmpEncodeReadings : 1));
     request.guardMilliseconds = kMetadataCheckGuardMilliseconds;
     const uint64_t budget = request.addressSpace;
     const uint64_t cpuMilliseconds = request.cpuMilliseconds;

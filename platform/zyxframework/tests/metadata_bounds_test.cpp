@@ -673,7 +673,9 @@ bool keepsItsMetadata(int shape, const Exif& exif)
     case IccInTinyChunks:
         return exif.HasICCProfile();
     case SecondXmpPacket:
-        return d.xmpProperty("Xmp.xmp.Rating") != nullptr;
+        // The library keeps the last packet it parses: parsed, or past the XMP bounds kept as it stands.
+        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx"
+            && (d.xmpProperty("Xmp.xmp.Rating") != nullptr || (!d.xmpParsed && d.xmpPacket.size() > 100000));
     }
     return false;
 }
@@ -740,8 +742,9 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
         // The twin keeps its metadata; the hostile picture opens without it and says so. A preview image
         // of 4 MiB beside 4 MiB of values costs about the ceiling: it may go either way, counted in full.
         const bool leftOut = log.holds("The metadata of the file is left out: ");
+        // A packet past the XMP bounds is never parsed: the rest of the metadata is read, the packet kept.
         if (shape != MakerNotePreview || !hostile)
-            QCOMPARE(leftOut, hostile);
+            QCOMPARE(leftOut, hostile && shape != SecondXmpPacket);
         QCOMPARE(keepsItsMetadata(shape, got.exif), !leftOut);
         if (leftOut)
             QVERIFY(got.exif.GetImpl().exif.empty() && got.exif.GetImpl().iptc.empty() && !got.exif.HasICCProfile());

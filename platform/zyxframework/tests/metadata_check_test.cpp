@@ -449,9 +449,13 @@ void TestZyxFramework::aStoppedSpareReaderIsToldAsNotChecked()
     const std::string picture = path(QStringLiteral("stopped-spare.jpg")).toStdString();
     testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
     Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    // Loaded as the program opens a picture, the notes of what was left out with it.
     const auto load = [&picture](Zyx::Exif* exif) {
         Zyx::ImageStatus status;
-        exif->Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+        Zyx::Image* image = Zyx::LoadInfoImage(picture, -1, checkedOptions(), &status);
+        if (image)
+            *exif = *image->GetExif();
+        Zyx::Object::Release(image);
     };
     Zyx::Exif first;
     load(&first);
