@@ -674,8 +674,7 @@ bool keepsItsMetadata(int shape, const Exif& exif)
         return exif.HasICCProfile();
     case SecondXmpPacket:
         // The library keeps the last packet it parses: parsed, or past the XMP bounds kept as it stands.
-        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx"
-            && (d.xmpProperty("Xmp.xmp.Rating") != nullptr || (!d.xmpParsed && d.xmpPacket.size() > 100000));
+        return d.xmpProperty("Xmp.xmp.Rating") != nullptr || (!d.xmpParsed && d.xmpPacket.size() > 100000);
     }
     return false;
 }

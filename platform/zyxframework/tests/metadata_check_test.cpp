@@ -155,11 +155,15 @@ pid_t checkingServer()
 
 // A reader that has taken its request names itself so; the spare forked for the next one keeps the
 // server's name.
+bool ended(pid_t pid);
+
+// The server's child of that name that still runs: one that has ended (its verdict said, not yet reaped)
+// cannot be stopped or killed any more. A picture and its XMP packet are read by two at once.
 pid_t readerOfServer(const QString& name)
 {
     const pid_t server = checkingServer();
     for (const auto& p : processes(name)) {
-        if (server > 0 && p.second == server)
+        if (server > 0 && p.second == server && !ended(p.first))
             return p.first;
     }
     return -1;
@@ -414,7 +418,7 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
             timespec used{};
             if (reading > 0 && ::clock_getcpuclockid(reading, &clock) == 0 && ::clock_gettime(clock, &used) == 0
                 && (used.tv_sec > 0 || used.tv_nsec > 0))
-                stopped = ::kill(reading, SIGSTOP) == 0;
+                stopped = ::kill(reading, SIGSTOP) == 0 && !ended(reading);  // not one that ended meanwhile
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
