@@ -123,7 +123,10 @@ bool limitSelf(uint64_t own, uint64_t addressSpace, unsigned cpuMilliseconds, ui
 
 int readLimited(int reply, int bytes, const MetadataCheckRequest& request, uint64_t own)
 {
-    ::prctl(PR_SET_NAME, "zyxMetadataRead");
+    // Named for what it reads, so that one can be told from another from outside.
+    ::prctl(PR_SET_NAME, request.kind == MetadataCheckKind::XmpPacket  ? "zyxMetadataXmp"
+                         : request.kind == MetadataCheckKind::XmpEncode ? "zyxMetadataEnc"
+                                                                         : "zyxMetadataRead");
     struct stat st;
     if (::fstat(bytes, &st) != 0 || st.st_size < 0)
         return 2;

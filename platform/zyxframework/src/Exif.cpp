@@ -321,15 +321,21 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
                                                          FileFormat format, Exif* exif, unsigned* rawWidth,
                                                          unsigned* rawHeight, std::string* reason)
 {
-    const MetadataVerdict verdict = m_check.verdict();
+    MetadataVerdict verdict = m_check.verdict();
     Log("Exif", kLogLevelDebug, "The metadata check's reading took %lld ms of processor time", verdict.cpuMilliseconds);
     // The packet's own reading, whatever the picture's verdict: its reader holds the packet's bytes.
+    const bool xmpRead = m_xmpCheck.started();
     MetadataVerdict xmp;
-    if (m_xmpCheck.started()) {
+    if (xmpRead) {
         xmp = m_xmpCheck.verdict();
         Log("Exif", kLogLevelDebug, "The metadata check's reading of the XMP packet took %lld ms of processor time",
             xmp.cpuMilliseconds);
     }
+    // The packet is part of the picture's metadata, read apart: a reading of it that did not pass (stopped,
+    // killed, crashed, past the ceiling) leaves the file's metadata out as the picture's own reading would,
+    // and says why; its properties never just go missing.
+    if (verdict.passed && xmpRead && !xmp.passed)
+        verdict = xmp;
     if (!verdict.passed) {
         *reason = verdict.reason;
         const bool missing = MetadataCheckProgram().empty();
@@ -345,16 +351,15 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
         return missing ? CheckerMissing : LeftOut;
     }
     Log("Exif", kLogLevelDebug, "The metadata library holds %s", verdict.holdings.text().c_str());
-    // A packet the library cannot parse, or one whose reading did not pass, is kept as it stands: a save
-    // writes it back byte for byte, so nothing of it is lost.
+    // A packet the library cannot parse is kept as it stands: a save writes it back byte for byte, so
+    // nothing of it is lost.
     XmpProperties properties;
     const bool parsed = xmp.passed && !xmp.unreadable && xmp.result.size() % 2 == 0;
     if (parsed) {
         for (size_t i = 0; i + 1 < xmp.result.size(); i += 2)
             properties.emplace_back(std::move(xmp.result[i]), std::move(xmp.result[i + 1]));
-    } else if (m_xmpCheck.started()) {
-        Log("Exif", xmp.passed ? kLogLevelInfo : kLogLevelWarning, "The XMP packet is not parsed (%s); it is kept as it stands",
-            xmp.passed ? "the metadata library cannot parse it" : xmp.reason.c_str());
+    } else if (xmpRead) {
+        Log("Exif", kLogLevelInfo, "The XMP packet cannot be parsed by the metadata library; it is kept as it stands");
     }
     SideFile sideFile;
     if (optionSet(options, kImageLoadOptionEXIFData) && optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty())

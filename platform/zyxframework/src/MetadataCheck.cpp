@@ -255,7 +255,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     request.guardMilliseconds = kMetadataCheckGuardMilliseconds;
     const uint64_t budget = request.addressSpace;
     const uint64_t cpuMilliseconds = request.cpuMilliseconds;
-    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason))
+    unsigned long long server = 0;
+    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason, &server))
         return verdict;
     theirs.reset();
 
@@ -266,8 +267,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const std::string ceiling = "more than " + megabytes(budget) + " or " + seconds(cpuMilliseconds)
         + " seconds of processor time";
     if (answer.ended.empty()) {
-        const std::string server = MetadataCheckServerEnded(answer.late);
-        verdict.reason = !server.empty() ? server + " while it was read"
+        const std::string ended = MetadataCheckServerEnded(answer.late, server);
+        verdict.reason = !ended.empty() ? ended + " while it was read"
                                          : std::string("its checking program ended without a verdict");
         return verdict;
     }

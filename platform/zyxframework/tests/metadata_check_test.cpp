@@ -169,9 +169,11 @@ pid_t readerOfServer(const QString& name)
     return -1;
 }
 
-pid_t readingProcess()
+// The reader of a picture's metadata ("zyxMetadataRead") or of its XMP packet ("zyxMetadataXmp") that
+// runs now.
+pid_t readingProcess(const QString& name = QStringLiteral("zyxMetadataRead"))
 {
-    return readerOfServer(QStringLiteral("zyxMetadataRead"));
+    return readerOfServer(name);
 }
 
 pid_t spareReader()
@@ -190,6 +192,32 @@ bool ended(pid_t pid)
     return close > 0 && line.mid(close + 2, 1) == "Z";
 }
 
+// Whether pid was stopped before its end: a reading that has begun to end (its verdict said) goes on to
+// its end whatever it is sent, and no signal then changes how it ended.
+bool stoppedWhileReading(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    constexpr unsigned kExiting = 0x4;  // the kernel's flag of a process in its exit
+    for (int look = 0; look < 2000; ++look) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0)
+            return false;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        // After the name: state, parent, group, session, terminal, its group, flags.
+        if (fields.size() < 7 || (fields.at(6).toUInt() & kExiting) || fields.at(0) == "Z" || fields.at(0) == "X")
+            return false;
+        if (fields.at(0) == "T")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // Waits for what, up to a bound far above a loaded machine's.
 template <typename F> bool waitFor(F what)
 {
@@ -204,15 +232,15 @@ template <typename F> bool waitFor(F what)
 }
 
 // The picture's metadata loaded on a thread of its own, done set when it has been: the count of its XMP
-// properties, 0 when it was left out.
+// properties, -1 when the load says its metadata is left out.
 std::future<int> xmpPropertiesLoadedAside(const std::string& picture, std::atomic<bool>& done)
 {
     return std::async(std::launch::async, [&picture, &done] {
         Zyx::Exif exif;
         Zyx::ImageStatus status;
-        exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+        const bool kept = exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
         done = true;
-        return int(exif.GetImpl().xmpProperties.size());
+        return kept ? int(exif.GetImpl().xmpProperties.size()) : -1;
     });
 }
 
@@ -337,16 +365,23 @@ void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce()
 
 void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data()
 {
+    QTest::addColumn<QString>("reader");
     QTest::addColumn<bool>("server");
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("reading killed") << false << int(SIGKILL) << "was ended by signal 9";
-    QTest::newRow("reading crashed") << false << int(SIGSEGV) << "was ended by signal 11";
-    QTest::newRow("checking program killed") << true << int(SIGKILL) << "was ended by signal 9";
+    const QString picture = QStringLiteral("zyxMetadataRead"), xmp = QStringLiteral("zyxMetadataXmp");
+    QTest::newRow("reading killed") << picture << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("reading crashed") << picture << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed") << picture << true << int(SIGKILL) << "was ended by signal 9";
+    // The packet is read apart from the rest of the picture: its reading's end is the picture's.
+    QTest::newRow("XMP reading killed") << xmp << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("XMP reading crashed") << xmp << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed while XMP is read") << xmp << true << int(SIGKILL) << "was ended by signal 9";
 }
 
 void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
 {
+    QFETCH(QString, reader);
     QFETCH(bool, server);
     QFETCH(int, signal);
     QFETCH(QString, reason);
@@ -363,15 +398,20 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
         busy.releaseCallingThread();
         bool sent = false;
         while (!done && !sent) {
-            const pid_t reading = readingProcess();
+            // Held still first, so that the signal reaches a reading that has not yet said its verdict.
+            const pid_t reading = readingProcess(reader);
             const pid_t target = server && reading > 0 ? checkingServer() : reading;
-            if (reading > 0 && target > 0)
+            if (reading > 0 && target > 0 && stoppedWhileReading(reading)) {
                 sent = ::kill(target, signal) == 0;
-            else
+                ::kill(reading, SIGCONT);  // a signal other than SIGKILL reaches it only going on
+            } else if (reading > 0) {
+                ::kill(reading, SIGCONT);
+            } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         QVERIFY2(sent, "the reading ended before it was found");
-        QCOMPARE(loaded.get(), 0);
+        QCOMPARE(loaded.get(), -1);
     }
     QVERIFY2(log.text().contains(reason), qPrintable(log.text()));
     QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
@@ -384,9 +424,12 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
 
 void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
 {
+    QTest::addColumn<QString>("reader");
     QTest::addColumn<bool>("resumed");
-    QTest::newRow("stopped for good") << false;
-    QTest::newRow("stopped past the guard, then going on") << true;
+    const QString picture = QStringLiteral("zyxMetadataRead"), xmp = QStringLiteral("zyxMetadataXmp");
+    QTest::newRow("stopped for good") << picture << false;
+    QTest::newRow("stopped past the guard, then going on") << picture << true;
+    QTest::newRow("XMP reading stopped for good") << xmp << false;
 }
 
 // The wall clock's guard ends a reading that stands still (stopped here, as a reading starved of every
@@ -394,6 +437,7 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
 // hanging, and its picture keeps its metadata however long it takes.
 void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
 {
+    QFETCH(QString, reader);
     QFETCH(bool, resumed);
     if (Zyx::kSanitizerSlowdown > 1)
         QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
@@ -413,12 +457,12 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
         // Stopped once it has worked a little, as a reading that a busy machine then starves.
         pid_t reading = -1;
         while (!done && !stopped) {
-            reading = readingProcess();
+            reading = readingProcess(reader);
             clockid_t clock;
             timespec used{};
             if (reading > 0 && ::clock_getcpuclockid(reading, &clock) == 0 && ::clock_gettime(clock, &used) == 0
                 && (used.tv_sec > 0 || used.tv_nsec > 0))
-                stopped = ::kill(reading, SIGSTOP) == 0 && !ended(reading);  // not one that ended meanwhile
+                stopped = stoppedWhileReading(reading);  // not one that has begun to end meanwhile
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -439,7 +483,7 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
         QVERIFY2(kept > 0, qPrintable(log.text()));
         QVERIFY2(!log.text().contains(QLatin1String("left out")), qPrintable(log.text()));
     } else {
-        QCOMPARE(kept, 0);
+        QCOMPARE(kept, -1);
         QVERIFY2(log.text().contains(QLatin1String("its reading had no processor time for")), qPrintable(log.text()));
     }
 }
