@@ -366,27 +366,33 @@ void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce()
 void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data()
 {
     QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("server");
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("reason");
+    // Each reader on a picture whose reading of that kind is the long one: the camera's thousands of EXIF
+    // entries, the editor's packet of 29,000 ancestors (read apart from the rest of the picture).
     const QString picture = QStringLiteral("zyxMetadataRead"), xmp = QStringLiteral("zyxMetadataXmp");
-    QTest::newRow("reading killed") << picture << false << int(SIGKILL) << "was ended by signal 9";
-    QTest::newRow("reading crashed") << picture << false << int(SIGSEGV) << "was ended by signal 11";
-    QTest::newRow("checking program killed") << picture << true << int(SIGKILL) << "was ended by signal 9";
-    // The packet is read apart from the rest of the picture: its reading's end is the picture's.
-    QTest::newRow("XMP reading killed") << xmp << false << int(SIGKILL) << "was ended by signal 9";
-    QTest::newRow("XMP reading crashed") << xmp << false << int(SIGSEGV) << "was ended by signal 11";
-    QTest::newRow("checking program killed while XMP is read") << xmp << true << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("reading killed") << picture << int(CameraJpeg) << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("reading crashed") << picture << int(CameraJpeg) << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed") << picture << int(CameraJpeg) << true << int(SIGKILL) << "was ended by signal 9";
+    // The packet's reading's end is the picture's.
+    QTest::newRow("XMP reading killed") << xmp << int(EditorsTiff) << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("XMP reading crashed") << xmp << int(EditorsTiff) << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed while XMP is read") << xmp << int(EditorsTiff) << true << int(SIGKILL)
+                                                               << "was ended by signal 9";
 }
 
 void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
 {
     QFETCH(QString, reader);
+    QFETCH(int, shape);
     QFETCH(bool, server);
     QFETCH(int, signal);
     QFETCH(QString, reason);
-    const std::string picture = path(QStringLiteral("signalled.tif")).toStdString();
-    testimg::writeFile(picture, honestPicture(EditorsTiff));
+    const std::string picture
+        = path(shape == EditorsTiff ? QStringLiteral("signalled.tif") : QStringLiteral("signalled.jpg")).toStdString();
+    testimg::writeFile(picture, honestPicture(shape));
     CheckLog log;
     {
         // Slowed down so that the reading is there to be found.
@@ -419,17 +425,19 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
     Zyx::Exif exif;
     Zyx::ImageStatus status;
     QVERIFY2(exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status), status.GetMessage().c_str());
-    QVERIFY(keepsEveryTag(EditorsTiff, exif));
+    QVERIFY(keepsEveryTag(shape, exif));
 }
 
 void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
 {
     QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("resumed");
+    // As above, each reader on a picture whose reading of that kind is the long one.
     const QString picture = QStringLiteral("zyxMetadataRead"), xmp = QStringLiteral("zyxMetadataXmp");
-    QTest::newRow("stopped for good") << picture << false;
-    QTest::newRow("stopped past the guard, then going on") << picture << true;
-    QTest::newRow("XMP reading stopped for good") << xmp << false;
+    QTest::newRow("stopped for good") << picture << int(CameraJpeg) << false;
+    QTest::newRow("stopped past the guard, then going on") << xmp << int(EditorsTiff) << true;
+    QTest::newRow("XMP reading stopped for good") << xmp << int(EditorsTiff) << false;
 }
 
 // The wall clock's guard ends a reading that stands still (stopped here, as a reading starved of every
@@ -438,11 +446,13 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
 void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
 {
     QFETCH(QString, reader);
+    QFETCH(int, shape);
     QFETCH(bool, resumed);
     if (Zyx::kSanitizerSlowdown > 1)
         QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
-    const std::string picture = path(QStringLiteral("standing.tif")).toStdString();
-    testimg::writeFile(picture, honestPicture(EditorsTiff));
+    const std::string picture
+        = path(shape == EditorsTiff ? QStringLiteral("standing.tif") : QStringLiteral("standing.jpg")).toStdString();
+    testimg::writeFile(picture, honestPicture(shape));
     CheckLog log;
     const auto guard = std::chrono::milliseconds(Zyx::detail::kMetadataCheckGuardMilliseconds);
     std::atomic<bool> done{false};
