@@ -30,8 +30,9 @@ double medianMs(int runs, const std::function<void()>& f)
     return t[t.size() / 2];
 }
 
-// Camera-like metadata, so the info load reads a real EXIF block.
-void addMetadata(const std::string& path)
+// Camera-like metadata, so the info load reads a real EXIF block; withXmp: and an editor's XMP packet (a
+// title, a rating, raw settings, an edit history of 20 steps, 200 document ancestors: about 20 KB).
+void addMetadata(const std::string& path, bool withXmp)
 {
     Exiv2::XmpParser::initialize();
     std::unique_ptr<Exiv2::Image> meta(Exiv2::ImageFactory::open(path).release());
@@ -40,6 +41,30 @@ void addMetadata(const std::string& path)
     meta->exifData()["Exif.Image.Model"] = "B-24";
     meta->exifData()["Exif.Photo.DateTimeOriginal"] = "2024:01:01 12:00:00";
     meta->exifData()["Exif.Photo.FocalLength"] = Exiv2::URational(35, 1);
+    if (withXmp) {
+        Exiv2::XmpData& xmp = meta->xmpData();
+        xmp["Xmp.dc.title"] = "lang=\"x-default\" Harbour at dawn";
+        xmp["Xmp.xmp.Rating"] = "4";
+        xmp["Xmp.tiff.Orientation"] = "1";
+        xmp["Xmp.crs.Exposure2012"] = "+0.35";
+        xmp["Xmp.crs.Temperature"] = "5400";
+        Exiv2::XmpTextValue node("");
+        node.setXmpArrayType(Exiv2::XmpValue::xaSeq);
+        xmp.add(Exiv2::XmpKey("Xmp.xmpMM.History"), &node);
+        node.setXmpArrayType(Exiv2::XmpValue::xaNone);
+        node.setXmpStruct();
+        for (int i = 1; i <= 20; ++i) {
+            const std::string item = "Xmp.xmpMM.History[" + std::to_string(i) + "]";
+            xmp.add(Exiv2::XmpKey(item), &node);
+            xmp[item + "/stEvt:action"] = "saved";
+            xmp[item + "/stEvt:softwareAgent"] = "Lightroom";
+            xmp[item + "/stEvt:when"] = "2024-01-01T12:00:00";
+        }
+        Exiv2::XmpArrayValue ancestors(Exiv2::xmpBag);
+        for (int i = 0; i < 200; ++i)
+            ancestors.read("xmp.did:" + std::to_string(1000000 + i) + "0123456789abcdef0123456789abcdef");
+        xmp.add(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors"), &ancestors);
+    }
     meta->writeMetadata();
 }
 
@@ -47,7 +72,8 @@ void addMetadata(const std::string& path)
 // softened by a lens-like blur, and mild sensor noise. noisy: strong colour noise on every pixel instead,
 // the worst case for JPEG decoding (almost every coefficient is coded).
 // progressive: the same picture written as a progressive JPEG (as many web and edited files are).
-std::string makeJpeg(const std::string& dir, bool noisy, bool progressive = false, int w = 6000, int h = 4000)
+std::string makeJpeg(const std::string& dir, bool noisy, bool progressive = false, int w = 6000, int h = 4000,
+                     bool withXmp = false)
 {
     cv::RNG rng(1);
     cv::Mat img(h, w, CV_32FC3);
@@ -78,9 +104,9 @@ std::string makeJpeg(const std::string& dir, bool noisy, bool progressive = fals
     cv::Mat out;
     img.convertTo(out, CV_8UC3);
     const std::string path = dir + "/bench" + std::to_string(w) + "x" + std::to_string(h) +
-        (noisy ? "_noisy" : "") + (progressive ? "_progressive" : "") + ".jpg";
+        (noisy ? "_noisy" : "") + (progressive ? "_progressive" : "") + (withXmp ? "_xmp" : "") + ".jpg";
     cv::imwrite(path, out, {cv::IMWRITE_JPEG_QUALITY, 92, cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0});
-    addMetadata(path);
+    addMetadata(path, withXmp);
     return path;
 }
 
@@ -167,6 +193,7 @@ int main()
     // Long side over 8192: small loads decode at 1/8, where a progressive file's DC scans suffice.
     const std::string largeBaseline = makeJpeg(dir, false, false, 8400, 5600);
     const std::string largeProgressive = makeJpeg(dir, false, true, 8400, 5600);
+    const std::string withXmp = makeJpeg(dir, false, false, 6000, 4000, true);
     const std::string out = dir + "/saved.jpg";
     bool ok = true;
     const Figures typical = measure(photo, out, &ok);
@@ -174,6 +201,7 @@ int main()
     const Figures progressiveFigures = measure(progressive, out, &ok);
     const Figures largeBaselineFigures = measure(largeBaseline, out, &ok);
     const Figures largeProgressiveFigures = measure(largeProgressive, out, &ok);
+    const Figures xmpFigures = measure(withXmp, out, &ok);
 
     std::printf("bench_framework: 6000 x 4000 JPEG (24 megapixels), quality 92, median of repeated runs\n");
     print("photo-like picture", typical);
@@ -182,6 +210,7 @@ int main()
     print("8400 x 5600 photo-like picture, baseline (for information; small load at 1/8)", largeBaselineFigures);
     print("8400 x 5600 photo-like picture, progressive (for information; small load reads the DC scans only)",
           largeProgressiveFigures);
+    print("photo-like picture with an editor's XMP packet (for information)", xmpFigures);
     const bool goals = typical.small < 0.25 * typical.full && typical.info < 0.01 * typical.full;
     std::printf("goals on the photo-like picture %s\n", goals ? "met" : "NOT met");
 
@@ -191,6 +220,7 @@ int main()
         std::remove(progressive.c_str());
         std::remove(largeBaseline.c_str());
         std::remove(largeProgressive.c_str());
+        std::remove(withXmp.c_str());
         std::remove(out.c_str());
         rmdir(dir.c_str());
     }

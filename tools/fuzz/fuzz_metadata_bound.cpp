@@ -30,11 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const Zyx::Exif::Impl& d = image->GetExif()->GetImpl();
     Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(
-        d.exif, d.iptc, d.xmp, d.xmpPacket.size(), d.icc ? d.icc->GetByteCount() : 0);
+        d.exif, d.iptc, d.xmpProperties.size(), d.xmpPacket.size() + d.sidePacket.size(),
+        d.icc ? d.icc->GetByteCount() : 0);
     // The profile's copies are made while the library reads it: counted from the bytes as it reads them.
     if (d.icc) {
         try {
-            std::unique_ptr<Exiv2::Image> bytes = Zyx::detail::OpenExiv2(data, size);
+            // This fuzzing process's own reading of the bytes, as the checking program's reader makes it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+            std::unique_ptr<Exiv2::Image> bytes(Exiv2::ImageFactory::open(data, long(size)).release());
+#pragma GCC diagnostic pop
             if (bytes) {
                 const Zyx::detail::MetadataHoldings chunks = Zyx::detail::CountHoldings(*bytes);
                 held.iccChunks = chunks.iccChunks;

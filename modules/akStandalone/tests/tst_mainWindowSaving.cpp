@@ -653,6 +653,80 @@ private slots:
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
 
+    // A photograph whose XMP declares namespaces in ways the metadata library's process-wide registries
+    // cannot forget (a namespace without its closing '/', one prefix bound to two namespaces) or names
+    // structure fields and qualifiers with unusual prefixes opens with all its metadata, told nothing, and
+    // a save keeps every property; an honest photograph opened after it keeps all of its metadata too.
+    void unusualXmpNeverCostsAPictureItsMetadata_data()
+    {
+        QTest::addColumn<QString>("namespaces");
+        QTest::addColumn<QString>("properties");
+        const QString dc = QStringLiteral("xmlns:dc=\"http://purl.org/dc/elements/1.1/\" ");
+        const QString title = QStringLiteral("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Harbour at dawn</rdf:li>"
+                                             "</rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>Ada Lindqvist</rdf:li>"
+                                             "</rdf:Seq></dc:creator>");
+        QTest::newRow("namespace without its closing slash")
+            << dc + QStringLiteral("xmlns:ex=\"http://example.com/exx\"") << title + QStringLiteral("<ex:Place>Quay</ex:Place>");
+        QTest::newRow("one prefix bound to two namespaces")
+            << dc + QStringLiteral("xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\"")
+            << title + QStringLiteral("<tiff:Make>Canon</tiff:Make></rdf:Description><rdf:Description rdf:about=\"\" "
+                                      "xmlns:tiff=\"http://example.com/othertiff/\"><tiff:Lens>50 mm</tiff:Lens>");
+        QTest::newRow("structure field of prefix my.ns")
+            << dc + QStringLiteral("xmlns:ex=\"http://example.com/ex/\" xmlns:my.ns=\"http://example.com/my/\"")
+            << title + QStringLiteral("<ex:Shot rdf:parseType=\"Resource\"><my.ns:Field>field value</my.ns:Field></ex:Shot>");
+        QTest::newRow("qualifier of a non-ASCII prefix")
+            << dc + QStringLiteral("xmlns:ex=\"http://example.com/ex/\" xmlns:\u5199\u771f=\"http://example.com/photo/\"")
+            << title + QStringLiteral("<ex:Note rdf:parseType=\"Resource\"><rdf:value>noted</rdf:value>"
+                                      "<\u5199\u771f:Qualifier>qualified</\u5199\u771f:Qualifier></ex:Note>");
+    }
+
+    void unusualXmpNeverCostsAPictureItsMetadata()
+    {
+        QFETCH(QString, namespaces);
+        QFETCH(QString, properties);
+        const QString folder = folderFor(QStringLiteral("unusual-xmp-%1").arg(QTest::currentDataTag()));
+        const QString unusual = folder + QStringLiteral("/unusual.jpg");
+        const QString honest = folder + QStringLiteral("/honest.jpg");
+        // The photograph with an XMP segment of its own right after its start.
+        const QByteArray packet = (QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                                                  "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                                                  "<rdf:Description rdf:about=\"\" ")
+                                   + namespaces + QStringLiteral(">") + properties
+                                   + QStringLiteral("</rdf:Description></rdf:RDF></x:xmpmeta>")).toUtf8();
+        QByteArray segment = QByteArray("\xff\xe1\0\0", 4) + QByteArray("http://ns.adobe.com/xap/1.0/", 29) + packet;
+        segment[2] = char((segment.size() - 2) >> 8);
+        segment[3] = char(segment.size() - 2);
+        QByteArray jpeg = bytesOf(m_photo);
+        jpeg.insert(2, segment);
+        QFile file(unusual);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size());
+        file.close();
+        QVERIFY(QFile::copy(m_photo, honest));
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(honest.toStdString(), zyxsamplegen::MetadataSample::IptcMakerNoteXmp,
+                                                 &error),
+                 error.c_str());
+        for (const QString& picture : {unusual, honest}) {
+            const QString original = picture + QStringLiteral(".original.jpg");
+            QVERIFY(QFile::copy(picture, original));
+            CDialogAnswerer answers;
+            QVERIFY(openThroughTheWindow(picture, answers));
+            QVERIFY(engine()->isPictureLoaded());
+            // Nothing left out, so nothing told.
+            QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+            QVERIFY(changePicture());
+            QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
+            QVERIFY(saveThroughTheMenu(answers));
+            QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty() && !mainWindow()->isPictureChanged(); }));
+            QVERIFY(waitForIdleWindow());
+            QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('\n'))));
+            QVERIFY(discardPicture(answers));
+            QVERIFY(bytesOf(picture) != bytesOf(original));
+            const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), picture.toStdString());
+            QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
+        }
+    }
+
     // A photograph's comment, where photographers put author and licence, stays: in a saved JPEG as its
     // comment, in a TIFF as its image description, unless the EXIF has a description of its own, which
     // the TIFF keeps.

@@ -1,11 +1,13 @@
 #include "reading.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <exiv2/exiv2.hpp>
 #include <sys/mman.h>
@@ -18,6 +20,7 @@
 
 #include "MetadataCheckProtocol.h"
 #include "MetadataHoldings.h"
+#include "XmpEncoding.h"
 
 namespace {
 
@@ -34,22 +37,6 @@ void sayOutOfMemory(int socket)
     say(socket, MetadataCheckReading());
 }
 
-// The framework parses a TIFF's packet once more when the library kept none of its properties.
-void parseUnkeptPacket(Exiv2::Image& image)
-{
-    if (!image.xmpData().empty())
-        return;
-    std::string packet = image.xmpPacket();
-    const auto tag = image.exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
-    if (packet.empty() && tag != image.exifData().end() && tag->size() > 0) {
-        packet.resize(size_t(tag->size()));
-        tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
-    }
-    Exiv2::XmpData parsed;
-    if (!packet.empty())
-        Exiv2::XmpParser::decode(parsed, packet);
-}
-
 // Whether an allocation of the reading failed: the library and the XMP toolkit take some such failures for a
 // packet they cannot parse and go on, which the framework's reading, not so bounded, would parse at any
 // cost.
@@ -61,24 +48,47 @@ void outOfMemory()
     throw std::bad_alloc();
 }
 
-// The holdings of the bytes read as the framework reads them.
-MetadataHoldings read(const Exiv2::byte* data, size_t size, MetadataCheckKind kind)
+// The holdings of the bytes read as the request says; result gets what the framework is given beyond them.
+MetadataHoldings read(const Exiv2::byte* data, size_t size, MetadataCheckKind kind, std::vector<std::string>* result)
 {
+    const std::string bytes(reinterpret_cast<const char*>(data), kind == MetadataCheckKind::Picture ? 0 : size);
     if (kind == MetadataCheckKind::XmpPacket) {
-        // As a side file: its bytes parsed as one packet.
-        const std::string packet(reinterpret_cast<const char*>(data), size);
-        Exiv2::XmpData xmp;
-        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0)
+        // A picture's packet or a side file: its properties, as keys and values.
+        if (!ReadXmpProperties(bytes, result))
             throw Exiv2::Error(Exiv2::kerErrorMessage, "its XMP cannot be parsed");
-        return CountHoldings(Exiv2::ExifData(), Exiv2::IptcData(), xmp, packet.size(), 0);
+        return CountHoldings(Exiv2::ExifData(), Exiv2::IptcData(), result->size() / 2, bytes.size(), 0);
+    }
+    if (kind == MetadataCheckKind::XmpEncode) {
+        XmpEncodeRequest request;
+        std::string packet, note, why;
+        if (!DecodeXmpEncodeRequest(bytes, &request))
+            throw Exiv2::Error(Exiv2::kerErrorMessage, "the request cannot be read");
+        if (!EncodeXmpForSave(request, &packet, &note, &why))
+            throw Exiv2::Error(Exiv2::kerErrorMessage, why);
+        *result = {packet, note};
+        return CountHoldings(Exiv2::ExifData(), Exiv2::IptcData(), 0, packet.size(), 0);
     }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
 #pragma GCC diagnostic pop
     image->readMetadata();
-    parseUnkeptPacket(*image);
     return CountHoldings(*image);
+}
+
+// The result written after the request's bytes in its memory file, where the framework reads it.
+bool writeResult(int file, size_t at, const std::vector<std::string>& texts)
+{
+    const std::string block = EncodeMetadataCheckTexts(texts);
+    for (size_t done = 0; done < block.size();) {
+        const ssize_t n = ::pwrite(file, block.data() + done, block.size() - done, off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 uint64_t ownAddressSpace()
@@ -96,8 +106,11 @@ uint64_t ownAddressSpace()
 // process's start (its fork, ahead of the request: what it had then is its own too), to the millisecond
 // by the profiling timer (SIGPROF ends the process) and to the second after by the kernel's limit;
 // address space on top of what the server had loaded (own, as the reader found itself when forked).
-bool limitSelf(uint64_t own, uint64_t addressSpace, unsigned cpuMilliseconds)
+bool limitSelf(uint64_t own, uint64_t addressSpace, unsigned cpuMilliseconds, uint64_t fileBytes)
 {
+    // The memory file grows by no more than its result may take: a write past it fails (no signal).
+    const rlimit file{rlim_t(fileBytes), rlim_t(fileBytes)};
+    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit space{rlim_t(own + addressSpace), rlim_t(own + addressSpace)};
     const rlim_t seconds = rlim_t(cpuMilliseconds / 1000 + 1);
     const rlimit cpu{seconds, seconds + 1};
@@ -105,18 +118,21 @@ bool limitSelf(uint64_t own, uint64_t addressSpace, unsigned cpuMilliseconds)
     timer.it_value.tv_sec = time_t(cpuMilliseconds / 1000);
     timer.it_value.tv_usec = suseconds_t(cpuMilliseconds % 1000) * 1000;
     return ::setrlimit(RLIMIT_AS, &space) == 0 && ::setrlimit(RLIMIT_CPU, &cpu) == 0
-        && ::setitimer(ITIMER_PROF, &timer, nullptr) == 0;
+        && ::setitimer(ITIMER_PROF, &timer, nullptr) == 0 && ::setrlimit(RLIMIT_FSIZE, &file) == 0;
 }
 
 int readLimited(int reply, int bytes, const MetadataCheckRequest& request, uint64_t own)
 {
-    ::prctl(PR_SET_NAME, "zyxMetadataRead");
-    if (own == 0 || !limitSelf(own, request.addressSpace, request.cpuMilliseconds))
-        return 4;
+    // Named for what it reads, so that one can be told from another from outside.
+    ::prctl(PR_SET_NAME, request.kind == MetadataCheckKind::XmpPacket  ? "zyxMetadataXmp"
+                         : request.kind == MetadataCheckKind::XmpEncode ? "zyxMetadataEnc"
+                                                                         : "zyxMetadataRead");
     struct stat st;
     if (::fstat(bytes, &st) != 0 || st.st_size < 0)
         return 2;
     const size_t size = size_t(st.st_size);
+    if (own == 0 || !limitSelf(own, request.addressSpace, request.cpuMilliseconds, size + MetadataCheckResultBytes(size)))
+        return 4;
     static const Exiv2::byte kNothing = 0;
     const Exiv2::byte* data = &kNothing;
     if (size > 0) {
@@ -128,10 +144,15 @@ int readLimited(int reply, int bytes, const MetadataCheckRequest& request, uint6
         data = static_cast<const Exiv2::byte*>(mapped);
     }
     MetadataCheckReading reading;
+    std::vector<std::string> result;
     std::set_new_handler(outOfMemory);
     try {
-        reading.holdings = read(data, size, request.kind);
+        reading.holdings = read(data, size, request.kind, &result);
         reading.what = MetadataCheckReading::Held;
+        if (!result.empty() && !writeResult(bytes, size, result)) {
+            sayOutOfMemory(reply);
+            return 3;
+        }
     } catch (const std::bad_alloc&) {
         sayOutOfMemory(reply);
         return 3;

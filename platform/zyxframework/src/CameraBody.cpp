@@ -46,9 +46,8 @@ bool CameraBody::IsOriginalFromCamera(const Exif& exif)
     if (containsNoCase(exif.GetValue(Exif::kMetaDataSoftwareKey).AsString(), "zyx"))
         return false;
     // An XMP edit history means a program has saved the file since.
-    const Exiv2::XmpData& xmp = exif.GetImpl().xmp;
-    for (const Exiv2::Xmpdatum& x : xmp) {
-        if (x.key().compare(0, 18, "Xmp.xmpMM.History") == 0)
+    for (const auto& x : exif.GetImpl().xmpProperties) {
+        if (x.first.compare(0, 18, "Xmp.xmpMM.History") == 0)
             return false;
     }
     return true;

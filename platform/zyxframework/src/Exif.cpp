@@ -15,7 +15,6 @@
 #include "JpegMetadataSegments.h"
 #include "RawContainers.h"
 #include "XmpBounds.h"
-#include "XmpRegistry.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/LuaSerializer.h"
@@ -53,8 +52,8 @@ std::vector<std::string> sideFileCandidates(const std::string& path)
 }
 
 // The first side file there is, read through the one descriptor its checks opened, within the XMP bounds
-// and checked in the checking program as the picture's metadata is; its packet is parsed here only then.
-// What is left out of one is logged and noted, the picture's own metadata kept.
+// and parsed by a reader of the checking program, which gives its properties back. What is left out of
+// one is logged and noted, the picture's own metadata kept.
 SideFile checkedSideFile(const std::string& path)
 {
     SideFile out;
@@ -73,23 +72,15 @@ SideFile checkedSideFile(const std::string& path)
             why = "it holds " + std::to_string(side.size()) + " bytes, more than " + std::to_string(kMaxXmpBytes);
         } else {
             out.packet.assign(static_cast<size_t>(side.size()), '\0');
+            bool unparsable = false;
             if (!side.read(0, &out.packet[0], out.packet.size()))
                 why = "it changed while it was read";
-            else if (XmpWithinBounds(out.packet, &why)) {
-                MetadataCheck check;
-                check.start(reinterpret_cast<const uint8_t*>(out.packet.data()), out.packet.size(), {},
-                            MetadataCheckKind::XmpPacket);
-                const MetadataVerdict verdict = check.verdict();
-                Log("Exif", kLogLevelDebug, "The metadata check's reading of the side file took %lld ms of processor time",
-                    verdict.cpuMilliseconds);
-                // A packet the library cannot parse is left out here too: its parse would fail alike.
-                if (verdict.passed && !verdict.unreadable)
-                    return out;
-                why = verdict.passed ? "it cannot be parsed" : verdict.reason;
-            }
+            else if (CheckedXmpProperties(out.packet, "the side file", &out.properties, &why, &unparsable))
+                return out;
         }
         Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
         out.packet.clear();
+        out.properties.clear();
         out.leftOutNote = SideFileLeftOutNote(out.name, why);
         return out;
     }
@@ -97,19 +88,18 @@ SideFile checkedSideFile(const std::string& path)
 }
 
 // The side file's properties over the embedded ones, in one pass over each.
-void mergeSideFile(const Exiv2::XmpData& side, Exiv2::XmpData* xmp)
+void mergeSideFile(const XmpProperties& side, XmpProperties* xmp)
 {
     std::unordered_set<std::string> sideKeys;
-    for (const Exiv2::Xmpdatum& x : side)
-        sideKeys.insert(x.key());
-    Exiv2::XmpData merged;
-    for (const Exiv2::Xmpdatum& x : *xmp) {
-        if (!sideKeys.count(x.key()))
-            merged.add(x);
+    for (const auto& x : side)
+        sideKeys.insert(x.first);
+    XmpProperties merged;
+    for (auto& x : *xmp) {
+        if (!sideKeys.count(x.first))
+            merged.push_back(std::move(x));
     }
-    for (const Exiv2::Xmpdatum& x : side)
-        merged.add(x);
-    *xmp = merged;
+    merged.insert(merged.end(), side.begin(), side.end());
+    *xmp = std::move(merged);
 }
 
 } // namespace
@@ -136,27 +126,26 @@ bool allowedExiv2Type(int type)
     }
 }
 
-} // namespace
-
+// The library on bytes of a bounded copy of an outside file, for CheckedMetadataRead alone.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-std::unique_ptr<Exiv2::Image> OpenExiv2(const std::string& path)
-{
-    if (!allowedExiv2Type(Exiv2::ImageFactory::getType(path)))
-        return nullptr;
-    return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(path).release());
-}
-
-std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size)
+std::unique_ptr<Exiv2::Image> openBoundedCopy(const uint8_t* data, size_t size)
 {
     if (size > static_cast<size_t>(LONG_MAX) ||
         !allowedExiv2Type(Exiv2::ImageFactory::getType(data, static_cast<long>(size))))
         return nullptr;
     return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(data, static_cast<long>(size)).release());
 }
+#pragma GCC diagnostic pop
 
-std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes,
-                                               std::string* why)
+// The one way the metadata library sees an image file: only bytes read into memory through source, the
+// file its caller has open, so the library never opens the path again (a pipe swapped in meanwhile would
+// hold it) nor maps the file (a file cut short meanwhile would kill the process). A JPEG's metadata
+// segments and the directories of a TIFF structure, its EXIF block's too, are bounded first, and the XMP
+// packet taken out. Null, with the reason logged and in why (when given), when there is no metadata it
+// can be given.
+std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes,
+                                          std::string* why)
 {
     if (format == kFileFormatJPEG) {
         if (!BoundedJpegMetadata(source, &bytes->jpeg)) {
@@ -166,11 +155,11 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
             return nullptr;
         }
         BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
-        return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
+        return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
     }
     std::string reason;
     if (BoundedTiffMetadata(source, &bytes->tiff, &reason))
-        return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+        return openBoundedCopy(bytes->tiff.data.get(), bytes->tiff.size);
     // RAW files of other structures: only their metadata's block, bounded as a TIFF's or a JPEG's.
     RawMetadataBlock block;
     if (IsRawFileFormat(format) && FindRawMetadataBlock(source, &block, &reason)) {
@@ -178,18 +167,18 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
         switch (block.container) {
         case RawContainer::MinoltaTiffBlock:
             if (BoundedTiffMetadata(slice, &bytes->tiff, &reason))
-                return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+                return openBoundedCopy(bytes->tiff.data.get(), bytes->tiff.size);
             break;
         case RawContainer::FujifilmJpeg:
             if (BoundedJpegMetadata(slice, &bytes->jpeg)) {
                 BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
-                return OpenExiv2(bytes->jpeg.data(), bytes->jpeg.size());
+                return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
             }
             reason = "the segments of its JPEG cannot be walked";
             break;
         case RawContainer::CanonHeap:
             if (BoundedCanonHeap(source, &bytes->tiff, &reason))
-                return OpenExiv2(bytes->tiff.data.get(), bytes->tiff.size);
+                return openBoundedCopy(bytes->tiff.data.get(), bytes->tiff.size);
             break;
         case RawContainer::None:
             break;
@@ -201,6 +190,10 @@ std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFor
     return nullptr;
 }
 
+} // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type)
 {
     return std::unique_ptr<Exiv2::Value>(Exiv2::Value::create(type).release());
@@ -211,41 +204,24 @@ void InitializeExiv2()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        InitializeXmpToolkit();
         Exiv2::LogMsg::setHandler(exiv2LogHandler);
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
     });
 }
 
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
-                       const SideFile& sideFile, Exif* exif)
+                       const XmpProperties* ownProperties, const SideFile& sideFile, Exif* exif)
 {
     Exif::Impl& d = exif->GetImpl();
     d.record.sourceFormat = format;
     if (!optionSet(options, kImageLoadOptionEXIFData))
         return;
     d.exif = image.exifData();
-    d.xmp = image.xmpData();
-    d.xmpPacket.clear();
-    // A JPEG's packet is the image's own; a TIFF keeps it in an EXIF tag.
-    std::string packet = image.xmpPacket();
-    const auto tag = image.exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
-    if (packet.empty() && tag != image.exifData().end() && tag->size() > 0) {
-        packet.resize(static_cast<size_t>(tag->size()));
-        tag->copy(reinterpret_cast<Exiv2::byte*>(&packet[0]), Exiv2::littleEndian);
-    }
-    if (packet.empty() && !bytes.tiff.withheldXmp.empty()) {
-        Log("Exif", kLogLevelInfo, "The XMP packet is not parsed for its size; it is kept as it stands");
-        d.xmpPacket = bytes.tiff.withheldXmp;
-    } else if (!packet.empty() && d.xmp.empty()) {
-        // The library parsed nothing of it: a packet without properties, or one it cannot parse.
-        std::string why;
-        Exiv2::XmpData parsed;
-        if (!XmpWithinBounds(packet, &why) || Exiv2::XmpParser::decode(parsed, packet) != 0) {
-            Log("Exif", kLogLevelInfo, "The XMP packet cannot be parsed; it is kept as it stands");
-            d.xmpPacket = packet;
-        }
-    }
+    d.xmpPacket = bytes.tiff.withheldXmp;
+    d.xmpParsed = ownProperties != nullptr;
+    d.xmpProperties = ownProperties ? *ownProperties : XmpProperties();
+    d.sidePacket.clear();
+    d.xmpOrientation = -1;
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
     d.comment = image.comment();
@@ -293,17 +269,15 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     }
     if (!sideFile.leftOutNote.empty())
         d.record.leftOutNotes.push_back({LeftOutReason::SideFileLeftOut, sideFile.leftOutNote});
-    Exiv2::XmpData side;
-    if (!sideFile.packet.empty() && Exiv2::XmpParser::decode(side, sideFile.packet) != 0) {
-        Log("Exif", kLogLevelWarning, "XMP side file %s unreadable", sideFile.name.c_str());
-        side.clear();
-    }
-    if (!side.empty() && !d.xmpPacket.empty())
-        Log("Exif", kLogLevelWarning, "The XMP side file's %ld properties are read, but a save does not write "
+    if (sideFile.packet.empty())
+        return;
+    if (!d.xmpParsed && !d.xmpPacket.empty())
+        Log("Exif", kLogLevelWarning, "The XMP side file's %zu properties are read, but a save does not write "
             "them: the photograph's own XMP packet cannot be parsed and is written back as it stands",
-            side.count());
-    if (!side.empty())
-        mergeSideFile(side, &d.xmp);  // the side file wins over the embedded packet
+            sideFile.properties.size());
+    else
+        d.sidePacket = sideFile.packet;
+    mergeSideFile(sideFile.properties, &d.xmpProperties);  // the side file wins over the embedded packet
 }
 
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason)
@@ -327,13 +301,19 @@ void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detai
 bool CheckedMetadataRead::begin(const ByteSource& source, FileFormat format, std::string* reason)
 {
     InitializeExiv2();
-    m_image = OpenExiv2Bounded(source, format, &m_bytes, reason);
+    m_image = openBounded(source, format, &m_bytes, reason);
     if (!m_image)
         return false;
     if (!m_bytes.jpeg.empty())
         m_check.start(m_bytes.jpeg.data(), m_bytes.jpeg.size());
     else
         m_check.start(m_bytes.tiff.data.get(), m_bytes.tiff.size, m_bytes.tiff.ranges);
+    const std::string& packet = m_bytes.tiff.withheldXmp;
+    std::string why;
+    if (!packet.empty() && XmpWithinBounds(packet, &why))
+        m_xmpCheck.start(reinterpret_cast<const uint8_t*>(packet.data()), packet.size(), {}, MetadataCheckKind::XmpPacket);
+    else if (!packet.empty())
+        Log("ImageLoad", kLogLevelWarning, "The XMP packet is withheld from parsing: %s; it is kept as it stands", why.c_str());
     return true;
 }
 
@@ -341,8 +321,21 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
                                                          FileFormat format, Exif* exif, unsigned* rawWidth,
                                                          unsigned* rawHeight, std::string* reason)
 {
-    const MetadataVerdict verdict = m_check.verdict();
+    MetadataVerdict verdict = m_check.verdict();
     Log("Exif", kLogLevelDebug, "The metadata check's reading took %lld ms of processor time", verdict.cpuMilliseconds);
+    // The packet's own reading, whatever the picture's verdict: its reader holds the packet's bytes.
+    const bool xmpRead = m_xmpCheck.started();
+    MetadataVerdict xmp;
+    if (xmpRead) {
+        xmp = m_xmpCheck.verdict();
+        Log("Exif", kLogLevelDebug, "The metadata check's reading of the XMP packet took %lld ms of processor time",
+            xmp.cpuMilliseconds);
+    }
+    // The packet is part of the picture's metadata, read apart: a reading of it that did not pass (stopped,
+    // killed, crashed, past the ceiling) leaves the file's metadata out as the picture's own reading would,
+    // and says why; its properties never just go missing.
+    if (verdict.passed && xmpRead && !xmp.passed)
+        verdict = xmp;
     if (!verdict.passed) {
         *reason = verdict.reason;
         const bool missing = MetadataCheckProgram().empty();
@@ -358,13 +351,21 @@ CheckedMetadataRead::Outcome CheckedMetadataRead::finish(const Dictionary& optio
         return missing ? CheckerMissing : LeftOut;
     }
     Log("Exif", kLogLevelDebug, "The metadata library holds %s", verdict.holdings.text().c_str());
+    // A packet the library cannot parse is kept as it stands: a save writes it back byte for byte, so
+    // nothing of it is lost.
+    XmpProperties properties;
+    const bool parsed = xmp.passed && !xmp.unreadable && xmp.result.size() % 2 == 0;
+    if (parsed) {
+        for (size_t i = 0; i + 1 < xmp.result.size(); i += 2)
+            properties.emplace_back(std::move(xmp.result[i]), std::move(xmp.result[i + 1]));
+    } else if (xmpRead) {
+        Log("Exif", kLogLevelInfo, "The XMP packet cannot be parsed by the metadata library; it is kept as it stands");
+    }
     SideFile sideFile;
     if (optionSet(options, kImageLoadOptionEXIFData) && optionSet(options, kImageLoadOptionXMPSidecar) && !path.empty())
         sideFile = checkedSideFile(path);
-    XmpRegistryScope scope;
     m_image->readMetadata();
-    ReadExifFromExiv2(*m_image, m_bytes, format, options, sideFile, exif);
-    exif->GetImpl().xmpNamespaces = scope.namespacesOf(exif->GetImpl().xmp);
+    ReadExifFromExiv2(*m_image, m_bytes, format, options, parsed ? &properties : nullptr, sideFile, exif);
     if (rawWidth) {
         *rawWidth = static_cast<unsigned>(std::max(0, m_image->pixelWidth()));
         *rawHeight = static_cast<unsigned>(std::max(0, m_image->pixelHeight()));
@@ -582,9 +583,9 @@ Value lensName(const Exif::Impl& d)
     const auto model = d.exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel"));
     if (model != d.exif.end() && !trimmed(model->toString()).empty())
         return Value(trimmed(model->toString()));
-    const auto xmp = d.xmp.findKey(Exiv2::XmpKey("Xmp.aux.Lens"));
-    if (xmp != d.xmp.end() && !trimmed(xmp->toString()).empty())
-        return Value(trimmed(xmp->toString()));
+    const std::string* xmp = d.xmpProperty("Xmp.aux.Lens");
+    if (xmp && !trimmed(*xmp).empty())
+        return Value(trimmed(*xmp));
     for (const char* key : {"Exif.CanonCs.LensType", "Exif.NikonLd3.LensIDNumber", "Exif.NikonLd2.LensIDNumber",
                             "Exif.NikonLd1.LensIDNumber", "Exif.Pentax.LensType", "Exif.PentaxDng.LensType",
                             "Exif.Sony1.LensID", "Exif.Sony2.LensID", "Exif.Minolta.LensID",
@@ -608,6 +609,21 @@ Value lensName(const Exif::Impl& d)
         }
     }
     return Value();
+}
+
+// The XMP's orientation follows the EXIF's where the XMP has one (0: taken out); a save writes it so.
+void setXmpOrientation(Exif::Impl* d, int orientation)
+{
+    d->xmpOrientation = orientation;
+    for (auto it = d->xmpProperties.begin(); it != d->xmpProperties.end(); ++it) {
+        if (it->first != "Xmp.tiff.Orientation")
+            continue;
+        if (orientation == 0)
+            d->xmpProperties.erase(it);
+        else
+            it->second = std::to_string(orientation);
+        return;
+    }
 }
 
 } // namespace
@@ -637,9 +653,8 @@ Value Exif::GetValue(const std::string& key) const
             if (it != d.exif.end())
                 return toTyped(it->value(), k->kind);
             if (const char* x = xmpFallback(key)) {
-                const auto xi = d.xmp.findKey(Exiv2::XmpKey(x));
-                if (xi != d.xmp.end())
-                    return toTyped(xi->value(), k->kind);
+                if (const std::string* xi = d.xmpProperty(x))
+                    return toTyped(Exiv2::XmpTextValue(*xi), k->kind);
             }
             return Value();
         }
@@ -714,17 +729,12 @@ bool Exif::SetValue(const std::string& key, const Value& value)
             const int v = value.AsInt();
             if (key == kMetaDataOrientationKey && v == ImageOrientation::kNone) {
                 // 0 is no valid EXIF orientation: the file then carries none (pixels shown as stored).
-                auto x = d.xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
-                if (x != d.xmp.end())
-                    d.xmp.erase(x);
+                setXmpOrientation(&d, 0);
                 return true;
             }
             d.exif[k->exivKey] = static_cast<uint16_t>(std::clamp(v, 0, 65535));
-            if (key == kMetaDataOrientationKey) {
-                auto x = d.xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
-                if (x != d.xmp.end())
-                    x->setValue(std::to_string(v));
-            }
+            if (key == kMetaDataOrientationKey)
+                setXmpOrientation(&d, std::clamp(v, 0, 65535));
             break;
         }
         case Kind::Int:
@@ -757,7 +767,7 @@ Dictionary Exif::GetValues() const
 
 bool Exif::IsEmpty() const
 {
-    return m_impl->exif.empty() && m_impl->xmp.empty() && m_impl->xmpPacket.empty() && m_impl->iptc.empty()
+    return m_impl->exif.empty() && m_impl->xmpPacket.empty() && m_impl->sidePacket.empty() && m_impl->iptc.empty()
         && !m_impl->icc;
 }
 
@@ -781,37 +791,35 @@ bool Exif::HasICCProfile() const
 
 std::string Exif::GetXMPPacket() const
 {
-    detail::InitializeExiv2();
-    std::string packet;
-    if (!m_impl->xmpPacket.empty())
-        return m_impl->xmpPacket;
-    if (m_impl->xmp.empty())
+    const Impl& d = *m_impl;
+    if (!d.xmpParsed || (d.sidePacket.empty() && d.xmpOrientation < 0) || d.xmpProperties.empty())
+        return d.xmpPacket;
+    // Encoded by a reader of the checking program, with the side file's properties and the orientation.
+    detail::XmpEncodeRequest request;
+    request.packet = d.xmpPacket;
+    request.sidePacket = d.sidePacket;
+    request.orientation = d.xmpOrientation;
+    request.wrapper = false;
+    std::string packet, note, why;
+    if (detail::EncodedXmp(request, &packet, &note, &why))
         return packet;
-    try {
-        const detail::XmpRegistryScope scope(m_impl->xmpNamespaces);
-        Exiv2::XmpParser::encode(packet, m_impl->xmp, Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat);
-    } catch (const std::exception&) {
-        packet.clear();
-    }
-    return packet;
+    Log("Exif", kLogLevelWarning, "The XMP cannot be encoded (%s); the picture's own packet is given as it stands",
+        why.c_str());
+    return d.xmpPacket;
 }
 
 bool Exif::SetXMPPacket(const std::string& packet)
 {
-    detail::InitializeExiv2();
-    Exiv2::XmpData xmp;
-    detail::XmpNamespaces namespaces;
-    try {
-        const detail::XmpRegistryScope scope;
-        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0)
-            return false;
-        namespaces = scope.namespacesOf(xmp);
-    } catch (const std::exception&) {
+    XmpProperties properties;
+    std::string why;
+    bool unparsable = false;
+    if (!detail::CheckedXmpProperties(packet, "an XMP packet", &properties, &why, &unparsable))
         return false;
-    }
-    m_impl->xmp = xmp;
-    m_impl->xmpNamespaces = namespaces;
-    m_impl->xmpPacket.clear();
+    m_impl->xmpPacket = packet;
+    m_impl->xmpParsed = !packet.empty();
+    m_impl->xmpProperties = std::move(properties);
+    m_impl->sidePacket.clear();
+    m_impl->xmpOrientation = -1;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <exiv2/exiv2.hpp>
@@ -14,7 +15,6 @@
 #include "JpegMetadataSegments.h"
 #include "MetadataCheck.h"
 #include "TiffDirectoryBounds.h"
-#include "XmpRegistry.h"
 
 struct ZYXExifRecord {
     Zyx::FileFormat sourceFormat = Zyx::kFileFormatUnknown;
@@ -29,13 +29,25 @@ struct ZYXExifRecord {
 
 namespace Zyx {
 
+// The properties of a picture's XMP as the metadata library reads them (in a reader of the checking
+// program, never here): key ("Xmp.dc.title", "Xmp.ex.S/my:Field") and value as text.
+using XmpProperties = std::vector<std::pair<std::string, std::string>>;
+
 struct Exif::Impl {
     ZYXExifRecord record;
     Exiv2::ExifData exif;
-    Exiv2::XmpData xmp;
-    // The file's own XMP packet when it cannot be parsed (duplicated properties, say): it is written back
-    // as it stands, xmp then holds nothing of it.
+    // The picture's own XMP packet as the file holds it (or as it was set): this process never parses or
+    // encodes XMP (the library's namespace registries are process-wide), the checking program's readers do.
     std::string xmpPacket;
+    // Whether the library parses the packet: its properties are then in xmpProperties and a save encodes
+    // it again with its changes; else a save writes it back as it stands.
+    bool xmpParsed = false;
+    // The side file's packet, checked and parsed: its properties go over the picture's own on a save.
+    std::string sidePacket;
+    // The properties of both, the side file's over the picture's.
+    XmpProperties xmpProperties;
+    // The orientation a save sets in the XMP where it has one: -1 leaves it, 0 takes it out.
+    int xmpOrientation = -1;
     Exiv2::IptcData iptc;
     // A JPEG's comment (its first COM segment, where photographers put author and licence), byte for byte.
     std::string comment;
@@ -43,14 +55,12 @@ struct Exif::Impl {
     std::vector<std::string> furtherComments;
     detail::JfifDensity jfif;
     ColorSpace* icc = nullptr;  // one reference held
-    // The namespaces xmp uses beyond the library's own, which the library forgets after each reading.
-    detail::XmpNamespaces xmpNamespaces;
 
     Impl() = default;
     Impl(const Impl& o)
-        : record(o.record), exif(o.exif), xmp(o.xmp), xmpPacket(o.xmpPacket), iptc(o.iptc), comment(o.comment),
-          furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc),
-          xmpNamespaces(o.xmpNamespaces)
+        : record(o.record), exif(o.exif), xmpPacket(o.xmpPacket), xmpParsed(o.xmpParsed), sidePacket(o.sidePacket),
+          xmpProperties(o.xmpProperties), xmpOrientation(o.xmpOrientation), iptc(o.iptc), comment(o.comment),
+          furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc)
     {
         Object::Retain(icc);
     }
@@ -61,25 +71,35 @@ struct Exif::Impl {
             Object::Release(icc);
             record = o.record;
             exif = o.exif;
-            xmp = o.xmp;
             xmpPacket = o.xmpPacket;
+            xmpParsed = o.xmpParsed;
+            sidePacket = o.sidePacket;
+            xmpProperties = o.xmpProperties;
+            xmpOrientation = o.xmpOrientation;
             iptc = o.iptc;
             comment = o.comment;
             furtherComments = o.furtherComments;
             jfif = o.jfif;
             icc = o.icc;
-            xmpNamespaces = o.xmpNamespaces;
         }
         return *this;
     }
     ~Impl() { Object::Release(icc); }
+
+    // The value of the XMP property key, or null.
+    const std::string* xmpProperty(const std::string& key) const
+    {
+        for (const auto& p : xmpProperties) {
+            if (p.first == key)
+                return &p.second;
+        }
+        return nullptr;
+    }
 };
 
 namespace detail {
 
-// exiv2 0.27 hands out std::auto_ptr; these wrap it once into std::unique_ptr.
-std::unique_ptr<Exiv2::Image> OpenExiv2(const std::string& path);
-std::unique_ptr<Exiv2::Image> OpenExiv2(const uint8_t* data, size_t size);
+// exiv2 0.27 hands out std::auto_ptr; this wraps it once into std::unique_ptr.
 std::unique_ptr<Exiv2::Value> CreateExiv2Value(Exiv2::TypeId type);
 
 class ByteSource;
@@ -90,37 +110,34 @@ void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detai
 // takes ..."); the note's kind is LeftOutReason::SideFileLeftOut.
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason);
 
-// A picture's XMP side file: its packet, checked, when there is one that may be parsed; else, when one
-// was left out, the note that says so.
+// A picture's XMP side file: its packet and its properties, checked, when there is one the library
+// parses; else, when one was left out, the note that says so.
 struct SideFile {
     std::string name;
     std::string packet;
+    XmpProperties properties;
     std::string leftOutNote;  // the note's detail
 };
 
 // What the metadata library reads from, held while its image lives.
 struct MetadataBytes {
     std::vector<uint8_t> jpeg;  // a JPEG's bounded metadata segments
-    BoundedTiffBytes tiff;      // a TIFF structure's bounded directories and values, or a RAW file
+    BoundedTiffBytes tiff;      // a TIFF structure's bounded directories and values, or a RAW file; the XMP
+                                // packet of either taken out
 };
-// The one way the metadata library sees an image file: only bytes read into memory through source, the
-// file its caller has open, so the library never opens the path again (a pipe swapped in meanwhile would
-// hold it) nor maps the file (a file cut short meanwhile would kill the process). A JPEG's metadata
-// segments and the directories of a TIFF structure, its EXIF block's too, are bounded first. Null, with
-// the reason logged and in why (when given), when there is no metadata it can be given.
-std::unique_ptr<Exiv2::Image> OpenExiv2Bounded(const ByteSource& source, FileFormat format, MetadataBytes* bytes,
-                                               std::string* why = nullptr);
 
-// A file's metadata read as the framework reads outside metadata: its bytes bounded and handed to the
-// library (OpenExiv2Bounded), the library's reading of them checked in the checking program
-// (MetadataCheck) beside whatever the caller does meanwhile, then read here only when it passed.
+// A file's metadata read as the framework reads outside metadata: its bytes bounded, its XMP packet taken
+// out of them, the library's reading of the rest checked in the checking program (MetadataCheck) beside
+// whatever the caller does meanwhile, then read here only when it passed; the XMP packet read in the
+// checking program alone, which gives its properties back. The only way this process's library reads an
+// outside file.
 class CheckedMetadataRead {
 public:
-    // Bounds the metadata of source and starts its check. False when there is none that can be read
+    // Bounds the metadata of source and starts its checks. False when there is none that can be read
     // (logged, and why in reason when given).
     bool begin(const ByteSource& source, FileFormat format, std::string* reason = nullptr);
     enum Outcome { Read, LeftOut, CheckerMissing };
-    // Waits for the check; reads the metadata into exif when it passed (following options, with the side
+    // Waits for the checks; reads the metadata into exif when it passed (following options, with the side
     // file of path), else leaves it out (LeaveMetadataOut) with the reason in the log and in reason.
     // rawWidth and rawHeight, when given, get the size the library finds.
     Outcome finish(const Dictionary& options, const std::string& path, FileFormat format, Exif* exif,
@@ -130,16 +147,28 @@ private:
     MetadataBytes m_bytes;
     std::unique_ptr<Exiv2::Image> m_image;
     MetadataCheck m_check;
+    MetadataCheck m_xmpCheck;  // the picture's XMP packet, when there is one within the XMP bounds
 };
+
+// The properties of an XMP packet (what: "the side file", say, for the log) as a reader of the checking
+// program parses it (MetadataCheckKind::XmpPacket), waiting for it; within the XMP bounds only. False,
+// with why, when it was not checked or not held; unparsable then says whether the library cannot parse it
+// (it is sound to keep as it stands).
+bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
+                          bool* unparsable);
+
+// The XMP packet a save writes, encoded by a reader of the checking program. False, with why, when it
+// could not be; note says what was left out to fit a JPEG, when anything was.
+bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why);
 
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();
 
 // Fills exif from an opened exiv2 image (metadata already read) following the load options, with the
-// properties of sideFile over the picture's own; bytes are the ones the image was opened from. Called in an
-// XmpRegistryScope.
+// picture's XMP packet (its properties when parsed) and the properties of sideFile over the picture's own;
+// bytes are the ones the image was opened from.
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
-                       const SideFile& sideFile, Exif* exif);
+                       const XmpProperties* ownProperties, const SideFile& sideFile, Exif* exif);
 
 } // namespace detail
 } // namespace Zyx

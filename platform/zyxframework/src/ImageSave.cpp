@@ -108,24 +108,6 @@ Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned hei
     return out;
 }
 
-Exiv2::XmpData xmpForWriting(const Exif::Impl& d, unsigned width, unsigned height)
-{
-    Exiv2::XmpData xmp = d.xmp;
-    if (xmp.empty())
-        return xmp;
-    for (const char* key : {"Xmp.exif.PixelXDimension", "Xmp.tiff.ImageWidth"}) {
-        auto it = xmp.findKey(Exiv2::XmpKey(key));
-        if (it != xmp.end())
-            it->setValue(std::to_string(width));
-    }
-    for (const char* key : {"Xmp.exif.PixelYDimension", "Xmp.tiff.ImageLength"}) {
-        auto it = xmp.findKey(Exiv2::XmpKey(key));
-        if (it != xmp.end())
-            it->setValue(std::to_string(height));
-    }
-    return xmp;
-}
-
 // Sets a simple property of a packet that cannot be parsed, written as an attribute (name="v") or an
 // element (<name>v</name>); an empty value removes it. Everything else stays byte for byte.
 void setRawProperty(std::string* packet, const std::string& name, const std::string& value)
@@ -171,6 +153,35 @@ std::string rawXmpForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, u
     return packet;
 }
 
+// The XMP packet a save writes. A packet the library parses is encoded again, with the side file's
+// properties over its own and the pixel size and orientation set, by a reader of the checking program:
+// this process never parses or encodes XMP. A packet the library cannot parse, or one whose encoding
+// fails, is the file's own as it stands, with the fields a save changes set in its text.
+std::string xmpPacketForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height,
+                                bool jpeg)
+{
+    if (d.xmpPacket.empty() && d.sidePacket.empty())
+        return std::string();
+    if (d.xmpParsed || d.xmpPacket.empty()) {
+        detail::XmpEncodeRequest request;
+        request.packet = d.xmpPacket;
+        request.sidePacket = d.sidePacket;
+        request.width = width;
+        request.height = height;
+        request.orientation = d.xmpOrientation;
+        request.jpeg = jpeg;
+        std::string packet, note, why;
+        if (detail::EncodedXmp(request, &packet, &note, &why)) {
+            if (!note.empty())
+                Log("ImageSave", kLogLevelWarning, "%s", note.c_str());
+            return packet;
+        }
+        Log("ImageSave", kLogLevelWarning, "The XMP cannot be encoded (%s): the picture's own packet is written as "
+            "it stands%s", why.c_str(), d.sidePacket.empty() ? "" : ", without the side file's properties");
+    }
+    return rawXmpForWriting(d, exif, width, height);
+}
+
 // Puts the metadata into an opened exiv2 image of the encoded file and writes it there.
 void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* profile, unsigned width,
                    unsigned height, bool keepMakerNote)
@@ -183,27 +194,20 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
     if (jpeg)
         exifData = detail::ExifFittingJpeg(exifData);
     image.setExifData(exifData);
-    std::string packet = d.xmpPacket.empty() ? std::string() : rawXmpForWriting(d, exifData, width, height);
+    std::string packet = xmpPacketForWriting(d, exifData, width, height, jpeg);
     if (jpeg && packet.size() > detail::kMaxJpegXmpPacket) {
         Log("ImageSave", kLogLevelWarning, "The XMP packet that cannot be parsed (%zu bytes) is left out: it does "
             "not fit a JPEG segment", packet.size());
         packet.clear();
-        image.clearXmpPacket();
-        image.clearXmpData();
-        image.writeXmpFromPacket(false);
-    } else if (d.xmpPacket.empty()) {
-        const Exiv2::XmpData xmp = xmpForWriting(d, width, height);
-        image.setXmpData(jpeg ? detail::XmpFittingJpeg(xmp) : xmp);
-        image.writeXmpFromPacket(false);
-    } else {
-        // JPEG writes the image's packet, TIFF the packet of its XMP data.
-        Exiv2::XmpData xmp;
-        xmp.setPacket(packet);
-        xmp.usePacket(true);
-        image.setXmpData(xmp);
-        image.xmpPacket() = packet;
-        image.writeXmpFromPacket(true);
     }
+    // The packet's bytes are written as they are: the library does not encode it here. (JPEG writes the
+    // image's packet, TIFF the packet of its XMP data.)
+    Exiv2::XmpData xmp;
+    xmp.setPacket(packet);
+    xmp.usePacket(true);
+    image.setXmpData(xmp);
+    image.xmpPacket() = packet;
+    image.writeXmpFromPacket(true);
     image.setIptcData(d.iptc);
     if (jpeg)
         image.setComment(d.comment);
@@ -214,15 +218,28 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
     image.writeMetadata();
 }
 
+// The save's own encoded output, the only file the library opens to write metadata into: never an
+// outside file, whose metadata is read only through a check (CheckedMetadataRead).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::unique_ptr<Exiv2::Image> openEncodedOutput(const uint8_t* data, size_t size)
+{
+    return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(data, static_cast<long>(size)).release());
+}
+
+std::unique_ptr<Exiv2::Image> openEncodedOutput(const std::string& path)
+{
+    return std::unique_ptr<Exiv2::Image>(Exiv2::ImageFactory::open(path).release());
+}
+#pragma GCC diagnostic pop
+
 // Adds the metadata to encoded bytes in memory (JPEG); false leaves bytes unchanged.
 bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* profile, unsigned width,
                  unsigned height, bool keepMakerNote, std::string* error)
 {
     detail::InitializeExiv2();
     try {
-        // The picture's own namespaces, which the library forgot after its reading, for its properties.
-        const detail::XmpRegistryScope scope(exif.GetImpl().xmpNamespaces);
-        std::unique_ptr<Exiv2::Image> image = detail::OpenExiv2(bytes.data(), bytes.size());
+        std::unique_ptr<Exiv2::Image> image = openEncodedOutput(bytes.data(), bytes.size());
         if (!image) {
             *error = "the encoded image cannot be opened for its metadata";
             return false;
@@ -245,29 +262,15 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
     }
 }
 
-// The XMP packet a save writes: the file's own when it cannot be parsed, else the parsed data's.
-std::string xmpPacketForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height)
-{
-    if (!d.xmpPacket.empty())
-        return rawXmpForWriting(d, exif, width, height);
-    std::string packet;
-    const Exiv2::XmpData xmp = xmpForWriting(d, width, height);
-    if (!xmp.empty() && Exiv2::XmpParser::encode(packet, xmp) > 1)
-        packet.clear();
-    return packet;
-}
-
 // Adds the metadata to a TIFF whose strips are in fd, without reading the file back.
 detail::TiffMetadataResult addTiffMetadata(int fd, const Exif& exif, const ColorSpace* profile, unsigned width,
                                            unsigned height, bool keepMakerNote, std::string* error, int* systemError)
 {
     detail::InitializeExiv2();
     try {
-        // The picture's own namespaces, which the library forgot after its reading, for its properties.
-        const detail::XmpRegistryScope scope(exif.GetImpl().xmpNamespaces);
         const Exif::Impl& d = exif.GetImpl();
         const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote, true);
-        const std::string packet = xmpPacketForWriting(d, exifData, width, height);
+        const std::string packet = xmpPacketForWriting(d, exifData, width, height, false);
         Exiv2::DataBuf iptc;
         if (!d.iptc.empty())
             iptc = Exiv2::IptcParser::encode(d.iptc);
@@ -287,9 +290,7 @@ bool addMetadataToFile(const std::string& path, const Exif& exif, const ColorSpa
 {
     detail::InitializeExiv2();
     try {
-        // The picture's own namespaces, which the library forgot after its reading, for its properties.
-        const detail::XmpRegistryScope scope(exif.GetImpl().xmpNamespaces);
-        std::unique_ptr<Exiv2::Image> image = detail::OpenExiv2(path);
+        std::unique_ptr<Exiv2::Image> image = openEncodedOutput(path);
         if (!image) {
             *error = "the encoded image cannot be opened for its metadata";
             return false;

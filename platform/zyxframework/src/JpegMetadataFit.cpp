@@ -1,7 +1,6 @@
 #include "JpegMetadataFit.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -43,15 +42,6 @@ size_t estimatedExifBytes(const Exiv2::ExifData& exif)
     return bytes;
 }
 
-// Indices of items ordered by share, the largest first (the first of equal ones first).
-std::vector<size_t> largestFirst(const std::vector<size_t>& shares)
-{
-    std::vector<size_t> order(shares.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shares[a] > shares[b]; });
-    return order;
-}
-
 } // namespace
 
 Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
@@ -77,7 +67,7 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
             shares.push_back(12 + (d.size() > 4 ? size_t(d.size()) : 0));
         std::vector<bool> dropped(shares.size(), false);
         size_t covered = 0;
-        for (size_t i : largestFirst(shares)) {
+        for (size_t i : LargestFirst(shares)) {
             if (covered >= bytes - kMaxJpegExifBlock)
                 break;
             dropped[i] = true;
@@ -104,45 +94,6 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
     Log("ImageSave", kLogLevelWarning, "The EXIF of %zu bytes does not fit a JPEG segment: left out %s", before,
         what.c_str());
     return out;
-}
-
-Exiv2::XmpData XmpFittingJpeg(const Exiv2::XmpData& xmp)
-{
-    const int flags = Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting;
-    std::string packet;
-    if (xmp.empty() || Exiv2::XmpParser::encode(packet, xmp, flags) > 1 || packet.size() <= kMaxJpegXmpPacket)
-        return xmp;
-    const size_t before = packet.size();
-    // Each property's share of the packet, about: its value, its name opening and closing it, and the
-    // markup of each item.
-    std::vector<size_t> shares;
-    for (const Exiv2::Xmpdatum& x : xmp)
-        shares.push_back(size_t(std::max(0L, x.size())) + 2 * x.key().size() + 24 * size_t(std::max(1L, x.count())));
-    const std::vector<size_t> order = largestFirst(shares);
-    std::vector<bool> dropped(shares.size(), false);
-    size_t next = 0;
-    Exiv2::XmpData kept;
-    // Left out, the largest first, until the excess the last encoding showed is covered; a few rounds at
-    // most, as the shares are close to what the properties take.
-    for (size_t bytes = before; bytes > kMaxJpegXmpPacket && next < order.size();) {
-        for (size_t covered = 0; covered < bytes - kMaxJpegXmpPacket && next < order.size(); ++next) {
-            dropped[order[next]] = true;
-            covered += shares[order[next]];
-        }
-        kept.clear();
-        size_t i = 0;
-        for (const Exiv2::Xmpdatum& x : xmp)
-            if (!dropped[i++])
-                kept.add(x);
-        packet.clear();
-        if (kept.empty() || Exiv2::XmpParser::encode(packet, kept, flags) > 1)
-            break;
-        bytes = packet.size();
-    }
-    Log("ImageSave", kLogLevelWarning, "%zu XMP properties left out, the largest first (%s, %zu bytes): the packet "
-        "of %zu bytes does not fit a JPEG segment", next, next ? xmp.begin()[long(order[0])].key().c_str() : "",
-        next ? shares[order[0]] : size_t(0), before);
-    return kept;
 }
 
 } // namespace detail

@@ -1,9 +1,12 @@
 #pragma once
 // A JPEG holds its EXIF and its XMP packet in one segment each, of at most 64 KiB: what does not fit is
-// left out, logged, so that the save goes on. What to leave out is decided from the sizes in one pass and
+// left out, logged (the XMP by the reader that encodes it, XmpEncoding.h), so that the save goes on. What to leave out is decided from the sizes in one pass and
 // checked by encoding once more, not by encoding again for every property.
 
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
+#include <vector>
 
 #include <exiv2/exiv2.hpp>
 
@@ -20,8 +23,14 @@ constexpr size_t kMaxJpegXmpPacket = 65535 - 2 - 29;
 // exif without its maker note if it does not fit, then without its largest entries until it fits.
 Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif);
 
-// xmp without its largest properties (an editor's document ancestors, a history) until it fits.
-Exiv2::XmpData XmpFittingJpeg(const Exiv2::XmpData& xmp);
+// Indices of items ordered by share, the largest first (the first of equal ones first).
+inline std::vector<size_t> LargestFirst(const std::vector<size_t>& shares)
+{
+    std::vector<size_t> order(shares.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shares[a] > shares[b]; });
+    return order;
+}
 
 } // namespace detail
 } // namespace Zyx

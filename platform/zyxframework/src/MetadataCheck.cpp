@@ -146,6 +146,8 @@ std::string seconds(uint64_t milliseconds)
 // Values a library reads from the same bytes twice over are not written twice: what it may hold beyond the
 // metadata's own bytes (a re-encoded text, a field's padding).
 constexpr uint64_t kMetadataCheckSharedBytesSlack = 256 * 1024;
+// The readings' worth of processor time a save's XMP encoding is given.
+constexpr uint64_t kXmpEncodeReadings = 4;
 // What the server and the reader may say about one reading: a verdict and its end.
 constexpr int kMostMessages = 4;
 // The framework's own wait beyond the server's guard, for a server that keeps no guard any more.
@@ -198,6 +200,25 @@ Answer answerOn(int socket, std::chrono::milliseconds wait)
     return answer;
 }
 
+// The reader's result, written after the size bytes in the memory file file.
+bool readResult(int file, size_t size, std::vector<std::string>* texts)
+{
+    struct stat st;
+    if (::fstat(file, &st) != 0 || uint64_t(st.st_size) < size
+        || uint64_t(st.st_size) - size > MetadataCheckResultBytes(size))
+        return false;
+    std::string block(size_t(uint64_t(st.st_size) - size), '\0');
+    for (size_t done = 0; done < block.size();) {
+        const ssize_t n = ::pread(file, &block[done], block.size() - done, off_t(size + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return DecodeMetadataCheckTexts(block, texts);
+}
+
 MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                       MetadataCheckKind kind)
 {
@@ -227,14 +248,17 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     MetadataCheckRequest request;
     request.kind = kind;
     request.addressSpace = kMetadataCheckBaseBytes + kMetadataCheckBytesFactor * keptBytes + uint64_t(size);
-    request.cpuMilliseconds = unsigned(MetadataCheckCpuMilliseconds(keptBytes));
+    // A save's encoding parses the packet and encodes it up to a few times over (to fit a JPEG's segment):
+    // the program's own work on bytes that passed their reading, given the time of as many readings.
+    request.cpuMilliseconds = unsigned(MetadataCheckCpuMilliseconds(keptBytes)
+                                       * (kind == MetadataCheckKind::XmpEncode ? kXmpEncodeReadings : 1));
     request.guardMilliseconds = kMetadataCheckGuardMilliseconds;
     const uint64_t budget = request.addressSpace;
     const uint64_t cpuMilliseconds = request.cpuMilliseconds;
-    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason))
+    unsigned long long server = 0;
+    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason, &server))
         return verdict;
     theirs.reset();
-    bytes.reset();
 
     const Answer answer =
         answerOn(mine.fd, std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds));
@@ -243,8 +267,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const std::string ceiling = "more than " + megabytes(budget) + " or " + seconds(cpuMilliseconds)
         + " seconds of processor time";
     if (answer.ended.empty()) {
-        const std::string server = MetadataCheckServerEnded(answer.late);
-        verdict.reason = !server.empty() ? server + " while it was read"
+        const std::string ended = MetadataCheckServerEnded(answer.late, server);
+        verdict.reason = !ended.empty() ? ended + " while it was read"
                                          : std::string("its checking program ended without a verdict");
         return verdict;
     }
@@ -258,9 +282,11 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     const bool overTime = uint64_t(end.cpuMilliseconds) > cpuMilliseconds
         || (end.signalled && (end.code == SIGXCPU || end.code == SIGPROF));
     if (end.guard) {
-        verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
-        verdict.reason = "reading it had no processor time for " + seconds(kMetadataCheckGuardMilliseconds)
-            + " seconds (it stood still after " + std::to_string(end.cpuMilliseconds) + " ms of processor time)";
+        // A reading that stood still (stopped from outside, never given the processor) says nothing of
+        // the bytes: they were not checked.
+        verdict.reason = "its reading had no processor time for " + seconds(kMetadataCheckGuardMilliseconds)
+            + " seconds and was stopped after " + std::to_string(end.cpuMilliseconds)
+            + " ms of processor time: it was not checked";
         return verdict;
     }
     if (overTime) {
@@ -298,6 +324,10 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "the library would hold " + megabytes(written) + " of values read from "
             + megabytes(keptBytes) + " of metadata (its entries share bytes)";
+        return verdict;
+    }
+    if (held && kind != MetadataCheckKind::Picture && !readResult(bytes.fd, size, &verdict.result)) {
+        verdict.reason = "its checking program gave back no result that can be read";
         return verdict;
     }
     verdict.passed = true;

@@ -49,7 +49,9 @@ struct MetadataVerdict {
     // What kind of reason that is: a reading past the ceiling, or no verdict at all.
     LeftOutReason leftOut = LeftOutReason::MetadataNotChecked;
     long long cpuMilliseconds = 0;  // the reading's processor time
-    bool unreadable = false;        // passed, but the library throws on the bytes (as it will here)
+    bool unreadable = false;        // passed, but the library throws on the bytes
+    // What the reader gave back beyond its verdict (an XMP packet's properties, an encoded packet).
+    std::vector<std::string> result;
 };
 
 // One check, running on a thread of its own from start() so that it goes on beside the pixel decode.

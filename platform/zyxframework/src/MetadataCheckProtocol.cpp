@@ -1,7 +1,9 @@
 #include "MetadataCheckProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char kRequestPicture[] = "read";
 constexpr const char kRequestXmp[] = "read-xmp";
+constexpr const char kRequestXmpEncode[] = "encode-xmp";
 constexpr const char kEnded[] = "ended";
 constexpr const char kHeld[] = "held ";
 constexpr const char kUnreadable[] = "unreadable ";
@@ -29,7 +32,10 @@ bool startsWith(const std::string& text, const char* start)
 
 std::string EncodeMetadataCheckRequest(const MetadataCheckRequest& request)
 {
-    return std::string(request.kind == MetadataCheckKind::XmpPacket ? kRequestXmp : kRequestPicture) + " "
+    const char* kind = request.kind == MetadataCheckKind::XmpPacket ? kRequestXmp
+        : request.kind == MetadataCheckKind::XmpEncode              ? kRequestXmpEncode
+                                                                    : kRequestPicture;
+    return std::string(kind) + " "
         + std::to_string(request.addressSpace) + " " + std::to_string(request.cpuMilliseconds) + " "
         + std::to_string(request.guardMilliseconds);
 }
@@ -47,11 +53,69 @@ bool DecodeMetadataCheckRequest(const std::string& text, MetadataCheckRequest* r
         request->kind = MetadataCheckKind::Picture;
     else if (std::strcmp(kind, kRequestXmp) == 0)
         request->kind = MetadataCheckKind::XmpPacket;
+    else if (std::strcmp(kind, kRequestXmpEncode) == 0)
+        request->kind = MetadataCheckKind::XmpEncode;
     else
         return false;
     request->addressSpace = addressSpace;
     request->cpuMilliseconds = cpuMilliseconds;
     request->guardMilliseconds = guardMilliseconds;
+    return true;
+}
+
+std::string EncodeMetadataCheckTexts(const std::vector<std::string>& texts)
+{
+    std::string block;
+    for (const std::string& text : texts) {
+        uint64_t size = text.size();
+        for (int i = 0; i < 8; ++i, size >>= 8)
+            block += char(size & 0xff);
+        block += text;
+    }
+    return block;
+}
+
+bool DecodeMetadataCheckTexts(const std::string& block, std::vector<std::string>* texts)
+{
+    texts->clear();
+    for (size_t at = 0; at < block.size();) {
+        if (block.size() - at < 8)
+            return false;
+        uint64_t size = 0;
+        for (int i = 7; i >= 0; --i)
+            size = size << 8 | uint8_t(block[at + size_t(i)]);
+        at += 8;
+        if (size > block.size() - at)
+            return false;
+        texts->push_back(block.substr(at, size_t(size)));
+        at += size_t(size);
+    }
+    return true;
+}
+
+std::string EncodeXmpEncodeRequest(const XmpEncodeRequest& request)
+{
+    return EncodeMetadataCheckTexts({request.packet, request.sidePacket, std::to_string(request.width),
+                                     std::to_string(request.height), std::to_string(request.orientation),
+                                     request.jpeg ? "jpeg" : "tiff", request.wrapper ? "wrapper" : "bare"});
+}
+
+bool DecodeXmpEncodeRequest(const std::string& block, XmpEncodeRequest* request)
+{
+    std::vector<std::string> texts;
+    if (!DecodeMetadataCheckTexts(block, &texts) || texts.size() != 7)
+        return false;
+    char* end = nullptr;
+    const unsigned long width = std::strtoul(texts[2].c_str(), &end, 10);
+    const unsigned long height = std::strtoul(texts[3].c_str(), &end, 10);
+    const long orientation = std::strtol(texts[4].c_str(), &end, 10);
+    request->packet = texts[0];
+    request->sidePacket = texts[1];
+    request->width = unsigned(std::min<unsigned long>(width, 0xffffffffu));
+    request->height = unsigned(std::min<unsigned long>(height, 0xffffffffu));
+    request->orientation = int(std::max(-1L, std::min(orientation, 65535L)));
+    request->jpeg = texts[5] == "jpeg";
+    request->wrapper = texts[6] == "wrapper";
     return true;
 }
 

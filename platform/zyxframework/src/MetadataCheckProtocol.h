@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "MetadataHoldings.h"
 
@@ -26,12 +27,42 @@ constexpr const char kMetadataCheckReady[] = "ready";
 // The server's word on a reply socket at a guard its reader passed by working: the reading goes on.
 constexpr const char kMetadataCheckStillReading[] = "reading";
 
-// What the bytes are: a picture's metadata (a file, or its bounded metadata block) as the framework opens
-// it, or an XMP packet alone (a side file), which the framework parses by itself.
-enum class MetadataCheckKind { Picture, XmpPacket };
+// What the bytes are and what the reader makes of them: a picture's metadata (a file, or its bounded
+// metadata block, its XMP packet taken out) as the framework opens it; an XMP packet alone (a picture's,
+// or a side file), whose properties the reader gives back; or the XMP a save writes (XmpEncodeRequest),
+// which the reader encodes. The metadata library's XMP keeps process-wide namespace registries that one
+// packet can put in a state no later one reads through, so the framework's process never parses or
+// encodes XMP: only readers, which end after their one packet, do.
+enum class MetadataCheckKind { Picture, XmpPacket, XmpEncode };
+
+// The reader's result beyond its verdict (an XMP packet's properties, an encoded packet) is written into
+// the request's memory file after its bytes, as a list of texts (EncodeMetadataCheckTexts), and read there
+// by the framework once the verdict says it was held. It may take no more than this many bytes.
+constexpr uint64_t MetadataCheckResultBytes(uint64_t bytes)
+{
+    return 4 * bytes + (1u << 20);
+}
+// Texts as one block: each its length (8 bytes, least significant first) and its bytes.
+std::string EncodeMetadataCheckTexts(const std::vector<std::string>& texts);
+// False when block is not such a list, whole.
+bool DecodeMetadataCheckTexts(const std::string& block, std::vector<std::string>* texts);
+
+// The XMP a save writes: the picture's own packet with the side file's properties over its own, the
+// values a save changes set (only where the packet has them), encoded as a JPEG's or a TIFF's.
+struct XmpEncodeRequest {
+    std::string packet;
+    std::string sidePacket;
+    unsigned width = 0;   // 0: the pixel size is left as it stands
+    unsigned height = 0;
+    int orientation = -1;  // -1: left as it stands; 0: taken out; else set
+    bool jpeg = false;     // fitted to a JPEG segment, the largest properties left out first
+    bool wrapper = true;   // the packet wrapper around it
+};
+std::string EncodeXmpEncodeRequest(const XmpEncodeRequest& request);
+bool DecodeXmpEncodeRequest(const std::string& block, XmpEncodeRequest* request);
 
 // "read <address space bytes> <processor milliseconds> <guard milliseconds>" ("read-xmp ..." for a
-// packet): the address space the reader may add to the server's own, its processor time and the wall clock
+// packet, "encode-xmp ..." for a save's XMP): the address space the reader may add to the server's own, its processor time and the wall clock
 // after which it is killed as hanging when it has had no processor time in it. A reader that had some is
 // only slow (a busy machine shares its processors out): the server says "reading" on its reply socket and
 // gives it the guard again; its processor time is bounded by its own limit.

@@ -27,6 +27,10 @@ using Clock = std::chrono::steady_clock;
 std::mutex g_mutex;
 pid_t g_pid = -1;
 int g_socket = -1;
+// Each start of the server counts one; the last one's end is kept for every reading it had on hand.
+unsigned long long g_started = 0;
+std::string g_lastEnd;
+unsigned long long g_lastEnded = 0;  // which start g_lastEnd tells of
 
 // How the server ended when it has (reaped, waiting for its end as long as waitMilliseconds), else empty.
 std::string endedLocked(int waitMilliseconds)
@@ -50,11 +54,14 @@ std::string endedLocked(int waitMilliseconds)
     if (g_socket >= 0)
         ::close(g_socket);
     g_socket = -1;
+    g_lastEnded = g_started;
     if (done < 0)
-        return "its checking program is gone";  // not this process's child (a fork of it)
-    if (WIFSIGNALED(status))
-        return "its checking program was ended by " + MetadataCheckSignalText(WTERMSIG(status));
-    return "its checking program ended (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+        g_lastEnd = "its checking program is gone";  // not this process's child (a fork of it)
+    else if (WIFSIGNALED(status))
+        g_lastEnd = "its checking program was ended by " + MetadataCheckSignalText(WTERMSIG(status));
+    else
+        g_lastEnd = "its checking program ended (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+    return g_lastEnd;
 }
 
 void stopLocked()
@@ -134,6 +141,7 @@ bool startLocked(std::string* reason)
     }
     g_pid = pid;
     g_socket = mine;
+    ++g_started;
     // Its first word, within the start's time whatever it writes meanwhile.
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kMetadataCheckStartMilliseconds * kSanitizerSlowdown);
     char word[kMetadataCheckMessageBytes];
@@ -179,7 +187,8 @@ struct Stopper {
 
 } // namespace
 
-bool HandToMetadataCheckServer(const std::string& request, int replySocket, int bytes, std::string* reason)
+bool HandToMetadataCheckServer(const std::string& request, int replySocket, int bytes, std::string* reason,
+                               unsigned long long* server)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     // One more start when the server there has gone since: a request it cannot take is the sign.
@@ -187,6 +196,7 @@ bool HandToMetadataCheckServer(const std::string& request, int replySocket, int 
         endedLocked(0);
         if (g_pid < 0 && !startLocked(reason))
             return false;
+        *server = g_started;
         if (sendLocked(request, replySocket, bytes))
             return true;
         stopLocked();
@@ -195,12 +205,16 @@ bool HandToMetadataCheckServer(const std::string& request, int replySocket, int 
     return false;
 }
 
-std::string MetadataCheckServerEnded(bool stopIt)
+std::string MetadataCheckServerEnded(bool stopIt, unsigned long long server)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (stopIt && g_pid >= 0) {
+    // Reaped already, for another reading it had on hand or for a later start.
+    if (server != g_started || g_pid < 0)
+        return server == g_lastEnded ? g_lastEnd : std::string();
+    if (stopIt) {
         stopLocked();
-        return "its checking program answered nothing and was stopped";
+        g_lastEnd = "its checking program answered nothing and was stopped";
+        return g_lastEnd;
     }
     // Its end closes the socket a moment before it can be reaped.
     return endedLocked(1000);

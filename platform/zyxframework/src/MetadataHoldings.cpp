@@ -91,7 +91,7 @@ bool MetadataHoldings::fromText(const std::string& line, MetadataHoldings* out)
     return true;
 }
 
-MetadataHoldings CountHoldings(const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc, const Exiv2::XmpData& xmp,
+MetadataHoldings CountHoldings(const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc, uint64_t xmpProperties,
                                uint64_t xmpPacketBytes, uint64_t iccProfileBytes)
 {
     MetadataHoldings h;
@@ -104,7 +104,7 @@ MetadataHoldings CountHoldings(const Exiv2::ExifData& exif, const Exiv2::IptcDat
         ++h.iptcDataSets;
         h.iptcValueBytes += uint64_t(d.size());
     }
-    h.xmpProperties = uint64_t(xmp.count());
+    h.xmpProperties = xmpProperties;
     h.xmpPacketBytes = xmpPacketBytes;
     h.iccProfileBytes = iccProfileBytes;
     return h;
@@ -113,7 +113,7 @@ MetadataHoldings CountHoldings(const Exiv2::ExifData& exif, const Exiv2::IptcDat
 MetadataHoldings CountHoldings(Exiv2::Image& image)
 {
     const Exiv2::DataBuf* icc = image.iccProfileDefined() ? image.iccProfile() : nullptr;
-    MetadataHoldings h = CountHoldings(image.exifData(), image.iptcData(), image.xmpData(), image.xmpPacket().size(),
+    MetadataHoldings h = CountHoldings(image.exifData(), image.iptcData(), uint64_t(image.xmpData().count()), image.xmpPacket().size(),
                                        icc && icc->size_ > 0 ? uint64_t(icc->size_) : 0);
     countIccChunks(image, &h);
     return h;

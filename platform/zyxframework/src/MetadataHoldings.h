@@ -34,8 +34,9 @@ struct MetadataHoldings {
 
 // image: metadata read (readMetadata); its bytes are those of its own io.
 MetadataHoldings CountHoldings(Exiv2::Image& image);
-// What the framework keeps of it (Exif::Impl), the colour profile's bytes given apart.
-MetadataHoldings CountHoldings(const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc, const Exiv2::XmpData& xmp,
+// What the framework keeps of it (Exif::Impl): the XMP as its properties' count and its packet's bytes, the
+// colour profile's bytes given apart.
+MetadataHoldings CountHoldings(const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc, uint64_t xmpProperties,
                                uint64_t xmpPacketBytes, uint64_t iccProfileBytes);
 
 } // namespace detail

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "JpegMetadataSegments.h"
-#include "XmpBounds.h"
 #include "ZyxFramework/Logging.h"
 
 namespace Zyx {
@@ -102,17 +101,17 @@ public:
         return true;
     }
 
-    // The entries' values held in data (the file's bytes from its start): an XMP packet past its bounds is
-    // withheld. Then every cut is made in data's directories.
+    // The entries' values held in data (the file's bytes from its start). The XMP packets of the first
+    // directory are taken out: the library would parse each into its process-wide namespace registries,
+    // so they are read apart, in a process of their own. The library keeps the last it parses; so does
+    // withheldXmp. Then every cut is made in data's directories.
     void applyCuts(uint8_t* data, size_t size, std::string* withheldXmp)
     {
-        if (m_xmp.directory != SIZE_MAX) {
-            const std::string packet(reinterpret_cast<const char*>(data + m_xmp.offset), size_t(m_xmp.size));
-            std::string why;
-            if (!XmpWithinBounds(packet, &why)) {
-                cut(m_directories[m_xmp.directory], m_xmp.entry, "the XMP packet is withheld from parsing: " + why);
-                *withheldXmp = packet;
-            }
+        for (const XmpEntry& x : m_xmp) {
+            if (x.offset + x.size > size)
+                continue;
+            withheldXmp->assign(reinterpret_cast<const char*>(data + x.offset), size_t(x.size));
+            m_directories[x.directory].cut[x.entry] = true;  // no loss: the packet is kept
         }
         for (Directory& d : m_directories) {
             const bool anyCut = d.cutNext || std::find(d.cut.begin(), d.cut.end(), true) != d.cut.end();
@@ -278,8 +277,8 @@ private:
                 }
                 m_valueBytes += e.size;
                 m_ranges.emplace_back(e.value, e.size);
-                if (e.tag == kXmpTag && d.chain == 0 && m_xmp.directory == SIZE_MAX)
-                    m_xmp = {index, i, e.value, e.size};
+                if (e.tag == kXmpTag && d.chain == 0)
+                    m_xmp.push_back({index, i, e.value, e.size});
             }
             const bool pointer = e.tag == kExifDirectoryTag || e.tag == kGpsDirectoryTag
                 || e.tag == kInteroperabilityDirectoryTag || e.tag == kSubImageDirectoriesTag;
@@ -594,12 +593,13 @@ private:
     std::map<std::pair<uint64_t, uint64_t>, MakerNoteCost> m_makerNotes;  // offset, size
     size_t m_cuts = 0;
     std::string m_firstReason;
-    struct {
+    struct XmpEntry {
         size_t directory;
         uint16_t entry;
         uint64_t offset;
         uint64_t size;
-    } m_xmp{SIZE_MAX, 0, 0, 0};
+    };
+    std::vector<XmpEntry> m_xmp;
 };
 
 } // namespace
@@ -666,25 +666,25 @@ void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
     static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";  // with its zero
     std::vector<uint8_t>& j = *jpeg;
     size_t pos = 2;
+    bool xmpFound = false;
     while (pos + 4 <= j.size() && j[pos] == 0xFF) {
         const size_t length = size_t(j[pos + 2]) << 8 | j[pos + 3];
         if (length < 2 || pos + 2 + length > j.size())
             return;
         const uint8_t* body = &j[pos + 4];
         if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(body, kExif, sizeof kExif) == 0) {
-            // An XMP packet in a JPEG's EXIF is not the picture's own: the library leaves it as an entry.
+            // An XMP packet in a JPEG's EXIF is not the picture's own, and the library drops it on a save;
+            // but it parses it on a reading, so it is taken out alike.
             std::string withheld;
             BoundTiffMetadataInPlace(&j[pos + 4 + sizeof kExif], length - 2 - sizeof kExif, &withheld);
-        } else if (j[pos + 1] == 0xE1 && withheldXmp->empty() && length >= 2 + sizeof kXmp
-                   && std::memcmp(body, kXmp, sizeof kXmp) == 0) {
-            const std::string packet(reinterpret_cast<const char*>(body) + sizeof kXmp, length - 2 - sizeof kXmp);
-            std::string why;
-            if (!XmpWithinBounds(packet, &why)) {
-                Log("ImageLoad", kLogLevelWarning, "The XMP packet is withheld from parsing: %s", why.c_str());
-                *withheldXmp = packet;
-                j.erase(j.begin() + long(pos), j.begin() + long(pos + 2 + length));
-                continue;
-            }
+        } else if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kXmp && std::memcmp(body, kXmp, sizeof kXmp) == 0) {
+            // The picture's packet (the library reads the first) is read apart; later ones the library
+            // leaves alone, and so do we.
+            if (!xmpFound)
+                withheldXmp->assign(reinterpret_cast<const char*>(body) + sizeof kXmp, length - 2 - sizeof kXmp);
+            xmpFound = true;
+            j.erase(j.begin() + long(pos), j.begin() + long(pos + 2 + length));
+            continue;
         }
         pos += 2 + length;
     }

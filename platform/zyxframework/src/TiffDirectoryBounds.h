@@ -41,8 +41,8 @@ struct BoundedTiffBytes {
     size_t size = 0;
     // Where the kept bytes are, as (offset, size): all else in data is zero.
     std::vector<std::pair<uint64_t, uint64_t>> ranges;
-    // An XMP packet (TIFF tag 700, or a JPEG's own) past the XMP bounds: taken out of the directory or the
-    // segments, kept as it stands.
+    // The picture's XMP packet (TIFF tag 700 of the first directory, or a JPEG's own), taken out of the
+    // directory or the segments: the library in this process never parses it.
     std::string withheldXmp;
 };
 
@@ -60,7 +60,7 @@ bool ReadRanges(const ByteSource& source, std::vector<std::pair<uint64_t, uint64
 bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldXmp);
 
 // The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place; its XMP
-// packet, when past the XMP bounds, taken out into withheldXmp (which the caller keeps as it stands).
+// packet taken out into withheldXmp (the EXIF blocks' own XMP entries are taken out too).
 void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp);
 
 } // namespace detail

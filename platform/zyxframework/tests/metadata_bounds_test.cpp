@@ -23,7 +23,6 @@
 #include "MetadataCheck.h"
 #include "MetadataHoldings.h"
 #include "TiffDirectoryBounds.h"
-#include "XmpRegistry.h"
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -116,14 +115,16 @@ long long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// Whether xmp holds key, told by its text: a key naming a namespace the library has forgotten since the
-// reading cannot be made again.
+// Whether the picture's XMP holds key, as the library read it.
 bool holdsXmp(const Exif& exif, const std::string& key)
 {
-    for (const Exiv2::Xmpdatum& x : exif.GetImpl().xmp)
-        if (x.key() == key)
-            return true;
-    return false;
+    return exif.GetImpl().xmpProperty(key) != nullptr;
+}
+
+// Whether this process's metadata library has registered any XMP namespace: it never parses XMP.
+bool xmpNamespacesRegisteredHere()
+{
+    return !Exiv2::XmpProperties::nsRegistry_.empty();
 }
 
 } // namespace
@@ -525,7 +526,6 @@ void TestZyxFramework::namespacesOfAPictureGoWithItsReading()
     Loaded first;
     const long long honestFirst = readTaking(honestPicture, &first);
     QVERIFY2(first.exifLoaded, first.status.GetMessage().c_str());
-    const size_t registered = Zyx::detail::RegisteredXmpNamespaces();
 
     constexpr unsigned kNamespaces = 1900;
     long long heavyFirst = -1;
@@ -539,8 +539,8 @@ void TestZyxFramework::namespacesOfAPictureGoWithItsReading()
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
         QVERIFY(got.exif.GetLeftOutNotes().empty());
         QVERIFY(holdsXmp(got.exif, "Xmp.n1899.p"));
-        // What the library registered for the picture went with its reading.
-        QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
+        // The picture's namespaces went with the reader that parsed them.
+        QVERIFY(!xmpNamespacesRegisteredHere());
         if (heavyFirst < 0)
             heavyFirst = took;
         QVERIFY2(took <= 4 * heavyFirst + 500 * Zyx::kSanitizerSlowdown,
@@ -549,14 +549,14 @@ void TestZyxFramework::namespacesOfAPictureGoWithItsReading()
             // Its own namespaces, which the library forgot, are written as they were read.
             const QString written = QString::fromStdString(got.exif.GetXMPPacket());
             QVERIFY2(written.contains(QLatin1String("xmlns:n1899=\"http://example.com/zyx/11/n1899/\"")), qPrintable(written.left(2000)));
-            QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
+            QVERIFY(!xmpNamespacesRegisteredHere());
         }
     }
     Loaded again;
     const long long honestAgain = readTaking(honestPicture, &again);
     QVERIFY2(honestAgain <= 4 * honestFirst + 100 * Zyx::kSanitizerSlowdown,
              qPrintable(QStringLiteral("the honest picture took %1 ms of processor time, at first %2").arg(honestAgain).arg(honestFirst)));
-    QCOMPARE(Zyx::detail::RegisteredXmpNamespaces(), registered);
+    QVERIFY(!xmpNamespacesRegisteredHere());
 }
 
 void TestZyxFramework::misreadMakerNotesAreBounded_data()
@@ -673,7 +673,8 @@ bool keepsItsMetadata(int shape, const Exif& exif)
     case IccInTinyChunks:
         return exif.HasICCProfile();
     case SecondXmpPacket:
-        return d.xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != d.xmp.end();
+        // The library keeps the last packet it parses: parsed, or past the XMP bounds kept as it stands.
+        return d.xmpProperty("Xmp.xmp.Rating") != nullptr || (!d.xmpParsed && d.xmpPacket.size() > 100000);
     }
     return false;
 }
@@ -734,14 +735,15 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
         const Exif::Impl& d = got.exif.GetImpl();
         const Zyx::ColorSpace* icc = d.icc;
         const Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(
-            d.exif, d.iptc, d.xmp, d.xmpPacket.size(), icc ? icc->GetByteCount() : 0);
+            d.exif, d.iptc, d.xmpProperties.size(), d.xmpPacket.size() + d.sidePacket.size(), icc ? icc->GetByteCount() : 0);
         QVERIFY2(held.heldBytes() <= 150u << 20,
                  qPrintable(QStringLiteral("load %1: the library holds %2").arg(loadKind).arg(held.text().c_str())));
         // The twin keeps its metadata; the hostile picture opens without it and says so. A preview image
         // of 4 MiB beside 4 MiB of values costs about the ceiling: it may go either way, counted in full.
         const bool leftOut = log.holds("The metadata of the file is left out: ");
+        // A packet past the XMP bounds is never parsed: the rest of the metadata is read, the packet kept.
         if (shape != MakerNotePreview || !hostile)
-            QCOMPARE(leftOut, hostile);
+            QCOMPARE(leftOut, hostile && shape != SecondXmpPacket);
         QCOMPARE(keepsItsMetadata(shape, got.exif), !leftOut);
         if (leftOut)
             QVERIFY(got.exif.GetImpl().exif.empty() && got.exif.GetImpl().iptc.empty() && !got.exif.HasICCProfile());
@@ -867,10 +869,10 @@ void TestZyxFramework::xmpTooLargeForAJpegSegmentIsSavedWithoutItsLargestParts()
 
     Exif back;
     QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
-    const Exiv2::XmpData& xmp = back.GetImpl().xmp;
-    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
-    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.dc.title")) != xmp.end());
-    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors")) == xmp.end());
+    const Exif::Impl& xmp = back.GetImpl();
+    QVERIFY(xmp.xmpProperty("Xmp.xmp.Rating") != nullptr);
+    QVERIFY(xmp.xmpProperty("Xmp.dc.title") != nullptr);
+    QVERIFY(xmp.xmpProperty("Xmp.photoshop.DocumentAncestors") == nullptr);
     QCOMPARE(QString::fromStdString(back.GetValue(Exif::kMetaDataMakerKey).AsString()), QString("Zyx"));
 }
 
@@ -885,7 +887,7 @@ void TestZyxFramework::xmpOfManyPropertiesIsFittedToAJpegAtOnce()
     Zyx::ImageStatus status;
     Zyx::Image* image = Zyx::LoadFullImage(picture, -1, metadataOptions(), &status);
     QVERIFY2(image, status.GetMessage().c_str());
-    QCOMPARE(image->GetExif()->GetImpl().xmp.count(), 2001L);
+    QCOMPARE(image->GetExif()->GetImpl().xmpProperties.size(), size_t(2001));
     LogLines log;
     const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
     image->Release();
@@ -896,10 +898,10 @@ void TestZyxFramework::xmpOfManyPropertiesIsFittedToAJpegAtOnce()
 
     Exif back;
     QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, metadataOptions(), &status), status.GetMessage().c_str());
-    const Exiv2::XmpData& xmp = back.GetImpl().xmp;
-    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    const Exif::Impl& xmp = back.GetImpl();
+    QVERIFY(xmp.xmpProperty("Xmp.xmp.Rating") != nullptr);
     // As many as fit, not a few: each takes about 1,020 bytes of the 64 KiB.
-    QVERIFY2(xmp.count() >= 55, qPrintable(QStringLiteral("%1 properties kept").arg(xmp.count())));
+    QVERIFY2(xmp.xmpProperties.size() >= 55, qPrintable(QStringLiteral("%1 properties kept").arg(xmp.xmpProperties.size())));
 }
 
 void TestZyxFramework::exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit_data()
@@ -973,7 +975,7 @@ void TestZyxFramework::jpegXmpBeyondItsBoundsIsNotParsed()
         Loaded got;
         load(picture, kind, &got);
         QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
-        QVERIFY(got.exif.GetImpl().xmp.empty());
+        QVERIFY(got.exif.GetImpl().xmpProperties.empty());
         // Kept as it stands, to be written back.
         QVERIFY(got.exif.GetXMPPacket() == packet);
         if (got.image)
@@ -1013,8 +1015,8 @@ void TestZyxFramework::sideFileBesideUnparsedXmpIsLogged()
     load(picture, ExifLoad, &got);
     QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
     QVERIFY(got.exif.GetXMPPacket() == layout.xmp);
-    const Exiv2::XmpData& xmp = got.exif.GetImpl().xmp;
-    QVERIFY(xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")) != xmp.end());
+    const Exif::Impl& xmp = got.exif.GetImpl();
+    QVERIFY(xmp.xmpProperty("Xmp.xmp.Rating") != nullptr);
     QVERIFY(log.holds("a save does not write them"));
 }
 

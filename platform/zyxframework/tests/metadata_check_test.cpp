@@ -111,9 +111,10 @@ bool keepsEveryTag(int shape, const Exif& exif)
 {
     const Exif::Impl& d = exif.GetImpl();
     if (shape == EditorsTiff) {
-        const auto ancestors = d.xmp.findKey(Exiv2::XmpKey("Xmp.photoshop.DocumentAncestors"));
-        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx" && ancestors != d.xmp.end()
-            && ancestors->count() == 29000;
+        // The library gives a bag's items as one text, ", " between them.
+        const std::string* ancestors = d.xmpProperty("Xmp.photoshop.DocumentAncestors");
+        return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Zyx" && ancestors
+            && QString::fromStdString(*ancestors).split(QStringLiteral(", ")).size() == 29000;
     }
     return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Canon" && d.exif.count() >= 7000;
 }
@@ -154,19 +155,25 @@ pid_t checkingServer()
 
 // A reader that has taken its request names itself so; the spare forked for the next one keeps the
 // server's name.
+bool ended(pid_t pid);
+
+// The server's child of that name that still runs: one that has ended (its verdict said, not yet reaped)
+// cannot be stopped or killed any more. A picture and its XMP packet are read by two at once.
 pid_t readerOfServer(const QString& name)
 {
     const pid_t server = checkingServer();
     for (const auto& p : processes(name)) {
-        if (server > 0 && p.second == server)
+        if (server > 0 && p.second == server && !ended(p.first))
             return p.first;
     }
     return -1;
 }
 
-pid_t readingProcess()
+// The reader of a picture's metadata ("zyxMetadataRead") or of its XMP packet ("zyxMetadataXmp") that
+// runs now.
+pid_t readingProcess(const QString& name = QStringLiteral("zyxMetadataRead"))
 {
-    return readerOfServer(QStringLiteral("zyxMetadataRead"));
+    return readerOfServer(name);
 }
 
 pid_t spareReader()
@@ -185,6 +192,32 @@ bool ended(pid_t pid)
     return close > 0 && line.mid(close + 2, 1) == "Z";
 }
 
+// Whether pid was stopped before its end: a reading that has begun to end (its verdict said) goes on to
+// its end whatever it is sent, and no signal then changes how it ended.
+bool stoppedWhileReading(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    constexpr unsigned kExiting = 0x4;  // the kernel's flag of a process in its exit
+    for (int look = 0; look < 2000; ++look) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0)
+            return false;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        // After the name: state, parent, group, session, terminal, its group, flags.
+        if (fields.size() < 7 || (fields.at(6).toUInt() & kExiting) || fields.at(0) == "Z" || fields.at(0) == "X")
+            return false;
+        if (fields.at(0) == "T")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // Waits for what, up to a bound far above a loaded machine's.
 template <typename F> bool waitFor(F what)
 {
@@ -199,15 +232,15 @@ template <typename F> bool waitFor(F what)
 }
 
 // The picture's metadata loaded on a thread of its own, done set when it has been: the count of its XMP
-// properties, 0 when it was left out.
+// properties, -1 when the load says its metadata is left out.
 std::future<int> xmpPropertiesLoadedAside(const std::string& picture, std::atomic<bool>& done)
 {
     return std::async(std::launch::async, [&picture, &done] {
         Zyx::Exif exif;
         Zyx::ImageStatus status;
-        exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
+        const bool kept = exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status);
         done = true;
-        return int(exif.GetImpl().xmp.count());
+        return kept ? int(exif.GetImpl().xmpProperties.size()) : -1;
     });
 }
 
@@ -332,21 +365,34 @@ void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce()
 
 void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data()
 {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("server");
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("reading killed") << false << int(SIGKILL) << "was ended by signal 9";
-    QTest::newRow("reading crashed") << false << int(SIGSEGV) << "was ended by signal 11";
-    QTest::newRow("checking program killed") << true << int(SIGKILL) << "was ended by signal 9";
+    // Each reader on a picture whose reading of that kind is the long one: the camera's thousands of EXIF
+    // entries, the editor's packet of 29,000 ancestors (read apart from the rest of the picture).
+    const QString picture = QStringLiteral("zyxMetadataRead"), xmp = QStringLiteral("zyxMetadataXmp");
+    QTest::newRow("reading killed") << picture << int(CameraJpeg) << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("reading crashed") << picture << int(CameraJpeg) << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed") << picture << int(CameraJpeg) << true << int(SIGKILL) << "was ended by signal 9";
+    // The packet's reading's end is the picture's.
+    QTest::newRow("XMP reading killed") << xmp << int(EditorsTiff) << false << int(SIGKILL) << "was ended by signal 9";
+    QTest::newRow("XMP reading crashed") << xmp << int(EditorsTiff) << false << int(SIGSEGV) << "was ended by signal 11";
+    QTest::newRow("checking program killed while XMP is read") << xmp << int(EditorsTiff) << true << int(SIGKILL)
+                                                               << "was ended by signal 9";
 }
 
 void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
 {
+    QFETCH(QString, reader);
+    QFETCH(int, shape);
     QFETCH(bool, server);
     QFETCH(int, signal);
     QFETCH(QString, reason);
-    const std::string picture = path(QStringLiteral("signalled.tif")).toStdString();
-    testimg::writeFile(picture, honestPicture(EditorsTiff));
+    const std::string picture
+        = path(shape == EditorsTiff ? QStringLiteral("signalled.tif") : QStringLiteral("signalled.jpg")).toStdString();
+    testimg::writeFile(picture, honestPicture(shape));
     CheckLog log;
     {
         // Slowed down so that the reading is there to be found.
@@ -358,15 +404,20 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
         busy.releaseCallingThread();
         bool sent = false;
         while (!done && !sent) {
-            const pid_t reading = readingProcess();
+            // Held still first, so that the signal reaches a reading that has not yet said its verdict.
+            const pid_t reading = readingProcess(reader);
             const pid_t target = server && reading > 0 ? checkingServer() : reading;
-            if (reading > 0 && target > 0)
+            if (reading > 0 && target > 0 && stoppedWhileReading(reading)) {
                 sent = ::kill(target, signal) == 0;
-            else
+                ::kill(reading, SIGCONT);  // a signal other than SIGKILL reaches it only going on
+            } else if (reading > 0) {
+                ::kill(reading, SIGCONT);
+            } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         QVERIFY2(sent, "the reading ended before it was found");
-        QCOMPARE(loaded.get(), 0);
+        QCOMPARE(loaded.get(), -1);
     }
     QVERIFY2(log.text().contains(reason), qPrintable(log.text()));
     QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
@@ -374,14 +425,19 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
     Zyx::Exif exif;
     Zyx::ImageStatus status;
     QVERIFY2(exif.Load(picture, Zyx::kFileFormatUnknown, checkedOptions(), &status), status.GetMessage().c_str());
-    QVERIFY(keepsEveryTag(EditorsTiff, exif));
+    QVERIFY(keepsEveryTag(shape, exif));
 }
 
 void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
 {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("resumed");
-    QTest::newRow("stopped for good") << false;
-    QTest::newRow("stopped past the guard, then going on") << true;
+    // As above, each reader on a picture whose reading of that kind is the long one.
+    const QString picture = QStringLiteral("zyxMetadataRead"), xmp = QStringLiteral("zyxMetadataXmp");
+    QTest::newRow("stopped for good") << picture << int(CameraJpeg) << false;
+    QTest::newRow("stopped past the guard, then going on") << xmp << int(EditorsTiff) << true;
+    QTest::newRow("XMP reading stopped for good") << xmp << int(EditorsTiff) << false;
 }
 
 // The wall clock's guard ends a reading that stands still (stopped here, as a reading starved of every
@@ -389,11 +445,14 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill_data()
 // hanging, and its picture keeps its metadata however long it takes.
 void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
 {
+    QFETCH(QString, reader);
+    QFETCH(int, shape);
     QFETCH(bool, resumed);
     if (Zyx::kSanitizerSlowdown > 1)
         QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
-    const std::string picture = path(QStringLiteral("standing.tif")).toStdString();
-    testimg::writeFile(picture, honestPicture(EditorsTiff));
+    const std::string picture
+        = path(shape == EditorsTiff ? QStringLiteral("standing.tif") : QStringLiteral("standing.jpg")).toStdString();
+    testimg::writeFile(picture, honestPicture(shape));
     CheckLog log;
     const auto guard = std::chrono::milliseconds(Zyx::detail::kMetadataCheckGuardMilliseconds);
     std::atomic<bool> done{false};
@@ -408,12 +467,12 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
         // Stopped once it has worked a little, as a reading that a busy machine then starves.
         pid_t reading = -1;
         while (!done && !stopped) {
-            reading = readingProcess();
+            reading = readingProcess(reader);
             clockid_t clock;
             timespec used{};
             if (reading > 0 && ::clock_getcpuclockid(reading, &clock) == 0 && ::clock_gettime(clock, &used) == 0
                 && (used.tv_sec > 0 || used.tv_nsec > 0))
-                stopped = ::kill(reading, SIGSTOP) == 0;
+                stopped = stoppedWhileReading(reading);  // not one that has begun to end meanwhile
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -434,9 +493,50 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
         QVERIFY2(kept > 0, qPrintable(log.text()));
         QVERIFY2(!log.text().contains(QLatin1String("left out")), qPrintable(log.text()));
     } else {
-        QCOMPARE(kept, 0);
-        QVERIFY2(log.text().contains(QLatin1String("reading it had no processor time for")), qPrintable(log.text()));
+        QCOMPARE(kept, -1);
+        QVERIFY2(log.text().contains(QLatin1String("its reading had no processor time for")), qPrintable(log.text()));
     }
+}
+
+// A spare reader stopped from outside before its request never reads it: at the guard the picture's
+// metadata is left out as not checked, never as too costly to read, which nothing showed.
+void TestZyxFramework::aStoppedSpareReaderIsToldAsNotChecked()
+{
+    if (Zyx::kSanitizerSlowdown > 1)
+        QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
+    const std::string picture = path(QStringLiteral("stopped-spare.jpg")).toStdString();
+    testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    // Loaded as the program opens a picture, the notes of what was left out with it.
+    const auto load = [&picture](Zyx::Exif* exif) {
+        Zyx::ImageStatus status;
+        Zyx::Image* image = Zyx::LoadInfoImage(picture, -1, checkedOptions(), &status);
+        if (image)
+            *exif = *image->GetExif();
+        Zyx::Object::Release(image);
+    };
+    Zyx::Exif first;
+    load(&first);
+    QCOMPARE(int(first.GetImpl().iptc.count()), 3);
+    pid_t spare = -1;
+    QVERIFY2(waitFor([&] { return (spare = spareReader()) > 0; }), "no spare reader was forked");
+    QVERIFY(::kill(spare, SIGSTOP) == 0);
+    CheckLog log;
+    Zyx::Exif stalled;
+    load(&stalled);
+    ::kill(spare, SIGCONT);
+    QVERIFY(stalled.GetImpl().iptc.empty());
+    QVERIFY(stalled.IsMetadataLeftOut());
+    const std::vector<Zyx::LeftOutNote> notes = stalled.GetLeftOutNotes();
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(int(notes[0].reason), int(Zyx::LeftOutReason::MetadataNotChecked));
+    QVERIFY2(QString::fromStdString(notes[0].detail).contains(QLatin1String("it was not checked")),
+             notes[0].detail.c_str());
+    QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
+    // The next reading has a reader of its own and keeps the metadata.
+    Zyx::Exif after;
+    load(&after);
+    QCOMPARE(int(after.GetImpl().iptc.count()), 3);
 }
 
 void TestZyxFramework::aSpareReaderServesOneRequestAndIsReplaced_data()

@@ -125,8 +125,15 @@ private slots:
     void aReadingIsEndedOnlyWhenItStandsStill();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile();
+    void aStoppedSpareReaderIsToldAsNotChecked();
     void aSpareReaderServesOneRequestAndIsReplaced_data();
     void aSpareReaderServesOneRequestAndIsReplaced();
+
+    // xmp_namespaces_test.cpp
+    void oneXmpNeverChangesHowAnotherReads_data();
+    void oneXmpNeverChangesHowAnotherReads();
+    void aSaveWritesEveryXmpPropertyItRead_data();
+    void aSaveWritesEveryXmpPropertyItRead();
 
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();

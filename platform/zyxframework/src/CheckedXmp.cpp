@@ -1,0 +1,60 @@
+// XMP as this process gets it: parsed and encoded by readers of the checking program, each of which ends
+// after its one packet (XmpEncoding.h), within the XMP bounds and the checking program's ceiling.
+
+#include <string>
+
+#include "ExifImpl.h"
+#include "MetadataCheck.h"
+#include "XmpBounds.h"
+#include "ZyxFramework/Logging.h"
+
+namespace Zyx {
+namespace detail {
+
+bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
+                          bool* unparsable)
+{
+    *unparsable = false;
+    properties->clear();
+    if (packet.empty())
+        return true;
+    if (!XmpWithinBounds(packet, why))
+        return false;
+    MetadataCheck check;
+    check.start(reinterpret_cast<const uint8_t*>(packet.data()), packet.size(), {}, MetadataCheckKind::XmpPacket);
+    MetadataVerdict verdict = check.verdict();
+    Log("Exif", kLogLevelDebug, "The metadata check's reading of %s took %lld ms of processor time", what,
+        verdict.cpuMilliseconds);
+    if (!verdict.passed) {
+        *why = verdict.reason;
+        return false;
+    }
+    if (verdict.unreadable || verdict.result.size() % 2 != 0) {
+        *unparsable = true;
+        *why = "it cannot be parsed";
+        return false;
+    }
+    for (size_t i = 0; i + 1 < verdict.result.size(); i += 2)
+        properties->emplace_back(std::move(verdict.result[i]), std::move(verdict.result[i + 1]));
+    return true;
+}
+
+bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why)
+{
+    const std::string bytes = EncodeXmpEncodeRequest(request);
+    MetadataCheck check;
+    check.start(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {}, MetadataCheckKind::XmpEncode);
+    const MetadataVerdict verdict = check.verdict();
+    Log("Exif", kLogLevelDebug, "The checking program's encoding of the XMP took %lld ms of processor time",
+        verdict.cpuMilliseconds);
+    if (!verdict.passed || verdict.unreadable || verdict.result.size() != 2) {
+        *why = verdict.passed ? std::string("the metadata library cannot encode it") : verdict.reason;
+        return false;
+    }
+    *packet = verdict.result[0];
+    *note = verdict.result[1];
+    return true;
+}
+
+} // namespace detail
+} // namespace Zyx
