@@ -858,6 +858,10 @@
         <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
         <translation>Die XMP-Begleitdatei neben diesem Bild ist zu groß, zu komplex oder beschädigt, um sicher gelesen zu werden, und wurde daher ausgelassen. Die Kameradaten im Bild selbst bleiben erhalten.</translation>
     </message>
+    <message>
+        <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
+        <translation>Teile dieses Bildes sind transparent, doch die Transparenz bleibt nicht erhalten: Was sie verdecken, wird angezeigt, und die gespeicherte Datei ist nicht transparent.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

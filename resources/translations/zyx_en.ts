@@ -858,6 +858,10 @@
         <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
         <translation>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</translation>
     </message>
+    <message>
+        <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
+        <translation>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

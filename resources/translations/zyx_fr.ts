@@ -858,6 +858,10 @@
         <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
         <translation>Le fichier annexe XMP de cette image a été laissé de côté, car il est trop volumineux, trop complexe ou endommagé pour être lu en toute sécurité. Les données de l’appareil photo contenues dans l’image sont conservées.</translation>
     </message>
+    <message>
+        <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
+        <translation>Certaines parties de cette image sont transparentes, mais la transparence n’est pas conservée : ce qu’elles masquent s’affiche, et le fichier enregistré n’aura aucune transparence.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -858,6 +858,10 @@
         <source>The XMP sidecar file beside this picture is too large, too complex or damaged to be read safely, so it was left out. The camera data inside the picture is kept.</source>
         <translation>こ⁠の画⁠像⁠の隣⁠にあ⁠るX⁠M⁠P サ⁠イ⁠ド⁠カ⁠ーフ⁠ァ⁠イ⁠ル⁠は⁠、大⁠き⁠す⁠ぎ⁠る⁠か複⁠雑⁠す⁠ぎ⁠る⁠か破⁠損⁠し⁠て⁠い⁠るた⁠め安⁠全⁠に読⁠み⁠込⁠め⁠ず⁠、除⁠外⁠し⁠ま⁠し⁠た⁠。画⁠像そ⁠の⁠も⁠の⁠のカ⁠メ⁠ラ⁠情⁠報⁠は保⁠持⁠さ⁠れ⁠ま⁠す⁠。</translation>
     </message>
+    <message>
+        <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
+        <translation>こ⁠の画⁠像⁠に⁠は透⁠明⁠な部⁠分⁠があ⁠り⁠ま⁠す⁠が⁠、透⁠明⁠度⁠は保⁠持⁠さ⁠れ⁠ま⁠せ⁠ん⁠。透⁠明⁠な部⁠分⁠に隠⁠れ⁠て⁠い⁠た内⁠容⁠が表⁠示⁠さ⁠れ⁠、保⁠存⁠し⁠たフ⁠ァ⁠イ⁠ル⁠に⁠も透⁠明⁠度⁠はあ⁠り⁠ま⁠せ⁠ん⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -1,6 +1,7 @@
 // The main window and the metadata the open left out of a picture (its reading cost past the ceiling,
 // the installation lacks the program that checks it, a colour profile read as sRGB): told when the
-// picture opens, asked about before a save writes the picture without it.
+// picture opens, asked about before a save writes the picture without it. A picture's transparency,
+// which the program does not keep, is told at the open with them.
 
 #include "mainWindow.h"
 
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,9 @@ QString reasonSentence(Zyx::LeftOutReason reason)
         return QCoreApplication::translate("CMainWindow", "The XMP sidecar file beside this picture is too large, too "
                                                           "complex or damaged to be read safely, so it was left out. The "
                                                           "camera data inside the picture is kept.");
+    case Zyx::LeftOutReason::TransparencyDropped:
+        // No metadata: told on its own (see transparencyTold), never under a metadata headline.
+        return QString();
     }
     return QString();
 }
@@ -65,6 +71,29 @@ QString details(const std::vector<Zyx::LeftOutNote>& notes)
     return lines.join(QLatin1Char(' '));
 }
 
+// The notes of metadata left out, without the one of the picture's transparency.
+std::vector<Zyx::LeftOutNote> metadataNotes(std::vector<Zyx::LeftOutNote> notes)
+{
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [](const Zyx::LeftOutNote& note) {
+                                   return note.reason == Zyx::LeftOutReason::TransparencyDropped;
+                               }),
+                notes.end());
+    return notes;
+}
+
+// The open's words on transparency the picture loses, or nothing: told with the open, before any save
+// writes the picture without it.
+QString transparencyTold(const std::vector<Zyx::LeftOutNote>& notes)
+{
+    for (const Zyx::LeftOutNote& note : notes)
+        if (note.reason == Zyx::LeftOutReason::TransparencyDropped)
+            return QCoreApplication::translate("CMainWindow", "Parts of this picture are transparent, and "
+                                                              "transparency is not kept: what they hide is shown, "
+                                                              "and a save will have no transparency.");
+    return QString();
+}
+
 bool isSameFile(const QString& one, const QString& other)
 {
     return !one.isEmpty() && !other.isEmpty()
@@ -86,13 +115,21 @@ void CMainWindow::tellLeftOutMetadata()
         return;
     }
     m_leftOutMetadataUntold = -1;
-    ZYX_LOG('W', QStringLiteral("Left out of the picture's metadata at its open: ") + details(notes));
-    const QString headline =
-        processEngine->isMetadataLeftOut()
-            ? tr("The camera data and color profile of this picture were left out when it was opened. A save "
-                 "will not hold them.")
-            : tr("Part of this picture’s metadata was left out when it was opened. A save will not hold it.");
-    ZYX_zox2::CMessageBox::warning(this, g_appTitle, withReasons(headline, notes));
+    ZYX_LOG('W', QStringLiteral("Left out of the picture at its open: ") + details(notes));
+    const std::vector<Zyx::LeftOutNote> metadata = metadataNotes(notes);
+    QStringList told;
+    if (!metadata.empty()) {
+        const QString headline =
+            processEngine->isMetadataLeftOut()
+                ? tr("The camera data and color profile of this picture were left out when it was opened. A save "
+                     "will not hold them.")
+                : tr("Part of this picture’s metadata was left out when it was opened. A save will not hold it.");
+        told << withReasons(headline, metadata);
+    }
+    const QString transparency = transparencyTold(notes);
+    if (!transparency.isEmpty())
+        told << transparency;
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, told.join(QStringLiteral("\n\n")));
 }
 
 void CMainWindow::tellLeftOutMetadataOnceShown()
@@ -112,8 +149,9 @@ void CMainWindow::tellLeftOutMetadataOnceShown()
 bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path)
 {
     IProcessEngine* processEngine = engine();
+    // The transparency a save drops was told at the open; the save asks about metadata alone.
     const std::vector<Zyx::LeftOutNote> notes =
-        processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>();
+        metadataNotes(processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>());
     if (notes.empty())
         return true;
     QString text = processEngine->isMetadataLeftOut()

@@ -15,6 +15,8 @@ struct DecodedPixels {
     size_t rowBytes = 0;
     uint8_t* data = nullptr;
     std::shared_ptr<uint8_t> storage;
+    // The file's alpha channel made some pixel less than opaque: RGB drops it, and what it hid shows.
+    bool transparencyDropped = false;
 };
 
 } // namespace detail

@@ -302,6 +302,10 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         return nullptr;
     }
     metadata.end(image, nullptr, nullptr);
+    if (decoded.transparencyDropped)
+        image->GetExif()->GetImpl().record.leftOutNotes.push_back(
+            {LeftOutReason::TransparencyDropped, "The " + kind + " file's transparency is left out: its alpha "
+                                                 "channel makes some pixels less than opaque, and RGB has none."});
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
                             std::move(decoded.storage), reduction);

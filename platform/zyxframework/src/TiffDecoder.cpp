@@ -33,6 +33,7 @@ struct Layout {
     uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     bool tiled = false;
     uint32_t tileWidth = 0, tileLength = 0, rowsPerStrip = 0;
+    int alpha = -1;  // the sample (or plane) of an alpha channel after the colour's samples, if any
 };
 
 // The samples that make a pixel's red, green and blue: grey uses its one sample three times.
@@ -62,6 +63,17 @@ void copyRun(const uint8_t* source, unsigned sourceStep, unsigned count, bool gr
     }
 }
 
+// Whether a run of count pixels holds one less than opaque: alpha is the sample of each pixel's alpha.
+template <typename T>
+bool anyTranslucent(const uint8_t* source, unsigned sourceStep, unsigned count, unsigned alpha)
+{
+    const T* s = reinterpret_cast<const T*>(source) + alpha;
+    for (unsigned x = 0; x < count; ++x, s += sourceStep)
+        if (*s != T(~T(0)))
+            return true;
+    return false;
+}
+
 // Every step-th row and column of a striped file of 8- or 16-bit grey or RGB samples, contiguous.
 // fewRowsPerStrip: only where strips hold at most two rows, so that the rows kept come from a share of
 // the data alone. available turns false for a file that cannot be read so.
@@ -86,12 +98,20 @@ public:
         const bool gray = m_l.photometric == PHOTOMETRIC_MINISBLACK;
         const bool planar = m_l.planar == PLANARCONFIG_SEPARATE;
         // Planar files are read a plane at a time: each plane fills one channel (grey: the first plane).
-        const unsigned planes = planar ? (gray ? 1 : 3) : 1;
+        // RGB holds no alpha: its plane is read only to learn whether it hides anything.
+        const unsigned colourPlanes = gray ? 1 : 3;
+        const unsigned planes = planar ? (m_l.alpha >= 0 ? unsigned(m_l.alpha) + 1 : colourPlanes) : 1;
         const unsigned step = planar ? 1 : m_l.samples;
         const unsigned channels = planar ? 1 : 3;
         const unsigned bytes = m_l.bits / 8;
         return readPieces(planes, size_t(m_l.tileWidth) * step * bytes,
                           [&](unsigned plane, const uint8_t* source, uint32_t x, unsigned count, uint32_t y) {
+                              if (m_l.alpha >= 0 && !m_translucent && (!planar || plane == unsigned(m_l.alpha)))
+                                  m_translucent = bytes == 1
+                                      ? anyTranslucent<uint8_t>(source, step, count, planar ? 0 : m_l.alpha)
+                                      : anyTranslucent<uint16_t>(source, step, count, planar ? 0 : m_l.alpha);
+                              if (planar && plane >= colourPlanes)
+                                  return;
                               const unsigned first = planar ? plane : 0;
                               uint8_t* target = row(y) + size_t(x) * 3 * bytes;
                               if (bytes == 1)
@@ -164,6 +184,9 @@ public:
             for (uint32_t cx = 0; cx < m_out->width; ++cx) {
                 const uint8_t* pixel = source + pixelBytes * cx * step;
                 uint8_t* to = target + size_t(cx) * 3 * bytes;
+                if (m_l.alpha >= 0 && !m_translucent)
+                    m_translucent = bytes == 1 ? anyTranslucent<uint8_t>(pixel, m_l.samples, 1, m_l.alpha)
+                                               : anyTranslucent<uint16_t>(pixel, m_l.samples, 1, m_l.alpha);
                 if (bytes == 1)
                     copyRun<uint8_t>(pixel, m_l.samples, 1, gray, 0, 3, to);
                 else
@@ -206,6 +229,7 @@ public:
                 const uint32_t* s = raster.data() + size_t(m_l.width) * r;
                 uint8_t* t = row(y + r);
                 for (uint32_t x = 0; x < m_l.width; ++x, t += 3) {
+                    m_translucent = m_translucent || TIFFGetA(s[x]) != 255;
                     t[0] = static_cast<uint8_t>(TIFFGetR(s[x]));
                     t[1] = static_cast<uint8_t>(TIFFGetG(s[x]));
                     t[2] = static_cast<uint8_t>(TIFFGetB(s[x]));
@@ -215,6 +239,9 @@ public:
         TIFFRGBAImageEnd(&image);
         return ok || fail(error, "the TIFF data cannot be decoded");
     }
+
+    // Whether the pixels read so far hold one less than opaque.
+    bool translucent() const { return m_translucent; }
 
 private:
     uint8_t* row(uint32_t y) const { return m_out->data + m_out->rowBytes * y; }
@@ -271,6 +298,7 @@ private:
     DecodedPixels* m_out;
     uint32_t m_firstRow;
     uint32_t m_endRow;
+    bool m_translucent = false;
 };
 
 // The file's layout; false, with the reason, for one no picture of ours can have.
@@ -292,6 +320,16 @@ bool readLayout(TIFF* tif, Layout* l, std::string* error)
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l->planar);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l->photometric))
         l->photometric = l->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    // An alpha channel (associated or not) among the samples after grey's or RGB's.
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    const unsigned colour = l->photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    if ((l->photometric == PHOTOMETRIC_RGB || l->photometric == PHOTOMETRIC_MINISBLACK)
+        && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extra) {
+        for (unsigned i = 0; i < extraCount && l->alpha < 0; ++i)
+            if ((extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA) && colour + i < l->samples)
+                l->alpha = int(colour + i);
+    }
     l->tiled = TIFFIsTiled(tif) != 0;
     if (l->tiled) {
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &l->tileWidth);
@@ -363,6 +401,7 @@ bool readSamplesInParts(TIFF* tif, TiffMessages* messages, const Layout& l, Deco
         std::string error;
         bool read = false;
         bool ownHandle = true;
+        bool translucent = false;
     };
     std::vector<Part> part(parts);
     const uint64_t strips = (uint64_t(l.height) + l.rowsPerStrip - 1) / l.rowsPerStrip;
@@ -383,6 +422,7 @@ bool readSamplesInParts(TIFF* tif, TiffMessages* messages, const Layout& l, Deco
             }
             Reader reader(i > 0 ? own.get() : tif, l, out, p.firstRow, p.endRow);
             p.read = reader.readSamples(&p.error);
+            p.translucent = reader.translucent();
         } catch (const std::bad_alloc&) {
             p.error = "not enough memory for the decoder";
         }
@@ -407,6 +447,7 @@ bool readSamplesInParts(TIFF* tif, TiffMessages* messages, const Layout& l, Deco
         p.messages.error.clear();
         Reader reader(tif, l, out, p.firstRow, p.endRow);
         p.read = reader.readSamples(&p.error);
+        p.translucent = reader.translucent();
     }
     for (unsigned i = 0; i < parts; ++i) {
         if (part[i].read)
@@ -416,6 +457,8 @@ bool readSamplesInParts(TIFF* tif, TiffMessages* messages, const Layout& l, Deco
         *error = part[i].error;
         return false;
     }
+    for (const Part& p : part)
+        out->transparencyDropped = out->transparencyDropped || p.translucent;
     return true;
 }
 
@@ -469,8 +512,10 @@ bool decode(TIFF* tif, TiffMessages* messages, DecodedPixels* out, std::string* 
         : keep                  ? reader.readSamples(&readError)
         : palette               ? reader.readPalette(&readError)
                                 : reader.readConverted(&readError);
-    if (read)
+    if (read) {
+        out->transparencyDropped = out->transparencyDropped || reader.translucent();
         return true;
+    }
     // libtiff's own message says more than ours.
     *error = messages->error.empty() ? readError : messages->error;
     *outOfMemory = readError.rfind("not enough memory", 0) == 0;

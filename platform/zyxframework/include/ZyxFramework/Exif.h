@@ -28,8 +28,8 @@ namespace Zyx {
 class ColorSpace;
 typedef int FileFormat;
 
-// Why a load left part of a file's metadata out. The program says it in its own words; the note's detail
-// (English, technical) is for the log.
+// Why a load left part of a file out: of its metadata, or (TransparencyDropped) its pixels' alpha. The
+// program says it in its own words; the note's detail (English, technical) is for the log.
 enum class LeftOutReason {
     ColorProfileBeyondBounds,  // the embedded colour profile is too large or too complex to convert with
     MetadataBeyondCeiling,     // reading the metadata would cost more memory or processor time than allowed
@@ -38,6 +38,8 @@ enum class LeftOutReason {
     CheckerMissing,            // the installation lacks the checking program
     SideFileLeftOut,           // the XMP side file is left out (past the ceiling, the bounds or unreadable);
                                // the picture's own metadata is kept
+    TransparencyDropped,       // the pixels' alpha channel, in which some pixel is less than opaque: the
+                               // picture is shown and saved without it, what it hid visible
 };
 
 struct LeftOutNote {
