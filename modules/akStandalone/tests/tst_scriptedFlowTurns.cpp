@@ -5,6 +5,7 @@
 // the engine's lock asked for by a script leaves every later render and save working.
 
 #include "programRun.h"
+#include "scriptParts.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -15,58 +16,11 @@
 
 namespace {
 
-// A photograph with lines in it, 800 × 600: a turn shows in its size.
-QString writeGridPicture(const QString& path)
-{
-    QImage picture(QSize(800, 600), QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::darkBlue, 6));
-    for (int x = 40; x < 800; x += 80)
-        painter.drawLine(x, 0, x, 600);
-    for (int y = 30; y < 600; y += 60)
-        painter.drawLine(0, y, 800, y);
-    painter.fillRect(QRect(60, 50, 200, 120), Qt::red);
-    painter.end();
-    return picture.save(path, "JPG", 95) ? path : QString();
-}
-
-// A line for the script's top: var name = "value";
-QByteArray scriptVariable(const char* name, const QString& value)
-{
-    return QByteArray("var ") + name + " = \"" + value.toUtf8() + "\";\n";
-}
-
-const QByteArray kHelpers = R"(
-function waitFor(condition, ms, what) {
-    for (var waited = 0; waited < ms; waited += 100) {
-        if (condition())
-            return;
-        scripting.wait(100);
-    }
-    scripting.fail("timed out waiting for " + what);
-}
-function settle() {
-    scripting.wait(400);
-    waitFor(function() {
-        return !processEngine.isProcessingActive() && scripting.isItemEnabled(mainWindow, "settingsWidget");
-    }, 30000, "the engine and the controls");
-}
-function openPicture(path) {
-    nativeDialogs.setOpenFileName(path);
-    scripting.triggerAction(mainWindow, "action_Open");
-    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
-    settle();
-}
+const QByteArray kHelpers = kWaitFor + kSettle + kOpenPicture + kAcceptSaveAs + R"(
 function turnRight() {
     messageBoxes.setRotateQuestion(true);
     scripting.triggerAction(mainWindow, "actionRotate_Right");
 }
-// Every Save As options dialog accepted.
-scripting.resendSignal.connect(function(dialog) {
-    if (dialog.objectName == "FileSaveDialog")
-        dialog.accept();
-});
 )";
 
 QSize savedSize(const QString& path)
@@ -104,7 +58,8 @@ private slots:
         const QByteArray script = scriptVariable("picture", picture) + scriptVariable("first", first)
             + scriptVariable("second", second) + kHelpers + R"(
 scripting.startTest.connect(function() {
-    openPicture(picture);
+    openPicture(picture, "the picture");
+    settle();
     turnRight();
     settle();
     nativeDialogs.setSaveFileName(first);
@@ -168,7 +123,8 @@ var inner = "not made";
     }
 });
 scripting.startTest.connect(function() {
-    openPicture(picture);
+    openPicture(picture, "the picture");
+    settle();
     // The render of this turn ends inside the wait below.
     turnRight();
     nativeDialogs.setSaveFileName(saved);
@@ -210,7 +166,8 @@ scripting.startTest.connect(function() {
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         const QByteArray script = scriptVariable("picture", picture) + scriptVariable("saved", saved) + kHelpers + R"(
 scripting.startTest.connect(function() {
-    openPicture(picture);
+    openPicture(picture, "the picture");
+    settle();
     try {
         )" + lock + R"(;
         scripting.log("the lock returned");

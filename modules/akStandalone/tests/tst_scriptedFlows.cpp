@@ -6,6 +6,7 @@
 // script's status.
 
 #include "programRun.h"
+#include "scriptParts.h"
 #include "testHttpServer.h"
 
 #include "utilsDll/settings.h"
@@ -31,22 +32,6 @@ QString writePicture(const QString& path, const QSize& size, Qt::GlobalColor col
     QImage picture(size, QImage::Format_RGB888);
     picture.fill(colour);
     return picture.save(path, "JPG") ? path : QString();
-}
-
-// A photograph with lines in it, which any turn, distortion or reset shows.
-QString writeGridPicture(const QString& path)
-{
-    QImage picture(QSize(800, 600), QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::darkBlue, 6));
-    for (int x = 40; x < 800; x += 80)
-        painter.drawLine(x, 0, x, 600);
-    for (int y = 30; y < 600; y += 60)
-        painter.drawLine(0, y, 800, y);
-    painter.fillRect(QRect(60, 50, 200, 120), Qt::red);
-    painter.end();
-    return picture.save(path, "JPG", 95) ? path : QString();
 }
 
 // The mean difference of two pictures of one size, in levels of 255.
@@ -83,34 +68,6 @@ QString savedUnlikeShown(const QString& shown, const QString& saved)
     return {};
 }
 
-// A line for the script's top: var name = "value";
-QByteArray scriptVariable(const char* name, const QString& value)
-{
-    return QByteArray("var ") + name + " = \"" + value.toUtf8() + "\";\n";
-}
-
-const QByteArray kWaitFor = R"(
-function waitFor(condition, ms, what) {
-    for (var waited = 0; waited < ms; waited += 100) {
-        if (condition())
-            return;
-        scripting.wait(100);
-    }
-    scripting.fail("timed out waiting for " + what);
-}
-)";
-
-// Waits until the engine has finished the work the last step started (it starts 200 ms after a change)
-// and the window has given its controls back.
-const QByteArray kSettle = R"(
-function settle() {
-    scripting.wait(400);
-    waitFor(function() {
-        return !processEngine.isProcessingActive() && scripting.isItemEnabled(mainWindow, "settingsWidget");
-    }, 30000, "the engine and the controls");
-}
-)";
-
 // Objects found in the arrays findChildren() hands back.
 const QByteArray kFindInArrays = R"(
 function childNamed(parent, name) {
@@ -129,24 +86,6 @@ function sceneOf(parent) {
     }
     scripting.fail("no scene");
 }
-)";
-
-// Opens a picture through the window's Open action, as a user does, and waits until it is loaded; `what`
-// names it should the wait time out.
-const QByteArray kOpenPicture = R"(
-function openPicture(path, what) {
-    nativeDialogs.setOpenFileName(path);
-    scripting.triggerAction(mainWindow, "action_Open");
-    waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, what);
-}
-)";
-
-// Every Save As dialog accepted, with the name the script gave nativeDialogs.
-const QByteArray kAcceptSaveAs = R"(
-scripting.resendSignal.connect(function(dialog) {
-    if (dialog.objectName == "FileSaveDialog")
-        dialog.accept();
-});
 )";
 
 // A function and a getter every object inherits, which keep the object they were called on in `kept`.
