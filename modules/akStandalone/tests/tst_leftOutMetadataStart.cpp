@@ -62,7 +62,9 @@ private slots:
             const QRect screen = mainWindow()->screen()->availableGeometry();
             const QRect placed(screen.topLeft() + QPoint(60, 40), screen.size() - QSize(240, 120));
             mainWindow()->setGeometry(placed);
-            QTest::qWaitFor([&] { return mainWindow()->geometry() == placed; }, 5000);
+            // The platform may place the window a little otherwise (its frame): the wait only lets the move
+            // and resize reach the window; where the message stands is judged against where the window is.
+            static_cast<void>(QTest::qWaitFor([&] { return mainWindow()->geometry() == placed; }, 5000));
             QTest::qWait(50);
             shown << Shown{box->text(), box->parentWidget(), mainWindow()->isVisible(),
                            box->frameGeometry().center() - mainWindow()->frameGeometry().center()};

@@ -549,10 +549,11 @@ private slots:
         else
             NativeOpenPanel(nullptr, QStringLiteral("Open"), folder.path(), QStringLiteral("JPEG (*.jpg)"), nullptr,
                             kind == QLatin1String("open several"));
+        // The program's own unit words, as beside a transfer, in the dialog's language: "KB", never Qt's "KiB".
+        const QString programsSize = ZYX_zox2::fileSizeToString(168000);
         QLocale::setDefault(before);
         QCOMPARE(date, german.toString(modified, QLocale::ShortFormat));
-        // The program's own unit words, as beside a transfer: "KB", never Qt's "KiB".
-        QCOMPARE(size, ZYX_zox2::fileSizeToString(168000));
+        QCOMPARE(size, programsSize);
         QVERIFY2(size.endsWith(QLatin1String("KB")), qPrintable(size));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
     }
