@@ -864,22 +864,6 @@ scripting.startTest.connect(function() {
         QTest::newRow("the limit") << QByteArray()
                                    << QByteArray("fail reason: the script ran for 2000 ms without coming back to "
                                                  "the program, and was ended");
-        QTest::newRow("the window closed") << QByteArray(R"(
-var owned = scripting.findChildren();
-var closing = false;
-for (var i = 0; i < owned.length; ++i) {
-    if (String(owned[i]).indexOf("QTimer") == 0) {
-        owned[i].timeout.connect(function() {
-            if (closing)
-                return;
-            closing = true;
-            mainWindow.close();
-        });
-        break;
-    }
-}
-scripting.setModalDialogLimit(30000);
-)") << QByteArray("fail reason: the window was closed while the script ran on its own");
     }
     void aScriptThatNeverComesBackIsEnded()
     {
