@@ -862,6 +862,10 @@
         <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
         <translation>Teile dieses Bildes sind transparent, doch die Transparenz bleibt nicht erhalten: Was sie verdecken, wird angezeigt, und die gespeicherte Datei ist nicht transparent.</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
+        <translation>Die XMP-Begleitdatei neben diesem Bild konnte nicht auf Sicherheit geprüft werden und wurde daher nicht gelesen. Die Kameradaten im Bild selbst bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -862,6 +862,10 @@
         <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
         <translation>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
+        <translation>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -862,6 +862,10 @@
         <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
         <translation>Certaines parties de cette image sont transparentes, mais la transparence n’est pas conservée : ce qu’elles masquent s’affiche, et le fichier enregistré n’aura aucune transparence.</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
+        <translation>Le fichier annexe XMP de cette image n’a pas pu être vérifié avant sa lecture, il n’a donc pas été lu. Les données de l’appareil photo contenues dans l’image sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -862,6 +862,10 @@
         <source>Parts of this picture are transparent, and transparency is not kept: what they hide is shown, and a save will have no transparency.</source>
         <translation>こ⁠の画⁠像⁠に⁠は透⁠明⁠な部⁠分⁠があ⁠り⁠ま⁠す⁠が⁠、透⁠明⁠度⁠は保⁠持⁠さ⁠れ⁠ま⁠せ⁠ん⁠。透⁠明⁠な部⁠分⁠に隠⁠れ⁠て⁠い⁠た内⁠容⁠が表⁠示⁠さ⁠れ⁠、保⁠存⁠し⁠たフ⁠ァ⁠イ⁠ル⁠に⁠も透⁠明⁠度⁠はあ⁠り⁠ま⁠せ⁠ん⁠。</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
+        <translation>こ⁠の画⁠像⁠の隣⁠にあ⁠るX⁠M⁠P サ⁠イ⁠ド⁠カ⁠ーフ⁠ァ⁠イ⁠ル⁠は⁠、安⁠全⁠性⁠を確⁠認⁠で⁠き⁠な⁠か⁠っ⁠た⁠た⁠め⁠、読⁠み⁠込⁠み⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。画⁠像そ⁠の⁠も⁠の⁠のカ⁠メ⁠ラ⁠情⁠報⁠は保⁠持⁠さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

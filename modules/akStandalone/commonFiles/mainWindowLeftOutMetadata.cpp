@@ -44,6 +44,10 @@ QString reasonSentence(Zyx::LeftOutReason reason)
         return QCoreApplication::translate("CMainWindow", "The XMP sidecar file beside this picture is too large, too "
                                                           "complex or damaged to be read safely, so it was left out. The "
                                                           "camera data inside the picture is kept.");
+    case Zyx::LeftOutReason::SideFileNotChecked:
+        return QCoreApplication::translate("CMainWindow", "The XMP sidecar file beside this picture could not be checked "
+                                                          "for safety, so it was not read. The camera data inside the "
+                                                          "picture is kept.");
     case Zyx::LeftOutReason::TransparencyDropped:
         // No metadata: told on its own (see transparencyTold), never under a metadata headline.
         return QString();

@@ -12,9 +12,11 @@ namespace Zyx {
 namespace detail {
 
 bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
-                          bool* unparsable)
+                          bool* unparsable, bool* notChecked)
 {
     *unparsable = false;
+    if (notChecked)
+        *notChecked = false;
     properties->clear();
     if (packet.empty())
         return true;
@@ -27,6 +29,8 @@ bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProper
         verdict.cpuMilliseconds);
     if (!verdict.passed) {
         *why = verdict.reason;
+        if (notChecked)
+            *notChecked = verdict.leftOut == LeftOutReason::MetadataNotChecked;
         return false;
     }
     if (verdict.unreadable || verdict.result.size() % 2 != 0) {

@@ -73,10 +73,15 @@ SideFile checkedSideFile(const std::string& path)
         } else {
             out.packet.assign(static_cast<size_t>(side.size()), '\0');
             bool unparsable = false;
+            bool notChecked = false;
             if (!side.read(0, &out.packet[0], out.packet.size()))
                 why = "it changed while it was read";
-            else if (CheckedXmpProperties(out.packet, "the side file", &out.properties, &why, &unparsable))
+            else if (CheckedXmpProperties(out.packet, "the side file", &out.properties, &why, &unparsable, &notChecked))
                 return out;
+            // A reading that gave no verdict (stopped, ended from outside) says nothing of the file: the
+            // user is told it was not checked, not that it is too large or damaged.
+            if (notChecked)
+                out.leftOutReason = LeftOutReason::SideFileNotChecked;
         }
         Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
         out.packet.clear();
@@ -268,7 +273,7 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
             d.record.compressedRaw = true;
     }
     if (!sideFile.leftOutNote.empty())
-        d.record.leftOutNotes.push_back({LeftOutReason::SideFileLeftOut, sideFile.leftOutNote});
+        d.record.leftOutNotes.push_back({sideFile.leftOutReason, sideFile.leftOutNote});
     if (sideFile.packet.empty())
         return;
     if (!d.xmpParsed && !d.xmpPacket.empty())

@@ -107,7 +107,8 @@ class ByteSource;
 // of the reason, its detail a clause such as "reading it takes ...", tells what was left out and why.
 void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detail);
 // The detail of the note that tells a side file name was left out, and why (a clause such as "reading it
-// takes ..."); the note's kind is LeftOutReason::SideFileLeftOut.
+// takes ..."); the note's kind is LeftOutReason::SideFileLeftOut, or SideFileNotChecked when the checking
+// program gave no verdict on the file.
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason);
 
 // A picture's XMP side file: its packet and its properties, checked, when there is one the library
@@ -117,6 +118,7 @@ struct SideFile {
     std::string packet;
     XmpProperties properties;
     std::string leftOutNote;  // the note's detail
+    LeftOutReason leftOutReason = LeftOutReason::SideFileLeftOut;  // the note's kind
 };
 
 // What the metadata library reads from, held while its image lives.
@@ -153,9 +155,10 @@ private:
 // The properties of an XMP packet (what: "the side file", say, for the log) as a reader of the checking
 // program parses it (MetadataCheckKind::XmpPacket), waiting for it; within the XMP bounds only. False,
 // with why, when it was not checked or not held; unparsable then says whether the library cannot parse it
-// (it is sound to keep as it stands).
+// (it is sound to keep as it stands), and notChecked, when given, whether the checking program gave no
+// verdict on it (which says nothing of the packet).
 bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
-                          bool* unparsable);
+                          bool* unparsable, bool* notChecked = nullptr);
 
 // The XMP packet a save writes, encoded by a reader of the checking program. False, with why, when it
 // could not be; note says what was left out to fit a JPEG, when anything was.

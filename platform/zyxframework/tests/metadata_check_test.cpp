@@ -157,13 +157,14 @@ pid_t checkingServer()
 // server's name.
 bool ended(pid_t pid);
 
-// The server's child of that name that still runs: one that has ended (its verdict said, not yet reaped)
-// cannot be stopped or killed any more. A picture and its XMP packet are read by two at once.
-pid_t readerOfServer(const QString& name)
+// The server's child of that name that still runs, other than besides: one that has ended (its verdict
+// said, not yet reaped) cannot be stopped or killed any more. A picture and its XMP packet are read by two
+// at once.
+pid_t readerOfServer(const QString& name, pid_t besides = -1)
 {
     const pid_t server = checkingServer();
     for (const auto& p : processes(name)) {
-        if (server > 0 && p.second == server && !ended(p.first))
+        if (server > 0 && p.second == server && p.first != besides && !ended(p.first))
             return p.first;
     }
     return -1;
@@ -176,9 +177,10 @@ pid_t readingProcess(const QString& name = QStringLiteral("zyxMetadataRead"))
     return readerOfServer(name);
 }
 
-pid_t spareReader()
+// A spare stopped before its request keeps the spare's name: besides, it is not the one looked for.
+pid_t spareReader(pid_t besides = -1)
 {
-    return readerOfServer(QStringLiteral("zyxMetadataChec"));
+    return readerOfServer(QStringLiteral("zyxMetadataChec"), besides);
 }
 
 // Whether pid is a process that has ended and is not yet reaped (or is gone).
@@ -498,45 +500,82 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
     }
 }
 
-// A spare reader stopped from outside before its request never reads it: at the guard the picture's
-// metadata is left out as not checked, never as too costly to read, which nothing showed.
+void TestZyxFramework::aStoppedSpareReaderIsToldAsNotChecked_data()
+{
+    QTest::addColumn<bool>("sideFile");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("picture's reading") << false << int(Zyx::LeftOutReason::MetadataNotChecked);
+    // The picture's own reading passes; the XMP side file's, asked for after it, stands still.
+    QTest::newRow("side file's reading") << true << int(Zyx::LeftOutReason::SideFileNotChecked);
+}
+
+// A spare reader stopped from outside before its request never reads it: at the guard what it was to read
+// is left out as not checked, never as too costly to read or damaged, which nothing showed. The picture's
+// metadata, or its side file alone, the picture's own metadata kept.
 void TestZyxFramework::aStoppedSpareReaderIsToldAsNotChecked()
 {
+    QFETCH(bool, sideFile);
+    QFETCH(int, reason);
     if (Zyx::kSanitizerSlowdown > 1)
         QSKIP("the guard is stretched for the sanitizers' slowness: minutes of waiting to show the same");
-    const std::string picture = path(QStringLiteral("stopped-spare.jpg")).toStdString();
+    const QString name = QStringLiteral("stopped-spare-%1").arg(QLatin1String(sideFile ? "side" : "picture"));
+    const std::string picture = path(name + QStringLiteral(".jpg")).toStdString();
     testimg::writeFile(picture, zyxsamplegen::jpegWithIptc(testimg::encode(testimg::rgbPattern(64, 64, CV_8U), ".jpg"), 3));
+    if (sideFile) {
+        const std::string side = zyxsamplegen::xmpWithProperties(1);
+        testimg::writeFile(path(name + QStringLiteral(".xmp")).toStdString(), std::vector<unsigned char>(side.begin(), side.end()));
+    }
     Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    Zyx::Dictionary options = checkedOptions();
+    options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
     // Loaded as the program opens a picture, the notes of what was left out with it.
-    const auto load = [&picture](Zyx::Exif* exif) {
+    const auto load = [&picture, &options](Zyx::Exif* exif) {
         Zyx::ImageStatus status;
-        Zyx::Image* image = Zyx::LoadInfoImage(picture, -1, checkedOptions(), &status);
+        Zyx::Image* image = Zyx::LoadInfoImage(picture, -1, options, &status);
         if (image)
             *exif = *image->GetExif();
         Zyx::Object::Release(image);
     };
+    const auto keepsAll = [sideFile](const Zyx::Exif& exif) {
+        return exif.GetImpl().iptc.count() == 3 && (exif.GetImpl().xmpProperty("Xmp.my.p0") != nullptr) == sideFile;
+    };
     Zyx::Exif first;
     load(&first);
-    QCOMPARE(int(first.GetImpl().iptc.count()), 3);
+    QVERIFY(keepsAll(first));
     pid_t spare = -1;
     QVERIFY2(waitFor([&] { return (spare = spareReader()) > 0; }), "no spare reader was forked");
     QVERIFY(::kill(spare, SIGSTOP) == 0);
     CheckLog log;
     Zyx::Exif stalled;
-    load(&stalled);
-    ::kill(spare, SIGCONT);
-    QVERIFY(stalled.GetImpl().iptc.empty());
-    QVERIFY(stalled.IsMetadataLeftOut());
+    pid_t next = -1;
+    if (sideFile) {
+        // The picture's request waits in the stopped spare; the one forked meanwhile, which the side file's
+        // request comes to, is stopped before the picture's reading goes on.
+        auto loaded = std::async(std::launch::async, [&] { load(&stalled); });
+        if (waitFor([&] { return (next = spareReader(spare)) > 0; }))
+            ::kill(next, SIGSTOP);
+        ::kill(spare, SIGCONT);
+        loaded.wait();
+        if (next > 0 && !ended(next))
+            ::kill(next, SIGCONT);
+        QVERIFY2(next > 0, "no spare reader was forked for the side file");
+    } else {
+        load(&stalled);
+        ::kill(spare, SIGCONT);
+    }
+    QCOMPARE(stalled.GetImpl().iptc.count() == 3, sideFile);
+    QCOMPARE(stalled.IsMetadataLeftOut(), !sideFile);
+    QVERIFY(!stalled.GetImpl().xmpProperty("Xmp.my.p0"));
     const std::vector<Zyx::LeftOutNote> notes = stalled.GetLeftOutNotes();
     QCOMPARE(notes.size(), size_t(1));
-    QCOMPARE(int(notes[0].reason), int(Zyx::LeftOutReason::MetadataNotChecked));
+    QCOMPARE(int(notes[0].reason), reason);
     QVERIFY2(QString::fromStdString(notes[0].detail).contains(QLatin1String("it was not checked")),
              notes[0].detail.c_str());
     QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
     // The next reading has a reader of its own and keeps the metadata.
     Zyx::Exif after;
     load(&after);
-    QCOMPARE(int(after.GetImpl().iptc.count()), 3);
+    QVERIFY(keepsAll(after));
 }
 
 void TestZyxFramework::aSpareReaderServesOneRequestAndIsReplaced_data()

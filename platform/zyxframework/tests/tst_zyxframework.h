@@ -125,6 +125,7 @@ private slots:
     void aReadingIsEndedOnlyWhenItStandsStill();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile_data();
     void aCheckingProgramEndedBySignalIsNotBlamedOnTheFile();
+    void aStoppedSpareReaderIsToldAsNotChecked_data();
     void aStoppedSpareReaderIsToldAsNotChecked();
     void aSpareReaderServesOneRequestAndIsReplaced_data();
     void aSpareReaderServesOneRequestAndIsReplaced();

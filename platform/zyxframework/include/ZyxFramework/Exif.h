@@ -38,6 +38,8 @@ enum class LeftOutReason {
     CheckerMissing,            // the installation lacks the checking program
     SideFileLeftOut,           // the XMP side file is left out (past the ceiling, the bounds or unreadable);
                                // the picture's own metadata is kept
+    SideFileNotChecked,        // the XMP side file is left out: the checking program gave no verdict on it,
+                               // which says nothing of the file; the picture's own metadata is kept
     TransparencyDropped,       // the pixels' alpha channel, in which some pixel is less than opaque: the
                                // picture is shown and saved without it, what it hid visible
 };
