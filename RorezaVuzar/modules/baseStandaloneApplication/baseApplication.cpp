@@ -204,6 +204,14 @@ int CBaseApplication::endFromInsideAWait()
     return status;
 }
 
+void CBaseApplication::answerFailedScriptRun()
+{
+    writeResultFiles(this, resultFilePathsFromArguments(QCoreApplication::arguments().mid(1)),
+                     ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED);
+    if (m_crashWatcher)
+        m_crashWatcher->recordCleanEnd();
+}
+
 int CBaseApplication::runResult()
 {
     // Not through applicationMode: a start may end before the mode is fixed (processExit.h).

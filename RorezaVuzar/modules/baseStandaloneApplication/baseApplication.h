@@ -74,6 +74,9 @@ public:
     // (processExit.h): the exit status, the hand-back, and the crash flag's record of a clean end. A
     // start cut short ends as a run that saved nothing, unless it was telling why it fails.
     int endFromInsideAWait();
+    // A failed script run is about to kill the process (the runner's end of it): the result files say -1,
+    // and the end is recorded as no crash, so that the next start offers no report of it.
+    void answerFailedScriptRun();
 
     bool parseCmdParams(StringsMap& values, const QStringList& arguments, QStringList& freeArguments);
     void createCrashWatcher(CZoh25ApplicationCrashWatcher* crashWatcherHolder);

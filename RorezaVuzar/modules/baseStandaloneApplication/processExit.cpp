@@ -33,15 +33,7 @@ void endAtOnce(int, void*)
                                 "gone): it ends at once, as after them, and asks nothing"));
     const int status = application->endFromInsideAWait();
     // A start that ends before it has read its command line still answers the files the host asked for.
-    const ResultFilePaths requested = resultFilePathsFromArguments(QCoreApplication::arguments().mid(1));
-    const QString resultXml =
-        application->resultXmlFilePath().isEmpty() ? requested.resultXml : application->resultXmlFilePath();
-    const QString exitCode =
-        application->exitCodeFilePath().isEmpty() ? requested.exitCode : application->exitCodeFilePath();
-    if (!resultXml.isEmpty())
-        writeResultXmlFile(resultXml, status);
-    if (!exitCode.isEmpty())
-        writeExitCodeFile(exitCode, status);
+    writeResultFiles(application, resultFilePathsFromArguments(QCoreApplication::arguments().mid(1)), status);
     ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
     std::fflush(nullptr);
     ::_exit(status);
@@ -93,6 +85,20 @@ bool writeExitCodeFile(const QString& path, int status)
     return replaceFile(path, QByteArray::number(status));
 }
 
+void writeResultFiles(const CBaseApplication* application, const ResultFilePaths& requested, int status)
+{
+    QString resultXml = requested.resultXml;
+    QString exitCode = requested.exitCode;
+    if (application && !application->resultXmlFilePath().isEmpty())
+        resultXml = application->resultXmlFilePath();
+    if (application && !application->exitCodeFilePath().isEmpty())
+        exitCode = application->exitCodeFilePath();
+    if (!resultXml.isEmpty())
+        writeResultXmlFile(resultXml, status);
+    if (!exitCode.isEmpty())
+        writeExitCodeFile(exitCode, status);
+}
+
 ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments)
 {
     StringsMap values;
@@ -121,21 +127,9 @@ void endOutOfMemoryAtOnce(const QString& reason, const ResultFilePaths& requeste
     ZYX_LOG('E', QStringLiteral("Out of memory, the program ends at once: %1").arg(reason));
     // The application's own paths (a start may have had its arguments from another program) only on its
     // thread: elsewhere its start may still be setting them.
-    QString resultXml = requested.resultXml;
-    QString exitCode = requested.exitCode;
     const bool onApplicationThread =
         !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
-    CBaseApplication* application = g_applicationRunning.load();
-    if (application && onApplicationThread) {
-        if (!application->resultXmlFilePath().isEmpty())
-            resultXml = application->resultXmlFilePath();
-        if (!application->exitCodeFilePath().isEmpty())
-            exitCode = application->exitCodeFilePath();
-    }
-    if (!resultXml.isEmpty())
-        writeResultXmlFile(resultXml, status);
-    if (!exitCode.isEmpty())
-        writeExitCodeFile(exitCode, status);
+    writeResultFiles(onApplicationThread ? g_applicationRunning.load() : nullptr, requested, status);
     // An end for want of memory is no crash: the next start offers no report of it.
     if (crashWatcher && onApplicationThread)
         crashWatcher->recordCleanEnd();

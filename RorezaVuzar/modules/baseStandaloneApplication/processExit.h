@@ -29,6 +29,9 @@ struct ResultFilePaths {
 };
 ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments);
 
+// Both result files with the status: the paths the application read (null: none), else the requested ones.
+void writeResultFiles(const CBaseApplication* application, const ResultFilePaths& requested, int status);
+
 // The path with a leading "~" (alone or before "/") standing for the home folder; any other "~" is
 // part of a name and stays.
 QString expandHomeFolder(const QString& path);

@@ -1,6 +1,7 @@
 #include "startAddressSpace.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/scripting.h"
 
 #include <QFile>
 
@@ -35,10 +36,6 @@ constexpr quint64 kStartGrowth = 660 * kMiB;
 // needed. Under a limit the threads share two arenas.
 constexpr int kArenasUnderALimit = 2;
 
-// The script engine's compiler reserves one block of 2 GiB for its code when it is built, and the runner
-// asks for that room with 64 MiB to spare before it builds the engine.
-constexpr quint64 kScriptEngineRoom = (quint64(2) << 30) + 64 * kMiB;
-
 // What the process has mapped now (its libraries, the heap so far), in bytes; 0 when unknown.
 quint64 mappedAddressSpace()
 {
@@ -54,7 +51,7 @@ quint64 mappedAddressSpace()
 
 quint64 addressSpaceAStartNeeds(quint64 mappedNow, bool script)
 {
-    return mappedNow + kStartGrowth + (script ? kScriptEngineRoom : 0);
+    return mappedNow + kStartGrowth + (script ? ZYX_zox2::kScriptEngineAddressSpace : 0);
 }
 
 QString missingAddressSpaceReason(bool script)

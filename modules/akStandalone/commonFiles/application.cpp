@@ -122,6 +122,7 @@ void CApplication::handleParameters(const StringsMap& parameters)
         if (ZYX_zox2::isCrashReportSent())
             disableCrashReporter();
         ZYX_zox2::CScripting::getInstance()->setPathToScript(script.value());
+        ZYX_zox2::CScripting::getInstance()->setBeforeFailureEnd([this] { answerFailedScriptRun(); });
     }
     if (parameters.value(QStringLiteral("mkcrm")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         m_makeCrash = true;

@@ -864,6 +864,33 @@ scripting.startTest.connect(function() {
         QTest::newRow("the limit") << QByteArray()
                                    << QByteArray("fail reason: the script ran for 2000 ms without coming back to "
                                                  "the program, and was ended");
+        // The runner's timer calls a handler of the script every 250 ms meanwhile; each reads from the
+        // program, which does not bring back the loop it came inside.
+        QTest::newRow("the limit, a handler meanwhile") << QByteArray(R"(
+var owned = scripting.findChildren();
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        owned[i].timeout.connect(function() { var title = mainWindow.windowTitle; });
+        break;
+    }
+}
+)") << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
+        QTest::newRow("the window closed") << QByteArray(R"(
+var owned = scripting.findChildren();
+var closing = false;
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        owned[i].timeout.connect(function() {
+            if (closing)
+                return;
+            closing = true;
+            mainWindow.close();
+        });
+        break;
+    }
+}
+scripting.setModalDialogLimit(30000);
+)") << QByteArray("fail reason: the window was closed while the script ran on its own");
     }
     void aScriptThatNeverComesBackIsEnded()
     {
@@ -879,12 +906,19 @@ scripting.startTest.connect(function() {
     for (;;) {}
 });
 )";
+        // An exit-code file left by an earlier run that passed: the failed run must not leave it saying so.
+        const QString exitCode = dir.filePath(QStringLiteral("exit-code"));
+        QFile earlier(exitCode);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("0") == 1);
+        earlier.close();
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, 60000);
+        const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, 60000,
+                                            EWhileScriptRuns::Block, {QStringLiteral("--exit-code-file"), exitCode});
         QVERIFY2(report.contains("looping"), report.constData());
         QVERIFY2(report.contains(reason), report.constData());
         QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
         QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
+        QCOMPARE(readFile(exitCode), QByteArray("-1"));
     }
 };
 

@@ -86,7 +86,10 @@ struct CScriptCallGate::Call
     ~Call()
     {
         --gate->m_inProgram;
-        gate->m_ownRun.restart();
+        // A call from a handler let in while the script ran on its own does not bring the script back:
+        // the code it came inside still has not returned.
+        if (gate->m_handlersInsideOwnRun == 0)
+            gate->m_ownRun.restart();
     }
 };
 
@@ -108,9 +111,13 @@ qint64 CScriptCallGate::ownRunningMs() const
     return m_inProgram > 0 || !m_engine->isEvaluating() ? 0 : m_ownRun.elapsed();
 }
 
-void CScriptCallGate::scriptRunsFromNow()
+QScriptValue CScriptCallGate::runTopLevel(const QString& program)
 {
     m_ownRun.restart();
+    ++m_scriptFrames;
+    const QScriptValue result = m_engine->evaluate(program, QString(), 1);
+    --m_scriptFrames;
+    return result;
 }
 
 QScriptValue CScriptCallGate::function(EScriptAccess access, const QByteArray& member, quint32 object)
@@ -481,13 +488,21 @@ QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine* e
     for (int i = 0; i < context->argumentCount(); ++i)
         arguments << gate->shown(context->argument(i));
     const QScriptValue receiver = hand.property(QStringLiteral("receiver"));
-    // The handler runs on its own, whatever call of the script it comes inside.
+    // The handler runs on its own, whatever call of the script it comes inside. One that comes while the
+    // script already runs on its own (the engine lets events through in a long loop) is part of that run:
+    // its clock goes on, so a loop is ended whatever handlers the program calls meanwhile.
+    const bool insideOwnRun = gate->m_scriptFrames > 0 && gate->m_inProgram == 0;
     const int inProgram = std::exchange(gate->m_inProgram, 0);
-    gate->m_ownRun.restart();
+    if (!insideOwnRun)
+        gate->m_ownRun.restart();
+    ++gate->m_scriptFrames;
+    gate->m_handlersInsideOwnRun += insideOwnRun ? 1 : 0;
     // An exception the handler throws stays the engine's: the runner fails the run with it. A handler
     // connected without its object is called on the global object.
     const QScriptValue result = hand.property(QStringLiteral("handler"))
                                     .call(receiver.isObject() ? receiver : engine->globalObject(), arguments);
+    gate->m_handlersInsideOwnRun -= insideOwnRun ? 1 : 0;
+    --gate->m_scriptFrames;
     gate->m_inProgram = inProgram;
     return result;
 }

@@ -73,8 +73,8 @@ public:
     // How long the script has run on its own, without coming into the program; 0 while it is in the
     // program (a call acting or waiting) or not running.
     qint64 ownRunningMs() const;
-    // The script's top level starts to run on its own.
-    void scriptRunsFromNow();
+    // Runs the script's top level, on its own from its first line.
+    QScriptValue runTopLevel(const QString& program);
     // From now on nothing of the script acts: every call throws, no handler is called.
     void close() { m_closed = true; }
 
@@ -142,6 +142,10 @@ private:
     QString m_waiting;
     // How deep the script is in the program's calls, and since when it runs on its own.
     int m_inProgram = 0;
+    // The script's code now on the stack (its top level and its handlers), and the handlers among them
+    // that the engine let in while the script ran on its own (its events let through in a long loop).
+    int m_scriptFrames = 0;
+    int m_handlersInsideOwnRun = 0;
     QElapsedTimer m_ownRun;
     bool m_closed = false;
 };

@@ -80,20 +80,18 @@ T* findNamed(QWidget* widget, const QString& name)
     return widget->findChild<T*>(name);
 }
 
-// Qt Script's compiler reserves one block of 2 GiB of address space for its code when an engine is built,
-// and crashes when it cannot have it (under an address-space limit, ulimit -v). The room is looked for
-// first, with some to spare for the engine's other needs, and a run without it ends as one out of memory.
-constexpr size_t kEngineAddressSpace = (size_t(2) << 30) + (size_t(64) << 20);
-
+// Qt Script's compiler crashes when it cannot have its block (under an address-space limit, ulimit -v):
+// the room is looked for first, and a run without it ends as one out of memory.
 void ensureRoomForTheEngine()
 {
-    void* room = ::mmap(nullptr, kEngineAddressSpace, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* room = ::mmap(nullptr, kScriptEngineAddressSpace, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                        -1, 0);
     if (room == MAP_FAILED) {
         ZYX_LOG('E', QStringLiteral("No room for the script engine: it needs %1 MiB of address space")
-                         .arg(kEngineAddressSpace >> 20));
+                         .arg(kScriptEngineAddressSpace >> 20));
         throw std::bad_alloc();
     }
-    ::munmap(room, kEngineAddressSpace);
+    ::munmap(room, kScriptEngineAddressSpace);
 }
 
 } // namespace
@@ -238,8 +236,7 @@ void CScripting::run()
     connect(m_scriptWatch, &QTimer::timeout, this, &CScripting::watchTheScript);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { m_windowClosed = true; });
     m_scriptWatch->start();
-    m_gate->scriptRunsFromNow();
-    const QScriptValue result = m_engine->evaluate(m_scriptText, QString(), 1);
+    const QScriptValue result = m_gate->runTopLevel(m_scriptText);
     // The message is taken now: running the handlers below clears the engine's exception state.
     const QString topLevelException = lastExceptionMessage(result);
     invokeSignalForScript(jsInitializeTest);
@@ -315,9 +312,7 @@ void CScripting::endTheScript(const QString& text)
     m_gate->close();
     m_engine->abortEvaluation(QScriptValue(text));
     writeLine(text);
-    writeLine(QStringLiteral("FAIL"));
-    ::kill(::getpid(), SIGKILL);
-    std::_Exit(EXIT_FAILURE);
+    endInFailure();
 }
 
 void CScripting::watchModalDialogs()
@@ -382,7 +377,14 @@ void CScripting::fail(const QString& text)
     invokeSignalForScript(jsCleanupTest);
     if (!text.isEmpty())
         writeLine(text);
+    endInFailure();
+}
+
+void CScripting::endInFailure()
+{
     writeLine(QStringLiteral("FAIL"));
+    if (auto answer = std::exchange(m_beforeFailureEnd, nullptr))
+        answer();
     ::kill(::getpid(), SIGKILL);
     // SIGKILL cannot be caught; should delivery ever be late, never return to the caller.
     std::_Exit(EXIT_FAILURE);

@@ -21,9 +21,14 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace ZYX_zox2 {
+
+// The address space a script run needs for its engine: Qt Script's compiler reserves one block of 2 GiB
+// for its code when an engine is built, and the engine's other needs take some of the 64 MiB beside it.
+constexpr quint64 kScriptEngineAddressSpace = (quint64(2) << 30) + (quint64(64) << 20);
 
 class CScriptCallGate;
 enum class EScriptCalls : int;
@@ -108,6 +113,9 @@ public slots:
     // How long a modal dialog may wait for an answer, and how long the script may run on its own without
     // coming back to the program, before the run fails naming it (60 s unless set).
     void setModalDialogLimit(int ms) { m_modalDialogLimitMs = ms; }
+    // What the program does before a failed run kills the process: it answers the files its host waits
+    // for (a kill leaves no other chance). Called at most once, on the GUI thread.
+    void setBeforeFailureEnd(std::function<void()> answer) { m_beforeFailureEnd = std::move(answer); }
 
 private slots:
     void handleJScriptException(const QScriptValue& exception);
@@ -130,6 +138,8 @@ private:
     // than the modal-dialog limit, or while the user closed the window: nothing answers the user meanwhile.
     void watchTheScript();
     void endTheScript(const QString& text);
+    // Writes FAIL and kills the process; never returns.
+    [[noreturn]] void endInFailure();
     // After PASS: every dialog that comes is closed unanswered.
     void closeWhatComesAfterTheVerdict();
 
@@ -158,6 +168,7 @@ private:
     bool m_ran = false;
     QPointer<QWidget> m_watchedModal;
     QElapsedTimer m_watchedModalClock;
+    std::function<void()> m_beforeFailureEnd;
 };
 
 } // namespace ZYX_zox2
