@@ -3,6 +3,7 @@
 // found inside the installation, and a crash of the installed program brings up the installed crash
 // sender's window (on an X server of the test's own).
 
+#include "ownXServer.h"
 #include "programRun.h"
 
 #include <utilsDll/crashReportFiles.h>
@@ -172,14 +173,8 @@ private slots:
         setCrashReportSent(true);
         setStatisticSent(false);
         QProcess server;
-        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QVERIFY(server.waitForStarted());
-        QByteArray number;
-        QDeadlineTimer ready(functionLimitMs(300000) / 4);
-        while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
-            number += server.readAllStandardOutput();
-        QVERIFY2(number.endsWith('\n'), "Xvfb named no display");
-        const QByteArray display = ':' + number.trimmed();
+        const QByteArray display = startOwnXServer(server, xvfb, functionLimitMs(300000) / 4).toLatin1();
+        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
         std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
             xcb_connect(display.constData(), nullptr), xcb_disconnect);
         QVERIFY(!xcb_connection_has_error(connection.get()));

@@ -1,5 +1,6 @@
 // The program as a host sees it: exit status, result files, settings and log lines.
 
+#include "ownXServer.h"
 #include "programRun.h"
 
 #include "cafTestData.h"
@@ -291,21 +292,6 @@ private:
     rlim_t m_bytes;
 };
 
-// Starts an X server of the test's own (Xvfb) and returns its display's name (":N"); empty when it named
-// none in time.
-QString startXvfb(QProcess& server, const QString& xvfb)
-{
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server.waitForStarted())
-        return QString();
-    // The display's number, once the server takes connections.
-    QByteArray number;
-    QDeadlineTimer ready(singleStartLimitMs());
-    while (!number.endsWith('\n') && server.waitForReadyRead(int(qMax<qint64>(1, ready.remainingTime()))))
-        number += server.readAllStandardOutput();
-    return number.endsWith('\n') ? QLatin1Char(':') + QString::fromLatin1(number.trimmed()) : QString();
-}
-
 // Asks every shown top-level window of the process on the display to close, as a window manager does when
 // the user clicks a window's close button. The number of windows asked (with close false, only counted).
 int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
@@ -493,7 +479,7 @@ private slots:
             server.kill();
             server.waitForFinished();
         });
-        const QString display = startXvfb(server, xvfb);
+        const QString display = startOwnXServer(server, xvfb, singleStartLimitMs());
         QVERIFY2(!display.isEmpty(), "Xvfb named no display");
         const QString hold = dir.filePath(QStringLiteral("hold"));
         writeFile(hold, QByteArray());
@@ -660,7 +646,7 @@ private slots:
             server.kill();
             server.waitForFinished();
         });
-        const QString display = startXvfb(server, xvfb);
+        const QString display = startOwnXServer(server, xvfb, singleStartLimitMs());
         QVERIFY2(!display.isEmpty(), "Xvfb named no display");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
