@@ -1,6 +1,9 @@
 // Speed of the image framework's load levels and JPEG save on a generated 24-megapixel JPEG.
 // Prints each figure in milliseconds and as a ratio to the full decode.
 // Goals: LoadInfoImage under 1 % of a full decode, LoadSmallImage under 25 %.
+//   taskset -c 0,1 bench_framework [--keep FOLDER]
+// --keep FOLDER writes the pictures there once and reads them from there in later runs: writing them takes
+// minutes on two cores, far longer than the figures, and runs of two builds then measure the same files.
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +78,10 @@ void addMetadata(const std::string& path, bool withXmp)
 std::string makeJpeg(const std::string& dir, bool noisy, bool progressive = false, int w = 6000, int h = 4000,
                      bool withXmp = false)
 {
+    const std::string path = dir + "/bench" + std::to_string(w) + "x" + std::to_string(h) +
+        (noisy ? "_noisy" : "") + (progressive ? "_progressive" : "") + (withXmp ? "_xmp" : "") + ".jpg";
+    if (access(path.c_str(), R_OK) == 0)
+        return path;  // kept from an earlier run (--keep)
     cv::RNG rng(1);
     cv::Mat img(h, w, CV_32FC3);
     for (int y = 0; y < h; ++y) {
@@ -103,8 +110,6 @@ std::string makeJpeg(const std::string& dir, bool noisy, bool progressive = fals
     img += noise;
     cv::Mat out;
     img.convertTo(out, CV_8UC3);
-    const std::string path = dir + "/bench" + std::to_string(w) + "x" + std::to_string(h) +
-        (noisy ? "_noisy" : "") + (progressive ? "_progressive" : "") + (withXmp ? "_xmp" : "") + ".jpg";
     cv::imwrite(path, out, {cv::IMWRITE_JPEG_QUALITY, 92, cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0});
     addMetadata(path, withXmp);
     return path;
@@ -179,14 +184,18 @@ void print(const char* title, const Figures& f)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::string keep;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--keep")
+            keep = argv[i + 1];
     char tmpl[] = "/tmp/bench_framework_XXXXXX";
-    if (!mkdtemp(tmpl)) {
+    if (keep.empty() && !mkdtemp(tmpl)) {
         std::perror("mkdtemp");
         return 1;
     }
-    const std::string dir = tmpl;
+    const std::string dir = keep.empty() ? std::string(tmpl) : keep;
     const std::string photo = makeJpeg(dir, false);
     const std::string noisy = makeJpeg(dir, true);
     const std::string progressive = makeJpeg(dir, false, true);
@@ -214,7 +223,7 @@ int main()
     const bool goals = typical.small < 0.25 * typical.full && typical.info < 0.01 * typical.full;
     std::printf("goals on the photo-like picture %s\n", goals ? "met" : "NOT met");
 
-    if (!getenv("BENCH_KEEP")) {
+    if (keep.empty() && !getenv("BENCH_KEEP")) {
         std::remove(photo.c_str());
         std::remove(noisy.c_str());
         std::remove(progressive.c_str());

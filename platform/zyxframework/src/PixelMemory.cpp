@@ -17,6 +17,11 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // a thousand small page faults, which a fresh process (the first preview after a start) pays in full.
 constexpr size_t kMappedFrom = kHugePage;
 constexpr int kSpareCount = 2;
+// Only buffers of 16 MB or more (a picture, a save's band) are kept: there fresh pages cost tens of
+// milliseconds to clear. A smaller one (a preview, a coarse picture) costs a millisecond or two, and kept,
+// it would stay resident beside the pages of a larger buffer still being filled (the full decode after the
+// coarse one) and raise the peak.
+constexpr size_t kKeptFrom = size_t(16) << 20;
 
 // The last mappings given up, kept for the next buffers of their sizes. The system clears every page it
 // hands out, and on some machines that costs more than decoding the picture into it: the next photograph
@@ -90,6 +95,8 @@ void keepSpare(uint8_t* memory, size_t length)
 std::shared_ptr<uint8_t> ownMapping(uint8_t* memory, size_t length)
 {
     try {
+        if (length < kKeptFrom)
+            return std::shared_ptr<uint8_t>(memory, [length](uint8_t* p) { munmap(p, length); });
         return std::shared_ptr<uint8_t>(memory, [length](uint8_t* p) { keepSpare(p, length); });
     } catch (const std::bad_alloc&) {
         munmap(memory, length);

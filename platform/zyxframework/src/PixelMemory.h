@@ -3,8 +3,8 @@
 // pages its first touch costs some eighteen thousand page faults, which on some machines take longer
 // than filling it. Large buffers are therefore anonymous mappings (zero-filled by the system) aligned
 // for transparent huge pages, which they ask for where the system offers them on request. The last two
-// such buffers given up are kept for the next ones of their sizes, whose pages are then in place already;
-// a buffer of another size gives them back first.
+// such buffers of 16 MB or more given up are kept for the next ones of their sizes, whose pages are then in
+// place already; a buffer of another size gives them back first. Smaller ones go back when given up.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,13 @@
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -108,6 +113,27 @@ void TestZyxFramework::bufferAfterAnotherComesCleared()
     }
     for (Zyx::PixelData* p : held)
         p->Release();
+}
+
+// A buffer smaller than a picture's (a preview, a coarse picture) goes back to the system when given up:
+// kept, its pages would stay resident beside those of the full picture being decoded, and add to the peak.
+void TestZyxFramework::smallBufferGivenUpLeavesNoPages()
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    // 6 MB (a 1600 x 1250 preview) and 10 MB: mappings of their own, under the size that is kept.
+    for (const unsigned height : {1250u, 2100u}) {
+        Zyx::PixelData* p = Zyx::PixelData::Create(Zyx::kSampleTypeUInt8, Zyx::kSampleLayoutInterleavedRGB, 1600, height);
+        QVERIFY(p);
+        auto* bytes = static_cast<uint8_t*>(p->Buffer(0));
+        const size_t length = p->GetRowBytes() * p->GetHeight();
+        std::memset(bytes, 0x5A, length);
+        auto* first = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(bytes) & ~uintptr_t(page - 1));
+        p->Release();
+        unsigned char resident = 0;
+        // Unmapped: the system knows no page there any more.
+        QCOMPARE(mincore(first, size_t(page), &resident), -1);
+        QCOMPARE(errno, ENOMEM);
+    }
 }
 
 void TestZyxFramework::tileImageCopiesIntoRgb32()

@@ -24,6 +24,7 @@ private slots:
     void pixelDataBuffers();
     void imageFromPixelDataOutlivesBuffer();
     void bufferAfterAnotherComesCleared();
+    void smallBufferGivenUpLeavesNoPages();
     void tileImageCopiesIntoRgb32();
     void tileImagePlanar();
     void threadGraphRunsInOrder();
