@@ -399,27 +399,34 @@ void TestZyxFramework::aCheckingProgramEndedBySignalIsNotBlamedOnTheFile()
     {
         // Slowed down so that the reading is there to be found.
         BusyProcessor busy(8);
-        std::atomic<bool> done{false};
-        auto loaded = xmpPropertiesLoadedAside(picture, done);
-        // The look for the reading goes through every process of the machine: it must not share the slowed
-        // processor, or a slow build's reading ends between two looks.
-        busy.releaseCallingThread();
         bool sent = false;
-        while (!done && !sent) {
-            // Held still first, so that the signal reaches a reading that has not yet said its verdict.
-            const pid_t reading = readingProcess(reader);
-            const pid_t target = server && reading > 0 ? checkingServer() : reading;
-            if (reading > 0 && target > 0 && stoppedWhileReading(reading)) {
-                sent = ::kill(target, signal) == 0;
-                ::kill(reading, SIGCONT);  // a signal other than SIGKILL reaches it only going on
-            } else if (reading > 0) {
-                ::kill(reading, SIGCONT);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A reading can still end between two looks (the look goes through every process of the machine,
+        // slowly in a sanitizer build, whose checking program reads at full speed): the picture is then
+        // loaded again until a reading is caught. How fast either side runs decides how many loads that
+        // takes, never the outcome; a reading not caught is a whole one, and keeps the metadata.
+        while (!sent) {
+            std::atomic<bool> done{false};
+            auto loaded = xmpPropertiesLoadedAside(picture, done);
+            // The look for the reading must not share the slowed processor, or it misses every reading.
+            busy.releaseCallingThread();
+            while (!done && !sent) {
+                // Held still first, so that the signal reaches a reading that has not yet said its verdict.
+                const pid_t reading = readingProcess(reader);
+                const pid_t target = server && reading > 0 ? checkingServer() : reading;
+                if (reading > 0 && target > 0 && stoppedWhileReading(reading)) {
+                    sent = ::kill(target, signal) == 0;
+                    ::kill(reading, SIGCONT);  // a signal other than SIGKILL reaches it only going on
+                } else if (reading > 0) {
+                    ::kill(reading, SIGCONT);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             }
+            if (sent)
+                QCOMPARE(loaded.get(), -1);
+            else
+                QVERIFY2(loaded.get() >= 0, qPrintable(log.text()));
         }
-        QVERIFY2(sent, "the reading ended before it was found");
-        QCOMPARE(loaded.get(), -1);
     }
     QVERIFY2(log.text().contains(reason), qPrintable(log.text()));
     QVERIFY2(!log.text().contains(QLatin1String("reading it takes")), qPrintable(log.text()));
