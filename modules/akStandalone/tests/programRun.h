@@ -28,6 +28,14 @@ inline int functionLimitMs(int fallback)
                                                                : fallback;
 }
 
+// The bound of one scripted run of the program: a tenth of the function's limit, 90 s without one. It only
+// guards against a run that never ends, and fails in place; a sanitizer build or a loaded machine slows a
+// run that ends to several times its usual time.
+inline int scriptRunLimitMs()
+{
+    return functionLimitMs(900000) / 10;
+}
+
 // What this process does while the program runs: wait blocked, or turn its event loop (a local server of
 // the test answers the program from it).
 enum class EWhileScriptRuns { Block, TurnEventLoop };

@@ -253,7 +253,7 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("callInsideSaveAs"), script, program, 90000);
+        const QByteArray report = runScript(dir, QStringLiteral("callInsideSaveAs"), script, program, scriptRunLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         if (named.isEmpty())
             QVERIFY2(report.contains("the call acted"), report.constData());
@@ -337,7 +337,7 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("emitSaveCompletion"), script, program, 90000);
+        const QByteArray report = runScript(dir, QStringLiteral("emitSaveCompletion"), script, program, scriptRunLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains("the emission failed: Error: processEngine.fileSaveCompleated() refused"),
                  report.constData());
@@ -402,7 +402,7 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("callAfterSaveAs"), script, program, 90000);
+        const QByteArray report = runScript(dir, QStringLiteral("callAfterSaveAs"), script, program, scriptRunLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains("the call acted, the file saved before: true"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -464,7 +464,7 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("callInsideOpen"), script, program, 90000);
+        const QByteArray report = runScript(dir, QStringLiteral("callInsideOpen"), script, program, scriptRunLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         const int parenthesis = call.indexOf("(");
         QVERIFY2(report.contains("the call failed: Error: " + call.left(parenthesis) + "() refused"),
@@ -518,7 +518,7 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("neverMade"), script, program, 90000);
+        const QByteArray report = runScript(dir, QStringLiteral("neverMade"), script, program, scriptRunLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains("the call failed: Error: " + named + " refused"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -573,7 +573,7 @@ scripting.startTest.connect(function() {
         environment.insert(QStringLiteral("ZOX2_TEST_HOLD_RENDER"), hold);
         program.setProcessEnvironment(environment);
         const QByteArray report =
-            runScript(dir, QStringLiteral("quitThenWait"), script, program, 60000, EWhileScriptRuns::TurnEventLoop);
+            runScript(dir, QStringLiteral("quitThenWait"), script, program, scriptRunLimitMs(), EWhileScriptRuns::TurnEventLoop);
         QVERIFY2(report.contains("the call returned"), report.constData());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -615,7 +615,7 @@ scripting.startTest.connect(function() {
 });
 )";
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("leftOutMetadata"), script, program, 120000);
+        const QByteArray report = runScript(dir, QStringLiteral("leftOutMetadata"), script, program, scriptRunLimitMs());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains("kept: true") && report.contains("saved: true"), report.constData());
         QVERIFY(!QFile::exists(refused));
@@ -652,7 +652,7 @@ scripting.startTest.connect(function() {
         QProcess program;
         QElapsedTimer clock;
         clock.start();
-        const QByteArray report = runScript(m_dir, QStringLiteral("passAtOnce"), script, program, 60000, EWhileScriptRuns::TurnEventLoop);
+        const QByteArray report = runScript(m_dir, QStringLiteral("passAtOnce"), script, program, scriptRunLimitMs(), EWhileScriptRuns::TurnEventLoop);
         qInfo("the program ended %lld ms after its start", clock.elapsed());
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         // Ended by itself, as after any run: the report says how the script went.
@@ -843,7 +843,7 @@ scripting.startTest.connect(function() {
 )";
         QProcess program;
         const QByteArray report =
-            runScript(dir, QStringLiteral("route"), script, program, 90000, EWhileScriptRuns::Block,
+            runScript(dir, QStringLiteral("route"), script, program, scriptRunLimitMs(), EWhileScriptRuns::Block,
                       {QStringLiteral("--exit-code-file"), exitCode});
         QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
         QVERIFY2(report.contains(expected), report.constData());
@@ -912,7 +912,7 @@ scripting.startTest.connect(function() {
         QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("0") == 1);
         earlier.close();
         QProcess program;
-        const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, 60000,
+        const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, scriptRunLimitMs(),
                                             EWhileScriptRuns::Block, {QStringLiteral("--exit-code-file"), exitCode});
         QVERIFY2(report.contains("looping"), report.constData());
         QVERIFY2(report.contains(reason), report.constData());
