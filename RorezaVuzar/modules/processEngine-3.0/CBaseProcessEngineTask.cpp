@@ -80,6 +80,7 @@ CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine& engine, unsigned 
     , m_rect(rect)
 {
     ZYX_TRACE();
+    m_waiting.start();
     const QString profile = displayColorProfile();
     ZYX_LOG('D', profile);
     const Zyx::Value value(profile.toUtf8().toStdString());

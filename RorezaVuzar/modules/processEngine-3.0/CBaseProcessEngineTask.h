@@ -5,6 +5,7 @@
 #include <ZyxFramework/PixelFormat.h>
 #include <ZyxFramework/Value.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
 #include <QRect>
@@ -65,6 +66,10 @@ public:
 
     unsigned int scale() const { return m_scale; }
     QRect rect() const { return m_rect; }
+    // How long the request this task answers has waited. A request repeated while the task waits takes over
+    // the time of the one it replaces: the wait counts from the first of them.
+    qint64 waitedMs() const { return m_waiting.elapsed(); }
+    void takeOverWaitOf(const CBaseProcessEngineTask& replaced) { m_waiting = replaced.m_waiting; }
 
 signals:
     void processed(bool success);
@@ -108,6 +113,7 @@ protected:
     QString m_taskId;
 
 private:
+    QElapsedTimer m_waiting;
     bool m_inputsCaptured = false;
     Zyx::Dictionary m_dictionary;
     QVector<QPointF> m_keystoningPoints;

@@ -45,6 +45,7 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
         bool replaced = false;
         for (int i = 0; i < m_tasks.size() && !replaced; ++i) {
             if (m_tasks.at(i)->isSameTask(task)) {
+                task->takeOverWaitOf(*m_tasks.at(i));
                 dropped.append(m_tasks.at(i));
                 m_tasks[i] = task;
                 replaced = true;
@@ -64,10 +65,19 @@ QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more, bool coarsePi
     QList<CBaseProcessEngineTask*> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (int i = 0; i < m_tasks.size() && !task; ++i) {
-            if (!coarsePixels || !m_tasks.at(i)->needsFullPixels())
-                task = m_tasks.takeAt(i);
+        // The most urgent task that can run, unless one that can has waited past the bound: of those the
+        // one waiting longest.
+        int chosen = -1;
+        for (int i = 0; i < m_tasks.size(); ++i) {
+            const CBaseProcessEngineTask* candidate = m_tasks.at(i);
+            if (coarsePixels && candidate->needsFullPixels())
+                continue;
+            const qint64 waited = candidate->waitedMs();
+            if (chosen < 0 || (waited >= kLongestTaskWaitMs && waited > m_tasks.at(chosen)->waitedMs()))
+                chosen = i;
         }
+        if (chosen >= 0)
+            task = m_tasks.takeAt(chosen);
         if (task) {
             const QStringList superseded = task->supersededTaskIds();
             for (int i = m_tasks.size() - 1; i >= 0; --i) {

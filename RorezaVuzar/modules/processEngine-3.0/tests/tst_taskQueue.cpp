@@ -42,6 +42,37 @@ private slots:
         QVERIFY(!more);
     }
 
+    // A view pressed over and over asks for the tiles of the picture before and after correction at each
+    // press, and the engine starts one task between two presses: the tiles, more urgent than the preview
+    // of the full pixels or of a change, would keep it from its turn for ever. It goes first once it has
+    // waited the queue's bound from its request. Counted in presses 50 ms apart, which a busy machine only
+    // spaces further apart.
+    void aTaskPutOffByRepeatedUrgentRequestsGetsItsTurn()
+    {
+        CProcessEngine engine;
+        CPETaskManager queue(engine, nullptr);
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(engine, false, false));
+        constexpr int kPressInterval = 50;
+        const int pressesForTheBound = int(CPETaskManager::kLongestTaskWaitMs / kPressInterval) + 2;
+        QString handedOut;
+        int presses = 0;
+        while (handedOut != QLatin1String("LoResTaskId0") && presses < 10 * pressesForTheBound) {
+            for (const bool initial : {true, false})
+                queue.addProcessEngineTask(new CHiResProcessEngineTask(engine, initial, QRect(0, 0, 10, 10), "A", true));
+            bool more = false;
+            QScopedPointer<QRunnable> runnable(queue.getTaskToProcessAndRemoveIt(more));
+            QVERIFY(runnable && more);
+            handedOut = static_cast<CBaseProcessEngineTask*>(runnable.data())->taskId();
+            ++presses;
+            QTest::qSleep(kPressInterval);
+        }
+        QVERIFY2(handedOut == QLatin1String("LoResTaskId0") && presses <= pressesForTheBound,
+                 qPrintable(QStringLiteral("the preview was handed out after %1 presses (last handed out: %2)")
+                                .arg(presses)
+                                .arg(handedOut)));
+        queue.clear();
+    }
+
     void keepsOneTaskPerId()
     {
         CProcessEngine engine;
