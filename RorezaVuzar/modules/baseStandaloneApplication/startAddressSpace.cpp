@@ -74,10 +74,7 @@ int endStartWithoutAddressSpace(const QString& reason, const ResultFilePaths& re
     const int status = -1;
     std::fprintf(stderr, "ZyxOrthix2 cannot start, there is not enough memory: %s\n", reason.toLocal8Bit().constData());
     ZYX_LOG('E', QStringLiteral("The start has not enough memory: %1").arg(reason));
-    if (!requested.resultXml.isEmpty())
-        writeResultXmlFile(requested.resultXml, status);
-    if (!requested.exitCode.isEmpty())
-        writeExitCodeFile(requested.exitCode, status);
+    writeResultFiles(nullptr, requested, status);
     ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
     return status;
 }

@@ -45,10 +45,7 @@ int endStartWithoutDisplay(const QString& reason, const ResultFilePaths& request
     const QByteArray line = "ZyxOrthix2 cannot start without a display: " + reason.toLocal8Bit() + '\n';
     std::fputs(line.constData(), stderr);
     ZYX_LOG('E', QStringLiteral("The start has no display: %1").arg(reason));
-    if (!requested.resultXml.isEmpty())
-        writeResultXmlFile(requested.resultXml, status);
-    if (!requested.exitCode.isEmpty())
-        writeExitCodeFile(requested.exitCode, status);
+    writeResultFiles(nullptr, requested, status);
     ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
     return status;
 }
