@@ -339,14 +339,10 @@ QScriptValue CScriptCallGate::callMethod(QScriptContext* context, const Seen& se
         arguments << value;
     }
     const Call call(this);
-    const QString refused = refusal(seen, named, EScriptAccess::Call, isScriptRead(method), arguments);
-    if (!refused.isEmpty()) {
-        ZYX_LOG('W', refused);
+    const QString refused = admission(seen, named, EScriptAccess::Call, isScriptRead(method), arguments);
+    if (!refused.isEmpty())
         return context->throwError(refused);
-    }
     target = seen.object;
-    if (!target)
-        return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(named));
     std::array<QGenericArgument, kMostArguments> passed{};
     for (int i = 0; i < count; ++i) {
         const bool isVariant = method.parameterType(i) == QMetaType::QVariant;
@@ -406,14 +402,10 @@ QScriptValue CScriptCallGate::writeProperty(QScriptContext* context, const Seen&
     if (!toParameter(context->argument(0), type, &value, &why))
         return context->throwError(QScriptContext::TypeError, QStringLiteral("%1: the value %2").arg(named, why));
     const Call call(this);
-    const QString refused = refusal(seen, named, EScriptAccess::PropertyWrite, false, {value});
-    if (!refused.isEmpty()) {
-        ZYX_LOG('W', refused);
+    const QString refused = admission(seen, named, EScriptAccess::PropertyWrite, false, {value});
+    if (!refused.isEmpty())
         return context->throwError(refused);
-    }
     target = seen.object;
-    if (!target)
-        return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(named));
     property.write(target, value);
     return QScriptValue();
 }
@@ -693,6 +685,21 @@ QScriptValue CScriptCallGate::toScript(const QVariant& value, int depth)
     if (value.canConvert<QString>())
         return value.toString();
     return m_engine->undefinedValue();
+}
+
+QString CScriptCallGate::admission(const Seen& seen, const QString& named, EScriptAccess access, bool reads,
+                                   const QVariantList& arguments)
+{
+    const QString refused = refusal(seen, named, access, reads, arguments);
+    if (!refused.isEmpty()) {
+        ZYX_LOG('W', refused);
+        return refused;
+    }
+    // The arguments' conversions and the wait for the call's turn ran script and program code: the
+    // object may have gone meanwhile.
+    if (!seen.object)
+        return QStringLiteral("%1 refused: the object has been deleted").arg(named);
+    return QString();
 }
 
 QString CScriptCallGate::refusal(const Seen& seen, const QString& named, EScriptAccess access, bool reads,

@@ -122,6 +122,10 @@ private:
     // has been asked for and not begun.
     QString refusal(const Seen& seen, const QString& named, EScriptAccess access, bool reads,
                     const QVariantList& arguments);
+    // Why the call, its arguments already values, may not act now: the route's refusal (logged), or its
+    // object gone; empty when it acts.
+    QString admission(const Seen& seen, const QString& named, EScriptAccess access, bool reads,
+                      const QVariantList& arguments);
     QString calledName(const Seen& seen, const QString& member) const;
     // A script's value as the parameter type asks (may run the script's conversion code); false, with
     // the reason, when it cannot be one.
