@@ -9,7 +9,10 @@
 // them, when they are installed, djpeg's full decode and vipsthumbnail's 1600-pixel preview of the same
 // file. While the engine works on from the first preview to its idle, the user presses the view (to see
 // the picture before correction) every 50 ms: the longest time such a press and its release take to be
-// answered, with the goal of at most 500 ms. Then, for one more open of each kind from the start screen (no picture open), the peak of the
+// answered, with the goal of at most 500 ms; beside it, how many presses found the view greyed (the window
+// greys its controls while an open runs), how many showed the picture before correction, and the tiles
+// delivered after the first press (a tile the view already shows is not rendered again for a press).
+// Every wait for the engine's idle ends after a minute: the run then fails, saying so. Then, for one more open of each kind from the start screen (no picture open), the peak of the
 // program's resident memory from the confirmation to the full pixels in place and their previews, above
 // what it held before, against the picture's pixels as the program holds them. The goals on two cores:
 // at most 200 ms to the first preview of every kind; at most 500 ms to the full-quality view of the
@@ -104,6 +107,8 @@ struct Round
     // the tiles the engine delivered meanwhile.
     int switches = 0;
     int tilesWhilePressed = 0;
+    // Presses on the view while the window's controls were greyed (a greyed view takes no press).
+    int greyed = 0;
     double longestPress = 0;
 };
 
@@ -352,6 +357,8 @@ int main(int argc, char** argv)
             if (round.previewPainted < 0 || sincePress.elapsed() < 50)
                 return;
             QWidget* viewport = view->viewport();
+            if (!viewport->isEnabled())
+                ++round.greyed;
             const QPointF centre = QRectF(viewport->rect()).center();
             QElapsedTimer answer;
             answer.start();
@@ -375,9 +382,9 @@ int main(int argc, char** argv)
         }
         if (engine->hasTasksForProcessing() || engine->isProcessingActive()) {
             std::fprintf(stderr, "the engine still worked or had tasks waiting a minute after the confirmation "
-                                 "(%d presses on the view meanwhile, %d of them showing the picture before "
-                                 "correction; %d tiles delivered since the first press)\n",
-                         round.presses, round.switches, round.tilesWhilePressed);
+                                 "(%d presses on the view meanwhile, %d of them on the greyed view, %d showing "
+                                 "the picture before correction; %d tiles delivered since the first press)\n",
+                         round.presses, round.greyed, round.switches, round.tilesWhilePressed);
             engineStuck = true;
             return false;
         }
@@ -390,7 +397,7 @@ int main(int argc, char** argv)
     for (const Kind& kind : kKinds) {
         path = kindPath(kind, baseline);
         std::vector<double> toPreview, toFull, opening, wait, render, paintTimes, pressAnswers;
-        int presses = 0, switches = 0, tilesWhilePressed = 0;
+        int presses = 0, greyed = 0, switches = 0, tilesWhilePressed = 0;
         for (int i = 0; i < runs; ++i) {
             if (!openOnce()) {
                 if (!dialogStuck && !engineStuck)
@@ -405,6 +412,7 @@ int main(int argc, char** argv)
             paintTimes.push_back(round.previewPainted - round.previewDelivered);
             pressAnswers.push_back(round.longestPress);
             presses += round.presses;
+            greyed += round.greyed;
             switches += round.switches;
             tilesWhilePressed += round.tilesWhilePressed;
             QThread::msleep(200);
@@ -436,8 +444,9 @@ int main(int argc, char** argv)
         std::printf("        paint                          : %7.1f ms\n", median(paintTimes));
         std::printf("    press on the view, longest answer  : %7.1f ms (goal <= 500; %d presses while the engine worked)\n",
                     *std::max_element(pressAnswers.begin(), pressAnswers.end()), presses);
-        std::printf("        presses showing the picture before : %d; tiles delivered after the first press: %d\n",
-                    switches, tilesWhilePressed);
+        std::printf("        presses on the greyed view         : %d; showing the picture before: %d; tiles "
+                    "delivered after the first press: %d\n",
+                    greyed, switches, tilesWhilePressed);
         if (djpeg > 0)
             std::printf("    djpeg, full decode                 : %7.1f ms\n", djpeg);
         if (thumbnail > 0)
@@ -500,9 +509,9 @@ int main(int argc, char** argv)
             return 1;
         const double picture = pictureMiB(kind, 6000, 4000);
         std::printf("    %-40s : %6.0f MiB above %4.0f MiB = %4.2f x the picture's %4.0f MiB (%s; %d presses, "
-                    "%d showing the picture before, %d tiles after the first)\n",
+                    "%d on the greyed view, %d showing the picture before, %d tiles after the first)\n",
                     kind.name, meter.peakAboveStartMiB(), meter.startMiB(), meter.peakAboveStartMiB() / picture,
-                    picture, meter.method(), round.presses, round.switches, round.tilesWhilePressed);
+                    picture, meter.method(), round.presses, round.greyed, round.switches, round.tilesWhilePressed);
         std::fflush(stdout);
     }
     window->close();
