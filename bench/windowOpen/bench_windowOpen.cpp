@@ -9,7 +9,10 @@
 // them, when they are installed, djpeg's full decode and vipsthumbnail's 1600-pixel preview of the same
 // file. While the engine works on from the first preview to its idle, the user presses the view (to see
 // the picture before correction) every 50 ms: the longest time such a press and its release take to be
-// answered, with the goal of at most 500 ms. Then, for one more open of each kind from the start screen (no picture open), the peak of the
+// answered, with the goal of at most 500 ms; beside it, how many presses found the view greyed (the window
+// greys its controls while an open runs), how many showed the picture before correction, and the tiles
+// delivered after the first press (a tile the view already shows is not rendered again for a press).
+// Every wait for the engine's idle ends after a minute: the run then fails, saying so. Then, for one more open of each kind from the start screen (no picture open), the peak of the
 // program's resident memory from the confirmation to the full pixels in place and their previews, above
 // what it held before, against the picture's pixels as the program holds them. The goals on two cores:
 // at most 200 ms to the first preview of every kind; at most 500 ms to the full-quality view of the
@@ -23,6 +26,7 @@
 #include "applicationCrashWatcher.h"
 #include "CProcessEngine.h"
 #include "IProcessEngine.h"
+#include "BeforeAfterView.h"
 #include "baseMainWindow.h"
 
 #include <ZyxFramework/Image.h>
@@ -99,6 +103,12 @@ struct Round
     double lastPainted = -1; // the last result image delivered before the engine was idle
     // Presses on the view between the first preview and the engine's idle, and the longest of their answers.
     int presses = 0;
+    // Of those presses, the ones that showed the picture before correction (the view switched scenes), and
+    // the tiles the engine delivered meanwhile.
+    int switches = 0;
+    int tilesWhilePressed = 0;
+    // Presses on the view while the window's controls were greyed (a greyed view takes no press).
+    int greyed = 0;
     double longestPress = 0;
 };
 
@@ -267,9 +277,17 @@ int main(int argc, char** argv)
         }
         round.lastPainted = msSince(clock);
     });
+    QObject::connect(processEngine, &CProcessEngine::hiResInitialImageProcessed, [&](PixelDataPtr, QRect, QSize) {
+        if (round.confirmed >= 0 && round.presses > 0)
+            ++round.tilesWhilePressed;
+    });
+    if (auto* beforeAfter = qobject_cast<CBeforeAfterView*>(view))
+        QObject::connect(beforeAfter, &CBeforeAfterView::switchedToOtherScene, [&] { ++round.switches; });
     QObject::connect(processEngine, &CProcessEngine::hiResResultImageProcessed, [&](PixelDataPtr, QRect, QSize) {
         if (round.confirmed < 0)
             return;
+        if (round.presses > 0)
+            ++round.tilesWhilePressed;
         if (round.tileDelivered < 0) {
             stamp(&round.tileDelivered);
             paint(&round.tilePainted);
@@ -339,6 +357,8 @@ int main(int argc, char** argv)
             if (round.previewPainted < 0 || sincePress.elapsed() < 50)
                 return;
             QWidget* viewport = view->viewport();
+            if (!viewport->isEnabled())
+                ++round.greyed;
             const QPointF centre = QRectF(viewport->rect()).center();
             QElapsedTimer answer;
             answer.start();
@@ -362,7 +382,9 @@ int main(int argc, char** argv)
         }
         if (engine->hasTasksForProcessing() || engine->isProcessingActive()) {
             std::fprintf(stderr, "the engine still worked or had tasks waiting a minute after the confirmation "
-                                 "(%d presses on the view meanwhile)\n", round.presses);
+                                 "(%d presses on the view meanwhile, %d of them on the greyed view, %d showing "
+                                 "the picture before correction; %d tiles delivered since the first press)\n",
+                         round.presses, round.greyed, round.switches, round.tilesWhilePressed);
             engineStuck = true;
             return false;
         }
@@ -375,7 +397,7 @@ int main(int argc, char** argv)
     for (const Kind& kind : kKinds) {
         path = kindPath(kind, baseline);
         std::vector<double> toPreview, toFull, opening, wait, render, paintTimes, pressAnswers;
-        int presses = 0;
+        int presses = 0, greyed = 0, switches = 0, tilesWhilePressed = 0;
         for (int i = 0; i < runs; ++i) {
             if (!openOnce()) {
                 if (!dialogStuck && !engineStuck)
@@ -390,6 +412,9 @@ int main(int argc, char** argv)
             paintTimes.push_back(round.previewPainted - round.previewDelivered);
             pressAnswers.push_back(round.longestPress);
             presses += round.presses;
+            greyed += round.greyed;
+            switches += round.switches;
+            tilesWhilePressed += round.tilesWhilePressed;
             QThread::msleep(200);
             QApplication::processEvents();
         }
@@ -419,6 +444,9 @@ int main(int argc, char** argv)
         std::printf("        paint                          : %7.1f ms\n", median(paintTimes));
         std::printf("    press on the view, longest answer  : %7.1f ms (goal <= 500; %d presses while the engine worked)\n",
                     *std::max_element(pressAnswers.begin(), pressAnswers.end()), presses);
+        std::printf("        presses on the greyed view         : %d; showing the picture before: %d; tiles "
+                    "delivered after the first press: %d\n",
+                    greyed, switches, tilesWhilePressed);
         if (djpeg > 0)
             std::printf("    djpeg, full decode                 : %7.1f ms\n", djpeg);
         if (thumbnail > 0)
@@ -437,17 +465,26 @@ int main(int argc, char** argv)
     // file's full decode runs after its first preview, and the engine delivers previews of its pixels
     // once it is in.
     QAction* close = window->findChild<QAction*>(QStringLiteral("action_Close"));
-    auto settle = [&](qint64 quietMs) {
-        QElapsedTimer quiet;
+    // Waits until the engine has been idle and nothing was painted for quietMs; false when that did not
+    // happen within a minute: the run fails, saying so, rather than wait for ever.
+    auto settle = [&](qint64 quietMs, const char* when) {
+        QElapsedTimer quiet, limit;
         quiet.start();
+        limit.start();
         double lastSeen = round.lastPainted;
         while (quiet.elapsed() < quietMs) {
+            if (limit.elapsed() > 60000) {
+                std::fprintf(stderr, "%s: the engine was not idle for %lld ms within a minute\n", when,
+                             static_cast<long long>(quietMs));
+                return false;
+            }
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             if (engine->hasTasksForProcessing() || engine->isProcessingActive() || round.lastPainted != lastSeen) {
                 lastSeen = round.lastPainted;
                 quiet.restart();
             }
         }
+        return true;
     };
     std::printf("\npeak resident memory of an open, from the start screen to the full pixels and their previews\n"
                 "(goal: at most 3 x the picture's pixels as the program holds them)\n");
@@ -456,21 +493,25 @@ int main(int argc, char** argv)
         path = kindPath(kind, baseline);
         if (close && close->isEnabled())
             close->trigger();
-        settle(3000);
+        if (!settle(3000, "after the close"))
+            return 1;
         malloc_trim(0);
         meter.start();
         const bool opened = openOnce();
-        settle(4000);
+        const bool settled = opened && settle(4000, kind.name);
         meter.stop();
         if (!opened) {
             if (!engineStuck)
                 std::fprintf(stderr, "%s: no preview painted\n", kind.name);
             return 1;
         }
+        if (!settled)
+            return 1;
         const double picture = pictureMiB(kind, 6000, 4000);
-        std::printf("    %-40s : %6.0f MiB above %4.0f MiB = %4.2f x the picture's %4.0f MiB (%s)\n", kind.name,
-                    meter.peakAboveStartMiB(), meter.startMiB(), meter.peakAboveStartMiB() / picture, picture,
-                    meter.method());
+        std::printf("    %-40s : %6.0f MiB above %4.0f MiB = %4.2f x the picture's %4.0f MiB (%s; %d presses, "
+                    "%d on the greyed view, %d showing the picture before, %d tiles after the first)\n",
+                    kind.name, meter.peakAboveStartMiB(), meter.startMiB(), meter.peakAboveStartMiB() / picture,
+                    picture, meter.method(), round.presses, round.greyed, round.switches, round.tilesWhilePressed);
         std::fflush(stdout);
     }
     window->close();

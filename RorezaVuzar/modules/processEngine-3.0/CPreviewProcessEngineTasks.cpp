@@ -1,11 +1,14 @@
 #include "CPreviewProcessEngineTasks.h"
 
 #include "CProcessEngine.h"
+#include "HandBack.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/Image.h>
+
+#include <QMetaObject>
 
 namespace {
 
@@ -85,6 +88,24 @@ Zyx::Dictionary CHiResProcessEngineTask::getDictionary()
     return m_isInitial ? m_engine.m_initialDictionary : m_engine.m_currentDictionary;
 }
 
+STileInputs CHiResProcessEngineTask::currentInputs() const
+{
+    STileInputs inputs;
+    inputs.viewId = m_viewId;
+    inputs.rect = m_rect;
+    inputs.scale = m_scale;
+    inputs.dictionary = m_isInitial ? m_engine.m_initialDictionary : m_engine.m_currentDictionary;
+    inputs.keystoningPoints = m_engine.m_normalisedKeystoningPoints;
+    inputs.pictureStamp = m_engine.tileStamp(m_isInitial);
+    return inputs;
+}
+
+void CHiResProcessEngineTask::captureInputs()
+{
+    CBaseProcessEngineTask::captureInputs();
+    m_inputs = currentInputs();
+}
+
 Zyx::Target* CHiResProcessEngineTask::getTarget(const Zyx::Dictionary& dictionary)
 {
     return m_engine.previewTarget(m_isInitial, m_scale, dictionary);
@@ -104,8 +125,14 @@ void CHiResProcessEngineTask::sendResult(PixelDataPtr pixels, const QSize& size)
     const QRect rect = m_rect;
     if (m_engine.exchangeCachedProcessedSize(m_isInitial, size))
         emitEngineSignal(m_isInitial ? "initialImageSizeChanged" : "resultImageSizeChanged", Q_ARG(QSize, size));
-    emitEngineSignal(m_isInitial ? "hiResInitialImageProcessed" : "hiResResultImageProcessed",
-                     Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, rect), Q_ARG(QSize, sentSize));
+    // The scene holds the tile once its signal has been handled: from then on a request for the same is
+    // answered by what is on screen.
+    m_engine.m_handBack->runAndWait([&] {
+        QMetaObject::invokeMethod(&m_engine, m_isInitial ? "hiResInitialImageProcessed" : "hiResResultImageProcessed",
+                                  Qt::DirectConnection, Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, rect),
+                                  Q_ARG(QSize, sentSize));
+        m_engine.m_tileLedger.delivered(m_isInitial, m_inputs);
+    });
 }
 
 // ---- Rotation ----

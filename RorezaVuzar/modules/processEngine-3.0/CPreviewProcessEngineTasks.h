@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBaseProcessEngineTask.h"
+#include "TileLedger.h"
 
 // The whole initial (before) or result (after) image at the engine's low preview scale.
 class CLoResProcessEngineTask : public CBaseProcessEngineTask
@@ -39,6 +40,10 @@ public:
                             bool last);
 
     int priority() const override { return 500; }
+    void captureInputs() override;
+    bool isInitial() const { return m_isInitial; }
+    // What the tile would show if it were rendered from the engine's state now (GUI thread).
+    STileInputs currentInputs() const;
 
 protected:
     void sendResult(PixelDataPtr pixels, const QSize& size) override;
@@ -51,6 +56,8 @@ protected:
 private:
     bool m_isInitial;
     QString m_viewId;
+    // What this task's tile shows, taken with its inputs.
+    STileInputs m_inputs;
 };
 
 // Both low-resolution images again, in one run, after the image was turned.

@@ -74,6 +74,11 @@ CProcessEngine::CProcessEngine()
         ZYX_LOG('I', QStringLiteral("First preview of the opened image: %1 ms after the open began")
                          .arg(m_openClock.elapsed()));
     });
+    // A scene lets its tile go when its image's size changes or when it is told to.
+    connect(this, &CProcessEngine::initialImageSizeChanged, this, [this] { m_tileLedger.forget(true); });
+    connect(this, &CProcessEngine::resultImageSizeChanged, this, [this] { m_tileLedger.forget(false); });
+    connect(this, &CProcessEngine::removeInitialHiResRect, this, [this] { m_tileLedger.forget(true); });
+    connect(this, &CProcessEngine::removeResultHiResRect, this, [this] { m_tileLedger.forget(false); });
     connect(this, &CProcessEngine::hiResInitialImageProcessed, this, [this] { m_firstTilePending = false; });
     connect(this, &CProcessEngine::hiResResultImageProcessed, this, [this] { m_firstTilePending = false; });
     // Learnt off the GUI thread; previews on screen are rendered again for a new display profile.
@@ -178,6 +183,7 @@ void CProcessEngine::queueLoResTask(bool isInitial, bool urgent)
     // picture's own previews.
     if (!isPictureLoaded())
         return;
+    ++m_tileStamp[isInitial ? 1 : 0];
     urgent = urgent || (!isInitial && m_firstPreviewPending);
     m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(*this, isInitial, urgent));
 }
@@ -208,6 +214,8 @@ Zyx::Target* CProcessEngine::reusedTarget(Zyx::Target*& slot, const Zyx::Diction
 
 void CProcessEngine::forgetTargets()
 {
+    ++m_tileStamp[0];
+    ++m_tileStamp[1];
     for (Zyx::Target** slot : {&m_initialTarget, &m_resultTarget, &m_projectionTarget, &m_sizeTarget, &m_loupeTarget,
                                &m_initialMappingTarget, &m_resultMappingTarget}) {
         if (*slot && m_agent)

@@ -2,6 +2,7 @@
 
 #include "IProcessEngine.h"
 #include "OpenStage.h"
+#include "TileLedger.h"
 
 #include "utilsDll/scriptRead.h"
 
@@ -316,6 +317,12 @@ private:
     // While no task runs: the full pixels replace the coarse ones, or, when they could not be decoded, the
     // picture goes (false).
     bool putFullImageInPlace();
+    // Changes with everything a tile of that side (the initial or the result image) shows besides its
+    // parameters and keystoning points: the picture's pixels and the engine's targets on them (an open, a
+    // close, the full pixels in place of the coarse ones, a turn), and every new preview of that side, which
+    // every other change of its look asks for (a calibration profile removed, a new display profile).
+    quint64 tileStamp(bool isInitial) const { return m_tileStamp[isInitial ? 1 : 0]; }
+
     // Whether the opened image still has its coarse pixels (its full decode runs): tiles, the loupe and
     // every output wait for the full ones. It holds until the full pixels are in or the picture has gone
     // with every waiting task, so that no task is handed the coarse ones meanwhile.
@@ -387,6 +394,9 @@ private:
     QMap<QString, Zyx::Dictionary> m_snapshots;
     Zyx::Dictionary m_snapshotBackupDictionary;
     bool m_ignoreCropRatio = false;
+    quint64 m_tileStamp[2] = {0, 0};
+    // The tile each scene holds and the last asked of it: a request for what is on screen is not queued.
+    CTileLedger m_tileLedger;
     // Guards the cached processed sizes and the last transform-out parameters; held only for a copy.
     mutable std::mutex m_taskResultMutex;
 };

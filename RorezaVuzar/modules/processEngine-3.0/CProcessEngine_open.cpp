@@ -58,6 +58,7 @@ void CProcessEngine::resetBeforeOpen()
     cancelFullImageLoad();
     m_taskManager->clear();
     m_processingTimer.stop();
+    m_tileLedger.forgetAll();
     m_freshImage = false;
     m_firstTilePending = false;
     m_tasksDue = false;

@@ -6,6 +6,8 @@
 
 #include <ZyxCorrectionEngine/Agent.h>
 
+#include <memory>
+
 void CProcessEngine::processLoResInitialImage()
 {
     ZYX_TRACE();
@@ -32,7 +34,15 @@ void CProcessEngine::processHiResImage(bool isInitial, const QString& viewID, co
     ZYX_ASSERT(rect.isValid());
     if (!isPictureLoaded())
         return;
-    m_taskManager->addProcessEngineTask(new CHiResProcessEngineTask(*this, isInitial, rect, viewID, true));
+    updateOutputRotationEntries();
+    auto task = std::make_unique<CHiResProcessEngineTask>(*this, isInitial, rect, viewID, true);
+    // The scene already shows this very tile: a view pressed again and again asks for the tiles it shows
+    // at every press, and their renders would keep the engine at work for as long as the presses go on.
+    const STileInputs request = task->currentInputs();
+    if (m_tileLedger.isShown(isInitial, request))
+        return;
+    m_tileLedger.asked(isInitial, request);
+    m_taskManager->addProcessEngineTask(task.release());
     processImage();
 }
 

@@ -33,6 +33,7 @@
 #include <QFontDatabase>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +131,7 @@ private slots:
     void palettesWaitForAPicture();
     void anOpenedPictureIsPreviewedFirst();
     void aViewPressedAgainAndAgainGetsItsTiles();
+    void pressesAskForNoTileTheViewShows();
     void productIconAndFonts();
     void paletteToolButtonsShowTheirPictures();
     void commandsDoTheirJob();
@@ -794,21 +796,24 @@ void tst_MainWindowPhases::restoredLayout()
 }
 
 // A view pressed about twenty times a second (each press shows the picture before correction, each release
-// the result again) asks the engine for a tile every time; the engine's pause before its work, which each
-// request starts again, is put off by input only so far (half a second from the first request), so the
-// tiles come while the presses go on: within three seconds' presses, render included. Counted in presses,
-// which a busy machine only spaces further apart.
+// the result again) asks the engine for the tile of the picture before correction at every press until it
+// has come (the result's tile it shows already); the engine's pause before its work, which each request
+// starts again, is put off by input only so far (half a second from the first request), so the tile comes
+// while the presses go on: within three seconds' presses, render included. Counted in presses, which a busy
+// machine only spaces further apart.
 void tst_MainWindow::aViewPressedAgainAndAgainGetsItsTiles()
 {
     QVERIFY(openSample());
     QWidget* viewport = m_window->form().graphicsViewSingle->viewport();
     constexpr int kPressesForATile = 60, kMostPresses = 400;
     int presses = 0, pressesAtFirstTile = -1;
-    const QMetaObject::Connection watching =
-        connect(engine(), &CProcessEngine::hiResResultImageProcessed, this, [&] {
-            if (pressesAtFirstTile < 0 && presses > 0)
-                pressesAtFirstTile = presses;
-        });
+    const auto firstTile = [&] {
+        if (pressesAtFirstTile < 0 && presses > 0)
+            pressesAtFirstTile = presses;
+    };
+    const QMetaObject::Connection watching = connect(engine(), &CProcessEngine::hiResInitialImageProcessed, this, firstTile);
+    const QMetaObject::Connection watchingResult =
+        connect(engine(), &CProcessEngine::hiResResultImageProcessed, this, firstTile);
     QTimer clicks;
     clicks.setInterval(50);
     connect(&clicks, &QTimer::timeout, this, [&] {
@@ -821,12 +826,89 @@ void tst_MainWindow::aViewPressedAgainAndAgainGetsItsTiles()
     const bool answered = waitUntil([&] { return pressesAtFirstTile > 0 || presses >= kMostPresses; });
     clicks.stop();
     disconnect(watching);
+    disconnect(watchingResult);
     QVERIFY(answered);
     QVERIFY2(pressesAtFirstTile > 0 && pressesAtFirstTile <= kPressesForATile,
              qPrintable(QStringLiteral("the first tile came after %1 presses (-1: none in %2)")
                             .arg(pressesAtFirstTile)
                             .arg(presses)));
     QVERIFY(settle());
+}
+
+// The view zoomed to 100 % and pressed about twenty times a second from then on, while the engine renders
+// the new tiles: each press shows the picture before correction and each release the result again, but a
+// tile the scene already holds is not asked for again, so the engine comes to rest while the presses go on,
+// and stays at rest through every press after; the full-quality tile of what the view shows is there.
+void tst_MainWindow::pressesAskForNoTileTheViewShows()
+{
+    QVERIFY(openSample());
+    CBeforeAfterView* view = m_window->form().graphicsViewSingle;
+    QWidget* viewport = view->viewport();
+    int initialTiles = 0, resultTiles = 0;
+    QRect lastResultTile;
+    const QMetaObject::Connection watchingInitial =
+        connect(engine(), &CProcessEngine::hiResInitialImageProcessed, this, [&] { ++initialTiles; });
+    const QMetaObject::Connection watchingResult = connect(
+        engine(), &CProcessEngine::hiResResultImageProcessed, this, [&](PixelDataPtr, QRect rect, QSize) {
+            ++resultTiles;
+            lastResultTile = rect;
+        });
+    QVERIFY(clickBarButton(m_window->form().actionZoom_Default));
+    QCOMPARE(CZoomController::instance()->currentZoom(), 100);
+    // Presses counted once both tiles have come and the engine is at rest before the press, and those
+    // of them after which the engine had work.
+    constexpr int kPressesAtRest = 20, kMostPresses = 400;
+    int presses = 0, pressesAtRest = 0, pressesGivingWork = 0, switches = 0;
+    const QMetaObject::Connection watchingSwitches =
+        connect(view, &CBeforeAfterView::switchedToOtherScene, this, [&] { ++switches; });
+    QTimer clicks;
+    clicks.setInterval(50);
+    connect(&clicks, &QTimer::timeout, this, [&] {
+        const bool atRest = initialTiles > 0 && resultTiles > 0 && !engine()->hasTasksForProcessing();
+        const QPoint centre = viewport->rect().center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre);
+        ++presses;
+        if (atRest) {
+            ++pressesAtRest;
+            if (engine()->hasTasksForProcessing())
+                ++pressesGivingWork;
+        }
+    });
+    clicks.start();
+    const bool ended = waitUntil([&] { return pressesAtRest >= kPressesAtRest || presses >= kMostPresses; });
+    clicks.stop();
+    disconnect(watchingInitial);
+    disconnect(watchingResult);
+    disconnect(watchingSwitches);
+    QVERIFY(ended);
+    QVERIFY2(pressesAtRest >= kPressesAtRest,
+             qPrintable(QStringLiteral("the engine was at rest before %1 of %2 presses (%3 tiles before correction, "
+                                       "%4 of the result)")
+                            .arg(pressesAtRest)
+                            .arg(presses)
+                            .arg(initialTiles)
+                            .arg(resultTiles)));
+    QCOMPARE(pressesGivingWork, 0);
+    // The presses did show the picture before correction.
+    QCOMPARE(switches, presses);
+    QVERIFY(settle());
+    // The full-quality view: the result scene holds the tile of the visible area, from the last tile delivered.
+    auto* scene = dynamic_cast<CBaseGraphicsScene*>(view->scene());
+    QVERIFY(scene && !scene->isInitial());
+    QRectF tileArea;
+    for (QGraphicsItem* item : scene->items()) {
+        if (item->type() == QGraphicsPixmapItem::Type && item->zValue() > 100)
+            tileArea = item->sceneBoundingRect();
+    }
+    QVERIFY2(!tileArea.isEmpty(), "no full-quality tile");
+    QCOMPARE(tileArea.topLeft(), QPointF(lastResultTile.topLeft()));
+    QVERIFY2(tileArea.adjusted(-1, -1, 1, 1).contains(view->visibleSceneRect()),
+             qPrintable(QStringLiteral("the tile (%1, %2 %3 x %4) does not cover the view")
+                            .arg(tileArea.x())
+                            .arg(tileArea.y())
+                            .arg(tileArea.width())
+                            .arg(tileArea.height())));
 }
 
 // A double-click of the hand tool zooms 300 ms later and the hand tool re-applies the positions 500 ms

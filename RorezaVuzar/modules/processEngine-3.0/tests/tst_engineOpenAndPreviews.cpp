@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Stands in for the views and the main window: records, in order, which engine signals reached the GUI
@@ -343,6 +346,68 @@ private slots:
         QCOMPARE(afterLoupes.count(), 1);
         const PixelDataPtr inside = afterLoupes.first().at(0).value<PixelDataPtr>();
         QCOMPARE(QSize(int(inside->GetWidth()), int(inside->GetHeight())), QSize(200, 150));
+        CZoomController::instance()->onZoomChanged(24);
+    }
+
+    // A tile the scene already holds, asked for again by the same view with nothing changed since, is not
+    // rendered again (no task is queued for it); any change of what it would show, another view or image, or
+    // another rectangle asked for in between (whose tile would take its place), renders it.
+    void aTileOnScreenIsRenderedAgainOnlyForAChange()
+    {
+        const QRect tileRect(100, 100, 400, 300);
+        struct Row
+        {
+            const char* change;
+            std::function<void(CProcessEngine&)> act;
+            bool isInitial;
+            QString view;
+            bool rendered;
+            // The engine's work on the change ends before the request (false: the request comes at once).
+            bool settled = true;
+        };
+        const auto nothing = [](CProcessEngine&) {};
+        const std::vector<Row> rows{
+            {"nothing", nothing, false, QStringLiteral("A"), false},
+            {"another view", nothing, false, QStringLiteral("B"), true},
+            {"the image before correction", nothing, true, QStringLiteral("A"), true},
+            {"another rectangle asked for in between",
+             [](CProcessEngine& engine) { engine.processHiResImage(false, QStringLiteral("A"), QRect(0, 0, 200, 200)); },
+             false, QStringLiteral("A"), true, false},
+            {"a correction", [](CProcessEngine& engine) { engine.onCEPropertyFloatChanged("KeystoningHorizon", 1.5f); },
+             false, QStringLiteral("A"), true},
+            {"the zoom's scale level", [](CProcessEngine&) { CZoomController::instance()->onZoomChanged(100); }, false,
+             QStringLiteral("A"), true},
+            {"a turn and back",
+             [](CProcessEngine& engine) {
+                 engine.rotateImageFromCurrentState(RotationDirections::Left);
+                 engine.rotateImageFromCurrentState(RotationDirections::Right);
+             },
+             false, QStringLiteral("A"), true},
+            {"the picture opened again",
+             [](CProcessEngine& engine) { QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg"))); }, false,
+             QStringLiteral("A"), true},
+        };
+        for (const Row& row : rows) {
+            CZoomController::instance()->onZoomChanged(50);
+            CProcessEngine engine;
+            QVERIFY(openAsMainWindowDoes(engine, testImagePath("sample.jpg")));
+            engine.processHiResImage(false, QStringLiteral("A"), tileRect);
+            QVERIFY(waitForIdle(engine));
+            QSignalSpy results(&engine, SIGNAL(hiResResultImageProcessed(PixelDataPtr, QRect, QSize)));
+            QSignalSpy initials(&engine, SIGNAL(hiResInitialImageProcessed(PixelDataPtr, QRect, QSize)));
+            row.act(engine);
+            if (row.settled)
+                QVERIFY2(waitForIdle(engine), row.change);
+            results.clear();
+            initials.clear();
+            engine.processHiResImage(row.isInitial, row.view, tileRect);
+            QCOMPARE(engine.hasTasksForProcessing(), row.rendered);
+            QVERIFY2(waitForIdle(engine), row.change);
+            QSignalSpy& tiles = row.isInitial ? initials : results;
+            QVERIFY2(tiles.count() == (row.rendered ? 1 : 0), row.change);
+            if (row.rendered)
+                QCOMPARE(tiles.first().at(1).toRect(), tileRect);
+        }
         CZoomController::instance()->onZoomChanged(24);
     }
 
