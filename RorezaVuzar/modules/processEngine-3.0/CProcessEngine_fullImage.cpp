@@ -22,9 +22,12 @@ COpenStage::Decoded loadFullImage(const std::string& utf8Path, Zyx::FileFormat f
     // A load cancelled while it waited behind the one before does not start.
     if (progress->IsCancelled())
         return decoded;
-    // The metadata came with the coarse image; the full one takes it over.
+    // The metadata came with the coarse image; the full one takes it over. The previews rendered again
+    // from the full pixels start from their scale, made with the decode.
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
     Zyx::ImageStatus status;
-    decoded.image.reset(Zyx::LoadFullImage(utf8Path, format, Zyx::Dictionary(), &status, progress.get()),
+    decoded.image.reset(Zyx::LoadFullImage(utf8Path, format, options, &status, progress.get()),
                         [](Zyx::Image* image) { Zyx::Object::Release(image); });
     decoded.statusCode = status.GetCode();
     decoded.message = QString::fromStdString(status.GetMessage());

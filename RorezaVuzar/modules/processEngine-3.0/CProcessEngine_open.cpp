@@ -88,6 +88,9 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
     options.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
+    // The pixels' reduction to the first preview's scale is made while the window and the engine get
+    // ready for the picture, not by the preview's render afterwards.
+    options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
     // A file whose first data show the whole picture (a progressive JPEG, a TIFF in strips of few rows)
     // opens from them; the rest of its pixels is decoded off the GUI thread after the open and replaces
     // them. Every other file is decoded whole here.

@@ -16,7 +16,15 @@ AgentInput::~AgentInput()
 Geometry::Pyramid& AgentInput::pyramid()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_pyramid) m_pyramid.reset(new Geometry::Pyramid(pixels));
+    if (!m_pyramid) {
+        m_pyramid.reset(new Geometry::Pyramid(pixels));
+        unsigned level = 0, width = 0, height = 0;
+        size_t rowBytes = 0;
+        const void* plane = nullptr;
+        // Over the retained image's memory; the pyramid takes it only where it is that level's.
+        if (image && pixels.channels() == 3 && image->GetReducedPixels(&level, &width, &height, &rowBytes, &plane))
+            m_pyramid->seed(int(level), cv::Mat(int(height), int(width), pixels.type(), const_cast<void*>(plane), rowBytes));
+    }
     return *m_pyramid;
 }
 

@@ -24,6 +24,8 @@ struct AgentInput {
     PixelData* pixelData = nullptr;  // retained
     Exif exif;
 
+    // Made on first use, with the level of the image's reduction for the preview when its load made one
+    // (waiting for the rest of it when it is still being made).
     Geometry::Pyramid& pyramid();
 
     // The calibration profile and the EXIF data choosing its focal length; every change bumps

@@ -449,6 +449,45 @@ private slots:
         QVERIFY(cv::norm(part, whole(r), cv::NORM_INF) <= 1.0);
     }
 
+    void seededLevelLeavesEveryLevelAsBuilt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("firstAsked");
+        QTest::newRow("8-bit, the level above the seed first") << int(CV_8UC3) << 3;
+        QTest::newRow("8-bit, the seeded level first") << int(CV_8UC3) << 2;
+        QTest::newRow("16-bit, the level above the seed first") << int(CV_16UC3) << 3;
+        QTest::newRow("16-bit, a level below the seed first") << int(CV_16UC3) << 1;
+    }
+
+    void seededLevelLeavesEveryLevelAsBuilt()
+    {
+        // A level made by the load (the preview's, reduced as the pixels were decoded) is used as it
+        // stands, and every other level holds the pixels it holds without the seed, asked in any order.
+        QFETCH(int, type);
+        QFETCH(int, firstAsked);
+        const cv::Mat input = Fixtures::noiseImage(cv::Size(1001, 703), type);
+        Pyramid plain(input);
+        Pyramid seeded(input);
+        cv::Mat made;
+        cv::resize(input, made, seeded.size(2), 0, 0, cv::INTER_AREA);
+        seeded.seed(2, made);
+        const int order[] = {firstAsked, 1, 2, 3, 4};
+        for (int level : order) {
+            const cv::Mat a = plain.level(level), b = seeded.level(level);
+            QCOMPARE(b.size(), a.size());
+            QVERIFY2(cv::norm(a, b, cv::NORM_INF) == 0, qPrintable(QStringLiteral("level %1").arg(level)));
+        }
+        // The seed itself when it was asked for before any level below it; else built as without it.
+        QCOMPARE(seeded.level(2).data == made.data, firstAsked == 2);
+        // Pixels that are not the level's are not taken.
+        Pyramid refused(input);
+        Pyramid fresh(input);
+        refused.seed(2, cv::Mat(refused.size(2) + cv::Size(1, 0), type, cv::Scalar::all(0)));
+        refused.seed(1, cv::Mat(refused.size(1), type == CV_8UC3 ? CV_16UC3 : CV_8UC3, cv::Scalar::all(0)));
+        QVERIFY(cv::norm(refused.level(2), fresh.level(2), cv::NORM_INF) == 0);
+        QVERIFY(cv::norm(refused.level(1), fresh.level(1), cv::NORM_INF) == 0);
+    }
+
     void previewShowsNoAliasing()
     {
         // A one-pixel checkerboard seen at an eighth of its size is plain grey, not a moire.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ImageFactory.h"
+#include "PreviewReduction.h"
 #include "PixelConvert.h"
 #include "ZyxFramework/ColorSpace.h"
 
@@ -55,6 +56,14 @@ void Image::SetPixels(unsigned width, unsigned height, const PixelFormat& format
     for (unsigned i = 0; i < 4; ++i)
         m_planes[i] = planes && i < format.GetPlaneCount() ? planes[i] : nullptr;
     m_storage = std::move(storage);
+    // A reduction of other pixels is none of these.
+    m_reduced.reset();
+}
+
+bool Image::GetReducedPixels(unsigned* level, unsigned* width, unsigned* height, size_t* rowBytes,
+                             const void** plane) const
+{
+    return m_reduced && m_reduced->wait(level, width, height, rowBytes, plane);
 }
 
 // TileImage
@@ -118,9 +127,12 @@ Image* CreateImageFromPixelData(const PixelData* pixels)
 
 int LowScaleForImage(const Image* image)
 {
-    if (!image)
-        return 0;
-    unsigned longest = std::max(image->GetWidth(), image->GetHeight());
+    return image ? LowScaleForSize(image->GetWidth(), image->GetHeight()) : 0;
+}
+
+int LowScaleForSize(unsigned width, unsigned height)
+{
+    unsigned longest = std::max(width, height);
     int level = 0;
     while (longest > 2048) {
         longest /= 2;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "PreviewReduction.h"
 #include "ZyxFramework/Image.h"
 
 namespace Zyx {
@@ -31,6 +32,15 @@ struct ImageFactory {
     {
         image->SetPixels(width, height, format, rowBytes, &plane, std::move(storage));
         image->m_scaleLevel = scaleLevel;
+    }
+
+    // After setPixels: starts their reduction to the scale level (PreviewReduction).
+    static void startPreviewReduction(Image* image, unsigned level)
+    {
+        image->m_reduced = detail::PreviewReduction::start(image->m_planes[0], image->m_rowBytes,
+                                                           image->m_pixelWidth, image->m_pixelHeight,
+                                                           image->m_pixelFormat.GetSampleSize(), level,
+                                                           image->m_storage);
     }
 };
 

@@ -309,6 +309,10 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
                             std::move(decoded.storage), reduction);
+    // Pixels at the picture's size (full, or coarse ones scaled up to it) are what the engine's previews reduce.
+    if ((level == kFull || level == kCoarse) && reduction == 0
+        && options.GetValueForKey(kImageLoadOptionPreviewReduction).AsBool())
+        ImageFactory::startPreviewReduction(image, unsigned(LowScaleForSize(header.width, header.height)));
     if (progress)
         progress->SetFraction(1.0);
     return image;

@@ -397,6 +397,75 @@ void TestZyxFramework::coarseLoad()
     full->Release();
 }
 
+void TestZyxFramework::previewReductionIsThePyramidLevel_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<bool>("coarse");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<unsigned>("level");
+    // Sides that halve evenly are reduced in bands, others in one piece.
+    QTest::newRow("baseline JPEG, halved evenly twice") << ".jpg" << false << false << 4400 << 2800 << 2u;
+    QTest::newRow("baseline JPEG, odd sides") << ".jpg" << false << false << 2201 << 1403 << 1u;
+    QTest::newRow("progressive JPEG, its first scans") << ".jpg" << true << true << 2200 << 1400 << 1u;
+    QTest::newRow("16-bit TIFF, every pixel") << ".tif" << true << false << 2200 << 1402 << 1u;
+    QTest::newRow("16-bit TIFF, its coarse pixels") << ".tif" << true << true << 4399 << 2801 << 2u;
+}
+
+void TestZyxFramework::previewReductionIsThePyramidLevel()
+{
+    // The reduction a load makes for the first preview holds the pixels the engine's pyramid gives that
+    // level (the picture's INTER_AREA reduction to its sides halved, rounded up), bit for bit: the
+    // preview rendered from it is the one rendered without it.
+    QFETCH(QString, extension);
+    QFETCH(bool, progressive);
+    QFETCH(bool, coarse);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(unsigned, level);
+    const bool deep = extension == ".tif";
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(width, height, deep ? CV_16U : CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes bytes;
+    QVERIFY(cv::imencode(extension.toStdString(), bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
+    const std::string file = path("reduced" + extension).toStdString();
+    testimg::writeFile(file, bytes);
+
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    Zyx::Image* image = coarse ? Zyx::LoadCoarseImage(file, -1, options, &status)
+                               : Zyx::LoadFullImage(file, -1, options, &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    QCOMPARE(unsigned(Zyx::LowScaleForImage(image)), level);
+    unsigned reducedLevel = 0, reducedWidth = 0, reducedHeight = 0;
+    size_t rowBytes = 0;
+    const void* plane = nullptr;
+    QVERIFY(image->GetReducedPixels(&reducedLevel, &reducedWidth, &reducedHeight, &rowBytes, &plane));
+    QCOMPARE(reducedLevel, level);
+    cv::Size halved(width, height);
+    for (unsigned i = 0; i < level; ++i)
+        halved = cv::Size((halved.width + 1) / 2, (halved.height + 1) / 2);
+    QCOMPARE(cv::Size(int(reducedWidth), int(reducedHeight)), halved);
+    const cv::Mat pixels = testimg::rgbOf(*image);
+    cv::Mat expected;
+    cv::resize(pixels, expected, halved, 0, 0, cv::INTER_AREA);
+    const cv::Mat reduced(halved, pixels.type(), const_cast<void*>(plane), rowBytes);
+    QCOMPARE(cv::norm(reduced, expected, cv::NORM_INF), 0.0);
+    image->Release();
+
+    // Without the option, or for pixels decoded at a reduced scale, there is none.
+    Zyx::Image* plain = Zyx::LoadFullImage(file, -1, Zyx::Dictionary(), &status);
+    QVERIFY(plain);
+    QVERIFY(!plain->GetReducedPixels(&reducedLevel, &reducedWidth, &reducedHeight, &rowBytes, &plane));
+    plain->Release();
+    Zyx::Image* small = Zyx::LoadSmallImage(file, -1, options, &status);
+    QVERIFY(small);
+    QVERIFY(!small->GetReducedPixels(&reducedLevel, &reducedWidth, &reducedHeight, &rowBytes, &plane));
+    small->Release();
+}
+
 namespace {
 
 // Sets the process's peak resident memory back to the present one; false where the kernel refuses.

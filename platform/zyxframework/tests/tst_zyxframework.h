@@ -42,6 +42,8 @@ private slots:
     void smallLoadOfProgressiveJpeg();
     void coarseLoad_data();
     void coarseLoad();
+    void previewReductionIsThePyramidLevel_data();
+    void previewReductionIsThePyramidLevel();
     void progressiveLoadsPeakMemory_data();
     void progressiveLoadsPeakMemory();
     void repeatedScansAreRefused_data();

@@ -63,6 +63,9 @@ inline bool IsRawFileFormat(FileFormat format) { return format >= 2; }
 inline constexpr char kImageLoadOptionEXIFData[] = "LoadEXIFData";        // EXIF, XMP and ICC profile
 inline constexpr char kImageLoadOptionEXIFMakerNote[] = "LoadEXIFMakerNote"; // keep the maker note
 inline constexpr char kImageLoadOptionXMPSidecar[] = "LoadXMPSidecar";    // merge "<name>.xmp" beside the file
+// A load of pixels at full size (full, or coarse ones scaled up) also reduces them to the low-resolution
+// preview's scale (LowScaleForImage), on a thread of its own once the load has ended: see GetReducedPixels.
+inline constexpr char kImageLoadOptionPreviewReduction[] = "PreviewReduction";
 // Save options.
 inline constexpr char kImageSaveOptionJPEGQuality[] = "JPEGQuality";      // int 1..100, default 90
 inline constexpr char kImageSaveOptionTIFFCompression[] = "TIFFCompression"; // bool: LZW, default false
@@ -70,6 +73,10 @@ inline constexpr char kImageSaveOptionTIFFCompression[] = "TIFFCompression"; // 
 // Size limits of decodable images.
 constexpr unsigned kMaxImageSide = 1u << 20;
 constexpr uint64_t kMaxImagePixels = 200000000;
+
+namespace detail {
+class PreviewReduction;
+}
 
 class Image : public Object {
 public:
@@ -91,6 +98,12 @@ public:
     void* GetPlane(unsigned plane = 0) const { return plane < 4 ? m_planes[plane] : nullptr; }
     // Scale level of the decoded pixels (0 full, n: 1/2^n).
     unsigned GetScaleLevel() const { return m_scaleLevel; }
+
+    // The pixels reduced level times by half (each side rounded up) by cv::resize's INTER_AREA, in the
+    // pixels' format, when the load made them (kImageLoadOptionPreviewReduction); waits for the reduction
+    // while it is still being made. False and nothing set when there is none.
+    bool GetReducedPixels(unsigned* level, unsigned* width, unsigned* height, size_t* rowBytes,
+                          const void** plane) const;
 
     // The image's EXIF (never null; owned by the image). SetExif retains the new one, releases the old.
     Exif* GetExif() const { return m_exif; }
@@ -123,6 +136,7 @@ protected:
     unsigned m_pixelWidth = 0;
     unsigned m_pixelHeight = 0;
     unsigned m_scaleLevel = 0;
+    std::shared_ptr<detail::PreviewReduction> m_reduced;
     PixelFormat m_pixelFormat;
     size_t m_rowBytes = 0;
     void* m_planes[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -188,5 +202,6 @@ Image* CreateImageFromPixelData(const PixelData* pixels);
 // Scale level of the low-resolution preview: the smallest n >= 0 at which the longer side divided
 // by 2^n is at most 2048 pixels. 0 for a null image.
 int LowScaleForImage(const Image* image);
+int LowScaleForSize(unsigned width, unsigned height);
 
 } // namespace Zyx
