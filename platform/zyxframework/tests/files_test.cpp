@@ -221,6 +221,20 @@ QByteArray samplingFactors(const Bytes& jpeg)
     return QByteArray();
 }
 
+// The test pattern of the size written at `file`: a JPEG (progressive when asked) or a 16-bit TIFF, by the
+// file's extension. False when it could not be encoded.
+bool writePatternPicture(const std::string& file, int width, int height, bool progressive)
+{
+    const std::string extension = file.substr(file.rfind('.'));
+    cv::Mat bgr;
+    cv::cvtColor(testimg::rgbPattern(width, height, extension == ".tif" ? CV_16U : CV_8U), bgr, cv::COLOR_RGB2BGR);
+    Bytes bytes;
+    if (!cv::imencode(extension, bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}))
+        return false;
+    testimg::writeFile(file, bytes);
+    return true;
+}
+
 } // namespace
 
 // From quality 90 on, a saved JPEG keeps the colour of a source at full resolution (4:4:4); below, the
@@ -363,12 +377,8 @@ void TestZyxFramework::coarseLoad()
     QFETCH(QString, extension);
     QFETCH(bool, progressive);
     const bool deep = extension == ".tif";
-    cv::Mat bgr;
-    cv::cvtColor(testimg::rgbPattern(1203, 797, deep ? CV_16U : CV_8U), bgr, cv::COLOR_RGB2BGR);
-    Bytes bytes;
-    QVERIFY(cv::imencode(extension.toStdString(), bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
     const std::string file = path("coarse" + extension).toStdString();
-    testimg::writeFile(file, bytes);
+    QVERIFY(writePatternPicture(file, 1203, 797, progressive));
 
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionEXIFData, Zyx::Value(true));
@@ -424,13 +434,8 @@ void TestZyxFramework::previewReductionIsThePyramidLevel()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(unsigned, level);
-    const bool deep = extension == ".tif";
-    cv::Mat bgr;
-    cv::cvtColor(testimg::rgbPattern(width, height, deep ? CV_16U : CV_8U), bgr, cv::COLOR_RGB2BGR);
-    Bytes bytes;
-    QVERIFY(cv::imencode(extension.toStdString(), bgr, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, progressive ? 1 : 0}));
     const std::string file = path("reduced" + extension).toStdString();
-    testimg::writeFile(file, bytes);
+    QVERIFY(writePatternPicture(file, width, height, progressive));
 
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
