@@ -8,9 +8,15 @@ if(ZYX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# ccache declines every compile that includes a precompiled header unless told that the header's macros
+# and the time macros may be taken as they stand (the header is made from Qt's own headers, which use
+# neither), and that a header just written may be trusted by its contents rather than its age: the
+# application's layers and the test programs built on them all include one, and without these settings
+# every fresh build compiled them all again.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
 endif()
 # lld links in a fraction of the default linker's time, the many test programs most of all.
 find_program(ZYX_LLD ld.lld)
