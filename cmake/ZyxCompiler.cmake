@@ -18,6 +18,10 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
 endif()
+# The resource compiler's default format records each file's modification time, and the icons, catalogues
+# and calibration data are made anew by every build: the generated sources then differ each time and the
+# cache never answers for them. Nothing reads a resource's time; the first format leaves it out.
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)
 # lld links in a fraction of the default linker's time, the many test programs most of all.
 find_program(ZYX_LLD ld.lld)
 if(ZYX_LLD)
