@@ -512,7 +512,7 @@ bool mendSettingsFile(const QByteArray& bytes, QByteArray* mended, QStringList* 
         for (int i = 0; i < sizes.size() && total > kMaxSettingsFileBytes; ++i) {
             map.remove(sizes.at(i).second);
             total -= sizes.at(i).first;
-            leftOut->append(QStringLiteral("\"%1\" takes %2 bytes, too many for the settings file")
+            leftOut->append(QStringLiteral("\"%1\" is too large for the settings file (%2 bytes)")
                                 .arg(sizes.at(i).second)
                                 .arg(sizes.at(i).first));
         }

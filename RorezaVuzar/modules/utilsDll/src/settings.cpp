@@ -90,8 +90,10 @@ bool CSettings::setValue(const QString& key, const QVariant& value, QString* ref
 {
     const QString fullKey = group().isEmpty() ? key : group() + QLatin1Char('/') + key;
     qint64 bytes = 0;
-    QString why = settingsEntryRefusal(fullKey, value, &bytes);
-    if (why.isEmpty()) {
+    // Only a property list is the store's: another file keeps Qt's own rules.
+    const bool store = format() == propertyListFormat();
+    QString why = store ? settingsEntryRefusal(fullKey, value, &bytes) : QString();
+    if (store && why.isEmpty()) {
         qint64 replaced = 0;
         if (contains(key))
             settingsEntryRefusal(fullKey, QSettings::value(key), &replaced);
