@@ -1,5 +1,6 @@
 // The program as a host sees it: exit status, result files, settings and log lines.
 
+#include "analyticsRequests.h"
 #include "ownXServer.h"
 #include "programRun.h"
 
@@ -355,20 +356,6 @@ QList<QByteArray> scriptReport(const QByteArray& script, int* status)
                                         scriptRunLimitMs());
     *status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000;
     return report.split('\n').mid(2);
-}
-
-// How many analytics events of the name the requests hold (each a GET of its JSON text in Base64).
-int analyticsEvents(const QByteArray& received, const QByteArray& name)
-{
-    int count = 0;
-    const QByteArray prefix = "GET /track/?data=";
-    for (int at = received.indexOf(prefix); at >= 0; at = received.indexOf(prefix, at + 1)) {
-        const int start = at + prefix.size();
-        const QByteArray data = received.mid(start, received.indexOf(' ', start) - start);
-        const QByteArray json = QByteArray::fromBase64(QByteArray::fromPercentEncoding(data));
-        count += json.contains("\"event\":\"" + name + '"') ? 1 : 0;
-    }
-    return count;
 }
 
 // A Data.plist written by hand (or by a property-list editor): the entries, as XML, in a dictionary.
