@@ -29,17 +29,6 @@
 
 namespace {
 
-// Events turned for a while, so that what changed has been painted.
-void settle(int milliseconds = 900)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-}
-
 // Runs the action on the modal dialog of that object name once it shows, from inside its loop.
 void whenShown(const QString& name, const std::function<void(QWidget*)>& action)
 {
