@@ -52,7 +52,7 @@ void CNumberSpinBox::fixup(QString& input) const
 
 int CNumberSpinBox::valueFromText(const QString& text) const
 {
-    int read = value();
-    this->read(text, &read);
-    return read;
+    int typed = value();
+    read(text, &typed);
+    return typed;
 }

@@ -19,6 +19,12 @@
 
 namespace {
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString nameOf(const QWidget* widget)
 {
     return widget ? QStringLiteral("%1 “%2”").arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
@@ -49,10 +55,7 @@ private slots:
         QFETCH(QString, pressed);
         const QString original = folderFor(QStringLiteral("question-%1").arg(pressed)) + QStringLiteral("/photo.jpg");
         QVERIFY(QFile::copy(m_photo, original));
-        const QByteArray before = [&] {
-            QFile file(original);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
+        const QByteArray before = bytesOf(original);
         // One answerer: a second one would close the question it has no plan for.
         CMessageBoxAnswerer answers;
         QVERIFY(openThroughTheWindow(original, answers));
@@ -102,11 +105,7 @@ private slots:
         if (stillOpen)
             QVERIFY(discardPicture(answers));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        const QByteArray after = [&] {
-            QFile file(original);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
-        QVERIFY2(after == before, "the file was written over");
+        QVERIFY2(bytesOf(original) == before, "the file was written over");
         if (pressed == QLatin1String("discardButton"))
             QVERIFY2(!stillOpen, "Don't Save left the picture open");
         else
