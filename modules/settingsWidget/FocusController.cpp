@@ -2,11 +2,51 @@
 
 #include "utilsDll/logger.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QWidget>
+
+namespace {
+
+// The window an element of a chain shows in: a widget's own, a graphics object's view's.
+const QWidget* windowOf(const QObject* element)
+{
+    if (const auto* widget = qobject_cast<const QWidget*>(element))
+        return widget->window();
+    if (const auto* item = qobject_cast<const QGraphicsObject*>(element)) {
+        if (item->scene())
+            for (const QGraphicsView* view : item->scene()->views())
+                if (view->isVisible())
+                    return view->window();
+    }
+    return nullptr;
+}
+
+// The window a key event's receiver belongs to: the platform window it first comes to, the widget it
+// is handed to, or the scene and item a view passes it on to.
+const QWidget* windowOfReceiver(QObject* receiver)
+{
+    if (const auto* window = qobject_cast<const QWindow*>(receiver)) {
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+        return nullptr;
+    }
+    if (const auto* scene = qobject_cast<const QGraphicsScene*>(receiver)) {
+        for (const QGraphicsView* view : scene->views())
+            if (view->isVisible())
+                return view->window();
+        return nullptr;
+    }
+    return windowOf(receiver);
+}
+
+} // namespace
 
 struct FocusController::Private {
     QList<QPointer<QObject>> chain;
@@ -28,6 +68,17 @@ struct FocusController::Private {
         if (const QWidget* widget = qobject_cast<QWidget*>(object))
             return widget->isVisible() && widget->isEnabled() && !widget->visibleRegion().isEmpty();
         return object->property("visible").toBool() && object->property("enabled").toBool();
+    }
+
+    // The window the chain shows in, told by its current element or, gone, by any other.
+    const QWidget* window() const
+    {
+        if (const QWidget* own = windowOf(chain[index]))
+            return own;
+        for (const QPointer<QObject>& element : chain)
+            if (const QWidget* other = windowOf(element))
+                return other;
+        return nullptr;
     }
 
     // The next eligible position in the direction, the current one being the last candidate.
@@ -84,6 +135,10 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event)
     } else if (type == QEvent::KeyPress && d->index >= 0 && d->index < d->chain.size()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return false;
+        // A key typed in another window (a question over this one, a dialog) moves that window's focus:
+        // the chain holds its place for when the keys come back to its own window.
+        if (windowOfReceiver(watched) != d->window())
             return false;
         d->index = d->search(key == Qt::Key_Tab);
         if (d->index < 0)

@@ -1473,11 +1473,6 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Die Datei ist zu groß für diesen Datenträger.</translation>
     </message>
     <message>
-        <source>%1%2</source>
-        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1 %</translation>

@@ -1473,11 +1473,6 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>The file is too large for this disk.</translation>
     </message>
     <message>
-        <source>%1%2</source>
-        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
-        <translation>%1%2</translation>
-    </message>
-    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1%</translation>

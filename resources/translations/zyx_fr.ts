@@ -1473,11 +1473,6 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Le fichier est trop volumineux pour ce disque.</translation>
     </message>
     <message>
-        <source>%1%2</source>
-        <comment>a number (%1) followed by its unit word (%2), as in 78.1KB</comment>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1 %</translation>

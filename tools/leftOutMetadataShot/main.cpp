@@ -27,17 +27,6 @@
 
 namespace {
 
-// Events turned for a while, so that what changed has been painted.
-void settle(int milliseconds = 900)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-}
-
 bool waitFor(const std::function<bool()>& condition, int milliseconds)
 {
     QElapsedTimer clock;

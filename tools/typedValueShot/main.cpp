@@ -28,17 +28,6 @@
 
 namespace {
 
-// Events turned for a while, so that what changed has been painted.
-void settle(int milliseconds = 900)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-}
-
 // The keys of the text, one by one: Latin-1 characters as their keys, others ("−") with their text.
 void typeKeys(QWidget* target, const QString& typed)
 {

@@ -4,6 +4,9 @@
 #include "mainWindow.h"
 #include "utilsDll/settings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -44,6 +47,16 @@ CWindowShotStart::~CWindowShotStart()
     if (m_window)
         m_window->setPictureChanged(false);
     m_application.reset();
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
 }
 
 bool shoot(const QString& path, const QRect& area)

@@ -44,6 +44,8 @@ private:
     CMainWindow* m_window = nullptr;
 };
 
+// Events turned for a while, so that what changed has been painted.
+void settle(int milliseconds = 900);
 // Saves the screen's area (the whole screen by default) as a picture.
 bool shoot(const QString& path, const QRect& area = QRect(0, 0, -1, -1));
 // The widget's place on the screen.

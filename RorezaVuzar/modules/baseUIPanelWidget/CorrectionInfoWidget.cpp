@@ -29,6 +29,8 @@ CorrectionInfoWidget::CorrectionInfoWidget(QWidget* parent)
     d->text = new QTextEdit(container);
     d->text->setReadOnly(true);
     d->text->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A note that takes no key is no stop of the keyboard's way through the palettes.
+    d->text->setFocusPolicy(Qt::NoFocus);
     d->text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->text->setFrameShape(QFrame::NoFrame);
     d->text->viewport()->setCursor(Qt::ArrowCursor);

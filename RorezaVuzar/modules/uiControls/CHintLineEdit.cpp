@@ -1,6 +1,7 @@
 #include "CHintLineEdit.h"
 
 #include <QKeyEvent>
+#include <QRegExpValidator>
 
 CHintLineEdit::CHintLineEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -10,7 +11,16 @@ CHintLineEdit::CHintLineEdit(QWidget* parent)
 
 void CHintLineEdit::setRegExp(const QString& pattern)
 {
-    m_validator.setRegExp(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
+    setRule(new QRegExpValidator(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp)));
+}
+
+void CHintLineEdit::setRule(QValidator* rule)
+{
+    rule->setParent(this);
+    if (m_rule && validator() == m_rule)
+        setValidator(rule);
+    delete m_rule;
+    m_rule = rule;
 }
 
 void CHintLineEdit::showHint()
@@ -35,7 +45,7 @@ bool CHintLineEdit::isInputAcceptable() const
 {
     QString typed = text();
     int position = 0;
-    return m_textEntered && m_validator.validate(typed, position) == QValidator::Acceptable;
+    return m_textEntered && (!m_rule || m_rule->validate(typed, position) == QValidator::Acceptable);
 }
 
 bool CHintLineEdit::event(QEvent* event)
@@ -47,12 +57,12 @@ bool CHintLineEdit::event(QEvent* event)
         if (type == QEvent::KeyPress) {
             QString typed = static_cast<QKeyEvent*>(event)->text();
             int position = 0;
-            if (m_validator.validate(typed, position) == QValidator::Invalid)
+            if (m_rule && m_rule->validate(typed, position) == QValidator::Invalid)
                 return true;
             // Cleared while the hint state lasts, so the hint does not come straight back.
             clear();
             m_textEntered = true;
-            setValidator(&m_validator);
+            setValidator(m_rule);
             setTextItalic(false);
         }
         return QLineEdit::event(event);

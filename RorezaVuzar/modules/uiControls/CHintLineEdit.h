@@ -1,10 +1,11 @@
 #pragma once
 // The line edit of a combo entry: it shows an italic hint that cannot be clicked into or selected;
-// the first key the pattern allows replaces the hint, and erasing everything brings it back.
-// Return and Enter pass only with a text the pattern accepts whole.
+// the first key its rule allows replaces the hint, and erasing everything brings it back.
+// Return and Enter pass only with a text the rule accepts whole.
 
 #include <QLineEdit>
-#include <QRegExpValidator>
+#include <QPointer>
+#include <QValidator>
 
 class CHintLineEdit : public QLineEdit
 {
@@ -16,6 +17,9 @@ public:
     void setHint(const QString& hint) { m_hint = hint; }
     // Case-sensitive regular expression that every key and the final text must fit.
     void setRegExp(const QString& pattern);
+    // The rule every key and the final text must fit, in place of a pattern; the field owns it. Without
+    // a rule or a pattern every text fits.
+    void setRule(QValidator* rule);
     // Takes the focus and shows the hint in italics on a transparent base.
     void showHint();
     void setTextItalic(bool italic);
@@ -30,6 +34,6 @@ private slots:
 
 private:
     bool m_textEntered = false;
-    QRegExpValidator m_validator;
+    QPointer<QValidator> m_rule;
     QString m_hint;
 };

@@ -7,16 +7,9 @@ namespace {
 // Far beyond any range, and still far from overflowing once scaled by the decimals.
 constexpr qint64 kBeyondAnyRange = qint64(1) << 40;
 
-struct TypedNumber
-{
-    bool negative = false;
-    QString whole;    // the digits before the decimal mark
-    QString fraction; // the digits after it
-};
+} // namespace
 
-// A full-width form (typed through a Japanese input method) as its plain character, the minus sign
-// U+2212 as a hyphen-minus.
-QChar plainForm(QChar c)
+QChar CTypedNumber::plainForm(QChar c)
 {
     if (c.unicode() == 0x2212)
         return QLatin1Char('-');
@@ -25,8 +18,7 @@ QChar plainForm(QChar c)
     return c;
 }
 
-// An optional sign, digits, at most one decimal mark (point or comma) and digits; false for anything else.
-bool splitNumber(const QString& text, TypedNumber* number)
+bool CTypedNumber::split(const QString& text, CTypedNumber* number)
 {
     bool afterMark = false;
     for (int i = 0; i < text.size(); ++i) {
@@ -43,8 +35,6 @@ bool splitNumber(const QString& text, TypedNumber* number)
     return true;
 }
 
-} // namespace
-
 CValueFieldValidator::CValueFieldValidator(QObject* parent)
     : QValidator(parent)
 {
@@ -60,16 +50,22 @@ void CValueFieldValidator::setRange(int bottom, int top, int decimals)
 
 QValidator::State CValueFieldValidator::validate(QString& input, int& /*position*/) const
 {
-    TypedNumber number;
-    if (!splitNumber(input, &number))
+    CTypedNumber number;
+    if (!CTypedNumber::split(input, &number))
         return Invalid;
-    return number.whole.isEmpty() && number.fraction.isEmpty() ? Intermediate : Acceptable;
+    return number.hasDigits() ? Acceptable : Intermediate;
 }
 
 bool CValueFieldValidator::read(const QString& text, int* steps) const
 {
-    TypedNumber number;
-    if (!splitNumber(text, &number) || (number.whole.isEmpty() && number.fraction.isEmpty()))
+    return read(text, m_bottom, m_top, m_decimals, steps);
+}
+
+bool CValueFieldValidator::read(const QString& text, int bottom, int top, int decimals, int* steps)
+{
+    decimals = qBound(0, decimals, 1);
+    CTypedNumber number;
+    if (!CTypedNumber::split(text, &number) || !number.hasDigits())
         return false;
     // Read digit by digit rather than through a double, so that a typed half ("0.05", "0.15") rounds as
     // written and not as its nearest binary fraction.
@@ -81,10 +77,10 @@ bool CValueFieldValidator::read(const QString& text, int* steps) const
             break;
         }
     }
-    for (int place = 0; place < m_decimals; ++place)
+    for (int place = 0; place < decimals; ++place)
         magnitude = magnitude * 10 + (place < number.fraction.size() ? number.fraction.at(place).digitValue() : 0);
-    if (number.fraction.size() > m_decimals && number.fraction.at(m_decimals).digitValue() >= 5)
+    if (number.fraction.size() > decimals && number.fraction.at(decimals).digitValue() >= 5)
         ++magnitude;
-    *steps = int(qBound<qint64>(m_bottom, number.negative ? -magnitude : magnitude, m_top));
+    *steps = int(qBound<qint64>(bottom, number.negative ? -magnitude : magnitude, top));
     return true;
 }

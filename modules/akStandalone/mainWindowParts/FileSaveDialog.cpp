@@ -48,15 +48,6 @@ void CFileSaveDialog::prepare()
     ZYX_zox2::setCustomStyleSheet(this, false, QString());
 }
 
-void CFileSaveDialog::showEvent(QShowEvent* event)
-{
-    // The form's 50 px cut "100%" under the style sheet's padding: the field takes what its widest value
-    // needs in the sheet and font it is shown with.
-    ui.jpegSpinBox->ensurePolished();
-    ui.jpegSpinBox->setFixedWidth(qMax(50, ui.jpegSpinBox->sizeHint().width()));
-    ZYX_zox2::CBaseDialog::showEvent(event);
-}
-
 bool CFileSaveDialog::getJpegOptions(QWidget* parent, const QString&, int* quality)
 {
     CFileSaveDialog dialog(parent);

@@ -24,7 +24,6 @@ public:
 
 protected:
     bool canUseInAATSignalService() const override { return true; }
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Window-modal, with the product style sheet.

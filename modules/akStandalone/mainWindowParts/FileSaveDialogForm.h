@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpacerItem>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "NumberSpinBox.h"
 #include "utilsDll/shownNumbers.h"
 
 class Ui_FileSaveDialog
@@ -26,7 +26,7 @@ public:
     QLabel* label;
     QHBoxLayout* horizontalLayout;
     QSlider* jpegSlider;
-    QSpinBox* jpegSpinBox;
+    CNumberSpinBox* jpegSpinBox;
     QWidget* fileSaveDialogPage_2;
     QVBoxLayout* verticalLayout_3;
     QHBoxLayout* horizontalLayout_2;
@@ -68,9 +68,11 @@ public:
         jpegSlider->setValue(80);
         horizontalLayout->addWidget(jpegSlider);
         horizontalLayout->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-        jpegSpinBox = new QSpinBox(fileSaveDialogPage_1);
+        jpegSpinBox = new CNumberSpinBox(fileSaveDialogPage_1);
         jpegSpinBox->setObjectName(QStringLiteral("jpegSpinBox"));
-        jpegSpinBox->setFixedSize(50, 20);
+        // At least 50 wide, and as wide as "100 %" needs in the dialog's font and style sheet.
+        jpegSpinBox->setFixedHeight(20);
+        jpegSpinBox->setNarrowestWidth(50);
         jpegSpinBox->setRange(5, 100);
         jpegSpinBox->setValue(80);
         horizontalLayout->addWidget(jpegSpinBox);

@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpacerItem>
-#include <QSpinBox>
+
+#include "NumberSpinBox.h"
 
 class Ui_preferencesDlg
 {
@@ -32,13 +33,13 @@ public:
     QSlider* gridOverlaySizeSlider;
     QWidget* widget;
     QGridLayout* gridLayout_3;
-    QSpinBox* gridOverlaySizeSpin;
+    CNumberSpinBox* gridOverlaySizeSpin;
     QLabel* label;
     QLabel* labelSeparator_7;
     QLabel* label_4;
     QSlider* naturalIntensitySlider;
     QHBoxLayout* horizontalLayout_3;
-    QSpinBox* naturalIntensitySpin;
+    CNumberSpinBox* naturalIntensitySpin;
     QLabel* labelSeparator_6;
     QCheckBox* checkBoxShowImageSize;
     QLabel* labelSeparator_19;
@@ -237,10 +238,12 @@ private:
         return slider;
     }
 
-    static QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int value)
+    // At least 42 wide, and as wide as the range's widest value needs in the dialog's font and style sheet.
+    static CNumberSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int value)
     {
-        auto* spin = named<QSpinBox>(parent, name);
-        spin->setFixedSize(42, 20);
+        auto* spin = named<CNumberSpinBox>(parent, name);
+        spin->setFixedHeight(20);
+        spin->setNarrowestWidth(42);
         spin->setRange(minimum, maximum);
         spin->setValue(value);
         return spin;

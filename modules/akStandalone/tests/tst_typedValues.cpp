@@ -26,18 +26,6 @@ namespace {
 
 const QChar kMinusSign(0x2212);
 
-// Keys typed one by one; QTest::keyClicks sends Latin-1 characters only, so "−" comes as the key event
-// a keyboard layout gives, with its text.
-void typeKeys(QWidget* target, const QString& typed)
-{
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x100)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // The field emptied as a user empties it, the text typed and Return pressed.
 void typeAndReturn(QLineEdit* field, const QString& typed)
 {

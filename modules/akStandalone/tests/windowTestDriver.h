@@ -42,6 +42,12 @@ bool chooseFromMenu(QAction* action);
 // Keys as the user presses them on the window rather than on a palette's text field, sent at once when
 // the window is active already (before the engine's next answer).
 bool pressOnWindow(int key, Qt::KeyboardModifiers modifiers);
+// Keys typed one by one; QTest::keyClicks sends Latin-1 characters only, so the others ("−", full-width
+// digits) come as the key events a keyboard layout or an input method gives, with their text.
+void typeKeys(QWidget* target, const QString& typed);
+// The dialog made the active window, as a window manager makes a new dialog, and kept so until Qt has
+// given it the keyboard; false when it never was.
+bool takesTheKeys(QWidget* dialog);
 // The File menu's Close command.
 bool closeImage();
 // A click on the menu's entry, greyed out or not, as a user clicks; the menu is closed after it.

@@ -6,5 +6,5 @@ AREdit::AREdit(QWidget* parent)
     : CHintLineEdit(parent)
 {
     setHint(tr("Enter ratio (W/H)"));
-    setRegExp(ARModel::customRatioPattern);
+    setRule(ARModel::newCustomRatioRule());
 }

@@ -1,9 +1,10 @@
 #include "ARModel.h"
 
+#include "ValueFieldValidator.h"
+
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
-#include <QRegExp>
 #include <QSize>
 
 #include <cmath>
@@ -15,9 +16,84 @@ const char* const g_valueKey = "Value";
 const char* const g_separatorText = "--separator--";
 constexpr qreal g_markerRatio = -2.0;
 constexpr qreal g_largestRatio = 10.0;
-} // namespace
+// The most digits a side of a typed ratio has, decimals included.
+constexpr int g_sideDigits = 7;
 
-const char* const ARModel::customRatioPattern = "^([1-9][0-9]{0,6})/([1-9][0-9]{0,6})$";
+// One side of a typed ratio as far as it is typed: digits with at most one decimal mark (point or comma,
+// plain or full-width), no sign, no leading zero before another digit, at most seven digits. `text` is
+// the side in plain characters, its mark as typed.
+struct RatioSide
+{
+    CTypedNumber number;
+    QString text;
+
+    bool read(const QString& typed)
+    {
+        for (const QChar c : typed)
+            text.append(CTypedNumber::plainForm(c));
+        if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) || !CTypedNumber::split(text, &number))
+            return false;
+        if (number.whole.size() > 1 && number.whole.startsWith(QLatin1Char('0')))
+            return false;
+        return number.whole.size() + number.fraction.size() <= g_sideDigits;
+    }
+    bool hasMark() const { return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')); }
+    // The side in units of 10^-decimals.
+    qint64 scaled(int decimals) const
+    {
+        qint64 value = 0;
+        for (const QChar digit : number.whole + number.fraction.leftJustified(decimals, QLatin1Char('0')))
+            value = value * 10 + digit.digitValue();
+        return value;
+    }
+    // As typed, with the decimals' trailing zeros and a mark left without decimals dropped.
+    QString shown() const
+    {
+        if (!hasMark())
+            return text;
+        QString trimmed = text;
+        while (trimmed.endsWith(QLatin1Char('0')))
+            trimmed.chop(1);
+        if (trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char(',')))
+            trimmed.chop(1);
+        if (trimmed.startsWith(QLatin1Char('.')) || trimmed.startsWith(QLatin1Char(',')))
+            trimmed.prepend(QLatin1Char('0'));
+        return trimmed;
+    }
+};
+
+// The two sides of a typed ratio, split at its slash (plain or full-width); false when there is more
+// than one slash or a side is no start of a number.
+bool splitRatio(const QString& typed, RatioSide* width, RatioSide* height, bool* hasSlash)
+{
+    int slash = -1;
+    for (int i = 0; i < typed.size(); ++i) {
+        if (CTypedNumber::plainForm(typed.at(i)) != QLatin1Char('/'))
+            continue;
+        if (slash >= 0)
+            return false;
+        slash = i;
+    }
+    *hasSlash = slash >= 0;
+    return width->read(slash >= 0 ? typed.left(slash) : typed) && height->read(slash >= 0 ? typed.mid(slash + 1) : QString());
+}
+
+// The field's rule for a custom ratio: every key that may still lead to one, Return on one whole.
+class RatioRule : public QValidator
+{
+public:
+    State validate(QString& input, int&) const override
+    {
+        if (!ARModel::parseCustomRatio(input).first.isEmpty())
+            return Acceptable;
+        RatioSide width;
+        RatioSide height;
+        bool hasSlash = false;
+        return splitRatio(input, &width, &height, &hasSlash) ? Intermediate : Invalid;
+    }
+};
+
+} // namespace
 
 struct ARModel::Data
 {
@@ -166,23 +242,38 @@ int ARModel::findRatio(qreal ratio) const
 
 QPair<QString, qreal> ARModel::parseCustomRatio(const QString& text)
 {
-    QRegExp pattern(customRatioPattern, Qt::CaseSensitive, QRegExp::RegExp);
-    if (text.isEmpty() || pattern.indexIn(text) != 0 || pattern.matchedLength() != text.size())
+    RatioSide width;
+    RatioSide height;
+    bool hasSlash = false;
+    if (!splitRatio(text, &width, &height, &hasSlash) || !hasSlash || !width.number.hasDigits()
+        || !height.number.hasDigits())
         return {QString(), 0.0};
-    int width = pattern.cap(1).toInt();
-    int height = pattern.cap(2).toInt();
-    const int divisor = gcd(width, height);
-    if (divisor != 1) {
-        width /= divisor;
-        height /= divisor;
+    // Both sides in the same units, so that "4.5/3" is 45 to 30 and never 45 to 3.
+    const int decimals = qMax(width.number.fraction.size(), height.number.fraction.size());
+    qint64 wide = width.scaled(decimals);
+    qint64 high = height.scaled(decimals);
+    if (wide == 0 || high == 0)
+        return {QString(), 0.0};
+    const bool widthLarger = wide >= high;
+    qint64 larger = qMax(wide, high);
+    qint64 smaller = qMin(wide, high);
+    if (double(larger) / smaller > g_largestRatio)
+        return {QString("%1/1").arg(int(g_largestRatio)), g_largestRatio};
+    // Whole numbers are reduced (6/4 is 3/2); a ratio typed with decimals keeps its numbers as typed.
+    if (!width.hasMark() && !height.hasMark()) {
+        const qint64 divisor = gcd(larger, smaller);
+        larger /= divisor;
+        smaller /= divisor;
+        return {QString("%1/%2").arg(larger).arg(smaller), double(larger) / smaller};
     }
-    int larger = qMax(width, height);
-    int smaller = qMin(width, height);
-    if (double(larger) / smaller > g_largestRatio) {
-        larger = int(g_largestRatio);
-        smaller = 1;
-    }
-    return {QString("%1/%2").arg(larger).arg(smaller), double(larger) / smaller};
+    const QString first = widthLarger ? width.shown() : height.shown();
+    const QString second = widthLarger ? height.shown() : width.shown();
+    return {first + QLatin1Char('/') + second, double(larger) / smaller};
+}
+
+QValidator* ARModel::newCustomRatioRule()
+{
+    return new RatioRule;
 }
 
 int ARModel::rowOfCustomText(const QString& text) const
@@ -203,10 +294,10 @@ void ARModel::removeCustomRatio(int row)
     }
 }
 
-int ARModel::gcd(int a, int b)
+qint64 ARModel::gcd(qint64 a, qint64 b)
 {
     while (b != 0) {
-        const int rest = a % b;
+        const qint64 rest = a % b;
         a = b;
         b = rest;
     }

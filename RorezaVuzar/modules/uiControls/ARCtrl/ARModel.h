@@ -5,6 +5,7 @@
 
 #include <QPair>
 #include <QStringListModel>
+#include <QValidator>
 
 #include <memory>
 
@@ -33,18 +34,21 @@ public:
     qreal ratioAt(int row) const;
     // The first row whose ratio equals `ratio`, or -1.
     int findRatio(qreal ratio) const;
-    // The reduced text (larger side first, at most 10/1) and ratio of a typed W/H; empty and 0.0
-    // when the text is no such ratio.
+    // The text (larger side first, at most 10/1) and ratio of a typed W/H; empty and 0.0 when the text
+    // is no such ratio. A side is a number of up to seven digits, with a point or a comma as its decimal
+    // mark, in plain or full-width characters. Whole numbers are reduced (6/4 gives 3/2); numbers typed
+    // with decimals keep the digits the user typed (4.5/3 gives 4.5/3 and 1.5).
     static QPair<QString, qreal> parseCustomRatio(const QString& text);
     int rowOfCustomText(const QString& text) const;
     // -1 removes every custom row; a custom row removes that one.
     void removeCustomRatio(int row = -1);
-    static int gcd(int a, int b);
+    static qint64 gcd(qint64 a, qint64 b);
     // Writes the custom rows to the settings store now (the destructor does it too).
     void saveCustomRatios() const;
 
-    // What the edit field lets through: two whole numbers of up to seven digits, no leading zero.
-    static const char* const customRatioPattern;
+    // What the edit field lets through: each key that may still lead to a ratio parseCustomRatio
+    // reads, and Return on one it reads. The caller owns it.
+    static QValidator* newCustomRatioRule();
 
 private:
     struct Data;

@@ -129,7 +129,22 @@ private slots:
         QTest::newRow("zero height") << "5/0" << "" << 0.0;
         QTest::newRow("leading zero") << "05/4" << "" << 0.0;
         QTest::newRow("colon") << "4:3" << "" << 0.0;
-        QTest::newRow("decimal point") << "1.5/1" << "" << 0.0;
+        // Decimals: both sides in the same units, their digits never run together, the numbers as typed.
+        QTest::newRow("decimal point") << "1.5/1" << "1.5/1" << 1.5;
+        QTest::newRow("a decimal over a whole number") << "4.5/3" << "4.5/3" << 1.5;
+        QTest::newRow("decimals, larger side first") << "3/4.5" << "4.5/3" << 1.5;
+        QTest::newRow("decimal comma") << "1,85/1" << "1,85/1" << 1.85;
+        QTest::newRow("two decimals") << "2.39/1" << "2.39/1" << 2.39;
+        QTest::newRow("decimals on both sides") << "2.35/1.5" << "2.35/1.5" << 2.35 / 1.5;
+        QTest::newRow("trailing zeros dropped") << "1.50/1.0" << "1.5/1" << 1.5;
+        QTest::newRow("decimals above ten are capped") << "10.5/1" << "10/1" << 10.0;
+        QTest::newRow("full-width") << "\uFF11\uFF16\uFF0F\uFF19" << "16/9" << 16.0 / 9.0;
+        QTest::newRow("full-width decimals") << "\uFF12\uFF0E\uFF13\uFF19\uFF0F\uFF11" << "2.39/1" << 2.39;
+        QTest::newRow("zero with decimals") << "0.0/1" << "" << 0.0;
+        QTest::newRow("two marks") << "1.2.3/1" << "" << 0.0;
+        QTest::newRow("two slashes") << "4/3/2" << "" << 0.0;
+        QTest::newRow("a sign") << "-4/3" << "" << 0.0;
+        QTest::newRow("eight digits with decimals") << "1.2345678/1" << "" << 0.0;
         QTest::newRow("blank before") << " 4/3" << "" << 0.0;
         QTest::newRow("blank after") << "4/3 " << "" << 0.0;
         QTest::newRow("line end after") << "4/3\n" << "" << 0.0;
@@ -315,6 +330,10 @@ private slots:
         QTest::newRow("a preset in other numbers") << "32/18" << true << 5 << 16.0 / 9.0 << 11;
         QTest::newRow("a new ratio") << "7/5" << true << 11 << 1.4 << 12;
         QTest::newRow("a new ratio, reduced") << "14/10" << true << 11 << 1.4 << 12;
+        QTest::newRow("decimals naming a preset") << "4.5/3" << true << 4 << 1.5 << 11;
+        QTest::newRow("a new ratio with decimals") << "1.85/1" << true << 11 << 1.85 << 12;
+        QTest::newRow("a new ratio with a decimal comma") << "2,39/1" << true << 11 << 2.39 << 12;
+        QTest::newRow("full-width") << "\uFF11\uFF16\uFF0F\uFF19" << true << 5 << 16.0 / 9.0 << 11;
         QTest::newRow("incomplete") << "4/" << false << 10 << 0.0 << 11;
         QTest::newRow("forbidden first key") << "0" << false << 10 << 0.0 << 11;
     }
@@ -338,7 +357,7 @@ private slots:
         QCOMPARE(m_ratios->currentIndex(), 1);
         QCOMPARE(m_ratios->currentAspectRatio(), 0.0);
 
-        QTest::keyClicks(m_combo, typed);
+        typeKeys(m_combo, typed);
         QTest::keyClick(m_combo, Qt::Key_Return);
         QCOMPARE(m_combo->isEditable(), !closes);
         QCOMPARE(m_combo->currentIndex(), row);

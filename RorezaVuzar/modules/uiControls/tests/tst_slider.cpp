@@ -79,18 +79,6 @@ QString cutText(QLineEdit* field)
                : QString();
 }
 
-// Keys typed one by one; QTest::keyClicks sends Latin-1 characters only, so the others ("−", full-width
-// digits) come as the key events a keyboard layout or an input method gives, with their text.
-void typeKeys(QWidget* target, const QString& typed)
-{
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x100)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 void typeAndReturn(QLineEdit* text, const QString& typed)
 {
     text->setFocus();

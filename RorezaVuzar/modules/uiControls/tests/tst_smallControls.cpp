@@ -183,13 +183,13 @@ private slots:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("zero") << qint64(0) << "0B";
-        QTest::newRow("negative") << qint64(-5) << "-5B";
-        QTest::newRow("1024") << qint64(1024) << "1024B";
-        QTest::newRow("1025") << qint64(1025) << "1.0KB";
-        QTest::newRow("1048576") << qint64(1048576) << "1024.0KB";
-        QTest::newRow("1048577") << qint64(1048577) << "1.0MB";
-        QTest::newRow("seven digits below a kilobyte cap") << qint64(999) << "999B";
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("0\u00a0B");
+        QTest::newRow("negative") << qint64(-5) << QStringLiteral("-5\u00a0B");
+        QTest::newRow("1024") << qint64(1024) << QStringLiteral("1024\u00a0B");
+        QTest::newRow("1025") << qint64(1025) << QStringLiteral("1.0\u00a0KB");
+        QTest::newRow("1048576") << qint64(1048576) << QStringLiteral("1024.0\u00a0KB");
+        QTest::newRow("1048577") << qint64(1048577) << QStringLiteral("1.0\u00a0MB");
+        QTest::newRow("seven digits below a kilobyte cap") << qint64(999) << QStringLiteral("999\u00a0B");
     }
 
     void fileSizeTexts()

@@ -14,8 +14,7 @@ QString shownNumber(double value, char format, int precision)
 
 QString shownWithUnit(const QString& number, const QString& unit)
 {
-    return QCoreApplication::translate("QObject", "%1%2", "a number (%1) followed by its unit word (%2), as in 78.1KB")
-        .arg(number, unit);
+    return number + QChar(0x00A0) + unit;
 }
 
 QString shownPercent(const QString& number)

@@ -128,12 +128,12 @@ private slots:
         QTest::addColumn<QString>("transferred");
         QTest::addColumn<QString>("percent");
         const QString nb(QChar(0xa0)), nnb(QChar(0x202f));
-        QTest::newRow("English") << "en" << "en_US" << QStringLiteral("41.67 \u00d7 27.78 in") << "78.1KB" << "39%";
+        QTest::newRow("English") << "en" << "en_US" << QStringLiteral("41.67 \u00d7 27.78 in") << QString("78.1" + nb + "KB") << "39%";
         QTest::newRow("German") << "de" << "de_DE" << QStringLiteral("41,67 \u00d7 27,78 Zoll") << QString("78,1" + nb + "KB")
                                 << QString("39" + nb + "%");
         QTest::newRow("French") << "fr" << "fr_FR" << QStringLiteral("41,67 \u00d7 27,78 pouces")
                                 << QString("78,1" + nb + "Ko") << QString("39" + nnb + "%");
-        QTest::newRow("Japanese") << "ja" << "ja_JP" << QStringLiteral("41.67 \u00d7 27.78 \u30a4\u30f3\u30c1") << "78.1KB"
+        QTest::newRow("Japanese") << "ja" << "ja_JP" << QStringLiteral("41.67 \u00d7 27.78 \u30a4\u30f3\u30c1") << QString("78.1" + nb + "KB")
                                   << "39%";
     }
 
