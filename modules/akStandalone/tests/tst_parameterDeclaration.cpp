@@ -83,9 +83,14 @@ Zyx::Dictionary everyCorrection(const char* volumeType)
     Zyx::Dictionary d;
     d.SetValueForKey(kDistortionActive, Zyx::Value(true));
     d.SetValueForKey(kDistortionType, Zyx::Value(kBarrel));
+    d.SetValueForKey(kDistortionIntensity, Zyx::Value(0.7));
     d.SetValueForKey(kDistortionAnamorphosisKeepEntireImage, Zyx::Value(true));
+    d.SetValueForKey(kDistortionKeepRatio, Zyx::Value(true));
     d.SetValueForKey(kAnamorphosisActive, Zyx::Value(true));
     d.SetValueForKey(kAnamorphosisType, Zyx::Value(volumeType));
+    d.SetValueForKey(kAnamorphosisHorizontal, Zyx::Value(60));
+    d.SetValueForKey(kAnamorphosisVertical, Zyx::Value(40));
+    d.SetValueForKey(kAnamorphosisRadial, Zyx::Value(90));
     d.SetValueForKey(kKeystoningActive, Zyx::Value(true));
     d.SetValueForKey(kKeystoningMode, Zyx::Value(kRectangle));
     d.SetValueForKey(kKeystoningPoints, Zyx::Value(Zyx::ValueArray{0.3, 0.2, 0.2, 0.8, 0.8, 0.8, 0.7, 0.2}));
@@ -235,6 +240,27 @@ private slots:
         }
         const Zyx::Dictionary left = engine()->removeCorrectionsFromDictionary(d, volume | lens);
         QCOMPARE(!left.GetValueForKey(p.key).IsValid(), bool(owners));
+    }
+
+    // The keystoning points are placed through volume deformation and lens distortion alone, with what
+    // the process engine's key table takes of a dictionary: as the picture is with the perspective and the
+    // crop off.
+    void projectionThroughVolumeAndLens_data()
+    {
+        QTest::addColumn<QString>("volumeType");
+        for (const char* type : kAnamorphosisTypes)
+            QTest::newRow(type) << QString::fromLatin1(type);
+    }
+    void projectionThroughVolumeAndLens()
+    {
+        QFETCH(QString, volumeType);
+        const Zyx::Dictionary base = everyCorrection(volumeType.toLatin1().constData());
+        const CorrectionTypesMask mask =
+            CorrectionTypesMask(CorrectionTypes::AnamorphosisCorrectionType) | CorrectionTypes::DistortionCorrectionType;
+        const Shape projected = shapeOf(engine()->extractCorrectionsFromDictionary(base, mask));
+        QVERIFY(projected.width > 0);
+        const Zyx::Dictionary alone = with(with(base, kKeystoningActive, 0), kCropActive, 0);
+        QVERIFY(projected == shapeOf(alone));
     }
 
     // Every palette slider that sets a parameter runs over its declared range from its declared default
