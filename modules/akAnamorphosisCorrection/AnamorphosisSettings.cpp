@@ -1,6 +1,7 @@
 #include "AnamorphosisSettings.h"
 
 #include "AnamorphosisCorrection.h"
+#include "DeclaredSlider.h"
 #include "stateMapBytes.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
@@ -33,21 +34,13 @@ CAnamorphosisSettings::CAnamorphosisSettings(CAnamorphosisCorrection* correction
     , m_correction(correction)
 {
     ui.setupUi(this);
-    const QList<std::tuple<CSlider*, QString, int, QString>> sliders{
-        {ui.sliderHIntensity, tr("Horizontal intensity"), 100, QStringLiteral("AnamorphosisHorizontal")},
-        {ui.sliderVIntensity, tr("Vertical intensity"), 0, QStringLiteral("AnamorphosisVertical")},
-        {ui.sliderIntensity, tr("Intensity"), 150, QStringLiteral("AnamorphosisRadial")}};
-    for (const auto& [slider, label, defaultValue, key] : sliders) {
-        CSliderParameters parameters;
-        parameters.label = label;
-        parameters.minimum = 0;
-        parameters.maximum = 200;
-        parameters.defaultValue = defaultValue;
-        parameters.singleStep = 1;
-        parameters.decimal = false;
-        parameters.multiplier = 1.0;
-        slider->setParameters(parameters);
-        slider->setParameterName(key);
+    const QList<std::tuple<CSlider*, QString, const Zyx::Parameter&>> sliders{
+        {ui.sliderHIntensity, tr("Horizontal intensity"), Zyx::Keys::kAnamorphosisHorizontal},
+        {ui.sliderVIntensity, tr("Vertical intensity"), Zyx::Keys::kAnamorphosisVertical},
+        {ui.sliderIntensity, tr("Intensity"), Zyx::Keys::kAnamorphosisRadial}};
+    for (const auto& [slider, label, parameter] : sliders) {
+        slider->setParameters(declaredSlider(parameter, label));
+        slider->setParameterName(QString::fromLatin1(parameter.key));
         connect(slider, &CSlider::parameterChanged, this, &CAnamorphosisSettings::sliderValueChanged);
     }
     for (CSlider* slider : {ui.sliderHIntensity, ui.sliderVIntensity, ui.sliderIntensity})

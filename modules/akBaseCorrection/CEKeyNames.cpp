@@ -1,30 +1,35 @@
 #include "CEKeyNames.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+
+using namespace Zyx::Keys;
+
+// Each name as its parameter's declaration spells it.
 const char* const g_ceKeyNames[CEKey::Count] = {
-    "KeystoningChangedByTool",
-    "KeystoningChangedBySlider",
-    "HorizonChangedByTool",
-    "HorizonChangedBySlider",
-    "DistortionActive",
-    "DistortionType",
-    "Auto",
-    "AnamorphosisActive",
-    "AnamorphosisType",
-    "Spherical",
-    "Cylindrical",
-    "KeystoningActive",
-    "KeystoningMode",
-    "KeystoningPoints",
-    "KeystoningHorizon",
-    "Parallel",
-    "Rectangle",
-    "FourLines",
-    "KeystoningUpDown",
-    "KeystoningLeftRight",
-    "CropAuto",
-    "CropActive",
-    "CropRect",
-    "EdgeTexturingPosition",
+    kKeystoningChangedByTool,
+    kKeystoningChangedBySlider,
+    kHorizonChangedByTool,
+    kHorizonChangedBySlider,
+    kDistortionActive,
+    kDistortionType,
+    kAuto,
+    kAnamorphosisActive,
+    kAnamorphosisType,
+    kSpherical,
+    kCylindrical,
+    kKeystoningActive,
+    kKeystoningMode,
+    kKeystoningPoints,
+    kKeystoningHorizon,
+    kParallel,
+    kRectangle,
+    kFourLines,
+    kKeystoningUpDown,
+    kKeystoningLeftRight,
+    kCropAuto,
+    kCropActive,
+    kCropRect,
+    kEdgeTexturingPosition,
 };
 
 QString ceKeyName(CEKey::Index index)

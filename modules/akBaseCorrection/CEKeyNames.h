@@ -1,6 +1,7 @@
 #pragma once
-// The shared names of engine parameters and of their enumerated values. Every user spells these
-// through the table, by position, so that modules, engine utilities and analytics agree.
+// The perspective corrections' table of engine parameter names and of their enumerated values, by
+// position. Each entry is the text its parameter's declaration gives (ZyxCorrectionEngine/ParameterKeys.h),
+// which every layer can read: code that names a parameter itself spells it through the declaration.
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "CafDialog.h"
 #include "stateMapBytes.h"
 #include "CustomUndoCommands.h"
+#include "DeclaredSlider.h"
 #include "DistortionCorrection.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
@@ -32,7 +33,7 @@ const QString manualKey = QStringLiteral("manualDistortion");
 const QString barrelKey = QStringLiteral("toolButtonBarrel");
 const QString pincushionKey = QStringLiteral("toolButtonPincushion");
 const QString fishEyeKey = QStringLiteral("toolButtonFishEye");
-const QString intensityKey = QStringLiteral("DistortionIntensity");
+const QString intensityKey = QString::fromLatin1(Zyx::Keys::kDistortionIntensity);
 
 CAFModulesManager* manager()
 {
@@ -64,17 +65,10 @@ QPixmap infoIcon(const QString& name, bool hover)
                        .arg(name, hover ? QStringLiteral("-hover") : QString()));
 }
 
-CSliderParameters intensityParameters(int defaultValue)
+CSliderParameters intensityParameters(double defaultValue)
 {
-    CSliderParameters parameters;
-    parameters.label = QCoreApplication::translate("CDistortionSettings", "Intensity");
-    parameters.minimum = 0;
-    parameters.maximum = 100;
-    parameters.defaultValue = defaultValue;
-    parameters.singleStep = 1;
-    parameters.decimal = false;
-    parameters.multiplier = 1.0;
-    return parameters;
+    return declaredSlider(Zyx::Keys::kDistortionIntensity, QCoreApplication::translate("CDistortionSettings", "Intensity"),
+                          defaultValue);
 }
 
 } // namespace
@@ -88,7 +82,9 @@ CDistortionSettings::CDistortionSettings(CDistortionCorrection* correction, QWid
     setInfoWidget(ui.distortionInfoWidget);
 
     for (CSlider* slider : {ui.manualDistorsionIntensity, ui.autoDistorsionIntensity}) {
-        slider->setParameters(intensityParameters(slider == ui.autoDistorsionIntensity ? 100 : 50));
+        slider->setParameters(intensityParameters(slider == ui.autoDistorsionIntensity
+                                                      ? Zyx::Keys::kDistortionIntensity.profileDefault
+                                                      : Zyx::Keys::kDistortionIntensity.defaultValue));
         slider->setParameterName(intensityKey);
         connect(slider, &CSlider::parameterChanged, this, &CDistortionSettings::sliderValueChanged);
         connect(slider, &CSlider::valueChangedManually, this, &CDistortionSettings::onSliderValueChangedManually);
@@ -231,7 +227,7 @@ void CDistortionSettings::onFishEye()
 void CDistortionSettings::sliderValueChanged(const QString& key, int value)
 {
     if (key == intensityKey)
-        m_correction->setEngineParameter(key, value / 100.0);
+        m_correction->setEngineParameter(key, value / Zyx::Keys::kDistortionIntensity.sliderScale);
     else
         CBaseCorrectionSettings::sliderValueChanged(key, value);
 }

@@ -257,9 +257,10 @@ bool CHorizonCorrection::sendParametersToEngine()
     Zyx::Dictionary dictionary;
     dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
     dictionary.SetValueForKey(Zyx::Keys::kKeystoningHorizonActive, Zyx::Value(moduleHost()->isModuleEnabled(id())));
-    dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(300.0));
+    dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(Zyx::Keys::kOutputImageMaxSize.defaultValue));
     dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningHorizon], Zyx::Value(m_rotationAngle));
-    dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter, Zyx::Value(true));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter,
+                              Zyx::Value(Zyx::Keys::kKeystoningKeepCenter.flagDefault()));
     setTransformToDictionary(dictionary, Zyx::Keys::kKeystoningPreviousHomographyBackward, QTransform());
     const bool changed = e->addCEDictionaryParameters(dictionary);
     emit setPreviewButtonEnabled(false);

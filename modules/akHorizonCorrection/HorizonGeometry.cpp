@@ -108,9 +108,11 @@ void clipLevelLine(QVector<QPointF>& points, const QRectF& rect)
 
 QPointF applyKeystoningScale(const Zyx::Dictionary& parameters, bool multiply, QPointF point)
 {
-    const int ratio = intValue(parameters, Zyx::Keys::kKeystoningHVRatio, 0);
-    const int intensity = intValue(parameters, Zyx::Keys::kKeystoningBlendingIntensity, 100);
-    const int scale = intValue(parameters, Zyx::Keys::kKeystoningScale, 100);
+    const int ratio =
+        intValue(parameters, Zyx::Keys::kKeystoningHVRatio, int(Zyx::Keys::kKeystoningHVRatio.defaultValue));
+    const int intensity = intValue(parameters, Zyx::Keys::kKeystoningBlendingIntensity,
+                                   int(Zyx::Keys::kKeystoningBlendingIntensity.defaultValue));
+    const int scale = intValue(parameters, Zyx::Keys::kKeystoningScale, int(Zyx::Keys::kKeystoningScale.defaultValue));
     // A zero scale would divide by zero; the keystoning module never sends one.
     if (ratio == 0 || intensity == 0 || scale == 0)
         return point;

@@ -1,6 +1,7 @@
 #include "HorizonSettings.h"
 
 #include "CSlider.h"
+#include "DeclaredSlider.h"
 #include "HorizonCorrection.h"
 
 #include <QVBoxLayout>
@@ -17,19 +18,11 @@ CHorizonSettings::CHorizonSettings(CHorizonCorrection* module, QWidget* parent)
                 {"horizonVTool", 38, tr("Vertical level"), "level-vertical", CHorizonCorrection::VerticalLevel,
                  "VerticalCorrection", "vertical"}});
     QVBoxLayout* sliders = addSliderContainer(column);
-    // -90 to 90 degrees with one decimal; the field reads a point or a comma as its decimal mark.
+    // Degrees with one decimal; the field reads a point or a comma as its decimal mark.
     m_angleSlider = addSlider(sliders, "angleSlider", "24,25", "{458CC6CE-F79A-4561-A117-E4151AE9F56D}");
     endForm(column);
 
-    CSliderParameters parameters;
-    parameters.label = tr("Rotation");
-    parameters.minimum = -900;
-    parameters.maximum = 900;
-    parameters.defaultValue = 0;
-    parameters.singleStep = 1;
-    parameters.decimal = true;
-    parameters.multiplier = 1.0;
-    m_angleSlider->setParameters(parameters);
+    m_angleSlider->setParameters(declaredSlider(Zyx::Keys::kKeystoningHorizon, tr("Rotation")));
     connect(m_angleSlider, &CSlider::parameterChanged, this, &CHorizonSettings::rotationAngleChanged);
     connect(m_angleSlider, &CSlider::valueChangedManually, this, &CHorizonSettings::onSliderValueChangedManually);
     connect(module, &CHorizonCorrection::onRotationAngleWasChanged, this, &CHorizonSettings::setRotationAngle);
@@ -37,11 +30,11 @@ CHorizonSettings::CHorizonSettings(CHorizonCorrection* module, QWidget* parent)
 
 void CHorizonSettings::rotationAngleChanged(const QString& key, int value)
 {
-    m_module->setRotationAngle(value / 10.0);
+    m_module->setRotationAngle(value / Zyx::Keys::kKeystoningHorizon.sliderScale);
     sliderValueChanged(key, value);
 }
 
 void CHorizonSettings::setRotationAngle(double degrees)
 {
-    m_angleSlider->setValue(int(degrees * 10.0), false);
+    m_angleSlider->setValue(int(degrees * Zyx::Keys::kKeystoningHorizon.sliderScale), false);
 }

@@ -267,9 +267,10 @@ bool CKeystoningCorrection::sendParametersToEngine()
     ZYX_ASSERT(points.size() == 4);
     Zyx::Dictionary dictionary;
     dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
-    dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(300.0));
-    dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter, Zyx::Value(true));
-    dictionary.SetValueForKey(Zyx::Keys::kKeystoningScale, Zyx::Value(100));
+    dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(Zyx::Keys::kOutputImageMaxSize.defaultValue));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter,
+                              Zyx::Value(Zyx::Keys::kKeystoningKeepCenter.flagDefault()));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningScale, Zyx::Value(int(Zyx::Keys::kKeystoningScale.defaultValue)));
     const char* mode = "";
     switch (m_mode) {
     case HorizontalLines:
@@ -327,10 +328,10 @@ bool CKeystoningCorrection::setModuleEnabled(bool enabled)
         m_intensity = last.GetValueForKey(Zyx::Keys::kKeystoningBlendingIntensity).AsInt();
     }
     dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningMode], Zyx::Value(""));
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningUpDown], Zyx::Value(0));
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningLeftRight], Zyx::Value(0));
-    dictionary.SetValueForKey(Zyx::Keys::kKeystoningHVRatio, Zyx::Value(0));
-    dictionary.SetValueForKey(Zyx::Keys::kKeystoningBlendingIntensity, Zyx::Value(100));
+    // Each slider's parameter at its default.
+    for (const Zyx::Parameter* parameter : {&Zyx::Keys::kKeystoningUpDown, &Zyx::Keys::kKeystoningLeftRight,
+                                            &Zyx::Keys::kKeystoningHVRatio, &Zyx::Keys::kKeystoningBlendingIntensity})
+        dictionary.SetValueForKey(parameter->key, Zyx::Value(int(parameter->defaultValue)));
     if (e)
         e->addCEDictionaryParameters(dictionary);
     notifyPerspectiveChanged();

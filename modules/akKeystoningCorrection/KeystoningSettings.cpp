@@ -4,12 +4,12 @@
 #include "CSlider.h"
 #include "CorrectionInfoWidget.h"
 #include "CustomUndoCommands.h"
+#include "DeclaredSlider.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 #include "KeystoningCorrection.h"
 #include "userActivities.h"
 
-#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
@@ -45,21 +45,14 @@ CKeystoningSettings::CKeystoningSettings(CKeystoningCorrection* module, QWidget*
     const struct {
         CSlider* slider;
         QString label;
-        int minimum, maximum, defaultValue;
-        QString key;
-    } sliders[] = {{m_sliderUpDown, tr("Up / Down"), -125, 125, 0, kUpDown},
-                   {m_sliderLeftRight, tr(" Left / Right"), -125, 125, 0, kLeftRight},
-                   {m_sliderRatio, tr("Horizontal / Vertical ratio"), -100, 100, 0,
-                    QString::fromLatin1(Zyx::Keys::kKeystoningHVRatio)},
-                   {m_sliderIntensity, tr("Intensity"), 0, 100, 100, kIntensityKey}};
+        const Zyx::Parameter& parameter;
+    } sliders[] = {{m_sliderUpDown, tr("Up / Down"), Zyx::Keys::kKeystoningUpDown},
+                   {m_sliderLeftRight, tr(" Left / Right"), Zyx::Keys::kKeystoningLeftRight},
+                   {m_sliderRatio, tr("Horizontal / Vertical ratio"), Zyx::Keys::kKeystoningHVRatio},
+                   {m_sliderIntensity, tr("Intensity"), Zyx::Keys::kKeystoningBlendingIntensity}};
     for (const auto& s : sliders) {
-        CSliderParameters parameters;
-        parameters.label = s.label;
-        parameters.minimum = s.minimum;
-        parameters.maximum = s.maximum;
-        parameters.defaultValue = s.defaultValue;
-        s.slider->setParameters(parameters);
-        s.slider->setParameterName(s.key);
+        s.slider->setParameters(declaredSlider(s.parameter, s.label));
+        s.slider->setParameterName(QString::fromLatin1(s.parameter.key));
     }
     for (const auto& s : sliders) {
         connect(s.slider, &CSlider::parameterChanged, this, &CKeystoningSettings::sliderValueChanged);

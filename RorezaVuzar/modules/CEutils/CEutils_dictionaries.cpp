@@ -3,20 +3,15 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Engine.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
-namespace {
+using namespace Zyx::Keys;
 
-// Change markers of the perspective corrections (the engine key table's first four entries).
-const char* const kKeystoningChangedByTool = "KeystoningChangedByTool";
-const char* const kKeystoningChangedBySlider = "KeystoningChangedBySlider";
-const char* const kHorizonChangedByTool = "HorizonChangedByTool";
-const char* const kHorizonChangedBySlider = "HorizonChangedBySlider";
-const char* const kKeystoningUpDown = "KeystoningUpDown";
-const char* const kKeystoningLeftRight = "KeystoningLeftRight";
+namespace {
 
 void removeKeys(Zyx::Dictionary& dict, std::initializer_list<const char*> keys)
 {
@@ -29,9 +24,31 @@ bool readsTrue(const Zyx::Dictionary& dict, const char* key)
     return dict.GetValueForKey(key).AsBool();
 }
 
-void removeIfDefault(Zyx::Dictionary& dict, const char* key, double defaultValue)
+// Left out while it holds its declared default.
+void removeIfDefault(Zyx::Dictionary& dict, const Zyx::Parameter& parameter)
 {
-    removePropertyIfDefault(dict, QString::fromLatin1(key), float(defaultValue));
+    const QString key = QString::fromLatin1(parameter.key);
+    if (parameter.type == Zyx::ParameterType::Bool)
+        removePropertyIfDefault(dict, key, parameter.flagDefault());
+    else
+        removePropertyIfDefault(dict, key, float(parameter.defaultValue));
+}
+
+// The parameters `owned` picks, as their declaration tells: those the dictionaries never keep go, the
+// others too while `active` is off; while it is on, those kept only off their default go at it.
+template <typename Owned>
+Zyx::Dictionary removeDeclaredDefaults(Zyx::Dictionary dict, const Zyx::Parameter& active, Owned owned)
+{
+    const bool on = readsTrue(dict, active);
+    for (const Zyx::Parameter* parameter : kParameters) {
+        if (!owned(*parameter))
+            continue;
+        if (parameter->stripping == Zyx::Stripping::Always || !on)
+            dict.RemoveValueForKey(parameter->key);
+        else if (parameter->stripping == Zyx::Stripping::AtDefault)
+            removeIfDefault(dict, *parameter);
+    }
+    return dict;
 }
 
 Zyx::ValueArray pointsArray(std::initializer_list<double> coordinates)
@@ -86,79 +103,74 @@ void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const Zy
 
 Zyx::Dictionary removeDefaultKeystoningPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    if (readsTrue(dict, "KeystoningActive")) {
-        removeIfDefault(dict, "KeystoningBlendingIntensity", 100);
-        removePropertyIfDefault(dict, QStringLiteral("KeystoningKeepCenter"), true);
-        removeIfDefault(dict, kKeystoningUpDown, 0);
-        removeIfDefault(dict, kKeystoningLeftRight, 0);
-        removeIfDefault(dict, "KeystoningHorizon", 0);
-        removeIfDefault(dict, "KeystoningScale", 100);
-        removeIfDefault(dict, "KeystoningHVRatio", 0);
-        if (std::string(dict.GetValueForKey("KeystoningMode").AsCStr()).empty())
-            dict.RemoveValueForKey("KeystoningPoints");
-        const Zyx::Value points = dict.GetValueForKey("KeystoningPoints");
+    if (readsTrue(dict, kKeystoningActive)) {
+        removeIfDefault(dict, kKeystoningBlendingIntensity);
+        removeIfDefault(dict, kKeystoningKeepCenter);
+        removeIfDefault(dict, kKeystoningUpDown);
+        removeIfDefault(dict, kKeystoningLeftRight);
+        removeIfDefault(dict, kKeystoningHorizon);
+        removeIfDefault(dict, kKeystoningScale);
+        removeIfDefault(dict, kKeystoningHVRatio);
+        if (std::string(dict.GetValueForKey(kKeystoningMode).AsCStr()).empty())
+            dict.RemoveValueForKey(kKeystoningPoints);
+        const Zyx::Value points = dict.GetValueForKey(kKeystoningPoints);
         if (points.IsValid()) {
             const Zyx::ValueArray& array = points.AsValueArray();
             if (array == defaultRectangleKeystoningPoints() || array == defaultParallelKeystoningPoints()
                 || array == defaultFourLinesKeystoningPoints())
-                dict.RemoveValueForKey("KeystoningPoints");
+                dict.RemoveValueForKey(kKeystoningPoints);
         }
     } else {
-        removeKeys(dict, {"KeystoningBlendingIntensity", "KeystoningMode", kKeystoningUpDown, kKeystoningLeftRight,
-                          "KeystoningHorizon", "KeystoningScale", "KeystoningHVRatio", "KeystoningKeepCenter",
-                          "KeystoningPoints"});
+        removeKeys(dict, {kKeystoningBlendingIntensity, kKeystoningMode, kKeystoningUpDown, kKeystoningLeftRight,
+                          kKeystoningHorizon, kKeystoningScale, kKeystoningHVRatio, kKeystoningKeepCenter,
+                          kKeystoningPoints});
     }
-    removeKeys(dict, {"OutputImageMaxSize", "KeystoningPreviousHomographyBackward", "KeystoningActive",
-                      "KeystoningHorizonActive", "KeystoningMode", "KeystoningKeepOriginalSize"});
-    removePropertyIfDefault(dict, QStringLiteral("Intensity"), 100);
+    removeKeys(dict, {kOutputImageMaxSize, kKeystoningPreviousHomographyBackward, kKeystoningActive,
+                      kKeystoningHorizonActive, kKeystoningMode, kKeystoningKeepOriginalSize});
+    // Compared as a whole number, as the hosts send it.
+    removePropertyIfDefault(dict, QString::fromLatin1(kKeystoningIntensity), int(kKeystoningIntensity.defaultValue));
     return dict;
 }
 
 Zyx::Dictionary removeDefaultAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    if (readsTrue(dict, "AnamorphosisActive")) {
-        removeIfDefault(dict, "AnamorphosisRadial", 150);
-        removeIfDefault(dict, "AnamorphosisHorizontal", 100);
-        removeIfDefault(dict, "AnamorphosisVertical", 0);
-    } else {
-        removeKeys(dict, {"AnamorphosisType", "AnamorphosisRadial", "AnamorphosisHorizontal", "AnamorphosisVertical"});
-    }
-    removeKeys(dict, {"AnamorphosisActive", "DistortionKeepRatio", "DistortionAnamorphosisKeepEntireImage"});
-    return dict;
+    // With the two it shares with lens distortion.
+    return removeDeclaredDefaults(std::move(dict), kAnamorphosisActive,
+                                  [](const Zyx::Parameter& p) { return p.ownedBy(Zyx::kVolumeCorrection); });
 }
 
 Zyx::Dictionary removeDefaultCropPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    if (readsTrue(dict, "CropActive")) {
-        const Zyx::ValueArray& rect = dict.GetValueForKey("CropRect").AsValueArray();
+    if (readsTrue(dict, kCropActive)) {
+        const Zyx::ValueArray& rect = dict.GetValueForKey(kCropRect).AsValueArray();
         const bool fullRect = rect.GetValueAtIndex(0).AsDouble() == 0.0 && rect.GetValueAtIndex(1).AsDouble() == 0.0
             && rect.GetValueAtIndex(2).AsDouble() == 1.0 && rect.GetValueAtIndex(3).AsDouble() == 1.0;
-        if (fullRect || readsTrue(dict, "CropAuto"))
-            dict.RemoveValueForKey("CropRect");
-        const double r = dict.GetValueForKey("CropRatio").AsDouble();
-        if (std::fabs(r + 1.0) <= 1e-12 * std::min(std::fabs(r), 1.0))
-            dict.RemoveValueForKey("CropRatio");
-        const Zyx::Value cropAuto = dict.GetValueForKey("CropAuto");
-        if (cropAuto.IsValid() && !cropAuto.AsBool() && !dict.GetValueForKey("CropRect").IsValid())
-            removeKeys(dict, {"CropAuto", "CropRatio"});
+        if (fullRect || readsTrue(dict, kCropAuto))
+            dict.RemoveValueForKey(kCropRect);
+        const double r = dict.GetValueForKey(kCropRatio).AsDouble();
+        const double free = kCropRatio.defaultValue;
+        if (std::fabs(r - free) <= 1e-12 * std::min(std::fabs(r), 1.0))
+            dict.RemoveValueForKey(kCropRatio);
+        const Zyx::Value cropAuto = dict.GetValueForKey(kCropAuto);
+        if (cropAuto.IsValid() && !cropAuto.AsBool() && !dict.GetValueForKey(kCropRect).IsValid())
+            removeKeys(dict, {kCropAuto, kCropRatio});
         // Only a manual rectangle is kept on the picture.
-        if (!dict.GetValueForKey("CropRect").IsValid())
-            dict.RemoveValueForKey("CropKeepInsideImage");
+        if (!dict.GetValueForKey(kCropRect).IsValid())
+            dict.RemoveValueForKey(kCropKeepInsideImage);
     } else {
-        removeKeys(dict, {"CropRatio", "CropRect", "CropAuto", "CropKeepInsideImage"});
+        removeKeys(dict, {kCropRatio, kCropRect, kCropAuto, kCropKeepInsideImage});
     }
-    removePropertyIfDefault(dict, QStringLiteral("CropKeepInsideImage"), false);
-    dict.RemoveValueForKey("CropActive");
-    removePropertyIfDefault(dict, QStringLiteral("CropAuto"), true);
+    removeIfDefault(dict, kCropKeepInsideImage);
+    dict.RemoveValueForKey(kCropActive);
+    removeIfDefault(dict, kCropAuto);
     return dict;
 }
 
 Zyx::Dictionary removeDefaultDistortionPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    if (!readsTrue(dict, "DistortionActive"))
-        removeKeys(dict, {"DistortionActive", "DistortionIntensity", "DistortionType"});
-    dict.RemoveValueForKey("DistortionActive");
-    return dict;
+    // Those it shares with volume deformation go with volume deformation's.
+    return removeDeclaredDefaults(std::move(dict), kDistortionActive,
+                                  [](const Zyx::Parameter& p) { return p.owners == Zyx::kLensCorrection; });
 }
 
 Zyx::Dictionary removeCustomPropertiesFromDictionary(Zyx::Dictionary dict)
@@ -175,45 +187,46 @@ Zyx::Dictionary removeDefaultPropertiesFromDictionary(const Zyx::Dictionary& dic
     result = removeDefaultCropPropertiesFromDictionary(result);
     result = removeDefaultKeystoningPropertiesFromDictionary(result);
     result = removeCustomPropertiesFromDictionary(result);
-    result.RemoveValueForKey("OutputICCProfile");
+    result.RemoveValueForKey(kOutputICCProfile);
     return result;
 }
 
 Zyx::Dictionary removeDistortionPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    removeKeys(dict, {"DistortionActive", "DistortionType", "DistortionIntensity", "DistortionKeepRatio",
-                      "DistortionFocus", "DistortionFocal"});
+    removeKeys(dict, {kDistortionActive, kDistortionType, kDistortionIntensity, kDistortionKeepRatio, kDistortionFocus,
+                      kDistortionFocal});
     return dict;
 }
 
 Zyx::Dictionary removeAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    removeKeys(dict, {"AnamorphosisActive", "AnamorphosisType", "AnamorphosisRadial", "AnamorphosisHorizontal",
-                      "AnamorphosisVertical"});
+    for (const Zyx::Parameter* parameter : kParameters) {
+        if (parameter->owners == Zyx::kVolumeCorrection)
+            dict.RemoveValueForKey(parameter->key);
+    }
     return dict;
 }
 
 Zyx::Dictionary removeKeystoningPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    removeKeys(dict, {"KeystoningActive", "KeystoningBlendingIntensity", "KeystoningMode", kKeystoningUpDown,
-                      kKeystoningLeftRight, "KeystoningScale", "KeystoningHVRatio", "KeystoningKeepCenter",
-                      "KeystoningPoints", "OutputImageMaxSize", "KeystoningPreviousHomographyBackward",
-                      "KeystoningKeepOriginalSize", "Intensity"});
+    removeKeys(dict, {kKeystoningActive, kKeystoningBlendingIntensity, kKeystoningMode, kKeystoningUpDown,
+                      kKeystoningLeftRight, kKeystoningScale, kKeystoningHVRatio, kKeystoningKeepCenter, kKeystoningPoints,
+                      kOutputImageMaxSize, kKeystoningPreviousHomographyBackward, kKeystoningKeepOriginalSize,
+                      kKeystoningIntensity});
     return dict;
 }
 
 Zyx::Dictionary removeKeystoningAndHorizonPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    dict.RemoveValueForKey("KeystoningHorizon");
+    dict.RemoveValueForKey(kKeystoningHorizon);
     return removeKeystoningPropertiesFromDictionary(dict);
 }
 
 Zyx::Dictionary removeCropPropertiesFromDictionary(Zyx::Dictionary dict)
 {
-    removeKeys(dict, {"CropActive", "CropAuto", "CropRatio", "CropRect", "CropKeepInsideImage", "CropRectAuto",
-                      "CropRectKept", "OutputSize", "OutputWidth",
-                      "OutputHeight", "OutputSizeUnit", "OutputResolution", "OutputResolutionUnit",
-                      "OutputInterpolation", "OutputRotation", "OutputRotationAuto"});
+    removeKeys(dict, {kCropActive, kCropAuto, kCropRatio, kCropRect, kCropKeepInsideImage, kCropRectAuto, kCropRectKept,
+                      "OutputSize", kOutputWidth, kOutputHeight, kOutputSizeUnit, kOutputResolution,
+                      kOutputResolutionUnit, kOutputInterpolation, kOutputRotation, "OutputRotationAuto"});
     return dict;
 }
 
@@ -229,7 +242,7 @@ Zyx::Dictionary removeAllCorrectionPropertiesFromDictionary(Zyx::Dictionary dict
 Zyx::Dictionary disableHistogram(const Zyx::Dictionary& dict)
 {
     Zyx::Dictionary result(dict);
-    result.SetValueForKey("HistogramActive", Zyx::Value(false));
+    result.SetValueForKey(kHistogramActive, Zyx::Value(false));
     return result;
 }
 
@@ -251,9 +264,9 @@ Zyx::ValueArray defaultFourLinesKeystoningPoints()
 
 bool isKeystoningPointsConfigurationValid(const Zyx::Dictionary& dict, const QSize& imageSize)
 {
-    const Zyx::Value mode = dict.GetValueForKey("KeystoningMode");
-    const Zyx::Value points = dict.GetValueForKey("KeystoningPoints");
-    const Zyx::Value active = dict.GetValueForKey("KeystoningActive");
+    const Zyx::Value mode = dict.GetValueForKey(kKeystoningMode);
+    const Zyx::Value points = dict.GetValueForKey(kKeystoningPoints);
+    const Zyx::Value active = dict.GetValueForKey(kKeystoningActive);
     const std::string modeText = mode.AsCStr();
     if (!mode.IsValid() || modeText.empty() || !points.IsValid() || !active.IsValid() || !active.AsBool())
         return true;
@@ -262,7 +275,7 @@ bool isKeystoningPointsConfigurationValid(const Zyx::Dictionary& dict, const QSi
     coordinates.reserve(array.Count());
     for (unsigned i = 0; i < array.Count(); ++i)
         coordinates.push_back(array.GetValueAtIndex(i).AsDouble() * (i % 2 == 0 ? imageSize.width() : imageSize.height()));
-    const int tool = modeText == "Parallel" ? 1 : (modeText == "FourLines" ? 2 : 0);
+    const int tool = modeText == kParallel ? 1 : (modeText == kFourLines ? 2 : 0);
     // The frame the points lie on decides: guessed from the points alone, central configurations that
     // work are refused and ones near a corner that fold the picture are accepted.
     if (imageSize.width() <= 0 || imageSize.height() <= 0)
@@ -281,21 +294,21 @@ void copyPropertyIfPresent(Zyx::Dictionary& target, const Zyx::Dictionary& sourc
 namespace {
 bool distortionOfType(const Zyx::Dictionary& dict, const char* type)
 {
-    return readsTrue(dict, "DistortionActive") && std::string(dict.GetValueForKey("DistortionType").AsCStr()) == type;
+    return readsTrue(dict, kDistortionActive) && std::string(dict.GetValueForKey(kDistortionType).AsCStr()) == type;
 }
 } // namespace
 
 bool autoDistortionDictionary(const Zyx::Dictionary& dict)
 {
-    return distortionOfType(dict, "Auto");
+    return distortionOfType(dict, kAuto);
 }
 
 bool fisheyeDistortionDictionary(const Zyx::Dictionary& dict)
 {
-    return distortionOfType(dict, "Fisheye");
+    return distortionOfType(dict, kFisheye);
 }
 
 bool barrelDistortionDictionary(const Zyx::Dictionary& dict)
 {
-    return distortionOfType(dict, "Barrel");
+    return distortionOfType(dict, kBarrel);
 }

@@ -16,6 +16,7 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxFramework/Image.h>
 
 #include <QDateTime>
@@ -172,7 +173,7 @@ QString MixpanelStatisticHandler::distortionCorrection(const Zyx::Dictionary& d,
     if (!flag(d, key(CEKey::DistortionActive)))
         return QStringLiteral("None");
     const char* typeKey = key(CEKey::DistortionType);
-    if (present(d, typeKey) && sameText(text(d, typeKey), "Auto"))
+    if (present(d, typeKey) && sameText(text(d, typeKey), key(CEKey::DistortionTypeAuto)))
         return withExifFile ? QStringLiteral("Auto with EXIF import") : QStringLiteral("Auto");
     if (present(d, typeKey) && !text(d, typeKey).isEmpty())
         return QStringLiteral("Manual");
@@ -195,20 +196,25 @@ QString MixpanelStatisticHandler::perspectiveCorrection(const Zyx::Dictionary& d
     const bool defaultParallel = points == defaultParallelKeystoningPoints();
     const bool defaultRectangle = points == defaultRectangleKeystoningPoints();
     const bool defaultFourLines = points == defaultFourLinesKeystoningPoints();
-    bool untouched = !sameText(mode, "Parallel") && !sameText(mode, "Rectangle") && !sameText(mode, "FourLines");
-    for (const char* name : {"KeystoningBlendingIntensity", "KeystoningKeepCenter", key(CEKey::KeystoningUpDown),
-                             key(CEKey::KeystoningLeftRight), "KeystoningScale", "KeystoningHVRatio",
+    const char* parallel = key(CEKey::KeystoningModeParallel);
+    const char* rectangle = key(CEKey::KeystoningModeRectangle);
+    const char* fourLines = key(CEKey::KeystoningModeFourLines);
+    bool untouched = !sameText(mode, parallel) && !sameText(mode, rectangle) && !sameText(mode, fourLines);
+    // What the user set of the perspective, as its parameters' declaration names it.
+    for (const char* name : {Zyx::Keys::kKeystoningBlendingIntensity.key, Zyx::Keys::kKeystoningKeepCenter.key,
+                             key(CEKey::KeystoningUpDown), key(CEKey::KeystoningLeftRight),
+                             Zyx::Keys::kKeystoningScale.key, Zyx::Keys::kKeystoningHVRatio.key,
                              key(CEKey::KeystoningPoints)})
         untouched = untouched && !present(s, name);
     if (!active || untouched)
         return QStringLiteral("None");
     if (isKeystoningChangedBySliderOnly(d))
         return QStringLiteral("Manual");
-    if (sameText(mode, "Parallel") && !defaultParallel)
+    if (sameText(mode, parallel) && !defaultParallel)
         return QStringLiteral("Parallel");
-    if (sameText(mode, "Rectangle") && !defaultRectangle && !defaultParallel)
+    if (sameText(mode, rectangle) && !defaultRectangle && !defaultParallel)
         return QStringLiteral("Rectangle");
-    if (sameText(mode, "FourLines") && !defaultFourLines)
+    if (sameText(mode, fourLines) && !defaultFourLines)
         return QStringLiteral("8 points");
     return QStringLiteral("Manual");
 }

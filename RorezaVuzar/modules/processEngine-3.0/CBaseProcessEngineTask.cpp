@@ -9,6 +9,7 @@
 #include "utilsDll/logger.h"
 #include "viewZoom.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/Geometry.h>
 #include <ZyxFramework/PixelData.h>
@@ -84,8 +85,8 @@ CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine& engine, unsigned 
     const QString profile = displayColorProfile();
     ZYX_LOG('D', profile);
     const Zyx::Value value(profile.toUtf8().toStdString());
-    m_engine.m_currentDictionary.SetValueForKey("OutputICCProfile", value);
-    m_engine.m_initialDictionary.SetValueForKey("OutputICCProfile", value);
+    m_engine.m_currentDictionary.SetValueForKey(Zyx::Keys::kOutputICCProfile, value);
+    m_engine.m_initialDictionary.SetValueForKey(Zyx::Keys::kOutputICCProfile, value);
 }
 
 CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;

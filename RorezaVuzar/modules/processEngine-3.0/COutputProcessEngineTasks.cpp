@@ -7,6 +7,7 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/Target.h>
 
 #include <QFile>
@@ -142,7 +143,7 @@ void CSaveProcessEngineTask::captureInputs()
 Zyx::Dictionary CSaveProcessEngineTask::getDictionary()
 {
     Zyx::Dictionary dictionary = m_engine.m_currentDictionary;
-    dictionary.SetValueForKey("OutputICCProfile", Zyx::Value("AsShot"));
+    dictionary.SetValueForKey(Zyx::Keys::kOutputICCProfile, Zyx::Value("AsShot"));
     return dictionary;
 }
 
@@ -214,13 +215,13 @@ CPrintProcessEngineTask::CPrintProcessEngineTask(CProcessEngine& engine, const Q
     : COutputTargetTask(engine, Zyx::kCorrectionModeOutput)
 {
     m_taskId = g_printTaskId;
-    m_outputParameters.SetValueForKey("CropActive", Zyx::Value(true));
-    m_outputParameters.SetValueForKey("OutputWidth", Zyx::Value(width));
-    m_outputParameters.SetValueForKey("OutputHeight", Zyx::Value(height));
-    m_outputParameters.SetValueForKey("OutputSizeUnit", Zyx::Value(sizeUnit.toUtf8().toStdString()));
-    m_outputParameters.SetValueForKey("OutputResolution", Zyx::Value(resolution));
-    m_outputParameters.SetValueForKey("OutputResolutionUnit", Zyx::Value("dpi"));
-    m_outputParameters.SetValueForKey("OutputInterpolation", Zyx::Value("Bicubic"));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kCropActive, Zyx::Value(true));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kOutputWidth, Zyx::Value(width));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kOutputHeight, Zyx::Value(height));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kOutputSizeUnit, Zyx::Value(sizeUnit.toUtf8().toStdString()));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kOutputResolution, Zyx::Value(resolution));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kOutputResolutionUnit, Zyx::Value("dpi"));
+    m_outputParameters.SetValueForKey(Zyx::Keys::kOutputInterpolation, Zyx::Value("Bicubic"));
 }
 
 Zyx::Dictionary CPrintProcessEngineTask::getDictionary()
@@ -293,7 +294,7 @@ Zyx::SampleType CBatchProcessEngineTask::pixelType() const
 Zyx::Dictionary CBatchProcessEngineTask::getDictionary()
 {
     Zyx::Dictionary dictionary = m_parameters;
-    dictionary.SetValueForKey("OutputICCProfile", Zyx::Value("AsShot"));
+    dictionary.SetValueForKey(Zyx::Keys::kOutputICCProfile, Zyx::Value("AsShot"));
     return dictionary;
 }
 
@@ -302,7 +303,7 @@ Zyx::Target* CBatchProcessEngineTask::getTarget(const Zyx::Dictionary& dictionar
     if (!m_agent)
         return nullptr;
     Zyx::Dictionary parameters = dictionary;
-    parameters.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
+    parameters.SetValueForKey(Zyx::Keys::kKeystoningKeepOriginalSize, Zyx::Value(false));
     ZYX_LOG('D', QStringLiteral("Processing thumbnail using dictionary: ")
                      + QString::fromStdString(parameters.StringRepr()));
     if (!m_filter)

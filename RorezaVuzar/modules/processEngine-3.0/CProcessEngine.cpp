@@ -10,6 +10,7 @@
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Engine.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/Target.h>
 
 #include <QThread>
@@ -166,9 +167,9 @@ void CProcessEngine::updateOutputRotationEntries()
 {
     auto update = [this](Zyx::Dictionary& dictionary) {
         if (m_currentImageRotation != 0)
-            dictionary.SetValueForKey("OutputRotation", Zyx::Value(m_currentImageRotation));
+            dictionary.SetValueForKey(Zyx::Keys::kOutputRotation, Zyx::Value(m_currentImageRotation));
         else
-            dictionary.RemoveValueForKey("OutputRotation");
+            dictionary.RemoveValueForKey(Zyx::Keys::kOutputRotation);
     };
     update(m_initialDictionary);
     update(m_currentDictionary);

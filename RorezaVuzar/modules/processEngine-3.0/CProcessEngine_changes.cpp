@@ -8,19 +8,12 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/Exif.h>
 #include <ZyxFramework/PixelData.h>
 
-namespace {
-
-const char* const kOutputRotation = "OutputRotation";
-const char* const kCropRatio = "CropRatio";
-const char* const kCropRect = "CropRect";
-const char* const kCropAuto = "CropAuto";
-const char* const kCropKeepInsideImage = "CropKeepInsideImage";
-
-} // namespace
+using namespace Zyx::Keys;
 
 void CProcessEngine::clearAllParams()
 {
@@ -116,7 +109,7 @@ PixelDataPtr CProcessEngine::processThumbnailImage(const Zyx::Dictionary& dictio
     if (!thumbnail)
         return PixelDataPtr();
     Zyx::Dictionary parameters = disableHistogram(dictionary);
-    parameters.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
+    parameters.SetValueForKey(kKeystoningKeepOriginalSize, Zyx::Value(false));
     const Zyx::Value radius = parameters.GetValueForKey("VignettedBlurRadius");
     if (radius.IsValid() && radius.AsInt() > 0) {
         const QSize original = getOriginalImageSize();

@@ -3,6 +3,7 @@
 #include "CProcessEngine.h"
 #include "utilsDll/logger.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxFramework/LuaSerializer.h>
 
 #include <QList>
@@ -12,22 +13,31 @@ namespace {
 
 typedef QPair<QString, CorrectionTypesMask> CorrectionKey;
 
-const CorrectionTypesMask kAnamorphosis(CorrectionTypes::AnamorphosisCorrectionType);
-const CorrectionTypesMask kDistortion(CorrectionTypes::DistortionCorrectionType);
+// The corrections' flags of the parameters that volume deformation or lens distortion own.
+CorrectionTypesMask projectionCorrections(const Zyx::Parameter& parameter)
+{
+    CorrectionTypesMask mask;
+    if (parameter.ownedBy(Zyx::kVolumeCorrection))
+        mask |= CorrectionTypes::AnamorphosisCorrectionType;
+    if (parameter.ownedBy(Zyx::kLensCorrection))
+        mask |= CorrectionTypes::DistortionCorrectionType;
+    return mask;
+}
 
-// Which correction each key belongs to; two keys are shared by volume deformation and distortion.
-const QList<CorrectionKey> g_correctionKeyTable = {
-    {QStringLiteral("AnamorphosisActive"), kAnamorphosis},
-    {QStringLiteral("AnamorphosisType"), kAnamorphosis},
-    {QStringLiteral("AnamorphosisHorizontal"), kAnamorphosis},
-    {QStringLiteral("AnamorphosisVertical"), kAnamorphosis},
-    {QStringLiteral("AnamorphosisRadial"), kAnamorphosis},
-    {QStringLiteral("DistortionKeepRatio"), kAnamorphosis | kDistortion},
-    {QStringLiteral("DistortionAnamorphosisKeepEntireImage"), kAnamorphosis | kDistortion},
-    {QStringLiteral("DistortionActive"), kDistortion},
-    {QStringLiteral("DistortionType"), kDistortion},
-    {QStringLiteral("DistortionIntensity"), kDistortion},
-};
+// Which correction each key belongs to, as the parameters' declaration tells, in its order; two keys are
+// shared by volume deformation and distortion.
+QList<CorrectionKey> correctionKeyTable()
+{
+    QList<CorrectionKey> table;
+    for (const Zyx::Parameter* parameter : Zyx::Keys::kParameters) {
+        const CorrectionTypesMask mask = projectionCorrections(*parameter);
+        if (mask)
+            table.append({QString::fromLatin1(parameter->key), mask});
+    }
+    return table;
+}
+
+const QList<CorrectionKey> g_correctionKeyTable = correctionKeyTable();
 
 // No key carries the other correction types; asking for them is a caller's mistake.
 void checkMask(const CorrectionTypesMask& mask)

@@ -4,6 +4,8 @@
 #include "CropRotation.h"
 #include "utilsDll/logger.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+
 namespace {
 
 // (left, top, width, height) of a four-number array; false when the value is no such array.
@@ -23,11 +25,11 @@ const QRectF kWholeImage(0, 0, 1, 1);
 
 QRectF CProcessEngine::getCropParameters()
 {
-    if (!m_currentDictionary.GetValueForKey("CropActive").AsBool())
+    if (!m_currentDictionary.GetValueForKey(Zyx::Keys::kCropActive).AsBool())
         return QRectF(0, 0, 0, 0);
-    const Zyx::Value array = m_currentDictionary.GetValueForKey("CropAuto").AsBool()
-        ? getLastTransformOutParams().GetValueForKey("CropRectAuto")
-        : m_currentDictionary.GetValueForKey("CropRect");
+    const Zyx::Value array = m_currentDictionary.GetValueForKey(Zyx::Keys::kCropAuto).AsBool()
+        ? getLastTransformOutParams().GetValueForKey(Zyx::Keys::kCropRectAuto)
+        : m_currentDictionary.GetValueForKey(Zyx::Keys::kCropRect);
     QRectF rect;
     // A missing or short array reads as the whole image.
     if (!rectFromArray(array, rect))
@@ -38,7 +40,7 @@ QRectF CProcessEngine::getCropParameters()
 QRectF CProcessEngine::getCropRect()
 {
     QRectF rect;
-    if (!rectFromArray(m_currentDictionary.GetValueForKey("CropRect"), rect))
+    if (!rectFromArray(m_currentDictionary.GetValueForKey(Zyx::Keys::kCropRect), rect))
         return kWholeImage;
     return cropRectForDisplay(rect, m_currentImageRotation);
 }
@@ -46,7 +48,7 @@ QRectF CProcessEngine::getCropRect()
 QRectF CProcessEngine::getCropRectAuto()
 {
     QRectF rect;
-    if (!rectFromArray(getLastTransformOutParams().GetValueForKey("CropRectAuto"), rect))
+    if (!rectFromArray(getLastTransformOutParams().GetValueForKey(Zyx::Keys::kCropRectAuto), rect))
         return kWholeImage;
     return cropRectForDisplay(rect, m_currentImageRotation);
 }
@@ -54,7 +56,7 @@ QRectF CProcessEngine::getCropRectAuto()
 QRectF CProcessEngine::getCropRectKept()
 {
     QRectF rect;
-    if (!rectFromArray(getLastTransformOutParams().GetValueForKey("CropRectKept"), rect))
+    if (!rectFromArray(getLastTransformOutParams().GetValueForKey(Zyx::Keys::kCropRectKept), rect))
         return getCropRect();
     return cropRectForDisplay(rect, m_currentImageRotation);
 }
@@ -63,7 +65,7 @@ void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF stored = cropRectForStorage(rect, m_currentImageRotation);
     m_currentDictionary.SetValueForKey(
-        "CropRect", Zyx::Value(Zyx::ValueArray{stored.x(), stored.y(), stored.width(), stored.height()}));
+        Zyx::Keys::kCropRect, Zyx::Value(Zyx::ValueArray{stored.x(), stored.y(), stored.width(), stored.height()}));
 }
 
 void CProcessEngine::setIgnoreCropRatio(bool ignore)

@@ -5,9 +5,12 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/Target.h>
 
 #include <mutex>
+
+using namespace Zyx::Keys;
 
 void CProcessEngine::adjustCurrentDictionary()
 {
@@ -15,16 +18,16 @@ void CProcessEngine::adjustCurrentDictionary()
     Zyx::Dictionary& d = m_currentDictionary;
     auto readsTrue = [&d](const char* key) { return d.GetValueForKey(key).AsBool(); };
 
-    if (readsTrue("KeystoningActive")) {
+    if (readsTrue(kKeystoningActive)) {
         const std::pair<const char*, Zyx::Value> defaults[] = {
-            {"KeystoningBlendingIntensity", Zyx::Value(100.0)},
-            {"OutputImageMaxSize", Zyx::Value(300.0)},
-            {"KeystoningMode", Zyx::Value("")},
-            {"KeystoningKeepCenter", Zyx::Value(true)},
-            {"CropActive", Zyx::Value(false)},
-            {"CropAuto", Zyx::Value(true)},
-            {"CropRatio", Zyx::Value(-1)},
-            {"KeystoningPreviousHomographyBackward",
+            {kKeystoningBlendingIntensity, Zyx::Value(kKeystoningBlendingIntensity.defaultValue)},
+            {kOutputImageMaxSize, Zyx::Value(kOutputImageMaxSize.defaultValue)},
+            {kKeystoningMode, Zyx::Value("")},
+            {kKeystoningKeepCenter, Zyx::Value(kKeystoningKeepCenter.flagDefault())},
+            {kCropActive, Zyx::Value(kCropActive.flagDefault())},
+            {kCropAuto, Zyx::Value(kCropAuto.flagDefault())},
+            {kCropRatio, Zyx::Value(int(kCropRatio.defaultValue))},
+            {kKeystoningPreviousHomographyBackward,
              Zyx::Value(Zyx::ValueArray{Zyx::Value(1), Zyx::Value(0), Zyx::Value(0), Zyx::Value(0), Zyx::Value(1),
                                         Zyx::Value(0), Zyx::Value(0), Zyx::Value(0), Zyx::Value(1)})},
         };
@@ -35,27 +38,27 @@ void CProcessEngine::adjustCurrentDictionary()
     }
 
     bool keepEntireImage = false;
-    if (readsTrue("AnamorphosisActive")) {
-        d.SetValueForKey("DistortionKeepRatio", Zyx::Value(false));
-        if (QString::fromUtf8(d.GetValueForKey("AnamorphosisType").AsCStr()) == QLatin1String("Spherical")) {
-            d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", Zyx::Value(true));
+    if (readsTrue(kAnamorphosisActive)) {
+        d.SetValueForKey(kDistortionKeepRatio, Zyx::Value(false));
+        if (QString::fromUtf8(d.GetValueForKey(kAnamorphosisType).AsCStr()) == QLatin1String(kSpherical)) {
+            d.SetValueForKey(kDistortionAnamorphosisKeepEntireImage, Zyx::Value(true));
             keepEntireImage = true;
         }
     } else {
-        d.RemoveValueForKey("AnamorphosisType");
+        d.RemoveValueForKey(kAnamorphosisType);
     }
-    if (readsTrue("DistortionActive") && std::string(d.GetValueForKey("DistortionType").AsCStr()).size() > 0) {
-        d.SetValueForKey("DistortionAnamorphosisKeepEntireImage", Zyx::Value(true));
+    if (readsTrue(kDistortionActive) && std::string(d.GetValueForKey(kDistortionType).AsCStr()).size() > 0) {
+        d.SetValueForKey(kDistortionAnamorphosisKeepEntireImage, Zyx::Value(true));
         keepEntireImage = true;
     }
     if (!keepEntireImage)
-        d.RemoveValueForKey("DistortionAnamorphosisKeepEntireImage");
-    if (readsTrue("DistortionActive"))
-        d.SetValueForKey("DistortionKeepRatio", Zyx::Value(false));
+        d.RemoveValueForKey(kDistortionAnamorphosisKeepEntireImage);
+    if (readsTrue(kDistortionActive))
+        d.SetValueForKey(kDistortionKeepRatio, Zyx::Value(false));
 
     // The automatic profile comes from the calibration module the calibration-module manager has loaded;
     // without one the correction engine keeps the profile it has.
-    if (readsTrue("DistortionActive") && std::string(d.GetValueForKey("DistortionType").AsCStr()) == "Auto" && m_agent) {
+    if (readsTrue(kDistortionActive) && std::string(d.GetValueForKey(kDistortionType).AsCStr()) == kAuto && m_agent) {
         Zyx::CalibrationModule* module = CAFModulesManager::instance()->calibrationModule();
         if (module && m_openedImage)
             m_agent->SetProfileWithImageInfo(module, *m_openedImage->exif(), 1, Zyx::ImageOrientation::kNone);
@@ -72,13 +75,13 @@ Zyx::Dictionary CProcessEngine::prepareDictionaryWithPoints(const Zyx::Dictionar
 {
     Zyx::Dictionary prepared(dictionary);
     if (storedPoints.isEmpty() || isDefaultKeystoningPoints(storedPoints)) {
-        prepared.RemoveValueForKey("KeystoningPoints");
-        prepared.RemoveValueForKey("KeystoningMode");
+        prepared.RemoveValueForKey(kKeystoningPoints);
+        prepared.RemoveValueForKey(kKeystoningMode);
         return prepared;
     }
 
     QVector<QPointF> points = storedPoints;
-    if (dictionary.GetValueForKey("AnamorphosisActive").AsBool() || dictionary.GetValueForKey("DistortionActive").AsBool()) {
+    if (dictionary.GetValueForKey(kAnamorphosisActive).AsBool() || dictionary.GetValueForKey(kDistortionActive).AsBool()) {
         const Zyx::Dictionary projection = extractCorrectionsFromDictionary(
             dictionary, CorrectionTypesMask(CorrectionTypes::AnamorphosisCorrectionType)
                             | CorrectionTypes::DistortionCorrectionType);
@@ -116,6 +119,6 @@ Zyx::Dictionary CProcessEngine::prepareDictionaryWithPoints(const Zyx::Dictionar
         array.Append(Zyx::Value(point.x()));
         array.Append(Zyx::Value(point.y()));
     }
-    prepared.SetValueForKey("KeystoningPoints", Zyx::Value(array));
+    prepared.SetValueForKey(kKeystoningPoints, Zyx::Value(array));
     return prepared;
 }

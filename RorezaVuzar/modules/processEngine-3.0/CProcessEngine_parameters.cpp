@@ -6,6 +6,8 @@
 #include "EngineStateFormat.h"
 #include "utilsDll/logger.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+
 #include <QMap>
 
 #include <cstring>
@@ -212,9 +214,9 @@ void CProcessEngine::doProcessImage()
     if (m_openStage.isFullImageDue() && !putFullImageInPlace())
         return;
     // The points live apart from the dictionaries and enter only task dictionaries.
-    ZYX_ASSERT(!m_initialDictionary.GetValueForKey("KeystoningPoints").IsValid());
-    ZYX_ASSERT(!m_currentDictionary.GetValueForKey("KeystoningPoints").IsValid());
-    m_currentDictionary.SetValueForKey("KeystoningKeepOriginalSize", Zyx::Value(false));
+    ZYX_ASSERT(!m_initialDictionary.GetValueForKey(Zyx::Keys::kKeystoningPoints).IsValid());
+    ZYX_ASSERT(!m_currentDictionary.GetValueForKey(Zyx::Keys::kKeystoningPoints).IsValid());
+    m_currentDictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepOriginalSize, Zyx::Value(false));
 
     bool more = false;
     if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more, isFullImagePending()))

@@ -5,6 +5,7 @@
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 
 #include <memory>
 
@@ -87,8 +88,8 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
     m_taskManager->clear();
     m_normalisedKeystoningPoints.clear();
     forgetTargets();
-    m_currentDictionary.SetValueForKey("OutputRotation", Zyx::Value(int(direction)));
-    m_initialDictionary.SetValueForKey("OutputRotation", Zyx::Value(int(direction)));
+    m_currentDictionary.SetValueForKey(Zyx::Keys::kOutputRotation, Zyx::Value(int(direction)));
+    m_initialDictionary.SetValueForKey(Zyx::Keys::kOutputRotation, Zyx::Value(int(direction)));
     const auto relative = RotationDirections::RotationDirectionsEnum((int(direction) - m_currentImageRotation + 4) % 4);
     m_currentImageRotation = int(direction);
 

@@ -26,6 +26,16 @@ bool flag(const Dictionary& d, const char* key, bool fallback)
     return v.IsValid() ? v.AsBool() : fallback;
 }
 
+// The parameter as sent, within its declared range; its declared default when absent or not a number.
+double value(const Dictionary& d, const Parameter& p, double fallback)
+{
+    return p.clamp(number(d, p.key, fallback));
+}
+
+double value(const Dictionary& d, const Parameter& p) { return value(d, p, p.defaultValue); }
+
+bool flag(const Dictionary& d, const Parameter& p) { return flag(d, p.key, p.flagDefault()); }
+
 std::string text(const Dictionary& d, const char* key) { return d.GetValueForKey(key).AsString(); }
 
 std::vector<double> numbers(const Dictionary& d, const char* key)
@@ -39,7 +49,7 @@ std::vector<double> numbers(const Dictionary& d, const char* key)
 double focalPixels(const Dictionary& d, const AgentInput& input)
 {
     const cv::Size size = input.pixels.size();
-    const double f35 = number(d, kDistortionFocal, 0.0);
+    const double f35 = value(d, kDistortionFocal);
     if (f35 > 0) return f35 / 43.27 * std::hypot(double(size.width), double(size.height));
     if (!CameraBody::IsFieldOfViewWellEstimated(input.exif)) return 0.0;
     const int longSide = std::max(size.width, size.height), shortSide = std::min(size.width, size.height);
@@ -69,17 +79,18 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
     RenderSettings r;
     Geometry::CorrectionSettings& s = r.geometry;
     s.focal = focalPixels(d, input);
-    s.keepEntireImage = flag(d, kDistortionAnamorphosisKeepEntireImage, false);
-    s.keepRatio = flag(d, kDistortionKeepRatio, false);
-    s.maxSizePercent = std::min(1000.0, std::max(100.0, number(d, kOutputImageMaxSize, 300.0)));
+    s.keepEntireImage = flag(d, kDistortionAnamorphosisKeepEntireImage);
+    s.keepRatio = flag(d, kDistortionKeepRatio);
+    s.maxSizePercent = value(d, kOutputImageMaxSize);
 
-    if (flag(d, kDistortionActive, false)) {
+    if (flag(d, kDistortionActive)) {
         const std::string type = text(d, kDistortionType);
-        const bool automatic = type == "Auto";
-        s.lens.intensity = std::min(1.0, std::max(0.0, number(d, kDistortionIntensity, automatic ? 1.0 : 0.5)));
-        if (type == "Barrel") s.lens.type = Geometry::LensSettings::Barrel;
-        else if (type == "Pincushion") s.lens.type = Geometry::LensSettings::Pincushion;
-        else if (type == "Fisheye") s.lens.type = Geometry::LensSettings::Fisheye;
+        const bool automatic = type == kAuto;
+        s.lens.intensity = value(d, kDistortionIntensity,
+                                 automatic ? kDistortionIntensity.profileDefault : kDistortionIntensity.defaultValue);
+        if (type == kBarrel) s.lens.type = Geometry::LensSettings::Barrel;
+        else if (type == kPincushion) s.lens.type = Geometry::LensSettings::Pincushion;
+        else if (type == kFisheye) s.lens.type = Geometry::LensSettings::Fisheye;
         else if (automatic) {
             CalibrationModule::Distortion c;
             double normRadius = 0;
@@ -93,36 +104,35 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
             }
         }
     }
-    if (flag(d, kAnamorphosisActive, false)) {
+    if (flag(d, kAnamorphosisActive)) {
         const std::string type = text(d, kAnamorphosisType);
-        if (type == "Cylindrical") s.volume.type = Geometry::VolumeSettings::Cylindrical;
-        else if (type == "Spherical") s.volume.type = Geometry::VolumeSettings::Spherical;
-        s.volume.horizontal = std::min(200.0, std::max(0.0, number(d, kAnamorphosisHorizontal, 100.0)));
-        s.volume.vertical = std::min(200.0, std::max(0.0, number(d, kAnamorphosisVertical, 0.0)));
-        s.volume.radial = std::min(200.0, std::max(0.0, number(d, kAnamorphosisRadial, 150.0)));
+        if (type == kCylindrical) s.volume.type = Geometry::VolumeSettings::Cylindrical;
+        else if (type == kSpherical) s.volume.type = Geometry::VolumeSettings::Spherical;
+        s.volume.horizontal = value(d, kAnamorphosisHorizontal);
+        s.volume.vertical = value(d, kAnamorphosisVertical);
+        s.volume.radial = value(d, kAnamorphosisRadial);
     }
-    if (flag(d, kKeystoningActive, false)) {
+    if (flag(d, kKeystoningActive)) {
         s.keystoningActive = true;
         Geometry::PerspectiveSettings& p = s.perspective;
         const std::string mode = text(d, kKeystoningMode);
         const std::vector<double> pts = numbers(d, kKeystoningPoints);
         if (!mode.empty() && !pts.empty() && pts.size() % 2 == 0) {
             p.hasPoints = true;
-            p.tool = mode == "Parallel" ? Geometry::KeystoningTool::Parallel
-                   : mode == "FourLines" ? Geometry::KeystoningTool::FourLines : Geometry::KeystoningTool::Rectangle;
+            p.tool = mode == kParallel ? Geometry::KeystoningTool::Parallel
+                   : mode == kFourLines ? Geometry::KeystoningTool::FourLines : Geometry::KeystoningTool::Rectangle;
             for (size_t i = 0; i + 1 < pts.size(); i += 2) p.points.emplace_back(pts[i], pts[i + 1]);
         }
-        p.scaleBlending = std::min(1.0, std::max(0.0, number(d, kKeystoningBlendingIntensity, 100.0) / 100.0));
-        p.blending = p.scaleBlending * std::min(1.0, std::max(0.0, number(d, kKeystoningIntensity, 100.0) / 100.0));
-        // The palette's tilt sliders run from -125 to 125.
-        p.upDown = std::min(125.0, std::max(-125.0, number(d, kKeystoningUpDown, 0.0)));
-        p.leftRight = std::min(125.0, std::max(-125.0, number(d, kKeystoningLeftRight, 0.0)));
-        p.hvRatio = std::min(100.0, std::max(-100.0, number(d, kKeystoningHVRatio, 0.0)));
-        p.scale = number(d, kKeystoningScale, 100.0);
-        p.scale = p.scale > 0 ? std::min(1000.0, std::max(1.0, p.scale)) : 100.0;
-        p.keepCenter = flag(d, kKeystoningKeepCenter, true);
-        if (flag(d, kKeystoningHorizonActive, true))
-            p.horizon = std::min(90.0, std::max(-90.0, number(d, kKeystoningHorizon, 0.0)));
+        p.scaleBlending = value(d, kKeystoningBlendingIntensity) / 100.0;
+        p.blending = p.scaleBlending * value(d, kKeystoningIntensity) / 100.0;
+        p.upDown = value(d, kKeystoningUpDown);
+        p.leftRight = value(d, kKeystoningLeftRight);
+        p.hvRatio = value(d, kKeystoningHVRatio);
+        p.scale = number(d, kKeystoningScale, kKeystoningScale.defaultValue) > 0 ? value(d, kKeystoningScale)
+                                                                                   : kKeystoningScale.defaultValue;
+        p.keepCenter = flag(d, kKeystoningKeepCenter);
+        if (flag(d, kKeystoningHorizonActive))
+            p.horizon = value(d, kKeystoningHorizon);
         const std::vector<double> h = numbers(d, kKeystoningPreviousHomographyBackward);
         if (h.size() == 9) {
             bool finite = true;
@@ -130,22 +140,21 @@ RenderSettings readSettings(const Dictionary& d, const AgentInput& input, int mo
             const Geometry::Matrix3 m(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8]);
             if (finite && std::abs(cv::determinant(m)) > 1e-12 && m(2, 2) != 0) p.previous = m * (1.0 / m(2, 2));
         }
-        p.keepOriginalSize = flag(d, kKeystoningKeepOriginalSize, false);
+        p.keepOriginalSize = flag(d, kKeystoningKeepOriginalSize);
     }
-    s.crop.active = flag(d, kCropActive, false);
-    // Absent means automatic: the process engine's default, and what its comparisons strip as default.
-    s.crop.automatic = flag(d, kCropAuto, true);
-    s.crop.ratio = number(d, kCropRatio, -1.0);
-    s.crop.keepInside = flag(d, kCropKeepInsideImage, false);
+    s.crop.active = flag(d, kCropActive);
+    s.crop.automatic = flag(d, kCropAuto);
+    s.crop.ratio = value(d, kCropRatio);
+    s.crop.keepInside = flag(d, kCropKeepInsideImage);
     const std::vector<double> rect = numbers(d, kCropRect);
     // A manual rectangle may reach beyond the picture, within reason.
     if (rect.size() == 4 && std::abs(rect[0]) <= 10 && std::abs(rect[1]) <= 10 && rect[2] > 0 && rect[3] > 0
         && rect[2] <= 10 && rect[3] <= 10)
         s.crop.rect = cv::Rect2d(rect[0], rect[1], rect[2], rect[3]);
-    s.quarterTurns = int(number(d, kOutputRotation, 0.0));
+    s.quarterTurns = int(value(d, kOutputRotation));
 
-    const double width = number(d, kOutputWidth, 0.0), height = number(d, kOutputHeight, 0.0);
-    const double resolution = number(d, kOutputResolution, 0.0);
+    const double width = value(d, kOutputWidth), height = value(d, kOutputHeight);
+    const double resolution = value(d, kOutputResolution);
     if (width > 0 && height > 0 && resolution > 0) {
         const std::string unit = text(d, kOutputSizeUnit);
         const bool perCm = text(d, kOutputResolutionUnit) == "dpcm";

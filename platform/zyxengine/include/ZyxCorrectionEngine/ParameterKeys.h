@@ -1,57 +1,252 @@
 #pragma once
-// Keys of the parameter dictionaries the engine reads and writes, with their value types.
+// The parameters of the dictionaries the engine reads, each declared once: its key, type, range, default,
+// the correction that owns it, how the saved and compared dictionaries treat it, and the palette's scale
+// where a slider sets it. The engine's settings reader, the process engine's key tables and default
+// stripping, the palettes and the analytics take them from here, and a test walks every declaration
+// through each of them; a new parameter is one more declaration, in the order its correction's keys keep.
+
+#include <limits>
 
 namespace Zyx {
-namespace Keys {
 
-// Lens distortion.
-constexpr const char* kDistortionActive = "DistortionActive";          // bool
-constexpr const char* kDistortionType = "DistortionType";              // "Auto", "Barrel", "Pincushion", "Fisheye"
-constexpr const char* kDistortionIntensity = "DistortionIntensity";    // double 0..1 (Auto 1, manual 0.5 default)
-constexpr const char* kDistortionKeepRatio = "DistortionKeepRatio";    // bool: an entire-image canvas keeps the input's ratio
-constexpr const char* kDistortionFocal = "DistortionFocal";            // double: 35 mm equivalent focal length overriding EXIF
-constexpr const char* kDistortionFocus = "DistortionFocus";            // accepted, no effect
-constexpr const char* kDistortionAnamorphosisKeepEntireImage = "DistortionAnamorphosisKeepEntireImage"; // bool
-// Volume deformation.
-constexpr const char* kAnamorphosisActive = "AnamorphosisActive";      // bool
-constexpr const char* kAnamorphosisType = "AnamorphosisType";          // "Cylindrical", "Spherical"
-constexpr const char* kAnamorphosisHorizontal = "AnamorphosisHorizontal"; // 0..200, default 100
-constexpr const char* kAnamorphosisVertical = "AnamorphosisVertical";  // 0..200, default 0
-constexpr const char* kAnamorphosisRadial = "AnamorphosisRadial";      // 0..200, default 150
-// Perspective and horizon.
-constexpr const char* kKeystoningActive = "KeystoningActive";          // bool
-constexpr const char* kKeystoningMode = "KeystoningMode";              // "Rectangle", "Parallel", "FourLines", ""
-constexpr const char* kKeystoningPoints = "KeystoningPoints";          // doubles x0, y0, ... normalised
-constexpr const char* kKeystoningBlendingIntensity = "KeystoningBlendingIntensity"; // 0..100, default 100
-constexpr const char* kKeystoningUpDown = "KeystoningUpDown";          // -125..125 (30 degrees at 100); + widens the top
-constexpr const char* kKeystoningLeftRight = "KeystoningLeftRight";    // -125..125; + widens the left side
-constexpr const char* kKeystoningHVRatio = "KeystoningHVRatio";        // -100..100, default 0
-constexpr const char* kKeystoningScale = "KeystoningScale";            // percent, default 100
-constexpr const char* kKeystoningKeepCenter = "KeystoningKeepCenter";  // bool, default true
-constexpr const char* kKeystoningHorizon = "KeystoningHorizon";        // degrees, positive turns clockwise
-constexpr const char* kKeystoningHorizonActive = "KeystoningHorizonActive"; // bool; false ignores the angle
-constexpr const char* kKeystoningPreviousHomographyBackward = "KeystoningPreviousHomographyBackward"; // 9 numbers
-constexpr const char* kKeystoningKeepOriginalSize = "KeystoningKeepOriginalSize"; // bool
-constexpr const char* kKeystoningIntensity = "Intensity";              // percent, default 100: scales the points' blending
-constexpr const char* kOutputImageMaxSize = "OutputImageMaxSize";      // percent of the input, default 300
+// The corrections that own parameters, as flags: a parameter two corrections share names both.
+enum ParameterOwner : unsigned {
+    kNoCorrection = 0,       // a fact of the shot that the corrections read, or an output setting
+    kVolumeCorrection = 1,   // volume deformation
+    kLensCorrection = 2,     // lens distortion
+    kPerspectiveCorrection = 4,
+    kHorizonCorrection = 8,
+    kCropCorrection = 16,
+};
+
+enum class ParameterType {
+    Bool,
+    Int,       // a whole number: what a slider of whole steps sends
+    Number,
+    Text,      // one of its choices, or "" for none
+    Numbers,   // a list of numbers
+    Accepted,  // read by no correction: accepted and kept, with no effect
+};
+
+// What the dictionaries without default values (the before and after views, the change detection, the
+// analytics' comparisons) keep of a parameter while its correction is on.
+enum class Stripping {
+    AtDefault,  // left out while it holds its default
+    Always,     // left out: the engine's own bookkeeping or the correction's switch
+    Never,      // kept as it stands, or judged by a rule of its correction's own
+};
+
+struct Parameter {
+    const char* key;
+    ParameterType type;
+    unsigned owners;  // ParameterOwner flags
+    Stripping stripping;
+    double minimum;
+    double maximum;
+    double defaultValue;  // a Bool's default as 0 or 1
+    // The default where the correction follows a calibration profile, which it then applies whole;
+    // the default otherwise.
+    double profileDefault;
+    // Palette units of a slider that sets it, per unit of the parameter; 0 where no slider does.
+    double sliderScale;
+    const char* const* choices;  // Text: its values
+    int choiceCount;
+
+    constexpr operator const char*() const { return key; }
+    constexpr double clamp(double value) const
+    {
+        return value < minimum ? minimum : value > maximum ? maximum : value;
+    }
+    constexpr bool flagDefault() const { return defaultValue != 0; }
+    constexpr bool ownedBy(unsigned correction) const { return (owners & correction) != 0; }
+    constexpr bool bounded() const
+    {
+        const double infinity = std::numeric_limits<double>::infinity();
+        return minimum > -infinity && maximum < infinity;
+    }
+};
+
+namespace ParameterDeclaration {
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+constexpr Parameter flag(const char* key, unsigned owners, bool defaultValue, Stripping stripping)
+{
+    return {key, ParameterType::Bool, owners, stripping, 0, 1, defaultValue ? 1.0 : 0.0, defaultValue ? 1.0 : 0.0, 0,
+            nullptr, 0};
+}
+
+constexpr Parameter number(const char* key, unsigned owners, double minimum, double maximum, double defaultValue,
+                           Stripping stripping, double sliderScale = 0, ParameterType type = ParameterType::Number)
+{
+    return {key, type, owners, stripping, minimum, maximum, defaultValue, defaultValue, sliderScale, nullptr, 0};
+}
+
+constexpr Parameter whole(const char* key, unsigned owners, double minimum, double maximum, double defaultValue,
+                          Stripping stripping, double sliderScale = 0)
+{
+    return number(key, owners, minimum, maximum, defaultValue, stripping, sliderScale, ParameterType::Int);
+}
+
+template <int N>
+constexpr Parameter text(const char* key, unsigned owners, const char* const (&choices)[N], Stripping stripping)
+{
+    return {key, ParameterType::Text, owners, stripping, 0, 0, 0, 0, 0, choices, N};
+}
+
+constexpr Parameter text(const char* key, unsigned owners, Stripping stripping)
+{
+    return {key, ParameterType::Text, owners, stripping, 0, 0, 0, 0, 0, nullptr, 0};
+}
+
+constexpr Parameter numbers(const char* key, unsigned owners, Stripping stripping)
+{
+    return {key, ParameterType::Numbers, owners, stripping, 0, 0, 0, 0, 0, nullptr, 0};
+}
+} // namespace ParameterDeclaration
+
+namespace Keys {
+namespace P = ParameterDeclaration;
+
+// The values of the text parameters.
+constexpr const char* kAuto = "Auto";
+constexpr const char* kBarrel = "Barrel";
+constexpr const char* kPincushion = "Pincushion";
+constexpr const char* kFisheye = "Fisheye";
+constexpr const char* kSpherical = "Spherical";
+constexpr const char* kCylindrical = "Cylindrical";
+constexpr const char* kParallel = "Parallel";
+constexpr const char* kRectangle = "Rectangle";
+constexpr const char* kFourLines = "FourLines";
+inline constexpr const char* kDistortionTypes[] = {kAuto, kBarrel, kPincushion, kFisheye};
+inline constexpr const char* kAnamorphosisTypes[] = {kCylindrical, kSpherical};
+inline constexpr const char* kKeystoningModes[] = {kRectangle, kParallel, kFourLines};
+
+// Volume deformation, then what it shares with lens distortion, then lens distortion: the order of the
+// process engine's key table, which takes these in turn.
+constexpr Parameter kAnamorphosisActive = P::flag("AnamorphosisActive", kVolumeCorrection, false, Stripping::Always);
+constexpr Parameter kAnamorphosisType =
+    P::text("AnamorphosisType", kVolumeCorrection, kAnamorphosisTypes, Stripping::Never);
+constexpr Parameter kAnamorphosisHorizontal =
+    P::number("AnamorphosisHorizontal", kVolumeCorrection, 0, 200, 100, Stripping::AtDefault, 1);
+constexpr Parameter kAnamorphosisVertical =
+    P::number("AnamorphosisVertical", kVolumeCorrection, 0, 200, 0, Stripping::AtDefault, 1);
+constexpr Parameter kAnamorphosisRadial =
+    P::number("AnamorphosisRadial", kVolumeCorrection, 0, 200, 150, Stripping::AtDefault, 1);
+// An entire-image canvas keeps the input's ratio.
+constexpr Parameter kDistortionKeepRatio =
+    P::flag("DistortionKeepRatio", kVolumeCorrection | kLensCorrection, false, Stripping::Always);
+constexpr Parameter kDistortionAnamorphosisKeepEntireImage =
+    P::flag("DistortionAnamorphosisKeepEntireImage", kVolumeCorrection | kLensCorrection, false, Stripping::Always);
+constexpr Parameter kDistortionActive = P::flag("DistortionActive", kLensCorrection, false, Stripping::Always);
+constexpr Parameter kDistortionType = P::text("DistortionType", kLensCorrection, kDistortionTypes, Stripping::Never);
+// A manual correction starts at half strength; the automatic one applies its profile whole.
+constexpr Parameter kDistortionIntensity = {"DistortionIntensity", ParameterType::Number, kLensCorrection,
+                                            Stripping::Never, 0, 1, 0.5, 1.0, 100, nullptr, 0};
+// The 35 mm equivalent focal length, overriding what the EXIF data tell; 0 or less: the EXIF data's.
+constexpr Parameter kDistortionFocal =
+    P::number("DistortionFocal", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
+constexpr Parameter kDistortionFocus =
+    P::number("DistortionFocus", kNoCorrection, 0, 0, 0, Stripping::Never, 0, ParameterType::Accepted);
+
+// Perspective. The slider ranges of the tilts are 30 degrees at 100; + widens the top, + widens the left.
+constexpr Parameter kKeystoningActive = P::flag("KeystoningActive", kPerspectiveCorrection, false, Stripping::Always);
+constexpr Parameter kKeystoningMode =
+    P::text("KeystoningMode", kPerspectiveCorrection, kKeystoningModes, Stripping::Always);
+// x0, y0, ... normalised to the picture.
+constexpr Parameter kKeystoningPoints = P::numbers("KeystoningPoints", kPerspectiveCorrection, Stripping::Never);
+constexpr Parameter kKeystoningBlendingIntensity =
+    P::whole("KeystoningBlendingIntensity", kPerspectiveCorrection, 0, 100, 100, Stripping::AtDefault, 1);
+constexpr Parameter kKeystoningUpDown =
+    P::whole("KeystoningUpDown", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1);
+constexpr Parameter kKeystoningLeftRight =
+    P::whole("KeystoningLeftRight", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1);
+constexpr Parameter kKeystoningHVRatio =
+    P::whole("KeystoningHVRatio", kPerspectiveCorrection, -100, 100, 0, Stripping::AtDefault, 1);
+// Percent; 0 or less reads as the default.
+constexpr Parameter kKeystoningScale =
+    P::number("KeystoningScale", kPerspectiveCorrection, 1, 1000, 100, Stripping::AtDefault);
+constexpr Parameter kKeystoningKeepCenter =
+    P::flag("KeystoningKeepCenter", kPerspectiveCorrection, true, Stripping::AtDefault);
+// 9 numbers, row by row.
+constexpr Parameter kKeystoningPreviousHomographyBackward =
+    P::numbers("KeystoningPreviousHomographyBackward", kPerspectiveCorrection, Stripping::Always);
+constexpr Parameter kKeystoningKeepOriginalSize =
+    P::flag("KeystoningKeepOriginalSize", kPerspectiveCorrection, false, Stripping::Always);
+// Percent: scales the points' blending.
+constexpr Parameter kKeystoningIntensity =
+    P::number("Intensity", kPerspectiveCorrection, 0, 100, 100, Stripping::AtDefault);
+// Percent of the input.
+constexpr Parameter kOutputImageMaxSize =
+    P::number("OutputImageMaxSize", kPerspectiveCorrection, 100, 1000, 300, Stripping::Always);
+// Horizon: degrees, positive turns clockwise; its slider shows tenths.
+constexpr Parameter kKeystoningHorizon =
+    P::number("KeystoningHorizon", kHorizonCorrection, -90, 90, 0, Stripping::AtDefault, 10);
+// false ignores the angle.
+constexpr Parameter kKeystoningHorizonActive =
+    P::flag("KeystoningHorizonActive", kHorizonCorrection, true, Stripping::Always);
 // Crop.
-constexpr const char* kCropActive = "CropActive";                      // bool
-constexpr const char* kCropAuto = "CropAuto";                          // bool, default true
-constexpr const char* kCropRect = "CropRect";                          // left, top, width, height, normalised
-constexpr const char* kCropRatio = "CropRatio";                        // width / height; -1 free, 0 the input's
-constexpr const char* kCropKeepInsideImage = "CropKeepInsideImage";    // bool: a manual rectangle placed on the
-                                                                       // picture stays on it under later corrections
+constexpr Parameter kCropActive = P::flag("CropActive", kCropCorrection, false, Stripping::Always);
+// Absent means automatic.
+constexpr Parameter kCropAuto = P::flag("CropAuto", kCropCorrection, true, Stripping::AtDefault);
+// left, top, width, height, normalised; kept while it is a manual rectangle smaller than the picture.
+constexpr Parameter kCropRect = P::numbers("CropRect", kCropCorrection, Stripping::Never);
+// width / height; -1 free, 0 the input's.
+constexpr Parameter kCropRatio =
+    P::number("CropRatio", kCropCorrection, -P::kUnbounded, P::kUnbounded, -1, Stripping::AtDefault);
+// A manual rectangle placed on the picture stays on it under later corrections.
+constexpr Parameter kCropKeepInsideImage = P::flag("CropKeepInsideImage", kCropCorrection, false, Stripping::AtDefault);
 // Output.
-constexpr const char* kOutputRotation = "OutputRotation";              // int, clockwise quarter turns
-constexpr const char* kOutputInterpolation = "OutputInterpolation";    // "Bicubic" or "Bilinear"
-constexpr const char* kOutputWidth = "OutputWidth";                    // double, in OutputSizeUnit
-constexpr const char* kOutputHeight = "OutputHeight";                  // double
-constexpr const char* kOutputSizeUnit = "OutputSizeUnit";              // "cm", "mm", "in", "pt", "px"
-constexpr const char* kOutputResolution = "OutputResolution";          // int
-constexpr const char* kOutputResolutionUnit = "OutputResolutionUnit";  // "dpi" or "dpcm"
-constexpr const char* kOutputICCProfile = "OutputICCProfile";          // "AsShot", "sRGB" or an ICC file path
-constexpr const char* kHistogramActive = "HistogramActive";            // accepted; histograms are always collected
-// Output parameters.
+constexpr Parameter kOutputRotation =
+    P::whole("OutputRotation", kNoCorrection, -P::kUnbounded, P::kUnbounded, 0, Stripping::Never);
+// "Bicubic", "Bilinear"
+constexpr Parameter kOutputInterpolation =
+    P::text("OutputInterpolation", kNoCorrection, Stripping::Never);
+// in OutputSizeUnit
+constexpr Parameter kOutputWidth =
+    P::number("OutputWidth", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
+constexpr Parameter kOutputHeight = P::number("OutputHeight", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
+// "cm", "mm", "in", "pt", "px"
+constexpr Parameter kOutputSizeUnit =
+    P::text("OutputSizeUnit", kNoCorrection, Stripping::Never);
+constexpr Parameter kOutputResolution =
+    P::whole("OutputResolution", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
+// "dpi", "dpcm"
+constexpr Parameter kOutputResolutionUnit =
+    P::text("OutputResolutionUnit", kNoCorrection, Stripping::Never);
+// "AsShot", "sRGB" or an ICC file path.
+constexpr Parameter kOutputICCProfile = P::text("OutputICCProfile", kNoCorrection, Stripping::Always);
+// Accepted; histograms are always collected.
+constexpr Parameter kHistogramActive =
+    P::number("HistogramActive", kNoCorrection, 0, 0, 0, Stripping::Never, 0, ParameterType::Accepted);
+
+// The process engine's markers of how the user changed a correction; the engine reads none of them.
+constexpr Parameter kKeystoningChangedByTool =
+    P::flag("KeystoningChangedByTool", kPerspectiveCorrection, false, Stripping::Always);
+constexpr Parameter kKeystoningChangedBySlider =
+    P::flag("KeystoningChangedBySlider", kPerspectiveCorrection, false, Stripping::Always);
+constexpr Parameter kHorizonChangedByTool =
+    P::flag("HorizonChangedByTool", kHorizonCorrection, false, Stripping::Always);
+constexpr Parameter kHorizonChangedBySlider =
+    P::flag("HorizonChangedBySlider", kHorizonCorrection, false, Stripping::Always);
+// A name of the shared vocabulary that nothing reads.
+constexpr const char* kEdgeTexturingPosition = "EdgeTexturingPosition";
+
+// Every parameter, in the order above.
+inline constexpr const Parameter* kParameters[] = {
+    &kAnamorphosisActive, &kAnamorphosisType, &kAnamorphosisHorizontal, &kAnamorphosisVertical, &kAnamorphosisRadial,
+    &kDistortionKeepRatio, &kDistortionAnamorphosisKeepEntireImage, &kDistortionActive, &kDistortionType,
+    &kDistortionIntensity, &kDistortionFocal, &kDistortionFocus,
+    &kKeystoningActive, &kKeystoningMode, &kKeystoningPoints, &kKeystoningBlendingIntensity, &kKeystoningUpDown,
+    &kKeystoningLeftRight, &kKeystoningHVRatio, &kKeystoningScale, &kKeystoningKeepCenter,
+    &kKeystoningPreviousHomographyBackward, &kKeystoningKeepOriginalSize, &kKeystoningIntensity, &kOutputImageMaxSize,
+    &kKeystoningHorizon, &kKeystoningHorizonActive,
+    &kCropActive, &kCropAuto, &kCropRect, &kCropRatio, &kCropKeepInsideImage,
+    &kOutputRotation, &kOutputInterpolation, &kOutputWidth, &kOutputHeight, &kOutputSizeUnit, &kOutputResolution,
+    &kOutputResolutionUnit, &kOutputICCProfile, &kHistogramActive,
+    &kKeystoningChangedByTool, &kKeystoningChangedBySlider, &kHorizonChangedByTool, &kHorizonChangedBySlider,
+};
+
+// Output parameters: what a target reports after a render.
 constexpr const char* kCropRectAuto = "CropRectAuto";                  // left, top, width, height, normalised
 constexpr const char* kCropRectKept = "CropRectKept";                  // the manual "CropRect" as it is cropped
                                                                        // (its ratio kept, kept on the picture)
