@@ -866,6 +866,10 @@
         <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
         <translation>Die XMP-Begleitdatei neben diesem Bild konnte nicht auf Sicherheit geprüft werden und wurde daher nicht gelesen. Die Kameradaten im Bild selbst bleiben erhalten.</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
+        <translation>Das in diesem Bild eingebettete Farbprofil ist beschädigt oder nicht für RGB-Bilder bestimmt. Das Bild wird daher als sRGB angezeigt.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

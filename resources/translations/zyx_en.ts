@@ -866,6 +866,10 @@
         <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
         <translation>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
+        <translation>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

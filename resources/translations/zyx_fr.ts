@@ -866,6 +866,10 @@
         <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
         <translation>Le fichier annexe XMP de cette image n’a pas pu être vérifié avant sa lecture, il n’a donc pas été lu. Les données de l’appareil photo contenues dans l’image sont conservées.</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
+        <translation>Le profil colorimétrique incorporé à cette image est endommagé ou n’est pas destiné aux images RGB, l’image est donc affichée en sRGB.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -866,6 +866,10 @@
         <source>The XMP sidecar file beside this picture could not be checked for safety, so it was not read. The camera data inside the picture is kept.</source>
         <translation>こ⁠の画⁠像⁠の隣⁠にあ⁠るX⁠M⁠P サ⁠イ⁠ド⁠カ⁠ーフ⁠ァ⁠イ⁠ル⁠は⁠、安⁠全⁠性⁠を確⁠認⁠で⁠き⁠な⁠か⁠っ⁠た⁠た⁠め⁠、読⁠み⁠込⁠み⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。画⁠像そ⁠の⁠も⁠の⁠のカ⁠メ⁠ラ⁠情⁠報⁠は保⁠持⁠さ⁠れ⁠ま⁠す⁠。</translation>
     </message>
+    <message>
+        <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
+        <translation>こ⁠の画⁠像⁠に埋⁠め⁠込⁠ま⁠れ⁠たカ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル⁠は⁠、破⁠損⁠し⁠て⁠い⁠る⁠かR⁠G⁠B⁠画⁠像⁠用⁠で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。画⁠像⁠はs⁠R⁠G⁠B⁠と⁠し⁠て表⁠示⁠さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -28,6 +28,9 @@ QString reasonSentence(Zyx::LeftOutReason reason)
     case Zyx::LeftOutReason::ColorProfileBeyondBounds:
         return QCoreApplication::translate("CMainWindow", "The color profile embedded in this picture is too large or too "
                                                           "complex to be used safely, so the picture is shown as sRGB.");
+    case Zyx::LeftOutReason::ColorProfileUnusable:
+        return QCoreApplication::translate("CMainWindow", "The color profile embedded in this picture is damaged or is "
+                                                          "not made for RGB pictures, so the picture is shown as sRGB.");
     case Zyx::LeftOutReason::MetadataBeyondCeiling:
         return QCoreApplication::translate("CMainWindow",
                                            "The camera data in this picture is too large or too complex to be read safely.");

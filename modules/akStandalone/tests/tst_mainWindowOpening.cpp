@@ -191,8 +191,8 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QCOMPARE(answers.texts(), QStringList{QStringLiteral(
                                       "Part of this picture’s metadata was left out when it was opened. A save will "
-                                      "not hold it.\n\nThe color profile embedded in this picture is too large or "
-                                      "too complex to be used safely, so the picture is shown as sRGB.")});
+                                      "not hold it.\n\nThe color profile embedded in this picture is damaged or is "
+                                      "not made for RGB pictures, so the picture is shown as sRGB.")});
         QVERIFY(engine()->isPictureLoaded());
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - profile.jpg"));
     }

@@ -147,7 +147,7 @@ std::vector<uint8_t> profileBytes(cmsHPROFILE profile)
 
 // Our own RGB profile, or a colour profile of each kind a photograph may carry that describes no RGB
 // pixels, or our own cut short.
-enum class ProfileKind { Rgb, Grey, Cmyk, Abstract, NamedColour, Lab, CutShort };
+enum class ProfileKind { Rgb, Grey, Cmyk, Abstract, NamedColour, Lab, CutShort, TooComplex };
 
 std::vector<uint8_t> profileOfKind(ProfileKind kind)
 {
@@ -185,6 +185,9 @@ std::vector<uint8_t> profileOfKind(ProfileKind kind)
         const QByteArray whole = testProfile();
         return std::vector<uint8_t>(whole.constData(), whole.constData() + whole.size() / 2);
     }
+    case ProfileKind::TooComplex:
+        // A pipeline of 40 processing elements: more than a conversion takes.
+        return zyxsamplegen::manyElementProfile(40);
     }
     return {};
 }
@@ -422,23 +425,31 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
-        QTest::newRow("RGB, kept") << int(ProfileKind::Rgb) << "camera.jpg";
-        QTest::newRow("grey") << int(ProfileKind::Grey) << "camera.jpg";
-        QTest::newRow("CMYK") << int(ProfileKind::Cmyk) << "camera.jpg";
-        QTest::newRow("abstract") << int(ProfileKind::Abstract) << "camera.jpg";
-        QTest::newRow("named colour") << int(ProfileKind::NamedColour) << "camera.jpg";
-        QTest::newRow("Lab") << int(ProfileKind::Lab) << "camera.jpg";
-        QTest::newRow("cut short") << int(ProfileKind::CutShort) << "camera.jpg";
-        QTest::newRow("cut short, TIFF") << int(ProfileKind::CutShort) << "camera.tif";
+        QTest::addColumn<QString>("reason");  // the sentence under the left-out message; none when kept
+        const QString unusable = QStringLiteral("The color profile embedded in this picture is damaged or is not made "
+                                                "for RGB pictures, so the picture is shown as sRGB.");
+        QTest::newRow("RGB, kept") << int(ProfileKind::Rgb) << "camera.jpg" << QString();
+        QTest::newRow("grey") << int(ProfileKind::Grey) << "camera.jpg" << unusable;
+        QTest::newRow("CMYK") << int(ProfileKind::Cmyk) << "camera.jpg" << unusable;
+        QTest::newRow("abstract") << int(ProfileKind::Abstract) << "camera.jpg" << unusable;
+        QTest::newRow("named colour") << int(ProfileKind::NamedColour) << "camera.jpg" << unusable;
+        QTest::newRow("Lab") << int(ProfileKind::Lab) << "camera.jpg" << unusable;
+        QTest::newRow("cut short") << int(ProfileKind::CutShort) << "camera.jpg" << unusable;
+        QTest::newRow("cut short, TIFF") << int(ProfileKind::CutShort) << "camera.tif" << unusable;
+        QTest::newRow("too complex")
+            << int(ProfileKind::TooComplex) << "camera.jpg"
+            << QStringLiteral("The color profile embedded in this picture is too large or too complex to be used "
+                              "safely, so the picture is shown as sRGB.");
     }
-    // A camera's JPEG (or TIFF) whose colour profile describes no RGB pixels, or is cut short, opens as sRGB
-    // and says the profile is left out; its JPEG and TIFF saves keep its camera data, its XMP and a JPEG's
-    // JFIF density, and only the profile is gone. An RGB profile stays, unsaid.
+    // A camera's JPEG (or TIFF) whose colour profile describes no RGB pixels, is cut short or is too complex,
+    // opens as sRGB and says the profile is left out, and why; its JPEG and TIFF saves keep its camera data,
+    // its XMP and a JPEG's JFIF density, and only the profile is gone. An RGB profile stays, unsaid.
     void aProfileTheEngineCannotUseCostsThePictureOnlyItself()
     {
         QFETCH(int, kind);
         QFETCH(QString, name);
-        const bool kept = ProfileKind(kind) == ProfileKind::Rgb;
+        QFETCH(QString, reason);
+        const bool kept = reason.isEmpty();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString photograph = dir.filePath(name);
@@ -447,8 +458,8 @@ private slots:
         QString error;
         QVERIFY2(writeProfiledPhotograph(photograph, profileOfKind(ProfileKind(kind)), &error), qPrintable(error));
         const QString told = QStringLiteral("Part of this picture’s metadata was left out when it was opened. A save "
-                                            "will not hold it.\n\nThe color profile embedded in this picture is too "
-                                            "large or too complex to be used safely, so the picture is shown as sRGB.");
+                                            "will not hold it.\n\n")
+            + reason;
         const QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
             + scriptVariable("saved", QStringLiteral("[\"%1\", \"%2\"]").arg(savedJpeg, savedTiff))
             + scriptVariable("told", QString::fromUtf8(QJsonDocument(QJsonArray{told}).toJson(QJsonDocument::Compact))

@@ -432,37 +432,40 @@ private slots:
     void leftOutMetadataIsToldInTheLanguage_data()
     {
         QTest::addColumn<QString>("checker");
-        QTest::addColumn<bool>("costlyProfile");
+        QTest::addColumn<QByteArray>("profile");  // the picture's colour profile; none when empty
         QTest::addColumn<bool>("whole");
         QTest::addColumn<QString>("reason");
         QTest::newRow("checking program ends without a verdict")
-            << QStandardPaths::findExecutable(QStringLiteral("false")) << false << true
+            << QStandardPaths::findExecutable(QStringLiteral("false")) << QByteArray() << true
             << "The camera data in this picture could not be checked for safety, so it was not read.";
         QTest::newRow("checking program missing")
-            << path(QStringLiteral("no-such-checking-program")) << false << true
+            << path(QStringLiteral("no-such-checking-program")) << QByteArray() << true
             << "The installation of the program is incomplete: the part that checks camera data before it is read is "
                "missing. Installing the program again mends this.";
+        // A pipeline of 40 processing elements: more than a conversion takes.
+        const std::vector<uint8_t> costly = zyxsamplegen::manyElementProfile(40);
         QTest::newRow("colour profile too complex")
-            << QString() << true << false
+            << QString() << QByteArray(reinterpret_cast<const char*>(costly.data()), int(costly.size())) << false
             << "The color profile embedded in this picture is too large or too complex to be used safely, so the "
+               "picture is shown as sRGB.";
+        QTest::newRow("colour profile damaged")
+            << QString() << damagedProfile() << false
+            << "The color profile embedded in this picture is damaged or is not made for RGB pictures, so the "
                "picture is shown as sRGB.";
     }
 
     void leftOutMetadataIsToldInTheLanguage()
     {
         QFETCH(QString, checker);
-        QFETCH(bool, costlyProfile);
+        QFETCH(QByteArray, profile);
         QFETCH(bool, whole);
         QFETCH(QString, reason);
         const QString picture = path(QStringLiteral("left out, %1.jpg").arg(QLatin1String(QTest::currentDataTag())));
         QFile::remove(picture);
-        if (costlyProfile) {
-            // A pipeline of 40 processing elements: more than a conversion takes.
-            const std::vector<uint8_t> profile = zyxsamplegen::manyElementProfile(40);
-            QVERIFY(writeJpegWithProfile(picture, QByteArray(reinterpret_cast<const char*>(profile.data()), int(profile.size()))));
-        } else {
+        if (!profile.isEmpty())
+            QVERIFY(writeJpegWithProfile(picture, profile));
+        else
             QVERIFY(QFile::copy(m_photo, picture));
-        }
         const CMetadataCheckingProgram checking(checker);
         struct Shown
         {

@@ -216,13 +216,13 @@ void InitializeExiv2()
 
 namespace {
 
-// The picture's colour profile left out (why says for what), told with the picture's other notes.
-void leaveProfileOut(const std::string& why, ZYXExifRecord* record)
+// The picture's colour profile left out (why says for what), told with the picture's other notes: past
+// the bounds (ColorProfileBeyondBounds), or damaged or of no RGB pixels (ColorProfileUnusable).
+void leaveProfileOut(LeftOutReason reason, const std::string& why, ZYXExifRecord* record)
 {
     Log("Exif", kLogLevelWarning, "The embedded colour profile is refused (%s); read as sRGB", why.c_str());
-    record->leftOutNotes.push_back({LeftOutReason::ColorProfileBeyondBounds,
-                                    "The colour profile is left out (" + why
-                                        + "): the picture is shown as sRGB, and a save writes no profile."});
+    record->leftOutNotes.push_back({reason, "The colour profile is left out (" + why
+                                                + "): the picture is shown as sRGB, and a save writes no profile."});
 }
 
 } // namespace
@@ -254,8 +254,10 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
                 ++it;
         }
     }
-    if (!bytes.profileLeftOut.empty())
-        leaveProfileOut(bytes.profileLeftOut, &d.record);
+    if (!bytes.profileLeftOut.leftOut.empty())
+        leaveProfileOut(bytes.profileLeftOut.beyondBound ? LeftOutReason::ColorProfileBeyondBounds
+                                                         : LeftOutReason::ColorProfileUnusable,
+                        bytes.profileLeftOut.leftOut, &d.record);
     if (image.iccProfileDefined()) {
         const Exiv2::DataBuf* icc = image.iccProfile();
         if (icc && icc->pData_ && icc->size_ > 0) {
@@ -265,8 +267,10 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
             // conversion for minutes: the picture is read as sRGB, as it is without a profile, and a save
             // writes none.
             std::string why;
-            if (!cs->IsWithinBounds(&why) || !cs->DescribesRgbPixels(&why))
-                leaveProfileOut(why, &d.record);
+            if (!cs->IsWithinBounds(&why))
+                leaveProfileOut(LeftOutReason::ColorProfileBeyondBounds, why, &d.record);
+            else if (!cs->DescribesRgbPixels(&why))
+                leaveProfileOut(LeftOutReason::ColorProfileUnusable, why, &d.record);
             else
                 exif->SetICCProfile(cs);
             cs->Release();

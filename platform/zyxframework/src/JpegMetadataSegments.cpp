@@ -73,12 +73,6 @@ std::string iccChunksFault(const ByteSource& s, const std::vector<Segment>& segm
     return std::string();
 }
 
-// What the bounds made of the colour profile's chunks.
-struct ProfileChunks {
-    bool beyondBound = false;  // too large to be read at all
-    std::string leftOut;       // why they are left out, when they are
-};
-
 // The segments from the start up to the first scan or the end marker, each marked with whether the
 // metadata bounds keep it. False when they cannot be walked.
 bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileChunks* profile)
@@ -151,7 +145,7 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileCh
 
 } // namespace
 
-bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, std::string* profileLeftOut)
+bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut)
 {
     out->clear();
     std::vector<Segment> segments;
@@ -159,7 +153,7 @@ bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, std::st
     if (!walkSegments(s, &segments, &profile))
         return false;
     if (profileLeftOut && !profile.leftOut.empty())
-        *profileLeftOut = profile.leftOut;
+        *profileLeftOut = profile;
     out->assign({0xFF, 0xD8});
     for (const Segment& segment : segments) {
         if (!segment.kept)

@@ -32,6 +32,8 @@ typedef int FileFormat;
 // program says it in its own words; the note's detail (English, technical) is for the log.
 enum class LeftOutReason {
     ColorProfileBeyondBounds,  // the embedded colour profile is too large or too complex to convert with
+    ColorProfileUnusable,      // the embedded colour profile is damaged or describes no RGB pixels (grey,
+                               // CMYK, Lab, abstract, named colours)
     MetadataBeyondCeiling,     // reading the metadata would cost more memory or processor time than allowed
     MetadataUnreadable,        // the metadata's structure cannot be read
     MetadataNotChecked,        // the checking program gave no verdict (could not start, ended, was busy)
