@@ -371,20 +371,29 @@ Zyx::Image* loadedWithXmp(const std::string& file)
     return image;
 }
 
+// image saved to saved as a TIFF or a JPEG, then released; the save's message when it failed, else empty.
+std::string savedAndReleased(Zyx::Image* image, const std::string& saved, bool tiff)
+{
+    Zyx::ImageStatus status;
+    const bool savedOk = image->Save(saved, tiff ? Zyx::kFileFormatTIFF : Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    return savedOk ? std::string() : "not saved: " + status.GetMessage();
+}
+
 } // namespace
 
 void TestZyxFramework::aSideFilePropertyReplacesThePicturesWhole_data()
 {
     QTest::addColumn<int>("ownSteps");
     QTest::addColumn<int>("sideSteps");
-    QTest::addColumn<bool>("sideChanged");
+    QTest::addColumn<bool>("ownChanged");
     QTest::addColumn<int>("sideFaces");
     QTest::addColumn<bool>("checkerGoneAtSave");
     QTest::addColumn<bool>("tiff");
     for (bool tiff : {false, true}) {
         const char* as = tiff ? ", saved as TIFF" : ", saved as JPEG";
         QTest::newRow(qPrintable(QStringLiteral("histories of 5 and 2 steps%1").arg(as))) << 5 << 2 << false << 3 << false << tiff;
-        QTest::newRow(qPrintable(QStringLiteral("one editor writes stEvt:changed%1").arg(as))) << 3 << 3 << true << 3 << false << tiff;
+        QTest::newRow(qPrintable(QStringLiteral("only the picture's editor writes stEvt:changed%1").arg(as))) << 3 << 3 << true << 3 << false << tiff;
         QTest::newRow(qPrintable(QStringLiteral("a face removed in the side file%1").arg(as))) << 5 << 2 << false << 2 << false << tiff;
         // The save's own encoding gets no verdict: what the open merged is written all the same.
         QTest::newRow(qPrintable(QStringLiteral("checking program gone at the save%1").arg(as))) << 5 << 2 << false << 2 << true << tiff;
@@ -398,7 +407,7 @@ void TestZyxFramework::aSideFilePropertyReplacesThePicturesWhole()
 {
     QFETCH(int, ownSteps);
     QFETCH(int, sideSteps);
-    QFETCH(bool, sideChanged);
+    QFETCH(bool, ownChanged);
     QFETCH(int, sideFaces);
     QFETCH(bool, checkerGoneAtSave);
     QFETCH(bool, tiff);
@@ -408,11 +417,11 @@ void TestZyxFramework::aSideFilePropertyReplacesThePicturesWhole()
     // The pixel size as the picture has it, which the save writes again.
     testimg::writeFile(file, picture(false, kHead + description(kEditorNamespaces, std::string(kOwn)
                                                    + "<xmp:Rating>2</xmp:Rating><exif:PixelXDimension>64</exif:PixelXDimension>"
-                                                   + history(ownSteps, false) + faces(3)) + kTail));
+                                                   + history(ownSteps, ownChanged) + faces(3)) + kTail));
     const std::string sidePacket = kHead + description(kEditorNamespaces,
                                                        "<xmp:Rating>5</xmp:Rating><xmp:Label>Red</xmp:Label>"
                                                        "<dc:subject><rdf:Bag><rdf:li>harbour</rdf:li><rdf:li>dawn</rdf:li>"
-                                                       "</rdf:Bag></dc:subject>" + history(sideSteps, sideChanged)
+                                                       "</rdf:Bag></dc:subject>" + history(sideSteps, false)
                                                            + faces(sideFaces)) + kTail;
     testimg::writeFile(side, std::vector<unsigned char>(sidePacket.begin(), sidePacket.end()));
 
@@ -423,11 +432,9 @@ void TestZyxFramework::aSideFilePropertyReplacesThePicturesWhole()
     testlog::LogLines log(Zyx::kLogLevelWarning);
     if (checkerGoneAtSave)
         Zyx::detail::SetMetadataCheckProgramForTests(path(QStringLiteral("no-checking-program")).toStdString());
-    Zyx::ImageStatus status;
-    const bool savedOk = image->Save(saved, tiff ? Zyx::kFileFormatTIFF : Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    const std::string failed = savedAndReleased(image, saved, tiff);
     Zyx::detail::SetMetadataCheckProgramForTests(std::string());
-    image->Release();
-    QVERIFY2(savedOk, status.GetMessage().c_str());
+    QVERIFY2(failed.empty(), failed.c_str());
     if (!checkerGoneAtSave)
         QVERIFY2(!log.text().contains(QLatin1String("XMP")), qPrintable(log.text()));
 
@@ -494,10 +501,8 @@ void TestZyxFramework::aPropertyIsKnownByItsNamespace()
     Zyx::Image* image = loadedWithXmp(file);
     QVERIFY(image);
     const std::string saved = path(name + "-saved" + (tiff ? ".tif" : ".jpg")).toStdString();
-    Zyx::ImageStatus status;
-    const bool savedOk = image->Save(saved, tiff ? Zyx::kFileFormatTIFF : Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
-    image->Release();
-    QVERIFY2(savedOk, status.GetMessage().c_str());
+    const std::string failed = savedAndReleased(image, saved, tiff);
+    QVERIFY2(failed.empty(), failed.c_str());
     const std::map<std::string, std::string> written = byNamespace(libraryReading(saved));
     for (const QString& property : expected) {
         const int equals = property.indexOf(QLatin1Char('='));
@@ -541,10 +546,8 @@ void TestZyxFramework::aSaveWritesAFormThatFits()
     QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::ExtendedXmpLeftOut));
     const std::string saved = path(name + "-saved" + (tiff ? ".tif" : ".jpg")).toStdString();
     testlog::LogLines log(Zyx::kLogLevelWarning);
-    Zyx::ImageStatus status;
-    const bool savedOk = image->Save(saved, tiff ? Zyx::kFileFormatTIFF : Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
-    image->Release();
-    QVERIFY2(savedOk, status.GetMessage().c_str());
+    const std::string failed = savedAndReleased(image, saved, tiff);
+    QVERIFY2(failed.empty(), failed.c_str());
     QVERIFY2(!log.text().contains(QLatin1String("XMP")), qPrintable(log.text()));
     std::map<std::string, std::string> expected = libraryReading(file).xmp;
     expected.erase("Xmp.xmpNote.HasExtendedXMP");
