@@ -8,10 +8,20 @@ if(ZYX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# ccache declines every compile that includes a precompiled header unless told that the header's macros
+# and the time macros may be taken as they stand (the header is made from Qt's own headers, which use
+# neither), and that a header just written may be trusted by its contents rather than its age: the
+# application's layers and the test programs built on them all include one, and without these settings
+# every fresh build compiled them all again.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
 endif()
+# The resource compiler's default format records each file's modification time, and the icons, catalogues
+# and calibration data are made anew by every build: the generated sources then differ each time and the
+# cache never answers for them. Nothing reads a resource's time; the first format leaves it out.
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)
 # lld links in a fraction of the default linker's time, the many test programs most of all.
 find_program(ZYX_LLD ld.lld)
 if(ZYX_LLD)

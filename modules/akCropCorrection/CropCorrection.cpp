@@ -30,11 +30,11 @@ const QString kEnabledKey = QStringLiteral("cropIsEnable");
 const QString kConstrainKey = QStringLiteral("cropIsConstrainToImage");
 const char* const kKeepInsideImage = "CropKeepInsideImage";
 
-QVariant groupSetting(const QString& key, const QVariant& defaultValue)
+QVariant groupSetting(const QString& key)
 {
     ZYX_zox2::CSettings settings;
     settings.beginGroup(kSettingsGroup);
-    return settings.value(key, defaultValue);
+    return settings.value(key);
 }
 
 void setGroupSetting(const QString& key, const QVariant& value)
@@ -415,9 +415,9 @@ void CCropCorrection::transformOutParamsChanged()
     }
     ICorrectionModuleHost* h = moduleHost();
     if (m_settingsRestorePending && h) {
-        m_constrainToImage = groupSetting(kConstrainKey, false).toBool();
+        m_constrainToImage = ZYX_zox2::choiceOf(groupSetting(kConstrainKey), false);
         m_cropGraphicsRect->setConstrainToImage(m_constrainToImage);
-        h->processActionAndNotify(id(), groupSetting(kEnabledKey, true).toBool() ? g_userActivityModuleActivate
+        h->processActionAndNotify(id(), ZYX_zox2::choiceOf(groupSetting(kEnabledKey), true) ? g_userActivityModuleActivate
                                                                                : g_userActivityModuleDeactivate,
                                   QString());
         m_settingsRestorePending = false;

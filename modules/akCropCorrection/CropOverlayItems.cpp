@@ -37,7 +37,7 @@ QRect roundedRect(const QRectF& r)
 
 bool showImageSize()
 {
-    return ZYX_zox2::getSettingsValue(kShowImageSizeKey, true).toBool();
+    return ZYX_zox2::getSettingsChoice(kShowImageSizeKey, true);
 }
 
 // The state of a mask or label: rectangle and position as fractions of the scene.

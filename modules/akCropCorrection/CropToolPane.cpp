@@ -29,5 +29,5 @@ void CCropToolPane::setShowGrid(bool show)
 void CCropToolPane::restoreShowGrid()
 {
     ui.checkBoxShowGrid->setChecked(
-        ZYX_zox2::getSettingsValue(kShowGridKey, ui.checkBoxShowGrid->isChecked()).toBool());
+        ZYX_zox2::getSettingsChoice(kShowGridKey, ui.checkBoxShowGrid->isChecked()));
 }

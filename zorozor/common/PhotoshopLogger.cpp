@@ -120,6 +120,6 @@ bool isPhotoshopLoggerEnabled()
     void* library = dlopen((folder + "/libUtilsDllzox2.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return false;
-    auto textIsOne = reinterpret_cast<bool (*)(const char*)>(dlsym(library, "zyxSettingsTextIsOne"));
-    return textIsOne && textIsOne("ZyxPSPlugInLogEnabled");
+    auto choiceIsOn = reinterpret_cast<bool (*)(const char*)>(dlsym(library, "zyxSettingsChoiceIsOn"));
+    return choiceIsOn && choiceIsOn("ZyxPSPlugInLogEnabled");
 }

@@ -315,7 +315,7 @@ private slots:
         const QString dataFolder = home() + QStringLiteral("/.local/share/Zyx Labs/zox2/");
         const QString logFolder = home() + QStringLiteral("/.local/state/Zyx Orthix 2/log/");
         QDir().mkpath(dataFolder);
-        // The switch as a number is not the switch.
+        // The switch is read as every stored choice is: a value that is no choice leaves the log off.
         auto writeSwitch = [&dataFolder](const char* value) {
             QFile plist(dataFolder + QStringLiteral("Data.plist"));
             QVERIFY(plist.open(QIODevice::WriteOnly));
@@ -323,7 +323,7 @@ private slots:
                                    "<key>ZyxPSPlugInLogEnabled</key>")
                         + value + "</dict></plist>\n");
         };
-        writeSwitch("<integer>1</integer>");
+        writeSwitch("<string>maybe</string>");
         qputenv("ZYX_ORTHIX2_PLUGIN_LIBRARY", QByteArray(ZYX_PS_FILTER) + ".missing");
         {
             auto editor = editorWithPlugins(false);

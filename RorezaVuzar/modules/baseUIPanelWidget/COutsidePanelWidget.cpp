@@ -104,9 +104,9 @@ QWidget* COutsidePanelWidget::setCorrectionModule(ICorrectionModuleInterfacePtr 
     ui.labelWidgetName->setText(module->moduleDisplayName());
 
     ZYX_zox2::CSettings settings(nullptr);
-    ui.checkBoxExpanded->setChecked(settings.value(expandedKey + module->id(), true).toBool());
+    ui.checkBoxExpanded->setChecked(ZYX_zox2::choiceOf(settings.value(expandedKey + module->id()), true));
     // The toggle below flips the flag back to the stored value and tells the palette.
-    m_isAdditionalOptionsHiden = !settings.value(optionsHiddenKey + module->id(), false).toBool();
+    m_isAdditionalOptionsHiden = !ZYX_zox2::choiceOf(settings.value(optionsHiddenKey + module->id()), false);
     onHideShowAdditionalOptions();
     return palette;
 }

@@ -110,7 +110,7 @@ bool installBuiltInModules()
 
 bool replaceRequested()
 {
-    return ZYX_zox2::getSettingsValue(QLatin1String(g_cafReplaceRequestKey)).toString() == QLatin1String("true");
+    return ZYX_zox2::getSettingsChoice(QLatin1String(g_cafReplaceRequestKey), false);
 }
 
 // A camera's or lens's name as the image gives it, to be shown: a text longer than any name (a file may

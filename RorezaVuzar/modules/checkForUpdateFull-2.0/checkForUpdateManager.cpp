@@ -53,7 +53,7 @@ bool CCheckForUpdateManager::isAutoCheck()
 {
     ZYX_zox2::CSettings settings;
     settings.beginGroup(kGroup);
-    return settings.value(kAutoCheckKey, true).toBool();
+    return ZYX_zox2::choiceOf(settings.value(kAutoCheckKey), true);
 }
 
 void CCheckForUpdateManager::setAutoCheck(bool autoCheck)
@@ -111,7 +111,7 @@ void CCheckForUpdateManager::checkForUpdate(bool force)
     {
         ZYX_zox2::CSettings settings;
         settings.beginGroup(kGroup);
-        autoCheck = settings.value(kAutoCheckKey, true).toBool();
+        autoCheck = ZYX_zox2::choiceOf(settings.value(kAutoCheckKey), true);
         last = settings.value(kLastCheckKey).toDateTime();
     }
     if (force || last.isNull()) {

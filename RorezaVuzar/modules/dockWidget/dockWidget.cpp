@@ -51,7 +51,7 @@ CDockWidget::CDockWidget(QWidget* parent, Qt::WindowFlags)
 void CDockWidget::loadState()
 {
     ZYX_zox2::CSettings settings;
-    if (!settings.value(floatingKeyPrefix + objectName(), false).toBool()) {
+    if (!ZYX_zox2::choiceOf(settings.value(floatingKeyPrefix + objectName()), false)) {
         setFloating(false);
         return;
     }

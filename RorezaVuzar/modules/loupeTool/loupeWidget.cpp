@@ -45,8 +45,8 @@ CLoupeWidget::~CLoupeWidget()
 void CLoupeWidget::loadSettings()
 {
     ZYX_zox2::CSettings settings;
-    m_ui.checkBoxExpanded->setChecked(settings.value(g_loupeExpandedKey, true).toBool());
-    m_ui.checkBoxAdvancedMode->setChecked(settings.value(g_loupeAdvanceModeKey, true).toBool());
+    m_ui.checkBoxExpanded->setChecked(ZYX_zox2::choiceOf(settings.value(g_loupeExpandedKey), true));
+    m_ui.checkBoxAdvancedMode->setChecked(ZYX_zox2::choiceOf(settings.value(g_loupeAdvanceModeKey), true));
     m_ui.comboBox->setCurrentIndex(settings.value(g_loupeZoomKey, 0).toInt());
 }
 

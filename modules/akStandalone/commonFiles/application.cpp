@@ -132,7 +132,5 @@ bool CApplication::isMakeCrashEnabled() const
 {
     if (m_makeCrash)
         return true;
-    ZYX_zox2::CSettings settings;
-    return settings.contains(QStringLiteral("crashForceRegisterKey"))
-        && settings.value(QStringLiteral("crashForceRegisterKey")).toString() == QLatin1String("true");
+    return ZYX_zox2::getSettingsChoice(QStringLiteral("crashForceRegisterKey"), false);
 }

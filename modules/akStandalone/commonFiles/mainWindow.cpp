@@ -468,7 +468,7 @@ void CMainWindow::initDockWidgets()
 
 void CMainWindow::onShowImageSizePropertyIsChanged()
 {
-    const bool show = ZYX_zox2::CSettings().value(QStringLiteral("showImageSize"), true).toBool();
+    const bool show = ZYX_zox2::getSettingsChoice(QStringLiteral("showImageSize"), true);
     m_ui.widgetDAfterSize->setVisible(show);
     m_ui.widgetDBeforeSize->setVisible(show);
     m_ui.widgetSingleSize->setVisible(show);

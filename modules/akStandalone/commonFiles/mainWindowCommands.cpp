@@ -113,7 +113,7 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (type == QEvent::Resize && (watched == m_ui.widgetGVBefore || watched == m_ui.widgetGVAfter)) {
-        const bool show = ZYX_zox2::CSettings().value(QStringLiteral("showImageSize"), true).toBool();
+        const bool show = ZYX_zox2::getSettingsChoice(QStringLiteral("showImageSize"), true);
         if (watched == m_ui.widgetGVBefore)
             layoutPairHalf(m_ui.widgetGVBefore, m_ui.graphicsViewDBefore, m_ui.widgetDBeforeSize, show);
         else

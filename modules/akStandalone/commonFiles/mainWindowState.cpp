@@ -104,10 +104,10 @@ void CMainWindow::loadSettings()
         dock->show();
     }
 
-    const bool dockedVisible = settings.value(dockedVisibleKey, true).toBool();
+    const bool dockedVisible = ZYX_zox2::choiceOf(settings.value(dockedVisibleKey), true);
     for (QWidget* dock : getNonFloatingDocks())
         dock->setVisible(dockedVisible);
-    const bool floatingVisible = settings.value(floatingVisibleKey, true).toBool();
+    const bool floatingVisible = ZYX_zox2::choiceOf(settings.value(floatingVisibleKey), true);
     for (CDockWidget* dock : getAllDocks()) {
         if (!dock) {
             ZYX_ASSERT(dock);

@@ -156,7 +156,7 @@ void CPreferencesDlg::build()
     ui.naturalIntensitySlider->setValue(natural);
     ui.naturalIntensitySpin->setValue(natural);
 
-    ui.checkBoxShowImageSize->setChecked(settings.value(g_showImageSizeKey, true).toBool());
+    ui.checkBoxShowImageSize->setChecked(ZYX_zox2::choiceOf(settings.value(g_showImageSizeKey), true));
 }
 
 void CPreferencesDlg::showEvent(QShowEvent* event)

@@ -28,6 +28,9 @@
 #include "utilsDll/settings.h"
 
 #include <QAbstractSlider>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -144,6 +147,8 @@ private slots:
     void docksPinAndFloat();
     void dockFloatsOnlyWhereItFits_data();
     void dockFloatsOnlyWhereItFits();
+    void storedStatisticsChoiceShowsInThePreferences_data();
+    void storedStatisticsChoiceShowsInThePreferences();
     void scenesHearTheEngineOnce();
     void layoutSurvivesRestart();
     void quitRightAfterADoubleClickEndsCleanly();
@@ -752,6 +757,45 @@ void tst_MainWindow::styleSheetsReloadByName()
 }
 
 // Each scene puts every preview, tile and size change of its image on screen once.
+// The statistics choice shows in the preferences by its meaning, however it was stored (a property-list
+// boolean as an editor writes it, a number, a word); what the program does not understand shows as no
+// consent. Save then stores what the box shows.
+void tst_MainWindow::storedStatisticsChoiceShowsInThePreferences_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("property-list false") << QVariant(false) << false;
+    QTest::newRow("text 0") << QVariant(QStringLiteral("0")) << false;
+    QTest::newRow("word false") << QVariant(QStringLiteral("false")) << false;
+    QTest::newRow("not understood") << QVariant(QStringLiteral("maybe")) << false;
+    QTest::newRow("property-list true") << QVariant(true) << true;
+    QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true;
+}
+
+void tst_MainWindow::storedStatisticsChoiceShowsInThePreferences()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, ticked);
+    const QString key = QLatin1String(ZYX_zox2::g_sendStatisticKey);
+    ZYX_zox2::setSettingsValue(key, stored);
+    const auto forget = qScopeGuard([key] { ZYX_zox2::CSettings().remove(key); });
+    bool shown = !ticked;
+    CDialogAnswerer dialogs;
+    dialogs.plan([&shown](QWidget* dialog) {
+        auto* preferences = qobject_cast<CPreferencesDlg*>(dialog);
+        if (!preferences || !preferences->isVisible())
+            return false;
+        shown = preferences->findChild<QCheckBox*>(QStringLiteral("sendStatisticsCheckbox"))->isChecked();
+        QTest::mouseClick(preferences->findChild<QPushButton*>(QStringLiteral("pushButtonSave")), Qt::LeftButton);
+        return true;
+    });
+    QVERIFY(clickMenuEntry(m_window->form().menu_Edit, m_window->form().action_Preferences));
+    QVERIFY(QTest::qWaitFor([&dialogs] { return dialogs.done(); }));
+    QCOMPARE(shown, ticked);
+    QCOMPARE(ZYX_zox2::isStatisticSent(), ticked);
+    QCOMPARE(ZYX_zox2::getSettingsValue(key).toString(), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void tst_MainWindow::scenesHearTheEngineOnce()
 {
     const Ui_MainWindow& ui = m_window->form();

@@ -180,7 +180,8 @@ private slots:
         }
     }
 
-    // A JPEG whose colour profile cannot be read, but whose pixels decode, opens as sRGB.
+    // A JPEG whose colour profile cannot be read, but whose pixels decode, opens as sRGB and says that the
+    // profile is left out, which a save will not hold.
     void aDamagedColourProfileOpensAsSrgb()
     {
         const QString file = folderFor(QStringLiteral("damaged-profile")) + QStringLiteral("/profile.jpg");
@@ -188,7 +189,10 @@ private slots:
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(file, answers));
         QVERIFY(waitForIdleWindow());
-        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral(
+                                      "Part of this picture’s metadata was left out when it was opened. A save will "
+                                      "not hold it.\n\nThe color profile embedded in this picture is too large or "
+                                      "too complex to be used safely, so the picture is shown as sRGB.")});
         QVERIFY(engine()->isPictureLoaded());
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zyx Orthix 2 - profile.jpg"));
     }

@@ -4,6 +4,7 @@
 // Save As while the engine renders, also on a machine of one processor; and the crop rectangle's moves
 // by hand and by held keys that come before a save.
 
+#include "analyticsRequests.h"
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
@@ -112,21 +113,6 @@ private:
     QString m_skipped;
     QString m_failed;
 };
-
-// The "Image saved" events among the analytics requests received (each a GET whose data is the
-// event's JSON in Base64).
-int imageSavedEvents(const QByteArray& received)
-{
-    int count = 0;
-    const QByteArray prefix = "GET /track/?data=";
-    for (int at = received.indexOf(prefix); at >= 0; at = received.indexOf(prefix, at + 1)) {
-        const int start = at + prefix.size();
-        const QByteArray data = received.mid(start, received.indexOf(' ', start) - start);
-        const QByteArray json = QByteArray::fromBase64(QByteArray::fromPercentEncoding(data));
-        count += json.contains("\"event\":\"Image saved\"") ? 1 : 0;
-    }
-    return count;
-}
 
 // Whether the other end keeps the connection open: no end of stream waits in the socket.
 bool isOpenFromThePeer(QTcpSocket* socket)
@@ -995,7 +981,7 @@ private slots:
         const auto savedEvents = [&] {
             int count = 0;
             for (const QByteArray& received : asked)
-                count += imageSavedEvents(received);
+                count += analyticsEvents(received, "Image saved");
             return count;
         };
         QVERIFY(waitUntil([&] { return savedEvents() == 1; }));

@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,8 +87,28 @@ bool writeSessionPhotograph(const QString& path, QString* error)
     return true;
 }
 
-// The sample façade (8 bits a sample) as a JPEG or a TIFF, by the path's extension, with the camera's Make
-// and the colour profile icc.
+const char kPhotographTitle[] = "Harbour wall at low tide";
+// A JPEG's density in its JFIF segment, as cameras and editors write it.
+constexpr int kJfifDotsPerInch = 350;
+
+// Sets the JFIF density of a JPEG file to kJfifDotsPerInch dots per inch.
+bool setJfifDensity(const QString& path)
+{
+    QByteArray bytes = readFile(path);
+    const int jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
+    if (jfif < 0 || jfif > 16 || bytes.size() < jfif + 12)
+        return false;
+    bytes[jfif + 7] = 1;  // dots per inch
+    for (const int at : {jfif + 8, jfif + 10}) {
+        bytes[at] = char(kJfifDotsPerInch >> 8);
+        bytes[at + 1] = char(kJfifDotsPerInch & 0xFF);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The sample façade (8 bits a sample) as a JPEG or a TIFF, by the path's extension, with the camera's Make,
+// an XMP title and the colour profile icc, whole or not; a JPEG with its JFIF density.
 bool writeProfiledPhotograph(const QString& path, const std::vector<uint8_t>& icc, QString* error)
 {
     if (!cv::imwrite(path.toStdString(), zyxsamplegen::renderFacade(zyxsamplegen::FacadeOptions()))) {
@@ -94,17 +116,77 @@ bool writeProfiledPhotograph(const QString& path, const std::vector<uint8_t>& ic
         return false;
     }
     try {
+        Exiv2::XmpParser::initialize();
         std::unique_ptr<Exiv2::Image> file(Exiv2::ImageFactory::open(path.toStdString()).release());
         file->readMetadata();
         file->exifData()["Exif.Image.Make"] = zyxsamplegen::ExifFields().make;
+        file->xmpData()["Xmp.dc.title"] = std::string("lang=\"x-default\" ") + kPhotographTitle;
         Exiv2::DataBuf profile(icc.data(), long(icc.size()));
-        file->setIccProfile(profile);
+        file->setIccProfile(profile, false);
         file->writeMetadata();
     } catch (const Exiv2::AnyError& e) {
         *error = QString::fromStdString(e.what());
         return false;
     }
+    if (path.endsWith(QLatin1String(".jpg")) && !setJfifDensity(path)) {
+        *error = QStringLiteral("no JFIF segment");
+        return false;
+    }
     return true;
+}
+
+std::vector<uint8_t> profileBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// Our own RGB profile, or a colour profile of each kind a photograph may carry that describes no RGB
+// pixels, or our own cut short.
+enum class ProfileKind { Rgb, Grey, Cmyk, Abstract, NamedColour, Lab, CutShort };
+
+std::vector<uint8_t> profileOfKind(ProfileKind kind)
+{
+    switch (kind) {
+    case ProfileKind::Rgb: {
+        const QByteArray whole = testProfile();
+        return std::vector<uint8_t>(whole.constData(), whole.constData() + whole.size());
+    }
+    case ProfileKind::Grey: {
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+        cmsFreeToneCurve(gamma);
+        return profileBytes(grey);
+    }
+    case ProfileKind::Cmyk:
+    case ProfileKind::NamedColour: {
+        // An RGB profile's tags under a printer's CMYK header, or a named-colour class.
+        cmsHPROFILE p = cmsCreate_sRGBProfile();
+        if (kind == ProfileKind::Cmyk) {
+            cmsSetDeviceClass(p, cmsSigOutputClass);
+            cmsSetColorSpace(p, cmsSigCmykData);
+        } else {
+            cmsSetDeviceClass(p, cmsSigNamedColorClass);
+        }
+        return profileBytes(p);
+    }
+    case ProfileKind::Abstract:
+        return profileBytes(cmsCreateLab4Profile(nullptr));
+    case ProfileKind::Lab: {
+        cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+        cmsSetDeviceClass(lab, cmsSigColorSpaceClass);
+        return profileBytes(lab);
+    }
+    case ProfileKind::CutShort: {
+        const QByteArray whole = testProfile();
+        return std::vector<uint8_t>(whole.constData(), whole.constData() + whole.size() / 2);
+    }
+    }
+    return {};
 }
 
 struct SavedMetadata
@@ -112,6 +194,8 @@ struct SavedMetadata
     QString make;
     QString model;
     QString profile;
+    QString title;
+    QString xResolution;  // of a TIFF's own tags, with its unit
 };
 
 SavedMetadata readMetadata(const QString& path)
@@ -131,6 +215,13 @@ SavedMetadata readMetadata(const QString& path)
             const Exiv2::DataBuf* icc = file->iccProfile();
             result.profile = profileDescription(QByteArray(reinterpret_cast<const char*>(icc->pData_), int(icc->size_)));
         }
+        const auto title = file->xmpData().findKey(Exiv2::XmpKey("Xmp.dc.title"));
+        if (title != file->xmpData().end())
+            result.title = QString::fromStdString(title->toString(0));
+        const auto resolution = data.findKey(Exiv2::ExifKey("Exif.Image.XResolution"));
+        const auto unit = data.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+        if (resolution != data.end() && unit != data.end())
+            result.xResolution = QString::fromStdString(resolution->toString() + " unit " + unit->toString());
     } catch (const Exiv2::AnyError&) {
     }
     return result;
@@ -325,6 +416,74 @@ private slots:
         QVERIFY2(QFile::exists(saved), "the picture was not saved");
         QCOMPARE(metadata.profile, QString());
         QCOMPARE(metadata.make.isEmpty(), !makeKept);
+    }
+
+    void aProfileTheEngineCannotUseCostsThePictureOnlyItself_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("RGB, kept") << int(ProfileKind::Rgb) << "camera.jpg";
+        QTest::newRow("grey") << int(ProfileKind::Grey) << "camera.jpg";
+        QTest::newRow("CMYK") << int(ProfileKind::Cmyk) << "camera.jpg";
+        QTest::newRow("abstract") << int(ProfileKind::Abstract) << "camera.jpg";
+        QTest::newRow("named colour") << int(ProfileKind::NamedColour) << "camera.jpg";
+        QTest::newRow("Lab") << int(ProfileKind::Lab) << "camera.jpg";
+        QTest::newRow("cut short") << int(ProfileKind::CutShort) << "camera.jpg";
+        QTest::newRow("cut short, TIFF") << int(ProfileKind::CutShort) << "camera.tif";
+    }
+    // A camera's JPEG (or TIFF) whose colour profile describes no RGB pixels, or is cut short, opens as sRGB
+    // and says the profile is left out; its JPEG and TIFF saves keep its camera data, its XMP and a JPEG's
+    // JFIF density, and only the profile is gone. An RGB profile stays, unsaid.
+    void aProfileTheEngineCannotUseCostsThePictureOnlyItself()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        const bool kept = ProfileKind(kind) == ProfileKind::Rgb;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photograph = dir.filePath(name);
+        const QString savedJpeg = dir.filePath(QStringLiteral("saved.jpg"));
+        const QString savedTiff = dir.filePath(QStringLiteral("saved.tif"));
+        QString error;
+        QVERIFY2(writeProfiledPhotograph(photograph, profileOfKind(ProfileKind(kind)), &error), qPrintable(error));
+        const QString told = QStringLiteral("Part of this picture’s metadata was left out when it was opened. A save "
+                                            "will not hold it.\n\nThe color profile embedded in this picture is too "
+                                            "large or too complex to be used safely, so the picture is shown as sRGB.");
+        const QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph))
+            + scriptVariable("saved", QStringLiteral("[\"%1\", \"%2\"]").arg(savedJpeg, savedTiff))
+            + scriptVariable("told", QString::fromUtf8(QJsonDocument(QJsonArray{told}).toJson(QJsonDocument::Compact))
+                                         + QStringLiteral("[0]"))
+            + scriptVariable("kept", kept ? QStringLiteral("true") : QStringLiteral("false"))
+            + kSettle
+            + "scripting.resendSignal.connect(function(dialog) { dialog.accept(); });\n"
+              "scripting.startTest.connect(function() {\n"
+            + kOpenPhotograph
+            + "  scripting.compare(scripting.isMessageBoxShown(told), !kept);\n"
+              "  saved.forEach(function(path) {\n"
+              // Each save asks first, the profile being left out; the photographer goes on.
+              "    if (!kept)\n"
+              "      messageBoxes.setYesNoMessage(true);\n"
+              "    nativeDialogs.setSaveFileName(path);\n"
+              "    scripting.triggerAction(mainWindow, 'actionSave_As');\n"
+              "    for (var i = 0; i < 600 && !scripting.isFileExist(path); ++i)\n"
+              "      scripting.wait(100);\n"
+              "    settle();\n"
+              "  });\n"
+              "});\n";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("unusableProfile"), script, program, scriptLimitMs());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        for (const QString& saved : {savedJpeg, savedTiff}) {
+            QVERIFY2(QFile::exists(saved), qPrintable(saved));
+            const SavedMetadata metadata = readMetadata(saved);
+            QCOMPARE(metadata.profile, kept ? QStringLiteral("Zyx session test profile") : QString());
+            QCOMPARE(metadata.make, QStringLiteral("Zyx Labs"));
+            QCOMPARE(metadata.title, QString::fromUtf8(kPhotographTitle));
+        }
+        // A TIFF, which has no JFIF segment, holds a JPEG's density in its resolution.
+        if (name.endsWith(QLatin1String(".jpg")))
+            QCOMPARE(readMetadata(savedTiff).xResolution, QStringLiteral("%1/1 unit 2").arg(kJfifDotsPerInch));
     }
 
     // A script that ends while a tool holds the picture ends the program: the runner's close asks nothing.

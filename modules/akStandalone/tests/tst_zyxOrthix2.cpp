@@ -1,5 +1,6 @@
 // The program as a host sees it: exit status, result files, settings and log lines.
 
+#include "analyticsRequests.h"
 #include "ownXServer.h"
 #include "programRun.h"
 
@@ -342,6 +343,26 @@ int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
     }
     xcb_disconnect(connection);
     return asked;
+}
+
+// The lines the script's report holds from its start on, after a run of the program with the script (the
+// body of its start handler); the run's exit status in status.
+QList<QByteArray> scriptReport(const QByteArray& script, int* status)
+{
+    QTemporaryDir dir;
+    QProcess program;
+    const QByteArray report = runScript(dir, QStringLiteral("settings"),
+                                        "scripting.startTest.connect(function() {\n" + script + "\n});\n", program,
+                                        scriptRunLimitMs());
+    *status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000;
+    return report.split('\n').mid(2);
+}
+
+// A Data.plist written by hand (or by a property-list editor): the entries, as XML, in a dictionary.
+void plantSettings(const QByteArray& entries)
+{
+    writeFile(CSettings::dataFilePath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                             + entries + "\n</dict>\n</plist>\n");
 }
 
 } // namespace
@@ -1122,6 +1143,133 @@ scripting.startTest.connect(function() {
             QVERIFY2(log.contains("CAFList100.db is no module database: " + refusal), log.right(3000).constData());
         }
         QVERIFY(QFile::exists(database));
+    }
+
+    // What a script stores is there at the next start, every setting of it; a value the store could not
+    // read back is refused at once with a script error, and costs nothing else.
+    void scriptWrittenSettingsAllReadBackAtTheNextStart()
+    {
+        struct Row
+        {
+            const char* key;
+            const char* value;
+            // As the second start reads it, in JSON; null for a value that is refused.
+            const char* readBack;
+        };
+        const std::vector<Row> rows{
+            {"script/text", "'Zyx Orthix <2> & co'", "\"Zyx Orthix <2> & co\""},
+            {"script/number", "42.5", "42.5"},
+            {"script/off", "false", "false"},
+            {"script/list", "[1, 'two', true]", "[1,\"two\",true]"},
+            {"script/map", "({a: 1, b: 'x'})", "{\"a\":1,\"b\":\"x\"}"},
+            {"script/long", "new Array(270001).join('x')", nullptr},
+            {"script/window", "mainWindow", nullptr},
+            {"script/windowInAList", "[1, mainWindow]", nullptr},
+            {"script/afterTheRefusals", "'still stored'", "\"still stored\""},
+        };
+        setStatisticSent(false);
+        setSettingsValue(QStringLiteral("mw.recentFolder"), QStringLiteral("/photos/2026"));
+        QByteArray first;
+        QByteArray second;
+        QList<QByteArray> expected;
+        QList<QByteArray> expectedSecond;
+        for (const Row& row : rows) {
+            first += QByteArray("try { scripting.setSettingValue('") + row.key + "', " + row.value
+                + "); scripting.log('stored'); } catch (error) { scripting.log(String(error).indexOf('refused') >= 0 ? "
+                  "'refused' : String(error)); }\n";
+            second += QByteArray("scripting.log(scripting.hasSettingKey('") + row.key + "') ? JSON.stringify(scripting.getSettingValue('"
+                + row.key + "')) : 'absent');\n";
+            expected << (row.readBack ? "stored" : "refused");
+            expectedSecond << (row.readBack ? QByteArray(row.readBack) : QByteArray("absent"));
+        }
+        int status = -1;
+        QCOMPARE(scriptReport(first, &status).mid(1, rows.size()), expected);
+        QCOMPARE(status, 3);
+        QCOMPARE(scriptReport(second, &status).mid(1, rows.size()), expectedSecond);
+        QCOMPARE(status, 3);
+        QVERIFY(!isStatisticSent());
+        QCOMPARE(getSettingsValue(QStringLiteral("mw.recentFolder")).toString(), QStringLiteral("/photos/2026"));
+        QVERIFY(!QFile::exists(CSettings::dataFilePath() + QStringLiteral(".malformed")));
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains("The setting \"script/window\" is not stored: "), log.right(3000).constData());
+    }
+
+    // A Data.plist with one entry the store cannot read (written by hand, or by an earlier version) keeps
+    // every other setting; the log names the entry, and the file's bytes are kept aside.
+    void aPlantedBadEntryCostsThatEntryAlone_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("number that is none") << QByteArray("<integer>twelve</integer>");
+        QTest::newRow("program object") << QByteArray("<string>@Variant:AAAAJwA=</string>");
+        QTest::newRow("270,000 characters") << "<string>" + QByteArray(270000, 'x') + "</string>";
+    }
+
+    void aPlantedBadEntryCostsThatEntryAlone()
+    {
+        QFETCH(QByteArray, entry);
+        plantSettings("<key>ZyxSendStat</key><string>0</string>\n"
+                      "<key>gridOverlay.size</key><integer>120</integer>\n"
+                      "<key>pictures/bad</key>" + entry + "\n"
+                      "<key>mw.recentFolder</key><string>/photos/2026</string>");
+        const QByteArray planted = readFile(CSettings::dataFilePath());
+        int status = -1;
+        const QList<QByteArray> lines = scriptReport(
+            "['ZyxSendStat', 'gridOverlay.size', 'mw.recentFolder', 'pictures/bad'].forEach(function(key) {\n"
+            "  scripting.log(key + ' ' + (scripting.hasSettingKey(key) ? scripting.getSettingValue(key) : 'absent'));\n"
+            "});",
+            &status);
+        QCOMPARE(status, 3);
+        QCOMPARE(lines.mid(1, 4), (QList<QByteArray>{"ZyxSendStat 0", "gridOverlay.size 120",
+                                                     "mw.recentFolder /photos/2026", "pictures/bad absent"}));
+        QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), planted);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains("its entry \"pictures/bad\" "), log.right(3000).constData());
+    }
+
+    // A statistics opt-out written as a property-list editor writes it, or as any value the program does
+    // not understand, sends nothing to the analytics server; only a consent sends the session's start.
+    void aStoredOptOutSendsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("sessions");
+        QTest::newRow("property-list false") << QByteArray("<false/>") << 0;
+        QTest::newRow("word false") << QByteArray("<string>false</string>") << 0;
+        QTest::newRow("number 0") << QByteArray("<integer>0</integer>") << 0;
+        QTest::newRow("not understood") << QByteArray("<string>maybe</string>") << 0;
+        QTest::newRow("property-list true") << QByteArray("<true/>") << 1;
+    }
+
+    void aStoredOptOutSendsNothing()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, sessions);
+        QTcpServer analytics;
+        QVERIFY(analytics.listen(QHostAddress::LocalHost));
+        QByteArray received;
+        QTemporaryDir dir;
+        const QString sent = dir.filePath(QStringLiteral("sent"));
+        connect(&analytics, &QTcpServer::newConnection, &analytics, [&] {
+            while (QTcpSocket* socket = analytics.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, &analytics, [&, socket] {
+                    received += socket->readAll();
+                    if (analyticsEvents(received, "Session Started") > 0)
+                        writeFile(sent, "sent");
+                });
+            }
+        });
+        plantSettings("<key>ZyxSendStat</key>" + stored + "\n<key>Analytics/BaseAddress</key><string>http://127.0.0.1:"
+                      + QByteArray::number(analytics.serverPort()) + "</string>");
+        QProcess program;
+        runScript(dir, QStringLiteral("statistics"),
+                  "scripting.startTest.connect(function() {\n"
+                  "  for (var waited = 0; waited < 5000 && !scripting.isFileExist('" + sent.toUtf8() + "'); waited += 100)\n"
+                  "    scripting.wait(100);\n"
+                  "});\n",
+                  program, scriptRunLimitMs(), EWhileScriptRuns::TurnEventLoop);
+        QCOMPARE(program.exitCode(), 3);
+        QCOMPARE(analyticsEvents(received, "Session Started"), sessions);
+        if (sessions == 0)
+            QCOMPARE(received, QByteArray());
     }
 
     void logLinesReachTheLogFile()

@@ -108,6 +108,58 @@ bool ColorSpace::IsValid() const
     return true;
 }
 
+namespace {
+
+std::string signatureText(cmsUInt32Number signature)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((signature >> shift) & 0xFF);
+        text += (c >= 0x20 && c < 0x7F) ? c : '?';
+    }
+    return text;
+}
+
+} // namespace
+
+bool ColorSpace::DescribesRgbPixels(std::string* reason) const
+{
+    const auto refused = [reason](const std::string& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (m_profile.size() < 128)
+        return refused("it is damaged");
+    // The header's first four bytes give the profile's size: the colour engine opens a profile cut short
+    // and fails only when it reads the conversion's tags, at the first tile.
+    const size_t declared = size_t(m_profile[0]) << 24 | size_t(m_profile[1]) << 16 | size_t(m_profile[2]) << 8 | m_profile[3];
+    if (declared > m_profile.size())
+        return refused("it is cut short: " + std::to_string(m_profile.size()) + " of its " + std::to_string(declared) + " bytes");
+    cmsHPROFILE p = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
+    if (!p)
+        return refused("it is damaged");
+    const cmsProfileClassSignature deviceClass = cmsGetDeviceClass(p);
+    const cmsColorSpaceSignature space = cmsGetColorSpace(p);
+    const cmsColorSpaceSignature connection = cmsGetPCS(p);
+    // Abstract, named-colour and device-link profiles describe no pixels of their own.
+    const bool describesPixels = deviceClass == cmsSigInputClass || deviceClass == cmsSigDisplayClass
+        || deviceClass == cmsSigOutputClass || deviceClass == cmsSigColorSpaceClass;
+    const bool connects = connection == cmsSigXYZData || connection == cmsSigLabData;
+    // The conversions are built for the perceptual intent, from the profile's matrix and curves or its
+    // first table.
+    const bool convertible = describesPixels && space == cmsSigRgbData && connects
+        && cmsIsIntentSupported(p, INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT);
+    cmsCloseProfile(p);
+    if (convertible)
+        return true;
+    if (!describesPixels)
+        return refused("it is a profile of class '" + signatureText(deviceClass) + "', which describes no pixels");
+    if (space != cmsSigRgbData)
+        return refused("it describes '" + signatureText(space) + "' colours, not RGB pixels");
+    return refused("it holds no conversion of its RGB colours");
+}
+
 std::string ColorSpace::GetDescription() const
 {
     if (m_profile.size() < 128)

@@ -132,7 +132,7 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
                                           std::string* why)
 {
     if (format == kFileFormatJPEG) {
-        if (!BoundedJpegMetadata(source, &bytes->jpeg)) {
+        if (!BoundedJpegMetadata(source, &bytes->jpeg, &bytes->profileLeftOut)) {
             Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
             if (why)
                 *why = "its JPEG segments cannot be walked";
@@ -154,7 +154,7 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
                 return openBoundedCopy(bytes->tiff.data.get(), bytes->tiff.size);
             break;
         case RawContainer::FujifilmJpeg:
-            if (BoundedJpegMetadata(slice, &bytes->jpeg)) {
+            if (BoundedJpegMetadata(slice, &bytes->jpeg, &bytes->profileLeftOut)) {
                 BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
                 return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
             }
@@ -193,6 +193,19 @@ void InitializeExiv2()
     });
 }
 
+namespace {
+
+// The picture's colour profile left out (why says for what), told with the picture's other notes.
+void leaveProfileOut(const std::string& why, ZYXExifRecord* record)
+{
+    Log("Exif", kLogLevelWarning, "The embedded colour profile is refused (%s); read as sRGB", why.c_str());
+    record->leftOutNotes.push_back({LeftOutReason::ColorProfileBeyondBounds,
+                                    "The colour profile is left out (" + why
+                                        + "): the picture is shown as sRGB, and a save writes no profile."});
+}
+
+} // namespace
+
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
                        const XmpProperties* ownProperties, const SideFile& sideFile, Exif* exif)
 {
@@ -219,25 +232,21 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
                 ++it;
         }
     }
+    if (!bytes.profileLeftOut.empty())
+        leaveProfileOut(bytes.profileLeftOut, &d.record);
     if (image.iccProfileDefined()) {
         const Exiv2::DataBuf* icc = image.iccProfile();
         if (icc && icc->pData_ && icc->size_ > 0) {
             ColorSpace* cs = new ColorSpace(icc->pData_, static_cast<size_t>(icc->size_));
-            // A profile the colour engine cannot read would fail every transform of pixels that decode
-            // well, one beyond the bounds would hold every conversion for minutes: the picture is read as
-            // sRGB, as it is without a profile, and a save writes none.
+            // A profile the colour engine cannot read, or one that describes no RGB pixels, would fail
+            // every transform of pixels that decode well, one beyond the bounds would hold every
+            // conversion for minutes: the picture is read as sRGB, as it is without a profile, and a save
+            // writes none.
             std::string why;
-            if (!cs->IsWithinBounds(&why)) {
-                Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is refused (%s); read as sRGB",
-                    static_cast<long>(icc->size_), why.c_str());
-                d.record.leftOutNotes.push_back({LeftOutReason::ColorProfileBeyondBounds,
-                                                 "The colour profile is left out (" + why
-                                                     + "): the picture is shown as sRGB, and a save writes no profile."});
-            } else if (cs->IsValid())
-                exif->SetICCProfile(cs);
+            if (!cs->IsWithinBounds(&why) || !cs->DescribesRgbPixels(&why))
+                leaveProfileOut(why, &d.record);
             else
-                Log("Exif", kLogLevelWarning, "embedded colour profile of %ld bytes is damaged; read as sRGB",
-                    static_cast<long>(icc->size_));
+                exif->SetICCProfile(cs);
             cs->Release();
         }
     }

@@ -123,6 +123,7 @@ struct MetadataBytes {
     std::vector<uint8_t> jpeg;  // a JPEG's bounded metadata segments
     BoundedTiffBytes tiff;      // a TIFF structure's bounded directories and values, or a RAW file; the XMP
                                 // packet of either taken out
+    std::string profileLeftOut;  // why a JPEG's colour profile was left out of jpeg, when it was
 };
 
 // A file's metadata read as the framework reads outside metadata: its bytes bounded, its XMP packet taken

@@ -97,6 +97,15 @@ Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned hei
             continue;
         out.add(datum);
     }
+    // A TIFF has no JFIF segment: a JPEG's density, in inches or centimetres, becomes its resolution where
+    // the EXIF gives none (JFIF units 1 and 2 are TIFF units 2 and 3).
+    const detail::JfifDensity& density = d.jfif;
+    if (tiff && acceptedResolutions != 2 && density.present && (density.units == 1 || density.units == 2)
+        && density.x > 0 && density.y > 0) {
+        out["Exif.Image.XResolution"] = Exiv2::URational(density.x, 1);
+        out["Exif.Image.YResolution"] = Exiv2::URational(density.y, 1);
+        out["Exif.Image.ResolutionUnit"] = uint16_t(density.units + 1);
+    }
     // A TIFF has no comment of its own: a JPEG's goes into the description where the EXIF has none.
     if (tiff && !d.comment.empty()) {
         const auto description = out.findKey(Exiv2::ExifKey("Exif.Image.ImageDescription"));

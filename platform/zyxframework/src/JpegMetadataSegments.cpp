@@ -22,12 +22,66 @@ struct Segment {
     uint64_t pos;  // of the marker
     unsigned length;  // of the segment after the marker, its length field included
     uint8_t marker;
+    bool icc;   // a chunk of the colour profile
     bool kept;  // by the metadata bounds
+};
+
+uint32_t bigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Why the colour profile's chunks (the ICC segments, in the file's order) make no profile the metadata
+// library takes, "" when they make one: it joins them in that order, and at each chunk that says it is
+// the last one the profile so far must be as long as its header says (a lone chunk may hold padding
+// after it). A profile cut short, or chunks that do not add up, make the library refuse the file's whole
+// metadata, so such a profile is left out alone.
+std::string iccChunksFault(const ByteSource& s, const std::vector<Segment>& segments)
+{
+    static const size_t kHead = 4 + 14;  // marker, length, "ICC_PROFILE", zero, chunk number and count
+    const auto cutShort = [](uint64_t held, uint64_t whole) {
+        return "it is cut short: " + std::to_string(held) + " of its " + std::to_string(whole) + " bytes";
+    };
+    uint64_t joined = 0;
+    uint32_t declared = 0;
+    bool first = true;
+    for (const Segment& segment : segments) {
+        if (!segment.icc)
+            continue;
+        uint8_t head[kHead + 4];
+        if (segment.length < kHead - 2 + 4 || !s.read(segment.pos, head, sizeof head))
+            return "a chunk of it is too short to be read";
+        const uint64_t payload = segment.length - (kHead - 2);
+        const uint8_t chunk = head[kHead - 2];
+        const uint8_t chunks = head[kHead - 1];
+        const uint32_t own = bigEndian32(head + kHead);
+        if (first)
+            declared = own;
+        first = false;
+        uint64_t taken = payload;
+        if (chunk == 1 && chunks == 1) {
+            if (own > payload)
+                return cutShort(payload, own);
+            taken = own;
+        }
+        joined += taken;
+        if (chunk == chunks && joined != declared)
+            return joined < declared ? cutShort(joined, declared)
+                                     : "its chunks hold " + std::to_string(joined) + " bytes where it has "
+                                           + std::to_string(declared);
+    }
+    return std::string();
+}
+
+// What the bounds made of the colour profile's chunks.
+struct ProfileChunks {
+    bool beyondBound = false;  // too large to be read at all
+    std::string leftOut;       // why they are left out, when they are
 };
 
 // The segments from the start up to the first scan or the end marker, each marked with whether the
 // metadata bounds keep it. False when they cannot be walked.
-bool walkSegments(const ByteSource& s, std::vector<Segment>* segments)
+bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileChunks* profile)
 {
     const uint64_t size = s.size();
     uint8_t soi[2];
@@ -55,23 +109,28 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments)
         const unsigned length = unsigned(b[2]) << 8 | b[3];
         if (length < 2 || pos + 2 + length > size)
             return false;
-        segments->push_back({pos, length, marker, true});
-        if (marker == 0xE2 && startsWith(s, pos + 4, length - 2, kIcc, sizeof kIcc))
+        const bool icc = marker == 0xE2 && startsWith(s, pos + 4, length - 2, kIcc, sizeof kIcc);
+        segments->push_back({pos, length, marker, icc, true});
+        if (icc)
             iccBytes += length;
         pos += 2 + length;
     }
 
     // A profile too large is left out whole, so its size is known before any chunk is kept.
-    const bool keepIcc = iccBytes <= kMaxIccProfileBytes;
-    if (!keepIcc)
+    profile->beyondBound = iccBytes > kMaxIccProfileBytes;
+    if (profile->beyondBound) {
+        profile->leftOut = "it is larger than any real one: " + std::to_string(iccBytes) + " bytes";
         Log("ImageLoad", kLogLevelWarning, "The colour profile (%llu bytes) is larger than any real one; it is "
             "taken as damaged and left out", static_cast<unsigned long long>(iccBytes));
+    } else {
+        profile->leftOut = iccChunksFault(s, *segments);  // logged with the picture's note
+    }
+    const bool keepIcc = profile->leftOut.empty();
     uint64_t comments = 0;
     uint64_t total = 0;
     bool dropped = false;
     for (Segment& segment : *segments) {
-        const bool icc = segment.marker == 0xE2 && startsWith(s, segment.pos + 4, segment.length - 2, kIcc, sizeof kIcc);
-        if (icc)
+        if (segment.icc)
             segment.kept = keepIcc;
         else if (segment.marker == 0xFE)
             segment.kept = (comments += segment.length) <= kMaxJpegCommentBytes;
@@ -83,7 +142,7 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments)
         if (segment.kept)
             total += segment.length;
         else
-            dropped = dropped || !icc;
+            dropped = dropped || !segment.icc;
     }
     if (dropped)
         Log("ImageLoad", kLogLevelInfo, "Metadata segments beyond their bounds are left out");
@@ -92,12 +151,15 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments)
 
 } // namespace
 
-bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out)
+bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, std::string* profileLeftOut)
 {
     out->clear();
     std::vector<Segment> segments;
-    if (!walkSegments(s, &segments))
+    ProfileChunks profile;
+    if (!walkSegments(s, &segments, &profile))
         return false;
+    if (profileLeftOut && !profile.leftOut.empty())
+        *profileLeftOut = profile.leftOut;
     out->assign({0xFF, 0xD8});
     for (const Segment& segment : segments) {
         if (!segment.kept)
@@ -117,11 +179,15 @@ bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out)
 bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_t* outSize)
 {
     std::vector<Segment> segments;
-    if (!walkSegments(s, &segments))
+    ProfileChunks profile;
+    if (!walkSegments(s, &segments, &profile))
         return false;
     // The decoder reads the JFIF and Adobe segments (the colour transform): they stay whatever the bounds.
-    const auto copied = [](const Segment& segment) {
-        return segment.kept || segment.marker == 0xE0 || segment.marker == 0xEE;
+    // The metadata is read from these bytes too: a damaged profile stays in them (no larger than a whole
+    // one), so that reading leaves it out again and tells why.
+    const auto copied = [&profile](const Segment& segment) {
+        return segment.kept || segment.marker == 0xE0 || segment.marker == 0xEE
+            || (segment.icc && !profile.beyondBound);
     };
     uint64_t size = s.size();
     for (const Segment& segment : segments)

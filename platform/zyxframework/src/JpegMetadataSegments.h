@@ -22,8 +22,10 @@ constexpr uint64_t kMaxJpegMetadataBytes = 16u << 20;
 
 // A small JPEG of the file's segments from its start up to the first scan, without what goes past the
 // bounds above (and without extended-XMP segments, which the metadata library does not read), ended by
-// an end-of-image marker. False when the segments cannot be walked; out is then left empty.
-bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out);
+// an end-of-image marker. False when the segments cannot be walked; out is then left empty. A colour
+// profile past its bound, or one whose chunks do not make a whole profile, is left out alone, and why in
+// profileLeftOut (when given; left as it was otherwise).
+bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out, std::string* profileLeftOut = nullptr);
 
 // The whole file as the decoder reads it, without the metadata segments the bounds above leave out, so
 // that a file padded with them costs no more to read than its picture. False when the segments cannot be

@@ -34,6 +34,12 @@ constexpr uint16_t kJpegOffsetTag = 0x0201;
 constexpr uint16_t kJpegLengthTag = 0x0202;
 // The library follows the first directory's chain this far.
 constexpr int kLastChainedDirectory = 3;
+// The preview of a Panasonic RAW file (RW2), a JPEG in the first directory, whose metadata the library
+// reads with the RAW file's.
+constexpr uint16_t kRw2PreviewTag = 0x002E;
+constexpr uint16_t kRw2Magic = 0x55;
+
+void withholdEmbeddedJpegXmp(uint8_t* jpeg, size_t size);
 
 uint64_t typeSize(uint16_t type)
 {
@@ -89,6 +95,7 @@ public:
             return false;
         if (get16(header + 2) == 43)  // BigTIFF, which the library does not read
             return false;
+        m_rw2 = get16(header + 2) == kRw2Magic;
         // The header, and the eight bytes after it where RAW files say what they are (CR2).
         m_ranges.emplace_back(0, std::min<uint64_t>(m_size, 16));
         if (!enqueue(get32(header + 4), 0))
@@ -112,6 +119,12 @@ public:
                 continue;
             withheldXmp->assign(reinterpret_cast<const char*>(data + x.offset), size_t(x.size));
             m_directories[x.directory].cut[x.entry] = true;  // no loss: the packet is kept
+        }
+        // An RW2's preview and thumbnail are read by the library as pictures of their own, XMP and all; it
+        // keeps only their EXIF, so their packets are withheld in place and lost to nobody.
+        for (const auto& jpeg : m_embeddedJpegs) {
+            if (jpeg.first + jpeg.second <= size)
+                withholdEmbeddedJpegXmp(data + jpeg.first, size_t(jpeg.second));
         }
         for (Directory& d : m_directories) {
             const bool anyCut = d.cutNext || std::find(d.cut.begin(), d.cut.end(), true) != d.cut.end();
@@ -279,6 +292,8 @@ private:
                 m_ranges.emplace_back(e.value, e.size);
                 if (e.tag == kXmpTag && d.chain == 0)
                     m_xmp.push_back({index, i, e.value, e.size});
+                if (m_rw2 && e.tag == kRw2PreviewTag && d.chain == 0)
+                    m_embeddedJpegs.emplace_back(e.value, e.size);
             }
             const bool pointer = e.tag == kExifDirectoryTag || e.tag == kGpsDirectoryTag
                 || e.tag == kInteroperabilityDirectoryTag || e.tag == kSubImageDirectoriesTag;
@@ -573,8 +588,11 @@ private:
                 continue;
             }
             m_valueBytes += bytes;
-            for (size_t k = 0; k < offsets.size(); ++k)
+            for (size_t k = 0; k < offsets.size(); ++k) {
                 m_ranges.emplace_back(offsets[k], lengths[k]);
+                if (m_rw2 && pair.first == kJpegOffsetTag)
+                    m_embeddedJpegs.emplace_back(offsets[k], lengths[k]);
+            }
         }
     }
 
@@ -582,6 +600,8 @@ private:
     const uint64_t m_size;
     const uint64_t m_valueBudget;
     bool m_little = true;
+    bool m_rw2 = false;
+    std::vector<std::pair<uint64_t, uint64_t>> m_embeddedJpegs;  // offset, size
     std::vector<Directory> m_directories;
     std::deque<size_t> m_queue;
     std::set<uint64_t> m_seen;
@@ -660,28 +680,75 @@ bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldX
     return true;
 }
 
-void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
+namespace {
+
+enum class JpegMetadataSegment { Exif, Xmp, Other };
+
+// What the metadata library takes the segment at pos of a JPEG (its marker) for. Its length, after the
+// marker, is in length (0 past the segments).
+JpegMetadataSegment jpegSegmentAt(const uint8_t* j, size_t size, size_t pos, size_t* length)
 {
     static const uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
     static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";  // with its zero
+    *length = 0;
+    if (pos + 4 > size || j[pos] != 0xFF)
+        return JpegMetadataSegment::Other;
+    const size_t l = size_t(j[pos + 2]) << 8 | j[pos + 3];
+    if (l < 2 || pos + 2 + l > size)
+        return JpegMetadataSegment::Other;
+    *length = l;
+    const uint8_t* body = &j[pos + 4];
+    if (j[pos + 1] == 0xE1 && l >= 2 + sizeof kExif && std::memcmp(body, kExif, sizeof kExif) == 0)
+        return JpegMetadataSegment::Exif;
+    if (j[pos + 1] == 0xE1 && l >= 2 + sizeof kXmp && std::memcmp(body, kXmp, sizeof kXmp) == 0)
+        return JpegMetadataSegment::Xmp;
+    return JpegMetadataSegment::Other;
+}
+
+// The XMP of a JPEG inside a RAW file's bytes withheld from the library in place, its size unchanged: its
+// XMP segments made application segments the library skips, its EXIF blocks' XMP entries taken out.
+void withholdEmbeddedJpegXmp(uint8_t* j, size_t size)
+{
+    constexpr size_t kExifHead = 6;
+    if (size < 4 || j[0] != 0xFF || j[1] != 0xD8)
+        return;
+    size_t length = 0;
+    for (size_t pos = 2; pos + 4 <= size && j[pos + 1] != 0xDA; pos += 2 + length) {
+        const JpegMetadataSegment kind = jpegSegmentAt(j, size, pos, &length);
+        if (length == 0)
+            return;
+        std::string withheld;
+        if (kind == JpegMetadataSegment::Exif)
+            BoundTiffMetadataInPlace(&j[pos + 4 + kExifHead], length - 2 - kExifHead, &withheld);
+        else if (kind == JpegMetadataSegment::Xmp)
+            j[pos + 1] = 0xEF;
+    }
+}
+
+} // namespace
+
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
+{
+    constexpr size_t kExifHead = 6;
+    constexpr size_t kXmpHead = 29;
     std::vector<uint8_t>& j = *jpeg;
     size_t pos = 2;
     bool xmpFound = false;
+    size_t length = 0;
     while (pos + 4 <= j.size() && j[pos] == 0xFF) {
-        const size_t length = size_t(j[pos + 2]) << 8 | j[pos + 3];
-        if (length < 2 || pos + 2 + length > j.size())
+        const JpegMetadataSegment kind = jpegSegmentAt(j.data(), j.size(), pos, &length);
+        if (length == 0)
             return;
-        const uint8_t* body = &j[pos + 4];
-        if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kExif && std::memcmp(body, kExif, sizeof kExif) == 0) {
+        if (kind == JpegMetadataSegment::Exif) {
             // An XMP packet in a JPEG's EXIF is not the picture's own, and the library drops it on a save;
             // but it parses it on a reading, so it is taken out alike.
             std::string withheld;
-            BoundTiffMetadataInPlace(&j[pos + 4 + sizeof kExif], length - 2 - sizeof kExif, &withheld);
-        } else if (j[pos + 1] == 0xE1 && length >= 2 + sizeof kXmp && std::memcmp(body, kXmp, sizeof kXmp) == 0) {
+            BoundTiffMetadataInPlace(&j[pos + 4 + kExifHead], length - 2 - kExifHead, &withheld);
+        } else if (kind == JpegMetadataSegment::Xmp) {
             // The picture's packet (the library reads the first) is read apart; later ones the library
             // leaves alone, and so do we.
             if (!xmpFound)
-                withheldXmp->assign(reinterpret_cast<const char*>(body) + sizeof kXmp, length - 2 - sizeof kXmp);
+                withheldXmp->assign(reinterpret_cast<const char*>(&j[pos + 4]) + kXmpHead, length - 2 - kXmpHead);
             xmpFound = true;
             j.erase(j.begin() + long(pos), j.begin() + long(pos + 2 + length));
             continue;

@@ -560,6 +560,81 @@ void TestZyxFramework::namespacesOfAPictureGoWithItsReading()
     QVERIFY(!xmpNamespacesRegisteredHere());
 }
 
+namespace {
+
+void append16(std::vector<unsigned char>* out, unsigned v)
+{
+    out->push_back((unsigned char)(v & 0xFF));
+    out->push_back((unsigned char)(v >> 8));
+}
+
+void append32(std::vector<unsigned char>* out, uint32_t v)
+{
+    append16(out, v & 0xFFFF);
+    append16(out, v >> 16);
+}
+
+// A JPEG segment: marker, big-endian length, body.
+void insertSegment(std::vector<unsigned char>* jpeg, size_t at, unsigned char marker, const std::string& body)
+{
+    const size_t length = body.size() + 2;
+    std::vector<unsigned char> segment{0xFF, marker, (unsigned char)(length >> 8), (unsigned char)(length & 0xFF)};
+    segment.insert(segment.end(), body.begin(), body.end());
+    jpeg->insert(jpeg->begin() + long(at), segment.begin(), segment.end());
+}
+
+// A Panasonic RAW file (RW2) as its camera writes its metadata: a first directory whose preview is a JPEG
+// with EXIF (the camera's model) and an XMP packet of a namespace of its own.
+std::vector<unsigned char> rw2WithPreview(const std::string& model)
+{
+    std::vector<unsigned char> preview = testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg");
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0'
+        + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+          "<rdf:Description rdf:about=\"\" xmlns:zyxpv=\"http://example.com/zyx/preview/\" zyxpv:note=\"camera\"/>"
+          "</rdf:RDF></x:xmpmeta>";
+    // EXIF: one directory, the model as text after it.
+    std::vector<unsigned char> tiff{'I', 'I', 42, 0};
+    append32(&tiff, 8);
+    append16(&tiff, 1);
+    append16(&tiff, 0x0110);
+    append16(&tiff, 2);
+    append32(&tiff, uint32_t(model.size() + 1));
+    append32(&tiff, 8 + 2 + 12 + 4);
+    append32(&tiff, 0);
+    tiff.insert(tiff.end(), model.begin(), model.end());
+    tiff.push_back(0);
+    const std::string exif = std::string("Exif\0\0", 6) + std::string(tiff.begin(), tiff.end());
+    insertSegment(&preview, 2, 0xE1, xmp);
+    insertSegment(&preview, 2, 0xE1, exif);
+    // The RW2: its 24-byte header, one directory with the preview, then the preview's bytes.
+    std::vector<unsigned char> rw2{'I', 'I', 0x55, 0};
+    append32(&rw2, 24);
+    rw2.resize(24, 0);
+    append16(&rw2, 1);
+    append16(&rw2, 0x002E);
+    append16(&rw2, 7);
+    append32(&rw2, uint32_t(preview.size()));
+    append32(&rw2, 24 + 2 + 12 + 4);
+    append32(&rw2, 0);
+    rw2.insert(rw2.end(), preview.begin(), preview.end());
+    return rw2;
+}
+
+} // namespace
+
+// The camera original beside a picture in the photo library, an RW2 with its preview: its camera data is
+// read, and its preview's XMP is parsed in no reading of this process.
+void TestZyxFramework::aRawPreviewsXmpIsNotParsedHere()
+{
+    const std::string original = path(QStringLiteral("P1000123.RW2")).toStdString();
+    testimg::writeFile(original, rw2WithPreview("DMC-ZYX1"));
+    Loaded got;
+    load(original, ExifLoad, &got);
+    QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
+    QCOMPARE(QString::fromStdString(got.exif.GetValue(Exif::kMetaDataModelKey).AsString()), QStringLiteral("DMC-ZYX1"));
+    QVERIFY(!xmpNamespacesRegisteredHere());
+}
+
 void TestZyxFramework::misreadMakerNotesAreBounded_data()
 {
     QTest::addColumn<int>("kind");

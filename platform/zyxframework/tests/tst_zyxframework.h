@@ -112,6 +112,7 @@ private slots:
     void deepSideFileIsLeftOutWithinTheCeiling_data();
     void deepSideFileIsLeftOutWithinTheCeiling();
     void namespacesOfAPictureGoWithItsReading();
+    void aRawPreviewsXmpIsNotParsedHere();
     void tiffCutShortWhileItsMetadataIsRead_data();
     void tiffCutShortWhileItsMetadataIsRead();
     void fileSwappedForAPipeIsNotWaitedFor_data();

@@ -8,7 +8,7 @@ namespace {
 
 bool isKeyPresent(const QString& key)
 {
-    return !key.isEmpty() && CSettings().value(key, QVariant()).toString() == QLatin1String("1");
+    return !key.isEmpty() && getSettingsChoice(key, false);
 }
 
 // A 32-bit host counts as installed also when the installer found it beside a 64-bit one.

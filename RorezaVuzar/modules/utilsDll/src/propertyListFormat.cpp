@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QStringList>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -120,22 +122,20 @@ public:
         return ok;
     }
 
-    bool read(QSettings::SettingsMap& map)
+    // With leftOut, an entry of the top dictionary whose value cannot be read is left out and named
+    // there, and the others are kept; without it, such an entry makes the whole file unreadable.
+    bool read(QSettings::SettingsMap& map, QStringList* leftOut = nullptr)
     {
         if (!readToPlistElement())
             return false;
         if (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("dict"))
                 return false;
-            QVariant top;
-            if (!readValue(top, 0))
+            if (!readTopDict(map, leftOut))
                 return false;
             // Nothing may follow the top dictionary inside the plist element.
             if (m_xml.readNextStartElement())
                 return false;
-            const QVariantMap values = top.toMap();
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                map.insert(it.key(), it.value());
         }
         while (!m_xml.atEnd())
             m_xml.readNext();
@@ -154,11 +154,40 @@ private:
         return m_xml.isStartElement() && m_xml.name() == QLatin1String("plist");
     }
 
-    // The reader stands on the value's start element; on success it stands on its end element.
+    bool readTopDict(QSettings::SettingsMap& map, QStringList* leftOut)
+    {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("key"))
+                return false;
+            const QString key = m_xml.readElementText();
+            if (m_xml.hasError() || !m_xml.readNextStartElement())
+                return false;
+            QVariant item;
+            if (readValue(item, 1))
+                map.insert(key, item);
+            else if (!leftOut || m_xml.hasError())
+                return false;
+            else
+                leftOut->append(key);
+        }
+        return !m_xml.hasError();
+    }
+
+    // Refuses the element the reader stands on: leaves the reader on its end element, as a value read
+    // whole does, so that the element around it can go on.
+    bool refuse()
+    {
+        if (m_xml.isStartElement())
+            m_xml.skipCurrentElement();
+        return false;
+    }
+
+    // The reader stands on the value's start element; it ends on its end element, also when the value
+    // is refused.
     bool readValue(QVariant& value, int depth)
     {
         if (depth > kMaxDepth)
-            return false;
+            return refuse();
         const QStringRef name = m_xml.name();
         if (name == QLatin1String("string")) {
             if (m_plainStrings) {
@@ -194,7 +223,7 @@ private:
             return readArray(value, depth);
         if (name == QLatin1String("dict"))
             return readDict(value, depth);
-        return false;
+        return refuse();
     }
 
     bool readInteger(QVariant& value)
@@ -216,8 +245,10 @@ private:
         QVariantList list;
         while (m_xml.readNextStartElement()) {
             QVariant item;
-            if (!readValue(item, depth + 1))
+            if (!readValue(item, depth + 1)) {
+                m_xml.skipCurrentElement();
                 return false;
+            }
             list.append(item);
         }
         value = list;
@@ -228,14 +259,19 @@ private:
     {
         QVariantMap map;
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("key"))
+            if (m_xml.name() != QLatin1String("key")) {
+                refuse();
+                m_xml.skipCurrentElement();
                 return false;
+            }
             const QString key = m_xml.readElementText();
             if (m_xml.hasError() || !m_xml.readNextStartElement())
                 return false;
             QVariant item;
-            if (!readValue(item, depth + 1))
+            if (!readValue(item, depth + 1)) {
+                m_xml.skipCurrentElement();
                 return false;
+            }
             map.insert(key, item);
         }
         value = map;
@@ -268,7 +304,7 @@ public:
         writeValue(top);
         m_xml.writeEndElement();
         m_xml.writeEndDocument();
-        return !m_xml.hasError();
+        return !m_xml.hasError() && !m_unwritable;
     }
 
 private:
@@ -348,7 +384,7 @@ private:
             if (value.toDateTime().isValid())
                 writeDate(value.toDateTime());
             else
-                m_xml.writeTextElement(QStringLiteral("string"), encodeAsVariant(value));
+                writeAsVariant(value);
             break;
         case QMetaType::QByteArray:
             m_xml.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
@@ -369,12 +405,27 @@ private:
             writeDict(value.toHash());
             break;
         default:
-            m_xml.writeTextElement(QStringLiteral("string"), encodeAsVariant(value));
+            writeAsVariant(value);
             break;
         }
     }
 
+    // A value of a type that has no stream form (a pointer to a program object, say) cannot be written:
+    // the writer says so, and the value stands as an invalid one.
+    void writeAsVariant(const QVariant& value)
+    {
+        QByteArray scratch;
+        QDataStream stream(&scratch, QIODevice::WriteOnly);
+        if (!QMetaType::save(stream, value.userType(), value.constData())) {
+            m_unwritable = true;
+            m_xml.writeTextElement(QStringLiteral("string"), kInvalidText);
+            return;
+        }
+        m_xml.writeTextElement(QStringLiteral("string"), encodeAsVariant(value));
+    }
+
     QXmlStreamWriter m_xml;
+    bool m_unwritable = false;
 };
 
 } // namespace
@@ -390,6 +441,84 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
 bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map)
 {
     return CPropertyListWriter(device).write(map);
+}
+
+namespace {
+
+QByteArray settingsFileText(const QSettings::SettingsMap& map, bool* written = nullptr)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const bool ok = writePropertyList(buffer, map);
+    if (written)
+        *written = ok;
+    return buffer.data();
+}
+
+bool readSettingsText(const QByteArray& bytes, QSettings::SettingsMap& map, QStringList* leftOut)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return CPropertyListReader(buffer).read(map, leftOut);
+}
+
+// What one entry adds to a settings file.
+qint64 entryBytes(const QString& key, const QVariant& value)
+{
+    static const qint64 empty = settingsFileText({}).size();
+    return settingsFileText({{key, value}}).size() - empty;
+}
+
+} // namespace
+
+QString settingsEntryRefusal(const QString& key, const QVariant& value, qint64* bytes)
+{
+    if (key.isEmpty())
+        return QStringLiteral("it has no name");
+    bool written = false;
+    const QByteArray text = settingsFileText({{key, value}}, &written);
+    if (!written)
+        return QStringLiteral("a value of type %1 has no stored form").arg(QString::fromLatin1(value.typeName()));
+    if (text.size() > kMaxSettingsFileBytes) {
+        return QStringLiteral("it takes %1 bytes, more than the %2 of the whole settings file")
+            .arg(text.size())
+            .arg(kMaxSettingsFileBytes);
+    }
+    QSettings::SettingsMap back;
+    if (!readSettingsText(text, back, nullptr) || back.size() != 1 || back.firstKey() != key
+        || propertyListText(back.first()) != propertyListText(value))
+        return QStringLiteral("it would not read back as it was given");
+    if (bytes)
+        *bytes = entryBytes(key, value);
+    return QString();
+}
+
+bool mendSettingsFile(const QByteArray& bytes, QByteArray* mended, QStringList* leftOut)
+{
+    QSettings::SettingsMap map;
+    QStringList unreadable;
+    if (!readSettingsText(bytes, map, &unreadable))
+        return false;
+    for (const QString& key : qAsConst(unreadable))
+        leftOut->append(QStringLiteral("\"%1\" cannot be read").arg(key));
+    qint64 total = settingsFileText(map).size();
+    if (total > kMaxSettingsFileBytes) {
+        // The largest entries go first: they are the ones a file of a few kilobytes does not hold.
+        QVector<QPair<qint64, QString>> sizes;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            sizes.append({entryBytes(it.key(), it.value()), it.key()});
+        std::sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int i = 0; i < sizes.size() && total > kMaxSettingsFileBytes; ++i) {
+            map.remove(sizes.at(i).second);
+            total -= sizes.at(i).first;
+            leftOut->append(QStringLiteral("\"%1\" is too large for the settings file (%2 bytes)")
+                                .arg(sizes.at(i).second)
+                                .arg(sizes.at(i).first));
+        }
+    }
+    *mended = leftOut->isEmpty() ? bytes : settingsFileText(map);
+    return true;
 }
 
 bool parsePropertyList(const QByteArray& bytes, QVariant& value, QString* error)

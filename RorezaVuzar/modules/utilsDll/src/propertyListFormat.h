@@ -4,6 +4,7 @@
 // cannot hold natively travel as "@Variant:" + Base64 of their QDataStream form.
 
 #include <QSettings>
+#include <QStringList>
 
 class QIODevice;
 
@@ -12,8 +13,22 @@ namespace ZYX_zox2 {
 // A settings file larger than this is malformed: ours holds a few kilobytes, and every reader of
 // the store would pay for a large one.
 constexpr qint64 kMaxSettingsFileBytes = qint64(256) << 10;
+// A larger file (written by an earlier version, or by hand) is read once more to keep what fits: up to
+// this size, which one read at a start bears.
+constexpr qint64 kMostSettingsBytesMended = kMaxSettingsFileBytes * 16;
 
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map);
+// False when a value of the map has no stored form.
 bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map);
+
+// Why the store would not read the entry back as it is given (empty when it would), and the bytes it
+// adds to the settings file.
+QString settingsEntryRefusal(const QString& key, const QVariant& value, qint64* bytes = nullptr);
+
+// A settings file as the store takes it: an entry whose value cannot be read is left out, and so are the
+// largest entries of a file larger than the store holds; leftOut says which and why, and mended holds
+// the text of the rest (the bytes themselves when nothing was left out). False for bytes that are no
+// property list at all.
+bool mendSettingsFile(const QByteArray& bytes, QByteArray* mended, QStringList* leftOut);
 
 } // namespace ZYX_zox2

@@ -656,7 +656,10 @@ bool CScripting::hasSettingKey(const QString& key)
 
 void CScripting::setSettingValue(const QString& key, const QVariant& value)
 {
-    CSettings().setValue(key, value);
+    // What the store would not read back is not stored, and the script hears of it as an error.
+    QString refusal;
+    if (!CSettings().setValue(key, value, &refusal) && m_engine)
+        m_engine->currentContext()->throwError(QStringLiteral("setSettingValue() refused: ") + refusal);
 }
 
 void CScripting::removeSettingKey(const QString& key)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 
@@ -26,7 +27,7 @@ const QString kFalseText = QStringLiteral("0");
 
 bool readFlag(const char* key)
 {
-    return getSettingsValue(QLatin1String(key), kTrueText).toString() != kFalseText;
+    return getSettingsChoice(QLatin1String(key), true);
 }
 
 void writeFlag(const char* key, bool on)
@@ -42,7 +43,7 @@ void keepMalformedCopy(const QString& fileName)
     const QString copyName = fileName + QStringLiteral(".malformed");
     QFile::remove(copyName);
     if (QFile::rename(fileName, copyName))
-        ZYX_LOG('E', QStringLiteral("Settings file %1 is malformed; its bytes are kept as %2").arg(fileName, copyName));
+        logLineOrKeep('E', QStringLiteral("Settings file %1 is malformed; its bytes are kept as %2").arg(fileName, copyName));
 }
 
 // Qt shares one parsed copy of a file among the settings objects open on it, and reads the file again
@@ -85,12 +86,36 @@ CSettings::~CSettings()
         sync();
 }
 
-void CSettings::setValue(const QString& key, const QVariant& value)
+bool CSettings::setValue(const QString& key, const QVariant& value, QString* refusal)
 {
+    const QString fullKey = group().isEmpty() ? key : group() + QLatin1Char('/') + key;
+    qint64 bytes = 0;
+    // Only a property list is the store's: another file keeps Qt's own rules.
+    const bool store = format() == propertyListFormat();
+    QString why = store ? settingsEntryRefusal(fullKey, value, &bytes) : QString();
+    if (store && why.isEmpty()) {
+        qint64 replaced = 0;
+        if (contains(key))
+            settingsEntryRefusal(fullKey, QSettings::value(key), &replaced);
+        const qint64 fileBytes = QFileInfo(fileName()).size() - replaced + bytes;
+        if (fileBytes > kMaxSettingsFileBytes) {
+            why = QStringLiteral("the settings file would take %1 bytes, more than the %2 it may hold")
+                      .arg(fileBytes)
+                      .arg(kMaxSettingsFileBytes);
+        }
+    }
+    if (!why.isEmpty()) {
+        const QString text = QStringLiteral("The setting \"%1\" is not stored: %2").arg(fullKey, why);
+        logLineOrKeep('E', text);
+        if (refusal)
+            *refusal = text;
+        return false;
+    }
     if (contains(key) && propertyListText(QSettings::value(key)) == propertyListText(value))
-        return;
+        return true;
     QSettings::setValue(key, value);
     m_changed = true;
+    return true;
 }
 
 void CSettings::remove(const QString& key)
@@ -152,6 +177,33 @@ QVariant getSettingsValue(const QString& key, const QVariant& defaultValue)
 void setSettingsValue(const QString& key, const QVariant& value)
 {
     CSettings().setValue(key, value);
+}
+
+bool choiceOf(const QVariant& stored, bool whenAbsent)
+{
+    switch (static_cast<QMetaType::Type>(stored.userType())) {
+    case QMetaType::UnknownType:
+        return whenAbsent;
+    case QMetaType::Bool:
+        return stored.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return stored.toDouble() == 1;
+    case QMetaType::QString: {
+        static const QStringList on = {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("yes")};
+        return on.contains(stored.toString().trimmed(), Qt::CaseInsensitive);
+    }
+    default:
+        return false;
+    }
+}
+
+bool getSettingsChoice(const QString& key, bool whenAbsent)
+{
+    return choiceOf(getSettingsValue(key), whenAbsent);
 }
 
 bool isFirstLaunch()
@@ -229,8 +281,7 @@ void setCrashReportSent(bool sent)
 
 } // namespace ZYX_zox2
 
-extern "C" bool zyxSettingsTextIsOne(const char* key)
+extern "C" bool zyxSettingsChoiceIsOn(const char* key)
 {
-    const QVariant value = ZYX_zox2::getSettingsValue(QString::fromUtf8(key));
-    return value.userType() == QMetaType::QString && value.toString() == QLatin1String("1");
+    return ZYX_zox2::getSettingsChoice(QString::fromUtf8(key), false);
 }

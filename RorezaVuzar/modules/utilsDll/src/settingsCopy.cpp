@@ -40,6 +40,8 @@ struct Copy
     bool unreadable = false;
     // The lock was held by another program for longer than a write waits.
     bool lockRefused = false;
+    // Lines for the log, written once the copy is consistent again: the logger reads the settings.
+    QStringList toLog;
 
     QString path() const { return folder.filePath(QStringLiteral("Data.plist")); }
 };
@@ -65,6 +67,29 @@ void markNewer(const QString& path, const FileStamp& before)
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
+// The bytes of Data.plist as Qt is to see them: an entry that cannot be read costs that entry alone, and
+// so does one that makes the file larger than the store holds; the file's own bytes are kept beside it
+// until a write replaces it with the rest. Bytes that are no property list, or too many to read, stay as
+// they are: Qt finds the file malformed.
+QByteArray mended(Copy& copy, const QString& path, const QByteArray& bytes)
+{
+    if (bytes.size() > kMostSettingsBytesMended)
+        return bytes.left(kMaxSettingsFileBytes + 1);
+    QByteArray text;
+    QStringList leftOut;
+    if (!mendSettingsFile(bytes, &text, &leftOut) || leftOut.isEmpty())
+        return bytes;
+    const QString keptName = path + QStringLiteral(".malformed");
+    const bool kept = saveOwnFile(keptName, bytes);
+    for (const QString& entry : qAsConst(leftOut)) {
+        copy.toLog << QStringLiteral("Settings file %1: its entry %2 and is left out; %3")
+                          .arg(path, entry,
+                               kept ? QStringLiteral("the file's bytes are kept as ") + keptName
+                                    : QStringLiteral("the file's bytes cannot be kept aside"));
+    }
+    return text;
+}
+
 // Fills the copy from Data.plist when that has changed since.
 void fillCopy(Copy& copy)
 {
@@ -82,8 +107,8 @@ void fillCopy(Copy& copy)
         bool notAFile = false;
         if (openRegularFile(path, file, &notAFile)) {
             now = FileStamp::ofOpen(file.handle());
-            // One byte more than the format takes tells the reader that the file is too large.
-            bytes = file.read(kMaxSettingsFileBytes + 1);
+            // One byte more than is mended tells that the file is too large even for that.
+            bytes = file.read(kMostSettingsBytesMended + 1);
         } else if (notAFile) {
             unreadable = !setAsideUnlessRegularFile(path);
         } else {
@@ -93,6 +118,8 @@ void fillCopy(Copy& copy)
     copy.unreadable = unreadable;
     if (now == copy.file)
         return;
+    if (now.exists)
+        bytes = mended(copy, path, bytes);
     const FileStamp before = FileStamp::of(copy.path());
     if (now.exists) {
         QSaveFile file(copy.path());
@@ -197,25 +224,8 @@ private:
 // room for a loaded machine and a slow disk.
 constexpr int kLockWaitMs = 2000;
 
-} // namespace
-
-QString refreshedSettingsCopy()
+void syncUnderLock(Copy& copy, const std::function<void()>& qtSync)
 {
-    Copy& copy = theCopy();
-    const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
-    if (FileStamp::of(copy.path()) != copy.copy) {
-        // Qt wrote the copy on its own (an object that outlived an event loop): saved under the lock.
-        syncSettingsCopy([] {});
-        return copy.path();
-    }
-    fillCopy(copy);
-    return copy.path();
-}
-
-void syncSettingsCopy(const std::function<void()>& qtSync)
-{
-    Copy& copy = theCopy();
-    const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
     const QString path = CSettings::dataFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Once the lock was not had in time, this run's later writes try it without waiting: each would
@@ -243,6 +253,44 @@ void syncSettingsCopy(const std::function<void()>& qtSync)
     fillCopy(copy);
     qtSync();
     saveCopy(copy);
+}
+
+void writeLogLines(Copy& copy)
+{
+    QStringList lines;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
+        lines.swap(copy.toLog);
+    }
+    for (const QString& line : qAsConst(lines))
+        logLineOrKeep('E', line);
+}
+
+} // namespace
+
+QString refreshedSettingsCopy()
+{
+    Copy& copy = theCopy();
+    {
+        const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
+        // Qt wrote the copy on its own (an object that outlived an event loop): saved under the lock.
+        if (FileStamp::of(copy.path()) != copy.copy)
+            syncUnderLock(copy, [] {});
+        else
+            fillCopy(copy);
+    }
+    writeLogLines(copy);
+    return copy.path();
+}
+
+void syncSettingsCopy(const std::function<void()>& qtSync)
+{
+    Copy& copy = theCopy();
+    {
+        const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
+        syncUnderLock(copy, qtSync);
+    }
+    writeLogLines(copy);
 }
 
 } // namespace ZYX_zox2

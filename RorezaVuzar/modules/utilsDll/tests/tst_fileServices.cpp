@@ -117,8 +117,9 @@ private slots:
         GetInstalledComponents(found);
         QCOMPARE(found.lightroomInstalledVerList, QStringLiteral("4.4;5.7"));
         QCOMPARE(found.apertureInstalledVersion, QStringLiteral("3.6"));
-        QVERIFY(found.ps_CS4_32 && found.ps_CS5_64 && found.pse_11);
-        QVERIFY(!found.ps_CC_64 && !found.ps_CC2014_64 && !found.ps_CS4_64 && !found.pse_10);
+        // Each key read as every stored choice is: "true" means installed, a 2 is not understood.
+        QVERIFY(found.ps_CS4_32 && found.ps_CS5_64 && found.pse_11 && found.ps_CC_64);
+        QVERIFY(!found.ps_CC2014_64 && !found.ps_CS4_64 && !found.pse_10);
     }
 
     void fileNamesAreValidatedAndCompared_data()

@@ -63,6 +63,9 @@ QByteArray readFile(const QString& path)
 
 // A fresh copy of Data.plist under a new name: QSettings of this process has never seen it, so
 // reading it shows what the file itself holds.
+// A text that fits into the settings file once, but not twice.
+constexpr int kMostFitting = 150000;
+
 QString copyOfDataFile()
 {
     static int counter = 0;
@@ -191,18 +194,29 @@ private slots:
         QVERIFY(readFile(CSettings::dataFilePath()).contains("<plist version=\"1.0\">"));
     }
 
-    void flagsAreFalseOnlyForZero_data()
+    // A stored choice is read by its meaning, as a property-list editor or a hand may have written it;
+    // what the reader does not understand reads as off, never as consent.
+    void choicesAreReadByTheirMeaning_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("expected");
         QTest::newRow("zero text") << QVariant(QStringLiteral("0")) << false;
         QTest::newRow("one text") << QVariant(QStringLiteral("1")) << true;
-        QTest::newRow("word false") << QVariant(QStringLiteral("false")) << true;
-        QTest::newRow("empty text") << QVariant(QString()) << true;
+        QTest::newRow("property-list false") << QVariant(false) << false;
+        QTest::newRow("property-list true") << QVariant(true) << true;
+        QTest::newRow("word false") << QVariant(QStringLiteral("false")) << false;
+        QTest::newRow("word TRUE") << QVariant(QStringLiteral("TRUE")) << true;
+        QTest::newRow("word no") << QVariant(QStringLiteral("no")) << false;
+        QTest::newRow("word yes") << QVariant(QStringLiteral(" Yes ")) << true;
         QTest::newRow("integer zero") << QVariant(0) << false;
+        QTest::newRow("integer one") << QVariant(1) << true;
+        QTest::newRow("integer two") << QVariant(2) << false;
+        QTest::newRow("empty text") << QVariant(QString()) << false;
+        QTest::newRow("other text") << QVariant(QStringLiteral("off-ish")) << false;
+        QTest::newRow("list") << QVariant(QVariantList{1}) << false;
     }
 
-    void flagsAreFalseOnlyForZero()
+    void choicesAreReadByTheirMeaning()
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, expected);
@@ -212,6 +226,7 @@ private slots:
         QCOMPARE(isLoggerEnabled(), expected);
         QCOMPARE(isStatisticSent(), expected);
         QCOMPARE(isCrashReportSent(), expected);
+        QCOMPARE(getSettingsChoice(QLatin1String(g_sendStatisticKey), true), expected);
     }
 
     void everyValueTypeRoundTrips_data()
@@ -312,19 +327,17 @@ private slots:
         QTest::newRow("not xml") << QByteArray("this is no property list");
         QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ZyxSendStat</key><str");
         QTest::newRow("wrong root") << QByteArray("<?xml version=\"1.0\"?><html><dict/></html>");
-        QTest::newRow("unknown value element") << QByteArray("<plist><dict><key>ZyxSendStat</key><blob>0</blob></dict></plist>");
-        QTest::newRow("bad integer") << QByteArray("<plist><dict><key>n</key><integer>12x</integer></dict></plist>");
         QByteArray deep = "<plist><dict><key>k</key>";
         for (int i = 0; i < 200; ++i)
             deep += "<array>";
-        QTest::newRow("nesting too deep") << deep;
+        QTest::newRow("nesting too deep, unclosed") << deep;
         QTest::newRow("declares an entity")
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY off \"0\">]>"
                           "<plist><dict><key>ZyxSendStat</key><string>&off;</string></dict></plist>");
-        // Well formed, but larger than any settings file of ours: refused before it is parsed.
-        QTest::newRow("over 256 KiB") << QByteArray("<plist><dict><key>ZyxSendStat</key><string>0</string>"
-                                                       "<key>app_launched</key><integer>1</integer><key>pad</key><string>")
-                                                + QByteArray(256 << 10, 'x') + QByteArray("</string></dict></plist>");
+        // Well formed, but larger than the store reads even to keep what fits.
+        QTest::newRow("over 4 MiB") << QByteArray("<plist><dict><key>ZyxSendStat</key><string>0</string>"
+                                                     "<key>app_launched</key><integer>1</integer><key>pad</key><string>")
+                                              + QByteArray(4 << 20, 'x') + QByteArray("</string></dict></plist>");
     }
 
     void malformedFileReadsAsDefaultsAndIsKept()
@@ -339,6 +352,71 @@ private slots:
         QVERIFY(!isStatisticSent());
         QCOMPARE(CSettings().status(), QSettings::NoError);
         QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), content);
+    }
+
+    // One entry the store cannot read costs that entry alone: the others read, the file's bytes are kept
+    // aside, and the next write leaves the entry out.
+    void oneUnreadableEntryCostsThatEntryAlone_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("unknown value element") << QByteArray("<blob>0</blob>");
+        QTest::newRow("bad integer") << QByteArray("<integer>12x</integer>");
+        QTest::newRow("bad date") << QByteArray("<date>yesterday</date>");
+        QTest::newRow("bad value inside a list") << QByteArray("<array><integer>1</integer><real>x</real></array>");
+        QTest::newRow("key without value in a map") << QByteArray("<dict><key>a</key></dict>");
+        QTest::newRow("object written as a variant") << QByteArray("<string>@Variant:AAAAJwA=</string>");
+        QByteArray deep;
+        for (int i = 0; i < 100; ++i)
+            deep += "<array>";
+        for (int i = 0; i < 100; ++i)
+            deep += "</array>";
+        QTest::newRow("nesting too deep") << deep;
+        QTest::newRow("270,000 characters") << "<string>" + QByteArray(270000, 'x') + "</string>";
+    }
+
+    void oneUnreadableEntryCostsThatEntryAlone()
+    {
+        QFETCH(QByteArray, entry);
+        if (entry.contains("@Variant"))
+            QTest::ignoreMessage(QtWarningMsg, "QVariant::load: unable to load type 39.");
+        const QByteArray content = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                   "<key>ZyxSendStat</key><string>0</string><key>bad</key>" + entry
+            + "<key>app_launchMode</key><string>LR</string></dict></plist>";
+        writeFile(CSettings::dataFilePath(), content);
+        QVERIFY(!isStatisticSent());
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("LR"));
+        QVERIFY(!CSettings().contains(QStringLiteral("bad")));
+        QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), content);
+        setNotFirstLaunch();
+        CSettings written(copyOfDataFile(), CSettings::propertyListFormat());
+        QCOMPARE(written.status(), QSettings::NoError);
+        QCOMPARE(written.allKeys(), (QStringList{"ZyxSendStat", "app_launchMode", "app_launched"}));
+    }
+
+    // The store writes only what it reads back: a value it could not is refused, and the file keeps
+    // what it had.
+    void valuesTheStoreCannotReadBackAreRefused_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("program object") << QVariant::fromValue(static_cast<QObject*>(this));
+        QTest::newRow("program object in a list") << QVariant(QVariantList{1, QVariant::fromValue(static_cast<QObject*>(this))});
+        QTest::newRow("270,000 characters") << QVariant(QString(270000, QLatin1Char('x')));
+        QTest::newRow("over what is left of the file") << QVariant(QString(kMostFitting, QLatin1Char('y')));
+    }
+
+    void valuesTheStoreCannotReadBackAreRefused()
+    {
+        QFETCH(QVariant, value);
+        setSettingsValue(QStringLiteral("fill"), QString(kMostFitting, QLatin1Char('z')));
+        const QByteArray before = readFile(CSettings::dataFilePath());
+        QString refusal;
+        QVERIFY(!CSettings().setValue(QStringLiteral("refused"), value, &refusal));
+        QVERIFY2(refusal.startsWith(QStringLiteral("The setting \"refused\" is not stored: ")), qPrintable(refusal));
+        QVERIFY(!CSettings().contains(QStringLiteral("refused")));
+        QCOMPARE(readFile(CSettings::dataFilePath()), before);
+        // A value that fits is still taken, also in place of a large one.
+        QVERIFY(CSettings().setValue(QStringLiteral("fill"), QString(kMostFitting, QLatin1Char('w'))));
+        QVERIFY(CSettings().setValue(QStringLiteral("refused"), 7));
     }
 
     // Setting what the file already holds writes nothing; anything else is written at once.

@@ -33,6 +33,11 @@ public:
     // wide margin, so reading it and converting through it cost a fixed ceiling; false with the reason when
     // not. Such a profile is refused wherever one comes from, and the pixels are taken as sRGB.
     bool IsWithinBounds(std::string* reason = nullptr) const;
+    // The profile describes RGB pixels as a device or colour-space profile does, with the tags a
+    // conversion from it needs, so the colour engine can take a picture's RGB pixels through it; false
+    // with the reason when not (a grey, CMYK, Lab, abstract or named-colour profile). Reads the header and
+    // the tag table only.
+    bool DescribesRgbPixels(std::string* reason = nullptr) const;
     // The profile's description text ("" when none).
     std::string GetDescription() const;
 

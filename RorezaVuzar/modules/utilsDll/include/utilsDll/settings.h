@@ -32,8 +32,10 @@ public:
     ~CSettings() override;
 
     // Stores the value only when the file would hold something else, so that the file is written
-    // once per change and not by every object that sets what is already there.
-    void setValue(const QString& key, const QVariant& value);
+    // once per change and not by every object that sets what is already there. A value the store would
+    // not read back as given (one of a type with no stored form, or one too large for the file) is not
+    // stored: false, the log and refusal say why, and the file keeps what it had.
+    bool setValue(const QString& key, const QVariant& value, QString* refusal = nullptr);
     // The changes of Data.plist go through the copy: these mark that there is something to save.
     void remove(const QString& key);
     void clear();
@@ -68,7 +70,13 @@ void setLastLaunchMode(const QString& mode);
 QString getLogLevel();
 void setLogLevel(const QString& level);
 
-// Flags are stored as "1" and "0"; anything but "0" (also a missing key) reads as true.
+// A stored choice (on or off) read by its meaning: a property-list boolean, the numbers 1 and 0, or the
+// texts "1", "true", "yes" and "0", "false", "no" in any case. A missing value gives whenAbsent; any other
+// value reads as off, so that nothing the reader does not understand turns something on.
+bool choiceOf(const QVariant& stored, bool whenAbsent);
+bool getSettingsChoice(const QString& key, bool whenAbsent);
+
+// Flags are stored as "1" and "0" and read as choices; a missing key reads as true.
 bool isLoggerEnabled();
 void setLoggerEnabled(bool enabled);
 bool isStatisticSent();
@@ -78,6 +86,6 @@ void setCrashReportSent(bool sent);
 
 } // namespace ZYX_zox2
 
-// For modules without Qt (the image editor's plug-ins, which load this library by path): true when
-// the key of Data.plist holds the text "1", read as every other setting is read.
-extern "C" Q_DECL_EXPORT bool zyxSettingsTextIsOne(const char* key);
+// For modules without Qt (the image editor's plug-ins, which load this library by path): true when the
+// key of Data.plist holds a choice that is on, read as every other choice is read (off when absent).
+extern "C" Q_DECL_EXPORT bool zyxSettingsChoiceIsOn(const char* key);
