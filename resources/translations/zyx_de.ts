@@ -870,6 +870,18 @@
         <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
         <translation>Das in diesem Bild eingebettete Farbprofil ist beschädigt oder nicht für RGB-Bilder bestimmt. Das Bild wird daher als sRGB angezeigt.</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture cannot be written together with the XMP data inside the picture, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>Die XMP-Begleitdatei neben diesem Bild kann nicht zusammen mit den XMP-Daten im Bild geschrieben werden und wurde daher ausgelassen. Die Kameradaten im Bild selbst bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>The extended XMP data of this picture is not read, so a save holds only its main XMP data.</source>
+        <translation>Die erweiterten XMP-Daten dieses Bildes werden nicht gelesen, daher enthält eine gespeicherte Datei nur seine XMP-Hauptdaten.</translation>
+    </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
+        <translation>Die XMP-Daten dieses Bildes sind größer, als eine JPEG-Datei fassen kann, daher lässt das Speichern als JPEG ihre größten Teile aus. Beim Speichern als TIFF bleiben sie vollständig erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -870,6 +870,18 @@
         <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
         <translation>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture cannot be written together with the XMP data inside the picture, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>The XMP sidecar file beside this picture cannot be written together with the XMP data inside the picture, so it was left out. The camera data inside the picture is kept.</translation>
+    </message>
+    <message>
+        <source>The extended XMP data of this picture is not read, so a save holds only its main XMP data.</source>
+        <translation>The extended XMP data of this picture is not read, so a save holds only its main XMP data.</translation>
+    </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
+        <translation>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

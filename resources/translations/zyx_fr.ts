@@ -870,6 +870,18 @@
         <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
         <translation>Le profil colorimétrique incorporé à cette image est endommagé ou n’est pas destiné aux images RGB, l’image est donc affichée en sRGB.</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture cannot be written together with the XMP data inside the picture, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>Le fichier annexe XMP de cette image ne peut pas être écrit avec les données XMP contenues dans l’image, il a donc été laissé de côté. Les données de l’appareil photo contenues dans l’image sont conservées.</translation>
+    </message>
+    <message>
+        <source>The extended XMP data of this picture is not read, so a save holds only its main XMP data.</source>
+        <translation>Les données XMP étendues de cette image ne sont pas lues, un enregistrement ne contient donc que ses données XMP principales.</translation>
+    </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
+        <translation>Les données XMP de cette image dépassent ce qu’un fichier JPEG peut contenir, un enregistrement en JPEG en laisse donc de côté les plus grandes parties. Un enregistrement en TIFF les conserve toutes.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -870,6 +870,18 @@
         <source>The color profile embedded in this picture is damaged or is not made for RGB pictures, so the picture is shown as sRGB.</source>
         <translation>こ⁠の画⁠像⁠に埋⁠め⁠込⁠ま⁠れ⁠たカ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル⁠は⁠、破⁠損⁠し⁠て⁠い⁠る⁠かR⁠G⁠B⁠画⁠像⁠用⁠で⁠は⁠あ⁠り⁠ま⁠せ⁠ん⁠。画⁠像⁠はs⁠R⁠G⁠B⁠と⁠し⁠て表⁠示⁠さ⁠れ⁠ま⁠す⁠。</translation>
     </message>
+    <message>
+        <source>The XMP sidecar file beside this picture cannot be written together with the XMP data inside the picture, so it was left out. The camera data inside the picture is kept.</source>
+        <translation>こ⁠の画⁠像⁠の隣⁠にあ⁠る⁠X⁠M⁠P サ⁠イ⁠ド⁠カ⁠ーフ⁠ァ⁠イ⁠ル⁠は⁠、画⁠像⁠内⁠のX⁠M⁠Pデ⁠ー⁠タ⁠と一⁠緒⁠に書⁠き⁠込⁠め⁠な⁠いた⁠め⁠、除⁠外し⁠ま⁠し⁠た⁠。画⁠像そ⁠の⁠も⁠の⁠のカ⁠メ⁠ラ情⁠報⁠は保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>The extended XMP data of this picture is not read, so a save holds only its main XMP data.</source>
+        <translation>こ⁠の画⁠像⁠の拡⁠張X⁠M⁠Pデ⁠ー⁠タ⁠は読⁠み⁠込⁠ま⁠れ⁠な⁠いた⁠め⁠、保⁠存さ⁠れ⁠る⁠の⁠はメ⁠イ⁠ン⁠のX⁠M⁠Pデ⁠ー⁠タの⁠み⁠で⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
+        <translation>こ⁠の画⁠像⁠のX⁠M⁠Pデ⁠ー⁠タ⁠はJ⁠P⁠E⁠Gフ⁠ァ⁠イ⁠ル⁠に収⁠ま⁠ら⁠な⁠いほ⁠ど大⁠き⁠いた⁠め⁠、J⁠P⁠E⁠G⁠で保⁠存⁠す⁠る⁠と最⁠も大⁠き⁠い部⁠分⁠が除⁠外さ⁠れ⁠ま⁠す⁠。T⁠I⁠F⁠F⁠で保⁠存⁠す⁠る⁠とす⁠べ⁠て保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const Zyx::Exif::Impl& d = image->GetExif()->GetImpl();
     Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(
-        d.exif, d.iptc, d.xmpProperties.size(), d.xmpPacket.size() + d.sidePacket.size(),
+        d.exif, d.iptc, d.xmpProperties.size(), d.xmpPacket.size(),
         d.icc ? d.icc->GetByteCount() : 0);
     // The profile's copies are made while the library reads it: counted from the bytes as it reads them.
     if (d.icc) {

@@ -190,7 +190,7 @@ public slots:
     QString inputFormat() override;
     QString inputMegapixels() override;
     QString bodyMaker() override;
-    std::vector<Zyx::LeftOutNote> leftOutMetadataNotes() override;
+    std::vector<Zyx::LeftOutNote> leftOutMetadataNotes(Zyx::FileFormat saveFormat = Zyx::kFileFormatUnknown) override;
     bool isMetadataLeftOut() override;
     QString bodyModel() override;
     QString lens() override;

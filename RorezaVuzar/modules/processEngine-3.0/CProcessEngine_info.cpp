@@ -80,10 +80,13 @@ QString CProcessEngine::lens()
 
 // The image's own metadata, the one a save writes (not the camera file's a photo library's copy may
 // take for its calibration).
-std::vector<Zyx::LeftOutNote> CProcessEngine::leftOutMetadataNotes()
+std::vector<Zyx::LeftOutNote> CProcessEngine::leftOutMetadataNotes(Zyx::FileFormat saveFormat)
 {
     const Zyx::Image* image = m_openedImage ? m_openedImage->getImage() : nullptr;
-    return image && image->GetExif() ? image->GetExif()->GetLeftOutNotes() : std::vector<Zyx::LeftOutNote>();
+    if (!image || !image->GetExif())
+        return std::vector<Zyx::LeftOutNote>();
+    return saveFormat == Zyx::kFileFormatUnknown ? image->GetExif()->GetLeftOutNotes()
+                                                 : image->GetExif()->GetSaveLeftOutNotes(saveFormat);
 }
 
 bool CProcessEngine::isMetadataLeftOut()

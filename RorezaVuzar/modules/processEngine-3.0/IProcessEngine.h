@@ -6,6 +6,7 @@
 
 #include <ZyxFramework/Value.h>
 #include <ZyxFramework/Exif.h>
+#include <ZyxFramework/Image.h>
 #include <ZyxFramework/Status.h>
 
 #include <QPointF>
@@ -193,8 +194,9 @@ public:
     virtual QString bodyModel() = 0;
     virtual QString lens() = 0;
     // What the open left out of the picture's metadata, one note each with its reason (empty when it left
-    // out nothing), and whether that was all of it: a save writes the picture without it.
-    virtual std::vector<Zyx::LeftOutNote> leftOutMetadataNotes() = 0;
+    // out nothing), and whether that was all of it: a save writes the picture without it. With a save's
+    // format, what a save in it would leave out besides.
+    virtual std::vector<Zyx::LeftOutNote> leftOutMetadataNotes(Zyx::FileFormat saveFormat = Zyx::kFileFormatUnknown) = 0;
     virtual bool isMetadataLeftOut() = 0;
 
 private:

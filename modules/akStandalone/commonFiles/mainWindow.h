@@ -219,8 +219,8 @@ private:
     void tellLeftOutMetadata();
     // Told over the window: an open before the window shows (a start with the file) tells once it shows.
     void tellLeftOutMetadataOnceShown();
-    bool confirmSaveWithoutLeftOutMetadata(const QString& path);
-    void logSaveWithoutLeftOutMetadata();
+    bool confirmSaveWithoutLeftOutMetadata(const QString& path, bool jpeg);
+    void logSaveWithoutLeftOutMetadata(bool jpeg);
 
     // Construction steps.
     void setupActions();

@@ -179,7 +179,7 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
                     return false;
                 fileFormat = 1;
             }
-            if (!confirmSaveWithoutLeftOutMetadata(path))
+            if (!confirmSaveWithoutLeftOutMetadata(path, isJpegPath(path)))
                 return false;
             // The full pixels may have failed while the options or the question were asked.
             if (refuseSaveOfUnreadPicture())
@@ -192,7 +192,7 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
                 return false;
             }
         } else {
-            logSaveWithoutLeftOutMetadata();
+            logSaveWithoutLeftOutMetadata(isJpegPath(path));
         }
         ZYX_zox2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(), SIGNAL(fileSaveCompleated(bool)),
                                                               nullptr);

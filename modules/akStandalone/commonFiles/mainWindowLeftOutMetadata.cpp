@@ -51,6 +51,17 @@ QString reasonSentence(Zyx::LeftOutReason reason)
         return QCoreApplication::translate("CMainWindow", "The XMP sidecar file beside this picture could not be checked "
                                                           "for safety, so it was not read. The camera data inside the "
                                                           "picture is kept.");
+    case Zyx::LeftOutReason::SideFileUnwritable:
+        return QCoreApplication::translate("CMainWindow", "The XMP sidecar file beside this picture cannot be written "
+                                                          "together with the XMP data inside the picture, so it was "
+                                                          "left out. The camera data inside the picture is kept.");
+    case Zyx::LeftOutReason::ExtendedXmpLeftOut:
+        return QCoreApplication::translate("CMainWindow", "The extended XMP data of this picture is not read, so a "
+                                                          "save holds only its main XMP data.");
+    case Zyx::LeftOutReason::XmpBeyondJpegSegment:
+        return QCoreApplication::translate("CMainWindow", "The XMP data of this picture is larger than a JPEG file "
+                                                          "holds, so a JPEG save leaves its largest parts out. A TIFF "
+                                                          "save keeps all of it.");
     case Zyx::LeftOutReason::TransparencyDropped:
         // No metadata: told on its own (see transparencyTold), never under a metadata headline.
         return QString();
@@ -99,6 +110,11 @@ QString transparencyTold(const std::vector<Zyx::LeftOutNote>& notes)
                                                               "transparency is not kept: what they hide is shown, "
                                                               "and a save will have no transparency.");
     return QString();
+}
+
+Zyx::FileFormat saveFormat(bool jpeg)
+{
+    return jpeg ? Zyx::kFileFormatJPEG : Zyx::kFileFormatTIFF;
 }
 
 bool isSameFile(const QString& one, const QString& other)
@@ -153,12 +169,12 @@ void CMainWindow::tellLeftOutMetadataOnceShown()
     });
 }
 
-bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path)
+bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path, bool jpeg)
 {
     IProcessEngine* processEngine = engine();
     // The transparency a save drops was told at the open; the save asks about metadata alone.
-    const std::vector<Zyx::LeftOutNote> notes =
-        metadataNotes(processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>());
+    const std::vector<Zyx::LeftOutNote> notes = metadataNotes(
+        processEngine ? processEngine->leftOutMetadataNotes(saveFormat(jpeg)) : std::vector<Zyx::LeftOutNote>());
     if (notes.empty())
         return true;
     QString text = processEngine->isMetadataLeftOut()
@@ -176,11 +192,11 @@ bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path)
     return false;
 }
 
-void CMainWindow::logSaveWithoutLeftOutMetadata()
+void CMainWindow::logSaveWithoutLeftOutMetadata(bool jpeg)
 {
     IProcessEngine* processEngine = engine();
     const std::vector<Zyx::LeftOutNote> notes =
-        processEngine ? processEngine->leftOutMetadataNotes() : std::vector<Zyx::LeftOutNote>();
+        processEngine ? processEngine->leftOutMetadataNotes(saveFormat(jpeg)) : std::vector<Zyx::LeftOutNote>();
     if (!notes.empty())
         ZYX_LOG('W', QStringLiteral("Saved without what the open left out: ") + details(notes));
 }

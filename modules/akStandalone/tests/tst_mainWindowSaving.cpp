@@ -20,6 +20,7 @@
 #include "windowTestFiles.h"
 #include "viewInput.h"
 
+#include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/sampleImages.h>
 
@@ -710,6 +711,104 @@ private slots:
             QVERIFY(bytesOf(picture) != bytesOf(original));
             const std::vector<std::string> lost = zyxsamplegen::lostMetadata(original.toStdString(), picture.toStdString());
             QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
+        }
+    }
+
+    // A photograph beside the side file another editor wrote: each of the side file's properties replaces
+    // the picture's own whole (its rating, its history of fewer steps), and Save As writes them, asking
+    // nothing. Where they cannot be written with the picture's own packet, the open says so and the save
+    // asks first; a packet larger than a JPEG holds is asked about before a JPEG save.
+    void aSideFileIsSavedWithThePictureOrAskedAbout_data()
+    {
+        QTest::addColumn<QString>("own");        // the picture's own XMP packet; empty: one that cannot be parsed
+        QTest::addColumn<bool>("tiff");          // the picture a TIFF, saved as JPEG
+        QTest::addColumn<QString>("told");       // the open's and the save's sentence; empty: nothing told
+        QTest::addColumn<QString>("rating");     // the saved file's rating
+        const QString description = QStringLiteral(
+            "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+            "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\" xmlns:stEvt=\"http://ns.adobe.com/xap/1.0/sType/ResourceEvent#\" "
+            "xmlns:ex=\"http://example.com/ex/\"><xmp:Rating>2</xmp:Rating><xmpMM:History><rdf:Seq>%1</rdf:Seq></xmpMM:History>%2"
+            "</rdf:Description>");
+        const QString step = QStringLiteral("<rdf:li rdf:parseType=\"Resource\"><stEvt:action>saved</stEvt:action></rdf:li>");
+        QString notes;
+        for (int i = 0; i < 280; ++i)
+            notes += QStringLiteral("<ex:Note%1>%2</ex:Note%1>").arg(i).arg(QString(400, QLatin1Char('x')));
+        QTest::newRow("side file over the picture's own XMP") << description.arg(step.repeated(5), QString()) << false
+                                                            << QString() << QStringLiteral("5");
+        QTest::newRow("own XMP that cannot be parsed")
+            << QString() << false
+            << QStringLiteral("The XMP sidecar file beside this picture cannot be written together with the XMP data")
+            << QString();
+        QTest::newRow("XMP larger than a JPEG holds, TIFF saved as JPEG")
+            << description.arg(step.repeated(5), notes) << true
+            << QStringLiteral("The XMP data of this picture is larger than a JPEG file holds") << QStringLiteral("5");
+    }
+
+    void aSideFileIsSavedWithThePictureOrAskedAbout()
+    {
+        QFETCH(QString, own);
+        QFETCH(bool, tiff);
+        QFETCH(QString, told);
+        QFETCH(QString, rating);
+        const QString folder = folderFor(QStringLiteral("side-file-%1").arg(QTest::currentDataTag()));
+        const QString picture = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        const std::string packet = own.isEmpty() ? zyxsamplegen::duplicatedPropertyXmp(false)
+                                                 : ("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf="
+                                                    "\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">" + own.toStdString()
+                                                    + "</rdf:RDF></x:xmpmeta>");
+        std::vector<unsigned char> bytes;
+        if (tiff) {
+            zyxsamplegen::TiffMetadataLayout layout;
+            layout.xmp = packet;
+            bytes = zyxsamplegen::tiffWithMetadata(layout);
+        } else {
+            const QByteArray photo = bytesOf(m_photo);
+            bytes = zyxsamplegen::jpegWithXmpSegment(std::vector<unsigned char>(photo.begin(), photo.end()), packet);
+        }
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()));
+        file.close();
+        QFile side(folder + QStringLiteral("/photo.xmp"));
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        side.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                   "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                   "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\" xmlns:stEvt=\"http://ns.adobe.com/xap/1.0/sType/ResourceEvent#\">"
+                   "<xmp:Rating>5</xmp:Rating><xmp:Label>Red</xmp:Label><xmpMM:History><rdf:Seq>"
+                   "<rdf:li rdf:parseType=\"Resource\"><stEvt:action>derived</stEvt:action><stEvt:changed>/</stEvt:changed></rdf:li>"
+                   "</rdf:Seq></xmpMM:History></rdf:Description></rdf:RDF></x:xmpmeta>");
+        side.close();
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(picture, answers));
+        QVERIFY(engine()->isPictureLoaded());
+        // Told at the open only what the open left out; what a JPEG save leaves out is asked at that save.
+        const QStringList atOpen = answers.takeTexts();
+        const bool toldAtOpen = !told.isEmpty() && !tiff;
+        QVERIFY2(atOpen.size() == (toldAtOpen ? 1 : 0) && (!toldAtOpen || atOpen.front().contains(told)),
+                 qPrintable(atOpen.join(QLatin1Char('\n'))));
+        QVERIFY(changePicture());
+        QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
+        answers.plan(CDialogAnswerer::typePath(copy));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        if (!told.isEmpty())
+            answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty(); }));
+        QVERIFY(waitForIdleWindow());
+        const QStringList atSave = answers.takeTexts();
+        QVERIFY2(atSave.size() == (told.isEmpty() ? 0 : 1) && (told.isEmpty() || atSave.front().contains(told)),
+                 qPrintable(atSave.join(QLatin1Char('\n'))));
+        QVERIFY(discardPicture(answers));
+        const std::map<std::string, std::string> written = zyxsamplegen::xmpProperties(copy.toStdString());
+        const auto value = [&](const char* key) {
+            return written.count(key) ? QString::fromStdString(written.at(key)) : QString();
+        };
+        QCOMPARE(value("Xmp.xmp.Rating"), rating);
+        if (!rating.isEmpty()) {
+            QCOMPARE(value("Xmp.xmp.Label"), QStringLiteral("Red"));
+            QCOMPARE(value("Xmp.xmpMM.History[1]/stEvt:action"), QStringLiteral("derived"));
+            QCOMPARE(value("Xmp.xmpMM.History[2]/stEvt:action"), QString());
         }
     }
 

@@ -61,12 +61,15 @@ MetadataHoldings read(const Exiv2::byte* data, size_t size, MetadataCheckKind ki
     if (kind == MetadataCheckKind::XmpEncode) {
         XmpEncodeRequest request;
         std::string packet, note, why;
+        std::vector<std::string> properties;
         if (!DecodeXmpEncodeRequest(bytes, &request))
             throw Exiv2::Error(Exiv2::kerErrorMessage, "the request cannot be read");
-        if (!EncodeXmpForSave(request, &packet, &note, &why))
+        if (!EncodeXmpForSave(request, &packet, &note, &why, &properties))
             throw Exiv2::Error(Exiv2::kerErrorMessage, why);
+        // The packet, the note, then its properties' keys and values.
         *result = {packet, note};
-        return CountHoldings(Exiv2::ExifData(), Exiv2::IptcData(), 0, packet.size(), 0);
+        result->insert(result->end(), properties.begin(), properties.end());
+        return CountHoldings(Exiv2::ExifData(), Exiv2::IptcData(), properties.size() / 2, packet.size(), 0);
     }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

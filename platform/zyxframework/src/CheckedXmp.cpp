@@ -43,20 +43,33 @@ bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProper
     return true;
 }
 
-bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why)
+bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why,
+                XmpProperties* properties, bool* unread, LeftOutReason* unreadReason)
 {
     const std::string bytes = EncodeXmpEncodeRequest(request);
     MetadataCheck check;
     check.start(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {}, MetadataCheckKind::XmpEncode);
-    const MetadataVerdict verdict = check.verdict();
+    MetadataVerdict verdict = check.verdict();
     Log("Exif", kLogLevelDebug, "The checking program's encoding of the XMP took %lld ms of processor time",
         verdict.cpuMilliseconds);
-    if (!verdict.passed || verdict.unreadable || verdict.result.size() != 2) {
-        *why = verdict.passed ? std::string("the metadata library cannot encode it") : verdict.reason;
+    if (unread)
+        *unread = !verdict.passed;
+    if (unreadReason)
+        *unreadReason = verdict.leftOut;
+    // The packet and the note, then the properties' keys and values.
+    if (!verdict.passed || verdict.unreadable || verdict.result.size() < 2 || verdict.result.size() % 2 != 0) {
+        *why = !verdict.passed ? verdict.reason
+            : verdict.unreadable && !verdict.reason.empty() ? verdict.reason
+                                                           : std::string("the metadata library cannot encode it");
         return false;
     }
-    *packet = verdict.result[0];
-    *note = verdict.result[1];
+    *packet = std::move(verdict.result[0]);
+    *note = std::move(verdict.result[1]);
+    if (properties) {
+        properties->clear();
+        for (size_t i = 2; i + 1 < verdict.result.size(); i += 2)
+            properties->emplace_back(std::move(verdict.result[i]), std::move(verdict.result[i + 1]));
+    }
     return true;
 }
 

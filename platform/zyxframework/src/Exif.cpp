@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <unordered_set>
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
@@ -14,6 +13,7 @@
 #include "IptcAsWritten.h"
 #include "JpegMetadataSegments.h"
 #include "RawContainers.h"
+#include "JpegMetadataFit.h"
 #include "XmpBounds.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/Logging.h"
@@ -72,39 +72,18 @@ SideFile checkedSideFile(const std::string& path)
             why = "it holds " + std::to_string(side.size()) + " bytes, more than " + std::to_string(kMaxXmpBytes);
         } else {
             out.packet.assign(static_cast<size_t>(side.size()), '\0');
-            bool unparsable = false;
-            bool notChecked = false;
+            // Read by the checking program with the picture's own packet (ReadExifFromExiv2).
             if (!side.read(0, &out.packet[0], out.packet.size()))
                 why = "it changed while it was read";
-            else if (CheckedXmpProperties(out.packet, "the side file", &out.properties, &why, &unparsable, &notChecked))
+            else if (XmpWithinBounds(out.packet, &why))
                 return out;
-            // A reading that gave no verdict (stopped, ended from outside) says nothing of the file: the
-            // user is told it was not checked, not that it is too large or damaged.
-            if (notChecked)
-                out.leftOutReason = LeftOutReason::SideFileNotChecked;
         }
         Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", candidate.c_str(), why.c_str());
         out.packet.clear();
-        out.properties.clear();
         out.leftOutNote = SideFileLeftOutNote(out.name, why);
         return out;
     }
     return out;
-}
-
-// The side file's properties over the embedded ones, in one pass over each.
-void mergeSideFile(const XmpProperties& side, XmpProperties* xmp)
-{
-    std::unordered_set<std::string> sideKeys;
-    for (const auto& x : side)
-        sideKeys.insert(x.first);
-    XmpProperties merged;
-    for (auto& x : *xmp) {
-        if (!sideKeys.count(x.first))
-            merged.push_back(std::move(x));
-    }
-    merged.insert(merged.end(), side.begin(), side.end());
-    *xmp = std::move(merged);
 }
 
 } // namespace
@@ -238,7 +217,6 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.xmpPacket = bytes.tiff.withheldXmp;
     d.xmpParsed = ownProperties != nullptr;
     d.xmpProperties = ownProperties ? *ownProperties : XmpProperties();
-    d.sidePacket.clear();
     d.xmpOrientation = -1;
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
@@ -285,17 +263,46 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
         if (quality != image.exifData().end() && quality->toLong() == 7)
             d.record.compressedRaw = true;
     }
+    // The extended packet a JPEG may carry beside its main one is not read, and a save writes no pointer to
+    // it: told now, asked about before a save.
+    if (d.xmpProperty("Xmp.xmpNote.HasExtendedXMP"))
+        d.record.leftOutNotes.push_back({LeftOutReason::ExtendedXmpLeftOut,
+                                         "The extended XMP packet is left out: a save writes the main packet alone."});
     if (!sideFile.leftOutNote.empty())
         d.record.leftOutNotes.push_back({sideFile.leftOutReason, sideFile.leftOutNote});
     if (sideFile.packet.empty())
         return;
-    if (!d.xmpParsed && !d.xmpPacket.empty())
-        Log("Exif", kLogLevelWarning, "The XMP side file's %zu properties are read, but a save does not write "
-            "them: the photograph's own XMP packet cannot be parsed and is written back as it stands",
-            sideFile.properties.size());
-    else
-        d.sidePacket = sideFile.packet;
-    mergeSideFile(sideFile.properties, &d.xmpProperties);  // the side file wins over the embedded packet
+    std::string why;
+    bool unread = false;
+    LeftOutReason unreadReason = LeftOutReason::MetadataNotChecked;
+    if (!d.xmpParsed && !d.xmpPacket.empty()) {
+        why = "the photograph's own XMP packet cannot be parsed, so no save can write the side file's properties "
+              "into it";
+    } else {
+        // Read with the picture's own packet and written at the open, each of the side file's properties whole
+        // over the picture's of the same namespace and name, by the encoder a save uses, and read back: what
+        // cannot be written is told now and asked about before a save, never found missing after one.
+        XmpEncodeRequest request;
+        request.packet = d.xmpPacket;
+        request.sidePacket = sideFile.packet;
+        std::string packet, note;
+        XmpProperties merged;
+        if (EncodedXmp(request, &packet, &note, &why, &merged, &unread, &unreadReason)) {
+            d.xmpPacket = std::move(packet);
+            d.xmpParsed = true;
+            d.xmpProperties = std::move(merged);
+            return;
+        }
+        if (!unread)
+            why = "its properties cannot be written with the picture's own (" + why + ")";
+    }
+    // A reading that gave no verdict (stopped, ended from outside) says nothing of the file: the user is
+    // told it was not checked, not that it is too large or damaged.
+    Log("Exif", kLogLevelWarning, "XMP side file %s left out: %s", sideFile.name.c_str(), why.c_str());
+    const LeftOutReason reason = !unread                                            ? LeftOutReason::SideFileUnwritable
+                                 : unreadReason == LeftOutReason::MetadataNotChecked ? LeftOutReason::SideFileNotChecked
+                                                                                     : LeftOutReason::SideFileLeftOut;
+    d.record.leftOutNotes.push_back({reason, SideFileLeftOutNote(sideFile.name, why)});
 }
 
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason)
@@ -785,7 +792,7 @@ Dictionary Exif::GetValues() const
 
 bool Exif::IsEmpty() const
 {
-    return m_impl->exif.empty() && m_impl->xmpPacket.empty() && m_impl->sidePacket.empty() && m_impl->iptc.empty()
+    return m_impl->exif.empty() && m_impl->xmpPacket.empty() && m_impl->iptc.empty()
         && !m_impl->icc;
 }
 
@@ -810,12 +817,11 @@ bool Exif::HasICCProfile() const
 std::string Exif::GetXMPPacket() const
 {
     const Impl& d = *m_impl;
-    if (!d.xmpParsed || (d.sidePacket.empty() && d.xmpOrientation < 0) || d.xmpProperties.empty())
+    if (!d.xmpParsed || d.xmpOrientation < 0 || d.xmpProperties.empty())
         return d.xmpPacket;
-    // Encoded by a reader of the checking program, with the side file's properties and the orientation.
+    // Encoded by a reader of the checking program, with the orientation.
     detail::XmpEncodeRequest request;
     request.packet = d.xmpPacket;
-    request.sidePacket = d.sidePacket;
     request.orientation = d.xmpOrientation;
     request.wrapper = false;
     std::string packet, note, why;
@@ -836,7 +842,6 @@ bool Exif::SetXMPPacket(const std::string& packet)
     m_impl->xmpPacket = packet;
     m_impl->xmpParsed = !packet.empty();
     m_impl->xmpProperties = std::move(properties);
-    m_impl->sidePacket.clear();
     m_impl->xmpOrientation = -1;
     return true;
 }
@@ -858,6 +863,30 @@ FileFormat Exif::GetSourceFileFormat() const
 std::vector<LeftOutNote> Exif::GetLeftOutNotes() const
 {
     return m_impl->record.leftOutNotes;
+}
+
+std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
+{
+    std::vector<LeftOutNote> notes = GetLeftOutNotes();
+    const Impl& d = *m_impl;
+    if (format != kFileFormatJPEG || d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)
+        return notes;
+    // Encoded as the JPEG save encodes it, to learn whether it fits (which only a packet this large may not).
+    std::string why = "the packet of " + std::to_string(d.xmpPacket.size()) + " bytes does not fit a JPEG segment";
+    if (d.xmpParsed) {
+        detail::XmpEncodeRequest request;
+        request.packet = d.xmpPacket;
+        request.jpeg = true;
+        request.extendedPointer = false;
+        std::string packet, note, failed;
+        const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed);
+        if (encoded && note.empty())
+            return notes;
+        if (!note.empty())
+            why = note;
+    }
+    notes.push_back({LeftOutReason::XmpBeyondJpegSegment, "XMP left out of a JPEG save: " + why + "."});
+    return notes;
 }
 
 bool Exif::IsMetadataLeftOut() const

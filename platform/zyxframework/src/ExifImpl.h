@@ -39,12 +39,11 @@ struct Exif::Impl {
     // The picture's own XMP packet as the file holds it (or as it was set): this process never parses or
     // encodes XMP (the library's namespace registries are process-wide), the checking program's readers do.
     std::string xmpPacket;
+    // With a side file, the packet the checking program wrote of both at the open, each of the side
+    // file's properties over the picture's own, checked to read as they do.
     // Whether the library parses the packet: its properties are then in xmpProperties and a save encodes
-    // it again with its changes; else a save writes it back as it stands.
+    // it again where it changes; else a save writes it back as it stands.
     bool xmpParsed = false;
-    // The side file's packet, checked and parsed: its properties go over the picture's own on a save.
-    std::string sidePacket;
-    // The properties of both, the side file's over the picture's.
     XmpProperties xmpProperties;
     // The orientation a save sets in the XMP where it has one: -1 leaves it, 0 takes it out.
     int xmpOrientation = -1;
@@ -58,7 +57,7 @@ struct Exif::Impl {
 
     Impl() = default;
     Impl(const Impl& o)
-        : record(o.record), exif(o.exif), xmpPacket(o.xmpPacket), xmpParsed(o.xmpParsed), sidePacket(o.sidePacket),
+        : record(o.record), exif(o.exif), xmpPacket(o.xmpPacket), xmpParsed(o.xmpParsed),
           xmpProperties(o.xmpProperties), xmpOrientation(o.xmpOrientation), iptc(o.iptc), comment(o.comment),
           furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc)
     {
@@ -73,7 +72,6 @@ struct Exif::Impl {
             exif = o.exif;
             xmpPacket = o.xmpPacket;
             xmpParsed = o.xmpParsed;
-            sidePacket = o.sidePacket;
             xmpProperties = o.xmpProperties;
             xmpOrientation = o.xmpOrientation;
             iptc = o.iptc;
@@ -111,12 +109,11 @@ void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detai
 // program gave no verdict on the file.
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason);
 
-// A picture's XMP side file: its packet and its properties, checked, when there is one the library
-// parses; else, when one was left out, the note that says so.
+// A picture's XMP side file: its packet, within the XMP bounds, when there is one; else, when one was
+// left out, the note that says so.
 struct SideFile {
     std::string name;
     std::string packet;
-    XmpProperties properties;
     std::string leftOutNote;  // the note's detail
     LeftOutReason leftOutReason = LeftOutReason::SideFileLeftOut;  // the note's kind
 };
@@ -161,15 +158,19 @@ private:
 bool CheckedXmpProperties(const std::string& packet, const char* what, XmpProperties* properties, std::string* why,
                           bool* unparsable, bool* notChecked = nullptr);
 
-// The XMP packet a save writes, encoded by a reader of the checking program. False, with why, when it
-// could not be; note says what was left out to fit a JPEG, when anything was.
-bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why);
+// The XMP packet a save writes, encoded by a reader of the checking program, and its properties when
+// properties is given. False, with why, when it could not be; unread, when given, then says whether the
+// checking program did not read the packets (past its ceiling, or without a verdict: unreadReason), as
+// against having read them and found that they cannot be written. note says what was left out to fit a
+// JPEG, when anything was.
+bool EncodedXmp(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why,
+                XmpProperties* properties = nullptr, bool* unread = nullptr, LeftOutReason* unreadReason = nullptr);
 
 // Once per process: XMP toolkit set-up and exiv2's messages routed to our log.
 void InitializeExiv2();
 
 // Fills exif from an opened exiv2 image (metadata already read) following the load options, with the
-// picture's XMP packet (its properties when parsed) and the properties of sideFile over the picture's own;
+// picture's XMP packet (its properties when parsed) and each property of sideFile whole over the picture's own;
 // bytes are the ones the image was opened from.
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
                        const XmpProperties* ownProperties, const SideFile& sideFile, Exif* exif);

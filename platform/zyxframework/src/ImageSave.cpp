@@ -162,31 +162,47 @@ std::string rawXmpForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, u
     return packet;
 }
 
-// The XMP packet a save writes. A packet the library parses is encoded again, with the side file's
-// properties over its own and the pixel size and orientation set, by a reader of the checking program:
-// this process never parses or encodes XMP. A packet the library cannot parse, or one whose encoding
-// fails, is the file's own as it stands, with the fields a save changes set in its text.
+// Whether a save changes nothing in a parsed packet: no pixel size or orientation it holds, and no pointer
+// to an extended packet, which a save never writes.
+bool xmpUnchangedBySave(const Exif::Impl& d)
+{
+    if (d.xmpOrientation >= 0)
+        return false;
+    for (const char* key : {"Xmp.exif.PixelXDimension", "Xmp.tiff.ImageWidth", "Xmp.exif.PixelYDimension",
+                            "Xmp.tiff.ImageLength", "Xmp.xmpNote.HasExtendedXMP"}) {
+        if (d.xmpProperty(key))
+            return false;
+    }
+    return true;
+}
+
+// The XMP packet a save writes: the packet the open holds (with the side file's properties merged in
+// there), as it stands where the save changes nothing in it. Else a packet the library parses is encoded
+// again with the pixel size and orientation set, by a reader of the checking program: this process never
+// parses or encodes XMP. A packet the library cannot parse, or one whose encoding fails now, is the
+// open's as it stands, with the fields a save changes set in its text: nothing the open kept is lost.
 std::string xmpPacketForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height,
                                 bool jpeg)
 {
-    if (d.xmpPacket.empty() && d.sidePacket.empty())
-        return std::string();
-    if (d.xmpParsed || d.xmpPacket.empty()) {
+    if (d.xmpPacket.empty() || (d.xmpParsed && xmpUnchangedBySave(d)
+                                && (!jpeg || d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)))
+        return d.xmpPacket;
+    if (d.xmpParsed) {
         detail::XmpEncodeRequest request;
         request.packet = d.xmpPacket;
-        request.sidePacket = d.sidePacket;
         request.width = width;
         request.height = height;
         request.orientation = d.xmpOrientation;
         request.jpeg = jpeg;
+        request.extendedPointer = false;
         std::string packet, note, why;
         if (detail::EncodedXmp(request, &packet, &note, &why)) {
             if (!note.empty())
                 Log("ImageSave", kLogLevelWarning, "%s", note.c_str());
             return packet;
         }
-        Log("ImageSave", kLogLevelWarning, "The XMP cannot be encoded (%s): the picture's own packet is written as "
-            "it stands%s", why.c_str(), d.sidePacket.empty() ? "" : ", without the side file's properties");
+        Log("ImageSave", kLogLevelWarning, "The XMP cannot be encoded again (%s): the packet the open holds is "
+            "written, its pixel size and orientation set in its text", why.c_str());
     }
     return rawXmpForWriting(d, exif, width, height);
 }
@@ -205,8 +221,8 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
     image.setExifData(exifData);
     std::string packet = xmpPacketForWriting(d, exifData, width, height, jpeg);
     if (jpeg && packet.size() > detail::kMaxJpegXmpPacket) {
-        Log("ImageSave", kLogLevelWarning, "The XMP packet that cannot be parsed (%zu bytes) is left out: it does "
-            "not fit a JPEG segment", packet.size());
+        Log("ImageSave", kLogLevelWarning, "The XMP packet (%zu bytes) is left out: it does not fit a JPEG segment",
+            packet.size());
         packet.clear();
     }
     // The packet's bytes are written as they are: the library does not encode it here. (JPEG writes the

@@ -315,6 +315,9 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     if (held)
         verdict.holdings = reading.holdings;
     verdict.unreadable = reading.what == MetadataCheckReading::Unreadable;
+    // Why an encoding could not be written goes into the log of the save's question.
+    if (verdict.unreadable && kind == MetadataCheckKind::XmpEncode)
+        verdict.reason = reading.why;
     // What the library would write again on a save: values and data areas that share bytes in the file
     // (an entry laid over another's preview, say) are held, and written, once each. (The XMP packet is
     // counted as the library encodes it, which is not the file's bytes: it is bounded on its own.)

@@ -97,13 +97,14 @@ std::string EncodeXmpEncodeRequest(const XmpEncodeRequest& request)
 {
     return EncodeMetadataCheckTexts({request.packet, request.sidePacket, std::to_string(request.width),
                                      std::to_string(request.height), std::to_string(request.orientation),
-                                     request.jpeg ? "jpeg" : "tiff", request.wrapper ? "wrapper" : "bare"});
+                                     request.jpeg ? "jpeg" : "tiff", request.wrapper ? "wrapper" : "bare",
+                                     request.extendedPointer ? "extended" : "main"});
 }
 
 bool DecodeXmpEncodeRequest(const std::string& block, XmpEncodeRequest* request)
 {
     std::vector<std::string> texts;
-    if (!DecodeMetadataCheckTexts(block, &texts) || texts.size() != 7)
+    if (!DecodeMetadataCheckTexts(block, &texts) || texts.size() != 8)
         return false;
     char* end = nullptr;
     const unsigned long width = std::strtoul(texts[2].c_str(), &end, 10);
@@ -116,6 +117,7 @@ bool DecodeXmpEncodeRequest(const std::string& block, XmpEncodeRequest* request)
     request->orientation = int(std::max(-1L, std::min(orientation, 65535L)));
     request->jpeg = texts[5] == "jpeg";
     request->wrapper = texts[6] == "wrapper";
+    request->extendedPointer = texts[7] == "extended";
     return true;
 }
 

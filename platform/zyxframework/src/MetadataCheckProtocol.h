@@ -57,6 +57,8 @@ struct XmpEncodeRequest {
     int orientation = -1;  // -1: left as it stands; 0: taken out; else set
     bool jpeg = false;     // fitted to a JPEG segment, the largest properties left out first
     bool wrapper = true;   // the packet wrapper around it
+    // Whether the pointer to extended XMP stays: a file written without the extended packet holds none.
+    bool extendedPointer = true;
 };
 std::string EncodeXmpEncodeRequest(const XmpEncodeRequest& request);
 bool DecodeXmpEncodeRequest(const std::string& block, XmpEncodeRequest* request);

@@ -497,7 +497,8 @@ void TestZyxFramework::deepSideFileIsLeftOutWithinTheCeiling()
     QVERIFY(holdsXmp(got.exif, "Xmp.my.p1"));
     QVERIFY(!holdsXmp(got.exif, "Xmp.my.f0" + std::string(1500 - 5, 'n')));
     // Within the ceiling: the processor time the checks report and this process spent, and its memory.
-    static const QRegularExpression told(QStringLiteral("reading of the side file took (\\d+) ms of processor time"));
+    // (The side file is read where it is merged with the picture's own packet.)
+    static const QRegularExpression told(QStringLiteral("encoding of the XMP took (\\d+) ms of processor time"));
     const QRegularExpressionMatch sideCheck = told.match(log.text());
     QVERIFY2(sideCheck.hasMatch(), qPrintable(log.text()));
     const long long ceiling = (long long)Zyx::detail::MetadataCheckCpuMilliseconds(side.size());
@@ -810,7 +811,7 @@ void TestZyxFramework::costlyMetadataIsReadWithinTheCeiling()
         const Exif::Impl& d = got.exif.GetImpl();
         const Zyx::ColorSpace* icc = d.icc;
         const Zyx::detail::MetadataHoldings held = Zyx::detail::CountHoldings(
-            d.exif, d.iptc, d.xmpProperties.size(), d.xmpPacket.size() + d.sidePacket.size(), icc ? icc->GetByteCount() : 0);
+            d.exif, d.iptc, d.xmpProperties.size(), d.xmpPacket.size(), icc ? icc->GetByteCount() : 0);
         QVERIFY2(held.heldBytes() <= 150u << 20,
                  qPrintable(QStringLiteral("load %1: the library holds %2").arg(loadKind).arg(held.text().c_str())));
         // The twin keeps its metadata; the hostile picture opens without it and says so. A preview image
@@ -1077,7 +1078,9 @@ void TestZyxFramework::cutDirectoryChainIsLogged()
 
 // The photograph's own packet cannot be parsed and is written back as it stands: the side file's
 // properties are read, and the log says that a save does not write them.
-void TestZyxFramework::sideFileBesideUnparsedXmpIsLogged()
+// A side file whose properties no save can write (the photograph's own packet cannot be parsed, and is
+// written back as it stands) is told at the open, and asked about before a save.
+void TestZyxFramework::sideFileBesideUnparsedXmpIsTold()
 {
     zyxsamplegen::TiffMetadataLayout layout;
     layout.xmp = zyxsamplegen::duplicatedPropertyXmp(false);
@@ -1090,9 +1093,13 @@ void TestZyxFramework::sideFileBesideUnparsedXmpIsLogged()
     load(picture, ExifLoad, &got);
     QVERIFY2(got.exifLoaded, got.status.GetMessage().c_str());
     QVERIFY(got.exif.GetXMPPacket() == layout.xmp);
-    const Exif::Impl& xmp = got.exif.GetImpl();
-    QVERIFY(xmp.xmpProperty("Xmp.xmp.Rating") != nullptr);
-    QVERIFY(log.holds("a save does not write them"));
+    const std::vector<Zyx::LeftOutNote> notes = got.exif.GetLeftOutNotes();
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::SideFileUnwritable));
+    QVERIFY2(notes.front().detail == "The XMP side file unparsed-own.xmp is left out: the photograph's own XMP packet "
+                                     "cannot be parsed, so no save can write the side file's properties into it.",
+             notes.front().detail.c_str());
+    QVERIFY(log.holds("XMP side file unparsed-own.xmp left out"));
 }
 
 namespace {

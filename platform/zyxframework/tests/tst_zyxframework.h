@@ -105,7 +105,7 @@ private slots:
     void exifTooLargeForAJpegSegmentIsSavedWithoutWhatDoesNotFit();
     void jpegXmpBeyondItsBoundsIsNotParsed();
     void cutDirectoryChainIsLogged();
-    void sideFileBesideUnparsedXmpIsLogged();
+    void sideFileBesideUnparsedXmpIsTold();
     void jpegCommentsAndDensitySurviveSave();
     void xmpBeyondItsBoundsIsNotParsed_data();
     void xmpBeyondItsBoundsIsNotParsed();
@@ -139,6 +139,13 @@ private slots:
     void oneXmpNeverChangesHowAnotherReads();
     void aSaveWritesEveryXmpPropertyItRead_data();
     void aSaveWritesEveryXmpPropertyItRead();
+    void aSideFilePropertyReplacesThePicturesWhole_data();
+    void aSideFilePropertyReplacesThePicturesWhole();
+    void aPropertyIsKnownByItsNamespace_data();
+    void aPropertyIsKnownByItsNamespace();
+    void aSaveWritesAFormThatFits_data();
+    void aSaveWritesAFormThatFits();
+    void xmpBeyondAJpegSegmentIsToldBeforeTheSave();
 
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();

@@ -87,18 +87,6 @@ std::string honestPacket()
         + kTail;
 }
 
-std::vector<unsigned char> jpegWithXmp(std::vector<unsigned char> jpeg, const std::string& packet)
-{
-    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
-    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0};
-    segment.insert(segment.end(), kXmp, kXmp + sizeof kXmp);
-    segment.insert(segment.end(), packet.begin(), packet.end());
-    segment[2] = static_cast<unsigned char>((segment.size() - 2) >> 8);
-    segment[3] = static_cast<unsigned char>(segment.size() - 2);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
-
 // A JPEG (with an EXIF segment) or a TIFF carrying packet; none when packet is empty.
 std::vector<unsigned char> picture(bool tiff, const std::string& packet)
 {
@@ -109,13 +97,14 @@ std::vector<unsigned char> picture(bool tiff, const std::string& packet)
     }
     const std::vector<unsigned char> jpeg = zyxsamplegen::jpegWithExifSegment(
         testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg"), zyxsamplegen::tiffWithMetadata(layout));
-    return packet.empty() ? jpeg : jpegWithXmp(jpeg, packet);
+    return packet.empty() ? jpeg : zyxsamplegen::jpegWithXmpSegment(jpeg, packet);
 }
 
-// The library's own reading of file, alone: EXIF keys, XMP keys with their values.
+// The library's own reading of file, alone: EXIF keys, XMP keys with their values, the URI of each prefix.
 struct LibraryReading {
     std::vector<std::string> exif;
     std::map<std::string, std::string> xmp;
+    std::map<std::string, std::string> ns;
 };
 
 LibraryReading libraryReading(const std::string& file)
@@ -130,9 +119,11 @@ LibraryReading libraryReading(const std::string& file)
     for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
         if (line.startsWith("exif "))
             out.exif.push_back(line.mid(5).toStdString());
-        else if (line.startsWith("xmp ")) {
+        else if (line.startsWith("xmp ") || line.startsWith("ns ")) {
             const int tab = line.indexOf('\t');
-            out.xmp[line.mid(4, tab - 4).toStdString()] = line.mid(tab + 1).toStdString();
+            const int space = line.indexOf(' ');
+            auto& into = line.startsWith("ns ") ? out.ns : out.xmp;
+            into[line.mid(space + 1, tab - space - 1).toStdString()] = line.mid(tab + 1).toStdString();
         }
     }
     return out;
@@ -168,13 +159,22 @@ QString describe(const std::map<std::string, std::string>& xmp)
 
 // Whether exif holds what the library alone reads of picture (its side file's properties over its own):
 // every EXIF entry (the XMP packet's entry of a TIFF is its XMP) and every XMP property with its value.
-bool readsAsTheLibrary(const Exif& exif, const std::string& picture, const std::string& sideFile, QString* why)
+// The library alone gives a second namespace bound to a prefix the first one's prefix (and moves the
+// first's properties there); held, its properties have a prefix of their own: renamed gives their keys.
+bool readsAsTheLibrary(const Exif& exif, const std::string& picture, const std::string& sideFile, QString* why,
+                       const std::map<std::string, std::string>& renamed = {})
 {
     const LibraryReading own = libraryReading(picture);
     std::map<std::string, std::string> expected = own.xmp;
     if (!sideFile.empty()) {
         for (const auto& p : libraryReading(sideFile).xmp)
             expected[p.first] = p.second;
+    }
+    for (const auto& r : renamed) {
+        if (expected.count(r.first)) {
+            expected[r.second] = expected[r.first];
+            expected.erase(r.first);
+        }
     }
     std::vector<std::string> exifExpected;
     for (const std::string& key : own.exif)
@@ -225,13 +225,19 @@ void TestZyxFramework::oneXmpNeverChangesHowAnotherReads()
     const std::string honest = path(name + "-honest.jpg").toStdString();
     testimg::writeFile(honest, picture(false, honestPacket()));
 
+    // The second tiff namespace's lens, the second dc's note, under a prefix of their own.
+    std::map<std::string, std::string> renamed;
+    if (trigger == 2)
+        renamed["Xmp.tiff.Lens"] = "Xmp.tiff1.Lens";
+    if (trigger == 3)
+        renamed["Xmp.ex.Shot/dc:note"] = "Xmp.ex.Shot/dc1:note";
     // Twice over, each load as the program makes it: the picture, then an honest photograph after it.
     for (int round = 0; round < 2; ++round) {
         Zyx::ImageStatus status;
         Zyx::Image* image = Zyx::LoadFullImage(file, -1, xmpOptions(), &status);
         QVERIFY2(image, status.GetMessage().c_str());
         QString why;
-        const bool read = readsAsTheLibrary(*image->GetExif(), file, side, &why);
+        const bool read = readsAsTheLibrary(*image->GetExif(), file, side, &why, renamed);
         image->Release();
         QVERIFY2(read, qPrintable(why));
 
@@ -292,4 +298,278 @@ void TestZyxFramework::aSaveWritesEveryXmpPropertyItRead()
     const std::map<std::string, std::string> written = libraryReading(saved).xmp;
     QVERIFY2(!expected.empty() && written == expected,
              qPrintable(QStringLiteral("written:\n%1\nread:\n%2").arg(describe(written), describe(expected))));
+}
+
+namespace {
+
+const char kEditorNamespaces[] = "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                                 "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\" "
+                                 "xmlns:stEvt=\"http://ns.adobe.com/xap/1.0/sType/ResourceEvent#\" "
+                                 "xmlns:mwg-rs=\"http://www.metadataworkinggroup.com/schemas/regions/\" "
+                                 "xmlns:exif=\"http://ns.adobe.com/exif/1.0/\"";
+
+// An editor's edit history of steps, each with its changed parts when changed.
+std::string history(int steps, bool changed)
+{
+    std::string out = "<xmpMM:History><rdf:Seq>";
+    for (int i = 0; i < steps; ++i)
+        out += "<rdf:li rdf:parseType=\"Resource\"><stEvt:action>saved</stEvt:action><stEvt:when>2024-05-0"
+            + std::to_string(i + 1) + "T10:00:00</stEvt:when>" + (changed ? "<stEvt:changed>/</stEvt:changed>" : "")
+            + "</rdf:li>";
+    return out + "</rdf:Seq></xmpMM:History>";
+}
+
+std::string faces(int count)
+{
+    std::string out = "<mwg-rs:Regions rdf:parseType=\"Resource\"><mwg-rs:RegionList><rdf:Bag>";
+    for (int i = 0; i < count; ++i)
+        out += "<rdf:li rdf:parseType=\"Resource\"><mwg-rs:Name>Face " + std::to_string(i + 1)
+            + "</mwg-rs:Name><mwg-rs:Type>Face</mwg-rs:Type></rdf:li>";
+    return out + "</rdf:Bag></mwg-rs:RegionList></mwg-rs:Regions>";
+}
+
+// The property an entry is part of: "Xmp.xmpMM.History" for "Xmp.xmpMM.History[2]/stEvt:action".
+std::string propertyOf(const std::string& key)
+{
+    return key.substr(0, key.find_first_of("[/"));
+}
+
+// What the library reads of the picture with each of its side file's properties whole over its own.
+std::map<std::string, std::string> mergedReading(const std::string& picture, const std::string& side)
+{
+    std::map<std::string, std::string> out = libraryReading(picture).xmp;
+    const std::map<std::string, std::string> sideXmp = libraryReading(side).xmp;
+    for (auto it = out.begin(); it != out.end();) {
+        bool replaced = false;
+        for (const auto& s : sideXmp)
+            replaced = replaced || propertyOf(s.first) == propertyOf(it->first);
+        it = replaced ? out.erase(it) : std::next(it);
+    }
+    out.insert(sideXmp.begin(), sideXmp.end());
+    return out;
+}
+
+// A file's XMP properties by namespace URI and name ("http://purl.org/dc/elements/1.1/ title"), whatever
+// prefix the file gives them.
+std::map<std::string, std::string> byNamespace(const LibraryReading& reading)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& p : reading.xmp) {
+        const size_t dot = p.first.find('.', 4);
+        const std::string prefix = p.first.substr(4, dot - 4);
+        out[reading.ns.count(prefix) ? reading.ns.at(prefix) + " " + p.first.substr(dot + 1) : p.first] = p.second;
+    }
+    return out;
+}
+
+Zyx::Image* loadedWithXmp(const std::string& file)
+{
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(file, -1, xmpOptions(), &status);
+    if (!image)
+        qWarning("%s", status.GetMessage().c_str());
+    return image;
+}
+
+// image saved to saved as a TIFF or a JPEG, then released; the save's message when it failed, else empty.
+std::string savedAndReleased(Zyx::Image* image, const std::string& saved, bool tiff)
+{
+    Zyx::ImageStatus status;
+    const bool savedOk = image->Save(saved, tiff ? Zyx::kFileFormatTIFF : Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+    image->Release();
+    return savedOk ? std::string() : "not saved: " + status.GetMessage();
+}
+
+} // namespace
+
+void TestZyxFramework::aSideFilePropertyReplacesThePicturesWhole_data()
+{
+    QTest::addColumn<int>("ownSteps");
+    QTest::addColumn<int>("sideSteps");
+    QTest::addColumn<bool>("ownChanged");
+    QTest::addColumn<int>("sideFaces");
+    QTest::addColumn<bool>("checkerGoneAtSave");
+    QTest::addColumn<bool>("tiff");
+    for (bool tiff : {false, true}) {
+        const char* as = tiff ? ", saved as TIFF" : ", saved as JPEG";
+        QTest::newRow(qPrintable(QStringLiteral("histories of 5 and 2 steps%1").arg(as))) << 5 << 2 << false << 3 << false << tiff;
+        QTest::newRow(qPrintable(QStringLiteral("only the picture's editor writes stEvt:changed%1").arg(as))) << 3 << 3 << true << 3 << false << tiff;
+        QTest::newRow(qPrintable(QStringLiteral("a face removed in the side file%1").arg(as))) << 5 << 2 << false << 2 << false << tiff;
+        // The save's own encoding gets no verdict: what the open merged is written all the same.
+        QTest::newRow(qPrintable(QStringLiteral("checking program gone at the save%1").arg(as))) << 5 << 2 << false << 2 << true << tiff;
+    }
+}
+
+// An ordinary side file beside a photograph from another editor: each of its properties replaces the
+// picture's property of the same namespace and name whole (an array with its items and their fields), and
+// the saved file holds them, told of nothing.
+void TestZyxFramework::aSideFilePropertyReplacesThePicturesWhole()
+{
+    QFETCH(int, ownSteps);
+    QFETCH(int, sideSteps);
+    QFETCH(bool, ownChanged);
+    QFETCH(int, sideFaces);
+    QFETCH(bool, checkerGoneAtSave);
+    QFETCH(bool, tiff);
+    const QString name = QStringLiteral("side-merge-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const std::string file = path(name + ".jpg").toStdString();
+    const std::string side = path(name + ".xmp").toStdString();
+    // The pixel size as the picture has it, which the save writes again.
+    testimg::writeFile(file, picture(false, kHead + description(kEditorNamespaces, std::string(kOwn)
+                                                   + "<xmp:Rating>2</xmp:Rating><exif:PixelXDimension>64</exif:PixelXDimension>"
+                                                   + history(ownSteps, ownChanged) + faces(3)) + kTail));
+    const std::string sidePacket = kHead + description(kEditorNamespaces,
+                                                       "<xmp:Rating>5</xmp:Rating><xmp:Label>Red</xmp:Label>"
+                                                       "<dc:subject><rdf:Bag><rdf:li>harbour</rdf:li><rdf:li>dawn</rdf:li>"
+                                                       "</rdf:Bag></dc:subject>" + history(sideSteps, false)
+                                                           + faces(sideFaces)) + kTail;
+    testimg::writeFile(side, std::vector<unsigned char>(sidePacket.begin(), sidePacket.end()));
+
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    QVERIFY(image->GetExif()->GetLeftOutNotes().empty());
+    const std::string saved = path(name + "-saved" + (tiff ? ".tif" : ".jpg")).toStdString();
+    testlog::LogLines log(Zyx::kLogLevelWarning);
+    if (checkerGoneAtSave)
+        Zyx::detail::SetMetadataCheckProgramForTests(path(QStringLiteral("no-checking-program")).toStdString());
+    const std::string failed = savedAndReleased(image, saved, tiff);
+    Zyx::detail::SetMetadataCheckProgramForTests(std::string());
+    QVERIFY2(failed.empty(), failed.c_str());
+    if (!checkerGoneAtSave)
+        QVERIFY2(!log.text().contains(QLatin1String("XMP")), qPrintable(log.text()));
+
+    const std::map<std::string, std::string> expected = mergedReading(file, side);
+    const std::map<std::string, std::string> written = libraryReading(saved).xmp;
+    QCOMPARE(written.count("Xmp.xmp.Rating") ? written.at("Xmp.xmp.Rating") : std::string(), std::string("5"));
+    QVERIFY2(written == expected,
+             qPrintable(QStringLiteral("written:\n%1\nexpected:\n%2").arg(describe(written), describe(expected))));
+}
+
+void TestZyxFramework::aPropertyIsKnownByItsNamespace_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("tiff");
+    const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/ ");
+    const QString xap = QStringLiteral("http://ns.adobe.com/xap/1.0/ ");
+    const QString title = dc + QStringLiteral("title=lang=\"x-default\" Harbour at dawn");
+    const QString creator = dc + QStringLiteral("creator=A. Photographer");
+    // The pixel size, which a save writes again, so that the packet is encoded anew.
+    const std::string size = "<exif:PixelXDimension>10</exif:PixelXDimension>";
+    const std::string exifNs = " xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"";
+    const QString own = QString::fromStdString(kHead + description(kDc + exifNs, kOwn + size + "<xmp:Rating>4</xmp:Rating>") + kTail);
+    const QString twoTiffs = QString::fromStdString(
+        kHead + description(kDc + exifNs + " xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\"", kOwn + size + "<tiff:Make>Canon</tiff:Make>")
+        + description("xmlns:tiff=\"http://example.com/othertiff/\"", "<tiff:Lens>50 mm</tiff:Lens>") + kTail);
+    const QString sideDc = QString::fromStdString(
+        kHead + description("xmlns:dc=\"http://example.com/otherdc/\"", "<dc:source>scan 12</dc:source>") + kTail);
+    const QString sideXmp = QString::fromStdString(
+        kHead + description("xmlns:xmp=\"http://example.com/otherxmp/\"", "<xmp:Rating>1</xmp:Rating>") + kTail);
+    for (bool tiff : {false, true}) {
+        const char* as = tiff ? ", saved as TIFF" : ", saved as JPEG";
+        QTest::newRow(qPrintable(QStringLiteral("side file binds dc elsewhere%1").arg(as)))
+            << own << sideDc
+            << QStringList{title, creator, QStringLiteral("http://example.com/otherdc/ source=scan 12"), xap + QStringLiteral("Rating=4")}
+            << tiff;
+        QTest::newRow(qPrintable(QStringLiteral("side file binds xmp elsewhere%1").arg(as)))
+            << own << sideXmp
+            << QStringList{title, xap + QStringLiteral("Rating=4"), QStringLiteral("http://example.com/otherxmp/ Rating=1")}
+            << tiff;
+        QTest::newRow(qPrintable(QStringLiteral("picture binds tiff twice%1").arg(as)))
+            << twoTiffs << QString()
+            << QStringList{title, QStringLiteral("http://ns.adobe.com/tiff/1.0/ Make=Canon"),
+                           QStringLiteral("http://example.com/othertiff/ Lens=50 mm")}
+            << tiff;
+    }
+}
+
+// A property is its namespace's, whatever prefix a packet binds: the saved file holds each where it was.
+void TestZyxFramework::aPropertyIsKnownByItsNamespace()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, side);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, tiff);
+    const QString name = QStringLiteral("by-namespace-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const std::string file = path(name + ".jpg").toStdString();
+    testimg::writeFile(file, picture(false, own.toStdString()));
+    if (!side.isEmpty()) {
+        const QByteArray bytes = side.toUtf8();
+        testimg::writeFile(path(name + ".xmp").toStdString(), std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    }
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    const std::string saved = path(name + "-saved" + (tiff ? ".tif" : ".jpg")).toStdString();
+    const std::string failed = savedAndReleased(image, saved, tiff);
+    QVERIFY2(failed.empty(), failed.c_str());
+    const std::map<std::string, std::string> written = byNamespace(libraryReading(saved));
+    for (const QString& property : expected) {
+        const int equals = property.indexOf(QLatin1Char('='));
+        const std::string key = property.left(equals).toStdString();
+        QVERIFY2(written.count(key) && written.at(key) == property.mid(equals + 1).toStdString(),
+                 qPrintable(QStringLiteral("%1 not written; written:\n%2").arg(property, describe(written))));
+    }
+}
+
+void TestZyxFramework::aSaveWritesAFormThatFits_data()
+{
+    QTest::addColumn<bool>("tiff");
+    QTest::newRow("saved as JPEG") << false;
+    QTest::newRow("saved as TIFF") << true;
+}
+
+// A JPEG whose long caption note fitted its segment as element text keeps it whole at a save that rewrites
+// the packet (as any escaping in attributes would grow it past the segment), and a pointer to an
+// extended packet the save does not write is told at the open and not left in the saved file.
+void TestZyxFramework::aSaveWritesAFormThatFits()
+{
+    QFETCH(bool, tiff);
+    std::string note;
+    for (int i = 0; note.size() < 48000; ++i)
+        note += "Line " + std::to_string(i) + ": the \"harbour\" at dawn, seen from the quay's end.\n";
+    const std::string packet = kHead + description(std::string(kDc) + " xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+                                                   "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\"",
+                                                   std::string(kOwn) + "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">"
+                                                       + note + "</rdf:li></rdf:Alt></dc:description>"
+                                                       "<exif:PixelXDimension>10</exif:PixelXDimension>"
+                                                       "<xmpNote:HasExtendedXMP>0123456789ABCDEF0123456789ABCDEF</xmpNote:HasExtendedXMP>")
+        + kTail;
+    QVERIFY(packet.size() < 60000);
+    const QString name = QStringLiteral("fits-%1").arg(tiff);
+    const std::string file = path(name + ".jpg").toStdString();
+    testimg::writeFile(file, picture(false, packet));
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    const std::vector<Zyx::LeftOutNote> notes = image->GetExif()->GetSaveLeftOutNotes(tiff ? Zyx::kFileFormatTIFF : Zyx::kFileFormatJPEG);
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::ExtendedXmpLeftOut));
+    const std::string saved = path(name + "-saved" + (tiff ? ".tif" : ".jpg")).toStdString();
+    testlog::LogLines log(Zyx::kLogLevelWarning);
+    const std::string failed = savedAndReleased(image, saved, tiff);
+    QVERIFY2(failed.empty(), failed.c_str());
+    QVERIFY2(!log.text().contains(QLatin1String("XMP")), qPrintable(log.text()));
+    std::map<std::string, std::string> expected = libraryReading(file).xmp;
+    expected.erase("Xmp.xmpNote.HasExtendedXMP");
+    expected["Xmp.exif.PixelXDimension"] = "64";
+    const std::map<std::string, std::string> written = libraryReading(saved).xmp;
+    QVERIFY2(written == expected, qPrintable(QStringLiteral("written:\n%1").arg(describe(written))));
+}
+
+// A packet larger than a JPEG's segment holds is asked about before a JPEG save, not before a TIFF's.
+void TestZyxFramework::xmpBeyondAJpegSegmentIsToldBeforeTheSave()
+{
+    std::string body = kOwn;
+    for (int i = 0; body.size() < 115000; ++i)
+        body += "<ex:Note" + std::to_string(i) + ">" + std::string(400, 'x') + "</ex:Note" + std::to_string(i) + ">";
+    const std::string file = path(QStringLiteral("beyond-a-segment.tif")).toStdString();
+    testimg::writeFile(file, picture(true, kHead + description(std::string(kDc) + " xmlns:ex=\"http://example.com/ex/\"", body) + kTail));
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    const std::vector<Zyx::LeftOutNote> jpeg = image->GetExif()->GetSaveLeftOutNotes(Zyx::kFileFormatJPEG);
+    const std::vector<Zyx::LeftOutNote> tiff = image->GetExif()->GetSaveLeftOutNotes(Zyx::kFileFormatTIFF);
+    image->Release();
+    QCOMPARE(jpeg.size(), size_t(1));
+    QCOMPARE(int(jpeg.front().reason), int(Zyx::LeftOutReason::XmpBeyondJpegSegment));
+    QVERIFY(tiff.empty());
 }

@@ -416,15 +416,35 @@ std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, co
     return jpegWithExifSegment(std::move(jpeg), w.bytes);
 }
 
-std::vector<unsigned char> jpegWithExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff)
+namespace {
+
+// jpeg with an APP1 segment of name (its zero included) and body, right after its start.
+std::vector<unsigned char> jpegWithApp1(std::vector<unsigned char> jpeg, const char* name, size_t nameBytes,
+                                        const unsigned char* body, size_t bodyBytes)
 {
-    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    std::vector<unsigned char> segment = {0xFF, 0xE1, 0, 0};
+    segment.insert(segment.end(), name, name + nameBytes);
+    segment.insert(segment.end(), body, body + bodyBytes);
     const size_t length = segment.size() - 2;
     segment[2] = static_cast<unsigned char>(length >> 8);
     segment[3] = static_cast<unsigned char>(length);
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     return jpeg;
+}
+
+} // namespace
+
+std::vector<unsigned char> jpegWithExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff)
+{
+    static const char kExif[] = "Exif\0";  // and the string's own zero
+    return jpegWithApp1(std::move(jpeg), kExif, sizeof kExif, tiff.data(), tiff.size());
+}
+
+std::vector<unsigned char> jpegWithXmpSegment(std::vector<unsigned char> jpeg, const std::string& packet)
+{
+    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
+    return jpegWithApp1(std::move(jpeg), kXmp, sizeof kXmp, reinterpret_cast<const unsigned char*>(packet.data()),
+                        packet.size());
 }
 
 } // namespace zyxsamplegen

@@ -2,6 +2,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <map>
 #include <memory>
 
 namespace zyxsamplegen {
@@ -161,6 +162,19 @@ std::vector<std::string> lostMetadata(const std::string& before, const std::stri
         lost.push_back(std::string("unreadable: ") + e.what());
     }
     return lost;
+}
+
+std::map<std::string, std::string> xmpProperties(const std::string& path)
+{
+    std::map<std::string, std::string> out;
+    try {
+        std::unique_ptr<Exiv2::Image> image = openImage(path);
+        image->readMetadata();
+        for (const Exiv2::Xmpdatum& x : image->xmpData())
+            out[x.key()] = x.toString();
+    } catch (const std::exception&) {
+    }
+    return out;
 }
 
 } // namespace zyxsamplegen

@@ -44,6 +44,12 @@ enum class LeftOutReason {
                                // which says nothing of the file; the picture's own metadata is kept
     TransparencyDropped,       // the pixels' alpha channel, in which some pixel is less than opaque: the
                                // picture is shown and saved without it, what it hid visible
+    SideFileUnwritable,        // the XMP side file is left out: its properties cannot be written with the
+                               // picture's own packet; the picture's own metadata is kept
+    ExtendedXmpLeftOut,        // a JPEG's extended XMP packet: a save writes the main packet alone, without
+                               // its pointer to the extended one
+    XmpBeyondJpegSegment,      // the XMP packet is larger than a JPEG's segment holds: a JPEG save leaves its
+                               // largest properties out (a save's note, not the open's: see GetSaveLeftOutNotes)
 };
 
 struct LeftOutNote {
@@ -125,6 +131,9 @@ public:
     // (the metadata whose reading would cost past the ceiling, a colour profile read as sRGB, ...).
     // A save writes none of it.
     std::vector<LeftOutNote> GetLeftOutNotes() const;
+    // The notes above, and what a save in format would leave out besides (the largest XMP properties of a
+    // packet larger than a JPEG holds): asked about before the save writes the file.
+    std::vector<LeftOutNote> GetSaveLeftOutNotes(FileFormat format) const;
     // Whether the file's whole metadata was left out (camera data, XMP, IPTC and colour profile).
     bool IsMetadataLeftOut() const;
 

@@ -69,6 +69,8 @@ std::vector<unsigned char> jpegWithMakerNote(std::vector<unsigned char> jpeg, co
 
 // jpeg with an EXIF segment holding tiff (at most 65,525 bytes), right after its start.
 std::vector<unsigned char> jpegWithExifSegment(std::vector<unsigned char> jpeg, const std::vector<unsigned char>& tiff);
+// jpeg with an XMP segment holding packet (at most 65,504 bytes), right after its start.
+std::vector<unsigned char> jpegWithXmpSegment(std::vector<unsigned char> jpeg, const std::string& packet);
 
 // jpeg with an EXIF segment of 64 KB: Make "Zyx", DateTimeOriginal as above and sharedEntries EXIF entries
 // (UNDEFINED) that each point at the segment's last 60,000 bytes.

@@ -2,6 +2,7 @@
 // Metadata as real photographs carry it, written into test pictures, and the check that a saved copy
 // kept it.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,8 @@ bool addSampleMetadata(const std::string& path, MetadataSample sample, std::stri
 // a TIFF as its image description unless the EXIF held a description of its own, which it keeps. Empty
 // when everything was kept.
 std::vector<std::string> lostMetadata(const std::string& before, const std::string& after);
+
+// The XMP properties of the file at path as the metadata library reads them, by key; none when it cannot.
+std::map<std::string, std::string> xmpProperties(const std::string& path);
 
 } // namespace zyxsamplegen
