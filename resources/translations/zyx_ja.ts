@@ -400,6 +400,19 @@
         <source>DISTORTION</source>
         <translation>歪曲収差補正</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>Its Zyx Optical Module could not be loaded.</source>
+        <translation>その Zyx Optical Module を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The automatic distortion correction was switched off.</source>
+        <translation>自動歪曲収差補正はオフになりました。</translation>
+    </message>
 </context>
 <context>
     <name>CDistortionSettings</name>
