@@ -407,11 +407,11 @@
     </message>
     <message>
         <source>Its Zyx Optical Module could not be loaded.</source>
-        <translation>その Zyx Optical Module を読み込めませんでした。</translation>
+        <translation>その Zyx Optical Module を読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>
     <message>
         <source>The automatic distortion correction was switched off.</source>
-        <translation>自動歪曲収差補正はオフになりました。</translation>
+        <translation>自⁠動⁠歪⁠曲⁠収⁠差⁠補⁠正⁠はオ⁠フ⁠にな⁠り⁠ま⁠し⁠た⁠。</translation>
     </message>
 </context>
 <context>

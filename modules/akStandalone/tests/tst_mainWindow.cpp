@@ -656,17 +656,21 @@ void tst_MainWindow::recallAndResetAllWithTheirUndo()
 }
 
 // A snapshot of the automatic lens correction comes back whole, whatever took the correction away since:
-// the calibration module it used is loaded again.
+// the calibration module it used is loaded again. Recalled on a picture that no module fits, the
+// correction stays off and the user hears why.
 void tst_MainWindow::recallBringsTheAutomaticLensCorrectionBack_data()
 {
     QTest::addColumn<QString>("undoneBy"); // the dock button or palette button clicked after the snapshot
-    QTest::newRow("Reset All") << QStringLiteral("resetAllCorrections");
-    QTest::newRow("the correction switched off") << QStringLiteral("autoDistortion");
+    QTest::addColumn<bool>("otherPicture"); // the sample façade, of a camera no module fits, opened then
+    QTest::newRow("Reset All") << QStringLiteral("resetAllCorrections") << false;
+    QTest::newRow("the correction switched off") << QStringLiteral("autoDistortion") << false;
+    QTest::newRow("another picture") << QString() << true;
 }
 
 void tst_MainWindow::recallBringsTheAutomaticLensCorrectionBack()
 {
     QFETCH(QString, undoneBy);
+    QFETCH(bool, otherPicture);
     // A camera's own file, of a body and lens whose module comes with the program.
     const QString photograph = m_dir.filePath(QStringLiteral("IMG_0050.jpg"));
     std::string error;
@@ -704,14 +708,30 @@ void tst_MainWindow::recallBringsTheAutomaticLensCorrectionBack()
     QVERIFY(click(QStringLiteral("takeSnapshot")));
     QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("recallLastCorrection"))->isEnabled());
 
-    QVERIFY(click(undoneBy));
+    if (otherPicture) {
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        QVERIFY(openPicture(m_photo, &answers));
+    } else {
+        QVERIFY(click(undoneBy));
+        QVERIFY(engine()->getAfterDictionary() != corrected);
+    }
     QVERIFY(!automatic->isChecked());
-    QVERIFY(engine()->getAfterDictionary() != corrected);
 
-    QVERIFY(click(QStringLiteral("recallLastCorrection")));
-    QVERIFY(automatic->isChecked());
-    QVERIFY(CAFModulesManager::instance()->calibrationModule());
-    QCOMPARE(engine()->getAfterDictionary(), corrected);
+    answers.takeTexts();
+    const bool recalled = click(QStringLiteral("recallLastCorrection"));
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+    QVERIFY(recalled);
+    QCOMPARE(automatic->isChecked(), !otherPicture);
+    QCOMPARE(CAFModulesManager::instance()->calibrationModule() != nullptr, !otherPicture);
+    if (otherPicture) {
+        const QStringList told = answers.texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The automatic distortion correction was switched off. No Zyx "
+                                                        "Optical Module is available to correct this image.")),
+                 qPrintable(told.first()));
+    } else {
+        QCOMPARE(engine()->getAfterDictionary(), corrected);
+    }
     QVERIFY(click(QStringLiteral("resetAllCorrections")));
 }
 
