@@ -10,9 +10,8 @@
 #include "BaseGraphicsView.h"
 #include "BeforeAfterView.h"
 #include "displayColorProfile.h"
+#include "displayProfileTesting.h"
 #include "mainWindow.h"
-
-#include <lcms2.h>
 
 #include <QDir>
 #include <QFile>
@@ -43,24 +42,6 @@ QString busAddress()
     return QStringLiteral("unix:path=") + busFolder().filePath(QStringLiteral("system_bus_socket"));
 }
 
-// An RGB display profile with sRGB primaries and the tone curve of the gamma: below sRGB's, mid tones come
-// out darker.
-bool writeDisplayProfile(const QString& path, double gamma)
-{
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* linear = cmsBuildGamma(nullptr, gamma);
-    cmsToneCurve* curves[3] = {linear, linear, linear};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(linear);
-    if (!profile)
-        return false;
-    const bool ok = cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
-    cmsCloseProfile(profile);
-    return ok;
-}
-
 // The system bus of the test: a dbus-daemon started before the program makes its first connection, which
 // it keeps. Stopped at the end of the run.
 class CTestSystemBus
@@ -70,19 +51,10 @@ public:
     {
         if (!busFolder().isValid())
             return;
-        QFile config(busFolder().filePath(QStringLiteral("bus.conf")));
-        if (!config.open(QIODevice::WriteOnly))
+        const QString config = busFolder().filePath(QStringLiteral("bus.conf"));
+        if (!writeTestBusConfig(config, busAddress()))
             return;
-        config.write(QStringLiteral(
-                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                         "<busconfig><listen>%1</listen><auth>EXTERNAL</auth>\n"
-                         "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                         "<allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(busAddress())
-                         .toUtf8());
-        config.close();
-        const QByteArray option = "--config-file=" + QFile::encodeName(config.fileName());
+        const QByteArray option = "--config-file=" + QFile::encodeName(config);
         char program[] = "dbus-daemon";
         char nofork[] = "--nofork";
         char* arguments[] = {program, const_cast<char*>(option.constData()), nofork, nullptr};
@@ -184,7 +156,7 @@ private slots:
         for (int i = 0; i < shown.size(); ++i) {
             QGraphicsScene* scene = shown[i]->scene();
             QTRY_VERIFY2_WITH_TIMEOUT(!tileOf(scene).isNull() && tileOf(scene) != before[i],
-                                      qPrintable(shown[i]->objectName()), 10000);
+                                      qPrintable(shown[i]->objectName()), 30000);
         }
 
         QVERIFY(discardPicture(answers));

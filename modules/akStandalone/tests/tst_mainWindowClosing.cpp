@@ -176,7 +176,8 @@ private slots:
         QVERIFY(waitForIdleWindow());
         QVERIFY(showsStartPage());
         QVERIFY(proxy.expired());
-        QCOMPARE(pixels->RetainCount(), 1);
+        // The engine's last render of the picture may still be letting it go on its own thread.
+        QTRY_COMPARE_WITH_TIMEOUT(pixels->RetainCount(), 1, 10000);
     }
 
     // The picture counts as changed exactly while it differs from the file as opened or last saved,
