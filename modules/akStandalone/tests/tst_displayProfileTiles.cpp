@@ -145,12 +145,7 @@ private slots:
         // colord comes with the display's own profile.
         const QByteArray service = "{\"devices\": [{\"xrandr\": \"DP-1\", \"profiles\": [\""
             + profile.toUtf8() + "\"]}], \"silent\": false}";
-        m_colord.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fakeColord"));
-        m_colord.setArguments({busAddress(), QString::fromUtf8(service)});
-        m_colord.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_colord.start();
-        QVERIFY(m_colord.waitForReadyRead(10000));
-        QCOMPARE(m_colord.readLine().trimmed(), QByteArray("ready"));
+        QVERIFY(startFakeColord(m_colord, busAddress(), service));
         QTRY_COMPARE_WITH_TIMEOUT(displayColorProfile(), profile, 10000);
         QVERIFY(waitForIdleWindow());
         for (int i = 0; i < shown.size(); ++i) {

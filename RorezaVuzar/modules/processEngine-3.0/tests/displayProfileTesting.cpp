@@ -2,7 +2,9 @@
 
 #include <lcms2.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 bool writeDisplayProfile(const QString& path, double gamma)
 {
@@ -34,4 +36,13 @@ bool writeTestBusConfig(const QString& path, const QString& address)
                                 .arg(address)
                                 .toUtf8();
     return config.write(text) == text.size();
+}
+
+bool startFakeColord(QProcess& colord, const QString& busAddress, const QByteArray& service)
+{
+    colord.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fakeColord"));
+    colord.setArguments({busAddress, QString::fromUtf8(service)});
+    colord.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    colord.start();
+    return colord.waitForReadyRead(10000) && colord.readLine().trimmed() == "ready";
 }

@@ -189,15 +189,7 @@ private slots:
 
 private:
     void startColord(const QJsonObject& service) { startColord(QJsonDocument(service).toJson(QJsonDocument::Compact)); }
-    void startColord(const QByteArray& service)
-    {
-        m_colord.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fakeColord"));
-        m_colord.setArguments({busAddress(), QString::fromUtf8(service)});
-        m_colord.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_colord.start();
-        QVERIFY(m_colord.waitForReadyRead(10000));
-        QCOMPARE(m_colord.readLine().trimmed(), QByteArray("ready"));
-    }
+    void startColord(const QByteArray& service) { QVERIFY(startFakeColord(m_colord, busAddress(), service)); }
     void stopColord()
     {
         if (m_colord.state() == QProcess::NotRunning)
