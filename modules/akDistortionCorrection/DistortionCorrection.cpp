@@ -6,6 +6,8 @@
 #include "cafModulesManager.h"
 #include "correctionModuleIds.h"
 
+#include "baseDialogs/messageBox.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
@@ -159,14 +161,28 @@ void CDistortionCorrection::deserialize(const QByteArray& bytes, bool, const QSt
     if (!state.contains(modeStateKey))
         return;
     const int mode = state.value(modeStateKey).toInt();
-    // An accepted state is not sent: the undo controller restores the engine from its own snapshot.
-    if (mode == Manual || mode == None || (mode == Auto && CAFModulesManager::instance()->calibrationModule())) {
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    // An accepted state is not sent: the undo controller restores the engine from its own snapshot. The
+    // calibration module comes back before this state, with the manager's own.
+    if (mode == Manual || mode == None || (mode == Auto && manager->calibrationModule())) {
         m_mode = mode;
         return;
     }
-    // An automatic correction whose calibration module is gone (deleted, or not found again for a saved
-    // state), or a mode no state of ours holds, is switched off rather than asked for.
-    ZYX_LOG('I', QStringLiteral("Restored distortion mode %1 cannot be used now: switched off\n").arg(mode));
+    // An automatic correction whose calibration module cannot be had (its file deleted, or a snapshot of
+    // another picture that no module fits), or a mode no state of ours holds, is switched off rather than
+    // asked for; the user hears why the picture is not corrected as it was.
     m_mode = None;
     sendParametersToEngine();
+    if (mode != Auto) {
+        ZYX_LOG('W', QStringLiteral("Restored distortion mode %1 is none of ours: switched off\n").arg(mode));
+        return;
+    }
+    const QString why = manager->isCalibrationModuleAvailable()
+        ? tr("Its Zyx Optical Module could not be loaded.")
+        : manager->noModuleMessage();
+    const QString message =
+        tr("%1 %2", "a sentence followed by another").arg(tr("The automatic distortion correction was switched off."), why);
+    ZYX_LOG('I', message + QLatin1Char('\n'));
+    ZYX_zox2::CMessageBox::warning(CAFModulesManager::dialogParent(), QObject::tr("Warning"),
+                                   ZYX_zox2::plainMessageText(message), QMessageBox::Ok);
 }

@@ -400,6 +400,19 @@
         <source>DISTORTION</source>
         <translation>VERZEICHNUNG</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Its Zyx Optical Module could not be loaded.</source>
+        <translation>Ihr Zyx Optical Module konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>The automatic distortion correction was switched off.</source>
+        <translation>Die automatische Verzeichnungskorrektur wurde ausgeschaltet.</translation>
+    </message>
 </context>
 <context>
     <name>CDistortionSettings</name>

@@ -400,6 +400,19 @@
         <source>DISTORTION</source>
         <translation>DISTORTION</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Its Zyx Optical Module could not be loaded.</source>
+        <translation>Its Zyx Optical Module could not be loaded.</translation>
+    </message>
+    <message>
+        <source>The automatic distortion correction was switched off.</source>
+        <translation>The automatic distortion correction was switched off.</translation>
+    </message>
 </context>
 <context>
     <name>CDistortionSettings</name>

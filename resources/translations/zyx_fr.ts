@@ -400,6 +400,19 @@
         <source>DISTORTION</source>
         <translation>DISTORSION</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Its Zyx Optical Module could not be loaded.</source>
+        <translation>Son Zyx Optical Module n’a pas pu être chargé.</translation>
+    </message>
+    <message>
+        <source>The automatic distortion correction was switched off.</source>
+        <translation>La correction automatique de la distorsion a été désactivée.</translation>
+    </message>
 </context>
 <context>
     <name>CDistortionSettings</name>

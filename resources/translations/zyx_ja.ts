@@ -400,6 +400,19 @@
         <source>DISTORTION</source>
         <translation>歪曲収差補正</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a sentence followed by another</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>Its Zyx Optical Module could not be loaded.</source>
+        <translation>その Zyx Optical Module を読⁠み⁠込⁠め⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+    </message>
+    <message>
+        <source>The automatic distortion correction was switched off.</source>
+        <translation>自⁠動⁠歪⁠曲⁠収⁠差⁠補⁠正⁠はオ⁠フ⁠にな⁠り⁠ま⁠し⁠た⁠。</translation>
+    </message>
 </context>
 <context>
     <name>CDistortionSettings</name>

@@ -33,6 +33,8 @@ namespace {
 
 const char kExifFileNameKey[] = "image_exifFileName";
 const char kLoadedCIdKey[] = "image_currentLoadedCId";
+// The picture the state was taken on: a snapshot outlives its picture and may be recalled on another.
+const char kImageFileNameKey[] = "image_fileName";
 
 CAFModulesManager*& currentManager()
 {
@@ -450,6 +452,11 @@ void CAFModulesManager::loadArbitraryModule(const QString& name)
     }
 }
 
+bool CAFModulesManager::fitsOpenImage(const QString& name) const
+{
+    return isCalibrationModuleAvailable() && !latestModuleName(name, matchingModuleIds()).isEmpty();
+}
+
 void CAFModulesManager::loadNamedModule(const QString& name)
 {
     if (d)
@@ -588,6 +595,7 @@ QByteArray CAFModulesManager::doSerialize()
     QVariantMap state;
     state.insert(QLatin1String(kExifFileNameKey), d->image->exifFileName());
     state.insert(QLatin1String(kLoadedCIdKey), d->arbitraryName);
+    state.insert(QLatin1String(kImageFileNameKey), d->image->fileName);
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << state;
@@ -602,15 +610,20 @@ bool CAFModulesManager::isEqual(const QByteArray& first, const QByteArray& secon
 void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString&)
 {
     ZYX_TRACE();
-    // Without an image there is nothing the state could be applied to.
-    if (!d || !d->image)
+    // Without an image there is nothing the state could be applied to; a state without a word on the
+    // module (a snapshot written before snapshots kept it) leaves the module as it is.
+    if (!d || !d->image || state.isEmpty())
         return;
     QVariantMap map;
     QDataStream in(state);
     in >> map;
     const ZyxImagePtr image = d->image;
+    const QString picture = map.value(QLatin1String(kImageFileNameKey)).toString();
+    // A snapshot of another picture: the EXIF files it names belong to that picture, and its module is
+    // taken only where it fits this one.
+    const bool samePicture = picture.isEmpty() || picture == image->fileName;
     const QString exifFile = map.value(QLatin1String(kExifFileNameKey)).toString();
-    if (!exifFile.isEmpty()) {
+    if (samePicture && !exifFile.isEmpty()) {
         // The image's own EXIF data is in memory since its open: going back to it reads nothing. Another
         // file is read again off the GUI thread; when that fails the image keeps the EXIF data it has, and
         // the user hears why the correction does not follow the step.
@@ -622,11 +635,12 @@ void CAFModulesManager::deserialize(const QByteArray& state, bool, const QString
                                            QMessageBox::Ok);
         }
         reopenImage(image);
-    } else if (cafApplicationMode() != IApplicationInterface::ePhotoshopMode && image->clearExternalExif()) {
+    } else if (samePicture && cafApplicationMode() != IApplicationInterface::ePhotoshopMode
+               && image->clearExternalExif()) {
         reopenImage(image);
     }
     const QString name = map.value(QLatin1String(kLoadedCIdKey)).toString();
-    if (!name.isEmpty())
+    if (!name.isEmpty() && (samePicture || fitsOpenImage(name)))
         loadArbitraryModule(name);
     else
         unloadCalibrationModule();

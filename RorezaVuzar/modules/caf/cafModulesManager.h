@@ -101,6 +101,8 @@ public:
     // Loads the named module (a module file's base name) for the open image.
     void loadArbitraryModule(const QString& name);
     void loadNamedModule(const QString& name);
+    // Whether the named module is one of those matching the open image (any version of its calibration).
+    bool fitsOpenImage(const QString& name) const;
     virtual void unloadCalibrationModule();
     // Remembers for the current image that the message about no usable module was shown.
     virtual void setNoModuleMessageShown();

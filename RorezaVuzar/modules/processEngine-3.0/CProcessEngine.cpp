@@ -82,11 +82,14 @@ CProcessEngine::CProcessEngine()
     connect(this, &CProcessEngine::removeResultHiResRect, this, [this] { m_tileLedger.forget(false); });
     connect(this, &CProcessEngine::hiResInitialImageProcessed, this, [this] { m_firstTilePending = false; });
     connect(this, &CProcessEngine::hiResResultImageProcessed, this, [this] { m_firstTilePending = false; });
-    // Learnt off the GUI thread; previews on screen are rendered again for a new display profile.
+    // Learnt off the GUI thread; every picture on screen is rendered again for a new display profile: the
+    // previews, then the tiles over them, which the views ask for again (a tile's inputs name the profile).
     if (CDisplayColorProfileWatcher* watcher = CDisplayColorProfileWatcher::instance())
         connect(watcher, &CDisplayColorProfileWatcher::profileChanged, this, [this] {
-            if (isPictureLoaded())
-                queueBothPreviews();
+            if (!isPictureLoaded())
+                return;
+            queueBothPreviews();
+            emit tilesOutdated();
         });
 
     const boost::shared_ptr<ZYX_zox2::CPerformanceLogger> performanceLogger = ZYX_zox2::CPerformanceLogger::instance();

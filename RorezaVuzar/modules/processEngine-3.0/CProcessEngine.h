@@ -232,6 +232,9 @@ signals:
     void cafListContainsModule(bool contains);
     void cafModuleLocalUnAvailable();
     void ceParamsChanged();
+    // What the views show was rendered for another display profile: each view asks for its tile again
+    // (the previews under the tiles are queued already).
+    void tilesOutdated();
 
 private:
     bool holdImageProcessing() override;

@@ -67,7 +67,8 @@ void CProcessEngine::resetBeforeOpen()
     m_openedImage.reset();
     if (m_histogramTargetExists && m_agent)
         m_agent->SetProfile(nullptr);
-    forgetTargets();
+    // The agent holds the picture's pixels: a closed picture gives them back now, not at the next open.
+    replaceAgent(nullptr);
     m_initialDictionary.RemoveAllValues();
     m_currentDictionary.RemoveAllValues();
     m_saveDictionary.RemoveAllValues();

@@ -1,6 +1,7 @@
 #include "ZoomController.h"
 
 #include "HandTool.h"
+#include "ISceneInterface.h"
 #include "IViewInterface.h"
 #include "PositionController.h"
 #include "ViewCoordinatesConverter.h"
@@ -11,6 +12,7 @@
 #include "viewZoom.h"
 
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -125,6 +127,7 @@ void CZoomController::addView(IViewInterface* view, FitToZoomPriority priority)
 void CZoomController::forgetView(IViewInterface* view)
 {
     m_views.remove(view);
+    m_waitingCenters.remove(view);
     // A double-click zoom still pending was meant for the window the view belonged to.
     m_doubleClickTimer.stop();
     CPositionController::instance()->removeView(view);
@@ -147,9 +150,37 @@ void CZoomController::checkView(IViewInterface* view) const
     ZYX_ASSERT(m_views.contains(view));
 }
 
+namespace {
+
+// Whether the view's scene shows a picture yet (the result or the initial image of the open picture); a
+// view without a scene of ours counts as showing one.
+bool showsPicture(IViewInterface* view)
+{
+    const QGraphicsView* graphics = view->getView();
+    auto* scene = graphics ? dynamic_cast<ISceneInterface*>(graphics->scene()) : nullptr;
+    return !scene || !scene->isPreviewEmpty();
+}
+
+} // namespace
+
+void CZoomController::placeWaitingView(IViewInterface* view)
+{
+    const auto waiting = m_waitingCenters.find(view);
+    if (waiting == m_waitingCenters.end() || !showsPicture(view))
+        return;
+    QPointF center;
+    CViewCoordinatesConverter::getXYCenter(view, view->sceneRect(), waiting->offset, waiting->point, m_currentZoom,
+                                           center);
+    CPositionController::instance()->setViewPosition(view, center.x(), center.y());
+    m_waitingCenters.erase(waiting);
+}
+
 void CZoomController::onFitToViewZoomIsChanged(IViewInterface* pView)
 {
     checkView(pView);
+    // A hidden view is placed as well: it shows the place of the others when it is shown.
+    if (pView && !pView->isViewVisible())
+        placeWaitingView(pView);
     if (!pView || !pView->isViewVisible())
         return;
     m_minZoom = pView->fitToViewZoom();
@@ -172,6 +203,7 @@ void CZoomController::onFitToViewZoomIsChanged(IViewInterface* pView)
     }
     m_currentZoom = qMax(m_currentZoom, m_minZoom);
     m_toggleZoom = qMax(m_toggleZoom, m_minZoom);
+    placeWaitingView(pView);
     setViewZoom(true);
     emit zoomChanged(m_currentZoom);
 }
@@ -188,10 +220,23 @@ void CZoomController::setViewZoom(bool isPositionNeedUpdate)
 void CZoomController::onUpdateCenters(IViewInterface* pView, QSizeF& offset, QPointF& beforeMousePoint,
                                       QPointF& afterMousePoint, bool isUpdateViewPosition)
 {
+    // The point is an image point only when measured on a picture. Without one (the picture not shown
+    // yet) every view shows the middle of its picture when it comes; a view without its picture, while
+    // the others have theirs, is placed on the point once its picture comes.
+    const bool measured = showsPicture(pView);
     for (IViewInterface* view : m_views.keys()) {
         const QSizeF scaled(offset.width() * view->width() / pView->width(),
                             offset.height() * view->height() / pView->height());
         const QPointF& point = view->isInitial() ? beforeMousePoint : afterMousePoint;
+        m_waitingCenters.remove(view);
+        if (!measured) {
+            CPositionController::instance()->setViewPosition(view, 0.5, 0.5);
+            continue;
+        }
+        if (!showsPicture(view)) {
+            m_waitingCenters.insert(view, {scaled, point});
+            continue;
+        }
         QPointF center;
         CViewCoordinatesConverter::getXYCenter(view, view->sceneRect(), scaled, point, m_currentZoom, center);
         CPositionController::instance()->setViewPosition(view, center.x(), center.y());

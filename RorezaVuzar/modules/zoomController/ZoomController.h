@@ -75,9 +75,20 @@ private:
     void storeCentersOf(IViewInterface* view);
     void checkView(IViewInterface* view) const;
     void forgetView(IViewInterface* view);
+    // Places a view whose scene had no picture when the views were last centred on an image point, now
+    // that it has one.
+    void placeWaitingView(IViewInterface* view);
 
     IProcessEngine* m_processEngine = nullptr;
     QMap<IViewInterface*, FitToZoomPriority> m_views;
+    // The image point (and the offset from the view's centre) each view without a picture yet is to show
+    // once its picture comes: a position measured on a scene without a picture would be meaningless.
+    struct SWaitingCenter
+    {
+        QSizeF offset;
+        QPointF point;
+    };
+    QMap<IViewInterface*, SWaitingCenter> m_waitingCenters;
     CZoomSlider* m_slider = nullptr;
     QWidget* m_sliderPanel = nullptr;
     CZoomComboBox* m_combo = nullptr;

@@ -2,7 +2,6 @@
 
 #include "CUndoController.h"
 #include "applicationCrashWatcher.h"
-#include "cafModulesManager.h"
 #include "CProcessEngine.h"
 #include "correctionModuleHost.h"
 #include "crashReporter.h"
@@ -46,9 +45,8 @@ IProcessEngine* CApplication::processEngine()
 QByteArray CApplication::saveApplicationState()
 {
     ZYX_TRACE();
-    // The calibration module chosen by the user is no part of the exported state.
-    CAFModulesManager* manager = CAFModulesManager::instance();
-    manager->lock();
+    // The calibration module in use is part of the state: a recalled automatic correction needs it. Its
+    // state names its picture, so that a recall on another picture takes the module only where it fits.
     QByteArray state;
     {
         CUndoCommand command(QStringLiteral("Fake command"));
@@ -57,7 +55,6 @@ QByteArray CApplication::saveApplicationState()
         out.setVersion(QDataStream::Qt_4_8);
         out << command.afterStates();
     }
-    manager->unlock();
     return state;
 }
 

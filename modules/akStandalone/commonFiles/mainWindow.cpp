@@ -116,6 +116,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
         connect(engineObject, SIGNAL(processingFinished()), this, SLOT(onFinishImageProcessing()));
         connect(engineObject, SIGNAL(initialImageSizeChanged(QSize)), this, SLOT(onInitialImageSizeChanged(QSize)));
         connect(engineObject, SIGNAL(ceParamsChanged()), this, SLOT(onCEParamsChanged()));
+        connect(engineObject, SIGNAL(tilesOutdated()), this, SLOT(onTilesOutdated()));
     }
     connect(host, &CCorrectionModuleHost::correctionOrModuleStateIsChanged, this,
             &CMainWindow::onCorrectionOrModuleStateIsChanged);

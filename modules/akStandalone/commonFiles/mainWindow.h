@@ -164,6 +164,7 @@ private slots:
     void onFullImageLoadFailed();
     void onInitialImageSizeChanged(const QSize& size);
     void onCEParamsChanged();
+    void onTilesOutdated();
     void onCorrectionOrModuleStateIsChanged();
 
     // Views and scenes.

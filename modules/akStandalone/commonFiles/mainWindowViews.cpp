@@ -75,6 +75,14 @@ void CMainWindow::onViewDouble()
     emit updateCropSizeLabelUnits();
 }
 
+// Every view on screen asks for its tile again, the before view too: a hidden one asks when it is shown.
+void CMainWindow::onTilesOutdated()
+{
+    for (CBaseGraphicsView* view : std::initializer_list<CBaseGraphicsView*>{
+             m_ui.graphicsViewSingle, m_ui.graphicsViewDBefore, m_ui.graphicsViewDAfter})
+        view->updateHiResRegion(false);
+}
+
 void CMainWindow::onViewSingleManually()
 {
     onViewSingle();

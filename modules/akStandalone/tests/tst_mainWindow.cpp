@@ -14,6 +14,7 @@
 #include "ZoomController.h"
 #include "application.h"
 #include "cafModulesManager.h"
+#include "calibrationDialogs.h"
 #include "CUndoController.h"
 #include "correctionModuleHost.h"
 #include "dockWidget.h"
@@ -27,15 +28,21 @@
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/settings.h"
 
+#include <zyxsamplegen/sampleImages.h>
+
+#include <opencv2/core.hpp>
+
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +52,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -139,6 +147,8 @@ private slots:
     void paletteToolButtonsShowTheirPictures();
     void commandsDoTheirJob();
     void recallAndResetAllWithTheirUndo();
+    void recallBringsTheAutomaticLensCorrectionBack_data();
+    void recallBringsTheAutomaticLensCorrectionBack();
     void processingErrorsBeforeAndAfterTheFirstPreview();
     void scriptMovesReportWhetherThePointMoved_data();
     void scriptMovesReportWhetherThePointMoved();
@@ -165,6 +175,7 @@ protected:
     bool clickBarButton(QAction* action);
     // The sample through the Open button, its file dialog answered by the answerer given or by one of its own.
     bool openSample(CDialogAnswerer* answers = nullptr);
+    bool openPicture(const QString& path, CDialogAnswerer* answers = nullptr);
     bool settle();
     CProcessEngine* engine() const { return static_cast<CProcessEngine*>(application()->processEngine()); }
 
@@ -239,12 +250,18 @@ bool tst_MainWindow::clickBarButton(QAction* action)
 
 bool tst_MainWindow::openSample(CDialogAnswerer* answers)
 {
+    return openPicture(m_photo, answers);
+}
+
+bool tst_MainWindow::openPicture(const QString& path, CDialogAnswerer* answers)
+{
     CDialogAnswerer own;
     CDialogAnswerer& dialogs = answers ? *answers : own;
-    dialogs.plan(CDialogAnswerer::typePath(m_photo));
+    dialogs.plan(CDialogAnswerer::typePath(path));
     ZYX_CHECK(clickBarButton(m_window->form().actionToolBarOpen));
     ZYX_CHECK2(QTest::qWaitFor([&dialogs] { return dialogs.done(); }), "the file dialog was not answered");
-    ZYX_CHECK2(QTest::qWaitFor([this] { return m_window->windowTitle().contains(QStringLiteral("facade.jpg")); }),
+    const QString name = QFileInfo(path).fileName();
+    ZYX_CHECK2(QTest::qWaitFor([this, &name] { return m_window->windowTitle().contains(name); }),
                qPrintable(m_window->windowTitle()));
     return settle();
 }
@@ -641,6 +658,86 @@ void tst_MainWindow::recallAndResetAllWithTheirUndo()
     pressKeys(m_window, QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
     QVERIFY(settle());
     QCOMPARE(engine()->getAfterDictionary(), snapshot);
+}
+
+// A snapshot of the automatic lens correction comes back whole, whatever took the correction away since:
+// the calibration module it used is loaded again. Recalled on a picture that no module fits, the
+// correction stays off and the user hears why.
+void tst_MainWindow::recallBringsTheAutomaticLensCorrectionBack_data()
+{
+    QTest::addColumn<QString>("undoneBy"); // the dock button or palette button clicked after the snapshot
+    QTest::addColumn<bool>("otherPicture"); // the sample façade, of a camera no module fits, opened then
+    QTest::newRow("Reset All") << QStringLiteral("resetAllCorrections") << false;
+    QTest::newRow("the correction switched off") << QStringLiteral("autoDistortion") << false;
+    QTest::newRow("another picture") << QString() << true;
+}
+
+void tst_MainWindow::recallBringsTheAutomaticLensCorrectionBack()
+{
+    QFETCH(QString, undoneBy);
+    QFETCH(bool, otherPicture);
+    // A camera's own file, of a body and lens whose module comes with the program.
+    const QString photograph = m_dir.filePath(QStringLiteral("IMG_0050.jpg"));
+    std::string error;
+    QVERIFY2(zyxsamplegen::writeJpegWithExif(
+                 photograph.toStdString(), cv::Mat(1000, 1500, CV_8UC3, cv::Scalar(120, 140, 160)),
+                 zyxsamplegen::cameraOriginalExif("Canon", "EOS 5D Mark III", "EF24-105mm f/4L IS USM", 50, 50), 90,
+                 &error),
+             error.c_str());
+    // The module selection offers the installed module of the lens, as the user would choose it; the test
+    // home's module folder holds versions the selection dialog would offer to update first.
+    CAFModulesManager::setModulesDialogRunner([](const QStringList& ids, QString* chosen, QWidget*) {
+        *chosen = ids.value(0);
+        return chosen->isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    });
+    const auto realDialogs = qScopeGuard([] { registerCalibrationDialogs(); });
+    // A picture an earlier case left changed is let go without a save: the question is shown as on a
+    // display and answered.
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+    CDialogAnswerer answers(CDialogAnswerer::click(QMessageBox::Discard));
+    const bool opened = openPicture(photograph, &answers);
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+    QVERIFY(opened);
+    const auto click = [this](const QString& name) {
+        auto* button = m_window->findChild<QToolButton*>(name);
+        ZYX_CHECK2(button && button->isEnabled(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return settle();
+    };
+    auto* automatic = m_window->findChild<QToolButton*>(QStringLiteral("autoDistortion"));
+    QVERIFY(automatic);
+    QVERIFY(click(QStringLiteral("autoDistortion")));
+    QVERIFY(automatic->isChecked());
+    const QString corrected = engine()->getAfterDictionary();
+    QVERIFY2(corrected.contains(QStringLiteral("\"Auto\"")), qPrintable(corrected));
+    QVERIFY(click(QStringLiteral("takeSnapshot")));
+    QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("recallLastCorrection"))->isEnabled());
+
+    if (otherPicture) {
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        QVERIFY(openPicture(m_photo, &answers));
+    } else {
+        QVERIFY(click(undoneBy));
+        QVERIFY(engine()->getAfterDictionary() != corrected);
+    }
+    QVERIFY(!automatic->isChecked());
+
+    answers.takeTexts();
+    const bool recalled = click(QStringLiteral("recallLastCorrection"));
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+    QVERIFY(recalled);
+    QCOMPARE(automatic->isChecked(), !otherPicture);
+    QCOMPARE(CAFModulesManager::instance()->calibrationModule() != nullptr, !otherPicture);
+    if (otherPicture) {
+        const QStringList told = answers.texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The automatic distortion correction was switched off. No Zyx "
+                                                        "Optical Module is available to correct this image.")),
+                 qPrintable(told.first()));
+    } else {
+        QCOMPARE(engine()->getAfterDictionary(), corrected);
+    }
+    QVERIFY(click(QStringLiteral("resetAllCorrections")));
 }
 
 // An engine error after the picture first showed drops the step that failed and keeps the picture; one

@@ -10,6 +10,10 @@
 #include "BeforeAfterView.h"
 #include "CUndoController.h"
 #include "IProcessEngine.h"
+#include "cafModulesManager.h"
+#include "zyximageproxy.h"
+
+#include <boost/weak_ptr.hpp>
 #include "loupeWidget.h"
 #include "mainWindow.h"
 #include "viewInput.h"
@@ -17,6 +21,8 @@
 #include <zyxsamplegen/sampleImages.h>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <ZyxFramework/Image.h>
 
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -134,6 +140,44 @@ private slots:
             QVERIFY(waitForIdleWindow());
             QVERIFY(!engine()->isPictureLoaded());
         }
+    }
+
+    // A closed picture's pixels are given back at the close, while the start page shows, not at the next
+    // open: nothing of the program holds the decoded picture any more.
+    void aClosedPictureGivesItsPixelsBack_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("corrected, not saved") << true;
+    }
+
+    void aClosedPictureGivesItsPixelsBack()
+    {
+        QFETCH(bool, changed);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        if (changed)
+            QVERIFY(changePicture());
+        QVERIFY(waitForIdleWindow());
+        Zyx::Image* pixels = nullptr;
+        boost::weak_ptr<CZyxImageProxy> proxy;
+        {
+            const ZyxImagePtr opened = CAFModulesManager::instance()->openedImage();
+            QVERIFY(opened && opened->getImage());
+            proxy = opened;
+            pixels = opened->getImage();
+            pixels->Retain();
+        }
+        const auto release = qScopeGuard([pixels] { pixels->Release(); });
+        if (changed)
+            answers.plan(CDialogAnswerer::click(QMessageBox::Discard));
+        QVERIFY(closeImage());
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(showsStartPage());
+        QVERIFY(proxy.expired());
+        // The engine's last render of the picture may still be letting it go on its own thread.
+        QTRY_COMPARE_WITH_TIMEOUT(pixels->RetainCount(), 1, 10000);
     }
 
     // The picture counts as changed exactly while it differs from the file as opened or last saved,

@@ -631,6 +631,50 @@ private slots:
         }
     }
 
+    // A script's recall gives back the automatic lens correction of its snapshot, with the module it used,
+    // whatever took the correction away since.
+    void aRecalledSnapshotKeepsTheAutomaticLensCorrection_data()
+    {
+        QTest::addColumn<QByteArray>("undo"); // the script's step after the snapshot
+        QTest::newRow("Reset All") << QByteArray("scripting.clickButton(mainWindow, 'resetAllCorrections');\n");
+        QTest::newRow("the correction switched off")
+            << QByteArray("scripting.clickButton(DistortionSettings, 'autoDistortion');\n");
+    }
+
+    void aRecalledSnapshotKeepsTheAutomaticLensCorrection()
+    {
+        QFETCH(QByteArray, undo);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString photograph = dir.filePath(QStringLiteral("IMG_0050.jpg"));
+        std::string error;
+        QVERIFY2(zyxsamplegen::writeJpegWithExif(
+                     photograph.toStdString(), cv::Mat(1000, 1500, CV_8UC3, cv::Scalar(120, 140, 160)),
+                     zyxsamplegen::cameraOriginalExif("Canon", "EOS 5D Mark III", "EF24-105mm f/4L IS USM", 50, 50),
+                     90, &error),
+                 error.c_str());
+        const QByteArray script = scriptVariable("photograph", QStringLiteral("\"%1\"").arg(photograph)) + kSettle
+            + "scripting.startTest.connect(function() {\n" + kOpenPhotograph
+            + "  scripting.clickButton(DistortionSettings, 'autoDistortion');\n"
+              "  settle();\n"
+              "  var corrected = processEngine.getAfterDictionary();\n"
+              "  scripting.compare(corrected.indexOf('\"Auto\"') >= 0, true);\n"
+              "  scripting.triggerAction(mainWindow, 'actionTake_Snapshot');\n"
+              "  settle();\n  "
+            + undo
+            + "  settle();\n"
+              "  scripting.compare(scripting.isItemChecked(DistortionSettings, 'autoDistortion'), false);\n"
+              "  scripting.triggerAction(mainWindow, 'actionRestore_Snapshot');\n"
+              "  settle();\n"
+              "  scripting.compare(scripting.isItemChecked(DistortionSettings, 'autoDistortion'), true);\n"
+              "  scripting.compare(processEngine.getAfterDictionary() == corrected, true);\n"
+              "});\n";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("recall"), script, program, scriptLimitMs());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    }
+
     void aScriptThatEndsWithAToolOpenEndsTheProgram()
     {
         QFETCH(QByteArray, steps);

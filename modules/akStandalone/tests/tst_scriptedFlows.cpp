@@ -526,6 +526,82 @@ scripting.startTest.connect(function() {
         QCOMPARE(QImageReader(saved).size(), QSize(600, 800));
     }
 
+    // The Before and After panes show one place whenever the zoom to 100 % came: also as the script's first
+    // call, while the initial image's scene still waits for its picture, and with the pair shown before or
+    // after the zoom.
+    void bothPanesShowOnePlaceAfterAZoomAtTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("steps");
+        QTest::newRow("zoom, then the pair")
+            << QByteArray("scripting.triggerAction(mainWindow, 'actionZoom_Default');\n"
+                          "scripting.triggerAction(mainWindow, 'actionViewDouble');\n");
+        QTest::newRow("the pair, then zoom")
+            << QByteArray("scripting.triggerAction(mainWindow, 'actionViewDouble');\n"
+                          "scripting.triggerAction(mainWindow, 'actionZoom_Default');\n");
+    }
+
+    void bothPanesShowOnePlaceAfterAZoomAtTheStart()
+    {
+        QFETCH(QByteArray, steps);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString picture = writePicture(dir.filePath(QStringLiteral("wide.jpg")), QSize(4000, 3000), Qt::darkCyan);
+        QVERIFY(!picture.isEmpty());
+        const QByteArray script = kWaitFor + kSettle + R"(
+function place(name) {
+    var kids = mainWindow.findChild(name).findChildren();
+    var values = [];
+    for (var i = 0; i < kids.length; ++i) {
+        if (kids[i].toString().indexOf("QScrollBar") == 0)
+            values.push(kids[i].orientation + ":" + kids[i].value);
+    }
+    return values.sort().join(" ");
+}
+scripting.startTest.connect(function() {
+)" + steps + R"(
+    settle();
+    scripting.log("before " + place("graphicsViewDBefore") + ", after " + place("graphicsViewDAfter"));
+    scripting.compare(place("graphicsViewDBefore"), place("graphicsViewDAfter"));
+});
+)";
+        QProcess program;
+        const QByteArray report =
+            runScript(dir, QStringLiteral("zoomAtStart"), script, program, scriptRunLimitMs(), EWhileScriptRuns::Block, {picture});
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+    }
+
+    // A view shows a script nothing of its object by enumeration: no key, no property read by a for-in or
+    // a JSON text, whether the view came by name, from a call or from an array; its members are there all
+    // the same when named.
+    void viewsEnumerateAndStringifyAsEmptyObjects()
+    {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray script = kFindInArrays + R"(
+scripting.startTest.connect(function() {
+    var views = [["mainWindow", mainWindow], ["processEngine", processEngine],
+                 ["a child by name", mainWindow.findChild("settingsWidget")],
+                 ["a child from an array", childNamed(mainWindow, "settingsWidget")]];
+    for (var i = 0; i < views.length; ++i) {
+        var view = views[i][1];
+        var walked = 0;
+        for (var key in view)
+            ++walked;
+        scripting.log(views[i][0] + ": " + Object.keys(view).length + " keys, " + walked + " walked, "
+                      + JSON.stringify(view) + ", named " + (typeof view.objectName) + " " + (typeof view.findChild));
+    }
+    scripting.log("style sheet read by name: " + (typeof mainWindow.styleSheet));
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("enumerated"), script, program, scriptRunLimitMs());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        for (const char* name : {"mainWindow", "processEngine", "a child by name", "a child from an array"})
+            QVERIFY2(report.contains(QByteArray(name) + ": 0 keys, 0 walked, {}, named string function"),
+                     report.constData());
+        QVERIFY2(report.contains("style sheet read by name: string"), report.constData());
+    }
+
     // The program is told to quit; a command that then waits for a render (held by the test for two
     // seconds) ends once the render has, and the run ends by itself.
     void aWaitForARenderEndsAfterAQuit_data()

@@ -90,7 +90,7 @@ private slots:
     void refusedStarts();
     void nameOfAnyBytesOpens();
     void applicationStateRoundTrips();
-    void applicationStateLeavesCalibrationModuleOut();
+    void applicationStateNamesThePictureOfItsModule();
     void damagedApplicationStateRestoresNothing();
     void photoLibraryCopyTakesCameraExif();
     void photoLibraryOpenReadsTheFilesBesideItOffTheGuiThread_data();
@@ -338,7 +338,7 @@ void tst_StandaloneStart::applicationStateRoundTrips()
     settle(engine);
 }
 
-void tst_StandaloneStart::applicationStateLeavesCalibrationModuleOut()
+void tst_StandaloneStart::applicationStateNamesThePictureOfItsModule()
 {
     QVERIFY(openedEngine(m_dir.filePath("facade.jpg")));
     QMap<QString, QByteArray> states;
@@ -347,8 +347,12 @@ void tst_StandaloneStart::applicationStateLeavesCalibrationModuleOut()
     in >> states;
     QVERIFY(states.contains(QStringLiteral("ProcessEngine")));
     QVERIFY(!states.value(QStringLiteral("ProcessEngine")).isEmpty());
-    QVERIFY(states.value(QStringLiteral("CAFModulesManager_ID")).isNull());
-    QVERIFY(!CAFModulesManager::instance()->isLocked());
+    // The module in use goes with the picture it was loaded for: a recall elsewhere takes it only where it fits.
+    QVariantMap module;
+    QDataStream moduleIn(states.value(QStringLiteral("CAFModulesManager_ID")));
+    moduleIn >> module;
+    QCOMPARE(module.value(QStringLiteral("image_fileName")).toString(), m_dir.filePath("facade.jpg"));
+    QVERIFY(module.contains(QStringLiteral("image_currentLoadedCId")));
 }
 
 void tst_StandaloneStart::damagedApplicationStateRestoresNothing()

@@ -4,9 +4,9 @@
 #include "CEutils.h"
 #include "CProcessEngine.h"
 #include "displayColorProfile.h"
+#include "displayProfileTesting.h"
 #include "testSupport.h"
 
-#include <lcms2.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
@@ -40,24 +40,6 @@ QString busAddress()
     return QStringLiteral("unix:path=") + busFolder().filePath(QStringLiteral("system_bus_socket"));
 }
 
-// An RGB display profile with sRGB primaries and a linear tone curve: mid grey comes out much darker than
-// in sRGB, so a preview shows whether it was rendered for it.
-bool writeLinearDisplayProfile(const QString& path)
-{
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-    cmsToneCurve* curves[3] = {linear, linear, linear};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(linear);
-    if (!profile)
-        return false;
-    const bool ok = cmsSaveProfileToFile(profile, path.toLocal8Bit().constData());
-    cmsCloseProfile(profile);
-    return ok;
-}
-
 QJsonObject colord(const QJsonArray& devices, bool silent = false)
 {
     return QJsonObject{{"devices", devices}, {"silent", silent}};
@@ -78,21 +60,12 @@ private slots:
     {
         QVERIFY(busFolder().isValid());
         m_profilePath = busFolder().filePath(QStringLiteral("display linear.icc"));
-        QVERIFY(writeLinearDisplayProfile(m_profilePath));
+        QVERIFY(writeDisplayProfile(m_profilePath, 1.0));
 
-        QFile config(busFolder().filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(
-                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                         "<busconfig><listen>%1</listen><auth>EXTERNAL</auth>\n"
-                         "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                         "<allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(busAddress())
-                         .toUtf8());
-        config.close();
+        const QString config = busFolder().filePath(QStringLiteral("bus.conf"));
+        QVERIFY(writeTestBusConfig(config, busAddress()));
         m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-        m_daemon.setArguments({QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+        m_daemon.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                QStringLiteral("--print-address")});
         m_daemon.start();
         QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed (package dbus)");
@@ -216,15 +189,7 @@ private slots:
 
 private:
     void startColord(const QJsonObject& service) { startColord(QJsonDocument(service).toJson(QJsonDocument::Compact)); }
-    void startColord(const QByteArray& service)
-    {
-        m_colord.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/fakeColord"));
-        m_colord.setArguments({busAddress(), QString::fromUtf8(service)});
-        m_colord.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_colord.start();
-        QVERIFY(m_colord.waitForReadyRead(10000));
-        QCOMPARE(m_colord.readLine().trimmed(), QByteArray("ready"));
-    }
+    void startColord(const QByteArray& service) { QVERIFY(startFakeColord(m_colord, busAddress(), service)); }
     void stopColord()
     {
         if (m_colord.state() == QProcess::NotRunning)

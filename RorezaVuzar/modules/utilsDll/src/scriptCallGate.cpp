@@ -30,8 +30,6 @@ constexpr int kDeepestLook = 8;
 constexpr int kMostArguments = 10;
 
 const auto kMemberFlags = QScriptValue::ReadOnly | QScriptValue::Undeletable | QScriptValue::SkipInEnumeration;
-const auto kPropertyFlags = QScriptValue::PropertyGetter | QScriptValue::PropertySetter | QScriptValue::Undeletable
-                            | QScriptValue::SkipInEnumeration;
 
 CScriptCallGate* gateOf(QScriptEngine* engine)
 {
@@ -97,7 +95,9 @@ CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
     : m_engine(engine)
 {
     engine->setProperty(kGateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-    m_objectPrototype = engine->globalObject().property(QStringLiteral("Object")).property(QStringLiteral("prototype"));
+    const QScriptValue objectConstructor = engine->globalObject().property(QStringLiteral("Object"));
+    m_objectPrototype = objectConstructor.property(QStringLiteral("prototype"));
+    m_defineProperty = objectConstructor.property(QStringLiteral("defineProperty"));
     qScriptRegisterMetaType<QObject*>(engine, objectToScript<QObject>, objectFromScript<QObject>);
     qScriptRegisterMetaType<QWidget*>(engine, objectToScript<QWidget>, objectFromScript<QWidget>);
     m_ownRun.start();
@@ -118,6 +118,20 @@ QScriptValue CScriptCallGate::runTopLevel(const QString& program)
     const QScriptValue result = m_engine->evaluate(program, QString(), 1);
     --m_scriptFrames;
     return result;
+}
+
+// The engine keeps no flag but its getter and setter on an accessor set through setProperty, so that it would
+// enumerate and stringify: the accessor is defined as the language does it, neither enumerable nor
+// configurable, with the defining function and a descriptor the script cannot reach or change.
+void CScriptCallGate::defineAccessor(const QScriptValue& view, const QString& name, const QScriptValue& access)
+{
+    QScriptValue descriptor = m_engine->newObject();
+    descriptor.setPrototype(m_engine->nullValue());
+    descriptor.setProperty(QStringLiteral("get"), access);
+    descriptor.setProperty(QStringLiteral("set"), access);
+    descriptor.setProperty(QStringLiteral("enumerable"), false);
+    descriptor.setProperty(QStringLiteral("configurable"), false);
+    m_defineProperty.call(QScriptValue(), QScriptValueList{view, name, descriptor});
 }
 
 QScriptValue CScriptCallGate::function(EScriptAccess access, const QByteArray& member, quint32 object)
@@ -144,11 +158,13 @@ QScriptValue CScriptCallGate::view(QObject* object, EScriptCalls calls, const QS
         seen.view.setData(QScriptValue(id));
         const QMetaObject* meta = object->metaObject();
         QSet<QByteArray> properties;
+        // Each member is set once and for good, so that a name that comes twice (an overloaded signal, a
+        // method and a signal of one name) keeps the last one, whatever kind each is. True: an accessor.
+        QMap<QString, QPair<QScriptValue, bool>> members;
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QByteArray property = meta->property(i).name();
             properties.insert(property);
-            const QScriptValue access = function(EScriptAccess::PropertyRead, property);
-            seen.view.setProperty(QString::fromLatin1(property), access, kPropertyFlags);
+            members.insert(QString::fromLatin1(property), {function(EScriptAccess::PropertyRead, property), true});
         }
         for (int i = 0; i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
@@ -158,14 +174,18 @@ QScriptValue CScriptCallGate::view(QObject* object, EScriptCalls calls, const QS
             const QByteArray signature = method.methodSignature();
             if (signal) {
                 const QScriptValue get = function(EScriptAccess::SignalView, signature);
-                seen.view.setProperty(QString::fromLatin1(method.name()), get, kPropertyFlags);
-                seen.view.setProperty(QString::fromLatin1(signature), get, kPropertyFlags);
+                members.insert(QString::fromLatin1(method.name()), {get, true});
+                members.insert(QString::fromLatin1(signature), {get, true});
                 continue;
             }
-            seen.view.setProperty(QString::fromLatin1(method.name()), function(EScriptAccess::Call, method.name()),
-                                  kMemberFlags);
-            seen.view.setProperty(QString::fromLatin1(signature), function(EScriptAccess::Call, signature),
-                                  kMemberFlags);
+            members.insert(QString::fromLatin1(method.name()), {function(EScriptAccess::Call, method.name()), false});
+            members.insert(QString::fromLatin1(signature), {function(EScriptAccess::Call, signature), false});
+        }
+        for (auto it = members.cbegin(); it != members.cend(); ++it) {
+            if (it->second)
+                defineAccessor(seen.view, it.key(), it->first);
+            else
+                seen.view.setProperty(it.key(), it->first, kMemberFlags);
         }
         for (const char* builtIn : {"findChild", "findChildren", "toString"})
             seen.view.setProperty(QLatin1String(builtIn), function(EScriptAccess::Call, builtIn), kMemberFlags);

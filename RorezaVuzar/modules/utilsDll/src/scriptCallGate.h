@@ -132,6 +132,7 @@ private:
     bool toParameter(const QScriptValue& value, int type, QVariant* out, QString* why);
     QVariant plain(const QScriptValue& value, QString* why, int depth = 0);
     QScriptValue toScript(const QVariant& value, int depth = 0);
+    void defineAccessor(const QScriptValue& view, const QString& name, const QScriptValue& access);
 
     QScriptEngine* m_engine;
     QHash<quint32, Seen> m_seen;
@@ -142,6 +143,8 @@ private:
     QHash<QPair<quint32, QByteArray>, QScriptValue> m_signals;
     QHash<QPair<quint32, QByteArray>, QList<Connection>> m_connections;
     QScriptValue m_objectPrototype;
+    // Object.defineProperty as the engine began, before any script could replace it.
+    QScriptValue m_defineProperty;
     // The call of the script now waiting for its turn, if any.
     QString m_waiting;
     // How deep the script is in the program's calls, and since when it runs on its own.
