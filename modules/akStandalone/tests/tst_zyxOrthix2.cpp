@@ -699,6 +699,10 @@ private slots:
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QByteArray>("expected");
         const int killed = -2000;
+        // The lines run as the test's start.
+        const auto started = [](const QByteArray& lines) -> QByteArray {
+            return "scripting.startTest.connect(function() {\n" + lines + "});\n";
+        };
         const QByteArray connectValue = R"(
 var handler = function() {};
 var connected = processEngine.processingFinished.connect(handler);
@@ -707,9 +711,9 @@ scripting.log("connect gave " + typeof connected + ", disconnect gave " + typeof
 )";
         for (const bool photoLibrary : {false, true}) {
             const QByteArray mode = photoLibrary ? ", photo library" : "";
-            QTest::newRow("connect's value" + mode) << connectValue << QString() << 0 << QByteArray() << photoLibrary
+            QTest::newRow("connect's value" + mode) << started(connectValue) << QString() << 0 << QByteArray() << photoLibrary
                                                     << 3 << QByteArray("connect gave undefined, disconnect gave undefined");
-            QTest::newRow("the runner's timers stopped and stretched, then a loop" + mode) << QByteArray(R"(
+            QTest::newRow("the runner's timers stopped and stretched, then a loop" + mode) << started(R"(
 scripting.setModalDialogLimit(2000);
 var owned = scripting.findChildren();
 for (var i = 0; i < owned.length; ++i) {
@@ -722,7 +726,7 @@ for (var i = 0; i < owned.length; ++i) {
 for (;;) {}
 )") << QString() << 0 << QByteArray() << photoLibrary << killed
             << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
-            QTest::newRow("objects until the memory is gone, 3.2 GB" + mode) << QByteArray(R"(
+            QTest::newRow("objects until the memory is gone, 3.2 GB" + mode) << started(R"(
 var objects = [];
 try {
     for (;;)
@@ -733,31 +737,31 @@ try {
 )") << QString() << 3200000 << QByteArray() << photoLibrary << killed
             << QByteArray("fail reason: the script's objects took the memory the program has");
         }
-        QTest::newRow("objects until the memory is gone, 4.5 GB") << QByteArray(R"(
+        QTest::newRow("objects until the memory is gone, 4.5 GB") << started(R"(
 var objects = [];
 for (;;)
     objects.push({number: objects.length, name: "object " + objects.length});
 )") << QString() << 4500000 << QByteArray() << false << killed
             << QByteArray("fail reason: the script's objects took the memory the program has");
-        QTest::newRow("the window closed in a long wait") << QByteArray(R"(
+        QTest::newRow("the window closed in a long wait") << started(R"(
 scripting.log("waiting");
 scripting.wait(600000);
 scripting.log("the wait ended");
 )") << QString() << 0 << QByteArray("waiting") << false << killed
             << QByteArray("fail reason: the window was closed while the script waited");
-        QTest::newRow("the window closed while waiting for a file, photo library") << QByteArray(R"(
+        QTest::newRow("the window closed while waiting for a file, photo library") << started(R"(
 scripting.log("waiting");
 while (!scripting.isFileExist("/no/such/file"))
     scripting.wait(100);
 )") << QString() << 0 << QByteArray("waiting") << true << killed
             << QByteArray("fail reason: the window was closed while the script waited");
-        QTest::newRow("the window closed in a loop of its own") << QByteArray(R"(
+        QTest::newRow("the window closed in a loop of its own") << started(R"(
 scripting.setModalDialogLimit(600000);
 scripting.log("looping");
 for (;;) {}
 )") << QString() << 0 << QByteArray("looping") << false << killed
             << QByteArray("fail reason: the window was closed while the script ran on its own");
-        QTest::newRow("a sparse array of 2^32 - 1 elements as a setting") << QByteArray(R"(
+        QTest::newRow("a sparse array of 2^32 - 1 elements as a setting") << started(R"(
 var sparse = [];
 sparse.length = 4294967295;
 try {
@@ -769,7 +773,7 @@ try {
 )") << QString() << 3200000 << QByteArray() << false << 3
             << QByteArray("refused: TypeError: scripting.setSettingValue(): argument 2 holds more than the 1048576 "
                           "values the program takes");
-        QTest::newRow("a text of 2^28 characters to the report") << QByteArray(R"(
+        QTest::newRow("a text of 2^28 characters to the report") << started(R"(
 var text = "x";
 for (var i = 0; i < 28; ++i)
     text += text;
@@ -781,16 +785,17 @@ try {
 )") << QString() << 4500000 << QByteArray() << false << 3
             << QByteArray("refused: TypeError: scripting.log(): argument 1 is a text longer than the 16777216 "
                           "characters the program takes");
-        QTest::newRow("a handler that throws after the verdict") << QByteArray(R"(
+        QTest::newRow("a handler that throws after the verdict") << started(R"(
 scripting.cleanupTest.connect(function() { scripting.log("cleaned up"); });
 scripting.testFinished.connect(function() { throw new Error("after the verdict"); });
 )") << QString() << 0 << QByteArray() << false << 3 << QByteArray("cleaned up");
-        QTest::newRow("a handler that shows the window after the verdict, photo library") << QByteArray(R"(
+        QTest::newRow("a handler that shows the window after the verdict, photo library") << started(R"(
 scripting.testFinished.connect(function() {
     mainWindow.show();
     scripting.log("shown after the verdict");
 });
 )") << QString() << 0 << QByteArray() << true << 3 << QByteArray("[startTest] finish of execute");
+        // At the script's top level, where the engine's frames are the evaluation's own.
         QTest::newRow("connect after a caught stack overflow") << QByteArray(R"(
 function deeper() { deeper(); }
 try {
@@ -830,7 +835,7 @@ scripting.log("connected");
         QVERIFY(grey.save(picture, "JPG"));
         if (scriptPath.isEmpty()) {
             scriptPath = dir.filePath(QStringLiteral("run.js"));
-            writeFile(scriptPath, "scripting.startTest.connect(function() {\n" + script + "});\n");
+            writeFile(scriptPath, script);
         }
         const QString reportPath = dir.filePath(QStringLiteral("runReport.txt"));
         QStringList arguments{"--exit-code-file", exitCodeFile, "--script", scriptPath};
