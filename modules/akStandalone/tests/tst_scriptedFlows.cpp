@@ -13,6 +13,7 @@
 
 #include <zyxsamplegen/costlyMetadata.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -898,6 +899,44 @@ scripting.startTest.connect(function() {
         QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
         QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
         QCOMPARE(readFile(exitCode), QByteArray("-1"));
+    }
+
+    // A run ended while its Save As writes a large photograph (the script loops past its limit meanwhile)
+    // leaves nothing beside the file it was saving: neither the file nor the save's temporary copy.
+    void aSaveEndedWithTheRunLeavesNoCopy()
+    {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage large(QSize(9000, 6000), QImage::Format_RGB888);
+        for (int y = 0; y < large.height(); ++y) {
+            uchar* row = large.scanLine(y);
+            for (int x = 0; x < large.width() * 3; ++x)
+                row[x] = uchar((x * 7 + y * 13 + (x * y) % 251) & 0xff);
+        }
+        const QString picture = dir.filePath(QStringLiteral("large.jpg"));
+        QVERIFY(large.save(picture, "JPG", 95));
+        const QString folder = dir.filePath(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString saved = folder + QStringLiteral("/out.jpg");
+        const QByteArray script = scriptVariable("picture", picture) + scriptVariable("saved", saved) + kWaitFor
+            + kSettle + kOpenPicture + kAcceptSaveAs + R"(
+scripting.startTest.connect(function() {
+    openPicture(picture, "the picture");
+    settle();
+    scripting.setModalDialogLimit(1500);
+    nativeDialogs.setSaveFileName(saved);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    scripting.log("looping");
+    for (;;) {}
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("saveEnded"), script, program, scriptRunLimitMs());
+        QVERIFY2(report.contains("fail reason: the script ran for 1500 ms"), report.constData());
+        QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
+        // The run ended before the save had put its file in place, and took the save's copy with it.
+        const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 };
 
