@@ -849,13 +849,19 @@ scripting.startTest.connect(function() {
         // from the program, which does not bring back the loop it came inside.
         QTest::newRow("the limit, a handler meanwhile") << QByteArray(R"(
 processEngine.processingFinished.connect(function() {
+    if (!looping)
+        return;
     var title = mainWindow.windowTitle;
     scripting.log("the handler ran");
 });
 )") << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
         QTest::newRow("the window closed") << QByteArray(R"(
 processEngine.processingFinished.connect(function() {
+    if (!looping)
+        return;
     scripting.log("the handler ran");
+    // The turned picture is let go unsaved.
+    messageBoxes.setSaveDiscardCancelMessage(1);
     mainWindow.close();
 });
 scripting.setModalDialogLimit(30000);
@@ -878,10 +884,12 @@ scripting.setModalDialogLimit(30000);
 )");
         const QByteArray script = scriptVariable("picture", picture) + kWaitFor + kSettle + kOpenPicture + R"(
 scripting.setModalDialogLimit(2000);
+var looping = false;
 )" + before + R"(
 scripting.startTest.connect(function() {
 )" + turn + R"(
     scripting.log("looping");
+    looping = true;
     for (;;) {}
 });
 )";
