@@ -296,6 +296,11 @@ void CScripting::closeWhatComesAfterTheVerdict()
 
 void CScripting::watch()
 {
+    // How long the GUI thread went without turning its events while the script ran: the watch looks only
+    // when they turn. Told in the log with the verdict.
+    if (m_lookedAt.isValid())
+        m_longestBetweenLooksMs = qMax(m_longestBetweenLooksMs, m_lookedAt.elapsed());
+    m_lookedAt.start();
     watchModalDialogs();
     watchTheScript();
     watchTheMemory();
@@ -415,6 +420,9 @@ void CScripting::fail(const QString& text)
 void CScripting::writeVerdict(const QString& verdict)
 {
     m_verdictWritten = true;
+    ZYX_LOG('D', QStringLiteral("Script run: %1; the runner's watch looked at it every %2 ms at the longest")
+                     .arg(verdict)
+                     .arg(qMax(m_longestBetweenLooksMs, m_lookedAt.isValid() ? m_lookedAt.elapsed() : 0)));
     if (m_watch)
         m_watch->stop();
     if (m_gate)

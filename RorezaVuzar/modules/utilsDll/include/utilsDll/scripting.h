@@ -178,6 +178,8 @@ private:
     bool m_verdictWritten = false;
     // What the process had mapped when the script began: what it maps beyond is mostly the script's.
     quint64 m_mappedAtStart = 0;
+    QElapsedTimer m_lookedAt;
+    qint64 m_longestBetweenLooksMs = 0;
     QPointer<QWidget> m_watchedModal;
     QElapsedTimer m_watchedModalClock;
     std::function<void()> m_beforeFailureEnd;
