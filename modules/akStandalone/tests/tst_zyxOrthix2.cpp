@@ -292,6 +292,34 @@ private:
     rlim_t m_bytes;
 };
 
+// An X server of the test's own for one start, killed with this object; the environment a program shows
+// its windows there with.
+class COwnDisplay
+{
+public:
+    explicit COwnDisplay(const QString& xvfb)
+        : m_display(startOwnXServer(m_server, xvfb, singleStartLimitMs()))
+    {
+    }
+    ~COwnDisplay()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+    const QString& display() const { return m_display; }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
 // Asks every shown top-level window of the process on the display to close, as a window manager does when
 // the user clicks a window's close button. The number of windows asked (with close false, only counted).
 int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
@@ -641,16 +669,10 @@ private slots:
         }
         // Every start has an X server of the test's own: a window that runs is closed there, and a start
         // that cannot go on ends on its own, without showing anything there that could wait for an answer.
-        QProcess server;
-        const auto stopServer = qScopeGuard([&server] {
-            server.kill();
-            server.waitForFinished();
-        });
-        const QString display = startOwnXServer(server, xvfb, singleStartLimitMs());
-        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const COwnDisplay own(xvfb);
+        QVERIFY2(!own.display().isEmpty(), "Xvfb named no display");
+        const QString display = own.display();
+        const QProcessEnvironment environment = own.environment();
         CLimitedProcess program{rlim_t(limitKiB)};
         program.setProcessEnvironment(environment);
         program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
@@ -842,16 +864,10 @@ scripting.log("connected");
         if (photoLibrary)
             arguments << "--plugin-name" << "lightroom" << "--process-image" << picture << "--app-result-xml-file-path"
                       << resultXml;
-        QProcess server;
-        const auto stopServer = qScopeGuard([&server] {
-            server.kill();
-            server.waitForFinished();
-        });
-        const QString display = startOwnXServer(server, xvfb, singleStartLimitMs());
-        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const COwnDisplay own(xvfb);
+        QVERIFY2(!own.display().isEmpty(), "Xvfb named no display");
+        const QString display = own.display();
+        const QProcessEnvironment environment = own.environment();
         const std::unique_ptr<QProcess> limited(limitKiB > 0 ? new CLimitedProcess(rlim_t(limitKiB)) : new QProcess);
         QProcess& program = *limited;
         program.setProcessEnvironment(environment);
