@@ -16,6 +16,7 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <ZyxFramework/ImageWriter.h>
 #include <ZyxFramework/ThreadGraph.h>
 
 #include <QFileOpenEvent>
@@ -206,6 +207,8 @@ int CBaseApplication::endFromInsideAWait()
 
 void CBaseApplication::answerFailedScriptRun()
 {
+    // The process is killed next: a save under way leaves no copy of its own beside its file.
+    Zyx::DiscardUnfinishedSaves();
     writeResultFiles(this, resultFilePathsFromArguments(QCoreApplication::arguments().mid(1)),
                      ZYX_zox2::ZYX_QTAPP_EXIT_CODE_FAILED);
     if (m_crashWatcher)

@@ -2,6 +2,8 @@
 
 #include "utilsDll/logger.h"
 
+#include <QFileInfo>
+
 namespace {
 const QString kPrefix = QStringLiteral("--");
 } // namespace
@@ -58,4 +60,16 @@ bool runsAScript(const QStringList& arguments)
     QStringList freeArguments;
     parseCommandLineArguments(arguments, values, freeArguments);
     return !values.value(QStringLiteral("script")).isEmpty();
+}
+
+QString refusedScriptReason(const QStringList& arguments)
+{
+    StringsMap values;
+    QStringList freeArguments;
+    parseCommandLineArguments(arguments, values, freeArguments);
+    const QString script = values.value(QStringLiteral("script"));
+    const QFileInfo info(script);
+    if (script.isEmpty() || !info.exists() || info.isFile())
+        return QString();
+    return QStringLiteral("cannot run the script %1: it is not a regular file").arg(script);
 }

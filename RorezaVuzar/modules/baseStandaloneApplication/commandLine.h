@@ -19,3 +19,8 @@ void parseCommandLineArguments(const QStringList& arguments, StringsMap& values,
 // Whether the arguments (without the application path) run an automation script ("--script PATH"), as the
 // application reads them: known before the application object exists.
 bool runsAScript(const QStringList& arguments);
+
+// Why the script the arguments name cannot be run, empty when it can (or none is named): a path that names
+// something other than a regular file (a device such as /dev/null, a named pipe, a folder) would be read as
+// a script, or never end being read, and its report written beside it.
+QString refusedScriptReason(const QStringList& arguments);

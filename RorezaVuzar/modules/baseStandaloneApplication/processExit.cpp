@@ -112,6 +112,17 @@ ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments)
     return paths;
 }
 
+int endStartAtOnce(const QString& message, const ResultFilePaths& requested)
+{
+    const int status = -1;
+    const QByteArray line = "ZyxOrthix2 " + message.toLocal8Bit() + '\n';
+    std::fputs(line.constData(), stderr);
+    ZYX_LOG('E', QStringLiteral("The start ends: %1").arg(message));
+    writeResultFiles(nullptr, requested, status);
+    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
+    return status;
+}
+
 QString expandHomeFolder(const QString& path)
 {
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))

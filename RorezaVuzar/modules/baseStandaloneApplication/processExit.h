@@ -32,6 +32,11 @@ ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments);
 // Both result files with the status: the paths the application read (null: none), else the requested ones.
 void writeResultFiles(const CBaseApplication* application, const ResultFilePaths& requested, int status);
 
+// Ends a start at once, before the application object exists, as a failed start: "ZyxOrthix2 " and the
+// message on the error output, the message in the log, the result files the host asked for with the status
+// -1. Returns that status, for main to return.
+int endStartAtOnce(const QString& message, const ResultFilePaths& requested);
+
 // The path with a leading "~" (alone or before "/") standing for the home folder; any other "~" is
 // part of a name and stays.
 QString expandHomeFolder(const QString& path);

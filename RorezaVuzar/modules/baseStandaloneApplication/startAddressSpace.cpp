@@ -1,16 +1,12 @@
 #include "startAddressSpace.h"
 
+#include "utilsDll/addressSpace.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
-
-#include <QFile>
 
 #include <cstdio>
 
 #include <malloc.h>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,17 +32,6 @@ constexpr quint64 kStartGrowth = 660 * kMiB;
 // needed. Under a limit the threads share two arenas.
 constexpr int kArenasUnderALimit = 2;
 
-// What the process has mapped now (its libraries, the heap so far), in bytes; 0 when unknown.
-quint64 mappedAddressSpace()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    bool ok = false;
-    const quint64 pages = statm.readLine().split(' ').value(0).toULongLong(&ok);
-    return ok ? pages * quint64(::sysconf(_SC_PAGESIZE)) : 0;
-}
-
 } // namespace
 
 quint64 addressSpaceAStartNeeds(quint64 mappedNow, bool script)
@@ -56,25 +41,20 @@ quint64 addressSpaceAStartNeeds(quint64 mappedNow, bool script)
 
 QString missingAddressSpaceReason(bool script)
 {
-    struct rlimit limit = {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    const quint64 limit = ZYX_zox2::addressSpaceLimit();
+    if (limit == 0)
         return QString();
     ::mallopt(M_ARENA_MAX, kArenasUnderALimit);
-    const quint64 needed = addressSpaceAStartNeeds(mappedAddressSpace(), script);
-    if (quint64(limit.rlim_cur) >= needed)
+    const quint64 needed = addressSpaceAStartNeeds(ZYX_zox2::mappedAddressSpace(), script);
+    if (limit >= needed)
         return QString();
     return QStringLiteral("the address-space limit of %1 MiB leaves no room for a start%2, which needs %3 MiB")
-        .arg(quint64(limit.rlim_cur) / kMiB)
+        .arg(limit / kMiB)
         .arg(script ? QStringLiteral(" with its script engine") : QString())
         .arg((needed + kMiB - 1) / kMiB);
 }
 
 int endStartWithoutAddressSpace(const QString& reason, const ResultFilePaths& requested)
 {
-    const int status = -1;
-    std::fprintf(stderr, "ZyxOrthix2 cannot start, there is not enough memory: %s\n", reason.toLocal8Bit().constData());
-    ZYX_LOG('E', QStringLiteral("The start has not enough memory: %1").arg(reason));
-    writeResultFiles(nullptr, requested, status);
-    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
-    return status;
+    return endStartAtOnce(QStringLiteral("cannot start, there is not enough memory: ") + reason, requested);
 }

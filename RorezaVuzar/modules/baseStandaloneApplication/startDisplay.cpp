@@ -41,13 +41,7 @@ void onMessageWhileBuilding(QtMsgType type, const QMessageLogContext& context, c
 
 int endStartWithoutDisplay(const QString& reason, const ResultFilePaths& requested)
 {
-    const int status = -1;
-    const QByteArray line = "ZyxOrthix2 cannot start without a display: " + reason.toLocal8Bit() + '\n';
-    std::fputs(line.constData(), stderr);
-    ZYX_LOG('E', QStringLiteral("The start has no display: %1").arg(reason));
-    writeResultFiles(nullptr, requested, status);
-    ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
-    return status;
+    return endStartAtOnce(QStringLiteral("cannot start without a display: ") + reason, requested);
 }
 
 CDisplayLossGuard::CDisplayLossGuard(const ResultFilePaths& requested)

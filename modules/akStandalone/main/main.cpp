@@ -49,6 +49,14 @@ int main(int argc, char** argv)
     const QString noRoom = missingAddressSpaceReason(script);
     if (!noRoom.isEmpty())
         return endStartWithoutAddressSpace(noRoom, requested);
+    if (script) {
+        const QString refused = refusedScriptReason(arguments);
+        if (!refused.isEmpty())
+            return endStartAtOnce(refused, requested);
+        // Whatever ends a script run before its own end (a crash inside the script engine, a kill for want
+        // of memory) leaves the files the host reads saying that it failed; the run's end writes them again.
+        writeResultFiles(nullptr, requested, -1);
+    }
     // A thread that cannot be started ends the process out of memory, in place of a wait for its work.
     const CThreadStartFailureEnd threadStartFailureEnd(requested, &crashWatcherHolder);
     // Asked before the application object exists: Qt aborts a start that cannot reach its display.

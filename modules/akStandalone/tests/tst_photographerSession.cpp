@@ -406,7 +406,10 @@ private slots:
             + "  messageBoxes.setYesNoMessage(true);\n"
               "  nativeDialogs.setSaveFileName(saved);\n"
               "  scripting.triggerAction(mainWindow, 'actionSave_As');\n"
-              "  scripting.wait(200);\n"
+              // The run's verdict ends the script's handlers, the one that accepts the save's options among
+              // them: the script waits for its file.
+              "  for (var waited = 0; waited < 60000 && !scripting.isFileExist(saved); waited += 100)\n"
+              "    scripting.wait(100);\n"
               "});\n";
         QProcess program;
         QElapsedTimer clock;
@@ -695,6 +698,8 @@ private slots:
         if (saves)
             script += "  nativeDialogs.setSaveFileName(saved);\n"
                       "  scripting.triggerAction(mainWindow, 'actionSave_As');\n"
+                      "  for (var waited = 0; waited < 60000 && !scripting.isFileExist(saved); waited += 100)\n"
+                      "    scripting.wait(100);\n"
                       "  settle();\n";
         script += "});\n";
         QProcess program;

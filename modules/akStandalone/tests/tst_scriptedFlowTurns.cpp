@@ -1,6 +1,6 @@
 // Turns as automation scripts take them in the built program: two Save As commands in a row each save
 // to their own name the picture shown at their command; a call that waits for a Save As due, while a
-// handler inside its wait (a timer's, the engine's end of a render) makes a second waiting call: the
+// handler inside its wait (the engine's end of a render) makes a second waiting call: the
 // second is refused by name, never nested, the first acts after the save, and the run ends by itself;
 // the engine's lock asked for by a script leaves every later render and save working.
 
@@ -83,13 +83,12 @@ scripting.startTest.connect(function() {
     }
 
     // A call right after a Save As command waits for the Save As; a handler that runs inside that wait
-    // (the runner's own timer, the engine's end of the render the turn before the command started) makes
+    // (the engine's end of the render the turn before the command started) makes
     // a second call that would wait too. It is refused by name; the Save As saves the turned picture
     // shown at its command, the first call then acts, and the run ends by itself, the window closing.
     void aWaitInsideAWaitIsRefused_data()
     {
         QTest::addColumn<QByteArray>("source");
-        QTest::newRow("runner's timer") << QByteArray("runnersTimer().timeout");
         QTest::newRow("engine's end of a render") << QByteArray("processEngine.processingFinished");
     }
     void aWaitInsideAWaitIsRefused()
@@ -101,14 +100,6 @@ scripting.startTest.connect(function() {
         QVERIFY(!picture.isEmpty());
         const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
         const QByteArray script = scriptVariable("picture", picture) + scriptVariable("saved", saved) + kHelpers + R"(
-function runnersTimer() {
-    var children = scripting.findChildren();
-    for (var i = 0; i < children.length; ++i) {
-        if (String(children[i]).indexOf("QTimer") >= 0)
-            return children[i];
-    }
-    scripting.fail("the runner has no timer");
-}
 var armed = false;
 var inner = "not made";
 )" + source + R"(.connect(function() {

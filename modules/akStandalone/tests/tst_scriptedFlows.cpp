@@ -13,6 +13,7 @@
 
 #include <zyxsamplegen/costlyMetadata.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -739,8 +740,8 @@ scripting.startTest.connect(function() {
 
     // Every way a script might reach into the program goes through one route: the function's own data, a
     // signature written with spaces, a property's getter taken from its descriptor, code that runs in an
-    // argument's conversion, a call that waits while a handler (of the runner's timer, of the engine's
-    // end of work) makes another waiting call, the engine's lock, deleting an object, running the script
+    // argument's conversion, a call that waits while a handler (of the engine's end of work) makes another
+    // waiting call or write, the engine's lock, deleting an object, running the script
     // again. Each is made outside any flow, inside the Save As's options, right after the Save As command
     // or with the Save As asked for by the call's own argument; each is refused by name (or finds nothing
     // to call) or acts in its turn. The file saved is the picture shown at the command, the run ends by
@@ -793,31 +794,10 @@ scripting.startTest.connect(function() {
             << QByteArray("scripting.setSlider(DistortionSettings, { toString: function() { saveAs(saved); "
                           "return 'manualDistorsionIntensity_Slider'; } }, 40)")
             << acted;
-        QTest::newRow("a waiting call from the runner's timer inside a wait")
-            << QByteArray(R"(
-var runnerTimer = null;
-var owned = scripting.findChildren();
-for (var i = 0; i < owned.length; ++i) {
-    if (String(owned[i]).indexOf("QTimer") == 0) {
-        runnerTimer = owned[i];
-        break;
-    }
-}
-runnerTimer.timeout.connect(handlersCall(function() { undoController.undo(); }));
-)") << QByteArray("after")
-            << QByteArray("undoController.undo()")
-            << QByteArray("the handler's call failed: Error: undoController.undo() refused");
-        QTest::newRow("a waiting write from the runner's timer inside a wait")
-            << QByteArray(R"(
-var owned = scripting.findChildren();
-for (var i = 0; i < owned.length; ++i) {
-    if (String(owned[i]).indexOf("QTimer") == 0) {
-        owned[i].timeout.connect(handlersCall(function() { mainWindow.windowTitle = "changed"; }));
-        break;
-    }
-}
-)") << QByteArray("after")
-            << QByteArray("undoController.undo()")
+        QTest::newRow("a waiting write from the engine's end of work inside a wait")
+            << QByteArray("processEngine.processingFinished.connect(handlersCall(function() { "
+                          "mainWindow.windowTitle = \"changed\"; }));\n")
+            << QByteArray("after") << QByteArray("undoController.undo()")
             << QByteArray("the handler's call failed: Error: mainWindow.windowTitle = refused");
         QTest::newRow("a waiting call from the engine's end of work inside a wait")
             << QByteArray("processEngine.processingFinished.connect(handlersCall(function() { "
@@ -932,7 +912,8 @@ scripting.startTest.connect(function() {
 
     // A script that never comes back to the program (an endless loop of its own) is ended once it has run
     // on its own for the run's limit, or once the window is closed meanwhile (the window takes events while
-    // the script runs: here a handler of the runner's timer closes it), and told in the report.
+    // the script runs: here a handler of the engine's end of a render, which comes inside the loop, closes
+    // it), and told in the report.
     void aScriptThatNeverComesBackIsEnded_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -940,31 +921,25 @@ scripting.startTest.connect(function() {
         QTest::newRow("the limit") << QByteArray()
                                    << QByteArray("fail reason: the script ran for 2000 ms without coming back to "
                                                  "the program, and was ended");
-        // The runner's timer calls a handler of the script every 250 ms meanwhile; each reads from the
-        // program, which does not bring back the loop it came inside.
+        // The engine's end of the render the turn started calls a handler of the script meanwhile; it reads
+        // from the program, which does not bring back the loop it came inside.
         QTest::newRow("the limit, a handler meanwhile") << QByteArray(R"(
-var owned = scripting.findChildren();
-for (var i = 0; i < owned.length; ++i) {
-    if (String(owned[i]).indexOf("QTimer") == 0) {
-        owned[i].timeout.connect(function() { var title = mainWindow.windowTitle; });
-        break;
-    }
-}
+processEngine.processingFinished.connect(function() {
+    if (!looping)
+        return;
+    var title = mainWindow.windowTitle;
+    scripting.log("the handler ran");
+});
 )") << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
         QTest::newRow("the window closed") << QByteArray(R"(
-var owned = scripting.findChildren();
-var closing = false;
-for (var i = 0; i < owned.length; ++i) {
-    if (String(owned[i]).indexOf("QTimer") == 0) {
-        owned[i].timeout.connect(function() {
-            if (closing)
-                return;
-            closing = true;
-            mainWindow.close();
-        });
-        break;
-    }
-}
+processEngine.processingFinished.connect(function() {
+    if (!looping)
+        return;
+    scripting.log("the handler ran");
+    // The turned picture is let go unsaved.
+    messageBoxes.setSaveDiscardCancelMessage(1);
+    mainWindow.close();
+});
 scripting.setModalDialogLimit(30000);
 )") << QByteArray("fail reason: the window was closed while the script ran on its own");
     }
@@ -974,11 +949,23 @@ scripting.setModalDialogLimit(30000);
         QFETCH(QByteArray, reason);
         const QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QByteArray script = R"(
+        const QString picture = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
+        QVERIFY(!picture.isEmpty());
+        // With a handler, the picture is opened and turned first: the turn's render ends inside the loop.
+        const QByteArray turn = before.isEmpty() ? QByteArray() : QByteArray(R"(
+    openPicture(picture, "the picture");
+    settle();
+    messageBoxes.setRotateQuestion(true);
+    scripting.triggerAction(mainWindow, "actionRotate_Right");
+)");
+        const QByteArray script = scriptVariable("picture", picture) + kWaitFor + kSettle + kOpenPicture + R"(
 scripting.setModalDialogLimit(2000);
+var looping = false;
 )" + before + R"(
 scripting.startTest.connect(function() {
+)" + turn + R"(
     scripting.log("looping");
+    looping = true;
     for (;;) {}
 });
 )";
@@ -991,10 +978,49 @@ scripting.startTest.connect(function() {
         const QByteArray report = runScript(dir, QStringLiteral("endless"), script, program, scriptRunLimitMs(),
                                             EWhileScriptRuns::Block, {QStringLiteral("--exit-code-file"), exitCode});
         QVERIFY2(report.contains("looping"), report.constData());
+        QVERIFY2(before.isEmpty() || report.contains("the handler ran"), report.constData());
         QVERIFY2(report.contains(reason), report.constData());
         QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
         QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
         QCOMPARE(readFile(exitCode), QByteArray("-1"));
+    }
+
+    // A run ended while its Save As writes a large photograph (the script loops past its limit meanwhile)
+    // leaves nothing beside the file it was saving: neither the file nor the save's temporary copy.
+    void aSaveEndedWithTheRunLeavesNoCopy()
+    {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage large(QSize(9000, 6000), QImage::Format_RGB888);
+        for (int y = 0; y < large.height(); ++y) {
+            uchar* row = large.scanLine(y);
+            for (int x = 0; x < large.width() * 3; ++x)
+                row[x] = uchar((x * 7 + y * 13 + (x * y) % 251) & 0xff);
+        }
+        const QString picture = dir.filePath(QStringLiteral("large.jpg"));
+        QVERIFY(large.save(picture, "JPG", 95));
+        const QString folder = dir.filePath(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString saved = folder + QStringLiteral("/out.jpg");
+        const QByteArray script = scriptVariable("picture", picture) + scriptVariable("saved", saved) + kWaitFor
+            + kSettle + kOpenPicture + kAcceptSaveAs + R"(
+scripting.startTest.connect(function() {
+    openPicture(picture, "the picture");
+    settle();
+    scripting.setModalDialogLimit(1500);
+    nativeDialogs.setSaveFileName(saved);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    scripting.log("looping");
+    for (;;) {}
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("saveEnded"), script, program, scriptRunLimitMs());
+        QVERIFY2(report.contains("fail reason: the script ran for 1500 ms"), report.constData());
+        QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
+        // The run ended before the save had put its file in place, and took the save's copy with it.
+        const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 };
 

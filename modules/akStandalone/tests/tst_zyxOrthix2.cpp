@@ -293,6 +293,34 @@ private:
     rlim_t m_bytes;
 };
 
+// An X server of the test's own for one start, killed with this object; the environment a program shows
+// its windows there with.
+class COwnDisplay
+{
+public:
+    explicit COwnDisplay(const QString& xvfb)
+        : m_display(startOwnXServer(m_server, xvfb, singleStartLimitMs()))
+    {
+    }
+    ~COwnDisplay()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+    const QString& display() const { return m_display; }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
 // Asks every shown top-level window of the process on the display to close, as a window manager does when
 // the user clicks a window's close button. The number of windows asked (with close false, only counted).
 int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
@@ -662,16 +690,10 @@ private slots:
         }
         // Every start has an X server of the test's own: a window that runs is closed there, and a start
         // that cannot go on ends on its own, without showing anything there that could wait for an answer.
-        QProcess server;
-        const auto stopServer = qScopeGuard([&server] {
-            server.kill();
-            server.waitForFinished();
-        });
-        const QString display = startOwnXServer(server, xvfb, singleStartLimitMs());
-        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const COwnDisplay own(xvfb);
+        QVERIFY2(!own.display().isEmpty(), "Xvfb named no display");
+        const QString display = own.display();
+        const QProcessEnvironment environment = own.environment();
         CLimitedProcess program{rlim_t(limitKiB)};
         program.setProcessEnvironment(environment);
         program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
@@ -699,6 +721,208 @@ private slots:
         const QByteArray code = QByteArray::number(expectedStatus == 255 ? -1 : expectedStatus);
         QCOMPARE(readFile(exitCodeFile), code);
         if (start == QLatin1String("photo library"))
+            QCOMPARE(readFile(resultXml), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>" + code
+                                              + "</exitCode></root>");
+        QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
+    }
+
+    // A script run has one end, whatever the script does: its verdict written once, then nothing of the
+    // script runs; the run's watch out of the script's reach; a wait that ends when the user closes the
+    // window (as a window manager asks it to close, on an X server of the test's own); the script's objects
+    // filling the memory under an address-space limit; values too large for the program refused with a
+    // script error. Every run ends by itself with the status its verdict says, the exit-code file (and the
+    // result XML file in a photo-library start) saying it, and no crash report.
+    void aScriptRunEndsOnceWithItsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("scriptPath");
+        QTest::addColumn<int>("limitKiB");
+        QTest::addColumn<QByteArray>("closeAfter");
+        QTest::addColumn<bool>("photoLibrary");
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<QByteArray>("expected");
+        const int killed = -2000;
+        // The lines run as the test's start.
+        const auto started = [](const QByteArray& lines) -> QByteArray {
+            return "scripting.startTest.connect(function() {\n" + lines + "});\n";
+        };
+        const QByteArray connectValue = R"(
+var handler = function() {};
+var connected = processEngine.processingFinished.connect(handler);
+var disconnected = processEngine.processingFinished.disconnect(handler);
+scripting.log("connect gave " + typeof connected + ", disconnect gave " + typeof disconnected);
+)";
+        for (const bool photoLibrary : {false, true}) {
+            const QByteArray mode = photoLibrary ? ", photo library" : "";
+            QTest::newRow("connect's value" + mode) << started(connectValue) << QString() << 0 << QByteArray() << photoLibrary
+                                                    << 3 << QByteArray("connect gave undefined, disconnect gave undefined");
+            QTest::newRow("the runner's timers stopped and stretched, then a loop" + mode) << started(R"(
+scripting.setModalDialogLimit(2000);
+var owned = scripting.findChildren();
+for (var i = 0; i < owned.length; ++i) {
+    if (String(owned[i]).indexOf("QTimer") == 0) {
+        owned[i].interval = 2147483647;
+        owned[i].stop();
+        scripting.log("stopped a timer of the runner");
+    }
+}
+for (;;) {}
+)") << QString() << 0 << QByteArray() << photoLibrary << killed
+            << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
+            QTest::newRow("objects until the memory is gone, 3.2 GB" + mode) << started(R"(
+var objects = [];
+try {
+    for (;;)
+        objects.push({number: objects.length, name: "object " + objects.length});
+} catch (error) {
+    scripting.log("caught " + error);
+}
+)") << QString() << 3200000 << QByteArray() << photoLibrary << killed
+            << QByteArray("fail reason: the script's objects took the memory the program has");
+        }
+        QTest::newRow("objects until the memory is gone, 4.5 GB") << started(R"(
+var objects = [];
+for (;;)
+    objects.push({number: objects.length, name: "object " + objects.length});
+)") << QString() << 4500000 << QByteArray() << false << killed
+            << QByteArray("fail reason: the script's objects took the memory the program has");
+        QTest::newRow("the window closed in a long wait") << started(R"(
+scripting.log("waiting");
+scripting.wait(600000);
+scripting.log("the wait ended");
+)") << QString() << 0 << QByteArray("waiting") << false << killed
+            << QByteArray("fail reason: the window was closed while the script waited");
+        QTest::newRow("the window closed while waiting for a file, photo library") << started(R"(
+scripting.log("waiting");
+while (!scripting.isFileExist("/no/such/file"))
+    scripting.wait(100);
+)") << QString() << 0 << QByteArray("waiting") << true << killed
+            << QByteArray("fail reason: the window was closed while the script waited");
+        QTest::newRow("the window closed in a loop of its own") << started(R"(
+scripting.setModalDialogLimit(600000);
+scripting.log("looping");
+for (;;) {}
+)") << QString() << 0 << QByteArray("looping") << false << killed
+            << QByteArray("fail reason: the window was closed while the script ran on its own");
+        QTest::newRow("a sparse array of 2^32 - 1 elements as a setting") << started(R"(
+var sparse = [];
+sparse.length = 4294967295;
+try {
+    scripting.setSettingValue("sparse", sparse);
+    scripting.log("stored");
+} catch (error) {
+    scripting.log("refused: " + error);
+}
+)") << QString() << 3200000 << QByteArray() << false << 3
+            << QByteArray("refused: TypeError: scripting.setSettingValue(): argument 2 holds more than the 1048576 "
+                          "values the program takes");
+        QTest::newRow("a text of 2^28 characters to the report") << started(R"(
+var text = "x";
+for (var i = 0; i < 28; ++i)
+    text += text;
+try {
+    scripting.log(text);
+} catch (error) {
+    scripting.log("refused: " + error);
+}
+)") << QString() << 4500000 << QByteArray() << false << 3
+            << QByteArray("refused: TypeError: scripting.log(): argument 1 is a text longer than the 16777216 "
+                          "characters the program takes");
+        QTest::newRow("a handler that throws after the verdict") << started(R"(
+scripting.cleanupTest.connect(function() { scripting.log("cleaned up"); });
+scripting.testFinished.connect(function() { throw new Error("after the verdict"); });
+)") << QString() << 0 << QByteArray() << false << 3 << QByteArray("cleaned up");
+        QTest::newRow("a handler that shows the window after the verdict, photo library") << started(R"(
+scripting.testFinished.connect(function() {
+    mainWindow.show();
+    scripting.log("shown after the verdict");
+});
+)") << QString() << 0 << QByteArray() << true << 3 << QByteArray("[startTest] finish of execute");
+        // At the script's top level, where the engine's frames are the evaluation's own.
+        QTest::newRow("connect after a caught stack overflow") << QByteArray(R"(
+function deeper() { deeper(); }
+try {
+    deeper();
+} catch (error) {
+    scripting.log("caught " + error);
+}
+processEngine.processingFinished.connect(function() {});
+scripting.log("connected");
+)") << QString() << 0 << QByteArray() << false << 3 << QByteArray("connected");
+        QTest::newRow("a script that is no regular file") << QByteArray() << QStringLiteral("/dev/null") << 0
+                                                          << QByteArray() << false << 255
+                                                          << QByteArray("cannot run the script /dev/null: it is not a regular file");
+    }
+
+    void aScriptRunEndsOnceWithItsFiles()
+    {
+#ifdef ZYX_TEST_SANITIZER_BUILD
+        QSKIP("a sanitizer build reserves more address space than any limit leaves (its shadow memory)");
+#endif
+        QFETCH(QByteArray, script);
+        QFETCH(QString, scriptPath);
+        QFETCH(int, limitKiB);
+        QFETCH(QByteArray, closeAfter);
+        QFETCH(bool, photoLibrary);
+        QFETCH(int, expectedStatus);
+        QFETCH(QByteArray, expected);
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed");
+        QTemporaryDir dir;
+        const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+        const QString resultXml = dir.filePath(QStringLiteral("result.xml"));
+        const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
+        QImage grey(QSize(640, 480), QImage::Format_RGB888);
+        grey.fill(Qt::gray);
+        QVERIFY(grey.save(picture, "JPG"));
+        if (scriptPath.isEmpty()) {
+            scriptPath = dir.filePath(QStringLiteral("run.js"));
+            writeFile(scriptPath, script);
+        }
+        const QString reportPath = dir.filePath(QStringLiteral("runReport.txt"));
+        QStringList arguments{"--exit-code-file", exitCodeFile, "--script", scriptPath};
+        if (photoLibrary)
+            arguments << "--plugin-name" << "lightroom" << "--process-image" << picture << "--app-result-xml-file-path"
+                      << resultXml;
+        const COwnDisplay own(xvfb);
+        QVERIFY2(!own.display().isEmpty(), "Xvfb named no display");
+        const QString display = own.display();
+        const QProcessEnvironment environment = own.environment();
+        const std::unique_ptr<QProcess> limited(limitKiB > 0 ? new CLimitedProcess(rlim_t(limitKiB)) : new QProcess);
+        QProcess& program = *limited;
+        program.setProcessEnvironment(environment);
+        program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
+        QVERIFY(program.waitForStarted());
+        // The user closes the window once the script has come to the line.
+        QDeadlineTimer deadline(singleStartLimitMs());
+        while (!closeAfter.isEmpty() && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            if (readFile(reportPath).contains(closeAfter))
+                askWindowsToClose(display, program.processId());
+            program.waitForFinished(200);
+        }
+        const int status = program.state() == QProcess::NotRunning
+            ? (program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000)
+            : programStatus(program, int(qMax<qint64>(1, deadline.remainingTime())));
+        const QByteArray report = readFile(reportPath);
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(status == expectedStatus,
+                 qPrintable(QStringLiteral("status %1, report:\n%2\n%3")
+                                .arg(status)
+                                .arg(QString::fromUtf8(report), QString::fromLocal8Bit(errors.right(3000)))));
+        if (expectedStatus == 255) {
+            QVERIFY2(errors.contains(expected), errors.constData());
+        } else {
+            QVERIFY2(report.contains(expected), report.constData());
+            // One verdict, the last line.
+            const QByteArray verdict = expectedStatus == 3 ? "PASS" : "FAIL";
+            QVERIFY2(report.trimmed().endsWith("\n" + verdict), report.constData());
+            QCOMPARE(report.count("PASS") + report.count("FAIL"), 1);
+            QVERIFY2(!report.contains("after the verdict") || verdict != "PASS", report.constData());
+        }
+        const QByteArray code = QByteArray::number(expectedStatus == 3 ? 3 : -1);
+        QCOMPARE(readFile(exitCodeFile), code);
+        if (photoLibrary)
             QCOMPARE(readFile(resultXml), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>" + code
                                               + "</exitCode></root>");
         QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());

@@ -1,9 +1,13 @@
 #include "ReplacementFile.h"
 
+#include "ZyxFramework/ImageWriter.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include <dirent.h>
@@ -18,6 +22,19 @@ namespace detail {
 namespace {
 
 const char kTempInfix[] = ".zyxtmp-";
+
+// The copies of the saves under way in the process, for an end that does not wait for them.
+std::mutex g_unfinishedLock;
+std::set<std::string> g_unfinished;
+
+void setUnfinished(const std::string& path, bool unfinished)
+{
+    const std::lock_guard<std::mutex> lock(g_unfinishedLock);
+    if (unfinished)
+        g_unfinished.insert(path);
+    else
+        g_unfinished.erase(path);
+}
 const size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
 
 // The process's file-creation mask, read without changing it: umask() would set it process-wide, and
@@ -122,6 +139,7 @@ ReplacementFile::~ReplacementFile()
 void ReplacementFile::Discard()
 {
     if (m_fd >= 0) {
+        setUnfinished(m_tmp, false);
         ::unlink(m_tmp.c_str());
         ::close(m_fd);
     }
@@ -177,6 +195,7 @@ bool ReplacementFile::Create(const std::string& target, std::string* error, int*
             && held.st_ino == named.st_ino) {
             m_fd = fd;
             m_tmp = tmpl.data();
+            setUnfinished(m_tmp, true);
         } else {
             ::close(fd);
         }
@@ -222,6 +241,7 @@ bool ReplacementFile::Commit(std::string* error, int* systemError)
         Discard();
         return false;
     }
+    setUnfinished(m_tmp, false);
     // The lock goes with the descriptor; the copy has its final name by then.
     ::close(m_fd);
     m_fd = -1;
@@ -231,4 +251,13 @@ bool ReplacementFile::Commit(std::string* error, int* systemError)
 }
 
 } // namespace detail
+
+void DiscardUnfinishedSaves()
+{
+    const std::lock_guard<std::mutex> lock(detail::g_unfinishedLock);
+    for (const std::string& path : detail::g_unfinished)
+        ::unlink(path.c_str());
+    detail::g_unfinished.clear();
+}
+
 } // namespace Zyx

@@ -26,6 +26,12 @@ const char* const kGateProperty = "zyxScriptCallGate";
 // How deep the lists and maps a value holds are looked into: the program's own are far shallower; a
 // script's own object that holds itself ends the walk here.
 constexpr int kDeepestLook = 8;
+// What one argument of a call brings into the program at most: the values of its lists and maps, and
+// the characters of its texts. A script's value costs it little (a sparse array of 2^32 - 1 elements, a
+// string doubled 28 times); made plain in the program it would hold the window for long or take more
+// memory than the process has.
+constexpr quint32 kMostValues = 1u << 20;
+constexpr qint64 kMostCharacters = qint64(1) << 24;
 // QMetaMethod::invoke takes at most ten arguments.
 constexpr int kMostArguments = 10;
 
@@ -100,6 +106,11 @@ CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
     m_defineProperty = objectConstructor.property(QStringLiteral("defineProperty"));
     qScriptRegisterMetaType<QObject*>(engine, objectToScript<QObject>, objectFromScript<QObject>);
     qScriptRegisterMetaType<QWidget*>(engine, objectToScript<QWidget>, objectFromScript<QWidget>);
+    // The engine's own String, taken before the script could replace it: a text longer than the program
+    // takes comes back as its length, never copied.
+    m_textOf = engine->evaluate(QStringLiteral(
+        "(function(makeText) { return function(value, most) {"
+        " var text = makeText(value); return text.length <= most ? text : text.length; }; })(String)"));
     m_ownRun.start();
 }
 
@@ -108,7 +119,12 @@ CScriptCallGate::~CScriptCallGate() = default;
 
 qint64 CScriptCallGate::ownRunningMs() const
 {
-    return m_inProgram > 0 || !m_engine->isEvaluating() ? 0 : m_ownRun.elapsed();
+    return runsOnItsOwn() ? m_ownRun.elapsed() : 0;
+}
+
+bool CScriptCallGate::runsOnItsOwn() const
+{
+    return m_inProgram == 0 && m_engine->isEvaluating();
 }
 
 QScriptValue CScriptCallGate::runTopLevel(const QString& program)
@@ -139,8 +155,9 @@ QScriptValue CScriptCallGate::function(EScriptAccess access, const QByteArray& m
     const QPair<int, QByteArray> key(int(access) | int(object << 4), member);
     QScriptValue& known = m_functions[key];
     if (!known.isValid()) {
-        m_entries.push_back(Entry{this, access, member, object});
+        m_entries.push_back(Entry{this, access, member, object, QScriptValue()});
         known = m_engine->newFunction(&CScriptCallGate::route, &m_entries.back());
+        m_entries.back().function = known;
     }
     return known;
 }
@@ -173,9 +190,12 @@ QScriptValue CScriptCallGate::view(QObject* object, EScriptCalls calls, const QS
             const bool signal = method.methodType() == QMetaMethod::Signal;
             const QByteArray signature = method.methodSignature();
             if (signal) {
-                const QScriptValue get = function(EScriptAccess::SignalView, signature);
-                members.insert(QString::fromLatin1(method.name()), {get, true});
-                members.insert(QString::fromLatin1(signature), {get, true});
+                // A value, not a getter: the engine calls a getter as the program's function, which it
+                // cannot once the script's stack is used up, while connect() is called from the script's
+                // own code.
+                const QScriptValue signalValue = signalView(id, signature);
+                members.insert(QString::fromLatin1(method.name()), {signalValue, false});
+                members.insert(QString::fromLatin1(signature), {signalValue, false});
                 continue;
             }
             members.insert(QString::fromLatin1(method.name()), {function(EScriptAccess::Call, method.name()), false});
@@ -244,10 +264,23 @@ QScriptValue CScriptCallGate::shown(const QScriptValue& value, int depth)
     return value;
 }
 
-QScriptValue CScriptCallGate::route(QScriptContext* context, QScriptEngine*, void* data)
+QScriptValue CScriptCallGate::route(QScriptContext* context, QScriptEngine* engine, void* data)
 {
     const Entry& entry = *static_cast<const Entry*>(data);
-    return entry.gate->take(context, entry);
+    // Once the script has used up its stack (a recursion too deep, whose error it caught), the engine has
+    // no frame for a call it makes from its own code (a getter, a handler) until the script's handler or
+    // top level returns: the function is handed its caller's frame, whose object and arguments are not
+    // the call's. Nothing is looked up in them.
+    if (!context->callee().strictlyEquals(entry.function)) {
+        return context->throwError(QScriptContext::RangeError,
+                                   QStringLiteral("%1 refused: the script's stack is used up by a recursion it "
+                                                  "caught, until the code it runs in returns")
+                                       .arg(displayed(entry.member)));
+    }
+    const QScriptValue result = entry.gate->take(context, entry);
+    // The engine takes no "nothing" from a function of the program (it crashes on the first use of
+    // one): a call that gives nothing gives the script undefined.
+    return result.isValid() ? result : engine->undefinedValue();
 }
 
 QScriptValue CScriptCallGate::take(QScriptContext* context, const Entry& entry)
@@ -273,11 +306,10 @@ QScriptValue CScriptCallGate::take(QScriptContext* context, const Entry& entry)
         return context->argumentCount() > 0 ? writeProperty(context, seen, entry.member)
                                              : readProperty(context, seen, entry.member);
     case EScriptAccess::PropertyWrite: return writeProperty(context, seen, entry.member);
-    case EScriptAccess::SignalView: return signalView(seen, id, entry.member);
     case EScriptAccess::Connect: return connectSignal(context, seen, entry.member, true);
     case EScriptAccess::Disconnect: return connectSignal(context, seen, entry.member, false);
     }
-    return QScriptValue();
+    return m_engine->undefinedValue();
 }
 
 QScriptValue CScriptCallGate::builtIn(QScriptContext* context, const Seen& seen, const QByteArray& member)
@@ -288,9 +320,14 @@ QScriptValue CScriptCallGate::builtIn(QScriptContext* context, const Seen& seen,
             .arg(QString::fromLatin1(target->metaObject()->className()), target->objectName());
     }
     // The name is text before anything is looked up: its conversion may run the script's own code.
-    const QString name = context->argumentCount() > 0 && !context->argument(0).isUndefined()
-                             ? context->argument(0).toString()
-                             : QString();
+    QString name;
+    QString why;
+    Budget budget;
+    if (context->argumentCount() > 0 && !context->argument(0).isUndefined()
+        && !toText(context->argument(0), &name, &why, budget)) {
+        return context->throwError(QScriptContext::TypeError,
+                                   QStringLiteral("%1: the name %2").arg(calledName(seen, displayed(member)), why));
+    }
     target = seen.object;
     if (!target)
         return context->throwError(QStringLiteral("%1 refused: the object has been deleted").arg(calledName(seen, displayed(member))));
@@ -427,16 +464,15 @@ QScriptValue CScriptCallGate::writeProperty(QScriptContext* context, const Seen&
         return context->throwError(refused);
     target = seen.object;
     property.write(target, value);
-    return QScriptValue();
+    return m_engine->undefinedValue();
 }
 
-QScriptValue CScriptCallGate::signalView(const Seen& seen, quint32 id, const QByteArray& signature)
+QScriptValue CScriptCallGate::signalView(quint32 id, const QByteArray& signature)
 {
     const QPair<quint32, QByteArray> key(id, signature);
     QScriptValue& known = m_signals[key];
     if (known.isValid())
         return known;
-    Q_UNUSED(seen);
     // Calling the signal's view asks for an emission, which the route refuses by name.
     known = function(EScriptAccess::Call, signature, id);
     known.setProperty(QStringLiteral("connect"), function(EScriptAccess::Connect, signature, id), kMemberFlags);
@@ -476,7 +512,7 @@ QScriptValue CScriptCallGate::connectSignal(QScriptContext* context, const Seen&
         if (!qScriptConnect(target, signal.constData(), QScriptValue(), handOverFunction))
             return context->throwError(named + QStringLiteral(": the signal could not be connected"));
         connections.append(Connection{handler, receiver, handOverFunction});
-        return QScriptValue();
+        return m_engine->undefinedValue();
     }
     for (int i = 0; i < connections.size(); ++i) {
         const Connection& connection = connections.at(i);
@@ -485,7 +521,7 @@ QScriptValue CScriptCallGate::connectSignal(QScriptContext* context, const Seen&
             continue;
         qScriptDisconnect(target, signal.constData(), QScriptValue(), connection.handOver);
         connections.removeAt(i);
-        return QScriptValue();
+        return m_engine->undefinedValue();
     }
     return context->throwError(named + QStringLiteral(": that function is not connected"));
 }
@@ -494,7 +530,7 @@ QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine* e
 {
     auto* gate = static_cast<CScriptCallGate*>(data);
     if (gate->m_closed)
-        return QScriptValue();
+        return engine->undefinedValue();
     const QScriptValue hand = context->callee().data();
     QScriptValueList arguments;
     for (int i = 0; i < context->argumentCount(); ++i)
@@ -521,17 +557,25 @@ QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine* e
 
 bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant* out, QString* why)
 {
+    // What one argument may bring into the program, however the script built it.
+    Budget budget;
     switch (type) {
-    case QMetaType::QVariant: *out = plain(value, why); return why->isEmpty();
-    case QMetaType::QString:
-        *out = value.isUndefined() || value.isNull() ? QString() : value.toString();
+    case QMetaType::QVariant: *out = plain(value, why, budget); return why->isEmpty();
+    case QMetaType::QString: {
+        QString text;
+        if (!value.isUndefined() && !value.isNull() && !toText(value, &text, why, budget))
+            return false;
+        *out = text;
         return true;
+    }
     case QMetaType::QChar: {
         if (value.isNumber()) {
             *out = QVariant::fromValue(QChar(ushort(value.toUInt16())));
             return true;
         }
-        const QString text = value.toString();
+        QString text;
+        if (!toText(value, &text, why, budget))
+            return false;
         *out = QVariant::fromValue(text.isEmpty() ? QChar() : text.at(0));
         return true;
     }
@@ -540,10 +584,19 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
         QStringList list;
         if (value.isArray()) {
             const quint32 length = value.property(QStringLiteral("length")).toUInt32();
-            for (quint32 i = 0; i < length; ++i)
-                list << value.property(i).toString();
+            if (!budget.take(length, why))
+                return false;
+            for (quint32 i = 0; i < length; ++i) {
+                QString text;
+                if (!toText(value.property(i), &text, why, budget))
+                    return false;
+                list << text;
+            }
         } else if (!value.isUndefined() && !value.isNull()) {
-            list << value.toString();
+            QString text;
+            if (!toText(value, &text, why, budget))
+                return false;
+            list << text;
         }
         *out = list;
         return true;
@@ -574,7 +627,7 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
                          || type == QMetaType::LongLong || type == QMetaType::ULongLong || type == QMetaType::Short
                          || type == QMetaType::UShort || type == QMetaType::Char || type == QMetaType::UChar
                          || type == QMetaType::SChar;
-    QVariant converted = numeric ? QVariant(value.toNumber()) : plain(value, why);
+    QVariant converted = numeric ? QVariant(value.toNumber()) : plain(value, why, budget);
     if (!why->isEmpty())
         return false;
     if (type != QMetaType::UnknownType && type == scriptValueType()) {
@@ -590,16 +643,58 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
     return true;
 }
 
-QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, int depth)
+CScriptCallGate::Budget::Budget()
+    : values(kMostValues)
+    , characters(kMostCharacters)
 {
+}
+
+bool CScriptCallGate::Budget::take(quint64 count, QString* why)
+{
+    if (count > values) {
+        *why = QStringLiteral("holds more than the %1 values the program takes").arg(kMostValues);
+        return false;
+    }
+    values -= count;
+    return true;
+}
+
+bool CScriptCallGate::toText(const QScriptValue& value, QString* out, QString* why, Budget& budget)
+{
+    // The text's length is looked at in the engine before the program copies any of it: a string's
+    // directly, any other value's once its own conversion has run.
+    QScriptValue text = value;
+    if (!value.isString())
+        text = m_textOf.call(QScriptValue(), {value, QScriptValue(double(budget.characters))});
+    // A conversion that threw gives its exception.
+    if (!text.isString() && !text.isNumber()) {
+        *why = QStringLiteral("could not be made a text");
+        return false;
+    }
+    const double length =
+        text.isNumber() ? text.toNumber() : m_engine->toObject(text).property(QStringLiteral("length")).toNumber();
+    if (length > double(budget.characters)) {
+        *why = QStringLiteral("is a text longer than the %1 characters the program takes").arg(kMostCharacters);
+        return false;
+    }
+    *out = text.toString();
+    budget.characters -= out->size();
+    return true;
+}
+
+QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, Budget& budget, int depth)
+{
+    if (!budget.take(1, why))
+        return QVariant();
     if (value.isUndefined() || value.isNull())
         return QVariant();
     if (value.isBool())
         return value.toBool();
     if (value.isNumber())
         return value.toNumber();
+    QString text;
     if (value.isString())
-        return value.toString();
+        return toText(value, &text, why, budget) ? QVariant(text) : QVariant();
     if (const quint32 id = idOf(value)) {
         QObject* object = m_seen.value(id).object;
         if (!object)
@@ -618,9 +713,14 @@ QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, int dep
     }
     if (value.isArray()) {
         QVariantList list;
+        // Looked at before a single element: a sparse array's length costs nothing to the script.
         const quint32 length = value.property(QStringLiteral("length")).toUInt32();
+        if (length > budget.values) {
+            budget.take(length, why);
+            return QVariant();
+        }
         for (quint32 i = 0; i < length && why->isEmpty(); ++i)
-            list << plain(value.property(i), why, depth + 1);
+            list << plain(value.property(i), why, budget, depth + 1);
         return list;
     }
     if (value.isObject() && value.prototype().strictlyEquals(m_objectPrototype)) {
@@ -629,12 +729,12 @@ QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, int dep
         while (it.hasNext() && why->isEmpty()) {
             it.next();
             if (!(it.flags() & QScriptValue::SkipInEnumeration))
-                map.insert(it.name(), plain(it.value(), why, depth + 1));
+                map.insert(it.name(), plain(it.value(), why, budget, depth + 1));
         }
         return map;
     }
     // Any other object (a String or Number object, one of the script's classes) by its text.
-    return value.toString();
+    return toText(value, &text, why, budget) ? QVariant(text) : QVariant();
 }
 
 QScriptValue CScriptCallGate::toScript(const QVariant& value, int depth)

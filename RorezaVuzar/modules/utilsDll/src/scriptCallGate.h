@@ -52,7 +52,7 @@ enum class EScriptCalls : int {
 };
 
 // How a script reaches a member.
-enum class EScriptAccess : int { Call, PropertyRead, PropertyWrite, SignalView, Connect, Disconnect };
+enum class EScriptAccess : int { Call, PropertyRead, PropertyWrite, Connect, Disconnect };
 
 class CScriptCallGate
 {
@@ -73,6 +73,8 @@ public:
     // How long the script has run on its own, without coming into the program; 0 while it is in the
     // program (a call acting or waiting) or not running.
     qint64 ownRunningMs() const;
+    // Whether the script's own code runs now: not inside a call into the program, and not done.
+    bool runsOnItsOwn() const;
     // Runs the script's top level, on its own from its first line.
     QScriptValue runTopLevel(const QString& program);
     // From now on nothing of the script acts: every call throws, no handler is called.
@@ -95,6 +97,8 @@ private:
         QByteArray member;
         // For a signal's own functions: the object's id.
         quint32 object = 0;
+        // The engine's function that stands for it.
+        QScriptValue function;
     };
     struct Connection
     {
@@ -110,7 +114,9 @@ private:
     QScriptValue callMethod(QScriptContext* context, const Seen& seen, const QByteArray& member);
     QScriptValue readProperty(QScriptContext* context, const Seen& seen, const QByteArray& name);
     QScriptValue writeProperty(QScriptContext* context, const Seen& seen, const QByteArray& name);
-    QScriptValue signalView(const Seen& seen, quint32 id, const QByteArray& signature);
+    // The view of the object's signal: a function whose call (an emission) is refused, with connect()
+    // and disconnect() of its own.
+    QScriptValue signalView(quint32 id, const QByteArray& signature);
     QScriptValue connectSignal(QScriptContext* context, const Seen& seen, const QByteArray& signature, bool connect);
     QScriptValue builtIn(QScriptContext* context, const Seen& seen, const QByteArray& member);
 
@@ -130,7 +136,19 @@ private:
     // A script's value as the parameter type asks (may run the script's conversion code); false, with
     // the reason, when it cannot be one.
     bool toParameter(const QScriptValue& value, int type, QVariant* out, QString* why);
-    QVariant plain(const QScriptValue& value, QString* why, int depth = 0);
+    // What is left of what one value may bring into the program.
+    struct Budget
+    {
+        quint64 values;
+        qint64 characters;
+        Budget();
+        // False, with the reason, when the value holds more values than are left.
+        bool take(quint64 count, QString* why);
+    };
+    // The value as text (its own conversion, run by the engine), false with the reason when it cannot be
+    // one or is longer than the budget leaves.
+    bool toText(const QScriptValue& value, QString* out, QString* why, Budget& budget);
+    QVariant plain(const QScriptValue& value, QString* why, Budget& budget, int depth = 0);
     QScriptValue toScript(const QVariant& value, int depth = 0);
     void defineAccessor(const QScriptValue& view, const QString& name, const QScriptValue& access);
 
@@ -145,6 +163,7 @@ private:
     QScriptValue m_objectPrototype;
     // Object.defineProperty as the engine began, before any script could replace it.
     QScriptValue m_defineProperty;
+    QScriptValue m_textOf;
     // The call of the script now waiting for its turn, if any.
     QString m_waiting;
     // How deep the script is in the program's calls, and since when it runs on its own.

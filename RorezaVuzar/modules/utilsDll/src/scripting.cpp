@@ -3,6 +3,7 @@
 #include "scriptCallGate.h"
 
 #include "utilsDll/GuiUtils.h"
+#include "utilsDll/addressSpace.h"
 #include "utilsDll/flowGuard.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/productVersion.h"
@@ -28,6 +29,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unistd.h>
@@ -54,19 +56,27 @@ const char* signalName(CScripting::jsSignal signal)
 
 // How often a script that runs on its own lets events through, and how often the runner looks at it.
 constexpr int kScriptEventsIntervalMs = 100;
-constexpr int kScriptWatchMs = 250;
+constexpr int kScriptWatchMs = 100;
+// What the process keeps free of its address-space limit while the script runs on its own, besides room
+// for the script's objects to double: the engine crashes on an allocation it cannot have, so the run ends
+// before. After a collection that frees little the engine grows its heap by as much as it holds, at once;
+// between two looks the script fills up to some 200 MiB more (1 GiB a second, looked at every 100 ms, and
+// a collection between); the program's own work goes on meanwhile.
+constexpr quint64 kKeptFreeOfTheLimit = quint64(256) << 20;
 
 // After PASS: how often a dialog that came is looked for, and how long it may stay unanswered.
 constexpr int kAfterVerdictLookMs = 100;
 // A dialog the script's handlers answer goes within their notification's 100 ms and their own work.
 constexpr int kUnansweredAfterVerdictMs = 1500;
 
-// Lets queued work run for up to ms milliseconds, at least once.
-void processEventsFor(int ms)
+// Lets queued work run for up to ms milliseconds, at least once; eachTurn is called before every turn.
+void processEventsFor(int ms, const std::function<void()>& eachTurn = {})
 {
     QElapsedTimer timer;
     timer.start();
     do {
+        if (eachTurn)
+            eachTurn();
         QCoreApplication::processEvents(QEventLoop::AllEvents, qMax(ms, 0));
         QTest::qSleep(10);
     } while (timer.elapsed() < ms);
@@ -225,17 +235,14 @@ void CScripting::run()
     buildEngine();
     // The runner's own commands reach the program only through the objects handed to them.
     expose(QStringLiteral("scripting"), this, EScriptCalls::Arguments);
-    if (!m_modalWatch) {
-        m_modalWatch = new QTimer(this);
-        m_modalWatch->setInterval(250);
-        connect(m_modalWatch, &QTimer::timeout, this, &CScripting::watchModalDialogs);
-    }
-    m_modalWatch->start();
-    m_scriptWatch = new QTimer(this);
-    m_scriptWatch->setInterval(kScriptWatchMs);
-    connect(m_scriptWatch, &QTimer::timeout, this, &CScripting::watchTheScript);
+    // The watch is the runner's alone: the script reaches the runner's children (findChildren()), and a
+    // timer among them could be stopped or stretched by the script it watches.
+    m_watch = std::make_unique<QTimer>();
+    m_watch->setInterval(kScriptWatchMs);
+    connect(m_watch.get(), &QTimer::timeout, this, &CScripting::watch);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { m_windowClosed = true; });
-    m_scriptWatch->start();
+    m_watch->start();
+    m_mappedAtStart = mappedAddressSpace();
     const QScriptValue result = m_gate->runTopLevel(m_scriptText);
     // The message is taken now: running the handlers below clears the engine's exception state.
     const QString topLevelException = lastExceptionMessage(result);
@@ -246,8 +253,7 @@ void CScripting::run()
         return;
     }
     invokeSignalForScript(jsCleanupTest);
-    m_modalWatch->stop();
-    writeLine(QStringLiteral("PASS"));
+    writeVerdict(QStringLiteral("PASS"));
     closeWhatComesAfterTheVerdict();
     processEventsFor(3000);
     emit testFinished();
@@ -255,17 +261,17 @@ void CScripting::run()
 
 void CScripting::closeWhatComesAfterTheVerdict()
 {
-    // Nobody is left to answer what comes after the verdict (the update check's answer, say): a dialog
-    // the script's own handlers do not answer soon (the options of a Save As the script asked for just
-    // before its end, which they accept) is closed unanswered, including one whose loop would otherwise
-    // hold the end of the run.
+    // Nobody is left to answer what comes after the verdict (the update check's answer, say; the script's
+    // handlers no longer run): a dialog that stays is closed unanswered, including one whose loop would
+    // otherwise hold the end of the run.
     struct Seen
     {
         QPointer<QDialog> dialog;
         QElapsedTimer shown;
     };
     auto seen = std::make_shared<QList<Seen>>();
-    auto* watch = new QTimer(this);
+    m_afterVerdictWatch = std::make_unique<QTimer>();
+    QTimer* watch = m_afterVerdictWatch.get();
     watch->setInterval(kAfterVerdictLookMs);
     connect(watch, &QTimer::timeout, this, [seen] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -288,6 +294,18 @@ void CScripting::closeWhatComesAfterTheVerdict()
     watch->start();
 }
 
+void CScripting::watch()
+{
+    // How long the GUI thread went without turning its events while the script ran: the watch looks only
+    // when they turn. Told in the log with the verdict.
+    if (m_lookedAt.isValid())
+        m_longestBetweenLooksMs = qMax(m_longestBetweenLooksMs, m_lookedAt.elapsed());
+    m_lookedAt.start();
+    watchModalDialogs();
+    watchTheScript();
+    watchTheMemory();
+}
+
 void CScripting::watchTheScript()
 {
     const qint64 ownMs = m_gate ? m_gate->ownRunningMs() : 0;
@@ -304,9 +322,24 @@ void CScripting::watchTheScript()
     }
 }
 
+void CScripting::watchTheMemory()
+{
+    // Only the script's own code makes its objects; the program's work meanwhile answers for its own.
+    const quint64 limit = addressSpaceLimit();
+    if (limit == 0 || !m_gate || !m_gate->runsOnItsOwn())
+        return;
+    const quint64 mapped = mappedAddressSpace();
+    const quint64 scriptsOwn = mapped > m_mappedAtStart ? mapped - m_mappedAtStart : 0;
+    if (mapped + scriptsOwn + kKeptFreeOfTheLimit <= limit)
+        return;
+    endTheScript(QStringLiteral("fail reason: the script's objects took the memory the program has (%1 MiB of its "
+                                "limit of %2 MiB), and the script was ended")
+                     .arg(mapped >> 20)
+                     .arg(limit >> 20));
+}
+
 void CScripting::endTheScript(const QString& text)
 {
-    m_scriptWatch->stop();
     ZYX_LOG('W', text);
     // Nothing of the script runs any more: not its own loop, not a handler, not its cleanup.
     m_gate->close();
@@ -325,7 +358,6 @@ void CScripting::watchModalDialogs()
     }
     if (!modal || m_watchedModalClock.elapsed() < m_modalDialogLimitMs)
         return;
-    m_modalWatch->stop();
     const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                        : modal->objectName();
     fail(QStringLiteral("fail reason: the dialog %1 (\"%2\") was not answered within %3 ms")
@@ -361,6 +393,8 @@ QString CScripting::lastExceptionMessage(const QScriptValue& exception) const
 
 void CScripting::handleJScriptException(const QScriptValue& exception)
 {
+    if (m_verdictWritten)
+        return;
     failOnException(lastExceptionMessage(exception));
 }
 
@@ -374,15 +408,31 @@ void CScripting::failOnException(const QString& text)
 
 void CScripting::fail(const QString& text)
 {
+    // A run has one verdict: what comes after it changes nothing.
+    if (m_verdictWritten)
+        return;
     invokeSignalForScript(jsCleanupTest);
     if (!text.isEmpty())
         writeLine(text);
     endInFailure();
 }
 
+void CScripting::writeVerdict(const QString& verdict)
+{
+    m_verdictWritten = true;
+    ZYX_LOG('D', QStringLiteral("Script run: %1; the runner's watch looked at it every %2 ms at the longest")
+                     .arg(verdict)
+                     .arg(qMax(m_longestBetweenLooksMs, m_lookedAt.isValid() ? m_lookedAt.elapsed() : 0)));
+    if (m_watch)
+        m_watch->stop();
+    if (m_gate)
+        m_gate->close();
+    writeLine(verdict);
+}
+
 void CScripting::endInFailure()
 {
-    writeLine(QStringLiteral("FAIL"));
+    writeVerdict(QStringLiteral("FAIL"));
     if (auto answer = std::exchange(m_beforeFailureEnd, nullptr))
         answer();
     ::kill(::getpid(), SIGKILL);
@@ -409,7 +459,11 @@ void CScripting::compare(const QVariant& actual, const QVariant& expected)
 
 void CScripting::wait(int ms)
 {
-    processEventsFor(ms);
+    // What the script waits for comes from the window: once the window has gone, it never will.
+    processEventsFor(ms, [this] {
+        if (m_windowClosed)
+            endTheScript(QStringLiteral("fail reason: the window was closed while the script waited"));
+    });
 }
 
 bool CScripting::loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB)

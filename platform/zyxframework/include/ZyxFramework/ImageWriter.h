@@ -18,6 +18,10 @@ namespace Zyx {
 class ColorSpace;
 class Exif;
 
+// Removes the temporary copies of every save still under way, from any thread: for an end of the process
+// that does not wait for the saves (a killed process leaves its copy behind until the next save beside it).
+void DiscardUnfinishedSaves();
+
 class ImageWriter {
 public:
     ImageWriter();

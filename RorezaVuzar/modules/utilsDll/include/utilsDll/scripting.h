@@ -132,12 +132,20 @@ private:
     void failOnException(const QString& text);
     // Writes the message of a failed existence or loading check; null images when a check failed.
     bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
+    // The runner's watch, on the GUI thread's events (which the engine lets through while the script
+    // runs on its own, and every wait turns): the three looks below.
+    void watch();
     // Fails the run when one modal dialog has stayed open past the limit: nobody would ever answer it.
     void watchModalDialogs();
     // Ends the run when the script has run on its own, without coming back to the program, for longer
     // than the modal-dialog limit, or while the user closed the window: nothing answers the user meanwhile.
     void watchTheScript();
+    // Ends the run when the script's own objects have taken the memory the process has left under its
+    // address-space limit: the engine itself would crash on its next allocation.
+    void watchTheMemory();
     void endTheScript(const QString& text);
+    // Writes the run's one verdict; from then on nothing of the script runs (no handler, no call).
+    void writeVerdict(const QString& verdict);
     // Writes FAIL and kills the process; never returns.
     [[noreturn]] void endInFailure();
     // After PASS: every dialog that comes is closed unanswered.
@@ -162,10 +170,16 @@ private:
     QStringList m_shownMessageBoxes;
     qint64 m_startTimeMs = 0;
     int m_modalDialogLimitMs = 60000;
-    QTimer* m_modalWatch = nullptr;
-    QTimer* m_scriptWatch = nullptr;
+    // The runner's own timers, of no parent: no object the script reaches holds them.
+    std::unique_ptr<QTimer> m_watch;
+    std::unique_ptr<QTimer> m_afterVerdictWatch;
     bool m_windowClosed = false;
     bool m_ran = false;
+    bool m_verdictWritten = false;
+    // What the process had mapped when the script began: what it maps beyond is mostly the script's.
+    quint64 m_mappedAtStart = 0;
+    QElapsedTimer m_lookedAt;
+    qint64 m_longestBetweenLooksMs = 0;
     QPointer<QWidget> m_watchedModal;
     QElapsedTimer m_watchedModalClock;
     std::function<void()> m_beforeFailureEnd;
