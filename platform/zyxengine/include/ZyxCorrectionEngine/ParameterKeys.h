@@ -122,111 +122,117 @@ inline constexpr const char* kAnamorphosisTypes[] = {kCylindrical, kSpherical};
 inline constexpr const char* kKeystoningModes[] = {kRectangle, kParallel, kFourLines};
 
 // Volume deformation, then what it shares with lens distortion, then lens distortion: the order of the
-// process engine's key table, which takes these in turn.
-constexpr Parameter kAnamorphosisActive = P::flag("AnamorphosisActive", kVolumeCorrection, false, Stripping::Always);
-constexpr Parameter kAnamorphosisType =
+// process engine's key table, which takes these in turn. Each declaration is one object in the whole
+// program (inline): the list of them below is one too, and must not point at a copy of one file's own.
+inline constexpr Parameter kAnamorphosisActive =
+    P::flag("AnamorphosisActive", kVolumeCorrection, false, Stripping::Always);
+inline constexpr Parameter kAnamorphosisType =
     P::text("AnamorphosisType", kVolumeCorrection, kAnamorphosisTypes, Stripping::Never);
-constexpr Parameter kAnamorphosisHorizontal =
+inline constexpr Parameter kAnamorphosisHorizontal =
     P::number("AnamorphosisHorizontal", kVolumeCorrection, 0, 200, 100, Stripping::AtDefault, 1);
-constexpr Parameter kAnamorphosisVertical =
+inline constexpr Parameter kAnamorphosisVertical =
     P::number("AnamorphosisVertical", kVolumeCorrection, 0, 200, 0, Stripping::AtDefault, 1);
-constexpr Parameter kAnamorphosisRadial =
+inline constexpr Parameter kAnamorphosisRadial =
     P::number("AnamorphosisRadial", kVolumeCorrection, 0, 200, 150, Stripping::AtDefault, 1);
 // An entire-image canvas keeps the input's ratio.
-constexpr Parameter kDistortionKeepRatio =
+inline constexpr Parameter kDistortionKeepRatio =
     P::flag("DistortionKeepRatio", kVolumeCorrection | kLensCorrection, false, Stripping::Always);
-constexpr Parameter kDistortionAnamorphosisKeepEntireImage =
+inline constexpr Parameter kDistortionAnamorphosisKeepEntireImage =
     P::flag("DistortionAnamorphosisKeepEntireImage", kVolumeCorrection | kLensCorrection, false, Stripping::Always);
-constexpr Parameter kDistortionActive = P::flag("DistortionActive", kLensCorrection, false, Stripping::Always);
-constexpr Parameter kDistortionType = P::text("DistortionType", kLensCorrection, kDistortionTypes, Stripping::Never);
+inline constexpr Parameter kDistortionActive = P::flag("DistortionActive", kLensCorrection, false, Stripping::Always);
+inline constexpr Parameter kDistortionType =
+    P::text("DistortionType", kLensCorrection, kDistortionTypes, Stripping::Never);
 // A manual correction starts at half strength; the automatic one applies its profile whole.
-constexpr Parameter kDistortionIntensity = {"DistortionIntensity", ParameterType::Number, kLensCorrection,
+inline constexpr Parameter kDistortionIntensity = {"DistortionIntensity", ParameterType::Number, kLensCorrection,
                                             Stripping::Never, 0, 1, 0.5, 1.0, 100, nullptr, 0};
 // The 35 mm equivalent focal length, overriding what the EXIF data tell; 0 or less: the EXIF data's.
-constexpr Parameter kDistortionFocal =
+inline constexpr Parameter kDistortionFocal =
     P::number("DistortionFocal", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
-constexpr Parameter kDistortionFocus =
+inline constexpr Parameter kDistortionFocus =
     P::number("DistortionFocus", kNoCorrection, 0, 0, 0, Stripping::Never, 0, ParameterType::Accepted);
 
 // Perspective. The slider ranges of the tilts are 30 degrees at 100; + widens the top, + widens the left.
-constexpr Parameter kKeystoningActive = P::flag("KeystoningActive", kPerspectiveCorrection, false, Stripping::Always);
-constexpr Parameter kKeystoningMode =
+inline constexpr Parameter kKeystoningActive =
+    P::flag("KeystoningActive", kPerspectiveCorrection, false, Stripping::Always);
+inline constexpr Parameter kKeystoningMode =
     P::text("KeystoningMode", kPerspectiveCorrection, kKeystoningModes, Stripping::Always);
 // x0, y0, ... normalised to the picture.
-constexpr Parameter kKeystoningPoints = P::numbers("KeystoningPoints", kPerspectiveCorrection, Stripping::Never);
-constexpr Parameter kKeystoningBlendingIntensity =
+inline constexpr Parameter kKeystoningPoints = P::numbers("KeystoningPoints", kPerspectiveCorrection, Stripping::Never);
+inline constexpr Parameter kKeystoningBlendingIntensity =
     P::whole("KeystoningBlendingIntensity", kPerspectiveCorrection, 0, 100, 100, Stripping::AtDefault, 1);
-constexpr Parameter kKeystoningUpDown =
+inline constexpr Parameter kKeystoningUpDown =
     P::whole("KeystoningUpDown", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1);
-constexpr Parameter kKeystoningLeftRight =
+inline constexpr Parameter kKeystoningLeftRight =
     P::whole("KeystoningLeftRight", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1);
-constexpr Parameter kKeystoningHVRatio =
+inline constexpr Parameter kKeystoningHVRatio =
     P::whole("KeystoningHVRatio", kPerspectiveCorrection, -100, 100, 0, Stripping::AtDefault, 1);
 // Percent; 0 or less reads as the default.
-constexpr Parameter kKeystoningScale =
+inline constexpr Parameter kKeystoningScale =
     P::number("KeystoningScale", kPerspectiveCorrection, 1, 1000, 100, Stripping::AtDefault);
-constexpr Parameter kKeystoningKeepCenter =
+inline constexpr Parameter kKeystoningKeepCenter =
     P::flag("KeystoningKeepCenter", kPerspectiveCorrection, true, Stripping::AtDefault);
 // 9 numbers, row by row.
-constexpr Parameter kKeystoningPreviousHomographyBackward =
+inline constexpr Parameter kKeystoningPreviousHomographyBackward =
     P::numbers("KeystoningPreviousHomographyBackward", kPerspectiveCorrection, Stripping::Always);
-constexpr Parameter kKeystoningKeepOriginalSize =
+inline constexpr Parameter kKeystoningKeepOriginalSize =
     P::flag("KeystoningKeepOriginalSize", kPerspectiveCorrection, false, Stripping::Always);
 // Percent: scales the points' blending.
-constexpr Parameter kKeystoningIntensity =
+inline constexpr Parameter kKeystoningIntensity =
     P::number("Intensity", kPerspectiveCorrection, 0, 100, 100, Stripping::AtDefault);
 // Percent of the input.
-constexpr Parameter kOutputImageMaxSize =
+inline constexpr Parameter kOutputImageMaxSize =
     P::number("OutputImageMaxSize", kPerspectiveCorrection, 100, 1000, 300, Stripping::Always);
 // Horizon: degrees, positive turns clockwise; its slider shows tenths.
-constexpr Parameter kKeystoningHorizon =
+inline constexpr Parameter kKeystoningHorizon =
     P::number("KeystoningHorizon", kHorizonCorrection, -90, 90, 0, Stripping::AtDefault, 10);
 // false ignores the angle.
-constexpr Parameter kKeystoningHorizonActive =
+inline constexpr Parameter kKeystoningHorizonActive =
     P::flag("KeystoningHorizonActive", kHorizonCorrection, true, Stripping::Always);
 // Crop.
-constexpr Parameter kCropActive = P::flag("CropActive", kCropCorrection, false, Stripping::Always);
+inline constexpr Parameter kCropActive = P::flag("CropActive", kCropCorrection, false, Stripping::Always);
 // Absent means automatic.
-constexpr Parameter kCropAuto = P::flag("CropAuto", kCropCorrection, true, Stripping::AtDefault);
+inline constexpr Parameter kCropAuto = P::flag("CropAuto", kCropCorrection, true, Stripping::AtDefault);
 // left, top, width, height, normalised; kept while it is a manual rectangle smaller than the picture.
-constexpr Parameter kCropRect = P::numbers("CropRect", kCropCorrection, Stripping::Never);
+inline constexpr Parameter kCropRect = P::numbers("CropRect", kCropCorrection, Stripping::Never);
 // width / height; -1 free, 0 the input's.
-constexpr Parameter kCropRatio =
+inline constexpr Parameter kCropRatio =
     P::number("CropRatio", kCropCorrection, -P::kUnbounded, P::kUnbounded, -1, Stripping::AtDefault);
 // A manual rectangle placed on the picture stays on it under later corrections.
-constexpr Parameter kCropKeepInsideImage = P::flag("CropKeepInsideImage", kCropCorrection, false, Stripping::AtDefault);
+inline constexpr Parameter kCropKeepInsideImage =
+    P::flag("CropKeepInsideImage", kCropCorrection, false, Stripping::AtDefault);
 // Output.
-constexpr Parameter kOutputRotation =
+inline constexpr Parameter kOutputRotation =
     P::whole("OutputRotation", kNoCorrection, -P::kUnbounded, P::kUnbounded, 0, Stripping::Never);
 // "Bicubic", "Bilinear"
-constexpr Parameter kOutputInterpolation =
+inline constexpr Parameter kOutputInterpolation =
     P::text("OutputInterpolation", kNoCorrection, Stripping::Never);
 // in OutputSizeUnit
-constexpr Parameter kOutputWidth =
+inline constexpr Parameter kOutputWidth =
     P::number("OutputWidth", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
-constexpr Parameter kOutputHeight = P::number("OutputHeight", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
+inline constexpr Parameter kOutputHeight =
+    P::number("OutputHeight", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
 // "cm", "mm", "in", "pt", "px"
-constexpr Parameter kOutputSizeUnit =
+inline constexpr Parameter kOutputSizeUnit =
     P::text("OutputSizeUnit", kNoCorrection, Stripping::Never);
-constexpr Parameter kOutputResolution =
+inline constexpr Parameter kOutputResolution =
     P::whole("OutputResolution", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
 // "dpi", "dpcm"
-constexpr Parameter kOutputResolutionUnit =
+inline constexpr Parameter kOutputResolutionUnit =
     P::text("OutputResolutionUnit", kNoCorrection, Stripping::Never);
 // "AsShot", "sRGB" or an ICC file path.
-constexpr Parameter kOutputICCProfile = P::text("OutputICCProfile", kNoCorrection, Stripping::Always);
+inline constexpr Parameter kOutputICCProfile = P::text("OutputICCProfile", kNoCorrection, Stripping::Always);
 // Accepted; histograms are always collected.
-constexpr Parameter kHistogramActive =
+inline constexpr Parameter kHistogramActive =
     P::number("HistogramActive", kNoCorrection, 0, 0, 0, Stripping::Never, 0, ParameterType::Accepted);
 
 // The process engine's markers of how the user changed a correction; the engine reads none of them.
-constexpr Parameter kKeystoningChangedByTool =
+inline constexpr Parameter kKeystoningChangedByTool =
     P::flag("KeystoningChangedByTool", kPerspectiveCorrection, false, Stripping::Always);
-constexpr Parameter kKeystoningChangedBySlider =
+inline constexpr Parameter kKeystoningChangedBySlider =
     P::flag("KeystoningChangedBySlider", kPerspectiveCorrection, false, Stripping::Always);
-constexpr Parameter kHorizonChangedByTool =
+inline constexpr Parameter kHorizonChangedByTool =
     P::flag("HorizonChangedByTool", kHorizonCorrection, false, Stripping::Always);
-constexpr Parameter kHorizonChangedBySlider =
+inline constexpr Parameter kHorizonChangedBySlider =
     P::flag("HorizonChangedBySlider", kHorizonCorrection, false, Stripping::Always);
 // A name of the shared vocabulary that nothing reads.
 constexpr const char* kEdgeTexturingPosition = "EdgeTexturingPosition";
