@@ -1502,6 +1502,10 @@ Bitte schließen Sie einige andere Programme und starten Sie Zyx Orthix 2 erneut
         <translation>Die Datei ist zu groß für diesen Datenträger.</translation>
     </message>
     <message>
+        <source>The file name is too long.</source>
+        <translation>Der Dateiname ist zu lang.</translation>
+    </message>
+    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1 %</translation>

@@ -1502,6 +1502,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</translati
         <translation>The file is too large for this disk.</translation>
     </message>
     <message>
+        <source>The file name is too long.</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1%</translation>

@@ -1502,6 +1502,10 @@ Veuillez fermer d’autres programmes, puis relancer Zyx Orthix 2.</translation>
         <translation>Le fichier est trop volumineux pour ce disque.</translation>
     </message>
     <message>
+        <source>The file name is too long.</source>
+        <translation>Le nom du fichier est trop long.</translation>
+    </message>
+    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1 %</translation>

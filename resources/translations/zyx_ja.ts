@@ -1502,6 +1502,10 @@ Please close some other programs and try to start Zyx Orthix 2 again.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠が⁠こ⁠のデ⁠ィ⁠ス⁠ク⁠に⁠は大⁠き⁠す⁠ぎ⁠ま⁠す⁠。</translation>
     </message>
     <message>
+        <source>The file name is too long.</source>
+        <translation>フ⁠ァ⁠イ⁠ル⁠名⁠が長⁠す⁠ぎ⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
         <source>%1%</source>
         <comment>a number (%1) followed by the percent sign</comment>
         <translation>%1%</translation>

@@ -143,6 +143,9 @@ QString CGlobalStrings::reasonText(EFileProblem problem)
     case EFileProblem::TooLarge:
         reason = QObject::tr("The file is too large for this disk.");
         break;
+    case EFileProblem::NameTooLong:
+        reason = QObject::tr("The file name is too long.");
+        break;
     case EFileProblem::MetadataNotWritten:
         // The framework's save replaces a file only by a complete one: nothing was written.
         reason = QObject::tr("The picture’s metadata could not be written. No file was changed.");

@@ -109,6 +109,8 @@ EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status)
         return EFileProblem::ReadOnlyDisk;
     case EFBIG:
         return EFileProblem::TooLarge;
+    case ENAMETOOLONG:
+        return EFileProblem::NameTooLong;
     case ENOENT:
     case ENOTDIR:
         // The temporary copy is made in the file's folder: gone, it cannot be made.

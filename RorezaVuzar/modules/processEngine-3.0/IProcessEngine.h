@@ -41,6 +41,7 @@ enum class EFileProblem {
     ReadOnlyDisk,
     FolderGone,
     TooLarge,
+    NameTooLong,
     MetadataNotWritten,
 };
 

@@ -702,6 +702,33 @@ scripting.startTest.connect(function() {
                  qPrintable(QStringLiteral("%1 bytes saved").arg(QFileInfo(saved).size())));
     }
 
+    // A Save As to a name longer than the file system allows is told as such, not as a question of rights.
+    void aSaveToANameTooLongSaysWhy()
+    {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString first = writePicture(dir.filePath(QStringLiteral("first.jpg")), QSize(800, 600), Qt::blue);
+        QVERIFY(!first.isEmpty());
+        const QString saved = dir.filePath(QString(300, 'n') + QStringLiteral(".jpg"));
+        const QByteArray script = scriptVariable("first", first) + scriptVariable("saved", saved) + kWaitFor
+            + kSettle + kOpenPicture + kAcceptSaveAs + R"(
+scripting.startTest.connect(function() {
+    openPicture(first, "the picture");
+    settle();
+    nativeDialogs.setSaveFileName(saved);
+    scripting.log("saved: " + mainWindow.saveOpenedFileAs());
+    settle();
+    scripting.log("name told: " + scripting.isMessageBoxShown(
+        "The file could not be saved.\n\nThe file name is too long."));
+});
+)";
+        QProcess program;
+        const QByteArray report = runScript(dir, QStringLiteral("nameTooLong"), script, program, scriptRunLimitMs());
+        QVERIFY2(report.trimmed().endsWith("PASS"), report.constData());
+        QVERIFY2(report.contains("saved: false") && report.contains("name told: true"), report.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    }
+
     // A script that passes at once while the update service announces a new version, about two seconds
     // after the window shows: the "new version" dialog that comes after the verdict is closed unanswered
     // and the program ends with the script's status.

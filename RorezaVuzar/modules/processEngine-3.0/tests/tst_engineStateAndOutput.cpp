@@ -280,6 +280,9 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched_data()
                                           << int(EFileProblem::WriteProtected);
     QTest::newRow("metadata refused") << "refused.jpg" << -1 << "metadata refused"
                                       << int(EFileProblem::MetadataNotWritten);
+    // Beyond the 255 bytes a file system allows a name.
+    QTest::newRow("name too long") << QString(300, 'n') + ".jpg" << -1 << "no such file"
+                                   << int(EFileProblem::NameTooLong);
 }
 
 void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
@@ -290,7 +293,8 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
     QFETCH(int, problem);
     const QString path = m_dir.filePath(name);
     const QByteArray previous("the user's earlier picture");
-    if (!name.contains('/')) {
+    const bool existed = !name.contains('/') && condition != "no such file";
+    if (existed) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(previous);
@@ -325,7 +329,7 @@ void TestEngineStateAndOutput::failedSaveLeavesTargetUntouched()
     QVERIFY(engine.isPictureChanged());
     if (problem >= 0)
         QCOMPARE(int(engine.lastFileProblem()), problem);
-    if (!name.contains('/')) {
+    if (existed) {
         QCOMPARE(fileBytes(path), previous);
         const QString leftOver = QStringLiteral(".%1.zyxtmp-*").arg(QFileInfo(path).fileName());
         QCOMPARE(QDir(m_dir.path()).entryList({leftOver}, QDir::Files | QDir::Hidden), QStringList());
