@@ -464,28 +464,37 @@ void TestZyxFramework::aReadingIsEndedOnlyWhenItStandsStill()
     testimg::writeFile(picture, honestPicture(shape));
     CheckLog log;
     const auto guard = std::chrono::milliseconds(Zyx::detail::kMetadataCheckGuardMilliseconds);
-    std::atomic<bool> done{false};
-    std::atomic<bool> stopped{false};
-    const auto started = std::chrono::steady_clock::now();
+    bool stopped = false;
+    auto started = std::chrono::steady_clock::now();
     int kept = 0;
     {
         // Slowed down so that the reading is there to be found.
         BusyProcessor busy(8);
-        auto loaded = xmpPropertiesLoadedAside(picture, done);
-        busy.releaseCallingThread();
-        // Stopped once it has worked a little, as a reading that a busy machine then starves.
+        // A reading can end before the look through the processes finds it, however slowed: how fast each
+        // runs beside the other decides. The picture is then loaded again until a reading is caught; one
+        // not caught is a whole reading, and keeps the metadata.
         pid_t reading = -1;
-        while (!done && !stopped) {
-            reading = readingProcess(reader);
-            clockid_t clock;
-            timespec used{};
-            if (reading > 0 && ::clock_getcpuclockid(reading, &clock) == 0 && ::clock_gettime(clock, &used) == 0
-                && (used.tv_sec > 0 || used.tv_nsec > 0))
-                stopped = stoppedWhileReading(reading);  // not one that has begun to end meanwhile
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::atomic<bool> done{false};
+        std::future<int> loaded;
+        while (!stopped) {
+            done = false;
+            started = std::chrono::steady_clock::now();
+            loaded = xmpPropertiesLoadedAside(picture, done);
+            busy.releaseCallingThread();
+            // Stopped once it has worked a little, as a reading that a busy machine then starves.
+            while (!done && !stopped) {
+                reading = readingProcess(reader);
+                clockid_t clock;
+                timespec used{};
+                if (reading > 0 && ::clock_getcpuclockid(reading, &clock) == 0 && ::clock_gettime(clock, &used) == 0
+                    && (used.tv_sec > 0 || used.tv_nsec > 0))
+                    stopped = stoppedWhileReading(reading);  // not one that has begun to end meanwhile
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!stopped)
+                QVERIFY2(loaded.get() >= 0, qPrintable(log.text()));
         }
-        QVERIFY2(stopped, "the reading ended before it was found");
         if (resumed) {
             // Past the first guard, the reading goes on and ends.
             while (!done && std::chrono::steady_clock::now() - started < guard * 4 / 3)
