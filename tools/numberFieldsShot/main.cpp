@@ -8,6 +8,7 @@
 #include "ARWidget.h"
 #include "FileSaveDialog.h"
 #include "mainWindow.h"
+#include "typedKeys.h"
 #include "windowShot.h"
 
 #include <QAbstractItemView>
@@ -52,14 +53,6 @@ void whenShown(const QString& name, const std::function<void(QWidget*)>& action)
     });
 }
 
-void typeOver(QWidget* field, const QString& typed)
-{
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, typed);
-    settle(500);
-}
-
 QString shownIn(QWidget* field)
 {
     auto* edit = qobject_cast<QLineEdit*>(field) ? static_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
@@ -89,6 +82,7 @@ int main(int argc, char** argv)
     whenShown(QStringLiteral("FileSaveDialog"), [&](QWidget* dialog) {
         auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("jpegSpinBox"));
         typeOver(spin, QStringLiteral("105"));
+        settle(500);
         ok = shoot(outDir + QStringLiteral("/quality-105-typed%1.png").arg(suffix), screenArea(dialog)) && ok;
         std::printf("quality: \"105\" typed, the field shows \"%s\"\n", qPrintable(shownIn(spin)));
         QTest::keyClick(spin, Qt::Key_Tab);
@@ -134,6 +128,7 @@ int main(int argc, char** argv)
     whenShown(QStringLiteral("preferencesDlg"), [&](QWidget* dialog) {
         auto* grid = dialog->findChild<QSpinBox*>(QStringLiteral("gridOverlaySizeSpin"));
         typeOver(grid, QStringLiteral("150"));
+        settle(500);
         QTest::keyClick(grid, Qt::Key_Tab);
         settle(500);
         ok = shoot(outDir + QStringLiteral("/preferences-grid-150%1.png").arg(suffix), screenArea(dialog)) && ok;

@@ -9,6 +9,7 @@
 #include "CSlider.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
+#include "typedKeys.h"
 #include "windowShot.h"
 
 #include <QApplication>
@@ -27,17 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-// The keys of the text, one by one: Latin-1 characters as their keys, others ("−") with their text.
-void typeKeys(QWidget* target, const QString& typed)
-{
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x100)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 QString engineRotation(IProcessEngine* engine)
 {

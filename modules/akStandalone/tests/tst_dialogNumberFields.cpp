@@ -27,13 +27,6 @@
 namespace {
 
 // The field's text selected as a user selects it, and the keys typed over it.
-void typeOver(QWidget* field, const QString& typed)
-{
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    typeKeys(field, typed);
-}
-
 // The first entry of a saved JPEG's luminance quantisation table: 1 at quality 100, larger the lower the
 // quality (80 at 10, 53 at 15); -1 when the file does not read.
 int firstLuminanceStep(const QString& path)

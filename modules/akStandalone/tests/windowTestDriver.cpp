@@ -154,16 +154,6 @@ bool pressOnWindow(int key, Qt::KeyboardModifiers modifiers)
     return true;
 }
 
-void typeKeys(QWidget* target, const QString& typed)
-{
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x100)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 bool takesTheKeys(QWidget* dialog)
 {
     return QTest::qWaitFor([dialog] {

@@ -6,6 +6,7 @@
 #include "dialogAnswerer.h"
 #include "helperCheck.h"
 #include "screenJournal.h"
+#include "typedKeys.h"
 
 #include <QProcess>
 #include <QString>
@@ -42,9 +43,6 @@ bool chooseFromMenu(QAction* action);
 // Keys as the user presses them on the window rather than on a palette's text field, sent at once when
 // the window is active already (before the engine's next answer).
 bool pressOnWindow(int key, Qt::KeyboardModifiers modifiers);
-// Keys typed one by one; QTest::keyClicks sends Latin-1 characters only, so the others ("−", full-width
-// digits) come as the key events a keyboard layout or an input method gives, with their text.
-void typeKeys(QWidget* target, const QString& typed);
 // The dialog made the active window, as a window manager makes a new dialog, and kept so until Qt has
 // given it the keyboard; false when it never was.
 bool takesTheKeys(QWidget* dialog);

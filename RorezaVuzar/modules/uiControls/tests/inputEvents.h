@@ -1,6 +1,7 @@
 #pragma once
 // Input the tests send as the platform would: wheel turns, the mouse entering and leaving a widget,
-// choosing a combo row by opening its popup list and clicking the row, and keys typed one by one.
+// choosing a combo row by opening its popup list and clicking the row; keys typed one by one come from
+// typedKeys.h.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
+
+#include "typedKeys.h"
 
 inline void sendWheel(QWidget* target, int delta)
 {
@@ -52,16 +55,4 @@ inline bool chooseComboRow(QComboBox* combo, int row)
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     return QTest::qWaitFor([view] { return !view->isVisible(); });
-}
-
-// Keys typed one by one; QTest::keyClicks sends Latin-1 characters only, so the others ("−", full-width
-// digits) come as the key events a keyboard layout or an input method gives, with their text.
-inline void typeKeys(QWidget* target, const QString& typed)
-{
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x100)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
