@@ -119,26 +119,30 @@ bool keepsEveryTag(int shape, const Exif& exif)
     return exif.GetValue(Exif::kMetaDataMakerKey).AsString() == "Canon" && d.exif.count() >= 7000;
 }
 
-// The processes whose name starts with name, each with its parent.
-std::vector<std::pair<pid_t, pid_t>> processes(const QString& name)
+// The children of parent whose name starts with name. Read from the parent's own list of children, not by a
+// walk through every process of the machine: on a loaded machine, or in a sanitizer build, such a walk
+// takes longer than a whole reading, and the readings it looks for end before it comes by.
+std::vector<pid_t> childrenOf(pid_t parent, const QString& name)
 {
-    std::vector<std::pair<pid_t, pid_t>> found;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        if (!number)
+    std::vector<pid_t> found;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(parent));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
             continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString line = QString::fromLatin1(stat.readAll());
-        const int open = line.indexOf('('), close = line.lastIndexOf(')');
-        if (open < 0 || close < 0 || !line.mid(open + 1, close - open - 1).startsWith(name))
-            continue;
-        const QStringList rest = line.mid(close + 2).split(' ');
-        if (rest.size() > 1)
-            found.push_back({pid, pid_t(rest.at(1).toInt())});
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            bool number = false;
+            const pid_t pid = child.trimmed().toInt(&number);
+            if (!number)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QString line = QString::fromLatin1(stat.readAll());
+            const int open = line.indexOf('('), close = line.lastIndexOf(')');
+            if (open >= 0 && close > open && line.mid(open + 1, close - open - 1).startsWith(name))
+                found.push_back(pid);
+        }
     }
     return found;
 }
@@ -146,11 +150,8 @@ std::vector<std::pair<pid_t, pid_t>> processes(const QString& name)
 // This process's checking program (its child) and the process that reads a picture for it now.
 pid_t checkingServer()
 {
-    for (const auto& p : processes(QStringLiteral("zyxMetadata"))) {
-        if (p.second == ::getpid())
-            return p.first;
-    }
-    return -1;
+    const std::vector<pid_t> servers = childrenOf(::getpid(), QStringLiteral("zyxMetadata"));
+    return servers.empty() ? -1 : servers.front();
 }
 
 // A reader that has taken its request names itself so; the spare forked for the next one keeps the
@@ -163,9 +164,11 @@ bool ended(pid_t pid);
 pid_t readerOfServer(const QString& name, pid_t besides = -1)
 {
     const pid_t server = checkingServer();
-    for (const auto& p : processes(name)) {
-        if (server > 0 && p.second == server && p.first != besides && !ended(p.first))
-            return p.first;
+    if (server <= 0)
+        return -1;
+    for (const pid_t pid : childrenOf(server, name)) {
+        if (pid != besides && !ended(pid))
+            return pid;
     }
     return -1;
 }
@@ -354,9 +357,8 @@ void TestZyxFramework::aFloodingCheckingProgramEndsAtOnce()
     const bool ended = loaded.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     if (!ended) {
         // Let the load end before the program goes back to the real one.
-        for (const auto& p : processes(QString()))
-            if (p.second == ::getpid())
-                ::kill(p.first, SIGKILL);
+        for (const pid_t pid : childrenOf(::getpid(), QString()))
+            ::kill(pid, SIGKILL);
         loaded.wait();
     }
     Zyx::detail::SetMetadataCheckProgramForTests(std::string());
