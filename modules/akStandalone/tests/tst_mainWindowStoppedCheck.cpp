@@ -70,7 +70,8 @@ unsigned long long startOf(pid_t pid)
 bool isMetadataCheck(pid_t pid)
 {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    // The kernel keeps the first fifteen bytes of the name; a reading is a fork of the server, named alike.
+    // The kernel keeps the first fifteen bytes of the name. The server's readings are forks of it, named
+    // alike until each takes its request and names itself for it.
     return comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("zyxMetadataChec");
 }
 
@@ -96,7 +97,7 @@ public:
         m_ending = true;
         m_watch.join();
         for (const auto& stop : m_stopped) {
-            if (isMetadataCheck(stop.first))
+            if (stillTheOneStopped(stop))
                 ::kill(stop.first, SIGCONT);
         }
     }
@@ -107,6 +108,14 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    using Stop = std::pair<const pid_t, std::pair<Clock::time_point, unsigned long long>>;
+
+    // Whether the process stopped is still there, the same one: known by its start, not its name, which
+    // a reading changes as it takes its request (a reading found late is stopped under its new name).
+    static bool stillTheOneStopped(const Stop& stop)
+    {
+        return stop.second.second != 0 && startOf(stop.first) == stop.second.second;
+    }
 
     void watch()
     {
@@ -116,21 +125,23 @@ private:
                 if (!isMetadataCheck(server))
                     continue;
                 for (pid_t reading : childrenOf(server)) {
-                    if (!seen.insert({reading, startOf(reading)}).second)
+                    const unsigned long long readingStart = startOf(reading);
+                    if (!seen.insert({reading, readingStart}).second)
                         continue;
                     const pid_t target = m_what == Server ? server : reading;
+                    const unsigned long long start = m_what == Server ? startOf(server) : readingStart;
                     if (m_stopped.count(target) || ::kill(target, SIGSTOP) != 0)
                         continue;
-                    m_stopped[target] = Clock::now() + m_hold;
+                    m_stopped[target] = {Clock::now() + m_hold, start};
                     ++m_stoppedCount;
                 }
             }
             for (auto it = m_stopped.begin(); it != m_stopped.end();) {
-                if (Clock::now() < it->second) {
+                if (Clock::now() < it->second.first) {
                     ++it;
                     continue;
                 }
-                if (isMetadataCheck(it->first))
+                if (stillTheOneStopped(*it))
                     ::kill(it->first, m_then == End ? SIGKILL : SIGCONT);
                 it = m_stopped.erase(it);
             }
@@ -141,7 +152,9 @@ private:
     const What m_what;
     const Then m_then;
     const std::chrono::milliseconds m_hold;
-    std::map<pid_t, Clock::time_point> m_stopped;
+    // Each process stopped: when it goes on, and when it started, which tells it from a later process of
+    // the same number.
+    std::map<pid_t, std::pair<Clock::time_point, unsigned long long>> m_stopped;
     std::atomic<int> m_stoppedCount{0};
     std::atomic<bool> m_ending{false};
     std::thread m_watch;
