@@ -22,10 +22,10 @@ QString stripped(QString text)
 }
 } // namespace
 
-QValidator::State CIntValidator::validate(QString& input, int& pos) const
+QValidator::State CZoomTextValidator::validate(QString& input, int& pos) const
 {
     QString copy = stripped(input);
-    return QIntValidator::validate(copy, pos);
+    return CValueFieldValidator::validate(copy, pos);
 }
 
 CZoomComboBox::CZoomComboBox(QSlider* slider, QWidget* parent)
@@ -33,7 +33,7 @@ CZoomComboBox::CZoomComboBox(QSlider* slider, QWidget* parent)
     , m_fitText(tr("Fit to view"))
     , m_lastText(m_fitText)
     , m_slider(slider)
-    , m_validator(new CIntValidator(this))
+    , m_validator(new CZoomTextValidator(this))
 {
     setObjectName(QStringLiteral("zoomCombo"));
     QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -49,7 +49,7 @@ CZoomComboBox::CZoomComboBox(QSlider* slider, QWidget* parent)
     setMaximumSize(width, QWIDGETSIZE_MAX);
     setEntries({{m_fitText, eFit}, {percentText(25), e25}, {percentText(50), e50},
                 {percentText(75), e75}, {percentText(100), e100}, {percentText(200), e200}});
-    m_validator->setRange(1, CZoomController::maximumZoom);
+    m_validator->setRange(1, CZoomController::maximumZoom, 0);
     lineEdit()->setValidator(m_validator);
     connect(this, qOverload<int>(&QComboBox::activated), this, &CZoomComboBox::onZoomComboChanged);
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &CZoomComboBox::onZoomComboChanged);
@@ -95,10 +95,9 @@ void CZoomComboBox::onZoomComboChanged(int index)
 
 void CZoomComboBox::onZoomComboTextChanged()
 {
-    bool ok = false;
-    int value = stripped(currentText()).toInt(&ok);
-    if (!ok)
-        value = 0;
+    // Read as the value fields read a number: past the largest zoom is the largest, never the keys that fit.
+    int value = 0;
+    m_validator->read(stripped(currentText()), &value);
     value = qMax(value, CZoomController::instance()->minZoom());
     setZoomComboText(value);
     emit zoomChanged(value);

@@ -2,16 +2,18 @@
 // The editable zoom combo box: "Fit to view", fixed percentages, or a typed percentage. While focused,
 // single letter keys trigger the main window's actions.
 
+#include "ValueFieldValidator.h"
+
 #include <QComboBox>
-#include <QIntValidator>
 
 class QSlider;
 
-// Accepts a number with or without blanks and percent signs.
-class CIntValidator : public QIntValidator
+// Takes a percentage as the value fields take a number (a point or a comma, full-width digits, past the
+// range's end), with or without blanks and percent signs.
+class CZoomTextValidator : public CValueFieldValidator
 {
 public:
-    using QIntValidator::QIntValidator;
+    using CValueFieldValidator::CValueFieldValidator;
     State validate(QString& input, int& pos) const override;
 };
 
@@ -55,5 +57,5 @@ private:
     QString m_fitText;
     QString m_lastText;
     QSlider* m_slider;
-    CIntValidator* m_validator;
+    CZoomTextValidator* m_validator;
 };

@@ -8,6 +8,7 @@
 #include "ZoomController.h"
 #include "ZoomSlider.h"
 #include "testMain.h"
+#include "typedKeys.h"
 #include "viewInput.h"
 #include "viewTestCase.h"
 
@@ -150,6 +151,35 @@ private slots:
         QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
         QVERIFY(!zoomed.isEmpty());
         QCOMPARE(zoomed.last().first().toInt(), 63);
+    }
+
+    // A percentage typed key by key means what was typed: past the largest zoom is the largest (never the
+    // keys the field happened to keep, "25" of "250"), a point or a comma rounds, full-width digits count.
+    void comboTakesATypedPercentageAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("250") << "250" << int(CZoomController::maximumZoom);
+        QTest::newRow("1000 %") << "1000 %" << int(CZoomController::maximumZoom);
+        QTest::newRow("150.4") << "150.4" << 150;
+        QTest::newRow("99,6") << "99,6" << 100;
+        QTest::newRow("full-width 150") << QStringLiteral("\uFF11\uFF15\uFF10") << 150;
+    }
+
+    void comboTakesATypedPercentageAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, zoom);
+        QSlider slider;
+        CZoomComboBox combo(&slider, nullptr);
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        QSignalSpy zoomed(&combo, &CZoomComboBox::zoomChanged);
+        combo.lineEdit()->clear();
+        typeKeys(combo.lineEdit(), typed);
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+        QVERIFY(!zoomed.isEmpty());
+        QCOMPARE(zoomed.last().first().toInt(), qMax(zoom, CZoomController::instance()->minZoom()));
     }
 
     void comboTextsClampAndLettersTriggerActions()
