@@ -120,12 +120,23 @@ ARModel::ARModel(QObject* parent, const QList<QPair<QString, qreal>>& ratios, bo
     d->ratios.append({tr("Add Custom…"), g_markerRatio});
     d->firstCustomRow = d->ratios.size();
 
-    // Stored entries are taken as they are, even beyond the cap.
+    // Stored entries are taken even beyond the cap, each one only as the field would have written it:
+    // a ratio it would not take (written by hand, or damaged) is left out, with a log line.
     ZYX_zox2::CSettings settings(nullptr);
     const int size = settings.beginReadArray(g_customRatiosKey);
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
-        d->ratios.append({settings.value(g_nameKey).toString(), settings.value(g_valueKey).toDouble()});
+        const QString name = settings.value(g_nameKey).toString();
+        const QVariant value = settings.value(g_valueKey);
+        const QPair<QString, qreal> typed = parseCustomRatio(name);
+        bool isNumber = false;
+        const double ratio = value.toDouble(&isNumber);
+        if (!typed.first.isEmpty() && typed.first == name && isNumber && qFuzzyCompare(ratio, typed.second)) {
+            d->ratios.append(typed);
+        } else {
+            ZYX_LOG('W', QStringLiteral("The stored custom aspect ratio \"%1\" (%2) is no ratio the field takes: left out")
+                             .arg(name, value.toString()));
+        }
     }
     settings.endArray();
 }

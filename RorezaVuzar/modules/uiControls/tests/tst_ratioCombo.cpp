@@ -88,10 +88,9 @@ private:
         QVERIFY(m_combo->isEditable());
     }
 
-private slots:
-    void init()
+    // The crop palette's chooser, with the custom ratios the store holds.
+    void showRatios()
     {
-        ZYX_zox2::CSettings(nullptr).remove(g_key);
         m_window = new QWidget;
         QVBoxLayout* column = new QVBoxLayout(m_window);
         m_ratios = new ARWidget(m_window);
@@ -103,6 +102,13 @@ private slots:
         m_combo = m_ratios->findChild<QComboBox*>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+private slots:
+    void init()
+    {
+        ZYX_zox2::CSettings(nullptr).remove(g_key);
+        showRatios();
     }
 
     void cleanup()
@@ -271,7 +277,7 @@ private slots:
         QCOMPARE(storedNames(), (QStringList{"9/7", "7/5"}));
     }
 
-    // A damaged settings file reads as no custom ratios; its bytes are kept beside it.
+    // A damaged settings file reads as its last complete write; its bytes are kept beside it.
     void damagedStore()
     {
         storeNames({"7/5"});
@@ -283,13 +289,56 @@ private slots:
         }
         {
             ARModel model(nullptr, cropPresets(), true, 5);
-            QVERIFY(customNames(model).isEmpty());
+            QCOMPARE(customNames(model), QStringList{"7/5"});
             addTyped(model, "3/1");
         }
-        QCOMPARE(storedNames(), QStringList{"3/1"});
+        QCOMPARE(storedNames(), (QStringList{"3/1", "7/5"}));
         QFile kept(path + ".malformed");
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QVERIFY(kept.readAll().endsWith("<key>Cust"));
+    }
+
+    // A stored ratio is offered only as the field would have written it: one it would not take (written
+    // by hand, or damaged) is left out with a log line, and the next save drops it.
+    void storedRatiosAreHeldToTheField_data()
+    {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("ratio of a trillion") << QVariant("4/3") << QVariant(1e12);
+        QTest::newRow("beyond the largest") << QVariant("1000/1") << QVariant(1000.0);
+        QTest::newRow("not reduced") << QVariant("8/6") << QVariant(4.0 / 3.0);
+        QTest::newRow("no ratio") << QVariant("wide") << QVariant(2.0);
+        QTest::newRow("zero side") << QVariant("0/1") << QVariant(0.0);
+        QTest::newRow("value no number") << QVariant("3/2") << QVariant("one and a half");
+        QTest::newRow("value missing") << QVariant("3/2") << QVariant();
+    }
+
+    void storedRatiosAreHeldToTheField()
+    {
+        QFETCH(QVariant, name);
+        QFETCH(QVariant, value);
+        // Planted with no model on the store: a model writes its own ratios when it goes.
+        cleanup();
+        {
+            ZYX_zox2::CSettings settings(nullptr);
+            settings.beginWriteArray(g_key, -1);
+            const QList<QPair<QVariant, QVariant>> entries{{"7/5", 1.4}, {name, value}, {"5/2", 2.5}};
+            for (int i = 0; i < entries.size(); ++i) {
+                settings.setArrayIndex(i);
+                settings.setValue("Name", entries.at(i).first);
+                if (entries.at(i).second.isValid())
+                    settings.setValue("Value", entries.at(i).second);
+            }
+            settings.endArray();
+        }
+        showRatios();
+        QStringList offered;
+        for (int row = 11; row < m_combo->count(); ++row)
+            offered << m_combo->itemText(row);
+        QCOMPARE(offered, (QStringList{"7/5", "5/2"}));
+        delete m_window;
+        m_window = nullptr;
+        QCOMPARE(storedNames(), (QStringList{"7/5", "5/2"}));
     }
 
     void choosingRows()
