@@ -5,9 +5,9 @@
 #include "commandLine.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/wholeFile.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QThread>
 
 #include <atomic>
@@ -41,11 +41,10 @@ void endAtOnce(int, void*)
 
 bool replaceFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
+    QString failure;
     // A folder where no temporary file can be made still gets the file, written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        ZYX_LOG('D', QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString());
+    if (!ZYX_zox2::writeWholeFile(path, content, &failure, true)) {
+        ZYX_LOG('E', QStringLiteral("Could not write ") + path + QStringLiteral(": ") + failure);
         return false;
     }
     return true;

@@ -17,6 +17,7 @@
 #include "utilsDll/fileNameCodec.h"
 #include "utilsDll/logger.h"
 
+#include <csignal>
 #include <memory>
 #include <new>
 
@@ -27,6 +28,9 @@ ZYX_zox2::CErrStrings g_errStrings;
 
 int main(int argc, char** argv)
 {
+    // Before the first write (the log, the result files a script run writes at once): under a file-size
+    // limit (ulimit -f) a write past it fails with EFBIG and is told, in place of ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
     // Before any name is turned into text: a file name in any bytes names its file.
     ZYX_zox2::keepFileNamesOfAnyBytes();
     CZoh25ApplicationCrashWatcher crashWatcherHolder;

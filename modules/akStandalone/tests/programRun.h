@@ -41,11 +41,12 @@ inline int scriptRunLimitMs()
 enum class EWhileScriptRuns { Block, TurnEventLoop };
 
 // Runs the program with the script (written to <name>.js in the folder) and gives the script's report
-// (<name>Report.txt); more arguments follow the script's. A program that has not ended within the limit
-// is killed, and the report then ends with a line that says so.
+// (<name>Report.txt); more arguments follow the script's. A wrapper (a command and its arguments, such as
+// prlimit with a file-size limit) starts the program under what it sets. A program that has not ended
+// within the limit is killed, and the report then ends with a line that says so.
 inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const QByteArray& script, QProcess& program,
                             int limitMs, EWhileScriptRuns meanwhile = EWhileScriptRuns::Block,
-                            const QStringList& more = {})
+                            const QStringList& more = {}, const QStringList& wrapper = {})
 {
     const QString scriptPath = dir.filePath(name + QStringLiteral(".js"));
     QFile file(scriptPath);
@@ -53,7 +54,12 @@ inline QByteArray runScript(const QTemporaryDir& dir, const QString& name, const
         return QByteArray("cannot write the script");
     file.close();
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), QStringList{QStringLiteral("--script"), scriptPath} + more);
+    const QStringList arguments =
+        QStringList{binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), QStringLiteral("--script"), scriptPath} + more;
+    if (wrapper.isEmpty())
+        program.start(arguments.first(), arguments.mid(1));
+    else
+        program.start(wrapper.first(), wrapper.mid(1) + arguments);
     const QString report = dir.filePath(name + QStringLiteral("Report.txt"));
     const bool ended = meanwhile == EWhileScriptRuns::Block
                            ? program.waitForFinished(limitMs)

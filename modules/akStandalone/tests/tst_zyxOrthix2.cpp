@@ -374,16 +374,57 @@ int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
 }
 
 // The lines the script's report holds from its start on, after a run of the program with the script (the
-// body of its start handler); the run's exit status in status.
-QList<QByteArray> scriptReport(const QByteArray& script, int* status)
+// body of its start handler), started behind the wrapper when one is given; the run's exit status in status.
+QList<QByteArray> scriptReport(const QByteArray& script, int* status, const QStringList& wrapper = {})
 {
     QTemporaryDir dir;
     QProcess program;
     const QByteArray report = runScript(dir, QStringLiteral("settings"),
                                         "scripting.startTest.connect(function() {\n" + script + "\n});\n", program,
-                                        scriptRunLimitMs());
+                                        scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
     *status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000;
     return report.split('\n').mid(2);
+}
+
+// Settings written by this process, as a run of the program would have written them: count entries
+// "stored/<i>" of the given length. The keys, in order.
+QStringList storeSettings(int count, int length)
+{
+    QStringList keys;
+    CSettings settings;
+    for (int i = 0; i < count; ++i) {
+        keys << QStringLiteral("stored/%1").arg(i, 4, 10, QLatin1Char('0'));
+        settings.setValue(keys.last(), QString(length, QLatin1Char('a' + i % 26)));
+    }
+    return keys;
+}
+
+// Whether every setting of storeSettings is read as it was written.
+bool allSettingsRead(const QStringList& keys, int length)
+{
+    CSettings settings;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (settings.value(keys.at(i)).toString() != QString(length, QLatin1Char('a' + i % 26))) {
+            qWarning("%s reads as \"%s\"", qPrintable(keys.at(i)), qPrintable(settings.value(keys.at(i)).toString().left(40)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A command that starts the program under a fault, or empty when the command is missing here.
+QStringList faultWrapper(const QString& fault)
+{
+    if (fault.startsWith(QLatin1String("fsize="))) {
+        const QString command = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+        return command.isEmpty() ? QStringList() : QStringList{command, QStringLiteral("--") + fault, QStringLiteral("--")};
+    }
+    // A folder's mode binds root only without its right to override it.
+    const QString command = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (command.isEmpty())
+        return QStringList();
+    return QStringList{command, QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                       QStringLiteral("--inh-caps=-dac_override,-dac_read_search")};
 }
 
 // A Data.plist written by hand (or by a property-list editor): the entries, as XML, in a dictionary.
@@ -1448,6 +1489,214 @@ scripting.startTest.connect(function() {
         QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), planted);
         const QByteArray log = readFile(logFile());
         QVERIFY2(log.contains("its entry \"pictures/bad\" "), log.right(3000).constData());
+    }
+
+    // A store over its bound, made of many small entries, costs its largest entries alone, and the bound
+    // holds on the bytes written, also after the program's own writes of the start that read it.
+    void aStoreOverItsBoundCostsItsLargestEntriesAlone()
+    {
+        QByteArray entries;
+        for (int i = 0; i < 3003; ++i)
+            entries += "<key>small/" + QByteArray::number(i) + "</key><string>" + QByteArray(60 + i % 7, 'v') + "</string>\n";
+        plantSettings(entries);
+        QVERIFY(QFileInfo(CSettings::dataFilePath()).size() > 256 << 10);
+        int status = -1;
+        const QList<QByteArray> lines = scriptReport("var read = 0;\n"
+                                                     "for (var i = 0; i < 3003; ++i)\n"
+                                                     "  if (scripting.hasSettingKey('small/' + i))\n"
+                                                     "    ++read;\n"
+                                                     "scripting.log(read);",
+                                                     &status);
+        QCOMPARE(status, 3);
+        const int read = lines.value(1).toInt();
+        QVERIFY2(read > 2000 && read < 3003, lines.value(1).constData());
+        QVERIFY(QFileInfo(CSettings::dataFilePath()).size() <= 256 << 10);
+        for (int i = 0; i < 3003; i += 7)
+            QCOMPARE(getSettingsValue(QStringLiteral("small/%1").arg(i)).toString(), QString(60, QLatin1Char('v')));
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains("is one of the largest of a file over 262144 bytes"), log.right(3000).constData());
+    }
+
+    // A write of the store that cannot be completed (a file-size limit, a data folder the program may not
+    // write) leaves the last complete one and is told: the script's call fails with the reason, and the
+    // next start reads every setting written before. A start with no script keeps the store as well, and
+    // a limit below the first bytes a start writes does not end it.
+    void aStoreWriteThatCannotBeCompletedLeavesTheLastOne_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("script");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("file-size limit, script") << "fsize=16384" << true << QByteArray("File too large");
+        QTest::newRow("file-size limit, plain start") << "fsize=16384" << false << QByteArray();
+        QTest::newRow("file-size limit of 1 KiB, script") << "fsize=1024" << true << QByteArray();
+        QTest::newRow("read-only data folder, script") << "read-only" << true << QByteArray("Permission denied");
+        QTest::newRow("read-only data folder, plain start") << "read-only" << false << QByteArray();
+    }
+
+    void aStoreWriteThatCannotBeCompletedLeavesTheLastOne()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, script);
+        QFETCH(QByteArray, reason);
+        const QStringList wrapper = faultWrapper(fault);
+        if (wrapper.isEmpty())
+            QSKIP("no command here starts a program under the fault");
+        // 63 settings, some 13 KiB: a store that fits under the 16 KiB limit, not twice.
+        const QStringList keys = storeSettings(63, 150);
+        const QString folder = QFileInfo(CSettings::dataFilePath()).absolutePath();
+        const bool readOnly = fault == QLatin1String("read-only");
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        int status = -1;
+        if (script) {
+            // Twelve values of 2,000 characters: past the limit from the third on.
+            const QList<QByteArray> lines = scriptReport(
+                "var told = '';\n"
+                "for (var i = 0; i < 12; ++i) {\n"
+                "  try { scripting.setSettingValue('script/' + i, new Array(2001).join('s')); scripting.log('stored'); }\n"
+                "  catch (error) { scripting.log('refused'); if (!told) told = String(error); }\n"
+                "}\n"
+                "scripting.log(told);",
+                &status, wrapper);
+            QCOMPARE(status, 3);
+            const QList<QByteArray> answers = lines.mid(1, 12);
+            QVERIFY2(answers.contains("refused"), lines.join('\n').constData());
+            // What answered "stored" is stored; what was refused is not.
+            for (int i = 0; i < answers.size(); ++i)
+                QCOMPARE(getSettingsValue(QStringLiteral("script/%1").arg(i)).isValid(), answers.at(i) == "stored");
+            QVERIFY2(lines.value(13).contains("Settings file " + QFile::encodeName(CSettings::dataFilePath())
+                                              + " cannot be written")
+                         && lines.value(13).contains(reason),
+                     lines.value(13).constData());
+        } else {
+            QTemporaryDir dir;
+            const QString exitCodeFile = dir.filePath(QStringLiteral("code"));
+            QProcess process;
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(wrapper.first(), wrapper.mid(1)
+                                               + QStringList{binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), "/b.png",
+                                                             "/d.gif", "--exit-code-file", exitCodeFile});
+            QCOMPARE(programStatus(process, singleStartLimitMs()), 255);
+            QCOMPARE(readFile(exitCodeFile), QByteArray("-1"));
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(allSettingsRead(keys, 150));
+        QVERIFY(!QFile::exists(CSettings::dataFilePath() + QStringLiteral(".malformed")));
+        // No temporary copy is left behind.
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("Data.plist.*")}, QDir::Files),
+                 (QStringList{"Data.plist.good", "Data.plist.lock"}));
+    }
+
+    // Under a file-size limit the script's report keeps whole lines up to it; the lines past it and the
+    // verdict go to the error output, and the run ends as it would have.
+    void aReportPastAFileSizeLimitTellsItsVerdict()
+    {
+        const QStringList wrapper = faultWrapper(QStringLiteral("fsize=16384"));
+        if (wrapper.isEmpty())
+            QSKIP("no command here starts a program under a file-size limit");
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("long.js"));
+        writeFile(script, "scripting.startTest.connect(function() {\n"
+                          "  for (var i = 0; i < 400; ++i)\n"
+                          "    scripting.log('line ' + i + ' ' + new Array(60).join('x'));\n"
+                          "});\n");
+        QProcess process;
+        process.start(wrapper.first(),
+                      wrapper.mid(1) + QStringList{binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), "--script", script});
+        QCOMPARE(programStatus(process, scriptRunLimitMs()), 3);
+        const QByteArray report = readFile(dir.filePath(QStringLiteral("longReport.txt")));
+        const QByteArray told = process.readAllStandardError();
+        QVERIFY2(report.size() <= 16384 && report.endsWith("xxx\n"), report.right(200).constData());
+        QVERIFY2(told.contains("longReport.txt cannot be written on (") && told.contains("\nPASS\n"), told.constData());
+        const QByteArray lines = report + told;
+        for (int i = 0; i < 400; ++i)
+            QVERIFY2(lines.contains("\nline " + QByteArray::number(i) + " x"), qPrintable(QString::number(i)));
+    }
+
+    // A kill at any step of a store write (at the read, at the lock, with the new store written and not
+    // yet named, before its last good copy is written) leaves a store from which the next start reads
+    // every setting of the last complete write.
+    void aKillAtAnyStepOfAStoreWriteLeavesTheLastCompleteOne_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("written"); // the file whose complete copy is held before it takes its name
+        QTest::newRow("at the read") << "ZOX2_TEST_HOLD_SETTINGS_READ" << QString();
+        QTest::newRow("at the lock") << "ZOX2_TEST_HOLD_SETTINGS_LOCK" << QString();
+        QTest::newRow("written, not yet named") << "ZOX2_TEST_HOLD_WHOLE_FILE" << CSettings::dataFilePath();
+        QTest::newRow("named, before its good copy")
+            << "ZOX2_TEST_HOLD_WHOLE_FILE" << CSettings::dataFilePath() + QStringLiteral(".good");
+    }
+
+    void aKillAtAnyStepOfAStoreWriteLeavesTheLastCompleteOne()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, written);
+        const QStringList keys = storeSettings(63, 150);
+        QTemporaryDir dir;
+        const QString holdFile = written.isEmpty() ? dir.filePath(QStringLiteral("hold")) : written + QStringLiteral(".hold");
+        writeFile(holdFile, "hold");
+        const auto released = qScopeGuard([&] {
+            QFile::remove(holdFile);
+            QFile::remove(holdFile + QStringLiteral(".held"));
+        });
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(hold, holdFile);
+        QProcess process;
+        startProgram(process, {"/b.png", "/d.gif"}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(holdFile + QStringLiteral(".held")) || process.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY(QFile::exists(holdFile + QStringLiteral(".held")));
+        process.kill();
+        QCOMPARE(programStatus(process, singleStartLimitMs()), -2000);
+        QVERIFY(allSettingsRead(keys, 150));
+        QVERIFY(!QFile::exists(CSettings::dataFilePath() + QStringLiteral(".malformed")));
+        // The next start reads it as well, and writes it again.
+        QCOMPARE(runProgram({"/b.png", "/d.gif"}), 255);
+        QCOMPARE(getLastLaunchMode(), QStringLiteral("Standalone"));
+        QVERIFY(allSettingsRead(keys, 150));
+    }
+
+    // A Data.plist that breaks the XML in one entry (or is cut off) is read from its last good copy, the
+    // store of the last complete write: no setting is lost but for what came after it, and the log says so.
+    void aStoreThatCannotBeReadFallsBackToItsLastGoodCopy_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("unescaped ampersand") << QByteArray("Zyx & co");
+        QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9");
+        QTest::newRow("stray <") << QByteArray("a < b");
+        QTest::newRow("control-character reference") << QByteArray("&#1;");
+        QTest::newRow("cut off") << QByteArray();
+    }
+
+    void aStoreThatCannotBeReadFallsBackToItsLastGoodCopy()
+    {
+        QFETCH(QByteArray, damage);
+        const QStringList keys = storeSettings(63, 150);
+        QByteArray damaged = readFile(CSettings::dataFilePath());
+        if (damage.isEmpty())
+            damaged.chop(damaged.size() / 2);
+        else
+            damaged.replace(QByteArray(150, 'c'), damage);
+        writeFile(CSettings::dataFilePath(), damaged);
+        int status = -1;
+        const QList<QByteArray> lines = scriptReport(
+            "var read = 0;\n"
+            "for (var i = 0; i < 63; ++i)\n"
+            "  if (scripting.getSettingValue('stored/' + ('000' + i).slice(-4)) == new Array(151).join(String.fromCharCode(97 + i % 26)))\n"
+            "    ++read;\n"
+            "scripting.log(read + ' read');",
+            &status);
+        QCOMPARE(status, 3);
+        QCOMPARE(lines.value(1), QByteArray("63 read"));
+        QCOMPARE(readFile(CSettings::dataFilePath() + QStringLiteral(".malformed")), damaged);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.contains("cannot be read; its last good copy " + QFile::encodeName(CSettings::dataFilePath())
+                              + ".good is read in its place"),
+                 log.right(3000).constData());
+        QVERIFY(allSettingsRead(keys, 150));
     }
 
     // A statistics opt-out written as a property-list editor writes it, or as any value the program does

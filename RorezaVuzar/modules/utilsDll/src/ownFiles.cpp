@@ -1,9 +1,9 @@
 #include "utilsDll/ownFiles.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/wholeFile.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -139,12 +139,14 @@ bool openOwnFile(const QString& path, QFile& file)
     return false;
 }
 
-bool saveOwnFile(const QString& path, const QByteArray& bytes)
+bool saveOwnFile(const QString& path, const QByteArray& bytes, QString* failure)
 {
-    if (!setAsideUnlessRegularFile(path))
+    if (!setAsideUnlessRegularFile(path)) {
+        if (failure)
+            *failure = QStringLiteral("something that is no file stands at its name");
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    }
+    return writeWholeFile(path, bytes, failure);
 }
 
 } // namespace ZYX_zox2

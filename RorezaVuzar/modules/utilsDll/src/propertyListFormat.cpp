@@ -1,6 +1,7 @@
 #include "propertyListFormat.h"
 
 #include "utilsDll/propertyList.h"
+#include "utilsDll/wholeFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -438,9 +439,22 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
     return CPropertyListReader(device).read(map);
 }
 
+namespace {
+thread_local QString t_writeFailure;
+} // namespace
+
 bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map)
 {
-    return CPropertyListWriter(device).write(map);
+    t_writeFailure.clear();
+    // Written whole and checked: Qt commits a file whose last bytes its flush could not write.
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    return CPropertyListWriter(text).write(map) && writeAll(device, text.data(), &t_writeFailure);
+}
+
+QString propertyListWriteFailure()
+{
+    return t_writeFailure;
 }
 
 namespace {
@@ -494,6 +508,39 @@ QString settingsEntryRefusal(const QString& key, const QVariant& value, qint64* 
     return QString();
 }
 
+QStringList entriesOverTheBound(const QSettings::SettingsMap& map, const QString& newKey)
+{
+    QStringList going;
+    qint64 total = settingsFileText(map).size();
+    if (total <= kMaxSettingsFileBytes)
+        return going;
+    // The largest entries go first: they are the ones a file of a few kilobytes does not hold. Of two
+    // alike, the new one goes: it never costs an entry of the same size that was there before it.
+    struct Entry
+    {
+        qint64 bytes;
+        bool isNew;
+        QString key;
+    };
+    QVector<Entry> entries;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        entries.append({entryBytes(it.key(), it.value()), it.key() == newKey, it.key()});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.isNew > b.isNew;
+    });
+    QSettings::SettingsMap rest = map;
+    for (int i = 0; i < entries.size() && total > kMaxSettingsFileBytes; ++i) {
+        rest.remove(entries.at(i).key);
+        going.append(entries.at(i).key);
+        total -= entries.at(i).bytes;
+        // The sum of the entries' bytes is the file's but for its frame: the file itself is counted
+        // once the sum is within the bound, so that the bound holds on the bytes written.
+        if (total <= kMaxSettingsFileBytes)
+            total = settingsFileText(rest).size();
+    }
+    return going;
+}
+
 bool mendSettingsFile(const QByteArray& bytes, QByteArray* mended, QStringList* leftOut)
 {
     QSettings::SettingsMap map;
@@ -502,20 +549,13 @@ bool mendSettingsFile(const QByteArray& bytes, QByteArray* mended, QStringList* 
         return false;
     for (const QString& key : qAsConst(unreadable))
         leftOut->append(QStringLiteral("\"%1\" cannot be read").arg(key));
-    qint64 total = settingsFileText(map).size();
-    if (total > kMaxSettingsFileBytes) {
-        // The largest entries go first: they are the ones a file of a few kilobytes does not hold.
-        QVector<QPair<qint64, QString>> sizes;
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            sizes.append({entryBytes(it.key(), it.value()), it.key()});
-        std::sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (int i = 0; i < sizes.size() && total > kMaxSettingsFileBytes; ++i) {
-            map.remove(sizes.at(i).second);
-            total -= sizes.at(i).first;
-            leftOut->append(QStringLiteral("\"%1\" is too large for the settings file (%2 bytes)")
-                                .arg(sizes.at(i).second)
-                                .arg(sizes.at(i).first));
-        }
+    const QStringList going = entriesOverTheBound(map);
+    for (const QString& key : going) {
+        leftOut->append(QStringLiteral("\"%1\" is one of the largest of a file over %2 bytes (it takes %3)")
+                            .arg(key)
+                            .arg(kMaxSettingsFileBytes)
+                            .arg(entryBytes(key, map.value(key))));
+        map.remove(key);
     }
     *mended = leftOut->isEmpty() ? bytes : settingsFileText(map);
     return true;

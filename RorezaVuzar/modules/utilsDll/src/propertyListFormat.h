@@ -18,12 +18,18 @@ constexpr qint64 kMaxSettingsFileBytes = qint64(256) << 10;
 constexpr qint64 kMostSettingsBytesMended = kMaxSettingsFileBytes * 16;
 
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map);
-// False when a value of the map has no stored form.
+// False when a value of the map has no stored form, or when the file cannot take the bytes (a full disk,
+// a file-size limit): propertyListWriteFailure then says why, on the thread that wrote.
 bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map);
+QString propertyListWriteFailure();
 
 // Why the store would not read the entry back as it is given (empty when it would), and the bytes it
 // adds to the settings file.
 QString settingsEntryRefusal(const QString& key, const QVariant& value, qint64* bytes = nullptr);
+
+// The entries that go when the map's file would be larger than the store holds (none when it fits):
+// the largest first, until the file written fits; of two alike, newKey's first.
+QStringList entriesOverTheBound(const QSettings::SettingsMap& map, const QString& newKey = QString());
 
 // A settings file as the store takes it: an entry whose value cannot be read is left out, and so are the
 // largest entries of a file larger than the store holds; leftOut says which and why, and mended holds

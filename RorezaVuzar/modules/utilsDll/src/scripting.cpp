@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -142,10 +143,31 @@ CScripting::~CScripting() = default;
 
 void CScripting::writeLine(const QString& text)
 {
+    if (m_reportCut) {
+        std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+        return;
+    }
     if (!m_report.device())
         return;
+    const qint64 before = m_reportFile.size();
+    const qint64 bytes = m_report.codec()->fromUnicode(text + QLatin1Char('\n')).size();
     m_report << text << "\n";
     m_report.flush();
+    if (m_report.status() == QTextStream::Ok && m_reportFile.size() == before + bytes)
+        return;
+    // A line the report cannot take whole (a full disk, a file-size limit) is taken back, never left cut
+    // short; it and the lines after it, the verdict among them, go to the error output.
+    const QString why = m_reportFile.errorString();
+    m_report.setDevice(nullptr);
+    m_reportFile.close();
+    // By name: the open file would first write out what it could not write.
+    QFile::resize(m_reportFile.fileName(), before);
+    m_reportCut = true;
+    const QString told = QStringLiteral("The script's report %1 cannot be written on (%2): its lines go on on the error output")
+                             .arg(m_reportFile.fileName(), why);
+    ZYX_LOG('E', told);
+    std::fputs(qPrintable(QStringLiteral("ZyxOrthix2: ") + told + QLatin1Char('\n')), stderr);
+    writeLine(text);
 }
 
 void CScripting::setPathToScript(const QString& path)
@@ -171,6 +193,7 @@ void CScripting::setPathToScript(const QString& path)
     const QString reportPath =
         info.absolutePath() + QDir::separator() + m_currentTestName + QStringLiteral("Report.txt");
     QFile::remove(reportPath);
+    m_reportCut = false;
     m_reportFile.setFileName(reportPath);
     if (m_reportFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_report.setDevice(&m_reportFile);
@@ -710,15 +733,21 @@ bool CScripting::hasSettingKey(const QString& key)
 
 void CScripting::setSettingValue(const QString& key, const QVariant& value)
 {
-    // What the store would not read back is not stored, and the script hears of it as an error.
+    // What the store would not read back is not stored, and neither is what cannot be written whole:
+    // the script hears of either as an error.
     QString refusal;
-    if (!CSettings().setValue(key, value, &refusal) && m_engine)
+    CSettings settings;
+    if ((!settings.setValue(key, value, &refusal) || !settings.save(&refusal)) && m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("setSettingValue() refused: ") + refusal);
 }
 
 void CScripting::removeSettingKey(const QString& key)
 {
-    CSettings().remove(key);
+    QString failure;
+    CSettings settings;
+    settings.remove(key);
+    if (!settings.save(&failure) && m_engine)
+        m_engine->currentContext()->throwError(QStringLiteral("removeSettingKey() failed: ") + failure);
 }
 
 } // namespace ZYX_zox2

@@ -59,6 +59,17 @@ void keepParsedCopy(const QString& fileName)
     keeper = new QSettings(fileName, CSettings::propertyListFormat(), application);
 }
 
+// Whether the entry would go, as one of the largest, from the file with it.
+bool largestEntriesGo(const QString& fileName, const QString& key, const QVariant& value)
+{
+    QSettings::SettingsMap map;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        readPropertyList(file, map);
+    map.insert(key, value);
+    return entriesOverTheBound(map, key).contains(key);
+}
+
 } // namespace
 
 CSettings::CSettings(QObject* parent)
@@ -98,8 +109,11 @@ bool CSettings::setValue(const QString& key, const QVariant& value, QString* ref
         if (contains(key))
             settingsEntryRefusal(fullKey, QSettings::value(key), &replaced);
         const qint64 fileBytes = QFileInfo(fileName()).size() - replaced + bytes;
-        if (fileBytes > kMaxSettingsFileBytes) {
-            why = QStringLiteral("the settings file would take %1 bytes, more than the %2 it may hold")
+        // Over the bound the largest entries go: the value is refused only when it would be one of them,
+        // so that the program's own small settings always find room.
+        if (fileBytes > kMaxSettingsFileBytes && largestEntriesGo(fileName(), fullKey, value)) {
+            why = QStringLiteral("the settings file would take %1 bytes, more than the %2 it may hold, and this "
+                                 "would be one of its largest entries")
                       .arg(fileBytes)
                       .arg(kMaxSettingsFileBytes);
         }
@@ -138,12 +152,23 @@ void CSettings::beginWriteArray(const QString& prefix, int size)
 
 void CSettings::sync()
 {
+    save();
+}
+
+bool CSettings::save(QString* failure)
+{
     if (!m_dataFile) {
         QSettings::sync();
-        return;
+        return status() != QSettings::AccessError;
     }
-    syncSettingsCopy([this] { QSettings::sync(); });
+    const QString why = syncSettingsCopy([this] {
+        QSettings::sync();
+        return status() != QSettings::AccessError;
+    });
     m_changed = false;
+    if (failure)
+        *failure = why;
+    return why.isEmpty();
 }
 
 QString CSettings::getStringFromPreferencesFile(const QString& key, const QString& defaultValue)

@@ -4,6 +4,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/wholeFile.h"
 #ifdef ZYX_TEST_HOOKS
 #include "utilsDll/testHold.h"
 #endif
@@ -12,13 +13,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <mutex>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,8 +37,9 @@ struct Copy
     QTemporaryDir folder;
     FileStamp file;
     FileStamp copy;
-    // Data.plist could not be read though something stands there: nothing is saved over it.
-    bool unreadable = false;
+    // Why nothing is saved over Data.plist, when nothing may be: it could not be read though something
+    // stands there, or the copy could not be filled from it.
+    QString unusable;
     // The lock was held by another program for longer than a write waits.
     bool lockRefused = false;
     // Lines for the log, written once the copy is consistent again: the logger reads the settings.
@@ -67,19 +69,48 @@ void markNewer(const QString& path, const FileStamp& before)
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
+// Where each complete write of Data.plist leaves a copy of what it wrote: a store that cannot be read
+// then costs at most the writes made after that one.
+QString lastGoodPath(const QString& path)
+{
+    return path + QStringLiteral(".good");
+}
+
+// The bytes of the last good copy; empty without one, or for one too large to be read.
+QByteArray lastGoodBytes(const QString& path)
+{
+    QFile file;
+    if (!openOwnFile(lastGoodPath(path), file))
+        return QByteArray();
+    const QByteArray bytes = file.read(kMostSettingsBytesMended + 1);
+    return bytes.size() <= kMostSettingsBytesMended ? bytes : QByteArray();
+}
+
 // The bytes of Data.plist as Qt is to see them: an entry that cannot be read costs that entry alone, and
 // so does one that makes the file larger than the store holds; the file's own bytes are kept beside it
-// until a write replaces it with the rest. Bytes that are no property list, or too many to read, stay as
-// they are: Qt finds the file malformed.
+// until a write replaces it with the rest. Bytes that are no property list, or too many to read, give
+// way to the last good copy, with the file's bytes kept beside it as well; without a good copy they stay
+// as they are: Qt finds the file malformed.
 QByteArray mended(Copy& copy, const QString& path, const QByteArray& bytes)
 {
-    if (bytes.size() > kMostSettingsBytesMended)
-        return bytes.left(kMaxSettingsFileBytes + 1);
+    const QString keptName = path + QStringLiteral(".malformed");
     QByteArray text;
     QStringList leftOut;
-    if (!mendSettingsFile(bytes, &text, &leftOut) || leftOut.isEmpty())
+    if (bytes.size() > kMostSettingsBytesMended || !mendSettingsFile(bytes, &text, &leftOut)) {
+        const QByteArray good = lastGoodBytes(path);
+        if (good.isEmpty() || !mendSettingsFile(good, &text, &leftOut))
+            return bytes.left(kMaxSettingsFileBytes + 1);
+        const bool kept = saveOwnFile(keptName, bytes.left(kMostSettingsBytesMended));
+        copy.toLog << QStringLiteral("Settings file %1 cannot be read; its last good copy %2 is read in its place; %3")
+                          .arg(path, lastGoodPath(path),
+                               kept ? QStringLiteral("the file's bytes are kept as ") + keptName
+                                    : QStringLiteral("the file's bytes cannot be kept aside"));
+        for (const QString& entry : qAsConst(leftOut))
+            copy.toLog << QStringLiteral("Settings file %1: its entry %2 and is left out").arg(lastGoodPath(path), entry);
+        return text;
+    }
+    if (leftOut.isEmpty())
         return bytes;
-    const QString keptName = path + QStringLiteral(".malformed");
     const bool kept = saveOwnFile(keptName, bytes);
     for (const QString& entry : qAsConst(leftOut)) {
         copy.toLog << QStringLiteral("Settings file %1: its entry %2 and is left out; %3")
@@ -115,16 +146,19 @@ void fillCopy(Copy& copy)
             unreadable = QFile::exists(path);
         }
     }
-    copy.unreadable = unreadable;
+    copy.unusable = unreadable ? QStringLiteral("it cannot be read, and nothing is written over it") : QString();
     if (now == copy.file)
         return;
     if (now.exists)
         bytes = mended(copy, path, bytes);
     const FileStamp before = FileStamp::of(copy.path());
     if (now.exists) {
-        QSaveFile file(copy.path());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        // Qt's writes to a copy that does not hold the file would replace the file with them alone.
+        QString failure;
+        if (!writeWholeFile(copy.path(), bytes, &failure)) {
+            copy.unusable = QStringLiteral("its working copy cannot be written (%1)").arg(failure);
             return;
+        }
         markNewer(copy.path(), before);
     } else {
         QFile::remove(copy.path());
@@ -133,21 +167,42 @@ void fillCopy(Copy& copy)
     copy.copy = FileStamp::of(copy.path());
 }
 
-// Saves what Qt wrote to the copy since it was filled or saved.
-void saveCopy(Copy& copy)
+// Saves what Qt wrote to the copy since it was filled or saved; empty when it is saved (or there was
+// nothing to save), otherwise why not. Only a complete property list of at most the store's bound is
+// saved: the largest entries of a larger one go, named in the log. A write that fails leaves Data.plist
+// as it was, and the copy is filled from it again, so that this run reads what the file holds.
+QString saveCopy(Copy& copy)
 {
     const FileStamp written = FileStamp::of(copy.path());
     if (written == copy.copy)
-        return;
+        return QString();
     copy.copy = written;
-    QFile file(copy.path());
-    if (copy.unreadable || !file.open(QIODevice::ReadOnly))
-        return;
     const QString path = CSettings::dataFilePath();
-    if (saveOwnFile(path, file.readAll()))
-        copy.file = FileStamp::of(path);
-    else
-        ZYX_LOG('E', QStringLiteral("Settings file %1 cannot be written").arg(path));
+    QString failure;
+    QFile file(copy.path());
+    QByteArray text;
+    QStringList leftOut;
+    if (!copy.unusable.isEmpty())
+        failure = copy.unusable;
+    else if (!file.open(QIODevice::ReadOnly))
+        failure = QStringLiteral("the working copy cannot be read: ") + file.errorString();
+    else if (!mendSettingsFile(file.readAll(), &text, &leftOut))
+        failure = QStringLiteral("the working copy could not be written whole");
+    for (const QString& entry : qAsConst(leftOut))
+        copy.toLog << QStringLiteral("Settings file %1: its entry %2 and is left out").arg(path, entry);
+    if (failure.isEmpty() && saveOwnFile(path, text, &failure)) {
+        // A copy over the bound would be malformed to Qt at its next read: one that lost entries is
+        // filled again from what was saved.
+        copy.file = leftOut.isEmpty() ? FileStamp::of(path) : FileStamp();
+        QString why;
+        if (!saveOwnFile(lastGoodPath(path), text, &why))
+            copy.toLog << QStringLiteral("The last good copy of settings file %1 cannot be written: %2").arg(path, why);
+        return QString();
+    }
+    copy.file = FileStamp();
+    failure = QStringLiteral("Settings file %1 cannot be written (%2): it stays as it was").arg(path, failure);
+    copy.toLog << failure;
+    return failure;
 }
 
 // The settings' lock, taken for a write. Its file stays: a lock file removed after use could be taken
@@ -174,6 +229,8 @@ public:
             do {
                 m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
             } while (m_fd < 0 && errno == EINTR);
+            if (m_fd < 0)
+                m_failure = QString::fromLocal8Bit(std::strerror(errno));
             if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)))
                 release();
         }
@@ -205,6 +262,8 @@ public:
     bool isHeld() const { return m_fd >= 0; }
     // Not taken because another program held it all the while.
     bool isHeldElsewhere() const { return m_heldElsewhere; }
+    // Why the lock's file could not be opened.
+    QString failure() const { return m_failure.isEmpty() ? QStringLiteral("it is no file") : m_failure; }
 
 private:
     void release()
@@ -218,13 +277,14 @@ private:
 
     int m_fd = -1;
     bool m_heldElsewhere = false;
+    QString m_failure;
 };
 
 // A save of Data.plist, the longest any program holds the lock, takes milliseconds; two seconds leave
 // room for a loaded machine and a slow disk.
 constexpr int kLockWaitMs = 2000;
 
-void syncUnderLock(Copy& copy, const std::function<void()>& qtSync)
+QString syncUnderLock(Copy& copy, const std::function<bool()>& qtSync)
 {
     const QString path = CSettings::dataFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -241,18 +301,26 @@ void syncUnderLock(Copy& copy, const std::function<void()>& qtSync)
                 ZYX_LOG('E', QStringLiteral("The lock of settings file %1 is held by another program: this run's "
                                             "settings are not written while it holds it")
                                  .arg(path));
-        } else {
-            ZYX_LOG('E', QStringLiteral("The lock of settings file %1 cannot be taken: nothing is written").arg(path));
+            return QString();
         }
-        return;
+        const QString failure = QStringLiteral("Settings file %1 cannot be written: its lock cannot be taken (%2)")
+                                    .arg(path, writeLock.failure());
+        ZYX_LOG('E', failure);
+        return failure;
     }
     copy.lockRefused = false;
     // Qt's changes, written to the copy before a fill replaces it, would be lost: saved first.
+    QString failure;
     if (FileStamp::of(copy.path()) != copy.copy)
-        saveCopy(copy);
+        failure = saveCopy(copy);
     fillCopy(copy);
-    qtSync();
-    saveCopy(copy);
+    if (!qtSync()) {
+        failure = QStringLiteral("Settings file %1 cannot be written: its working copy could not be written (%2)")
+                      .arg(path, propertyListWriteFailure());
+        copy.toLog << failure;
+    }
+    const QString saved = saveCopy(copy);
+    return saved.isEmpty() ? failure : saved;
 }
 
 void writeLogLines(Copy& copy)
@@ -275,7 +343,7 @@ QString refreshedSettingsCopy()
         const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
         // Qt wrote the copy on its own (an object that outlived an event loop): saved under the lock.
         if (FileStamp::of(copy.path()) != copy.copy)
-            syncUnderLock(copy, [] {});
+            syncUnderLock(copy, [] { return true; });
         else
             fillCopy(copy);
     }
@@ -283,14 +351,16 @@ QString refreshedSettingsCopy()
     return copy.path();
 }
 
-void syncSettingsCopy(const std::function<void()>& qtSync)
+QString syncSettingsCopy(const std::function<bool()>& qtSync)
 {
     Copy& copy = theCopy();
+    QString failure;
     {
         const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
-        syncUnderLock(copy, qtSync);
+        failure = syncUnderLock(copy, qtSync);
     }
     writeLogLines(copy);
+    return failure;
 }
 
 } // namespace ZYX_zox2

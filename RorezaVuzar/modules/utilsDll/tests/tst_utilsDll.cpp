@@ -92,6 +92,7 @@ private slots:
     {
         QFile::remove(CSettings::dataFilePath());
         QFile::remove(CSettings::dataFilePath() + QStringLiteral(".malformed"));
+        QFile::remove(CSettings::dataFilePath() + QStringLiteral(".good"));
     }
 
     void imageSizeInTheChosenUnit_data()

@@ -54,7 +54,8 @@ bool setOwnFileAside(const QString& path, const QString& reason);
 bool openOwnFile(const QString& path, QFile& file);
 
 // An own file written: whatever is no file at the name is moved aside, then the bytes replace the
-// file's content through a complete temporary copy (a link to a file is written through).
-bool saveOwnFile(const QString& path, const QByteArray& bytes);
+// file's content through a complete temporary copy (a link to a file is written through). A failed
+// write leaves the file as it was; *failure (when given) says why.
+bool saveOwnFile(const QString& path, const QByteArray& bytes, QString* failure = nullptr);
 
 } // namespace ZYX_zox2

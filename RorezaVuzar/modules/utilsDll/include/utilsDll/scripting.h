@@ -153,6 +153,8 @@ private:
 
     QFile m_reportFile;
     QTextStream m_report;
+    // The report could not take a line whole: the run's lines go to the error output.
+    bool m_reportCut = false;
     // Made with the engine and gone after it: the engine's objects use it to their end, and the views
     // it keeps are let go with the engine.
     std::unique_ptr<CScriptCallGate> m_gate;

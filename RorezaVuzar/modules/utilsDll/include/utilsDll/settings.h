@@ -41,6 +41,10 @@ public:
     void clear();
     void beginWriteArray(const QString& prefix, int size = -1);
     void sync();
+    // Writes the changes now: false when they could not be written whole (a full disk, a file-size
+    // limit, a folder that may not be written), and *failure (when given) says why. The file then
+    // stays as it was, and reads see what it holds.
+    bool save(QString* failure = nullptr);
 
     // Reads the key from the preferences file (INI format); the default when the text is empty.
     static QString getStringFromPreferencesFile(const QString& key, const QString& defaultValue);

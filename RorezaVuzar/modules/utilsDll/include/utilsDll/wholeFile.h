@@ -1,0 +1,25 @@
+#pragma once
+// A file the program writes for the user is written whole or not at all: the bytes go to a temporary
+// copy beside it, every write and the flush are checked, and only a complete copy is renamed over the
+// file. A failed write (a full disk, a file-size limit, a folder that cannot be written) leaves the
+// file as it was and says why.
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace ZYX_zox2 {
+
+// Writes every byte to the open device and, for a file, flushes them to it: false when it could not,
+// and *failure (when given) holds the system's reason. A write cut short (a full disk) is written on
+// until the write that fails says why.
+bool writeAll(QIODevice& device, const QByteArray& bytes, QString* failure = nullptr);
+
+// True when the file holds the bytes. Otherwise the file is as it was and *failure (when given) holds
+// the system's reason. inPlaceWhenNoCopy: where no temporary copy can be made beside the file (a folder
+// that may not be written, holding a file that may), the file is written in place, still checked.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* failure = nullptr,
+                    bool inPlaceWhenNoCopy = false);
+
+} // namespace ZYX_zox2
