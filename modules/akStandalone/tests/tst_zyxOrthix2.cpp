@@ -1427,6 +1427,8 @@ scripting.startTest.connect(function() {
             {"script/off", "false", "false"},
             {"script/list", "[1, 'two', true]", "[1,\"two\",true]"},
             {"script/map", "({a: 1, b: 'x'})", "{\"a\":1,\"b\":\"x\"}"},
+            {"script/date", "new Date(Date.UTC(2026, 11, 15, 8, 44, 52, 531))", "\"2026-12-15T08:44:52.531Z\""},
+            {"script/wholeSecondDate", "new Date(Date.UTC(2026, 11, 15, 8, 44, 52))", "\"2026-12-15T08:44:52.000Z\""},
             {"script/long", "new Array(270001).join('x')", nullptr},
             {"script/window", "mainWindow", nullptr},
             {"script/windowInAList", "[1, mainWindow]", nullptr},

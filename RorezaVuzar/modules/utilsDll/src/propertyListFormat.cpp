@@ -347,12 +347,16 @@ private:
         m_xml.writeTextElement(QStringLiteral("real"), text);
     }
 
-    // Whole seconds: other property-list readers refuse a date with a fraction, and with it the whole
-    // file. A fraction written by earlier versions still reads.
+    // A date element holds whole seconds: other property-list readers refuse one with a fraction, and
+    // with it the whole file. A date with milliseconds keeps them in the store's own form of a value.
+    // A fraction written by earlier versions still reads.
     void writeDate(const QDateTime& date)
     {
-        const QDateTime utc = date.toUTC();
-        m_xml.writeTextElement(QStringLiteral("date"), utc.addMSecs(-utc.time().msec()).toString(Qt::ISODate));
+        if (date.time().msec() != 0) {
+            writeAsVariant(date);
+            return;
+        }
+        m_xml.writeTextElement(QStringLiteral("date"), date.toUTC().toString(Qt::ISODate));
     }
 
     void writeValue(const QVariant& value)

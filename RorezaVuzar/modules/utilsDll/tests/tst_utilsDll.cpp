@@ -275,39 +275,37 @@ private slots:
         QCOMPARE(settings.value(QStringLiteral("other")).toInt(), 5);
     }
 
-    // Dates are written in whole seconds, which every property-list reader takes; a fraction in a file
-    // written before reads as it stands.
-    void datesAreWrittenInWholeSecondsAndReadEitherWay_data()
+    // A date of whole seconds is written as a date element, which every property-list reader takes; one
+    // with milliseconds keeps them, in the store's own form of a value. A fraction in a date element,
+    // as earlier versions wrote it, reads as it stands.
+    void datesKeepTheirMillisecondsAndReadEitherWay_data()
     {
         QTest::addColumn<QDateTime>("written");
         QTest::addColumn<QByteArray>("inFile");
-        QTest::addColumn<QDateTime>("readBack");
         const QDate day(2026, 12, 15);
-        QTest::newRow("milliseconds dropped") << QDateTime(day, QTime(8, 44, 52, 531), Qt::UTC)
-                                              << QByteArray("<date>2026-12-15T08:44:52Z</date>")
-                                              << QDateTime(day, QTime(8, 44, 52), Qt::UTC);
-        QTest::newRow("local time in UTC") << QDateTime(day, QTime(9, 44, 52, 999), Qt::OffsetFromUTC, 3600)
-                                           << QByteArray("<date>2026-12-15T08:44:52Z</date>")
-                                           << QDateTime(day, QTime(8, 44, 52), Qt::UTC);
+        QTest::newRow("milliseconds") << QDateTime(day, QTime(8, 44, 52, 531), Qt::UTC) << QByteArray("<string>@Variant:");
+        QTest::newRow("local time with milliseconds") << QDateTime(day, QTime(9, 44, 52, 999), Qt::OffsetFromUTC, 3600)
+                                                      << QByteArray("<string>@Variant:");
+        QTest::newRow("local time in UTC") << QDateTime(day, QTime(9, 44, 52), Qt::OffsetFromUTC, 3600)
+                                           << QByteArray("<date>2026-12-15T08:44:52Z</date>");
         QTest::newRow("whole seconds") << QDateTime(day, QTime(23, 59, 59), Qt::UTC)
-                                       << QByteArray("<date>2026-12-15T23:59:59Z</date>")
-                                       << QDateTime(day, QTime(23, 59, 59), Qt::UTC);
+                                       << QByteArray("<date>2026-12-15T23:59:59Z</date>");
     }
 
-    void datesAreWrittenInWholeSecondsAndReadEitherWay()
+    void datesKeepTheirMillisecondsAndReadEitherWay()
     {
         QFETCH(QDateTime, written);
         QFETCH(QByteArray, inFile);
-        QFETCH(QDateTime, readBack);
         setSettingsValue(QStringLiteral("when"), written);
         const QByteArray file = readFile(CSettings::dataFilePath());
         QVERIFY2(file.contains(inFile), file.constData());
-        QCOMPARE(CSettings(copyOfDataFile(), CSettings::propertyListFormat()).value(QStringLiteral("when")).toDateTime(),
-                 readBack);
+        const QDateTime back =
+            CSettings(copyOfDataFile(), CSettings::propertyListFormat()).value(QStringLiteral("when")).toDateTime();
+        QCOMPARE(back, written);
+        QCOMPARE(back.time().msec(), written.time().msec());
         // A file with a fraction, as earlier versions wrote it.
-        QByteArray older = file;
-        older.replace(inFile, "<date>2026-12-15T08:44:52.531Z</date>");
-        writeFile(CSettings::dataFilePath(), older);
+        writeFile(CSettings::dataFilePath(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>when</key>"
+                                             "<date>2026-12-15T08:44:52.531Z</date></dict></plist>");
         QCOMPARE(getSettingsValue(QStringLiteral("when")).toDateTime(),
                  QDateTime(QDate(2026, 12, 15), QTime(8, 44, 52, 531), Qt::UTC));
     }
