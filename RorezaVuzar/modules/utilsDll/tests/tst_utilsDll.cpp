@@ -418,6 +418,24 @@ private slots:
         QVERIFY(CSettings().setValue(QStringLiteral("refused"), 7));
     }
 
+    // A write that would take the file over its bound costs its largest entries, not the value written
+    // when that is smaller: a full store still takes the program's own settings, and the file written
+    // stays within the bound.
+    void aFullStoreMakesRoomByItsLargestEntries()
+    {
+        setSettingsValue(QStringLiteral("largest"), QString(kMostFitting, QLatin1Char('z')));
+        setSettingsValue(QStringLiteral("large"), QString(100000, QLatin1Char('y')));
+        QString refusal;
+        QVERIFY2(CSettings().setValue(QStringLiteral("new"), QString(20000, QLatin1Char('x')), &refusal), qPrintable(refusal));
+        CSettings settings;
+        QVERIFY(!settings.contains(QStringLiteral("largest")));
+        QCOMPARE(settings.value(QStringLiteral("large")).toString().size(), 100000);
+        QCOMPARE(settings.value(QStringLiteral("new")).toString().size(), 20000);
+        QVERIFY(QFileInfo(CSettings::dataFilePath()).size() <= 256 << 10);
+        setNotFirstLaunch();
+        QVERIFY(!isFirstLaunch());
+    }
+
     // Setting what the file already holds writes nothing; anything else is written at once.
     void fileIsWrittenOncePerChange()
     {
