@@ -113,6 +113,10 @@ private slots:
         s.keepEntireImage = true;
         add("barrel with empty corners, 8-bit noise", s, "noise", CV_8UC3);
         add("barrel with empty corners, 16-bit noise", s, "noise", CV_16UC3);
+        // Wide enough to be rendered in tiles, and the tiles not even either.
+        add("barrel with empty corners, 8-bit noise, wide", s, "noise", CV_8UC3, QSize(4721, 41));
+        s.quarterTurns = 1;
+        add("barrel with empty corners, turned, 16-bit noise with alpha, wide", s, "noise", CV_16UC4, QSize(37, 4721));
         s = CorrectionSettings();
         s.lens.type = LensSettings::Pincushion;
         s.lens.intensity = 0.8;
@@ -152,10 +156,7 @@ private slots:
         s.quarterTurns = 1;
         add("everything, automatic crop, turned, 8-bit noise", s, "noise", CV_8UC3);
         add("everything, automatic crop, turned, 16-bit ramp", s, "ramp", CV_16UC3);
-        // Wider than a tile of the render, and the tiles not even either.
-        add("everything, automatic crop, turned, 8-bit noise, wide", s, "noise", CV_8UC3, QSize(283, 1391));
-        s.quarterTurns = 0;
-        add("everything, automatic crop, 16-bit noise with alpha, wide", s, "noise", CV_16UC4, QSize(1391, 97));
+
         s.quarterTurns = 0;
         s.crop.automatic = false;
         s.crop.rect = cv::Rect2d(-0.1, 0.05, 1.15, 0.8);  // a crop reaching beyond the picture

@@ -24,7 +24,11 @@ const bool g_openCVSerial = [] {
 }();
 #endif
 constexpr double kFarIndex = -1.0e5;
-// The width of a render's tiles: a multiple of every grid step (planRender's are 2 to 16).
+// A strip wider than this is rendered in tiles of kTileColumns: below it the strip's map (16 rows of 8
+// bytes a pixel, half a megabyte at this width) stays in the core's cache whole, and previews and tiles
+// of the view keep their one pass over each row. The tile width is a multiple of every grid step
+// (planRender's are 2 to 16).
+constexpr int kTiledFrom = 4096;
 constexpr int kTileColumns = 512;
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -284,10 +288,10 @@ bool render(const Pipeline& p, Pyramid& pyramid, int n, const cv::Rect& rect, cv
                 grid.fill(r.start, r.end, part);
                 for (int y = r.start; y < r.end; ++y) row(map, y - y0, out);
             }, 8);
-        } else if (ownRow && rect.width > kTileColumns && kTileColumns % grid.step() == 0) {
-            // In tiles of the strip's rows and a few hundred columns: the map of a whole strip of a
-            // wide picture (1.5 MB at 12,000 pixels) is written and read back beyond the core's own
-            // cache, a tile's stays in it, and the source pixels a tile reads lie close together.
+        } else if (ownRow && rect.width > kTiledFrom && kTileColumns % grid.step() == 0) {
+            // In tiles of the strip's rows and 512 columns: the map of a whole strip of a wide picture
+            // (1.5 MB at 12,000 pixels) is written and read back beyond the core's own cache, a
+            // tile's stays in it, and the source pixels a tile reads lie close together.
             // Tiles start on grid lines, so that each map value is the one the whole strip gives.
             const size_t pixel = out.elemSize();
             for (int x0 = 0; x0 < rect.width;) {
