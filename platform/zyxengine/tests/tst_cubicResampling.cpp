@@ -99,10 +99,13 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("interpolation");
-        // Every case bicubic (saves) and bilinear (previews and tiles).
-        auto add = [](const char* name, const CorrectionSettings& s, const char* picture, int type) {
-            QTest::addRow("%s, bicubic", name) << s << QString(picture) << type << int(cv::INTER_CUBIC);
-            QTest::addRow("%s, bilinear", name) << s << QString(picture) << type << int(cv::INTER_LINEAR);
+        QTest::addColumn<QSize>("size");
+        // Every case bicubic (saves) and bilinear (previews and tiles). Odd sizes: neither the rows nor the
+        // strips come out even.
+        auto add = [](const char* name, const CorrectionSettings& s, const char* picture, int type,
+                      QSize size = QSize(421, 283)) {
+            QTest::addRow("%s, bicubic", name) << s << QString(picture) << type << int(cv::INTER_CUBIC) << size;
+            QTest::addRow("%s, bilinear", name) << s << QString(picture) << type << int(cv::INTER_LINEAR) << size;
         };
         CorrectionSettings s;
         s.lens.type = LensSettings::Barrel;
@@ -110,6 +113,10 @@ private slots:
         s.keepEntireImage = true;
         add("barrel with empty corners, 8-bit noise", s, "noise", CV_8UC3);
         add("barrel with empty corners, 16-bit noise", s, "noise", CV_16UC3);
+        // Wide enough to be rendered in tiles, and the tiles not even either.
+        add("barrel with empty corners, 8-bit noise, wide", s, "noise", CV_8UC3, QSize(4721, 41));
+        s.quarterTurns = 1;
+        add("barrel with empty corners, turned, 16-bit noise with alpha, wide", s, "noise", CV_16UC4, QSize(37, 4721));
         s = CorrectionSettings();
         s.lens.type = LensSettings::Pincushion;
         s.lens.intensity = 0.8;
@@ -149,6 +156,7 @@ private slots:
         s.quarterTurns = 1;
         add("everything, automatic crop, turned, 8-bit noise", s, "noise", CV_8UC3);
         add("everything, automatic crop, turned, 16-bit ramp", s, "ramp", CV_16UC3);
+
         s.quarterTurns = 0;
         s.crop.automatic = false;
         s.crop.rect = cv::Rect2d(-0.1, 0.05, 1.15, 0.8);  // a crop reaching beyond the picture
@@ -160,11 +168,11 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(int, type);
         QFETCH(int, interpolation);
-        // Odd sizes: neither the rows nor the strips come out even.
-        const cv::Size size(421, 283);
-        const cv::Mat rgb = picture == "grid" ? Fixtures::gridImage(size, 24, 2)
-                          : picture == "ramp" ? Fixtures::ramp16(size)
-                                              : Fixtures::noiseImage(size, CV_MAKETYPE(CV_MAT_DEPTH(type), 3));
+        QFETCH(QSize, size);
+        const cv::Size frame(size.width(), size.height());
+        const cv::Mat rgb = picture == "grid" ? Fixtures::gridImage(frame, 24, 2)
+                          : picture == "ramp" ? Fixtures::ramp16(frame)
+                                              : Fixtures::noiseImage(frame, CV_MAKETYPE(CV_MAT_DEPTH(type), 3));
         const cv::Mat input = withChannels(rgb, type);
         QCOMPARE(input.type(), type);
         const Pipeline p(settings, input.size());
@@ -182,8 +190,13 @@ private slots:
         const RenderPlan plan = planRender(p, 0, pyramid.maxLevel());
         const cv::Mat src = pyramid.level(plan.inputLevel);
         cv::Mat map;
-        CoordinateGrid(p, 0, whole, src.size(), plan.gridStep).fill(0, out.height, map);
+        const CoordinateGrid grid(p, 0, whole, src.size(), plan.gridStep);
+        grid.fill(0, out.height, map);
         const cv::Mat expected = remapped(src, map, interpolation);
+        // A tile of the map from a grid line on holds the very values of the whole rows.
+        cv::Mat tile;
+        grid.fill(3, out.height, plan.gridStep, out.width - 1, tile);
+        QCOMPARE(cv::norm(tile, map(cv::Range(3, out.height), cv::Range(plan.gridStep, out.width - 1)), cv::NORM_INF), 0.0);
 
         const Gap g = gapBetween(rendered, expected);
         QVERIFY2(g.largest <= 1.0 && g.mean < 0.1, qPrintable(QStringLiteral("largest %1, mean %2").arg(g.largest).arg(g.mean)));

@@ -94,6 +94,16 @@ bool writeResult(int file, size_t at, const std::vector<std::string>& texts)
     return true;
 }
 
+// The processor time this process has had since its fork, in milliseconds, as the server reads it from the
+// reader's end.
+long long ownProcessorMilliseconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return (long long)usage.ru_utime.tv_sec * 1000 + usage.ru_utime.tv_usec / 1000
+        + (long long)usage.ru_stime.tv_sec * 1000 + usage.ru_stime.tv_usec / 1000;
+}
+
 uint64_t ownAddressSpace()
 {
     FILE* f = std::fopen("/proc/self/statm", "re");
@@ -172,6 +182,7 @@ int readLimited(int reply, int bytes, const MetadataCheckRequest& request, uint6
         sayOutOfMemory(reply);
         return 3;
     }
+    reading.cpuMilliseconds = ownProcessorMilliseconds();
     say(reply, reading);
     return 0;
 }

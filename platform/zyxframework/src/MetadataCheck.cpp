@@ -154,19 +154,22 @@ constexpr int kMostMessages = 4;
 constexpr unsigned kMetadataCheckGuardSlackMilliseconds = 10000;
 
 // The reader's verdict and the server's word on its end, or what came instead; waits no longer than end,
-// whatever is said meanwhile.
+// whatever is said meanwhile. A verdict that tells the reading's outcome alone (read or unreadable,
+// within cpuMilliseconds) ends the wait: the reader's exit and reaping stay off the caller's path.
 struct Answer {
     std::string verdict;
     std::string ended;
     bool late = false;
+    MetadataCheckReading reading;
+    bool verdictAlone = false;
 };
 
-Answer answerOn(int socket, std::chrono::milliseconds wait)
+Answer answerOn(int socket, std::chrono::milliseconds wait, uint64_t cpuMilliseconds)
 {
     Answer answer;
     char message[kMetadataCheckMessageBytes];
     Clock::time_point end = Clock::now() + wait;
-    for (int messages = 0; messages < kMostMessages && answer.ended.empty();) {
+    for (int messages = 0; messages < kMostMessages && answer.ended.empty() && !answer.verdictAlone;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) {
             answer.late = true;
@@ -192,10 +195,14 @@ Answer answerOn(int socket, std::chrono::milliseconds wait)
             continue;
         }
         ++messages;
-        if (IsMetadataCheckEnd(text))
+        if (IsMetadataCheckEnd(text)) {
             answer.ended = text;
-        else if (answer.verdict.empty())
+        } else if (answer.verdict.empty()) {
             answer.verdict = text;
+            answer.verdictAlone = DecodeMetadataCheckReading(text, &answer.reading)
+                && answer.reading.what != MetadataCheckReading::Memory
+                && uint64_t(answer.reading.cpuMilliseconds) <= cpuMilliseconds;
+        }
     }
     return answer;
 }
@@ -260,20 +267,24 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
         return verdict;
     theirs.reset();
 
-    const Answer answer =
-        answerOn(mine.fd, std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds));
+    const Answer answer = answerOn(
+        mine.fd, std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds),
+        cpuMilliseconds);
     // Closing our end ends the reading if it still runs.
     mine.reset();
     const std::string ceiling = "more than " + megabytes(budget) + " or " + seconds(cpuMilliseconds)
         + " seconds of processor time";
-    if (answer.ended.empty()) {
+    if (answer.ended.empty() && !answer.verdictAlone) {
         const std::string ended = MetadataCheckServerEnded(answer.late, server);
         verdict.reason = !ended.empty() ? ended + " while it was read"
                                          : std::string("its checking program ended without a verdict");
         return verdict;
     }
     MetadataCheckEnd end;
-    if (!DecodeMetadataCheckEnd(answer.ended, &end) || end.refused) {
+    if (answer.verdictAlone) {
+        // Said as the reading's last act, within its limits: it ends as the reading ended.
+        end.cpuMilliseconds = answer.reading.cpuMilliseconds;
+    } else if (!DecodeMetadataCheckEnd(answer.ended, &end) || end.refused) {
         verdict.reason = end.refused ? std::string("its checking program takes no more readings at once")
                                      : std::string("its checking program ended without a verdict");
         return verdict;
@@ -295,8 +306,8 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
             + " ms of processor time)";
         return verdict;
     }
-    MetadataCheckReading reading;
-    const bool said = DecodeMetadataCheckReading(answer.verdict, &reading);
+    MetadataCheckReading reading = answer.reading;
+    const bool said = answer.verdictAlone || DecodeMetadataCheckReading(answer.verdict, &reading);
     if (said && reading.what == MetadataCheckReading::Memory) {
         verdict.leftOut = LeftOutReason::MetadataBeyondCeiling;
         verdict.reason = "reading it takes " + ceiling + " (it ran out of its " + megabytes(budget) + ")";

@@ -123,26 +123,52 @@ bool DecodeXmpEncodeRequest(const std::string& block, XmpEncodeRequest* request)
 
 std::string EncodeMetadataCheckReading(const MetadataCheckReading& reading)
 {
+    const std::string cpu = std::to_string(reading.cpuMilliseconds) + " ";
     switch (reading.what) {
     case MetadataCheckReading::Held:
-        return kHeld + reading.holdings.text();
+        return kHeld + cpu + reading.holdings.text();
     case MetadataCheckReading::Unreadable:
-        return kUnreadable + reading.why;
+        return kUnreadable + cpu + reading.why;
     case MetadataCheckReading::Memory:
         break;
     }
     return kMemory;
 }
 
+namespace {
+
+// The processor time that leads a verdict's text, and where the rest begins; false without one.
+bool takeCpuMilliseconds(const std::string& text, size_t from, long long* cpu, size_t* rest)
+{
+    const size_t space = text.find(' ', from);
+    if (space == std::string::npos || space == from || space - from > 18)
+        return false;
+    long long value = 0;
+    for (size_t i = from; i < space; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    *cpu = value;
+    *rest = space + 1;
+    return true;
+}
+
+} // namespace
+
 bool DecodeMetadataCheckReading(const std::string& text, MetadataCheckReading* reading)
 {
+    size_t rest = 0;
     if (startsWith(text, kHeld)) {
         reading->what = MetadataCheckReading::Held;
-        return MetadataHoldings::fromText(text.substr(std::strlen(kHeld)), &reading->holdings);
+        return takeCpuMilliseconds(text, std::strlen(kHeld), &reading->cpuMilliseconds, &rest)
+            && MetadataHoldings::fromText(text.substr(rest), &reading->holdings);
     }
     if (startsWith(text, kUnreadable)) {
         reading->what = MetadataCheckReading::Unreadable;
-        reading->why = text.substr(std::strlen(kUnreadable));
+        if (!takeCpuMilliseconds(text, std::strlen(kUnreadable), &reading->cpuMilliseconds, &rest))
+            return false;
+        reading->why = text.substr(rest);
         return true;
     }
     if (text == kMemory) {

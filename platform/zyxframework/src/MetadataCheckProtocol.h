@@ -78,12 +78,16 @@ std::string EncodeMetadataCheckRequest(const MetadataCheckRequest& request);
 // False for anything but a request with limits.
 bool DecodeMetadataCheckRequest(const std::string& text, MetadataCheckRequest* request);
 
-// The reader's verdict: "held <MetadataHoldings>", "unreadable <why>" (the library throws on the bytes,
-// as it will in the framework) or "memory" (it ran out of its address space).
+// The reader's verdict: "held <processor ms> <MetadataHoldings>", "unreadable <processor ms> <why>" (the
+// library throws on the bytes, as it will in the framework) or "memory" (it ran out of its address space).
+// The processor time is the reader's whole, from its fork to the verdict, counted as its end counts it: a
+// verdict within its limit is the reading's outcome, and the framework need not wait for the reader's end
+// (its exit and the server's reaping, a millisecond or more on a virtual machine) to take it.
 struct MetadataCheckReading {
     enum What { Held, Unreadable, Memory } what = Memory;
     MetadataHoldings holdings;  // Held
     std::string why;            // Unreadable
+    long long cpuMilliseconds = 0;  // Held, Unreadable
 };
 std::string EncodeMetadataCheckReading(const MetadataCheckReading& reading);
 bool DecodeMetadataCheckReading(const std::string& text, MetadataCheckReading* reading);

@@ -24,6 +24,12 @@ const bool g_openCVSerial = [] {
 }();
 #endif
 constexpr double kFarIndex = -1.0e5;
+// A strip wider than this is rendered in tiles of kTileColumns: below it the strip's map (16 rows of 8
+// bytes a pixel, half a megabyte at this width) stays in the core's cache whole, and previews and tiles
+// of the view keep their one pass over each row. The tile width is a multiple of every grid step
+// (planRender's are 2 to 16).
+constexpr int kTiledFrom = 4096;
+constexpr int kTileColumns = 512;
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -107,37 +113,42 @@ cv::Point2d CoordinateGrid::exact(int x, int y) const
     return cv::Point2d(q.x * m_sx - 0.5, q.y * m_sy - 0.5);
 }
 
-void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const
+void CoordinateGrid::fill(int y0, int y1, cv::Mat& map) const { fill(y0, y1, 0, m_rect.width, map); }
+
+void CoordinateGrid::fill(int y0, int y1, int x0, int x1, cv::Mat& map) const
 {
-    map.create(y1 - y0, m_rect.width, CV_32FC2);
+    map.create(y1 - y0, x1 - x0, CV_32FC2);
     const double inv = 1.0 / m_step;
-    const int xEnd = m_rect.x + m_rect.width;
-    // Only the node rows these rows need: a fine grid over a whole large output would cost
-    // more memory than the output itself.
+    const int xBegin = m_rect.x + x0, xEnd = m_rect.x + x1;
+    // Only the node rows these rows need, and of them the columns these columns need: a fine grid over
+    // a whole large output would cost more memory than the output itself.
     const int jFirst = floorDiv(m_rect.y + y0, m_step) - m_gy0;
     const int jLast = std::min(m_rows - 1, floorDiv(m_rect.y + y1 - 1, m_step) - m_gy0 + 1);
-    std::vector<cv::Point2d> nodes(size_t(jLast - jFirst + 1) * m_cols);
+    const int iFirst = floorDiv(xBegin, m_step) - m_gx0;
+    const int iLast = std::min(m_cols - 1, floorDiv(xEnd - 1, m_step) - m_gx0 + 1);
+    const int cols = iLast - iFirst + 1;
+    std::vector<cv::Point2d> nodes(size_t(jLast - jFirst + 1) * cols);
     for (int j = jFirst; j <= jLast; ++j)
-        for (int i = 0; i < m_cols; ++i)
-            nodes[size_t(j - jFirst) * m_cols + i] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
-    std::vector<cv::Point2d> row(m_cols);
+        for (int i = iFirst; i <= iLast; ++i)
+            nodes[size_t(j - jFirst) * cols + (i - iFirst)] = exact((m_gx0 + i) * m_step, (m_gy0 + j) * m_step);
+    std::vector<cv::Point2d> row(cols);
     for (int y = y0; y < y1; ++y) {
         const int Y = m_rect.y + y;
         const int g = floorDiv(Y, m_step);
         const int j = g - m_gy0 - jFirst;
         const double ty = (Y - g * m_step) * inv;
-        const cv::Point2d* a = &nodes[size_t(j) * m_cols];
-        const cv::Point2d* b = &nodes[size_t(j + 1) * m_cols];
-        for (int i = 0; i < m_cols; ++i) row[i] = a[i] + (b[i] - a[i]) * ty;
+        const cv::Point2d* a = &nodes[size_t(j) * cols];
+        const cv::Point2d* b = &nodes[size_t(j + 1) * cols];
+        for (int i = 0; i < cols; ++i) row[i] = a[i] + (b[i] - a[i]) * ty;
         float* out = map.ptr<float>(y - y0);
         // Within a cell the map is linear in x: walk it in steps.
-        for (int i = 0; i + 1 < m_cols; ++i) {
-            const int cellX = (m_gx0 + i) * m_step;
-            const int from = std::max(cellX, m_rect.x), to = std::min(cellX + m_step, xEnd);
+        for (int i = 0; i + 1 < cols; ++i) {
+            const int cellX = (m_gx0 + iFirst + i) * m_step;
+            const int from = std::max(cellX, xBegin), to = std::min(cellX + m_step, xEnd);
             if (from >= to) continue;
             const double dx = (row[i + 1].x - row[i].x) * inv, dy = (row[i + 1].y - row[i].y) * inv;
             double u = row[i].x + dx * (from - cellX), v = row[i].y + dy * (from - cellX);
-            float* o = out + 2 * (from - m_rect.x);
+            float* o = out + 2 * (from - xBegin);
             for (int x = from; x < to; ++x, o += 2, u += dx, v += dy) {
                 o[0] = float(u);
                 o[1] = float(v);
@@ -277,6 +288,19 @@ bool render(const Pipeline& p, Pyramid& pyramid, int n, const cv::Rect& rect, cv
                 grid.fill(r.start, r.end, part);
                 for (int y = r.start; y < r.end; ++y) row(map, y - y0, out);
             }, 8);
+        } else if (ownRow && rect.width > kTiledFrom && kTileColumns % grid.step() == 0) {
+            // In tiles of the strip's rows and 512 columns: the map of a whole strip of a wide picture
+            // (1.5 MB at 12,000 pixels) is written and read back beyond the core's own cache, a
+            // tile's stays in it, and the source pixels a tile reads lie close together.
+            // Tiles start on grid lines, so that each map value is the one the whole strip gives.
+            const size_t pixel = out.elemSize();
+            for (int x0 = 0; x0 < rect.width;) {
+                const int x1 = std::min(rect.width, (floorDiv(rect.x + x0, kTileColumns) + 1) * kTileColumns - rect.x);
+                grid.fill(y0, y1, x0, x1, map);
+                for (int y = 0; y < y1 - y0; ++y)
+                    ownRow(src, map.ptr<cv::Vec2f>(y), x1 - x0, out.ptr(y) + size_t(x0) * pixel);
+                x0 = x1;
+            }
         } else {
             grid.fill(y0, y1, map);
             for (int y = 0; y < y1 - y0; ++y) row(map, y, out);

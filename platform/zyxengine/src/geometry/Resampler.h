@@ -31,6 +31,9 @@ public:
     CoordinateGrid(const Pipeline& p, int n, const cv::Rect& rect, cv::Size inputLevelSize, int grid);
     // Map values (pyramid-level pixel indices) of rows [y0, y1) of the rectangle, interpolated.
     void fill(int y0, int y1, cv::Mat& map) const;
+    // The same for columns [x0, x1) of those rows only, map being (y1 - y0) x (x1 - x0). Each value is
+    // the one the whole rows give where x0 is 0 or lies on a grid line (rect.x + x0 a multiple of step()).
+    void fill(int y0, int y1, int x0, int x1, cv::Mat& map) const;
     // The exact value for a level-n pixel (same units).
     cv::Point2d exact(int x, int y) const;
     int step() const { return m_step; }
