@@ -65,10 +65,10 @@ QPixmap infoIcon(const QString& name, bool hover)
                        .arg(name, hover ? QStringLiteral("-hover") : QString()));
 }
 
-CSliderParameters intensityParameters(double defaultValue)
+CSliderParameters intensityParameters(bool followsProfile)
 {
     return declaredSlider(Zyx::Keys::kDistortionIntensity, QCoreApplication::translate("CDistortionSettings", "Intensity"),
-                          defaultValue);
+                          followsProfile);
 }
 
 } // namespace
@@ -82,9 +82,7 @@ CDistortionSettings::CDistortionSettings(CDistortionCorrection* correction, QWid
     setInfoWidget(ui.distortionInfoWidget);
 
     for (CSlider* slider : {ui.manualDistorsionIntensity, ui.autoDistorsionIntensity}) {
-        slider->setParameters(intensityParameters(slider == ui.autoDistorsionIntensity
-                                                      ? Zyx::Keys::kDistortionIntensity.profileDefault
-                                                      : Zyx::Keys::kDistortionIntensity.defaultValue));
+        slider->setParameters(intensityParameters(slider == ui.autoDistorsionIntensity));
         slider->setParameterName(intensityKey);
         connect(slider, &CSlider::parameterChanged, this, &CDistortionSettings::sliderValueChanged);
         connect(slider, &CSlider::valueChangedManually, this, &CDistortionSettings::onSliderValueChangedManually);
