@@ -1,5 +1,6 @@
 #include "DistortionSettings.h"
 
+#include "CEutils.h"
 #include "CafDialog.h"
 #include "stateMapBytes.h"
 #include "CustomUndoCommands.h"
@@ -220,6 +221,17 @@ void CDistortionSettings::onPincushion()
 void CDistortionSettings::onFishEye()
 {
     onTypeButton(ui.toolButtonFishEye, QStringLiteral("FishEye"), QStringLiteral("Activate fishEye distortion"));
+}
+
+bool CDistortionSettings::followsEngine(const CSlider* slider) const
+{
+    IProcessEngine* engine = host() ? host()->processEngine() : nullptr;
+    if (!engine)
+        return false;
+    const Zyx::Dictionary held = engine->getLastTransformInParams();
+    if (!held.GetValueForKey(Zyx::Keys::kDistortionActive).AsBool())
+        return false;
+    return (slider == ui.autoDistorsionIntensity) == autoDistortionDictionary(held);
 }
 
 void CDistortionSettings::sliderValueChanged(const QString& key, int value)

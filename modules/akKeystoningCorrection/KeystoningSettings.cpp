@@ -148,6 +148,16 @@ void CKeystoningSettings::adaptToImageRotation(int rotation, QString* key, int* 
     }
 }
 
+QString CKeystoningSettings::engineKeyOf(const QString& sliderKey, int* sign) const
+{
+    QString key = sliderKey;
+    *sign = 1;
+    ICorrectionModuleHost* h = m_module ? m_module->host() : nullptr;
+    if (IProcessEngine* engine = h ? h->processEngine() : nullptr)
+        adaptToImageRotation(engine->getCurrentImageRotation(), &key, sign);
+    return key;
+}
+
 void CKeystoningSettings::sliderValueChanged(const QString& key, int value)
 {
     QString mappedKey = key;

@@ -107,6 +107,11 @@ QString fileFormatName(Zyx::FileFormat format);
 // engine's own bookkeeping: every comparison of engine dictionaries goes through this.
 Zyx::Dictionary removeDefaultPropertiesFromDictionary(const Zyx::Dictionary& dict);
 
+// A palette's parameter as the palette can show it: a number beyond its declared range as the range's
+// nearer end, one that is no number at all (NaN) as its default; any other value as it is.
+Zyx::Value heldToDeclaredRange(const std::string& key, const Zyx::Value& value);
+Zyx::Dictionary heldToDeclaredRanges(Zyx::Dictionary dict);
+
 // A copy with "HistogramActive" false.
 Zyx::Dictionary disableHistogram(const Zyx::Dictionary& dict);
 

@@ -142,6 +142,32 @@ Zyx::Dictionary removeDefaultPropertiesFromDictionary(const Zyx::Dictionary& dic
     return result;
 }
 
+Zyx::Value heldToDeclaredRange(const std::string& key, const Zyx::Value& value)
+{
+    if (!value.IsNumber())
+        return value;
+    for (const Zyx::Parameter* parameter : kParameters) {
+        if (parameter->sliderScale <= 0 || !parameter->bounded() || key != parameter->key)
+            continue;
+        const double sent = value.AsDouble();
+        const double held = std::isnan(sent) ? parameter->defaultValue : parameter->clamp(sent);
+        if (held == sent)
+            return value;
+        return value.IsInt() ? Zyx::Value(int(std::lround(held))) : Zyx::Value(held);
+    }
+    return value;
+}
+
+Zyx::Dictionary heldToDeclaredRanges(Zyx::Dictionary dict)
+{
+    for (const Zyx::Parameter* parameter : kParameters) {
+        const Zyx::Value value = dict.GetValueForKey(parameter->key);
+        if (value.IsValid())
+            dict.SetValueForKey(parameter->key, heldToDeclaredRange(parameter->key, value));
+    }
+    return dict;
+}
+
 Zyx::Dictionary disableHistogram(const Zyx::Dictionary& dict)
 {
     Zyx::Dictionary result(dict);

@@ -56,6 +56,7 @@ public:
 
     void setParameterName(const QString& name) override;
     QString parameterName() const override;
+    bool setsParameter() const { return !m_parameterName.isEmpty(); }
     void resetToDefault() override;
 
     QByteArray serializeUiState() override;

@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QSlider>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
@@ -337,6 +338,49 @@ private slots:
         QVERIFY(H::perspectiveCorrection(set, removeDefaultPropertiesFromDictionary(set)) != QLatin1String("None"));
     }
 
+    // A value set through the engine as a script sets it, the correction on, shows on the palette's
+    // slider; one beyond the declared range is held to its nearer end, by the engine and the slider alike.
+    void palettesShowWhatTheEngineHolds_data()
+    {
+        QTest::addColumn<const Parameter*>("parameter");
+        QTest::addColumn<QString>("tool"); // the palette's button that switches the correction on
+        for (const Parameter* p : kParameters) {
+            // The horizon's slider shows its module's angle.
+            if (p->sliderScale <= 0 || p == &kKeystoningHorizon)
+                continue;
+            const char* tool = p->ownedBy(Zyx::kVolumeCorrection) ? "hvTool"
+                : p->ownedBy(Zyx::kLensCorrection)                ? "manualDistortion"
+                                                                  : "rectTool";
+            QTest::newRow(p->key) << p << QString::fromLatin1(tool);
+        }
+    }
+    void palettesShowWhatTheEngineHolds()
+    {
+        QFETCH(const Parameter*, parameter);
+        QFETCH(QString, tool);
+        const Parameter& p = *parameter;
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        auto* button = mainWindow()->findChild<QToolButton*>(tool);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(waitForIdleWindow());
+        CSlider* shown = nullptr;
+        for (CSlider* slider : mainWindow()->findChildren<CSlider*>())
+            if (slider->property("GUID").toString() == QLatin1String(p.sliderKey))
+                shown = slider;
+        QVERIFY(shown);
+        const double span = p.maximum - p.minimum;
+        const std::pair<double, double> sentAndHeld[] = {
+            {otherValue(p), otherValue(p)}, {p.maximum + span, p.maximum}, {p.minimum - span, p.minimum}};
+        for (const auto& [sent, held] : sentAndHeld) {
+            QVERIFY(QMetaObject::invokeMethod(engine()->getQObject(), "onCEPropertyFloatChanged",
+                                              Q_ARG(QString, QString::fromLatin1(p.key)), Q_ARG(float, float(sent))));
+            QVERIFY(waitForIdleWindow());
+            QCOMPARE(engine()->getLastTransformInParams().GetValueForKey(p.key).AsDouble(), held);
+            QCOMPARE(shown->value(), int(std::lround(held * p.sliderScale)));
+        }
+    }
 };
 
 ZYX_WINDOW_TEST_MAIN(TestParameterDeclaration)
