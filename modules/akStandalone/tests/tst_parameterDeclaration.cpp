@@ -350,6 +350,7 @@ private slots:
                 continue;
             const char* tool = p->ownedBy(Zyx::kVolumeCorrection) ? "hvTool"
                 : p->ownedBy(Zyx::kLensCorrection)                ? "manualDistortion"
+                : p->ownedBy(Zyx::kHorizonCorrection)             ? "horizonHTool"
                                                                   : "rectTool";
             QTest::newRow(p->key) << p << QString::fromLatin1(tool);
         }
