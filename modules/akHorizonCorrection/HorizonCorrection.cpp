@@ -325,9 +325,11 @@ void CHorizonCorrection::transformOutParamsChanged()
             setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
             m_resetTool = false;
         }
-        // A line the user has measured but not sent yet is a request, not a leftover tilt.
+        // A line the user has measured but not sent yet is a request, not a leftover tilt. A tilt another
+        // correction left is levelled however small, as after a perspective solve: levelling only a large
+        // one would leave the angle to how many of the engine's results came between the user's changes.
         if (!hasUnsentAngle())
-            levelLineOnCorrectedPicture(2.0);
+            levelLineOnCorrectedPicture(0.001);
         showEditedGroup();
     }
     if (m_afterSceneItems->isBuilt())
