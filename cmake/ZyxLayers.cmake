@@ -4,7 +4,8 @@
 # include folder, a compile option, a path, a link in the layer's folder); a file read the wrong way fails
 # the build, naming the object, the file and both layers (cmake/check-layer-reads.sh). A header no source
 # of its own layer includes is compiled in the layer's own context, so that it is judged too. All of it is
-# the target zyx_layer_headers, part of every build. What the dependency output cannot show is refused at
+# the target zyx_layer_headers, part of every build, and each layer's check is part of building anything
+# that uses the layer: a test or the program alone (`ninja ZyxOrthix2`) checks every layer it links. What the dependency output cannot show is refused at
 # configure time, naming it: a link to a layer above, however indirect (it would hand the layer that
 # layer's headers and objects), and a precompiled header reused from a layer above (a compiler that reads
 # one lists none of its files). Run zyx_check_layers and zyx_check_layer_headers once every target exists;
@@ -210,7 +211,40 @@ function(zyx_check_layer_headers)
         ${layer} ${list} ${folders} ${stamp}
       DEPENDS ${objects} ${folders} ${ZYX_LAYER_READS_SCRIPT}
       COMMENT "Checking what the compiler read for the layer ${layer}" VERBATIM)
-    list(APPEND stamps ${stamp})
+    add_custom_target(zyx_layer_reads_${layer} DEPENDS ${stamp})
+    list(APPEND stamps zyx_layer_reads_${layer})
   endforeach()
-  add_custom_target(zyx_layer_headers ALL DEPENDS ${stamps})
+  add_custom_target(zyx_layer_headers ALL)
+  add_dependencies(zyx_layer_headers ${stamps})
+  zyx_require_layer_reads()
+endfunction()
+
+# Every target of the build made in `folder` and the folders below it, in `out`.
+function(zyx_targets_below out folder)
+  get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+  get_directory_property(folders DIRECTORY ${folder} SUBDIRECTORIES)
+  foreach(below ${folders})
+    zyx_targets_below(more ${below})
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Each target that links a layer, however indirectly, is built after that layer's check: a wrong-way
+# include fails whatever target is built, not only the whole build. A layer's own check waits for its
+# objects, so a layer waits only for the checks of the layers below it.
+function(zyx_require_layer_reads)
+  zyx_targets_below(targets ${CMAKE_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY" OR target MATCHES "_headers$")
+      continue()
+    endif()
+    zyx_links_of(reached ${target} "")
+    foreach(layer ${ZYX_LAYERS})
+      if(layer IN_LIST reached)
+        add_dependencies(${target} zyx_layer_reads_${layer})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -85,10 +85,9 @@ public:
         verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
         verticalLayout_3->setSpacing(0);
         verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-        sliderHIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderHIntensity"), QStringLiteral("8,9"),
-                                  QStringLiteral("{105A8099-E32F-434D-B23F-14A39B9B434B}"));
+        sliderHIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderHIntensity"), QStringLiteral("8,9"));
         sliderVIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderVIntensity"),
-                                  QStringLiteral("10,11"), QStringLiteral("{AE477CD7-7C01-4915-94CD-05A7EAD6F925}"));
+                                  QStringLiteral("10,11"));
         verticalLayout_3->addWidget(sliderHIntensity);
         verticalLayout_3->addWidget(sliderVIntensity);
         slidersLayout->addWidget(horizontalIntensityWidget);
@@ -99,8 +98,7 @@ public:
         verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
         verticalLayout_4->setSpacing(0);
         verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-        sliderIntensity = slider(fisheyeIntensityWidget, QStringLiteral("sliderIntensity"), QStringLiteral("12,13"),
-                                 QStringLiteral("{B9B0DDD7-40C8-4E06-8477-206BE07CB7D3}"));
+        sliderIntensity = slider(fisheyeIntensityWidget, QStringLiteral("sliderIntensity"), QStringLiteral("12,13"));
         verticalLayout_4->addWidget(sliderIntensity);
         slidersLayout->addWidget(fisheyeIntensityWidget);
         verticalLayout->addLayout(slidersLayout);
@@ -125,13 +123,13 @@ public:
     }
 
 private:
-    static CSlider* slider(QWidget* parent, const QString& name, const QString& focusOrder, const QString& guid)
+    // Its range, default and the key of its saved state come from its parameter's declaration.
+    static CSlider* slider(QWidget* parent, const QString& name, const QString& focusOrder)
     {
         auto* slider = new CSlider(parent);
         slider->setObjectName(name);
         slider->setStyleSheet(QString());
         slider->setProperty("FocusOrder", focusOrder);
-        slider->setProperty("GUID", guid);
         return slider;
     }
 };

@@ -328,14 +328,14 @@ void CBaseKeystoningCorrection::onKeyReleaseEvent(const CRectangleNode* node, QK
         onSceneItemMoved(node, nullptr, event->modifiers() & Qt::ControlModifier);
 }
 
-void CBaseKeystoningCorrection::writeChangedFlags(CEKey::Index byTool, CEKey::Index bySlider)
+void CBaseKeystoningCorrection::writeChangedFlags(const char* byTool, const char* bySlider)
 {
     IProcessEngine* e = engine();
     if (!e)
         return;
     // Both flags as they stand: after a reset a flag an earlier Apply wrote is no longer true.
     for (const auto& flag : {std::make_pair(byTool, m_changedByTool), std::make_pair(bySlider, m_changedBySlider)}) {
-        const QString key = QString::fromLatin1(g_ceKeyNames[flag.first]);
+        const QString key = QString::fromLatin1(flag.first);
         if (flag.second)
             e->onCEPropertyBoolChanged(key, true);
         else

@@ -10,8 +10,6 @@
 
 #include "BaseCorrectionModule.h"
 
-#include "CEKeyNames.h"
-
 #include <QColor>
 #include <QMap>
 #include <QPointF>
@@ -136,7 +134,7 @@ protected:
     // Tells the other perspective module that the corrected picture's geometry has just changed.
     void notifyPerspectiveChanged();
     // Sets the engine's changed-by flags that are set here.
-    void writeChangedFlags(CEKey::Index byTool, CEKey::Index bySlider);
+    void writeChangedFlags(const char* byTool, const char* bySlider);
     // The undo step of a released point or line: "<id> correction scene point moved" or "... edge moved".
     void pushMoveUndoCommand(const CRectangleNode* node, const CEdge* edge);
     // Restores a state that waited for the engine's last result; false when none waits.

@@ -2,7 +2,6 @@
 // the result view, and the module's state for undo, snapshots and saved application states.
 #include "CropCorrection.h"
 
-#include "CEKeyNames.h"
 #include "CropGraphicsRect.h"
 #include "CropOverlayOpacitySlider.h"
 #include "CropSettings.h"
@@ -138,19 +137,19 @@ void CCropCorrection::updateParametersInCE()
     Zyx::Dictionary d;
     if (cropCurrent || current == g_horizonCorrectionId || current == g_keystoningCorrectionId) {
         // The whole corrected picture stays visible while a geometric tool works; the mask shows the crop.
-        d.SetValueForKey(g_ceKeyNames[CEKey::CropActive], Zyx::Value(false));
+        d.SetValueForKey(Zyx::Keys::kCropActive, Zyx::Value(false));
         if (h->isModuleEnabled(id())) {
             m_overlayRect->show();
             m_overlayRect->setHideOnNextSceneRectChange(false);
         }
     } else {
-        d.SetValueForKey(g_ceKeyNames[CEKey::CropActive], Zyx::Value(h->isModuleEnabled(id())));
+        d.SetValueForKey(Zyx::Keys::kCropActive, Zyx::Value(h->isModuleEnabled(id())));
         m_overlayRect->hide();
         m_overlayRect->setHideOnNextSceneRectChange(true);
     }
-    d.SetValueForKey(g_ceKeyNames[CEKey::CropAuto], Zyx::Value(m_cropTypeIsAuto));
+    d.SetValueForKey(Zyx::Keys::kCropAuto, Zyx::Value(m_cropTypeIsAuto));
     e->addCEDictionaryParameters(d);
-    ZYX_ASSERT(e->getLastTransformInParams().GetValueForKey(g_ceKeyNames[CEKey::CropAuto]).AsBool() == m_cropTypeIsAuto);
+    ZYX_ASSERT(e->getLastTransformInParams().GetValueForKey(Zyx::Keys::kCropAuto).AsBool() == m_cropTypeIsAuto);
 }
 
 void CCropCorrection::setRatio(qreal ratio)
@@ -328,17 +327,17 @@ void CCropCorrection::applyCurrentCorrection(bool*)
     if (e && !m_cropTypeIsAuto) {
         const Zyx::Dictionary current = e->getLastTransformInParams();
         if ((m_rectPlacedSinceApply || !current.ContainsKey(kKeepInsideImage))
-            && !current.GetValueForKey(g_ceKeyNames[CEKey::CropActive]).AsBool())
+            && !current.GetValueForKey(Zyx::Keys::kCropActive).AsBool())
             keep.SetValueForKey(kKeepInsideImage, Zyx::Value(m_cropGraphicsRect->isMainRectBorderOnImage()));
     }
     m_rectPlacedSinceApply = false;
     updateParametersInCE();
     Zyx::Dictionary d;
-    d.SetValueForKey(g_ceKeyNames[CEKey::CropActive], Zyx::Value(true));
+    d.SetValueForKey(Zyx::Keys::kCropActive, Zyx::Value(true));
     if (m_cropTypeIsAuto) {
-        d.SetValueForKey(g_ceKeyNames[CEKey::CropAuto], Zyx::Value(true));
+        d.SetValueForKey(Zyx::Keys::kCropAuto, Zyx::Value(true));
     } else {
-        d.SetValueForKey(g_ceKeyNames[CEKey::CropAuto], Zyx::Value(false));
+        d.SetValueForKey(Zyx::Keys::kCropAuto, Zyx::Value(false));
         if (keep.ContainsKey(kKeepInsideImage))
             d.SetValueForKey(kKeepInsideImage, keep.GetValueForKey(kKeepInsideImage));
         m_lastUsedManualCropRect = m_cropGraphicsRect->normalizedCropRect();
@@ -373,7 +372,7 @@ void CCropCorrection::resetModule()
 {
     resetCurrentCorrection();
     Zyx::Dictionary d;
-    d.SetValueForKey(g_ceKeyNames[CEKey::CropAuto], Zyx::Value(m_cropTypeIsAuto));
+    d.SetValueForKey(Zyx::Keys::kCropAuto, Zyx::Value(m_cropTypeIsAuto));
     IProcessEngine* e = engine();
     if (e && !m_cropTypeIsAuto) {
         const NormalizedCropRect& r = m_lastUsedManualCropRect;

@@ -1,5 +1,6 @@
 #include "DistortionSettings.h"
 
+#include "CEutils.h"
 #include "CafDialog.h"
 #include "stateMapBytes.h"
 #include "CustomUndoCommands.h"
@@ -65,10 +66,10 @@ QPixmap infoIcon(const QString& name, bool hover)
                        .arg(name, hover ? QStringLiteral("-hover") : QString()));
 }
 
-CSliderParameters intensityParameters(double defaultValue)
+CSliderParameters intensityParameters(bool followsProfile)
 {
     return declaredSlider(Zyx::Keys::kDistortionIntensity, QCoreApplication::translate("CDistortionSettings", "Intensity"),
-                          defaultValue);
+                          followsProfile);
 }
 
 } // namespace
@@ -82,9 +83,7 @@ CDistortionSettings::CDistortionSettings(CDistortionCorrection* correction, QWid
     setInfoWidget(ui.distortionInfoWidget);
 
     for (CSlider* slider : {ui.manualDistorsionIntensity, ui.autoDistorsionIntensity}) {
-        slider->setParameters(intensityParameters(slider == ui.autoDistorsionIntensity
-                                                      ? Zyx::Keys::kDistortionIntensity.profileDefault
-                                                      : Zyx::Keys::kDistortionIntensity.defaultValue));
+        slider->setParameters(intensityParameters(slider == ui.autoDistorsionIntensity));
         slider->setParameterName(intensityKey);
         connect(slider, &CSlider::parameterChanged, this, &CDistortionSettings::sliderValueChanged);
         connect(slider, &CSlider::valueChangedManually, this, &CDistortionSettings::onSliderValueChangedManually);
@@ -222,6 +221,17 @@ void CDistortionSettings::onPincushion()
 void CDistortionSettings::onFishEye()
 {
     onTypeButton(ui.toolButtonFishEye, QStringLiteral("FishEye"), QStringLiteral("Activate fishEye distortion"));
+}
+
+bool CDistortionSettings::followsEngine(const CSlider* slider) const
+{
+    IProcessEngine* engine = host() ? host()->processEngine() : nullptr;
+    if (!engine)
+        return false;
+    const Zyx::Dictionary held = engine->getLastTransformInParams();
+    if (!held.GetValueForKey(Zyx::Keys::kDistortionActive).AsBool())
+        return false;
+    return (slider == ui.autoDistorsionIntensity) == autoDistortionDictionary(held);
 }
 
 void CDistortionSettings::sliderValueChanged(const QString& key, int value)

@@ -48,6 +48,11 @@ protected slots:
     void modulesStateWasChanged() override;
     void onInfoLinkWasClicked() override;
 
+protected:
+    // The automatic intensity while the correction follows a profile, the manual one while it is made
+    // by hand; neither while it is off.
+    bool followsEngine(const CSlider* slider) const override;
+
 private:
     QList<QToolButton*> toolButtons() const;
     bool noPicture() const;

@@ -90,7 +90,6 @@ public:
         formLayout->setContentsMargins(0, 0, 0, 0);
         autoDistorsionIntensity = new CSlider(autoDistortionWidget);
         autoDistorsionIntensity->setObjectName(QStringLiteral("autoDistorsionIntensity"));
-        autoDistorsionIntensity->setProperty("GUID", QStringLiteral("{F233CA2A-0F18-4DA3-9E2E-4159796C3064}"));
         autoDistorsionIntensity->setProperty("FocusOrder", QStringLiteral("1,2"));
         formLayout->setWidget(0, QFormLayout::SpanningRole, autoDistorsionIntensity);
         lbBodyImage = iconLabel(autoDistortionWidget, QStringLiteral("lbBodyImage"),
@@ -119,7 +118,6 @@ public:
         verticalLayout_3->setContentsMargins(0, 0, 0, 0);
         manualDistorsionIntensity = new CSlider(manualDistortionWidget);
         manualDistorsionIntensity->setObjectName(QStringLiteral("manualDistorsionIntensity"));
-        manualDistorsionIntensity->setProperty("GUID", QStringLiteral("{A1E3BE72-6D90-4A64-9474-B222A2C8AF08}"));
         manualDistorsionIntensity->setProperty("FocusOrder", QStringLiteral("3,4"));
         verticalLayout_3->addWidget(manualDistorsionIntensity);
         horizontalLayout_2 = new QHBoxLayout();

@@ -1,6 +1,5 @@
 #include "HorizonCorrection.h"
 
-#include "CEKeyNames.h"
 #include "CUndoController.h"
 #include "Edge.h"
 #include "HorizonCorrectionItems.h"
@@ -255,10 +254,10 @@ bool CHorizonCorrection::sendParametersToEngine()
     if (!e)
         return false;
     Zyx::Dictionary dictionary;
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningActive, Zyx::Value(true));
     dictionary.SetValueForKey(Zyx::Keys::kKeystoningHorizonActive, Zyx::Value(moduleHost()->isModuleEnabled(id())));
     dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(Zyx::Keys::kOutputImageMaxSize.defaultValue));
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningHorizon], Zyx::Value(m_rotationAngle));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningHorizon, Zyx::Value(m_rotationAngle));
     dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter,
                               Zyx::Value(Zyx::Keys::kKeystoningKeepCenter.flagDefault()));
     setTransformToDictionary(dictionary, Zyx::Keys::kKeystoningPreviousHomographyBackward, QTransform());
@@ -290,7 +289,7 @@ bool CHorizonCorrection::setModuleEnabled(bool enabled)
     IProcessEngine* e = engine();
     if (enabled) {
         if (e)
-            e->onCEPropertyBoolChanged(ceKeyName(CEKey::KeystoningActive), true);
+            e->onCEPropertyBoolChanged(QString::fromLatin1(Zyx::Keys::kKeystoningActive), true);
         sendParametersToEngine();
         return true;
     }
@@ -298,8 +297,8 @@ bool CHorizonCorrection::setModuleEnabled(bool enabled)
     ICorrectionModuleInterfacePtr keystoning =
         moduleHost() ? moduleHost()->module(QStringLiteral("Keystoning")) : ICorrectionModuleInterfacePtr();
     if (!keystoning || !keystoning->isModuleEnabled())
-        dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(false));
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningHorizon], Zyx::Value(0.0));
+        dictionary.SetValueForKey(Zyx::Keys::kKeystoningActive, Zyx::Value(false));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningHorizon, Zyx::Value(0.0));
     if (e)
         e->addCEDictionaryParameters(dictionary);
     hideSceneGroups();
@@ -326,9 +325,11 @@ void CHorizonCorrection::transformOutParamsChanged()
             setItemsFromMappedItems(m_afterSceneItems, m_beforeSceneItems, PointMappingMode::ResultToInitial);
             m_resetTool = false;
         }
-        // A line the user has measured but not sent yet is a request, not a leftover tilt.
+        // A line the user has measured but not sent yet is a request, not a leftover tilt. A tilt another
+        // correction left is levelled however small, as after a perspective solve: levelling only a large
+        // one would leave the angle to how many of the engine's results came between the user's changes.
         if (!hasUnsentAngle())
-            levelLineOnCorrectedPicture(2.0);
+            levelLineOnCorrectedPicture(0.001);
         showEditedGroup();
     }
     if (m_afterSceneItems->isBuilt())
@@ -409,8 +410,8 @@ void CHorizonCorrection::restoreOwnState(const QVariantMap& state)
 void CHorizonCorrection::clearChangedFlags()
 {
     if (IProcessEngine* e = engine()) {
-        e->removeCEProperty(ceKeyName(CEKey::HorizonChangedByTool));
-        e->removeCEProperty(ceKeyName(CEKey::HorizonChangedBySlider));
+        e->removeCEProperty(QString::fromLatin1(Zyx::Keys::kHorizonChangedByTool));
+        e->removeCEProperty(QString::fromLatin1(Zyx::Keys::kHorizonChangedBySlider));
     }
     m_changedByTool = false;
     m_changedBySlider = false;
@@ -450,7 +451,7 @@ void CHorizonCorrection::applyCurrentCorrection(bool* applied)
     if (!isModuleEnabled())
         return;
     const bool sent = sendParametersToEngine();
-    writeChangedFlags(CEKey::HorizonChangedByTool, CEKey::HorizonChangedBySlider);
+    writeChangedFlags(Zyx::Keys::kHorizonChangedByTool, Zyx::Keys::kHorizonChangedBySlider);
     if (applied)
         *applied = sent;
     hideSceneGroups();
@@ -458,7 +459,7 @@ void CHorizonCorrection::applyCurrentCorrection(bool* applied)
 
 void CHorizonCorrection::touchAdditionalControl(const QString&)
 {
-    writeChangedFlags(CEKey::HorizonChangedByTool, CEKey::HorizonChangedBySlider);
+    writeChangedFlags(Zyx::Keys::kHorizonChangedByTool, Zyx::Keys::kHorizonChangedBySlider);
 }
 
 QWidget* CHorizonCorrection::createSettingsWidget(QWidget* parent)

@@ -1,6 +1,5 @@
 #include "KeystoningCorrection.h"
 
-#include "CEKeyNames.h"
 #include "CUndoController.h"
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
@@ -166,8 +165,8 @@ void CKeystoningCorrection::setHorizontalLinesColor(QColor color)
 void CKeystoningCorrection::serializeOwnState(QVariantMap& state)
 {
     state.insert(kFirstUsage, m_firstUsage);
-    state.insert(ceKeyName(CEKey::KeystoningUpDown), m_upDown);
-    state.insert(ceKeyName(CEKey::KeystoningLeftRight), m_leftRight);
+    state.insert(QString::fromLatin1(Zyx::Keys::kKeystoningUpDown), m_upDown);
+    state.insert(QString::fromLatin1(Zyx::Keys::kKeystoningLeftRight), m_leftRight);
     state.insert(kHVRatio, m_hvRatio);
     state.insert(kIntensity, m_intensity);
 }
@@ -176,10 +175,10 @@ void CKeystoningCorrection::restoreOwnState(const QVariantMap& state)
 {
     if (state.contains(kFirstUsage))
         m_firstUsage = state.value(kFirstUsage).toBool();
-    if (state.contains(ceKeyName(CEKey::KeystoningUpDown)))
-        m_upDown = state.value(ceKeyName(CEKey::KeystoningUpDown)).toInt();
-    if (state.contains(ceKeyName(CEKey::KeystoningLeftRight)))
-        m_leftRight = state.value(ceKeyName(CEKey::KeystoningLeftRight)).toInt();
+    if (state.contains(QString::fromLatin1(Zyx::Keys::kKeystoningUpDown)))
+        m_upDown = state.value(QString::fromLatin1(Zyx::Keys::kKeystoningUpDown)).toInt();
+    if (state.contains(QString::fromLatin1(Zyx::Keys::kKeystoningLeftRight)))
+        m_leftRight = state.value(QString::fromLatin1(Zyx::Keys::kKeystoningLeftRight)).toInt();
     if (state.contains(kHVRatio))
         m_hvRatio = state.value(kHVRatio).toInt();
     if (state.contains(kIntensity))
@@ -202,7 +201,7 @@ void CKeystoningCorrection::resetModule()
         m_firstUsage = true;
         m_mode = NoCorrection;
         if (IProcessEngine* e = engine())
-            e->onCEPropertyStringChanged(ceKeyName(CEKey::KeystoningMode), QString());
+            e->onCEPropertyStringChanged(QString::fromLatin1(Zyx::Keys::kKeystoningMode), QString());
         hideSceneGroups();
     }
     m_upDown = m_leftRight = m_hvRatio = 0;
@@ -228,7 +227,7 @@ void CKeystoningCorrection::resetForNewImage()
 void CKeystoningCorrection::applyCurrentCorrection(bool* applied)
 {
     const bool sent = sendParametersToEngine();
-    writeChangedFlags(CEKey::KeystoningChangedByTool, CEKey::KeystoningChangedBySlider);
+    writeChangedFlags(Zyx::Keys::kKeystoningChangedByTool, Zyx::Keys::kKeystoningChangedBySlider);
     hideSceneGroups();
     if (applied)
         *applied = sent;
@@ -236,7 +235,7 @@ void CKeystoningCorrection::applyCurrentCorrection(bool* applied)
 
 void CKeystoningCorrection::touchAdditionalControl(const QString&)
 {
-    writeChangedFlags(CEKey::KeystoningChangedByTool, CEKey::KeystoningChangedBySlider);
+    writeChangedFlags(Zyx::Keys::kKeystoningChangedByTool, Zyx::Keys::kKeystoningChangedBySlider);
 }
 
 QWidget* CKeystoningCorrection::createSettingsWidget(QWidget* parent)
@@ -266,7 +265,7 @@ bool CKeystoningCorrection::sendParametersToEngine()
     QVector<QPointF> points = normalizePointsOnOriginalImage(m_beforeSceneItems->points());
     ZYX_ASSERT(points.size() == 4);
     Zyx::Dictionary dictionary;
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningActive, Zyx::Value(true));
     dictionary.SetValueForKey(Zyx::Keys::kOutputImageMaxSize, Zyx::Value(Zyx::Keys::kOutputImageMaxSize.defaultValue));
     dictionary.SetValueForKey(Zyx::Keys::kKeystoningKeepCenter,
                               Zyx::Value(Zyx::Keys::kKeystoningKeepCenter.flagDefault()));
@@ -276,18 +275,18 @@ bool CKeystoningCorrection::sendParametersToEngine()
     case HorizontalLines:
         if (points.size() == 4)
             std::swap(points[1], points[3]);
-        mode = g_ceKeyNames[CEKey::KeystoningModeParallel];
+        mode = Zyx::Keys::kParallel;
         break;
-    case VerticalLines: mode = g_ceKeyNames[CEKey::KeystoningModeParallel]; break;
-    case Rectangle: mode = g_ceKeyNames[CEKey::KeystoningModeRectangle]; break;
+    case VerticalLines: mode = Zyx::Keys::kParallel; break;
+    case Rectangle: mode = Zyx::Keys::kRectangle; break;
     case EightPoints:
-        mode = g_ceKeyNames[CEKey::KeystoningModeFourLines];
+        mode = Zyx::Keys::kFourLines;
         points = normalizePointsOnOriginalImage(m_beforeSceneItems->eightPoints()->points());
         ZYX_ASSERT(points.size() == 8);
         break;
     default: ZYX_ASSERT(false); break;
     }
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningMode], Zyx::Value(mode));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningMode, Zyx::Value(mode));
     setTransformToDictionary(dictionary, Zyx::Keys::kKeystoningPreviousHomographyBackward, QTransform());
     const bool changed = e->addCEDictionaryParameters(dictionary);
     e->setNormolizedKeystoningPointsOnOriginalImage(points);
@@ -303,9 +302,9 @@ bool CKeystoningCorrection::setModuleEnabled(bool enabled)
     IProcessEngine* e = engine();
     if (enabled) {
         Zyx::Dictionary dictionary;
-        dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
-        dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningUpDown], Zyx::Value(m_upDown));
-        dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningLeftRight], Zyx::Value(m_leftRight));
+        dictionary.SetValueForKey(Zyx::Keys::kKeystoningActive, Zyx::Value(true));
+        dictionary.SetValueForKey(Zyx::Keys::kKeystoningUpDown, Zyx::Value(m_upDown));
+        dictionary.SetValueForKey(Zyx::Keys::kKeystoningLeftRight, Zyx::Value(m_leftRight));
         dictionary.SetValueForKey(Zyx::Keys::kKeystoningHVRatio, Zyx::Value(m_hvRatio));
         dictionary.SetValueForKey(Zyx::Keys::kKeystoningBlendingIntensity, Zyx::Value(m_intensity));
         if (e)
@@ -318,16 +317,16 @@ bool CKeystoningCorrection::setModuleEnabled(bool enabled)
     if (moduleHost()) {
         ICorrectionModuleInterfacePtr horizon = moduleHost()->module(QStringLiteral("Horizon"));
         if (horizon && !horizon->isModuleEnabled())
-            dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(false));
+            dictionary.SetValueForKey(Zyx::Keys::kKeystoningActive, Zyx::Value(false));
     }
     if (e) {
         const Zyx::Dictionary last = e->getLastTransformInParams();
-        m_upDown = last.GetValueForKey(g_ceKeyNames[CEKey::KeystoningUpDown]).AsInt();
-        m_leftRight = last.GetValueForKey(g_ceKeyNames[CEKey::KeystoningLeftRight]).AsInt();
+        m_upDown = last.GetValueForKey(Zyx::Keys::kKeystoningUpDown).AsInt();
+        m_leftRight = last.GetValueForKey(Zyx::Keys::kKeystoningLeftRight).AsInt();
         m_hvRatio = last.GetValueForKey(Zyx::Keys::kKeystoningHVRatio).AsInt();
         m_intensity = last.GetValueForKey(Zyx::Keys::kKeystoningBlendingIntensity).AsInt();
     }
-    dictionary.SetValueForKey(g_ceKeyNames[CEKey::KeystoningMode], Zyx::Value(""));
+    dictionary.SetValueForKey(Zyx::Keys::kKeystoningMode, Zyx::Value(""));
     // Each slider's parameter at its default.
     for (const Zyx::Parameter* parameter : {&Zyx::Keys::kKeystoningUpDown, &Zyx::Keys::kKeystoningLeftRight,
                                             &Zyx::Keys::kKeystoningHVRatio, &Zyx::Keys::kKeystoningBlendingIntensity})

@@ -1,6 +1,5 @@
 #include "KeystoningSettings.h"
 
-#include "CEKeyNames.h"
 #include "CSlider.h"
 #include "CorrectionInfoWidget.h"
 #include "CustomUndoCommands.h"
@@ -20,8 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUpDown = QString::fromLatin1(g_ceKeyNames[CEKey::KeystoningUpDown]);
-const QString kLeftRight = QString::fromLatin1(g_ceKeyNames[CEKey::KeystoningLeftRight]);
+const QString kUpDown = QString::fromLatin1(Zyx::Keys::kKeystoningUpDown);
+const QString kLeftRight = QString::fromLatin1(Zyx::Keys::kKeystoningLeftRight);
 const QString kIntensityKey = QString::fromLatin1(Zyx::Keys::kKeystoningBlendingIntensity);
 
 QToolButton* presetButton(QWidget* parent, const char* name, int width, const QString& text, const QString& focusNumber)
@@ -116,10 +115,10 @@ void CKeystoningSettings::buildForm()
 
     QVBoxLayout* sliders = addSliderContainer(column);
     sliders->setSpacing(0);
-    m_sliderUpDown = addSlider(sliders, "sliderUpDown", "16,17", "{4AF511D8-2266-496C-B94E-D5B821F36D71}");
-    m_sliderLeftRight = addSlider(sliders, "sliderLeftRight", "18,19", "{0A2CB85E-2C2E-4C11-B509-A83EB75BFDB6}");
-    m_sliderRatio = addSlider(sliders, "sliderHorizontalVerticalRatio", "20,21", "{60EB1476-43AE-435F-81AC-EFCC139420A6}");
-    m_sliderIntensity = addSlider(sliders, "keystoningSliderIntensity", "22,23", "{AA0878D1-300A-4C8F-809B-B13CF149BB1F}");
+    m_sliderUpDown = addSlider(sliders, "sliderUpDown", "16,17");
+    m_sliderLeftRight = addSlider(sliders, "sliderLeftRight", "18,19");
+    m_sliderRatio = addSlider(sliders, "sliderHorizontalVerticalRatio", "20,21");
+    m_sliderIntensity = addSlider(sliders, "keystoningSliderIntensity", "22,23");
     endForm(column);
 }
 
@@ -147,6 +146,16 @@ void CKeystoningSettings::adaptToImageRotation(int rotation, QString* key, int* 
         break;
     default: break;
     }
+}
+
+QString CKeystoningSettings::engineKeyOf(const QString& sliderKey, int* sign) const
+{
+    QString key = sliderKey;
+    *sign = 1;
+    ICorrectionModuleHost* h = m_module ? m_module->host() : nullptr;
+    if (IProcessEngine* engine = h ? h->processEngine() : nullptr)
+        adaptToImageRotation(engine->getCurrentImageRotation(), &key, sign);
+    return key;
 }
 
 void CKeystoningSettings::sliderValueChanged(const QString& key, int value)

@@ -21,6 +21,10 @@ public:
 protected slots:
     void sliderValueChanged(const QString& key, int value) override;
 
+protected:
+    // The tilts turn into each other with the picture, as the sliders send them.
+    QString engineKeyOf(const QString& sliderKey, int* sign) const override;
+
 private slots:
     void onNaturalIntensity();
     void onFullIntensity();

@@ -58,9 +58,9 @@ int main(int argc, char** argv)
     column->setSpacing(4);
 
     column->addWidget(title("Perspective"));
-    addSlider(column, "Vertical", {"Vertical", -100, 100, 0, 1, false, 1.0}, 35);
-    addSlider(column, "Horizontal", {"Horizontal", -100, 100, 0, 1, false, 1.0}, -12);
-    CSlider* rotation = addSlider(column, "Rotation", {"Rotation", -450, 450, 0, 1, true, 1.0}, 0);
+    addSlider(column, "Vertical", {"Vertical", -100, 100, 0, 1, false, 1.0, {}}, 35);
+    addSlider(column, "Horizontal", {"Horizontal", -100, 100, 0, 1, false, 1.0, {}}, -12);
+    CSlider* rotation = addSlider(column, "Rotation", {"Rotation", -450, 450, 0, 1, true, 1.0, {}}, 0);
     rotation->setValue(-125, false);
     column->addSpacing(12);
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     options->setCheckable(true);
     options->setChecked(true);
     QVBoxLayout* optionColumn = new QVBoxLayout(options);
-    addSlider(optionColumn, "Cylindrical", {"Cylindrical", 0, 100, 0, 1, false, 1.0}, 60);
+    addSlider(optionColumn, "Cylindrical", {"Cylindrical", 0, 100, 0, 1, false, 1.0, {}}, 60);
     CGroupBox* folded = new CGroupBox;
     folded->setTitle("Folded section");
     folded->setCheckable(true);

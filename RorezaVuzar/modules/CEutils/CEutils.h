@@ -103,28 +103,14 @@ QString fileFormatName(Zyx::FileFormat format);
 
 // ---- Parameter dictionaries ----
 
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, bool defaultValue);
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, float defaultValue);
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, int defaultValue);
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const QString& defaultValue);
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const Zyx::ValueArray& defaultValue);
-
-// Strips of the entries that hold their default values.
-Zyx::Dictionary removeDefaultKeystoningPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeDefaultAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeDefaultCropPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeDefaultDistortionPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeCustomPropertiesFromDictionary(Zyx::Dictionary dict);
-// Every comparison of engine dictionaries goes through this.
+// The dictionary without what holds its default, as each parameter's declaration says, and without the
+// engine's own bookkeeping: every comparison of engine dictionaries goes through this.
 Zyx::Dictionary removeDefaultPropertiesFromDictionary(const Zyx::Dictionary& dict);
 
-// Removal of every key of one correction.
-Zyx::Dictionary removeDistortionPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeKeystoningPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeKeystoningAndHorizonPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeCropPropertiesFromDictionary(Zyx::Dictionary dict);
-Zyx::Dictionary removeAllCorrectionPropertiesFromDictionary(Zyx::Dictionary dict);
+// A palette's parameter as the palette can show it: a number beyond its declared range as the range's
+// nearer end, one that is no number at all (NaN) as its default; any other value as it is.
+Zyx::Value heldToDeclaredRange(const std::string& key, const Zyx::Value& value);
+Zyx::Dictionary heldToDeclaredRanges(Zyx::Dictionary dict);
 
 // A copy with "HistogramActive" false.
 Zyx::Dictionary disableHistogram(const Zyx::Dictionary& dict);

@@ -5,6 +5,7 @@
 #include <ZyxCorrectionEngine/Engine.h>
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -24,24 +25,31 @@ bool readsTrue(const Zyx::Dictionary& dict, const char* key)
     return dict.GetValueForKey(key).AsBool();
 }
 
-// Left out while it holds its declared default.
+// Left out while it holds its declared default; a number a rounding away from it (a ratio computed from a
+// picture's sides) holds it too.
 void removeIfDefault(Zyx::Dictionary& dict, const Zyx::Parameter& parameter)
 {
-    const QString key = QString::fromLatin1(parameter.key);
-    if (parameter.type == Zyx::ParameterType::Bool)
-        removePropertyIfDefault(dict, key, parameter.flagDefault());
-    else
-        removePropertyIfDefault(dict, key, float(parameter.defaultValue));
+    const Zyx::Value value = dict.GetValueForKey(parameter.key);
+    if (!value.IsValid())
+        return;
+    const double defaultValue = parameter.defaultValue;
+    const bool atDefault = parameter.type == Zyx::ParameterType::Bool
+        ? value.AsBool() == parameter.flagDefault()
+        : std::fabs(value.AsDouble() - defaultValue) <= 1e-12 * std::max(1.0, std::fabs(defaultValue));
+    if (atDefault)
+        dict.RemoveValueForKey(parameter.key);
 }
 
 // The parameters `owned` picks, as their declaration tells: those the dictionaries never keep go, the
-// others too while `active` is off; while it is on, those kept only off their default go at it.
+// others too while `active` is off; while it is on, those kept only off their default go at it. What
+// `ownRule` names is left to its correction's own rule.
 template <typename Owned>
-Zyx::Dictionary removeDeclaredDefaults(Zyx::Dictionary dict, const Zyx::Parameter& active, Owned owned)
+Zyx::Dictionary removeDeclaredDefaults(Zyx::Dictionary dict, const Zyx::Parameter& active, Owned owned,
+                                       std::initializer_list<const Zyx::Parameter*> ownRule = {})
 {
     const bool on = readsTrue(dict, active);
     for (const Zyx::Parameter* parameter : kParameters) {
-        if (!owned(*parameter))
+        if (!owned(*parameter) || std::find(ownRule.begin(), ownRule.end(), parameter) != ownRule.end())
             continue;
         if (parameter->stripping == Zyx::Stripping::Always || !on)
             dict.RemoveValueForKey(parameter->key);
@@ -61,56 +69,14 @@ Zyx::ValueArray pointsArray(std::initializer_list<double> coordinates)
 
 } // namespace
 
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, bool defaultValue)
-{
-    const std::string k = ceKey(key);
-    const Zyx::Value value = dict.GetValueForKey(k);
-    if (value.IsValid() && value.AsBool() == defaultValue)
-        dict.RemoveValueForKey(k);
-}
+namespace {
 
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, float defaultValue)
-{
-    const std::string k = ceKey(key);
-    const Zyx::Value value = dict.GetValueForKey(k);
-    if (value.IsValid() && value.AsDouble() == double(defaultValue))
-        dict.RemoveValueForKey(k);
-}
-
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, int defaultValue)
-{
-    const std::string k = ceKey(key);
-    const Zyx::Value value = dict.GetValueForKey(k);
-    if (value.IsValid() && value.AsInt() == defaultValue)
-        dict.RemoveValueForKey(k);
-}
-
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const QString& defaultValue)
-{
-    const std::string k = ceKey(key);
-    const Zyx::Value value = dict.GetValueForKey(k);
-    if (value.IsValid() && ceKey(defaultValue) == value.AsCStr())
-        dict.RemoveValueForKey(k);
-}
-
-void removePropertyIfDefault(Zyx::Dictionary& dict, const QString& key, const Zyx::ValueArray& defaultValue)
-{
-    const std::string k = ceKey(key);
-    const Zyx::Value value = dict.GetValueForKey(k);
-    if (value.IsValid() && value.AsValueArray() == defaultValue)
-        dict.RemoveValueForKey(k);
-}
-
-Zyx::Dictionary removeDefaultKeystoningPropertiesFromDictionary(Zyx::Dictionary dict)
+// The perspective and the horizon, both under the perspective's switch. The keystoning points are kept
+// unless the mode places none or they stand where the tool first puts them; the hosts' overall strength
+// is judged whether the perspective is on or off, as the whole number the hosts send.
+Zyx::Dictionary removeDefaultKeystoningProperties(Zyx::Dictionary dict)
 {
     if (readsTrue(dict, kKeystoningActive)) {
-        removeIfDefault(dict, kKeystoningBlendingIntensity);
-        removeIfDefault(dict, kKeystoningKeepCenter);
-        removeIfDefault(dict, kKeystoningUpDown);
-        removeIfDefault(dict, kKeystoningLeftRight);
-        removeIfDefault(dict, kKeystoningHorizon);
-        removeIfDefault(dict, kKeystoningScale);
-        removeIfDefault(dict, kKeystoningHVRatio);
         if (std::string(dict.GetValueForKey(kKeystoningMode).AsCStr()).empty())
             dict.RemoveValueForKey(kKeystoningPoints);
         const Zyx::Value points = dict.GetValueForKey(kKeystoningPoints);
@@ -120,26 +86,26 @@ Zyx::Dictionary removeDefaultKeystoningPropertiesFromDictionary(Zyx::Dictionary 
                 || array == defaultFourLinesKeystoningPoints())
                 dict.RemoveValueForKey(kKeystoningPoints);
         }
-    } else {
-        removeKeys(dict, {kKeystoningBlendingIntensity, kKeystoningMode, kKeystoningUpDown, kKeystoningLeftRight,
-                          kKeystoningHorizon, kKeystoningScale, kKeystoningHVRatio, kKeystoningKeepCenter,
-                          kKeystoningPoints});
     }
-    removeKeys(dict, {kOutputImageMaxSize, kKeystoningPreviousHomographyBackward, kKeystoningActive,
-                      kKeystoningHorizonActive, kKeystoningMode, kKeystoningKeepOriginalSize});
-    // Compared as a whole number, as the hosts send it.
-    removePropertyIfDefault(dict, QString::fromLatin1(kKeystoningIntensity), int(kKeystoningIntensity.defaultValue));
-    return dict;
+    const Zyx::Value intensity = dict.GetValueForKey(kKeystoningIntensity);
+    if (intensity.IsValid() && intensity.AsInt() == int(kKeystoningIntensity.defaultValue))
+        dict.RemoveValueForKey(kKeystoningIntensity);
+    return removeDeclaredDefaults(
+        std::move(dict), kKeystoningActive,
+        [](const Zyx::Parameter& p) { return p.ownedBy(Zyx::kPerspectiveCorrection | Zyx::kHorizonCorrection); },
+        {&kKeystoningIntensity});
 }
 
-Zyx::Dictionary removeDefaultAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict)
+// Volume deformation, with the two it shares with lens distortion.
+Zyx::Dictionary removeDefaultAnamorphosisProperties(Zyx::Dictionary dict)
 {
-    // With the two it shares with lens distortion.
     return removeDeclaredDefaults(std::move(dict), kAnamorphosisActive,
                                   [](const Zyx::Parameter& p) { return p.ownedBy(Zyx::kVolumeCorrection); });
 }
 
-Zyx::Dictionary removeDefaultCropPropertiesFromDictionary(Zyx::Dictionary dict)
+// The crop. The rectangle is kept while it is a manual one smaller than the picture, and kept on the
+// picture only then; a manual crop without a rectangle keeps neither its switch nor its ratio.
+Zyx::Dictionary removeDefaultCropProperties(Zyx::Dictionary dict)
 {
     if (readsTrue(dict, kCropActive)) {
         const Zyx::ValueArray& rect = dict.GetValueForKey(kCropRect).AsValueArray();
@@ -147,96 +113,59 @@ Zyx::Dictionary removeDefaultCropPropertiesFromDictionary(Zyx::Dictionary dict)
             && rect.GetValueAtIndex(2).AsDouble() == 1.0 && rect.GetValueAtIndex(3).AsDouble() == 1.0;
         if (fullRect || readsTrue(dict, kCropAuto))
             dict.RemoveValueForKey(kCropRect);
-        const double r = dict.GetValueForKey(kCropRatio).AsDouble();
-        const double free = kCropRatio.defaultValue;
-        if (std::fabs(r - free) <= 1e-12 * std::min(std::fabs(r), 1.0))
-            dict.RemoveValueForKey(kCropRatio);
         const Zyx::Value cropAuto = dict.GetValueForKey(kCropAuto);
         if (cropAuto.IsValid() && !cropAuto.AsBool() && !dict.GetValueForKey(kCropRect).IsValid())
             removeKeys(dict, {kCropAuto, kCropRatio});
-        // Only a manual rectangle is kept on the picture.
         if (!dict.GetValueForKey(kCropRect).IsValid())
             dict.RemoveValueForKey(kCropKeepInsideImage);
-    } else {
-        removeKeys(dict, {kCropRatio, kCropRect, kCropAuto, kCropKeepInsideImage});
     }
-    removeIfDefault(dict, kCropKeepInsideImage);
-    dict.RemoveValueForKey(kCropActive);
-    removeIfDefault(dict, kCropAuto);
-    return dict;
+    return removeDeclaredDefaults(std::move(dict), kCropActive,
+                                  [](const Zyx::Parameter& p) { return p.ownedBy(Zyx::kCropCorrection); });
 }
 
-Zyx::Dictionary removeDefaultDistortionPropertiesFromDictionary(Zyx::Dictionary dict)
+// Lens distortion; those it shares with volume deformation go with volume deformation's.
+Zyx::Dictionary removeDefaultDistortionProperties(Zyx::Dictionary dict)
 {
-    // Those it shares with volume deformation go with volume deformation's.
     return removeDeclaredDefaults(std::move(dict), kDistortionActive,
                                   [](const Zyx::Parameter& p) { return p.owners == Zyx::kLensCorrection; });
 }
 
-Zyx::Dictionary removeCustomPropertiesFromDictionary(Zyx::Dictionary dict)
-{
-    removeKeys(dict, {kKeystoningChangedByTool, kKeystoningChangedBySlider, kHorizonChangedByTool,
-                      kHorizonChangedBySlider});
-    return dict;
-}
+} // namespace
 
 Zyx::Dictionary removeDefaultPropertiesFromDictionary(const Zyx::Dictionary& dict)
 {
-    Zyx::Dictionary result = removeDefaultDistortionPropertiesFromDictionary(dict);
-    result = removeDefaultAnamorphosisPropertiesFromDictionary(result);
-    result = removeDefaultCropPropertiesFromDictionary(result);
-    result = removeDefaultKeystoningPropertiesFromDictionary(result);
-    result = removeCustomPropertiesFromDictionary(result);
+    Zyx::Dictionary result = removeDefaultDistortionProperties(dict);
+    result = removeDefaultAnamorphosisProperties(result);
+    result = removeDefaultCropProperties(result);
+    result = removeDefaultKeystoningProperties(result);
     result.RemoveValueForKey(kOutputICCProfile);
     return result;
 }
 
-Zyx::Dictionary removeDistortionPropertiesFromDictionary(Zyx::Dictionary dict)
+Zyx::Value heldToDeclaredRange(const std::string& key, const Zyx::Value& value)
 {
-    removeKeys(dict, {kDistortionActive, kDistortionType, kDistortionIntensity, kDistortionKeepRatio, kDistortionFocus,
-                      kDistortionFocal});
-    return dict;
+    if (!value.IsNumber())
+        return value;
+    for (const Zyx::Parameter* parameter : kParameters) {
+        if (parameter->sliderScale <= 0 || !parameter->bounded() || key != parameter->key)
+            continue;
+        const double sent = value.AsDouble();
+        const double held = std::isnan(sent) ? parameter->defaultValue : parameter->clamp(sent);
+        if (held == sent)
+            return value;
+        return value.IsInt() ? Zyx::Value(int(std::lround(held))) : Zyx::Value(held);
+    }
+    return value;
 }
 
-Zyx::Dictionary removeAnamorphosisPropertiesFromDictionary(Zyx::Dictionary dict)
+Zyx::Dictionary heldToDeclaredRanges(Zyx::Dictionary dict)
 {
     for (const Zyx::Parameter* parameter : kParameters) {
-        if (parameter->owners == Zyx::kVolumeCorrection)
-            dict.RemoveValueForKey(parameter->key);
+        const Zyx::Value value = dict.GetValueForKey(parameter->key);
+        if (value.IsValid())
+            dict.SetValueForKey(parameter->key, heldToDeclaredRange(parameter->key, value));
     }
     return dict;
-}
-
-Zyx::Dictionary removeKeystoningPropertiesFromDictionary(Zyx::Dictionary dict)
-{
-    removeKeys(dict, {kKeystoningActive, kKeystoningBlendingIntensity, kKeystoningMode, kKeystoningUpDown,
-                      kKeystoningLeftRight, kKeystoningScale, kKeystoningHVRatio, kKeystoningKeepCenter, kKeystoningPoints,
-                      kOutputImageMaxSize, kKeystoningPreviousHomographyBackward, kKeystoningKeepOriginalSize,
-                      kKeystoningIntensity});
-    return dict;
-}
-
-Zyx::Dictionary removeKeystoningAndHorizonPropertiesFromDictionary(Zyx::Dictionary dict)
-{
-    dict.RemoveValueForKey(kKeystoningHorizon);
-    return removeKeystoningPropertiesFromDictionary(dict);
-}
-
-Zyx::Dictionary removeCropPropertiesFromDictionary(Zyx::Dictionary dict)
-{
-    removeKeys(dict, {kCropActive, kCropAuto, kCropRatio, kCropRect, kCropKeepInsideImage, kCropRectAuto, kCropRectKept,
-                      "OutputSize", kOutputWidth, kOutputHeight, kOutputSizeUnit, kOutputResolution,
-                      kOutputResolutionUnit, kOutputInterpolation, kOutputRotation, "OutputRotationAuto"});
-    return dict;
-}
-
-Zyx::Dictionary removeAllCorrectionPropertiesFromDictionary(Zyx::Dictionary dict)
-{
-    dict = removeCropPropertiesFromDictionary(dict);
-    dict = removeKeystoningAndHorizonPropertiesFromDictionary(dict);
-    dict = removeKeystoningPropertiesFromDictionary(dict);
-    dict = removeAnamorphosisPropertiesFromDictionary(dict);
-    return removeDistortionPropertiesFromDictionary(dict);
 }
 
 Zyx::Dictionary disableHistogram(const Zyx::Dictionary& dict)

@@ -7,6 +7,10 @@
 #include "ICorrectionModuleHost.h"
 #include "IProcessEngine.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+
+#include <cmath>
+
 CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, const QString& moduleId,
                                                  QWidget* parent)
     : QWidget(parent)
@@ -19,6 +23,45 @@ CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, co
             QOverload<const QString&>::of(&CUndoController::createUndoCommand));
     connect(this, &CBaseCorrectionSettings::onPushUndoCommand, undo, &CUndoController::pushUndoCommand);
     connect(host->object(), SIGNAL(correctionOrModuleStateIsChanged()), this, SLOT(modulesStateWasChanged()));
+    if (IProcessEngine* engine = host->processEngine())
+        connect(engine->getQObject(), SIGNAL(ceParamsChanged()), this, SLOT(followEngine()));
+}
+
+void CBaseCorrectionSettings::followEngine()
+{
+    IProcessEngine* engine = m_host->processEngine();
+    if (!engine)
+        return;
+    const Zyx::Dictionary held = engine->getLastTransformInParams();
+    // A correction switched off leaves the engine at its defaults while its palette keeps the user's
+    // values, which it sends again as it is switched on; and a palette that switches between two sliders
+    // of one parameter sends the new one's value after the switch. Only a value that changed since the
+    // engine last told is one to show, and only while the correction is on.
+    const bool on = m_host->isModuleEnabled(m_moduleId);
+    QHash<QString, double> told;
+    for (CSlider* slider : findChildren<CSlider*>()) {
+        // A slider without a parameter name sets its module's value (the horizon's angle), not the engine's.
+        if (!slider->setsParameter())
+            continue;
+        int sign = 1;
+        const QString key = engineKeyOf(slider->parameterName(), &sign);
+        const Zyx::Value value = held.GetValueForKey(key.toStdString());
+        if (!value.IsNumber())
+            continue;
+        told.insert(key, value.AsDouble());
+        const auto earlier = m_engineValues.constFind(key);
+        if (!on || (earlier != m_engineValues.constEnd() && *earlier == value.AsDouble()) || !followsEngine(slider))
+            continue;
+        for (const Zyx::Parameter* parameter : Zyx::Keys::kParameters) {
+            if (parameter->sliderScale > 0 && key == QLatin1String(parameter->key)) {
+                const int shown = sign * int(std::lround(value.AsDouble() * parameter->sliderScale));
+                if (shown != slider->value())
+                    slider->setValue(shown, false);
+            }
+        }
+    }
+    for (auto entry = told.constBegin(); entry != told.constEnd(); ++entry)
+        m_engineValues.insert(entry.key(), entry.value());
 }
 
 bool CBaseCorrectionSettings::isInfoWidgetShown()

@@ -1,11 +1,14 @@
 #pragma once
 // The base of every palette: slider moves become engine parameters and "AdditionalControlTouched"
 // activities, manual moves become merging slider undo steps, resets send the sliders' defaults, and an
-// optional information box explains an image whose EXIF data did not allow an automatic correction.
+// optional information box explains an image whose EXIF data did not allow an automatic correction. Its
+// sliders show what the engine holds, whoever set it (a script through the engine as well).
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+class CSlider;
 class CUndoCommand;
 class CorrectionInfoWidget;
 class ICorrectionModuleHost;
@@ -49,8 +52,20 @@ protected slots:
     virtual void onShowAdditionalOptions(bool shown) = 0;
     virtual void onSliderValueChangedManually(const QString& key, const QString& sliderId);
     virtual void onInfoLinkWasClicked();
+    // Sets each slider that sets an engine parameter, silently, to a new value the engine holds for it,
+    // while the palette's correction is on.
+    void followEngine();
 
 protected:
+    // Whether the slider shows the engine's value now: of two sliders for one parameter (one for each
+    // way of correcting), the one in use.
+    virtual bool followsEngine(const CSlider*) const { return true; }
+    // The engine's key for the slider's, and the sign between their values, where the palette maps them.
+    virtual QString engineKeyOf(const QString& sliderKey, int* sign) const
+    {
+        *sign = 1;
+        return sliderKey;
+    }
     ICorrectionModuleHost* host() const { return m_host; }
     // For palettes that create their box in showInfoWidget.
     void setInfoWidget(CorrectionInfoWidget* widget) { m_infoWidget = widget; }
@@ -65,4 +80,6 @@ private:
     bool m_resetting = false;
     bool m_actualizing = false;
     QString m_moduleId;
+    // The engine's values of the sliders' parameters as it last told them, by the engine's key.
+    QHash<QString, double> m_engineValues;
 };

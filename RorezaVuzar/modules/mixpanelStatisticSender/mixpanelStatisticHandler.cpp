@@ -1,6 +1,5 @@
 #include "mixpanelStatisticHandler.h"
 
-#include "CEKeyNames.h"
 #include "CEutils.h"
 #include "CEutilsImageTexts.h"
 #include "baseApplication.h"
@@ -27,11 +26,6 @@ namespace {
 
 // The analytics project of the product.
 const char* const kProjectToken = "3f9c2a7d51e84b06a2c4e8f17d93b5c0";
-
-const char* key(CEKey::Index index)
-{
-    return g_ceKeyNames[index];
-}
 
 bool present(const Zyx::Dictionary& dict, const char* name)
 {
@@ -160,20 +154,20 @@ QString MixpanelStatisticHandler::hostApplicationVersion() const
 
 bool MixpanelStatisticHandler::isKeystoningChangedBySliderOnly(const Zyx::Dictionary& d)
 {
-    return present(d, key(CEKey::KeystoningChangedBySlider)) && !present(d, key(CEKey::KeystoningChangedByTool));
+    return present(d, Zyx::Keys::kKeystoningChangedBySlider) && !present(d, Zyx::Keys::kKeystoningChangedByTool);
 }
 
 bool MixpanelStatisticHandler::isHorizonChangedBySliderOnly(const Zyx::Dictionary& d)
 {
-    return present(d, key(CEKey::HorizonChangedBySlider)) && !present(d, key(CEKey::HorizonChangedByTool));
+    return present(d, Zyx::Keys::kHorizonChangedBySlider) && !present(d, Zyx::Keys::kHorizonChangedByTool);
 }
 
 QString MixpanelStatisticHandler::distortionCorrection(const Zyx::Dictionary& d, bool withExifFile)
 {
-    if (!flag(d, key(CEKey::DistortionActive)))
+    if (!flag(d, Zyx::Keys::kDistortionActive))
         return QStringLiteral("None");
-    const char* typeKey = key(CEKey::DistortionType);
-    if (present(d, typeKey) && sameText(text(d, typeKey), key(CEKey::DistortionTypeAuto)))
+    const char* typeKey = Zyx::Keys::kDistortionType;
+    if (present(d, typeKey) && sameText(text(d, typeKey), Zyx::Keys::kAuto))
         return withExifFile ? QStringLiteral("Auto with EXIF import") : QStringLiteral("Auto");
     if (present(d, typeKey) && !text(d, typeKey).isEmpty())
         return QStringLiteral("Manual");
@@ -182,29 +176,29 @@ QString MixpanelStatisticHandler::distortionCorrection(const Zyx::Dictionary& d,
 
 QString MixpanelStatisticHandler::deformationCorrection(const Zyx::Dictionary& d)
 {
-    const char* typeKey = key(CEKey::AnamorphosisType);
-    if (flag(d, key(CEKey::AnamorphosisActive)) && present(d, typeKey) && !text(d, typeKey).isEmpty())
+    const char* typeKey = Zyx::Keys::kAnamorphosisType;
+    if (flag(d, Zyx::Keys::kAnamorphosisActive) && present(d, typeKey) && !text(d, typeKey).isEmpty())
         return text(d, typeKey);
     return QStringLiteral("None");
 }
 
 QString MixpanelStatisticHandler::perspectiveCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s)
 {
-    const bool active = flag(d, key(CEKey::KeystoningActive)) && present(d, key(CEKey::KeystoningMode));
-    const QString mode = text(d, key(CEKey::KeystoningMode));
-    const Zyx::ValueArray points = d.GetValueForKey(key(CEKey::KeystoningPoints)).AsValueArray();
+    const bool active = flag(d, Zyx::Keys::kKeystoningActive) && present(d, Zyx::Keys::kKeystoningMode);
+    const QString mode = text(d, Zyx::Keys::kKeystoningMode);
+    const Zyx::ValueArray points = d.GetValueForKey(Zyx::Keys::kKeystoningPoints).AsValueArray();
     const bool defaultParallel = points == defaultParallelKeystoningPoints();
     const bool defaultRectangle = points == defaultRectangleKeystoningPoints();
     const bool defaultFourLines = points == defaultFourLinesKeystoningPoints();
-    const char* parallel = key(CEKey::KeystoningModeParallel);
-    const char* rectangle = key(CEKey::KeystoningModeRectangle);
-    const char* fourLines = key(CEKey::KeystoningModeFourLines);
+    const char* parallel = Zyx::Keys::kParallel;
+    const char* rectangle = Zyx::Keys::kRectangle;
+    const char* fourLines = Zyx::Keys::kFourLines;
     bool untouched = !sameText(mode, parallel) && !sameText(mode, rectangle) && !sameText(mode, fourLines);
     // What the user set of the perspective, as its parameters' declaration names it.
     for (const char* name : {Zyx::Keys::kKeystoningBlendingIntensity.key, Zyx::Keys::kKeystoningKeepCenter.key,
-                             key(CEKey::KeystoningUpDown), key(CEKey::KeystoningLeftRight),
+                             Zyx::Keys::kKeystoningUpDown.key, Zyx::Keys::kKeystoningLeftRight.key,
                              Zyx::Keys::kKeystoningScale.key, Zyx::Keys::kKeystoningHVRatio.key,
-                             key(CEKey::KeystoningPoints)})
+                             Zyx::Keys::kKeystoningPoints.key})
         untouched = untouched && !present(s, name);
     if (!active || untouched)
         return QStringLiteral("None");
@@ -221,8 +215,8 @@ QString MixpanelStatisticHandler::perspectiveCorrection(const Zyx::Dictionary& d
 
 QString MixpanelStatisticHandler::horizonCorrection(const Zyx::Dictionary& d, const Zyx::Dictionary& s)
 {
-    const bool active = flag(d, key(CEKey::KeystoningActive)) && present(d, key(CEKey::KeystoningMode));
-    if (!active || !present(d, key(CEKey::KeystoningHorizon)) || !present(s, key(CEKey::KeystoningHorizon)))
+    const bool active = flag(d, Zyx::Keys::kKeystoningActive) && present(d, Zyx::Keys::kKeystoningMode);
+    if (!active || !present(d, Zyx::Keys::kKeystoningHorizon) || !present(s, Zyx::Keys::kKeystoningHorizon))
         return QStringLiteral("None");
     return isHorizonChangedBySliderOnly(d) ? QStringLiteral("Manual") : QStringLiteral("Tool");
 }

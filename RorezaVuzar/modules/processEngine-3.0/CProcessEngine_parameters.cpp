@@ -43,10 +43,11 @@ void CProcessEngine::onCEPropertyIntChanged(const QString& propertyName, int val
 {
     ZYX_TRACE();
     const std::string key = ceKey(propertyName);
+    const Zyx::Value held = heldToDeclaredRange(key, Zyx::Value(val));
     const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
-    if (stored.IsValid() && stored.AsInt() == val)
+    if (stored.IsValid() && stored.AsInt() == held.AsInt())
         return;
-    storeChangedProperty(key, Zyx::Value(val), false);
+    storeChangedProperty(key, held, false);
 }
 
 void CProcessEngine::onCEPropertyFloatChanged(const QString& propertyName, float val)
@@ -54,7 +55,7 @@ void CProcessEngine::onCEPropertyFloatChanged(const QString& propertyName, float
     ZYX_TRACE();
     const std::string key = ceKey(propertyName);
     const Zyx::Value stored = m_currentDictionary.GetValueForKey(key);
-    const double widened = double(val);
+    const double widened = heldToDeclaredRange(key, Zyx::Value(double(val))).AsDouble();
     // Exact comparison: NaN on either side always differs.
     if (stored.IsValid() && stored.AsDouble() == widened)
         return;
@@ -110,6 +111,7 @@ void CProcessEngine::forceProcessImage()
 bool CProcessEngine::addCEDictionaryParameters(Zyx::Dictionary dictionary)
 {
     ZYX_TRACE();
+    dictionary = heldToDeclaredRanges(std::move(dictionary));
     CustomApplier incoming;
     dictionary.Apply(incoming);
     CustomApplier current;

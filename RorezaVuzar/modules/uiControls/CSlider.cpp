@@ -176,6 +176,8 @@ void CSlider::setParameters(const CSliderParameters& parameters)
     m_bar->setMinimum(positionOf(parameters.minimum));
     m_bar->setPageStep((m_bar->maximum() - m_bar->minimum()) / 20);
     m_bar->setObjectName(objectName() + "_Slider");
+    if (!parameters.stateKey.isEmpty())
+        setProperty("GUID", parameters.stateKey);
 
     // The field takes every number of every field the same way, whatever the language: its range only
     // says which end a value beyond it is taken as.

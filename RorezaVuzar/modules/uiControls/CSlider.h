@@ -27,6 +27,7 @@ struct CSliderParameters
     int singleStep = 1; // bar positions
     bool decimal = false; // the text shows tenths of a bar position
     double multiplier = 1.0; // bar position = value * multiplier; greater than 0
+    QString stateKey; // the key of its saved state ("GUID"); empty: the key set on the slider, if any
 };
 
 class CSlider : public QWidget, public IUIControlIntarface, public SerializableUiImpl
@@ -55,6 +56,7 @@ public:
 
     void setParameterName(const QString& name) override;
     QString parameterName() const override;
+    bool setsParameter() const { return !m_parameterName.isEmpty(); }
     void resetToDefault() override;
 
     QByteArray serializeUiState() override;

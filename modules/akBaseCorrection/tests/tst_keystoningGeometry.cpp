@@ -1,6 +1,5 @@
-// The engine key table, transforms stored in dictionaries and the image-bound geometry helpers.
+// Transforms stored in dictionaries and the image-bound geometry helpers.
 
-#include "CEKeyNames.h"
 #include "ImageBoundGeometry.h"
 #include "TransformDictionary.h"
 
@@ -12,7 +11,6 @@ class TestPerspectiveGeometry : public QObject
 {
     Q_OBJECT
 private slots:
-    void keyTable();
     void transformWrittenRowByRow_data();
     void transformWrittenRowByRow();
     void transformReadsBack();
@@ -22,17 +20,6 @@ private slots:
     void pullToBorder_data();
     void pullToBorder();
 };
-
-void TestPerspectiveGeometry::keyTable()
-{
-    QCOMPARE(QString(g_ceKeyNames[0]), QString("KeystoningChangedByTool"));
-    QCOMPARE(QString(g_ceKeyNames[CEKey::KeystoningUpDown]), QString("KeystoningUpDown"));
-    QCOMPARE(int(CEKey::KeystoningUpDown), 18);
-    QCOMPARE(QString(g_ceKeyNames[19]), QString("KeystoningLeftRight"));
-    QCOMPARE(QString(g_ceKeyNames[16]), QString("Rectangle"));
-    QCOMPARE(QString(g_ceKeyNames[CEKey::Count - 1]), QString("EdgeTexturingPosition"));
-    QCOMPARE(int(CEKey::Count), 24);
-}
 
 void TestPerspectiveGeometry::transformWrittenRowByRow_data()
 {

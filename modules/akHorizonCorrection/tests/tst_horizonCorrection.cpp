@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -114,6 +115,8 @@ private slots:
     void toolPane();
     void paletteState();
     void acrossModules();
+    void levelAfterOtherCorrections_data();
+    void levelAfterOtherCorrections();
 
 private:
     void clickTool(const char* name, bool checkedAfter = true);
@@ -602,3 +605,54 @@ void TestHorizonCorrection::acrossModules()
 ZYX_MODULE_TEST_MAIN(TestHorizonCorrection)
 
 #include "tst_horizonCorrection.moc"
+
+// A level line off the picture's middle, then the lens correction raised by keys while the level tool is
+// open: however the engine's results fall between the keys, the line ends level on the corrected
+// picture, with one angle.
+void TestHorizonCorrection::levelAfterOtherCorrections_data()
+{
+    QTest::addColumn<bool>("waitEachKey");
+    QTest::newRow("each key's result awaited") << true;
+    QTest::newRow("keys at once") << false;
+}
+
+void TestHorizonCorrection::levelAfterOtherCorrections()
+{
+    QFETCH(bool, waitEachKey);
+    if (!engine()->isPictureLoaded()) {
+        QVERIFY(engine()->openFile(m_photo));
+        settle();
+    }
+    QWidget* lens = child<QWidget>(m_column.data(), "DistortionSettings");
+    QTest::mouseClick(child<QToolButton>(lens, "manualDistortion"), Qt::LeftButton);
+    settle();
+    clickTool("horizonHTool");
+    const QRectF r = m_window->initialScene()->sceneRect();
+    // As the automation places them.
+    m_module->beforeSceneItems()->m_leftTop->setPosFromScript(QPointF(r.width() * 0.1, r.height() * 0.9));
+    settle();
+    m_module->beforeSceneItems()->m_rightTop->setPosFromScript(QPointF(r.width() * 0.6, r.height() * 0.82));
+    settle();
+    auto* bar = child<QSlider>(lens, "manualDistorsionIntensity_Slider");
+    bar->setFocus();
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(bar, Qt::Key_PageUp);
+        if (waitEachKey)
+            settle();
+    }
+    settle();
+    QCOMPARE(engineEntry("DistortionIntensity").toDouble(), 1.0);
+    bool ok = false;
+    const double residual = m_module->computeRotationAngle(m_module->afterSceneItems(), true, &ok);
+    QVERIFY(ok);
+    QVERIFY2(std::abs(residual) < 0.01, qPrintable(QString::number(residual)));
+    static double angle = qQNaN();
+    if (qIsNaN(angle))
+        angle = m_module->rotationAngle();
+    QVERIFY2(std::abs(m_module->rotationAngle() - angle) < 0.01,
+             qPrintable(QStringLiteral("%1 after %2").arg(m_module->rotationAngle()).arg(angle)));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(bar, Qt::Key_PageDown);
+    m_module->resetModule();
+    settle();
+}

@@ -4,7 +4,6 @@
 // the arrow keys' limit at the image border and the loupe following an arrow-key move.
 
 #include "CBaseCorrectionGlobalData.h"
-#include "CEKeyNames.h"
 #include "CProcessEngine.h"
 #include "CSettingsWidget.h"
 #include "CSlider.h"
@@ -29,6 +28,7 @@
 #include "BaseGraphicsView.h"
 #include "BeforeAfterView.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <utilsDll/settings.h>
 
 #include <QCheckBox>
@@ -171,8 +171,8 @@ void TestPerspectiveModules::init()
     m_window->showDouble();
     host()->setSplitedMode();
     host()->resetBeforeImageOpen();
-    for (int key : {CEKey::KeystoningChangedByTool, CEKey::KeystoningChangedBySlider})
-        engine()->removeCEProperty(QString::fromLatin1(g_ceKeyNames[key]));
+    for (const char* key : {Zyx::Keys::kKeystoningChangedByTool.key, Zyx::Keys::kKeystoningChangedBySlider.key})
+        engine()->removeCEProperty(QString::fromLatin1(key));
     CUndoController::instance()->resetUndoStack();
     CUndoController::instance()->createUndoCommand("Image is opened");
     settle();

@@ -1,13 +1,12 @@
 // Each correction parameter's declaration walked through every place that reads or names it: the engine
 // reads it within its range and at its default, the dictionaries without defaults leave it out as
 // declared, the process engine's key table files it under its corrections, the palettes' sliders run over
-// its range from its default, the analytics count it as the user's work, and the perspective corrections'
-// name table spells it. A place that forgets a parameter, or keeps a value of its own, fails here.
+// its range from its default and keep their states under its keys, and the analytics count it as the
+// user's work. A place that forgets a parameter, or keeps a value of its own, fails here.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
 
-#include "CEKeyNames.h"
 #include "CEutils.h"
 #include "CSlider.h"
 #include "IProcessEngine.h"
@@ -17,7 +16,9 @@
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/ZyxCorrectionEngine.h>
 
+#include <QHash>
 #include <QSlider>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
@@ -291,8 +292,28 @@ private slots:
             QVERIFY2(value == int(std::lround(p.defaultValue * p.sliderScale))
                          || value == int(std::lround(p.profileDefault * p.sliderScale)),
                      qPrintable(QString::number(value)));
+            // Its saved state is kept under the key its declaration gives it.
+            const QString stored = slider->property("GUID").toString();
+            QVERIFY2(stored == QLatin1String(p.sliderKey)
+                         || (p.profileSliderKey && stored == QLatin1String(p.profileSliderKey)),
+                     qPrintable(stored));
         }
         QVERIFY2(found > 0, "no palette slider sets it");
+    }
+
+    // No two sliders of the window keep their saved states under one key: a restored state would hand
+    // one slider's value to the other, while the engine holds its own.
+    void sliderStatesKeptApart()
+    {
+        QHash<QString, QString> owners;
+        for (CSlider* slider : mainWindow()->findChildren<CSlider*>()) {
+            const QString key = slider->id();
+            QVERIFY2(slider->property("GUID").isValid(), qPrintable(slider->objectName()));
+            QVERIFY2(!owners.contains(key),
+                     qPrintable(QStringLiteral("%1 and %2 share %3").arg(owners.value(key), slider->objectName(), key)));
+            owners.insert(key, slider->objectName());
+        }
+        QVERIFY(owners.size() > 1);
     }
 
     // The analytics count a perspective parameter the user set as perspective work.
@@ -317,18 +338,48 @@ private slots:
         QVERIFY(H::perspectiveCorrection(set, removeDefaultPropertiesFromDictionary(set)) != QLatin1String("None"));
     }
 
-    // Every entry of the perspective corrections' name table is a declared parameter or one of a declared
-    // text's values (or the one name nothing reads): a row left out leaves the last place empty.
-    void nameTableAsDeclared()
+    // A value set through the engine as a script sets it, the correction on, shows on the palette's
+    // slider; one beyond the declared range is held to its nearer end, by the engine and the slider alike.
+    void palettesShowWhatTheEngineHolds_data()
     {
-        for (int i = 0; i < CEKey::Count; ++i) {
-            QVERIFY2(g_ceKeyNames[i], qPrintable(QString::number(i)));
-            const QString name = QString::fromLatin1(g_ceKeyNames[i]);
-            bool known = declared(name) || name == QLatin1String(kEdgeTexturingPosition);
-            for (const Parameter* p : kParameters)
-                for (int c = 0; c < p->choiceCount; ++c)
-                    known = known || name == QLatin1String(p->choices[c]);
-            QVERIFY2(known, qPrintable(name));
+        QTest::addColumn<const Parameter*>("parameter");
+        QTest::addColumn<QString>("tool"); // the palette's button that switches the correction on
+        for (const Parameter* p : kParameters) {
+            // The horizon's slider shows its module's angle.
+            if (p->sliderScale <= 0 || p == &kKeystoningHorizon)
+                continue;
+            const char* tool = p->ownedBy(Zyx::kVolumeCorrection) ? "hvTool"
+                : p->ownedBy(Zyx::kLensCorrection)                ? "manualDistortion"
+                : p->ownedBy(Zyx::kHorizonCorrection)             ? "horizonHTool"
+                                                                  : "rectTool";
+            QTest::newRow(p->key) << p << QString::fromLatin1(tool);
+        }
+    }
+    void palettesShowWhatTheEngineHolds()
+    {
+        QFETCH(const Parameter*, parameter);
+        QFETCH(QString, tool);
+        const Parameter& p = *parameter;
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        auto* button = mainWindow()->findChild<QToolButton*>(tool);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(waitForIdleWindow());
+        CSlider* shown = nullptr;
+        for (CSlider* slider : mainWindow()->findChildren<CSlider*>())
+            if (slider->property("GUID").toString() == QLatin1String(p.sliderKey))
+                shown = slider;
+        QVERIFY(shown);
+        const double span = p.maximum - p.minimum;
+        const std::pair<double, double> sentAndHeld[] = {
+            {otherValue(p), otherValue(p)}, {p.maximum + span, p.maximum}, {p.minimum - span, p.minimum}};
+        for (const auto& [sent, held] : sentAndHeld) {
+            QVERIFY(QMetaObject::invokeMethod(engine()->getQObject(), "onCEPropertyFloatChanged",
+                                              Q_ARG(QString, QString::fromLatin1(p.key)), Q_ARG(float, float(sent))));
+            QVERIFY(waitForIdleWindow());
+            QCOMPARE(engine()->getLastTransformInParams().GetValueForKey(p.key).AsDouble(), held);
+            QCOMPARE(shown->value(), int(std::lround(held * p.sliderScale)));
         }
     }
 };

@@ -2,7 +2,6 @@
 // Base64), the user's consent, the address property, the correction facts of "Image saved", the image
 // facts of an image-editor run and "New module installed".
 
-#include "CEKeyNames.h"
 #include "CEutils.h"
 #include "hardwareCollector.h"
 #include "mixpanelStatisticHandler.h"
@@ -16,6 +15,8 @@
 #include "zyxsamplegen/sampleImages.h"
 
 #include <opencv2/core.hpp>
+
+#include <ZyxCorrectionEngine/ParameterKeys.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,15 +156,15 @@ void tst_Analytics::correctionFacts()
     using H = MixpanelStatisticHandler;
     Zyx::Dictionary d;
     QCOMPARE(H::distortionCorrection(d, false), QStringLiteral("None"));
-    d.SetValueForKey(g_ceKeyNames[CEKey::DistortionActive], Zyx::Value(true));
-    d.SetValueForKey(g_ceKeyNames[CEKey::DistortionType], Zyx::Value("auto"));
+    d.SetValueForKey(Zyx::Keys::kDistortionActive, Zyx::Value(true));
+    d.SetValueForKey(Zyx::Keys::kDistortionType, Zyx::Value("auto"));
     QCOMPARE(H::distortionCorrection(d, false), QStringLiteral("Auto"));
     QCOMPARE(H::distortionCorrection(d, true), QStringLiteral("Auto with EXIF import"));
-    d.SetValueForKey(g_ceKeyNames[CEKey::DistortionType], Zyx::Value("Barrel"));
+    d.SetValueForKey(Zyx::Keys::kDistortionType, Zyx::Value("Barrel"));
     QCOMPARE(H::distortionCorrection(d, true), QStringLiteral("Manual"));
 
-    d.SetValueForKey(g_ceKeyNames[CEKey::AnamorphosisActive], Zyx::Value(true));
-    d.SetValueForKey(g_ceKeyNames[CEKey::AnamorphosisType], Zyx::Value("Spherical"));
+    d.SetValueForKey(Zyx::Keys::kAnamorphosisActive, Zyx::Value(true));
+    d.SetValueForKey(Zyx::Keys::kAnamorphosisType, Zyx::Value("Spherical"));
     QCOMPARE(H::deformationCorrection(d), QStringLiteral("Spherical"));
 
     // Perspective: mode, points and who changed them.
@@ -185,10 +186,10 @@ void tst_Analytics::correctionFacts()
     };
     for (const Case& c : cases) {
         Zyx::Dictionary k;
-        k.SetValueForKey(g_ceKeyNames[CEKey::KeystoningActive], Zyx::Value(true));
-        k.SetValueForKey(g_ceKeyNames[CEKey::KeystoningMode], Zyx::Value(c.mode));
-        k.SetValueForKey(g_ceKeyNames[CEKey::KeystoningPoints], Zyx::Value(c.points));
-        k.SetValueForKey(g_ceKeyNames[c.byTool ? CEKey::KeystoningChangedByTool : CEKey::KeystoningChangedBySlider],
+        k.SetValueForKey(Zyx::Keys::kKeystoningActive, Zyx::Value(true));
+        k.SetValueForKey(Zyx::Keys::kKeystoningMode, Zyx::Value(c.mode));
+        k.SetValueForKey(Zyx::Keys::kKeystoningPoints, Zyx::Value(c.points));
+        k.SetValueForKey(c.byTool ? Zyx::Keys::kKeystoningChangedByTool : Zyx::Keys::kKeystoningChangedBySlider,
                          Zyx::Value(true));
         QCOMPARE(H::perspectiveCorrection(k, removeDefaultPropertiesFromDictionary(k)), QString::fromLatin1(c.expected));
     }

@@ -117,9 +117,9 @@ private:
     // Stands for whatever position a leftward drag reaches.
     static constexpr int movedLeft = -1000;
 
-    static CSliderParameters decimalDegrees() { return {"Angle", -900, 900, 0, 1, true, 1.0}; }
-    static CSliderParameters scaled() { return {"Scale", -5, 5, 2, 1, false, 10.0}; }
-    static CSliderParameters plain() { return {"Amount", -125, 125, 0, 1, false, 1.0}; }
+    static CSliderParameters decimalDegrees() { return {"Angle", -900, 900, 0, 1, true, 1.0, {}}; }
+    static CSliderParameters scaled() { return {"Scale", -5, 5, 2, 1, false, 10.0, {}}; }
+    static CSliderParameters plain() { return {"Amount", -125, 125, 0, 1, false, 1.0, {}}; }
 
 private slots:
     void init()

@@ -5,6 +5,8 @@
 // stripping, the palettes and the analytics take them from here, and a test walks every declaration
 // through each of them; a new parameter is one more declaration, in the order its correction's keys keep.
 
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 
 namespace Zyx {
@@ -51,6 +53,12 @@ struct Parameter {
     double sliderScale;
     const char* const* choices;  // Text: its values
     int choiceCount;
+    // The key a palette's saved state keeps that slider's value under, in undo steps and snapshot files:
+    // stored state outlives the build, so a key once given stays, and no two sliders share one.
+    const char* sliderKey = nullptr;
+    // The key of the slider that sets it while the correction follows a calibration profile, where the
+    // palette has one of its own for that.
+    const char* profileSliderKey = nullptr;
 
     constexpr operator const char*() const { return key; }
     constexpr double clamp(double value) const
@@ -76,15 +84,17 @@ constexpr Parameter flag(const char* key, unsigned owners, bool defaultValue, St
 }
 
 constexpr Parameter number(const char* key, unsigned owners, double minimum, double maximum, double defaultValue,
-                           Stripping stripping, double sliderScale = 0, ParameterType type = ParameterType::Number)
+                           Stripping stripping, double sliderScale = 0, const char* sliderKey = nullptr,
+                           ParameterType type = ParameterType::Number)
 {
-    return {key, type, owners, stripping, minimum, maximum, defaultValue, defaultValue, sliderScale, nullptr, 0};
+    return {key, type, owners, stripping, minimum, maximum, defaultValue, defaultValue, sliderScale, nullptr, 0,
+            sliderKey};
 }
 
 constexpr Parameter whole(const char* key, unsigned owners, double minimum, double maximum, double defaultValue,
-                          Stripping stripping, double sliderScale = 0)
+                          Stripping stripping, double sliderScale = 0, const char* sliderKey = nullptr)
 {
-    return number(key, owners, minimum, maximum, defaultValue, stripping, sliderScale, ParameterType::Int);
+    return number(key, owners, minimum, maximum, defaultValue, stripping, sliderScale, sliderKey, ParameterType::Int);
 }
 
 template <int N>
@@ -101,6 +111,39 @@ constexpr Parameter text(const char* key, unsigned owners, Stripping stripping)
 constexpr Parameter numbers(const char* key, unsigned owners, Stripping stripping)
 {
     return {key, ParameterType::Numbers, owners, stripping, 0, 0, 0, 0, 0, nullptr, 0};
+}
+
+constexpr bool sameText(const char* a, const char* b)
+{
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
+// Whether the slider key is given to no other slider: a copied key would hand one slider's saved value
+// to the other as a state is restored.
+constexpr bool sliderKeyUnique(const char* key, const Parameter* const* from, const Parameter* const* end)
+{
+    for (; key && from != end; ++from)
+        for (const char* other : {(*from)->sliderKey, (*from)->profileSliderKey})
+            if (other && sameText(key, other))
+                return false;
+    return true;
+}
+
+// Every slider has a key of its own; a parameter a slider sets names one.
+constexpr bool sliderKeysApart(const Parameter* const* from, const Parameter* const* end)
+{
+    for (; from != end; ++from) {
+        const Parameter& p = **from;
+        if ((p.sliderScale > 0) != (p.sliderKey != nullptr))
+            return false;
+        if (p.sliderKey && p.profileSliderKey && sameText(p.sliderKey, p.profileSliderKey))
+            return false;
+        if (!sliderKeyUnique(p.sliderKey, from + 1, end) || !sliderKeyUnique(p.profileSliderKey, from + 1, end))
+            return false;
+    }
+    return true;
 }
 } // namespace ParameterDeclaration
 
@@ -129,11 +172,14 @@ inline constexpr Parameter kAnamorphosisActive =
 inline constexpr Parameter kAnamorphosisType =
     P::text("AnamorphosisType", kVolumeCorrection, kAnamorphosisTypes, Stripping::Never);
 inline constexpr Parameter kAnamorphosisHorizontal =
-    P::number("AnamorphosisHorizontal", kVolumeCorrection, 0, 200, 100, Stripping::AtDefault, 1);
+    P::number("AnamorphosisHorizontal", kVolumeCorrection, 0, 200, 100, Stripping::AtDefault, 1,
+              "{105A8099-E32F-434D-B23F-14A39B9B434B}");
 inline constexpr Parameter kAnamorphosisVertical =
-    P::number("AnamorphosisVertical", kVolumeCorrection, 0, 200, 0, Stripping::AtDefault, 1);
+    P::number("AnamorphosisVertical", kVolumeCorrection, 0, 200, 0, Stripping::AtDefault, 1,
+              "{AE477CD7-7C01-4915-94CD-05A7EAD6F925}");
 inline constexpr Parameter kAnamorphosisRadial =
-    P::number("AnamorphosisRadial", kVolumeCorrection, 0, 200, 150, Stripping::AtDefault, 1);
+    P::number("AnamorphosisRadial", kVolumeCorrection, 0, 200, 150, Stripping::AtDefault, 1,
+              "{B9B0DDD7-40C8-4E06-8477-206BE07CB7D3}");
 // An entire-image canvas keeps the input's ratio.
 inline constexpr Parameter kDistortionKeepRatio =
     P::flag("DistortionKeepRatio", kVolumeCorrection | kLensCorrection, false, Stripping::Always);
@@ -144,12 +190,14 @@ inline constexpr Parameter kDistortionType =
     P::text("DistortionType", kLensCorrection, kDistortionTypes, Stripping::Never);
 // A manual correction starts at half strength; the automatic one applies its profile whole.
 inline constexpr Parameter kDistortionIntensity = {"DistortionIntensity", ParameterType::Number, kLensCorrection,
-                                            Stripping::Never, 0, 1, 0.5, 1.0, 100, nullptr, 0};
+                                                   Stripping::Never, 0, 1, 0.5, 1.0, 100, nullptr, 0,
+                                                   "{A1E3BE72-6D90-4A64-9474-B222A2C8AF08}",
+                                                   "{F233CA2A-0F18-4DA3-9E2E-4159796C3064}"};
 // The 35 mm equivalent focal length, overriding what the EXIF data tell; 0 or less: the EXIF data's.
 inline constexpr Parameter kDistortionFocal =
     P::number("DistortionFocal", kNoCorrection, 0, P::kUnbounded, 0, Stripping::Never);
 inline constexpr Parameter kDistortionFocus =
-    P::number("DistortionFocus", kNoCorrection, 0, 0, 0, Stripping::Never, 0, ParameterType::Accepted);
+    P::number("DistortionFocus", kNoCorrection, 0, 0, 0, Stripping::Never, 0, nullptr, ParameterType::Accepted);
 
 // Perspective. The slider ranges of the tilts are 30 degrees at 100; + widens the top, + widens the left.
 inline constexpr Parameter kKeystoningActive =
@@ -159,13 +207,17 @@ inline constexpr Parameter kKeystoningMode =
 // x0, y0, ... normalised to the picture.
 inline constexpr Parameter kKeystoningPoints = P::numbers("KeystoningPoints", kPerspectiveCorrection, Stripping::Never);
 inline constexpr Parameter kKeystoningBlendingIntensity =
-    P::whole("KeystoningBlendingIntensity", kPerspectiveCorrection, 0, 100, 100, Stripping::AtDefault, 1);
+    P::whole("KeystoningBlendingIntensity", kPerspectiveCorrection, 0, 100, 100, Stripping::AtDefault, 1,
+             "{AA0878D1-300A-4C8F-809B-B13CF149BB1F}");
 inline constexpr Parameter kKeystoningUpDown =
-    P::whole("KeystoningUpDown", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1);
+    P::whole("KeystoningUpDown", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1,
+             "{4AF511D8-2266-496C-B94E-D5B821F36D71}");
 inline constexpr Parameter kKeystoningLeftRight =
-    P::whole("KeystoningLeftRight", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1);
+    P::whole("KeystoningLeftRight", kPerspectiveCorrection, -125, 125, 0, Stripping::AtDefault, 1,
+             "{0A2CB85E-2C2E-4C11-B509-A83EB75BFDB6}");
 inline constexpr Parameter kKeystoningHVRatio =
-    P::whole("KeystoningHVRatio", kPerspectiveCorrection, -100, 100, 0, Stripping::AtDefault, 1);
+    P::whole("KeystoningHVRatio", kPerspectiveCorrection, -100, 100, 0, Stripping::AtDefault, 1,
+             "{60EB1476-43AE-435F-81AC-EFCC139420A6}");
 // Percent; 0 or less reads as the default.
 inline constexpr Parameter kKeystoningScale =
     P::number("KeystoningScale", kPerspectiveCorrection, 1, 1000, 100, Stripping::AtDefault);
@@ -184,7 +236,8 @@ inline constexpr Parameter kOutputImageMaxSize =
     P::number("OutputImageMaxSize", kPerspectiveCorrection, 100, 1000, 300, Stripping::Always);
 // Horizon: degrees, positive turns clockwise; its slider shows tenths.
 inline constexpr Parameter kKeystoningHorizon =
-    P::number("KeystoningHorizon", kHorizonCorrection, -90, 90, 0, Stripping::AtDefault, 10);
+    P::number("KeystoningHorizon", kHorizonCorrection, -90, 90, 0, Stripping::AtDefault, 10,
+              "{458CC6CE-F79A-4561-A117-E4151AE9F56D}");
 // false ignores the angle.
 inline constexpr Parameter kKeystoningHorizonActive =
     P::flag("KeystoningHorizonActive", kHorizonCorrection, true, Stripping::Always);
@@ -223,7 +276,7 @@ inline constexpr Parameter kOutputResolutionUnit =
 inline constexpr Parameter kOutputICCProfile = P::text("OutputICCProfile", kNoCorrection, Stripping::Always);
 // Accepted; histograms are always collected.
 inline constexpr Parameter kHistogramActive =
-    P::number("HistogramActive", kNoCorrection, 0, 0, 0, Stripping::Never, 0, ParameterType::Accepted);
+    P::number("HistogramActive", kNoCorrection, 0, 0, 0, Stripping::Never, 0, nullptr, ParameterType::Accepted);
 
 // The process engine's markers of how the user changed a correction; the engine reads none of them.
 inline constexpr Parameter kKeystoningChangedByTool =
@@ -234,8 +287,6 @@ inline constexpr Parameter kHorizonChangedByTool =
     P::flag("HorizonChangedByTool", kHorizonCorrection, false, Stripping::Always);
 inline constexpr Parameter kHorizonChangedBySlider =
     P::flag("HorizonChangedBySlider", kHorizonCorrection, false, Stripping::Always);
-// A name of the shared vocabulary that nothing reads.
-constexpr const char* kEdgeTexturingPosition = "EdgeTexturingPosition";
 
 // Every parameter, in the order above.
 inline constexpr const Parameter* kParameters[] = {
@@ -251,6 +302,9 @@ inline constexpr const Parameter* kParameters[] = {
     &kOutputResolutionUnit, &kOutputICCProfile, &kHistogramActive,
     &kKeystoningChangedByTool, &kKeystoningChangedBySlider, &kHorizonChangedByTool, &kHorizonChangedBySlider,
 };
+
+static_assert(P::sliderKeysApart(std::begin(kParameters), std::end(kParameters)),
+              "a parameter a slider sets needs a slider key of its own, given to no other slider");
 
 // Output parameters: what a target reports after a render.
 constexpr const char* kCropRectAuto = "CropRectAuto";                  // left, top, width, height, normalised
