@@ -670,8 +670,11 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
         *out = QVariant(type, &asScript);
         return true;
     }
-    if (!converted.convert(type)) {
-        *why = QStringLiteral("cannot be a %1").arg(QString::fromLatin1(QMetaType::typeName(type)));
+    // A type the meta-type system does not know (a reference to a program structure) has no value a script
+    // could give: an empty one would reach the program as nothing at all.
+    if (type == QMetaType::UnknownType || !converted.convert(type)) {
+        *why = type == QMetaType::UnknownType ? QStringLiteral("is of a kind no script can give")
+                                              : QStringLiteral("cannot be a %1").arg(QString::fromLatin1(QMetaType::typeName(type)));
         return false;
     }
     *out = converted;

@@ -69,6 +69,11 @@ public:
     // without that room.
     QScriptEngine* engine();
 
+    // What the program does before a failed run kills the process: it answers the files its host waits
+    // for (a kill leaves no other chance). Called at most once, on the GUI thread or, for an end from
+    // outside it, on another. Not a script command.
+    void setBeforeFailureEnd(std::function<void()> answer) { m_beforeFailureEnd = std::move(answer); }
+
 signals:
     void initializeTest();
     void cleanupTest();
@@ -122,9 +127,6 @@ public slots:
     // How long a modal dialog may wait for an answer, and how long the script may run on its own without
     // coming back to the program, before the run fails naming it (60 s unless set).
     void setModalDialogLimit(int ms);
-    // What the program does before a failed run kills the process: it answers the files its host waits
-    // for (a kill leaves no other chance). Called at most once, on the GUI thread.
-    void setBeforeFailureEnd(std::function<void()> answer) { m_beforeFailureEnd = std::move(answer); }
 
 private slots:
     void handleJScriptException(const QScriptValue& exception);
