@@ -1089,7 +1089,8 @@ scripting.log("joined " + text.length);
         QVERIFY(run("scripting.startTest.connect(function() {\n"
                     "    var names = Object.getOwnPropertyNames(" + object + ");\n"
                     "    for (var i = 0; i < names.length; ++i) {\n"
-                    "        if (names[i].indexOf('(') > 0 && typeof " + object + "[names[i]].connect != 'function')\n"
+                    "        var member = " + object + "[names[i]];\n"
+                    "        if (names[i].indexOf('(') > 0 && !Object.prototype.hasOwnProperty.call(member, 'connect'))\n"
                     "            scripting.log('member ' + names[i]);\n"
                     "    }\n"
                     "});\n", lister) == 3);
@@ -1123,6 +1124,7 @@ scripting.log("joined " + text.length);
         QVERIFY2(names.size() > 3, qPrintable(readFile(reportPath)));
         int next = 0;
         int starts = 0;
+        QByteArrayList ends;
         while (next < names.size()) {
             QProcess program;
             const int status = run("var calls = [\n" + calls + "];\n"
@@ -1159,7 +1161,8 @@ scripting.log("joined " + text.length);
                 lastDone = index;
             }
             QCOMPARE(readFile(dir.filePath(QStringLiteral("code"))), QByteArray::number(status == 3 ? 3 : -1));
-            QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
+            QVERIFY2(!QFile::exists(pendingCrashReportPath()),
+                     (last >= 0 ? names.at(last) : QByteArray()) + " crashed:\n" + readFile(pendingCrashReportPath()).left(3000));
             if (status == 3)
                 break;
             if (last < 0) {
@@ -1174,9 +1177,11 @@ scripting.log("joined " + text.length);
                                     .arg(QString::fromLatin1(names.at(last)))
                                     .arg(ended - begun)
                                     .arg(QString::fromUtf8(report.right(1000)))));
+            ends << names.at(last) + " " + QByteArray::number(ended - begun) + " ms";
             next = last + 1;
         }
-        qInfo("%lld calls of %s in %d starts", qint64(names.size()), object.constData(), starts);
+        qInfo("%lld calls of %s in %d starts; ended the run: %s", qint64(names.size()), object.constData(), starts,
+              ends.join(", ").constData());
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at
