@@ -129,10 +129,10 @@ CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
     // A map's keys are text the program takes as well: their length is summed in the engine, before any
     // of them is copied.
     m_keysLength = engine->evaluate(QStringLiteral(
-        "(function(keysOf) { return function(object) {"
-        " var keys = keysOf(object), length = 0;"
-        " for (var i = 0; i < keys.length; ++i) length += keys[i].length;"
-        " return length; }; })(Object.keys)"));
+        "(function(hasOwn) { return function(object) {"
+        " var length = 0;"
+        " for (var key in object) { if (hasOwn.call(object, key)) length += key.length; }"
+        " return length; }; })(Object.prototype.hasOwnProperty)"));
     m_ownRun.start();
 }
 
@@ -762,12 +762,12 @@ QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, Budget&
         return list;
     }
     if (value.isObject() && value.prototype().strictlyEquals(m_objectPrototype)) {
-        const double keysLength = m_keysLength.call(QScriptValue(), {value}).toNumber();
-        if (!(keysLength <= double(budget.characters))) {
+        const QScriptValue keysLength = m_keysLength.call(QScriptValue(), QScriptValueList{value});
+        if (!(keysLength.toNumber() <= double(budget.characters))) {
             *why = QStringLiteral("holds keys longer than the %1 characters the program takes").arg(kMostCharacters);
             return QVariant();
         }
-        budget.characters -= qint64(keysLength);
+        budget.characters -= qint64(keysLength.toNumber());
         QVariantMap map;
         QScriptValueIterator it(value);
         while (it.hasNext() && why->isEmpty()) {

@@ -167,7 +167,8 @@ private:
     QHash<QPair<quint32, QByteArray>, QList<Connection>> m_connections;
     QScriptValue m_objectPrototype;
     QScriptValue m_arrayPrototype;
-    // The engine's own Object.keys, taken before any script could replace it.
+    // The summed length of an object's own enumerable keys, with the engine's own hasOwnProperty taken
+    // before any script could replace it.
     QScriptValue m_keysLength;
     // Object.defineProperty as the engine began, before any script could replace it.
     QScriptValue m_defineProperty;
