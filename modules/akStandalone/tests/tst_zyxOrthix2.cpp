@@ -980,7 +980,8 @@ scripting.log("joined " + text.length);
         QVERIFY(grey.save(picture, "JPG"));
         // What is no script, and a pipe nobody writes to.
         writeFile(dir.filePath(QStringLiteral("empty.js")), QByteArray());
-        writeFile(dir.filePath(QStringLiteral("nul.js")), QByteArray("\0scripting.log(\"after a NUL byte\");\n", 35));
+        const char nulFirst[] = "\0scripting.log(\"after a NUL byte\");\n";
+        writeFile(dir.filePath(QStringLiteral("nul.js")), QByteArray(nulFirst, sizeof nulFirst - 1));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("dangling.js"))));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("loop.js")), dir.filePath(QStringLiteral("loop.js"))));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
@@ -1080,7 +1081,7 @@ scripting.log("joined " + text.length);
         const QString reportPath = dir.filePath(QStringLiteral("callsReport.txt"));
         const auto run = [&](const QByteArray& script, QProcess& program) {
             writeFile(scriptPath, "var fifo = \"" + fifo + "\";\n" + script);
-            program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // The program's own lines (an assertion of a call made with no picture) stay its own.
             program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"),
                           {"--exit-code-file", dir.filePath(QStringLiteral("code")), "--script", scriptPath});
             return programStatus(program, singleStartLimitMs());
