@@ -281,8 +281,9 @@ int CBaseMainWindow::saveImageBeforeClosing()
     const CFlowScope flow(this, EDocumentActivity::Closing, "Closing the window");
     if (flow.isRefused())
         return QMessageBox::Cancel;
-    // What the script did not save stays unsaved: saving was the script's to do.
-    if (m_closingAtScriptEnd && isStandalone()) {
+    // What the script did not save stays unsaved: saving was the script's to do, in every mode (a photo
+    // library's picture included). Nobody is left to answer a question after the script's verdict.
+    if (m_closingAtScriptEnd) {
         ZYX_LOG('D', QStringLiteral("The automation script has ended: the window closes without asking"));
         return QMessageBox::Discard;
     }

@@ -1,7 +1,9 @@
 #include "commandLine.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -67,9 +69,24 @@ QString refusedScriptReason(const QStringList& arguments)
     StringsMap values;
     QStringList freeArguments;
     parseCommandLineArguments(arguments, values, freeArguments);
-    const QString script = values.value(QStringLiteral("script"));
-    const QFileInfo info(script);
-    if (script.isEmpty() || !info.exists() || info.isFile())
+    if (!values.contains(QStringLiteral("script")))
         return QString();
-    return QStringLiteral("cannot run the script %1: it is not a regular file").arg(script);
+    const QString script = values.value(QStringLiteral("script"));
+    const auto refused = [&script](const char* why) {
+        return QStringLiteral("cannot run the script %1: %2").arg(script, QLatin1String(why));
+    };
+    // Judged on what is opened, never waiting on a pipe; a link is followed (a link to nothing or a loop
+    // of links names no file).
+    QFile file;
+    bool notAFile = false;
+    if (!ZYX_zox2::openRegularFile(script, file, &notAFile)) {
+        if (notAFile)
+            return refused("it is not a regular file");
+        return QFileInfo::exists(script) ? refused("it cannot be read") : refused("there is no such file");
+    }
+    // The script's text ends at its first NUL byte: a file that starts with one holds none.
+    char first = 0;
+    if (file.read(&first, 1) != 1 || first == 0)
+        return refused("it holds no script");
+    return QString();
 }

@@ -22,5 +22,7 @@ bool runsAScript(const QStringList& arguments);
 
 // Why the script the arguments name cannot be run, empty when it can (or none is named): a path that names
 // something other than a regular file (a device such as /dev/null, a named pipe, a folder) would be read as
-// a script, or never end being read, and its report written beside it.
+// a script, or never end being read, and its report written beside it; one that names no file (nothing, a
+// link to nothing, a loop of links) or a file without a script (empty, or a NUL byte first) would open an
+// ordinary window that nothing ends.
 QString refusedScriptReason(const QStringList& arguments);

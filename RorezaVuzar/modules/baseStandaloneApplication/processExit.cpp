@@ -111,6 +111,11 @@ ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments)
     return paths;
 }
 
+void answerEndedRun(const ResultFilePaths& requested)
+{
+    writeResultFiles(g_applicationRunning.load(), requested, -1);
+}
+
 int endStartAtOnce(const QString& message, const ResultFilePaths& requested)
 {
     const int status = -1;

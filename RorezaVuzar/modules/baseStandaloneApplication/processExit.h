@@ -32,6 +32,10 @@ ResultFilePaths resultFilePathsFromArguments(const QStringList& arguments);
 // Both result files with the status: the paths the application read (null: none), else the requested ones.
 void writeResultFiles(const CBaseApplication* application, const ResultFilePaths& requested, int status);
 
+// A run ended from outside (a signal), from any thread: both result files with the status -1, the paths
+// of the application that runs (its start or its event loop) or else the requested ones.
+void answerEndedRun(const ResultFilePaths& requested);
+
 // Ends a start at once, before the application object exists, as a failed start: "ZyxOrthix2 " and the
 // message on the error output, the message in the log, the result files the host asked for with the status
 // -1. Returns that status, for main to return.

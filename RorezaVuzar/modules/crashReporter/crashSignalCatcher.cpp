@@ -2,6 +2,7 @@
 
 #include "utilsDll/crashCounters.h"
 #include "utilsDll/crashReportFiles.h"
+#include "utilsDll/scriptRunEnd.h"
 
 #include <QFile>
 
@@ -187,6 +188,12 @@ void onFatalSignal(int signal, siginfo_t* info, void*)
             ::pause();
     }
     if (expected != self) {
+        // A script run under way gets its verdict first. The script engine's own end for want of memory
+        // ends the run as the memory watch does: killed, with no report of a crash.
+        if (ZYX_zox2::endScriptRunOnFatalSignal(signal, info ? info->si_addr : nullptr)) {
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(EXIT_FAILURE);
+        }
         writeReport(signal, info);
         if (g_sendEnabled.load())
             launchSender();

@@ -7,6 +7,7 @@
 #include "cafModulesManager.h"
 #include "commandLine.h"
 #include "correctionEngineStartStop.h"
+#include "endSignals.h"
 #include "processExit.h"
 #include "startAddressSpace.h"
 #include "startDisplay.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
     }
     // A thread that cannot be started ends the process out of memory, in place of a wait for its work.
     const CThreadStartFailureEnd threadStartFailureEnd(requested, &crashWatcherHolder);
+    // A signal that ends the process still answers the host.
+    const CEndSignalAnswer endSignalAnswer(requested);
     // Asked before the application object exists: Qt aborts a start that cannot reach its display.
     const QString noDisplay = ZYX_zox2::missingDisplayReason(argc, argv);
     if (!noDisplay.isEmpty())

@@ -3,6 +3,7 @@
 #include "analyticsRequests.h"
 #include "ownXServer.h"
 #include "programRun.h"
+#include "scriptParts.h"
 
 #include "cafTestData.h"
 
@@ -28,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <csignal>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -768,17 +771,22 @@ private slots:
     }
 
     // A script run has one end, whatever the script does: its verdict written once, then nothing of the
-    // script runs; the run's watch out of the script's reach; a wait that ends when the user closes the
-    // window (as a window manager asks it to close, on an X server of the test's own); the script's objects
-    // filling the memory under an address-space limit; values too large for the program refused with a
-    // script error. Every run ends by itself with the status its verdict says, the exit-code file (and the
-    // result XML file in a photo-library start) saying it, and no crash report.
+    // script runs; the run's watch out of the script's reach, and out of its thread (a call held inside the
+    // program, a wait that never ends); a wait that ends when the user closes the window (as a window
+    // manager asks it to close, on an X server of the test's own) or when a signal ends the program; the
+    // script's objects filling the memory under an address-space limit; values too large for the program
+    // refused with a script error; files that are no script refused at the start. Every run ends by itself
+    // with the status its verdict says, the exit-code file (and the result XML file in a photo-library
+    // start) saying it, and no crash report. "$DIR" stands for the run's folder, which holds the picture,
+    // a named pipe nobody writes to ("fifo") and the files that are no script; a script path of "-" is a run
+    // without a script, ended by its signal once its window shows.
     void aScriptRunEndsOnceWithItsFiles_data()
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("scriptPath");
         QTest::addColumn<int>("limitKiB");
         QTest::addColumn<QByteArray>("closeAfter");
+        QTest::addColumn<int>("endSignal"); // sent in place of the close, 0: the close
         QTest::addColumn<bool>("photoLibrary");
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QByteArray>("expected");
@@ -795,7 +803,7 @@ scripting.log("connect gave " + typeof connected + ", disconnect gave " + typeof
 )";
         for (const bool photoLibrary : {false, true}) {
             const QByteArray mode = photoLibrary ? ", photo library" : "";
-            QTest::newRow("connect's value" + mode) << started(connectValue) << QString() << 0 << QByteArray() << photoLibrary
+            QTest::newRow("connect's value" + mode) << started(connectValue) << QString() << 0 << QByteArray() << 0 << photoLibrary
                                                     << 3 << QByteArray("connect gave undefined, disconnect gave undefined");
             QTest::newRow("the runner's timers stopped and stretched, then a loop" + mode) << started(R"(
 scripting.setModalDialogLimit(2000);
@@ -808,7 +816,7 @@ for (var i = 0; i < owned.length; ++i) {
     }
 }
 for (;;) {}
-)") << QString() << 0 << QByteArray() << photoLibrary << killed
+)") << QString() << 0 << QByteArray() << 0 << photoLibrary << killed
             << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
             QTest::newRow("objects until the memory is gone, 3.2 GB" + mode) << started(R"(
 var objects = [];
@@ -818,32 +826,32 @@ try {
 } catch (error) {
     scripting.log("caught " + error);
 }
-)") << QString() << 3200000 << QByteArray() << photoLibrary << killed
+)") << QString() << 3200000 << QByteArray() << 0 << photoLibrary << killed
             << QByteArray("fail reason: the script's objects took the memory the program has");
         }
         QTest::newRow("objects until the memory is gone, 4.5 GB") << started(R"(
 var objects = [];
 for (;;)
     objects.push({number: objects.length, name: "object " + objects.length});
-)") << QString() << 4500000 << QByteArray() << false << killed
+)") << QString() << 4500000 << QByteArray() << 0 << false << killed
             << QByteArray("fail reason: the script's objects took the memory the program has");
         QTest::newRow("the window closed in a long wait") << started(R"(
 scripting.log("waiting");
 scripting.wait(600000);
 scripting.log("the wait ended");
-)") << QString() << 0 << QByteArray("waiting") << false << killed
+)") << QString() << 0 << QByteArray("waiting") << 0 << false << killed
             << QByteArray("fail reason: the window was closed while the script waited");
         QTest::newRow("the window closed while waiting for a file, photo library") << started(R"(
 scripting.log("waiting");
 while (!scripting.isFileExist("/no/such/file"))
     scripting.wait(100);
-)") << QString() << 0 << QByteArray("waiting") << true << killed
+)") << QString() << 0 << QByteArray("waiting") << 0 << true << killed
             << QByteArray("fail reason: the window was closed while the script waited");
         QTest::newRow("the window closed in a loop of its own") << started(R"(
 scripting.setModalDialogLimit(600000);
 scripting.log("looping");
 for (;;) {}
-)") << QString() << 0 << QByteArray("looping") << false << killed
+)") << QString() << 0 << QByteArray("looping") << 0 << false << killed
             << QByteArray("fail reason: the window was closed while the script ran on its own");
         QTest::newRow("a sparse array of 2^32 - 1 elements as a setting") << started(R"(
 var sparse = [];
@@ -854,7 +862,7 @@ try {
 } catch (error) {
     scripting.log("refused: " + error);
 }
-)") << QString() << 3200000 << QByteArray() << false << 3
+)") << QString() << 3200000 << QByteArray() << 0 << false << 3
             << QByteArray("refused: TypeError: scripting.setSettingValue(): argument 2 holds more than the 1048576 "
                           "values the program takes");
         QTest::newRow("a text of 2^28 characters to the report") << started(R"(
@@ -866,19 +874,19 @@ try {
 } catch (error) {
     scripting.log("refused: " + error);
 }
-)") << QString() << 4500000 << QByteArray() << false << 3
+)") << QString() << 4500000 << QByteArray() << 0 << false << 3
             << QByteArray("refused: TypeError: scripting.log(): argument 1 is a text longer than the 16777216 "
                           "characters the program takes");
         QTest::newRow("a handler that throws after the verdict") << started(R"(
 scripting.cleanupTest.connect(function() { scripting.log("cleaned up"); });
 scripting.testFinished.connect(function() { throw new Error("after the verdict"); });
-)") << QString() << 0 << QByteArray() << false << 3 << QByteArray("cleaned up");
+)") << QString() << 0 << QByteArray() << 0 << false << 3 << QByteArray("cleaned up");
         QTest::newRow("a handler that shows the window after the verdict, photo library") << started(R"(
 scripting.testFinished.connect(function() {
     mainWindow.show();
     scripting.log("shown after the verdict");
 });
-)") << QString() << 0 << QByteArray() << true << 3 << QByteArray("[startTest] finish of execute");
+)") << QString() << 0 << QByteArray() << 0 << true << 3 << QByteArray("[startTest] finish of execute");
         // At the script's top level, where the engine's frames are the evaluation's own.
         QTest::newRow("connect after a caught stack overflow") << QByteArray(R"(
 function deeper() { deeper(); }
@@ -889,10 +897,103 @@ try {
 }
 processEngine.processingFinished.connect(function() {});
 scripting.log("connected");
-)") << QString() << 0 << QByteArray() << false << 3 << QByteArray("connected");
+)") << QString() << 0 << QByteArray() << 0 << false << 3 << QByteArray("connected");
         QTest::newRow("a script that is no regular file") << QByteArray() << QStringLiteral("/dev/null") << 0
-                                                          << QByteArray() << false << 255
+                                                          << QByteArray() << 0 << false << 255
                                                           << QByteArray("cannot run the script /dev/null: it is not a regular file");
+        const struct
+        {
+            const char* name;
+            const char* path;
+            const char* reason;
+        } noScripts[] = {
+            {"a missing script", "$DIR/missing.js", "there is no such file"},
+            {"an empty script", "$DIR/empty.js", "it holds no script"},
+            {"a link to nothing as the script", "$DIR/dangling.js", "there is no such file"},
+            {"a loop of links as the script", "$DIR/loop.js", "it is not a regular file"},
+            {"a script that starts with a NUL byte", "$DIR/nul.js", "it holds no script"},
+        };
+        for (const auto& noScript : noScripts) {
+            QTest::newRow(noScript.name) << QByteArray() << QString::fromLatin1(noScript.path) << 0 << QByteArray() << 0
+                                         << false << 255
+                                         << QByteArray("cannot run the script ") + noScript.path + ": " + noScript.reason;
+        }
+        // Calls that would read a named pipe nobody writes to refuse it at once.
+        for (const char* call : {"scripting.copyFile(\"$DIR/fifo\", \"$DIR/copy\")",
+                                 "scripting.isEqualFiles(\"$DIR/fifo\", \"$DIR/picture.jpg\")",
+                                 "scripting.isEqualImages(\"$DIR/fifo\", \"$DIR/picture.jpg\")"}) {
+            QTest::newRow(QByteArray("a named pipe to ") + call)
+                << started("scripting.setModalDialogLimit(3000);\nscripting.log(\"gave \" + " + QByteArray(call) + ");\n")
+                << QString() << 0 << QByteArray() << 0 << false << 3 << QByteArray("gave false");
+        }
+        QTest::newRow("a looping setter of Object.prototype and the program's answer") << started(R"(
+scripting.setModalDialogLimit(3000);
+Object.defineProperty(Object.prototype, "width", {set: function(value) { for (;;) {} }, configurable: true});
+var size = mainWindow.size;
+delete Object.prototype.width;
+scripting.log("the size came back: " + (size.width > 0));
+)") << QString() << 0 << QByteArray() << 0 << false << 3 << QByteArray("the size came back: true");
+        QTest::newRow("a wait that never ends") << started(R"(
+scripting.setModalDialogLimit(3000);
+scripting.wait(600000);
+)") << QString() << 0 << QByteArray() << 0 << false << killed
+            << QByteArray("fail reason: the script's call scripting.wait() did not come back within 3000 ms, and was ended");
+        for (const bool photoLibrary : {false, true}) {
+            const QByteArray mode = photoLibrary ? ", photo library" : "";
+            // The settings' lock held for the test (as a slow disk holds it): the GUI thread turns no event.
+            QTest::newRow("a call held inside the program" + mode) << started(R"(
+scripting.setModalDialogLimit(3000);
+scripting.copyFile("$DIR/picture.jpg", "$DIR/hold");
+scripting.log("holding");
+scripting.setSettingValue("held", 1);
+scripting.log("the call came back");
+)") << QString() << 0 << QByteArray() << 0 << photoLibrary << killed
+                << QByteArray("fail reason: the script's call scripting.setSettingValue() did not come back within 3000 "
+                              "ms, and was ended");
+            QTest::newRow("the application kept after its last window" + mode) << started(R"(
+application.quitOnLastWindowClosed = false;
+scripting.log("kept");
+)") << QString() << 0 << QByteArray() << 0 << photoLibrary << 3 << QByteArray("kept");
+            for (const int signal : {SIGTERM, SIGHUP}) {
+                const QByteArray name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+                QTest::newRow(name + " without a script" + mode)
+                    << QByteArray() << QStringLiteral("-") << 0 << QByteArray() << signal << photoLibrary << killed
+                    << QByteArray();
+            }
+        }
+        QTest::newRow("SIGTERM in a long wait, photo library") << started(R"(
+scripting.log("waiting");
+scripting.wait(600000);
+)") << QString() << 0 << QByteArray("waiting") << int(SIGTERM) << true << killed
+            << QByteArray("fail reason: the program was ended by SIGTERM while the script ran");
+        QTest::newRow("a picture turned and not saved, photo library") << kWaitFor + kSettle + started(R"(
+waitFor(function() { return processEngine.isPictureLoaded(); }, 60000, "the picture");
+settle();
+messageBoxes.setRotateQuestion(true);
+mainWindow.onRotateRight();
+settle();
+scripting.log("turned: " + processEngine.isPictureChanged());
+)") << QString() << 0 << QByteArray() << 0 << true << 3 << QByteArray("turned: true");
+        QTest::newRow("a map key of 2^26 characters as a setting, 3.2 GB") << started(R"(
+var key = "x";
+for (var i = 0; i < 26; ++i)
+    key += key;
+var map = {};
+map[key] = 1;
+try {
+    scripting.setSettingValue("map", map);
+    scripting.log("stored");
+} catch (error) {
+    scripting.log("refused: " + error);
+}
+)") << QString() << 3200000 << QByteArray() << 0 << false << 3
+            << QByteArray("refused: TypeError: scripting.setSettingValue(): argument 2 holds keys longer than the "
+                          "16777216 characters the program takes");
+        QTest::newRow("one text joined past the memory, 3.2 GB") << started(R"(
+var text = new Array(5e8).join("x");
+scripting.log("joined " + text.length);
+)") << QString() << 3200000 << QByteArray() << 0 << false << killed
+            << QByteArray("fail reason: the script engine could not have the memory the script asked for");
     }
 
     void aScriptRunEndsOnceWithItsFiles()
@@ -904,6 +1005,7 @@ scripting.log("connected");
         QFETCH(QString, scriptPath);
         QFETCH(int, limitKiB);
         QFETCH(QByteArray, closeAfter);
+        QFETCH(int, endSignal);
         QFETCH(bool, photoLibrary);
         QFETCH(int, expectedStatus);
         QFETCH(QByteArray, expected);
@@ -917,29 +1019,53 @@ scripting.log("connected");
         QImage grey(QSize(640, 480), QImage::Format_RGB888);
         grey.fill(Qt::gray);
         QVERIFY(grey.save(picture, "JPG"));
+        // What is no script, and a pipe nobody writes to.
+        writeFile(dir.filePath(QStringLiteral("empty.js")), QByteArray());
+        const char nulFirst[] = "\0scripting.log(\"after a NUL byte\");\n";
+        writeFile(dir.filePath(QStringLiteral("nul.js")), QByteArray(nulFirst, sizeof nulFirst - 1));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("dangling.js"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("loop.js")), dir.filePath(QStringLiteral("loop.js"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+        script.replace("$DIR", QFile::encodeName(dir.path()));
+        expected.replace("$DIR", QFile::encodeName(dir.path()));
+        scriptPath.replace(QStringLiteral("$DIR"), dir.path());
+        const bool scripted = scriptPath != QLatin1String("-");
         if (scriptPath.isEmpty()) {
             scriptPath = dir.filePath(QStringLiteral("run.js"));
             writeFile(scriptPath, script);
         }
         const QString reportPath = dir.filePath(QStringLiteral("runReport.txt"));
-        QStringList arguments{"--exit-code-file", exitCodeFile, "--script", scriptPath};
+        QStringList arguments{"--exit-code-file", exitCodeFile};
+        if (scripted)
+            arguments << "--script" << scriptPath;
         if (photoLibrary)
             arguments << "--plugin-name" << "lightroom" << "--process-image" << picture << "--app-result-xml-file-path"
                       << resultXml;
         const COwnDisplay own(xvfb);
         QVERIFY2(!own.display().isEmpty(), "Xvfb named no display");
         const QString display = own.display();
-        const QProcessEnvironment environment = own.environment();
+        QProcessEnvironment environment = own.environment();
+        // A call into the settings is held while the script's file "hold" exists.
+        environment.insert(QStringLiteral("ZOX2_TEST_HOLD_SETTINGS_LOCK"), dir.filePath(QStringLiteral("hold")));
         const std::unique_ptr<QProcess> limited(limitKiB > 0 ? new CLimitedProcess(rlim_t(limitKiB)) : new QProcess);
         QProcess& program = *limited;
         program.setProcessEnvironment(environment);
         program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
         QVERIFY(program.waitForStarted());
-        // The user closes the window once the script has come to the line.
+        // The user closes the window (or the signal comes) once the script has come to the line; without a
+        // script, once the window shows.
         QDeadlineTimer deadline(singleStartLimitMs());
-        while (!closeAfter.isEmpty() && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            if (readFile(reportPath).contains(closeAfter))
+        bool ended = false;
+        while ((!closeAfter.isEmpty() || !scripted) && !ended && program.state() != QProcess::NotRunning
+               && !deadline.hasExpired()) {
+            const bool come = scripted ? readFile(reportPath).contains(closeAfter)
+                                       : askWindowsToClose(display, program.processId(), false) > 0;
+            if (come && endSignal != 0) {
+                ::kill(pid_t(program.processId()), endSignal);
+                ended = true;
+            } else if (come) {
                 askWindowsToClose(display, program.processId());
+            }
             program.waitForFinished(200);
         }
         const int status = program.state() == QProcess::NotRunning
@@ -953,7 +1079,7 @@ scripting.log("connected");
                                 .arg(QString::fromUtf8(report), QString::fromLocal8Bit(errors.right(3000)))));
         if (expectedStatus == 255) {
             QVERIFY2(errors.contains(expected), errors.constData());
-        } else {
+        } else if (scripted) {
             QVERIFY2(report.contains(expected), report.constData());
             // One verdict, the last line.
             const QByteArray verdict = expectedStatus == 3 ? "PASS" : "FAIL";
@@ -967,6 +1093,137 @@ scripting.log("connected");
             QCOMPARE(readFile(resultXml), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>" + code
                                               + "</exitCode></root>");
         QVERIFY2(!QFile::exists(pendingCrashReportPath()), readFile(pendingCrashReportPath()).left(3000).constData());
+    }
+
+    // Every call a script can reach on the program's main objects, found as the script finds them (the
+    // members of their views: every method by its signature, signals left out), each given a blocking or
+    // looping argument where one fits (a named pipe nobody writes to for a text or a value, the longest
+    // wait for a number, the window for an object), under a limit of 3 s: each call comes back, or ends
+    // the run, within the limit and the watch's period (and what the end itself writes). The calls run one
+    // after the other in one start; a call that ends the run has the next start go on after it.
+    void everyCallEndsWithinTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        for (const char* object : {"mainWindow", "processEngine", "scripting", "application"})
+            QTest::newRow(object) << QByteArray(object);
+    }
+
+    void everyCallEndsWithinTheLimit()
+    {
+        QFETCH(QByteArray, object);
+        const int limitMs = 3000;
+        const int watchMs = 100;
+        // The end's own work after its verdict line: the report written, the result files, a loaded machine.
+        const int endMs = 500;
+        QTemporaryDir dir;
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const QString scriptPath = dir.filePath(QStringLiteral("calls.js"));
+        const QString reportPath = dir.filePath(QStringLiteral("callsReport.txt"));
+        const auto run = [&](const QByteArray& script, QProcess& program) {
+            writeFile(scriptPath, "var fifo = \"" + fifo + "\";\n" + script);
+            // The program's own lines (an assertion of a call made with no picture) stay its own.
+            program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"),
+                          {"--exit-code-file", dir.filePath(QStringLiteral("code")), "--script", scriptPath});
+            return programStatus(program, singleStartLimitMs());
+        };
+        QProcess lister;
+        QVERIFY(run("scripting.startTest.connect(function() {\n"
+                    "    var names = Object.getOwnPropertyNames(" + object + ");\n"
+                    "    for (var i = 0; i < names.length; ++i) {\n"
+                    "        var member = " + object + "[names[i]];\n"
+                    "        if (names[i].indexOf('(') > 0 && !Object.prototype.hasOwnProperty.call(member, 'connect'))\n"
+                    "            scripting.log('member ' + names[i]);\n"
+                    "    }\n"
+                    "});\n", lister) == 3);
+        QByteArray calls;
+        QList<QByteArray> names;
+        for (const QByteArray& line : readFile(reportPath).split('\n')) {
+            if (!line.startsWith("member "))
+                continue;
+            const QByteArray signature = line.mid(7);
+            const QByteArray parameters = signature.mid(signature.indexOf('(') + 1).chopped(1);
+            QByteArrayList arguments;
+            for (const QByteArray& type : parameters.isEmpty() ? QByteArrayList() : parameters.split(',')) {
+                if (type.endsWith('*'))
+                    arguments << "mainWindow";
+                else if (type == "QString" || type == "QVariant")
+                    arguments << "fifo";
+                else if (type == "QStringList")
+                    arguments << "[fifo]";
+                else if (type == "bool")
+                    arguments << "true";
+                else if (type == "QChar")
+                    arguments << "'a'";
+                else if (QByteArrayList{"int", "uint", "long", "qlonglong", "qint64", "double", "float", "short"}.contains(type))
+                    arguments << "2147483647";
+                else
+                    arguments << "undefined";
+            }
+            names << object + "." + signature;
+            calls += "    function() { return " + object + "['" + signature + "'](" + arguments.join(", ") + "); },\n";
+        }
+        QVERIFY2(names.size() > 3, qPrintable(readFile(reportPath)));
+        int next = 0;
+        int starts = 0;
+        QByteArrayList ends;
+        while (next < names.size()) {
+            QProcess program;
+            const int status = run("var calls = [\n" + calls + "];\n"
+                                   "scripting.startTest.connect(function() {\n"
+                                   "    for (var i = " + QByteArray::number(next) + "; i < calls.length; ++i) {\n"
+                                   "        scripting.setModalDialogLimit(" + QByteArray::number(limitMs) + ");\n"
+                                   "        scripting.log('begin ' + i + ' ' + Date.now());\n"
+                                   "        try { calls[i](); } catch (error) {}\n"
+                                   "        scripting.log('done ' + i + ' ' + Date.now());\n"
+                                   "    }\n"
+                                   "});\n", program);
+            ++starts;
+            const QByteArray report = readFile(reportPath);
+            const qint64 ended = QFileInfo(reportPath).lastModified().toMSecsSinceEpoch();
+            QVERIFY2(status != -1000, report.right(2000).constData());
+            int last = -1;
+            int lastDone = next - 1;
+            qint64 begun = 0;
+            for (const QByteArray& line : report.split('\n')) {
+                const QByteArrayList words = line.split(' ');
+                if (words.size() != 3 || (words.at(0) != "begin" && words.at(0) != "done"))
+                    continue;
+                const int index = words.at(1).toInt();
+                const qint64 at = words.at(2).toLongLong();
+                if (words.at(0) == "begin") {
+                    last = index;
+                    begun = at;
+                    continue;
+                }
+                QVERIFY2(at - begun <= limitMs + watchMs, qPrintable(QStringLiteral("%1 came back after %2 ms")
+                                                                        .arg(QString::fromLatin1(names.at(index)))
+                                                                        .arg(at - begun)));
+                last = -1;
+                lastDone = index;
+            }
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("code"))), QByteArray::number(status == 3 ? 3 : -1));
+            QVERIFY2(!QFile::exists(pendingCrashReportPath()),
+                     (last >= 0 ? names.at(last) : QByteArray()) + " crashed:\n" + readFile(pendingCrashReportPath()).left(3000));
+            if (status == 3)
+                break;
+            if (last < 0) {
+                // The call before ended the run at the watch's next look (a window it closed).
+                QVERIFY(lastDone + 1 > next);
+                next = lastDone + 1;
+                continue;
+            }
+            // The call that ended the run: its verdict came within the limit and the watch's period.
+            QVERIFY2(ended - begun <= limitMs + watchMs + endMs,
+                     qPrintable(QStringLiteral("%1 ended the run after %2 ms:\n%3")
+                                    .arg(QString::fromLatin1(names.at(last)))
+                                    .arg(ended - begun)
+                                    .arg(QString::fromUtf8(report.right(1000)))));
+            ends << names.at(last) + " " + QByteArray::number(ended - begun) + " ms";
+            next = last + 1;
+        }
+        qInfo("%lld calls of %s in %d starts; ended the run: %s", qint64(names.size()), object.constData(), starts,
+              ends.join(", ").constData());
     }
 
     // A refused start of the photo library's multiple selection sends its analytics event and ends at

@@ -49,10 +49,11 @@ QString text(const char* source)
 }
 
 // A question asked in scripting mode without a prepared answer ends the script.
-[[noreturn]] void failMissingAnswer(const char* message)
+// Fails the run for a question the script prepared no answer for. After the run's verdict fail() changes
+// nothing and returns: nobody is left to answer, and the question is answered as one closed unanswered.
+void failMissingAnswer(const char* message)
 {
     CScripting::getInstance()->fail(QString::fromLatin1(message));
-    std::abort(); // fail() does not return
 }
 
 // The log keeps one line per entry: a message's line breaks are written as "\n", so that its reason,
@@ -227,8 +228,10 @@ void CMessageBox::execMsgBox(QMessageBox* box)
 bool CMessageBox::rotateQuestion(QWidget* parent, const QString& title, const QString& message)
 {
     if (scripting()) {
-        if (!sp_instance || sp_instance->m_rotateAnswers.isEmpty())
+        if (!sp_instance || sp_instance->m_rotateAnswers.isEmpty()) {
             failMissingAnswer("rotateQuestion have't got predefined value");
+            return false;
+        }
         return sp_instance->m_rotateAnswers.dequeue();
     }
     if (noDisplay())
@@ -248,8 +251,10 @@ QMessageBox::StandardButton CMessageBox::yesNoMessage(QWidget* parent, const QSt
                                                       QMessageBox::StandardButton defaultButton)
 {
     if (scripting()) {
-        if (!sp_instance || sp_instance->m_yesNoAnswers.isEmpty())
+        if (!sp_instance || sp_instance->m_yesNoAnswers.isEmpty()) {
             failMissingAnswer("yesNoMessage have't got predefined value");
+            return QMessageBox::No;
+        }
         return sp_instance->m_yesNoAnswers.dequeue();
     }
     ZYX_ASSERT(defaultButton == QMessageBox::Yes || defaultButton == QMessageBox::No);
@@ -271,8 +276,10 @@ CMessageBox::yesNoMessageWithCheckBox(QWidget* parent, const QString& title, con
                                       QMessageBox::StandardButton defaultButton)
 {
     if (scripting()) {
-        if (!sp_instance || sp_instance->m_yesNoWithCheckBoxAnswers.isEmpty())
+        if (!sp_instance || sp_instance->m_yesNoWithCheckBoxAnswers.isEmpty()) {
             failMissingAnswer("yesNoMessageWithCheckBox have't got predefined value");
+            return {QMessageBox::No, checked};
+        }
         return sp_instance->m_yesNoWithCheckBoxAnswers.dequeue();
     }
     ZYX_ASSERT(defaultButton == QMessageBox::Yes || defaultButton == QMessageBox::No);
@@ -306,8 +313,10 @@ QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* paren
                                                                   ButtonsLayout layout)
 {
     if (scripting()) {
-        if (!sp_instance || sp_instance->m_saveDiscardCancelAnswers.isEmpty())
+        if (!sp_instance || sp_instance->m_saveDiscardCancelAnswers.isEmpty()) {
             failMissingAnswer("saveDiscardCancelMessage have't got predefined value");
+            return QMessageBox::Cancel;
+        }
         return sp_instance->m_saveDiscardCancelAnswers.dequeue();
     }
     if (noDisplay())
@@ -349,8 +358,10 @@ QMessageBox::StandardButton CMessageBox::applyResetCancelMessage(QWidget* parent
 {
     logShownMessage(message);
     if (scripting()) {
-        if (!sp_instance || sp_instance->m_applyResetCancelAnswers.isEmpty())
+        if (!sp_instance || sp_instance->m_applyResetCancelAnswers.isEmpty()) {
             failMissingAnswer("applyResetCancelMessage have't got predefined value");
+            return QMessageBox::Cancel;
+        }
         return sp_instance->m_applyResetCancelAnswers.dequeue();
     }
     if (noDisplay())

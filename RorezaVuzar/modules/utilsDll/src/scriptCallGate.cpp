@@ -86,10 +86,24 @@ QString displayed(const QByteArray& member)
 struct CScriptCallGate::Call
 {
     CScriptCallGate* gate;
-    explicit Call(CScriptCallGate* g) : gate(g) { ++gate->m_inProgram; }
+    Call(CScriptCallGate* g, const QString& named)
+        : gate(g)
+    {
+        ++gate->m_inProgram;
+        if (gate->m_callDepth++ == 0) {
+            gate->m_callClock.start();
+            const std::lock_guard<std::mutex> lock(gate->m_callNameLock);
+            gate->m_callName = named;
+        }
+    }
     ~Call()
     {
         --gate->m_inProgram;
+        if (--gate->m_callDepth == 0) {
+            gate->m_callClock.invalidate();
+            const std::lock_guard<std::mutex> lock(gate->m_callNameLock);
+            gate->m_callName.clear();
+        }
         // A call from a handler let in while the script ran on its own does not bring the script back:
         // the code it came inside still has not returned.
         if (gate->m_handlersInsideOwnRun == 0)
@@ -103,6 +117,7 @@ CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
     engine->setProperty(kGateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     const QScriptValue objectConstructor = engine->globalObject().property(QStringLiteral("Object"));
     m_objectPrototype = objectConstructor.property(QStringLiteral("prototype"));
+    m_arrayPrototype = engine->globalObject().property(QStringLiteral("Array")).property(QStringLiteral("prototype"));
     m_defineProperty = objectConstructor.property(QStringLiteral("defineProperty"));
     qScriptRegisterMetaType<QObject*>(engine, objectToScript<QObject>, objectFromScript<QObject>);
     qScriptRegisterMetaType<QWidget*>(engine, objectToScript<QWidget>, objectFromScript<QWidget>);
@@ -111,6 +126,13 @@ CScriptCallGate::CScriptCallGate(QScriptEngine* engine)
     m_textOf = engine->evaluate(QStringLiteral(
         "(function(makeText) { return function(value, most) {"
         " var text = makeText(value); return text.length <= most ? text : text.length; }; })(String)"));
+    // A map's keys are text the program takes as well: their length is summed in the engine, before any
+    // of them is copied.
+    m_keysLength = engine->evaluate(QStringLiteral(
+        "(function(hasOwn) { return function(object) {"
+        " var length = 0;"
+        " for (var key in object) { if (hasOwn.call(object, key)) length += key.length; }"
+        " return length; }; })(Object.prototype.hasOwnProperty)"));
     m_ownRun.start();
 }
 
@@ -125,6 +147,17 @@ qint64 CScriptCallGate::ownRunningMs() const
 bool CScriptCallGate::runsOnItsOwn() const
 {
     return m_inProgram == 0 && m_engine->isEvaluating();
+}
+
+qint64 CScriptCallGate::callMs() const
+{
+    return m_callDepth > 0 && m_callClock.isValid() ? qMax<qint64>(1, m_callClock.elapsed()) : 0;
+}
+
+QString CScriptCallGate::callName() const
+{
+    const std::lock_guard<std::mutex> lock(m_callNameLock);
+    return m_callName;
 }
 
 QScriptValue CScriptCallGate::runTopLevel(const QString& program)
@@ -335,8 +368,10 @@ QScriptValue CScriptCallGate::builtIn(QScriptContext* context, const Seen& seen,
         return view(target->findChild<QObject*>(name));
     const QList<QObject*> children = target->findChildren<QObject*>(name);
     QScriptValue array = m_engine->newArray(uint(children.size()));
+    array.setPrototype(m_engine->nullValue());
     for (int i = 0; i < children.size(); ++i)
         array.setProperty(quint32(i), view(children.at(i)));
+    array.setPrototype(m_arrayPrototype);
     return array;
 }
 
@@ -395,7 +430,7 @@ QScriptValue CScriptCallGate::callMethod(QScriptContext* context, const Seen& se
         }
         arguments << value;
     }
-    const Call call(this);
+    const Call call(this, named);
     const QString refused = admission(seen, named, EScriptAccess::Call, isScriptRead(method), arguments);
     if (!refused.isEmpty())
         return context->throwError(refused);
@@ -432,7 +467,7 @@ QScriptValue CScriptCallGate::readProperty(QScriptContext* context, const Seen& 
     const int index = meta->indexOfProperty(name.constData());
     if (index < 0)
         return context->throwError(QStringLiteral("%1 has no property %2").arg(calledName(seen, QString()), QString::fromLatin1(name)));
-    const Call call(this);
+    const Call call(this, calledName(seen, QString::fromLatin1(name)));
     return toScript(meta->property(index).read(target));
 }
 
@@ -458,7 +493,7 @@ QScriptValue CScriptCallGate::writeProperty(QScriptContext* context, const Seen&
     const int type = property.isEnumType() ? int(QMetaType::Int) : property.userType();
     if (!toParameter(context->argument(0), type, &value, &why))
         return context->throwError(QScriptContext::TypeError, QStringLiteral("%1: the value %2").arg(named, why));
-    const Call call(this);
+    const Call call(this, named);
     const QString refused = admission(seen, named, EScriptAccess::PropertyWrite, false, {value});
     if (!refused.isEmpty())
         return context->throwError(refused);
@@ -635,8 +670,11 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
         *out = QVariant(type, &asScript);
         return true;
     }
-    if (!converted.convert(type)) {
-        *why = QStringLiteral("cannot be a %1").arg(QString::fromLatin1(QMetaType::typeName(type)));
+    // A type the meta-type system does not know (a reference to a program structure) has no value a script
+    // could give: an empty one would reach the program as nothing at all.
+    if (type == QMetaType::UnknownType || !converted.convert(type)) {
+        *why = type == QMetaType::UnknownType ? QStringLiteral("is of a kind no script can give")
+                                              : QStringLiteral("cannot be a %1").arg(QString::fromLatin1(QMetaType::typeName(type)));
         return false;
     }
     *out = converted;
@@ -724,6 +762,12 @@ QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, Budget&
         return list;
     }
     if (value.isObject() && value.prototype().strictlyEquals(m_objectPrototype)) {
+        const QScriptValue keysLength = m_keysLength.call(QScriptValue(), QScriptValueList{value});
+        if (!(keysLength.toNumber() <= double(budget.characters))) {
+            *why = QStringLiteral("holds keys longer than the %1 characters the program takes").arg(kMostCharacters);
+            return QVariant();
+        }
+        budget.characters -= qint64(keysLength.toNumber());
         QVariantMap map;
         QScriptValueIterator it(value);
         while (it.hasNext() && why->isEmpty()) {
@@ -752,22 +796,31 @@ QScriptValue CScriptCallGate::toScript(const QVariant& value, int depth)
     if (type == qMetaTypeId<QObjectList>() || QByteArray(QMetaType::typeName(type)) == "QObjectList") {
         const QObjectList objects = *static_cast<const QObjectList*>(value.constData());
         QScriptValue array = m_engine->newArray(uint(objects.size()));
+        array.setPrototype(m_engine->nullValue());
         for (int i = 0; i < objects.size(); ++i)
             array.setProperty(quint32(i), view(objects.at(i)));
+        array.setPrototype(m_arrayPrototype);
         return array;
     }
     if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
         const QVariantList list = value.toList();
         QScriptValue array = m_engine->newArray(uint(list.size()));
+        // Filled without its prototype: a setter the script put on Array.prototype never runs inside the
+        // program's answer.
+        array.setPrototype(m_engine->nullValue());
         for (int i = 0; i < list.size(); ++i)
             array.setProperty(quint32(i), toScript(list.at(i), depth + 1));
+        array.setPrototype(m_arrayPrototype);
         return array;
     }
     if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
         const QVariantMap map = value.toMap();
         QScriptValue object = m_engine->newObject();
+        // As for a list: no setter of Object.prototype runs while the answer is made.
+        object.setPrototype(m_engine->nullValue());
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             object.setProperty(it.key(), toScript(it.value(), depth + 1));
+        object.setPrototype(m_objectPrototype);
         return object;
     }
     switch (type) {

@@ -34,6 +34,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <mutex>
 
 class QMetaMethod;
 class QObject;
@@ -75,6 +76,10 @@ public:
     qint64 ownRunningMs() const;
     // Whether the script's own code runs now: not inside a call into the program, and not done.
     bool runsOnItsOwn() const;
+    // How long the script's outermost call into the program has lasted (handlers the program runs inside
+    // it included), 0 when none is under way; its name. The name is read from any thread.
+    qint64 callMs() const;
+    QString callName() const;
     // Runs the script's top level, on its own from its first line.
     QScriptValue runTopLevel(const QString& program);
     // From now on nothing of the script acts: every call throws, no handler is called.
@@ -161,6 +166,10 @@ private:
     QHash<QPair<quint32, QByteArray>, QScriptValue> m_signals;
     QHash<QPair<quint32, QByteArray>, QList<Connection>> m_connections;
     QScriptValue m_objectPrototype;
+    QScriptValue m_arrayPrototype;
+    // The summed length of an object's own enumerable keys, with the engine's own hasOwnProperty taken
+    // before any script could replace it.
+    QScriptValue m_keysLength;
     // Object.defineProperty as the engine began, before any script could replace it.
     QScriptValue m_defineProperty;
     QScriptValue m_textOf;
@@ -168,6 +177,12 @@ private:
     QString m_waiting;
     // How deep the script is in the program's calls, and since when it runs on its own.
     int m_inProgram = 0;
+    // How deep the script is in its calls into the program, counted across the handlers run inside them,
+    // since when the outermost one lasts, and its name.
+    int m_callDepth = 0;
+    QElapsedTimer m_callClock;
+    mutable std::mutex m_callNameLock;
+    QString m_callName;
     // The script's code now on the stack (its top level and its handlers), and the handlers among them
     // that the engine let in while the script ran on its own (its events let through in a long loop).
     int m_scriptFrames = 0;

@@ -1,12 +1,15 @@
 #include "utilsDll/scripting.h"
 
 #include "scriptCallGate.h"
+#include "scriptWatchdog.h"
 
 #include "utilsDll/GuiUtils.h"
 #include "utilsDll/addressSpace.h"
 #include "utilsDll/flowGuard.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
+#include "utilsDll/scriptRunEnd.h"
 #include "utilsDll/settings.h"
 
 #include <QAbstractButton>
@@ -20,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -31,8 +36,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <new>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -43,6 +50,12 @@ namespace ZYX_zox2 {
 namespace {
 
 const char* const g_productName = "Zyx Orthix 2";
+
+// The runner whose run is under way (from its start to its verdict), for the ends that come from
+// outside its thread: the watchdog, a signal, a crash.
+std::atomic<CScripting*> g_running{nullptr};
+// The report's descriptor, for the crash handler, which may write nothing but bytes.
+std::atomic<int> g_reportFd{-1};
 
 const char* signalName(CScripting::jsSignal signal)
 {
@@ -64,6 +77,10 @@ constexpr int kScriptWatchMs = 100;
 // between two looks the script fills up to some 200 MiB more (1 GiB a second, looked at every 100 ms, and
 // a collection between); the program's own work goes on meanwhile.
 constexpr quint64 kKeptFreeOfTheLimit = quint64(256) << 20;
+
+// How long an end from outside the script's thread waits for its answer to the host (the result files
+// come first in it, and take milliseconds).
+constexpr int kOutsideAnswerMs = 2000;
 
 // After PASS: how often a dialog that came is looked for, and how long it may stay unanswered.
 constexpr int kAfterVerdictLookMs = 100;
@@ -143,6 +160,10 @@ CScripting::~CScripting() = default;
 
 void CScripting::writeLine(const QString& text)
 {
+    // A thread that waits long for the other's line goes on without its own: its end must come.
+    const std::unique_lock<std::timed_mutex> lock(m_reportLock, std::chrono::seconds(1));
+    if (!lock.owns_lock())
+        return;
     if (m_reportCut) {
         std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
         return;
@@ -159,6 +180,8 @@ void CScripting::writeLine(const QString& text)
     // short; it and the lines after it, the verdict among them, go to the error output.
     const QString why = m_reportFile.errorString();
     m_report.setDevice(nullptr);
+    // A fatal signal's verdict goes to the error output too: the closed report's number may be reused.
+    g_reportFd = STDERR_FILENO;
     m_reportFile.close();
     // By name: the open file would first write out what it could not write.
     QFile::resize(m_reportFile.fileName(), before);
@@ -167,13 +190,15 @@ void CScripting::writeLine(const QString& text)
                              .arg(m_reportFile.fileName(), why);
     ZYX_LOG('E', told);
     std::fputs(qPrintable(QStringLiteral("ZyxOrthix2: ") + told + QLatin1Char('\n')), stderr);
-    writeLine(text);
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
 }
 
 void CScripting::setPathToScript(const QString& path)
 {
-    QFile script(path);
-    if (!script.open(QIODevice::ReadOnly))
+    // Judged on what was opened and never waited for: a pipe put at the name after the start's look is
+    // not read.
+    QFile script;
+    if (!openRegularFile(path, script))
         return;
     const QByteArray bytes = script.readAll();
     const int end = bytes.indexOf('\0');
@@ -197,6 +222,7 @@ void CScripting::setPathToScript(const QString& path)
     m_reportFile.setFileName(reportPath);
     if (m_reportFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_report.setDevice(&m_reportFile);
+        g_reportFd = m_reportFile.handle();
         writeLine(QStringLiteral("Build number: ") + QLatin1String(ProductVersion::kBuildText));
         writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
         m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
@@ -265,6 +291,9 @@ void CScripting::run()
     connect(m_watch.get(), &QTimer::timeout, this, &CScripting::watch);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { m_windowClosed = true; });
     m_watch->start();
+    m_watchdog = std::make_unique<CScriptWatchdog>(kScriptWatchMs, [this](qint64 silentMs) { endAfterSilence(silentMs); });
+    m_watchdog->setLimitMs(m_modalDialogLimitMs);
+    g_running = this;
     m_mappedAtStart = mappedAddressSpace();
     const QScriptValue result = m_gate->runTopLevel(m_scriptText);
     // The message is taken now: running the handlers below clears the engine's exception state.
@@ -276,10 +305,15 @@ void CScripting::run()
         return;
     }
     invokeSignalForScript(jsCleanupTest);
+    if (!takeVerdict())
+        endInFailure();
     writeVerdict(QStringLiteral("PASS"));
     closeWhatComesAfterTheVerdict();
     processEventsFor(3000);
     emit testFinished();
+    // The run's end is the runner's: nothing the script set (the application's quitOnLastWindowClosed, the
+    // window hidden) keeps the process after its verdict, and a close that did not happen does not either.
+    QCoreApplication::quit();
 }
 
 void CScripting::closeWhatComesAfterTheVerdict()
@@ -324,6 +358,8 @@ void CScripting::watch()
     if (m_lookedAt.isValid())
         m_longestBetweenLooksMs = qMax(m_longestBetweenLooksMs, m_lookedAt.elapsed());
     m_lookedAt.start();
+    if (m_watchdog)
+        m_watchdog->lookedIn();
     watchModalDialogs();
     watchTheScript();
     watchTheMemory();
@@ -332,17 +368,75 @@ void CScripting::watch()
 void CScripting::watchTheScript()
 {
     const qint64 ownMs = m_gate ? m_gate->ownRunningMs() : 0;
+    // A call that does not come back while no dialog waits for an answer (the dialog has a watch of its
+    // own, which names it).
+    const qint64 callMs = m_gate ? m_gate->callMs() : 0;
+    if (callMs >= m_modalDialogLimitMs && !QApplication::activeModalWidget()) {
+        endTheScript(callNotBackReason(m_gate->callName()));
+        return;
+    }
     if (ownMs == 0)
         return;
     if (m_windowClosed) {
         endTheScript(QStringLiteral("fail reason: the window was closed while the script ran on its own"));
         return;
     }
-    if (ownMs >= m_modalDialogLimitMs) {
-        endTheScript(QStringLiteral("fail reason: the script ran for %1 ms without coming back to the program, "
-                                    "and was ended")
-                         .arg(m_modalDialogLimitMs));
+    if (ownMs >= m_modalDialogLimitMs)
+        endTheScript(ranOnItsOwnReason());
+}
+
+QString CScripting::ranOnItsOwnReason() const
+{
+    return QStringLiteral("fail reason: the script ran for %1 ms without coming back to the program, and was ended")
+        .arg(m_modalDialogLimitMs);
+}
+
+QString CScripting::callNotBackReason(const QString& call) const
+{
+    return QStringLiteral("fail reason: the script's call %1 did not come back within %2 ms, and was ended")
+        .arg(call)
+        .arg(m_modalDialogLimitMs);
+}
+
+void CScripting::setModalDialogLimit(int ms)
+{
+    m_modalDialogLimitMs = ms;
+    if (m_watchdog)
+        m_watchdog->setLimitMs(ms);
+}
+
+void CScripting::endAfterSilence(qint64 silentMs)
+{
+    const QString call = m_gate ? m_gate->callName() : QString();
+    ZYX_LOG('W', QStringLiteral("The script's thread has not turned its events for %1 ms").arg(silentMs));
+    if (!endRunFromOutside(call.isEmpty() ? ranOnItsOwnReason() : callNotBackReason(call)))
+        return;
+    ::kill(::getpid(), SIGKILL);
+    std::_Exit(EXIT_FAILURE);
+}
+
+bool CScripting::endRunFromOutside(const QString& reason)
+{
+    CScripting* runner = g_running.load();
+    if (!runner || !runner->takeVerdict())
+        return false;
+    ZYX_LOG('W', reason);
+    runner->writeLine(reason);
+    runner->writeLine(QStringLiteral("FAIL"));
+    // The verdict taken here, the runner's own end never calls it. What holds the script's thread may hold
+    // part of the answer too (the settings' lock, where the crash flag is written after the result files):
+    // it gets a thread of its own and a while, and the end comes after that while whatever it reached.
+    if (runner->m_beforeFailureEnd) {
+        auto answered = std::make_shared<std::promise<void>>();
+        std::future<void> done = answered->get_future();
+        std::thread([answer = runner->m_beforeFailureEnd, answered] {
+            answer();
+            answered->set_value();
+        }).detach();
+        if (done.wait_for(std::chrono::milliseconds(kOutsideAnswerMs)) != std::future_status::ready)
+            ZYX_LOG('W', QStringLiteral("The answer to the host did not end within %1 ms").arg(kOutsideAnswerMs));
     }
+    return true;
 }
 
 void CScripting::watchTheMemory()
@@ -367,8 +461,7 @@ void CScripting::endTheScript(const QString& text)
     // Nothing of the script runs any more: not its own loop, not a handler, not its cleanup.
     m_gate->close();
     m_engine->abortEvaluation(QScriptValue(text));
-    writeLine(text);
-    endInFailure();
+    endInFailure(text);
 }
 
 void CScripting::watchModalDialogs()
@@ -379,7 +472,9 @@ void CScripting::watchModalDialogs()
         m_watchedModalClock.start();
         return;
     }
-    if (!modal || m_watchedModalClock.elapsed() < m_modalDialogLimitMs)
+    // The dialog waits within a call of the script, whose limit counts too: the call began before it.
+    const qint64 callMs = m_gate ? m_gate->callMs() : 0;
+    if (!modal || (m_watchedModalClock.elapsed() < m_modalDialogLimitMs && callMs < m_modalDialogLimitMs))
         return;
     const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                        : modal->objectName();
@@ -435,14 +530,12 @@ void CScripting::fail(const QString& text)
     if (m_verdictWritten)
         return;
     invokeSignalForScript(jsCleanupTest);
-    if (!text.isEmpty())
-        writeLine(text);
-    endInFailure();
+    endInFailure(text);
 }
 
 void CScripting::writeVerdict(const QString& verdict)
 {
-    m_verdictWritten = true;
+    g_running = nullptr;
     ZYX_LOG('D', QStringLiteral("Script run: %1; the runner's watch looked at it every %2 ms at the longest")
                      .arg(verdict)
                      .arg(qMax(m_longestBetweenLooksMs, m_lookedAt.isValid() ? m_lookedAt.elapsed() : 0)));
@@ -453,8 +546,18 @@ void CScripting::writeVerdict(const QString& verdict)
     writeLine(verdict);
 }
 
-void CScripting::endInFailure()
+void CScripting::endInFailure(const QString& reason)
 {
+    if (!takeVerdict()) {
+        // The watchdog or a signal has taken the verdict while the run was under way, and its end comes;
+        // after PASS, the verdict stands.
+        while (g_running.load() == this)
+            ::pause();
+        ::kill(::getpid(), SIGKILL);
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (!reason.isEmpty())
+        writeLine(reason);
     writeVerdict(QStringLiteral("FAIL"));
     if (auto answer = std::exchange(m_beforeFailureEnd, nullptr))
         answer();
@@ -497,8 +600,19 @@ bool CScripting::loadImagesForCheck(const QString& a, const QString& b, QImage* 
             return false;
         }
     }
-    *imageA = QImage(a);
-    *imageB = QImage(b);
+    // Read from what was opened, and only a regular file: a named pipe nobody writes to would hold the
+    // check for ever.
+    for (const auto& [path, image] : {std::make_pair(a, imageA), std::make_pair(b, imageB)}) {
+        QFile file;
+        bool notAFile = false;
+        if (!openRegularFile(path, file, &notAFile)) {
+            writeLine(notAFile ? QStringLiteral("Image [%1] is not a regular file!").arg(path)
+                               : QStringLiteral("Loading image [%1] failed!").arg(path));
+            return false;
+        }
+        QImageReader reader(&file);
+        *image = reader.read();
+    }
     for (const auto& [path, image] : {std::make_pair(a, imageA), std::make_pair(b, imageB)}) {
         if (image->isNull()) {
             writeLine(QStringLiteral("Loading image [%1] failed!").arg(path));
@@ -686,16 +800,35 @@ bool CScripting::isFileExist(const QString& path)
 
 bool CScripting::copyFile(const QString& source, const QString& target)
 {
-    return QFile::copy(source, target);
+    // As QFile::copy, from a regular file alone (a named pipe would hold the call for ever), read from
+    // what was opened, onto a name that is free, through a complete temporary copy.
+    QFile from;
+    if (target.isEmpty() || QFileInfo(target).exists() || QFileInfo(target).isSymLink() || !openRegularFile(source, from))
+        return false;
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = from.read(buffer, sizeof buffer);
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (to.write(buffer, read) != read)
+            return false;
+    }
+    return to.commit();
 }
 
 bool CScripting::isEqualFiles(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    QFile fileA(a);
-    QFile fileB(b);
-    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+    // Regular files alone, read from what was opened: a named pipe would hold the call for ever.
+    QFile fileA;
+    QFile fileB;
+    if (!openRegularFile(a, fileA) || !openRegularFile(b, fileB))
         return false;
     if (fileA.size() != fileB.size())
         return false;
@@ -748,6 +881,30 @@ void CScripting::removeSettingKey(const QString& key)
     settings.remove(key);
     if (!settings.save(&failure) && m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("removeSettingKey() failed: ") + failure);
+}
+
+bool endScriptRunOnFatalSignal(int signal, const void* faultAddress)
+{
+    CScripting* runner = g_running.load();
+    const int fd = g_reportFd.load();
+    if (!runner || !runner->takeVerdictOnSignal())
+        return false;
+    // The script engine's own end when an allocation of its fails: a write at this address.
+    const bool engineOutOfMemory = faultAddress == reinterpret_cast<const void*>(kScriptEngineMemoryEnd);
+    const char* text = engineOutOfMemory
+        ? "fail reason: the script engine could not have the memory the script asked for, and the script was ended\nFAIL\n"
+        : signal == SIGABRT ? "fail reason: the program aborted while the script ran\nFAIL\n"
+                            : "fail reason: the program crashed while the script ran\nFAIL\n";
+    if (fd >= 0) {
+        for (size_t left = std::strlen(text); left > 0;) {
+            const ssize_t written = ::write(fd, text, left);
+            if (written <= 0)
+                break;
+            text += written;
+            left -= size_t(written);
+        }
+    }
+    return engineOutOfMemory;
 }
 
 } // namespace ZYX_zox2

@@ -21,8 +21,10 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace ZYX_zox2 {
 
@@ -31,6 +33,7 @@ namespace ZYX_zox2 {
 constexpr quint64 kScriptEngineAddressSpace = (quint64(2) << 30) + (quint64(64) << 20);
 
 class CScriptCallGate;
+class CScriptWatchdog;
 enum class EScriptCalls : int;
 
 class CScripting : public QObject
@@ -55,10 +58,21 @@ public:
     void makeAnswersScriptable(const QString& name, QObject* object);
     void invokeSignalForScript(jsSignal signal);
     QString lastExceptionMessage(const QScriptValue& exception) const;
+    // Ends the script run under way from any thread, whatever the script's thread does: its verdict FAIL
+    // with the reason in the report, and the files its host waits for answered. The caller then ends
+    // the process. False, doing nothing, when no run is under way or it already has its verdict.
+    static bool endRunFromOutside(const QString& reason);
+    // The verdict taken inside a fatal signal's handler (scriptRunEnd.h): nothing but an atomic exchange.
+    bool takeVerdictOnSignal() { return takeVerdict(); }
     // The script engine, built on first need: it reserves much of the address space, which a run
     // without a script never needs (and a run under an address-space limit may not have); std::bad_alloc
     // without that room.
     QScriptEngine* engine();
+
+    // What the program does before a failed run kills the process: it answers the files its host waits
+    // for (a kill leaves no other chance). Called at most once, on the GUI thread or, for an end from
+    // outside it, on another. Not a script command.
+    void setBeforeFailureEnd(std::function<void()> answer) { m_beforeFailureEnd = std::move(answer); }
 
 signals:
     void initializeTest();
@@ -112,10 +126,7 @@ public slots:
     void removeSettingKey(const QString& key);
     // How long a modal dialog may wait for an answer, and how long the script may run on its own without
     // coming back to the program, before the run fails naming it (60 s unless set).
-    void setModalDialogLimit(int ms) { m_modalDialogLimitMs = ms; }
-    // What the program does before a failed run kills the process: it answers the files its host waits
-    // for (a kill leaves no other chance). Called at most once, on the GUI thread.
-    void setBeforeFailureEnd(std::function<void()> answer) { m_beforeFailureEnd = std::move(answer); }
+    void setModalDialogLimit(int ms);
 
 private slots:
     void handleJScriptException(const QScriptValue& exception);
@@ -133,21 +144,32 @@ private:
     // Writes the message of a failed existence or loading check; null images when a check failed.
     bool loadImagesForCheck(const QString& a, const QString& b, QImage* imageA, QImage* imageB);
     // The runner's watch, on the GUI thread's events (which the engine lets through while the script
-    // runs on its own, and every wait turns): the three looks below.
+    // runs on its own, and every wait turns): the three looks below. Each look tells the watchdog, on a
+    // thread of its own, that the GUI thread still turns; a thread that stops (a call blocked in a read,
+    // a loop inside the program's code) is ended by the watchdog from outside at the same limit.
     void watch();
     // Fails the run when one modal dialog has stayed open past the limit: nobody would ever answer it.
     void watchModalDialogs();
     // Ends the run when the script has run on its own, without coming back to the program, for longer
     // than the modal-dialog limit, or while the user closed the window: nothing answers the user meanwhile.
+    // So is a call of the script that has not come back within the limit while no dialog waits (a nested
+    // loop that never ends, a setter of the script's that loops inside the program's answer).
     void watchTheScript();
+    // The watchdog's end, on its thread: the GUI thread has not looked for silentMs.
+    void endAfterSilence(qint64 silentMs);
+    QString callNotBackReason(const QString& call) const;
+    QString ranOnItsOwnReason() const;
     // Ends the run when the script's own objects have taken the memory the process has left under its
     // address-space limit: the engine itself would crash on its next allocation.
     void watchTheMemory();
     void endTheScript(const QString& text);
-    // Writes the run's one verdict; from then on nothing of the script runs (no handler, no call).
+    // Takes the run's one verdict, from any thread: false when it is taken already.
+    bool takeVerdict() { return !m_verdictWritten.exchange(true); }
+    // Writes the verdict taken; from then on nothing of the script runs (no handler, no call).
     void writeVerdict(const QString& verdict);
-    // Writes FAIL and kills the process; never returns.
-    [[noreturn]] void endInFailure();
+    // Takes the verdict, writes the reason (when any) and FAIL, and kills the process; never returns. When
+    // the watchdog has taken the verdict meanwhile, waits for its end.
+    [[noreturn]] void endInFailure(const QString& reason = QString());
     // After PASS: every dialog that comes is closed unanswered.
     void closeWhatComesAfterTheVerdict();
 
@@ -155,6 +177,8 @@ private:
     QTextStream m_report;
     // The report could not take a line whole: the run's lines go to the error output.
     bool m_reportCut = false;
+    // The GUI thread and the watchdog both write the report.
+    std::timed_mutex m_reportLock;
     // Made with the engine and gone after it: the engine's objects use it to their end, and the views
     // it keeps are let go with the engine.
     std::unique_ptr<CScriptCallGate> m_gate;
@@ -171,13 +195,15 @@ private:
     QString m_scriptText;
     QStringList m_shownMessageBoxes;
     qint64 m_startTimeMs = 0;
-    int m_modalDialogLimitMs = 60000;
+    std::atomic<int> m_modalDialogLimitMs{60000};
     // The runner's own timers, of no parent: no object the script reaches holds them.
     std::unique_ptr<QTimer> m_watch;
     std::unique_ptr<QTimer> m_afterVerdictWatch;
     bool m_windowClosed = false;
     bool m_ran = false;
-    bool m_verdictWritten = false;
+    std::atomic<bool> m_verdictWritten{false};
+    // Made with the run, gone with its verdict of PASS.
+    std::unique_ptr<CScriptWatchdog> m_watchdog;
     // What the process had mapped when the script began: what it maps beyond is mostly the script's.
     quint64 m_mappedAtStart = 0;
     QElapsedTimer m_lookedAt;

@@ -1,0 +1,26 @@
+#pragma once
+// A process ended by a signal (SIGTERM from a logout or a host that gives up, SIGHUP from a terminal
+// that closes, SIGINT from Ctrl+C) still answers its host: the result files say -1, and a script run
+// under way gets its verdict FAIL with the signal named. Then the signal ends the process as it would
+// have without us. The answer is written on a thread of its own, woken by the handler through a pipe,
+// so it needs nothing of the GUI thread, which may be anywhere.
+
+#include "processExit.h"
+
+#include <thread>
+
+class CEndSignalAnswer
+{
+public:
+    explicit CEndSignalAnswer(const ResultFilePaths& requested);
+    // The signals' default actions come back first: nothing is left to answer them.
+    ~CEndSignalAnswer();
+    CEndSignalAnswer(const CEndSignalAnswer&) = delete;
+    CEndSignalAnswer& operator=(const CEndSignalAnswer&) = delete;
+
+private:
+    void answer();
+
+    const ResultFilePaths m_requested;
+    std::thread m_thread;
+};

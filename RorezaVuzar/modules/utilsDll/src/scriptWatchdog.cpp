@@ -1,0 +1,57 @@
+#include "scriptWatchdog.h"
+
+#include <chrono>
+#include <utility>
+
+namespace ZYX_zox2 {
+
+namespace {
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+CScriptWatchdog::CScriptWatchdog(int periodMs, std::function<void(qint64)> silent)
+    : m_periodMs(periodMs)
+    , m_silent(std::move(silent))
+    , m_lastLookMs(nowMs())
+    , m_thread([this] { watch(); })
+{
+}
+
+CScriptWatchdog::~CScriptWatchdog()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_stopped = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void CScriptWatchdog::lookedIn()
+{
+    m_lastLookMs = nowMs();
+}
+
+void CScriptWatchdog::watch()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(m_periodMs), [this] { return m_stopped; }))
+            return;
+        const qint64 silentMs = nowMs() - m_lastLookMs;
+        if (silentMs < m_limitMs)
+            continue;
+        // Once: whatever the answer does, the watched thread is not looked at again.
+        lock.unlock();
+        m_silent(silentMs);
+        return;
+    }
+}
+
+} // namespace ZYX_zox2
