@@ -4,6 +4,7 @@
 #include "AREdit.h"
 #include "ARModel.h"
 #include "CComboEditMouseObserver.h"
+#include "CHintLineEdit.h"
 
 #include <utilsDll/logger.h>
 
@@ -189,27 +190,49 @@ void ARWidget::updateFocusOrder()
         d->combo->setProperty("settingsFocusNumber", order.toInt(nullptr, 10));
 }
 
+void ARWidget::leaveTyping()
+{
+    blockSignals(true);
+    applyRow(d->lastIndex, true);
+    blockSignals(false);
+    if (d->combo)
+        d->combo->removeEventFilter(this);
+}
+
 bool ARWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != d->combo)
         return QWidget::eventFilter(watched, event);
     QComboBox* combo = d->combo;
-    if (event->type() == QEvent::KeyPress) {
+    auto* edit = qobject_cast<CHintLineEdit*>(combo->lineEdit());
+    if (event->type() == QEvent::ShortcutOverride) {
+        // While a ratio is typed, Escape is the field's, not the window's (which leaves an open tool).
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && combo->isEditable())
+            event->accept();
+    } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->model && combo->lineEdit()) {
+        if (key == Qt::Key_Escape && combo->isEditable()) {
+            // Escape gives back the ratio chosen before, as leaving the field does.
+            leaveTyping();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->model && edit) {
             // A typed ratio already in the list, given or custom, selects that row.
-            const int row = d->model->rowOfCustomText(combo->lineEdit()->text());
+            const int row = d->model->rowOfCustomText(edit->text());
             if (row != -1) {
                 d->lastIndex = row;
                 applyRow(row, true);
                 return true;
             }
+            // No ratio ("0/5", a side left out): the field says what it takes, and the next key starts
+            // a new ratio rather than adding to the one it cannot take.
+            if (edit->isTextEntered() && !edit->isInputAcceptable()) {
+                edit->restartWithHint();
+                return true;
+            }
         }
     } else if (event->type() == QEvent::FocusOut) {
-        blockSignals(true);
-        applyRow(d->lastIndex, true);
-        blockSignals(false);
-        combo->removeEventFilter(this);
+        leaveTyping();
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason)
             combo->setFocus(Qt::OtherFocusReason);
     }

@@ -44,6 +44,8 @@ private slots:
 
 private:
     void applyRow(int row, bool manual);
+    // Typing ends without a new ratio: the row chosen before comes back, silently.
+    void leaveTyping();
 
     struct Data;
     std::unique_ptr<Data> d;
