@@ -85,10 +85,10 @@ public:
         verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
         verticalLayout_3->setSpacing(0);
         verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-        sliderHIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderHIntensity"), QStringLiteral("8,9"),
+        sliderHIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderHIntensity"),
                                   QStringLiteral("{105A8099-E32F-434D-B23F-14A39B9B434B}"));
         sliderVIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderVIntensity"),
-                                  QStringLiteral("10,11"), QStringLiteral("{AE477CD7-7C01-4915-94CD-05A7EAD6F925}"));
+                                  QStringLiteral("{AE477CD7-7C01-4915-94CD-05A7EAD6F925}"));
         verticalLayout_3->addWidget(sliderHIntensity);
         verticalLayout_3->addWidget(sliderVIntensity);
         slidersLayout->addWidget(horizontalIntensityWidget);
@@ -99,7 +99,7 @@ public:
         verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
         verticalLayout_4->setSpacing(0);
         verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-        sliderIntensity = slider(fisheyeIntensityWidget, QStringLiteral("sliderIntensity"), QStringLiteral("12,13"),
+        sliderIntensity = slider(fisheyeIntensityWidget, QStringLiteral("sliderIntensity"),
                                  QStringLiteral("{B9B0DDD7-40C8-4E06-8477-206BE07CB7D3}"));
         verticalLayout_4->addWidget(sliderIntensity);
         slidersLayout->addWidget(fisheyeIntensityWidget);
@@ -125,12 +125,11 @@ public:
     }
 
 private:
-    static CSlider* slider(QWidget* parent, const QString& name, const QString& focusOrder, const QString& guid)
+    static CSlider* slider(QWidget* parent, const QString& name, const QString& guid)
     {
         auto* slider = new CSlider(parent);
         slider->setObjectName(name);
         slider->setStyleSheet(QString());
-        slider->setProperty("FocusOrder", focusOrder);
         slider->setProperty("GUID", guid);
         return slider;
     }

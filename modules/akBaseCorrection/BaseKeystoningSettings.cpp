@@ -87,13 +87,11 @@ QVBoxLayout* CBaseKeystoningSettings::addSliderContainer(QVBoxLayout* column)
     return sliders;
 }
 
-CSlider* CBaseKeystoningSettings::addSlider(QVBoxLayout* sliders, const char* name, const char* focusOrder,
-                                            const char* guid)
+CSlider* CBaseKeystoningSettings::addSlider(QVBoxLayout* sliders, const char* name, const char* guid)
 {
     auto* slider = new CSlider(m_sliderContainer);
     slider->setObjectName(QLatin1String(name));
     slider->setStyleSheet(QString());
-    slider->setProperty("FocusOrder", QLatin1String(focusOrder));
     slider->setProperty("GUID", QLatin1String(guid));
     sliders->addWidget(slider);
     return slider;

@@ -62,7 +62,7 @@ protected:
     void addToolRow(QVBoxLayout* column, const QString& iconFolder, const QList<ToolButton>& tools);
     // The additional options' slider column, added to the palette's column.
     QVBoxLayout* addSliderContainer(QVBoxLayout* column);
-    CSlider* addSlider(QVBoxLayout* sliders, const char* name, const char* focusOrder, const char* guid);
+    CSlider* addSlider(QVBoxLayout* sliders, const char* name, const char* guid);
     // The line under the additional options and the closing stretch.
     void endForm(QVBoxLayout* column);
     QToolButton* toolButton(int mode) const;

@@ -40,7 +40,6 @@ CCropSettings::CCropSettings(CCropCorrection* module, QWidget* parent)
     , m_module(module)
 {
     ui.setupUi(this);
-    ui.comboBoxAspectRatio->updateFocusOrder();
     connect(ui.comboBoxAspectRatio, &ARWidget::aspectRatioChanged, this, &CCropSettings::onAspectRatioChangedManually);
     connect(ui.comboBoxAspectRatio, &ARWidget::autoAspectRatioChanged, this, &CCropSettings::onAspectRatioChangedAuto);
     connect(ui.comboBoxCorrectionType, QOverload<int>::of(&QComboBox::activated), this,

@@ -91,7 +91,6 @@ public:
         autoDistorsionIntensity = new CSlider(autoDistortionWidget);
         autoDistorsionIntensity->setObjectName(QStringLiteral("autoDistorsionIntensity"));
         autoDistorsionIntensity->setProperty("GUID", QStringLiteral("{F233CA2A-0F18-4DA3-9E2E-4159796C3064}"));
-        autoDistorsionIntensity->setProperty("FocusOrder", QStringLiteral("1,2"));
         formLayout->setWidget(0, QFormLayout::SpanningRole, autoDistorsionIntensity);
         lbBodyImage = iconLabel(autoDistortionWidget, QStringLiteral("lbBodyImage"),
                                 QStringLiteral(":/icons/distortion/distortion-ic-camera.png"));
@@ -120,15 +119,14 @@ public:
         manualDistorsionIntensity = new CSlider(manualDistortionWidget);
         manualDistorsionIntensity->setObjectName(QStringLiteral("manualDistorsionIntensity"));
         manualDistorsionIntensity->setProperty("GUID", QStringLiteral("{A1E3BE72-6D90-4A64-9474-B222A2C8AF08}"));
-        manualDistorsionIntensity->setProperty("FocusOrder", QStringLiteral("3,4"));
         verticalLayout_3->addWidget(manualDistorsionIntensity);
         horizontalLayout_2 = new QHBoxLayout();
         horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
         horizontalLayout_2->setSpacing(0);
-        toolButtonBarrel = typeButton(manualDistortionWidget, QStringLiteral("toolButtonBarrel"), QStringLiteral("5"));
+        toolButtonBarrel = typeButton(manualDistortionWidget, QStringLiteral("toolButtonBarrel"));
         toolButtonPincushion =
-            typeButton(manualDistortionWidget, QStringLiteral("toolButtonPincushion"), QStringLiteral("6"));
-        toolButtonFishEye = typeButton(manualDistortionWidget, QStringLiteral("toolButtonFishEye"), QStringLiteral("7"));
+            typeButton(manualDistortionWidget, QStringLiteral("toolButtonPincushion"));
+        toolButtonFishEye = typeButton(manualDistortionWidget, QStringLiteral("toolButtonFishEye"));
         horizontalLayout_2->addWidget(toolButtonBarrel);
         horizontalLayout_2->addWidget(toolButtonPincushion);
         horizontalLayout_2->addWidget(toolButtonFishEye);
@@ -160,16 +158,16 @@ public:
     }
 
 private:
-    static QToolButton* typeButton(QWidget* parent, const QString& name, const QString& focusNumber)
+    static QToolButton* typeButton(QWidget* parent, const QString& name)
     {
         auto* button = new QToolButton(parent);
         button->setObjectName(name);
         button->setMinimumSize(0, 25);
         button->setMaximumSize(16777215, 25);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        button->setFocusPolicy(Qt::ClickFocus);
+        // Reached by Tab where the column lays it out.
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setCheckable(true);
-        button->setProperty("settingsFocusNumber", focusNumber);
         return button;
     }
     static QLabel* iconLabel(QWidget* parent, const QString& name, const QString& pixmap)

@@ -24,15 +24,15 @@ const QString kUpDown = QString::fromLatin1(g_ceKeyNames[CEKey::KeystoningUpDown
 const QString kLeftRight = QString::fromLatin1(g_ceKeyNames[CEKey::KeystoningLeftRight]);
 const QString kIntensityKey = QString::fromLatin1(Zyx::Keys::kKeystoningBlendingIntensity);
 
-QToolButton* presetButton(QWidget* parent, const char* name, int width, const QString& text, const QString& focusNumber)
+QToolButton* presetButton(QWidget* parent, const char* name, int width, const QString& text)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(width, 25);
-    button->setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab where the column lays it out.
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setCheckable(true);
     button->setText(text);
-    button->setProperty("settingsFocusNumber", focusNumber);
     return button;
 }
 } // namespace
@@ -96,8 +96,8 @@ void CKeystoningSettings::buildForm()
     presets->setObjectName(QStringLiteral("horizontalLayout_2"));
     presets->setSpacing(0);
     presets->setContentsMargins(-1, 6, -1, -1);
-    m_fullButton = presetButton(this, "toolButtonFull", 77, tr("Full"), QStringLiteral("14"));
-    m_naturalButton = presetButton(this, "toolButtonNatural", 76, tr("Natural"), QStringLiteral("15"));
+    m_fullButton = presetButton(this, "toolButtonFull", 77, tr("Full"));
+    m_naturalButton = presetButton(this, "toolButtonNatural", 76, tr("Natural"));
     keepCheckedState(m_fullButton);
     keepCheckedState(m_naturalButton);
     presets->addWidget(m_fullButton);
@@ -116,10 +116,10 @@ void CKeystoningSettings::buildForm()
 
     QVBoxLayout* sliders = addSliderContainer(column);
     sliders->setSpacing(0);
-    m_sliderUpDown = addSlider(sliders, "sliderUpDown", "16,17", "{4AF511D8-2266-496C-B94E-D5B821F36D71}");
-    m_sliderLeftRight = addSlider(sliders, "sliderLeftRight", "18,19", "{0A2CB85E-2C2E-4C11-B509-A83EB75BFDB6}");
-    m_sliderRatio = addSlider(sliders, "sliderHorizontalVerticalRatio", "20,21", "{60EB1476-43AE-435F-81AC-EFCC139420A6}");
-    m_sliderIntensity = addSlider(sliders, "keystoningSliderIntensity", "22,23", "{AA0878D1-300A-4C8F-809B-B13CF149BB1F}");
+    m_sliderUpDown = addSlider(sliders, "sliderUpDown", "{4AF511D8-2266-496C-B94E-D5B821F36D71}");
+    m_sliderLeftRight = addSlider(sliders, "sliderLeftRight", "{0A2CB85E-2C2E-4C11-B509-A83EB75BFDB6}");
+    m_sliderRatio = addSlider(sliders, "sliderHorizontalVerticalRatio", "{60EB1476-43AE-435F-81AC-EFCC139420A6}");
+    m_sliderIntensity = addSlider(sliders, "keystoningSliderIntensity", "{AA0878D1-300A-4C8F-809B-B13CF149BB1F}");
     endForm(column);
 }
 
