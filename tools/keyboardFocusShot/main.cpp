@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -108,6 +109,22 @@ int main(int argc, char** argv)
     QWidget* crop = window->findChild<QWidget*>(QStringLiteral("CropPane"));
     ok = onBox && shoot(outDir + QStringLiteral("/focused-check-box%1.png").arg(suffix), screenArea(crop).adjusted(-4, -4, 4, 4)) && ok;
     std::printf("check box: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+
+    // The custom ratio's hint, as "Add Custom…" opens it from the keyboard: the Down key from the last
+    // given ratio.
+    auto* ratios = window->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
+    auto* combo = ratios ? ratios->findChild<QComboBox*>() : nullptr;
+    if (combo) {
+        combo->setFocus(Qt::TabFocusReason);
+        const int addCustom = combo->model()->index(0, 0).data(Qt::UserRole + 2).toInt();
+        combo->setCurrentIndex(addCustom - 2);
+        QTest::keyClick(combo, Qt::Key_Down);
+        settle(500);
+        ok = shoot(outDir + QStringLiteral("/ratio-hint%1.png").arg(suffix), screenArea(crop).adjusted(-4, -4, 4, 4)) && ok;
+        std::printf("ratio: the box shows \"%s\"\n", qPrintable(combo->lineEdit() ? combo->lineEdit()->text() : combo->currentText()));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        settle(300);
+    }
 
     // A check box of the preferences, by Tab from the first control.
     whenShown(QStringLiteral("preferencesDlg"), [&](QWidget* dialog) {

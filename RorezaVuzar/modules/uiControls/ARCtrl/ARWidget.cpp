@@ -102,10 +102,13 @@ void ARWidget::applyRow(int row, bool manual)
     QComboBox* combo = d->combo;
     combo->blockSignals(true);
     if (row != d->model->addCustomRow()) {
-        if (combo->isEditable())
+        const bool wasTyping = combo->isEditable();
+        if (wasTyping)
             combo->setEditable(false);
         combo->setCurrentIndex(row);
         combo->blockSignals(false);
+        if (wasTyping)
+            emit typingChanged(false);
         const qreal ratio = d->model->ratioAt(row);
         if (manual)
             emit aspectRatioChanged(ratio);
@@ -114,6 +117,7 @@ void ARWidget::applyRow(int row, bool manual)
         return;
     }
     combo->setEditable(true);
+    emit typingChanged(true);
     AREdit* edit = new AREdit(combo);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     combo->setLineEdit(edit);
@@ -192,9 +196,12 @@ void ARWidget::updateFocusOrder()
 
 void ARWidget::leaveTyping()
 {
+    const bool wasTyping = d->combo && d->combo->isEditable();
     blockSignals(true);
     applyRow(d->lastIndex, true);
     blockSignals(false);
+    if (wasTyping)
+        emit typingChanged(false);
     if (d->combo)
         d->combo->removeEventFilter(this);
 }

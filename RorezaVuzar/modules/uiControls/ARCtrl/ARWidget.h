@@ -34,6 +34,8 @@ signals:
     void aspectRatioChanged(qreal ratio);
     // A ratio was applied by program through setCurrentIndex.
     void autoAspectRatioChanged(qreal ratio);
+    // A custom ratio begins or ends to be typed: its owner may give the field more room meanwhile.
+    void typingChanged(bool typing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
