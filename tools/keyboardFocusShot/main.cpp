@@ -1,7 +1,7 @@
 // Starts the program as a user does with a photograph on its command line and moves the keyboard with real
 // Tab keys, saving pictures of the screen as it goes: the rotation's slider bar the keyboard is on, the
-// crop palette's check box, a check box of the preferences and an open perspective tool's Apply. It says
-// what has the keyboard in each.
+// crop palette's check box, the custom ratio's hint opened by the Down key, a check box of the preferences
+// and an open perspective tool's Apply. It says what has the keyboard in each.
 //   keyboardFocusShot PHOTO OUTDIR [LANGUAGE-NUMBER]
 
 #include "CSlider.h"
