@@ -85,9 +85,8 @@ public:
         verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
         verticalLayout_3->setSpacing(0);
         verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-        sliderHIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderHIntensity"), QStringLiteral("8,9"));
-        sliderVIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderVIntensity"),
-                                  QStringLiteral("10,11"));
+        sliderHIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderHIntensity"));
+        sliderVIntensity = slider(horizontalIntensityWidget, QStringLiteral("sliderVIntensity"));
         verticalLayout_3->addWidget(sliderHIntensity);
         verticalLayout_3->addWidget(sliderVIntensity);
         slidersLayout->addWidget(horizontalIntensityWidget);
@@ -98,7 +97,7 @@ public:
         verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
         verticalLayout_4->setSpacing(0);
         verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-        sliderIntensity = slider(fisheyeIntensityWidget, QStringLiteral("sliderIntensity"), QStringLiteral("12,13"));
+        sliderIntensity = slider(fisheyeIntensityWidget, QStringLiteral("sliderIntensity"));
         verticalLayout_4->addWidget(sliderIntensity);
         slidersLayout->addWidget(fisheyeIntensityWidget);
         verticalLayout->addLayout(slidersLayout);
@@ -124,12 +123,11 @@ public:
 
 private:
     // Its range, default and the key of its saved state come from its parameter's declaration.
-    static CSlider* slider(QWidget* parent, const QString& name, const QString& focusOrder)
+    static CSlider* slider(QWidget* parent, const QString& name)
     {
         auto* slider = new CSlider(parent);
         slider->setObjectName(name);
         slider->setStyleSheet(QString());
-        slider->setProperty("FocusOrder", focusOrder);
         return slider;
     }
 };

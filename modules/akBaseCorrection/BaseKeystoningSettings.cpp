@@ -87,12 +87,11 @@ QVBoxLayout* CBaseKeystoningSettings::addSliderContainer(QVBoxLayout* column)
     return sliders;
 }
 
-CSlider* CBaseKeystoningSettings::addSlider(QVBoxLayout* sliders, const char* name, const char* focusOrder)
+CSlider* CBaseKeystoningSettings::addSlider(QVBoxLayout* sliders, const char* name)
 {
     auto* slider = new CSlider(m_sliderContainer);
     slider->setObjectName(QLatin1String(name));
     slider->setStyleSheet(QString());
-    slider->setProperty("FocusOrder", QLatin1String(focusOrder));
     sliders->addWidget(slider);
     return slider;
 }

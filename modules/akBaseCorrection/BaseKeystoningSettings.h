@@ -63,7 +63,7 @@ protected:
     // The additional options' slider column, added to the palette's column.
     QVBoxLayout* addSliderContainer(QVBoxLayout* column);
     // Its range, default and the key of its saved state come from its parameter's declaration.
-    CSlider* addSlider(QVBoxLayout* sliders, const char* name, const char* focusOrder);
+    CSlider* addSlider(QVBoxLayout* sliders, const char* name);
     // The line under the additional options and the closing stretch.
     void endForm(QVBoxLayout* column);
     QToolButton* toolButton(int mode) const;

@@ -17,7 +17,8 @@ QPushButton* paneButton(QWidget* parent, const char* name, const QString& text)
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setMinimumHeight(25);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, so that an open tool can be applied or reset from the keyboard.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 } // namespace

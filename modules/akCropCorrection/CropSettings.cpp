@@ -40,7 +40,13 @@ CCropSettings::CCropSettings(CCropCorrection* module, QWidget* parent)
     , m_module(module)
 {
     ui.setupUi(this);
-    ui.comboBoxAspectRatio->updateFocusOrder();
+    // While a custom ratio is typed its field takes its label's room too, so that the hint shows whole in
+    // the languages that say it at length.
+    connect(ui.comboBoxAspectRatio, &ARWidget::typingChanged, this, [this](bool typing) {
+        ui.gridLayout->removeWidget(ui.comboBoxAspectRatio);
+        ui.label_2->setVisible(!typing);
+        ui.gridLayout->addWidget(ui.comboBoxAspectRatio, 1, typing ? 1 : 2, 1, typing ? 2 : 1);
+    });
     connect(ui.comboBoxAspectRatio, &ARWidget::aspectRatioChanged, this, &CCropSettings::onAspectRatioChangedManually);
     connect(ui.comboBoxAspectRatio, &ARWidget::autoAspectRatioChanged, this, &CCropSettings::onAspectRatioChangedAuto);
     connect(ui.comboBoxCorrectionType, QOverload<int>::of(&QComboBox::activated), this,

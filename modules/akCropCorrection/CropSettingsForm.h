@@ -67,7 +67,6 @@ public:
         comboBoxCorrectionType = new QComboBox(widget);
         comboBoxCorrectionType->setObjectName(QStringLiteral("comboBoxCorrectionType"));
         comboBoxCorrectionType->setFocusPolicy(Qt::WheelFocus);
-        comboBoxCorrectionType->setProperty("settingsFocusNumber", QStringLiteral("26"));
         comboBoxCorrectionType->addItem(QString());
         comboBoxCorrectionType->addItem(QString());
         gridLayout->addWidget(comboBoxCorrectionType, 0, 2);
@@ -79,7 +78,6 @@ public:
         comboBoxAspectRatio = new ARWidget(widget);
         comboBoxAspectRatio->setObjectName(QStringLiteral("comboBoxAspectRatio"));
         comboBoxAspectRatio->setFocusPolicy(Qt::ClickFocus);
-        comboBoxAspectRatio->setProperty("FocusOrder", QStringLiteral("27"));
         gridLayout->addWidget(comboBoxAspectRatio, 1, 2);
         gridLayout->setColumnStretch(0, 1);
         gridLayout->setColumnStretch(2, 5);
@@ -91,7 +89,6 @@ public:
         horizontalLayout_2->setContentsMargins(defaults.left(), 6, defaults.right(), defaults.bottom());
         cbConstrainToImage = new QCheckBox(palette);
         cbConstrainToImage->setObjectName(QStringLiteral("cbConstrainToImage"));
-        cbConstrainToImage->setFocusPolicy(Qt::NoFocus);
         horizontalLayout_2->addWidget(cbConstrainToImage);
         horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout_3->addLayout(horizontalLayout_2);

@@ -67,12 +67,12 @@ public:
         resetButton = new QPushButton(pane);
         resetButton->setObjectName(QStringLiteral("resetButton"));
         resetButton->setMinimumHeight(25);
-        resetButton->setFocusPolicy(Qt::NoFocus);
+        resetButton->setFocusPolicy(Qt::StrongFocus);
         horizontalLayout->addWidget(resetButton);
         applyButton = new QPushButton(pane);
         applyButton->setObjectName(QStringLiteral("applyButton"));
         applyButton->setMinimumHeight(25);
-        applyButton->setFocusPolicy(Qt::NoFocus);
+        applyButton->setFocusPolicy(Qt::StrongFocus);
         horizontalLayout->addWidget(applyButton);
         retranslateUi(pane);
     }

@@ -90,7 +90,6 @@ public:
         formLayout->setContentsMargins(0, 0, 0, 0);
         autoDistorsionIntensity = new CSlider(autoDistortionWidget);
         autoDistorsionIntensity->setObjectName(QStringLiteral("autoDistorsionIntensity"));
-        autoDistorsionIntensity->setProperty("FocusOrder", QStringLiteral("1,2"));
         formLayout->setWidget(0, QFormLayout::SpanningRole, autoDistorsionIntensity);
         lbBodyImage = iconLabel(autoDistortionWidget, QStringLiteral("lbBodyImage"),
                                 QStringLiteral(":/icons/distortion/distortion-ic-camera.png"));
@@ -118,15 +117,14 @@ public:
         verticalLayout_3->setContentsMargins(0, 0, 0, 0);
         manualDistorsionIntensity = new CSlider(manualDistortionWidget);
         manualDistorsionIntensity->setObjectName(QStringLiteral("manualDistorsionIntensity"));
-        manualDistorsionIntensity->setProperty("FocusOrder", QStringLiteral("3,4"));
         verticalLayout_3->addWidget(manualDistorsionIntensity);
         horizontalLayout_2 = new QHBoxLayout();
         horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
         horizontalLayout_2->setSpacing(0);
-        toolButtonBarrel = typeButton(manualDistortionWidget, QStringLiteral("toolButtonBarrel"), QStringLiteral("5"));
+        toolButtonBarrel = typeButton(manualDistortionWidget, QStringLiteral("toolButtonBarrel"));
         toolButtonPincushion =
-            typeButton(manualDistortionWidget, QStringLiteral("toolButtonPincushion"), QStringLiteral("6"));
-        toolButtonFishEye = typeButton(manualDistortionWidget, QStringLiteral("toolButtonFishEye"), QStringLiteral("7"));
+            typeButton(manualDistortionWidget, QStringLiteral("toolButtonPincushion"));
+        toolButtonFishEye = typeButton(manualDistortionWidget, QStringLiteral("toolButtonFishEye"));
         horizontalLayout_2->addWidget(toolButtonBarrel);
         horizontalLayout_2->addWidget(toolButtonPincushion);
         horizontalLayout_2->addWidget(toolButtonFishEye);
@@ -158,16 +156,16 @@ public:
     }
 
 private:
-    static QToolButton* typeButton(QWidget* parent, const QString& name, const QString& focusNumber)
+    static QToolButton* typeButton(QWidget* parent, const QString& name)
     {
         auto* button = new QToolButton(parent);
         button->setObjectName(name);
         button->setMinimumSize(0, 25);
         button->setMaximumSize(16777215, 25);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        button->setFocusPolicy(Qt::ClickFocus);
+        // Reached by Tab where the column lays it out.
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setCheckable(true);
-        button->setProperty("settingsFocusNumber", focusNumber);
         return button;
     }
     static QLabel* iconLabel(QWidget* parent, const QString& name, const QString& pixmap)

@@ -19,7 +19,7 @@ CHorizonSettings::CHorizonSettings(CHorizonCorrection* module, QWidget* parent)
                  "VerticalCorrection", "vertical"}});
     QVBoxLayout* sliders = addSliderContainer(column);
     // Degrees with one decimal; the field reads a point or a comma as its decimal mark.
-    m_angleSlider = addSlider(sliders, "angleSlider", "24,25");
+    m_angleSlider = addSlider(sliders, "angleSlider");
     endForm(column);
 
     m_angleSlider->setParameters(declaredSlider(Zyx::Keys::kKeystoningHorizon, tr("Rotation")));

@@ -23,15 +23,15 @@ const QString kUpDown = QString::fromLatin1(Zyx::Keys::kKeystoningUpDown);
 const QString kLeftRight = QString::fromLatin1(Zyx::Keys::kKeystoningLeftRight);
 const QString kIntensityKey = QString::fromLatin1(Zyx::Keys::kKeystoningBlendingIntensity);
 
-QToolButton* presetButton(QWidget* parent, const char* name, int width, const QString& text, const QString& focusNumber)
+QToolButton* presetButton(QWidget* parent, const char* name, int width, const QString& text)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(width, 25);
-    button->setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab where the column lays it out.
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setCheckable(true);
     button->setText(text);
-    button->setProperty("settingsFocusNumber", focusNumber);
     return button;
 }
 } // namespace
@@ -95,8 +95,8 @@ void CKeystoningSettings::buildForm()
     presets->setObjectName(QStringLiteral("horizontalLayout_2"));
     presets->setSpacing(0);
     presets->setContentsMargins(-1, 6, -1, -1);
-    m_fullButton = presetButton(this, "toolButtonFull", 77, tr("Full"), QStringLiteral("14"));
-    m_naturalButton = presetButton(this, "toolButtonNatural", 76, tr("Natural"), QStringLiteral("15"));
+    m_fullButton = presetButton(this, "toolButtonFull", 77, tr("Full"));
+    m_naturalButton = presetButton(this, "toolButtonNatural", 76, tr("Natural"));
     keepCheckedState(m_fullButton);
     keepCheckedState(m_naturalButton);
     presets->addWidget(m_fullButton);
@@ -115,10 +115,10 @@ void CKeystoningSettings::buildForm()
 
     QVBoxLayout* sliders = addSliderContainer(column);
     sliders->setSpacing(0);
-    m_sliderUpDown = addSlider(sliders, "sliderUpDown", "16,17");
-    m_sliderLeftRight = addSlider(sliders, "sliderLeftRight", "18,19");
-    m_sliderRatio = addSlider(sliders, "sliderHorizontalVerticalRatio", "20,21");
-    m_sliderIntensity = addSlider(sliders, "keystoningSliderIntensity", "22,23");
+    m_sliderUpDown = addSlider(sliders, "sliderUpDown");
+    m_sliderLeftRight = addSlider(sliders, "sliderLeftRight");
+    m_sliderRatio = addSlider(sliders, "sliderHorizontalVerticalRatio");
+    m_sliderIntensity = addSlider(sliders, "keystoningSliderIntensity");
     endForm(column);
 }
 

@@ -2,6 +2,7 @@
 
 #include "COutsidePanelWidget.h"
 #include "FocusController.h"
+#include "layoutOrder.h"
 
 #include "utilsDll/sharedConstants.h"
 
@@ -46,6 +47,12 @@ void CSettingsWidget::addCorrectionModules(const QList<ICorrectionModuleInterfac
         m_contentLayout->addWidget(panel);
     }
     m_contentLayout->addItem(new QSpacerItem(20, 50, QSizePolicy::Fixed, QSizePolicy::Expanding));
+
+    // Each control's place is where the column lays it out: a control added to a palette takes its
+    // place among the others, and no two palettes can claim one place.
+    int number = 0;
+    for (QWidget* control : tabControlsInLayoutOrder(this))
+        control->setProperty(g_settingsFocusNumber.toLatin1().constData(), ++number);
 
     QList<QPointer<QObject>> chain;
     for (QWidget* control : numberedControls())
@@ -92,4 +99,14 @@ void CSettingsWidget::showEvent(QShowEvent* event)
             control->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+void CSettingsWidget::setOpenToolPane(QWidget* pane)
+{
+    if (!m_focusController)
+        return;
+    QList<QPointer<QObject>> controls;
+    for (QWidget* control : tabControlsInLayoutOrder(pane))
+        controls.append(control);
+    m_focusController->setTail(controls);
 }

@@ -19,6 +19,9 @@ public:
     // Builds the panels and the focus chain; called once with the host's modules in module order.
     void addCorrectionModules(const QList<ICorrectionModuleInterfacePtr>& modules, ICorrectionModuleHost* host);
     FocusController* focusController() const { return m_focusController; }
+    // The open tool's pane, whose controls Tab reaches after the column's, in the pane's layout order;
+    // null when no tool is open.
+    void setOpenToolPane(QWidget* pane);
 
 signals:
     void heightIsChanged(int height);

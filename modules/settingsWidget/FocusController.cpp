@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QWindow>
 #include <QWidget>
 
@@ -46,10 +47,20 @@ const QWidget* windowOfReceiver(QObject* receiver)
     return windowOf(receiver);
 }
 
+// Every scroll area the widget lies in scrolls it into view, as Qt's own Tab does.
+void bringIntoView(QWidget* widget)
+{
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(parent))
+            if (area->widget() && area->widget()->isAncestorOf(widget))
+                area->ensureWidgetVisible(widget);
+}
+
 } // namespace
 
 struct FocusController::Private {
     QList<QPointer<QObject>> chain;
+    int fixedLength = 0;
     int index = -1;
 
     int position(QObject* object) const
@@ -65,8 +76,9 @@ struct FocusController::Private {
         QObject* object = chain[position];
         if (!object)
             return false;
+        // A control scrolled out of the column's view is still shown: Tab brings it into view.
         if (const QWidget* widget = qobject_cast<QWidget*>(object))
-            return widget->isVisible() && widget->isEnabled() && !widget->visibleRegion().isEmpty();
+            return widget->isVisible() && widget->isEnabled() && !widget->size().isEmpty();
         return object->property("visible").toBool() && object->property("enabled").toBool();
     }
 
@@ -99,6 +111,7 @@ FocusController::FocusController(QObject* parent, const QList<QPointer<QObject>>
     , d(new Private)
 {
     d->chain = chain;
+    d->fixedLength = chain.size();
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
 }
@@ -107,6 +120,13 @@ FocusController::~FocusController()
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
+}
+
+void FocusController::setTail(const QList<QPointer<QObject>>& tail)
+{
+    QObject* current = d->index >= 0 && d->index < d->chain.size() ? d->chain[d->index].data() : nullptr;
+    d->chain = d->chain.mid(0, d->fixedLength) + tail;
+    d->index = current ? d->position(current) : -1;
 }
 
 int FocusController::currentIndex() const
@@ -145,6 +165,8 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event)
             return false;
         const bool invoked = QMetaObject::invokeMethod(d->chain[d->index], "setFocus", Qt::DirectConnection);
         ZYX_ASSERT_X(invoked);
+        if (auto* widget = qobject_cast<QWidget*>(d->chain[d->index].data()))
+            bringIntoView(widget);
         return invoked;
     }
     return false;

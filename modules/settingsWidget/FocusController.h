@@ -15,6 +15,9 @@ public:
     static const int itemPressEventType = 1001;
 
     FocusController(QObject* parent, const QList<QPointer<QObject>>& chain);
+    // Elements that follow the fixed chain while they last (an open tool's controls); replaces the
+    // earlier ones.
+    void setTail(const QList<QPointer<QObject>>& tail);
     ~FocusController() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

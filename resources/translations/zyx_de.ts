@@ -812,6 +812,10 @@
         <translation>Es wurde kein Dateipfad angegeben.</translation>
     </message>
     <message>
+        <source>No web browser could be opened to show the page. It is at %1</source>
+        <translation>Es konnte kein Webbrowser geöffnet werden, um die Seite zu zeigen. Sie ist unter %1 zu finden</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>Die Datei konnte nicht gespeichert werden.</translation>
     </message>

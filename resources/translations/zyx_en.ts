@@ -812,6 +812,10 @@
         <translation>The file path is empty.</translation>
     </message>
     <message>
+        <source>No web browser could be opened to show the page. It is at %1</source>
+        <translation>No web browser could be opened to show the page. It is at %1</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>The file could not be saved.</translation>
     </message>

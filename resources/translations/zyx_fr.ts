@@ -812,6 +812,10 @@
         <translation>Le chemin du fichier est vide.</translation>
     </message>
     <message>
+        <source>No web browser could be opened to show the page. It is at %1</source>
+        <translation>Aucun navigateur web n’a pu être ouvert pour afficher la page. Elle se trouve à l’adresse %1</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>Le fichier n’a pas pu être enregistré.</translation>
     </message>

@@ -812,6 +812,10 @@
         <translation>フ⁠ァ⁠イ⁠ル⁠のパ⁠ス⁠が指⁠定⁠さ⁠れ⁠て⁠い⁠ま⁠せ⁠ん⁠。</translation>
     </message>
     <message>
+        <source>No web browser could be opened to show the page. It is at %1</source>
+        <translation>ウ⁠ェ⁠ブ⁠ブ⁠ラ⁠ウ⁠ザ⁠ー⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。ペ⁠ー⁠ジ⁠のア⁠ド⁠レ⁠ス⁠：%1</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>

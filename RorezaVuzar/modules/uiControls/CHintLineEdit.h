@@ -25,15 +25,25 @@ public:
     void setTextItalic(bool italic);
     // Typed text (not the hint) that the pattern accepts whole.
     bool isInputAcceptable() const;
+    // Whether the user has begun typing (the hint is not shown).
+    bool isTextEntered() const { return m_textEntered; }
+    // What was typed goes and the hint comes back, saying what the field takes; the next key starts anew.
+    void restartWithHint();
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onTextChanged(const QString& text);
 
 private:
+    // The hint in the largest size that shows it whole in the field (a language's hint may run longer
+    // than the field is wide); typed text in the field's own size.
+    void fitHint();
+
     bool m_textEntered = false;
+    int m_ownPixelSize = 0;
     QPointer<QValidator> m_rule;
     QString m_hint;
 };

@@ -319,6 +319,14 @@ void CSlider::onSliderChanged(int position)
     emit parameterChanged(m_parameterName, int(position / m_multiplier));
 }
 
+void CSlider::showBarValue()
+{
+    const bool blocked = m_text->blockSignals(true);
+    m_text->setText(valueText(m_bar->value()));
+    m_text->setModified(false);
+    m_text->blockSignals(blocked);
+}
+
 void CSlider::onTextEdited()
 {
     ZYX_TRACE();
@@ -548,10 +556,14 @@ bool CSlider::filterTextEvent(QEvent* event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_text->hasAcceptableInput()) {
             // No number to apply (an empty field, a lone sign or mark): the value stays, and the field
             // shows it again, so that what it shows is what the picture has.
-            const bool blocked = m_text->blockSignals(true);
-            m_text->setText(valueText(m_bar->value()));
+            showBarValue();
             m_text->selectAll();
-            m_text->blockSignals(blocked);
+            key->accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && m_text->isModified()) {
+            // Escape gives back the value the field had; unedited, it goes on to the window.
+            showBarValue();
             key->accept();
             return true;
         }
@@ -563,14 +575,24 @@ bool CSlider::filterTextEvent(QEvent* event)
         emitManualChange();
         return true;
     }
+    case QEvent::ShortcutOverride:
+        // An edit's Escape is the field's before it is the window's (which leaves an open tool).
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_text->isModified())
+            event->accept();
+        break;
     case QEvent::FocusIn:
         setStyleSheet(m_styleSheets.value(LineEditFocused));
         break;
     case QEvent::FocusOut: {
-        // An edit not committed by Return is dropped.
-        const bool blocked = m_text->blockSignals(true);
-        m_text->setText(valueText(m_bar->value()));
-        m_text->blockSignals(blocked);
+        // Left by Tab or a click, the field takes what was typed, as Return does and as the dialogs'
+        // fields do. A popup (the field's own menu) or another window taking the keys leaves the edit
+        // where it is; a text without a number gives the value back.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (m_text->isModified() && m_text->hasAcceptableInput())
+            onTextEdited();
+        showBarValue();
         setStyleSheet(m_styleSheets.value(LineEditUnfocused));
         break;
     }

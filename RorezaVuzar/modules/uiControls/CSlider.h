@@ -108,6 +108,8 @@ protected:
 
 private:
     QString valueText(int position) const;
+    // The field shows the bar's value again, as not edited.
+    void showBarValue();
     int positionOf(int value) const;
     // Widens the text field to show every value of the range whole: the widest text the range's ends
     // give in the slider's locale, in the field's font, with the field's margins and frame.

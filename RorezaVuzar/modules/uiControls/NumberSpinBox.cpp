@@ -33,6 +33,16 @@ bool CNumberSpinBox::read(const QString& text, int* value) const
 
 QValidator::State CNumberSpinBox::validate(QString& input, int& /*position*/) const
 {
+    // Full-width digits, signs and marks (an input method's) are shown as the plain ones they stand for,
+    // one character for one: the field is as wide as its plain digits need, and a full-width number
+    // would run past its edge while typed.
+    const int typedStart = input.startsWith(prefix()) ? prefix().size() : 0;
+    const int typedEnd = !suffix().isEmpty() && input.endsWith(suffix()) ? input.size() - suffix().size() : input.size();
+    for (int i = typedStart; i < typedEnd; ++i) {
+        const QChar plain = CTypedNumber::plainForm(input.at(i));
+        if (plain.isDigit() || QStringLiteral("+-.,").contains(plain))
+            input[i] = plain;
+    }
     const QString typed = typedPart(input);
     CTypedNumber number;
     if (!CTypedNumber::split(typed, &number))

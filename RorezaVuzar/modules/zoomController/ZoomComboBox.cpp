@@ -132,7 +132,11 @@ bool CZoomComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     QLineEdit* edit = lineEdit();
     if (watched == this && edit && edit->isEnabled()) {
-        if (event->type() == QEvent::FocusIn && !edit->text().isEmpty()) {
+        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && edit->isModified()) {
+            // An edit's Escape is the field's before it is the window's (which leaves an open tool).
+            event->accept();
+        } else if (event->type() == QEvent::FocusIn && !edit->text().isEmpty()) {
             // The user types into an empty field; the shown text comes back if nothing valid is typed.
             m_lastText = edit->text();
             edit->clear();
@@ -149,6 +153,12 @@ bool CZoomComboBox::eventFilter(QObject* watched, QEvent* event)
 void CZoomComboBox::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Escape && lineEdit() && lineEdit()->isModified()) {
+        // Escape gives back the zoom the field showed before the typing.
+        lineEdit()->setText(m_lastText);
+        lineEdit()->selectAll();
+        return;
+    }
     if (key < Qt::Key_A || key > Qt::Key_Z) {
         QComboBox::keyPressEvent(event);
         return;

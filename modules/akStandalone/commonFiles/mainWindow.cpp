@@ -202,7 +202,7 @@ void CMainWindow::setupActions()
     m_ui.action_Exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     m_escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(m_escapeShortcut, &QShortcut::activated, this, &CMainWindow::onExitFullScreenModeShortcut);
-    // Escape only leaves full screen; elsewhere it belongs to the focused widget.
+    // Escape leaves full screen or an open tool; elsewhere it belongs to the focused widget.
     m_escapeShortcut->setEnabled(false);
 
     // The menu items' texts carry their accelerators and ellipses, which a tool tip leaves out; a tool tip

@@ -241,6 +241,10 @@ private:
     void layoutPairHalf(QWidget* page, QWidget* view, QWidget* sizeStrip, bool showSize);
     bool isInFullScreen() const;
     void updateFullScreenActionText();
+    // Escape is the window's while it is in full screen or a tool is open.
+    void updateEscapeShortcut();
+    // Shows a web page in the user's browser, or tells the user why it cannot.
+    void openWebPage(const QString& address);
     void adjustFullScreenButtonPos();
     void adjustShowOrHideSettingsButtonAndActionsState();
 

@@ -4,6 +4,7 @@
 
 #include "BeforeAfterView.h"
 #include "CBaseCorrectionToolPane.h"
+#include "CSettingsWidget.h"
 #include "CUndoController.h"
 #include "HandTool.h"
 #include "PreferencesDlg.h"
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -98,7 +101,11 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && QApplication::activeWindow() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && (!m_viewPressed || m_spaceHand)) {
+        // Space presses the button or box the keyboard is on (a palette's, an open tool's Apply); elsewhere
+        // it holds the hand tool.
+        QWidget* focus = QApplication::focusWidget();
+        const bool pressesControl = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus);
+        if (key->key() == Qt::Key_Space && (!pressesControl || m_spaceHand) && (!m_viewPressed || m_spaceHand)) {
             CHandTool* hand = CHandTool::instance();
             hand->onSpacebarEvent(key);
             m_spaceHand = hand->isHandToolActive();
@@ -160,19 +167,28 @@ void CMainWindow::onPreferences()
     onShowImageSizePropertyIsChanged();
 }
 
+void CMainWindow::openWebPage(const QString& address)
+{
+    // The user asked for the page: where no browser can show it, the user hears so, with the address to
+    // open another way.
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                       tr("No web browser could be opened to show the page. It is at %1").arg(address));
+}
+
 void CMainWindow::onOnlineUserGuide()
 {
-    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true)));
+    openWebPage(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkSupport, true));
 }
 
 void CMainWindow::onGettingStarted()
 {
-    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true)));
+    openWebPage(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkAcademy, true));
 }
 
 void CMainWindow::onVisitWebSite()
 {
-    QDesktopServices::openUrl(QUrl(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true)));
+    openWebPage(ZYX_zox2::CRedirectionLinks::get(ZYX_zox2::CRedirectionLinks::LinkHome, true));
 }
 
 void CMainWindow::onToggleGridOverlay()
@@ -256,6 +272,8 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         m_ui.actionToolBarSaveAs->setEnabled(true);
         m_ui.action_Close->setEnabled(loaded);
         m_toolActive = false;
+        m_ui.settingsWidget->setOpenToolPane(nullptr);
+        updateEscapeShortcut();
         offerTitleButton(m_snapshotButton, isPictureChanged());
         m_ui.actionTake_Snapshot->setEnabled(isPictureChanged());
         m_ui.actionRotate_Left->setEnabled(true);
@@ -263,6 +281,7 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         restoreHandTool();
     } else {
         m_toolActive = true;
+        updateEscapeShortcut();
         offerTitleButton(m_snapshotButton, true);
         m_ui.actionTake_Snapshot->setEnabled(true);
         ICorrectionModuleInterfacePtr module = host->module(id);
@@ -278,10 +297,11 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
             // crop tool", a palette's tool button); that step is the opening's, not a change in the tool.
             m_toolOpening = true;
             QTimer::singleShot(0, this, [this] { m_toolOpening = false; });
-            if (module) {
-                if (QWidget* pane = module->createToolPaneWidget(this))
-                    m_ui.correctionToolPane->layout()->addWidget(pane);
-            }
+            QWidget* pane = module ? module->createToolPaneWidget(this) : nullptr;
+            if (pane)
+                m_ui.correctionToolPane->layout()->addWidget(pane);
+            // Tab reaches the tool's Apply and Reset after the palettes.
+            m_ui.settingsWidget->setOpenToolPane(pane);
             m_toolStateAtOpening = module ? module->serialize() : QByteArray();
             m_ui.correctionToolPane->show();
             lockCommandsForTool();

@@ -200,13 +200,12 @@ void CMainWindow::updateFullScreenActionText()
         if (m_fullScreenButton)
             m_fullScreenButton->setIcon(m_leaveFullScreenIcon);
         text = QStringLiteral("&") + tr("Standard Display");
-        m_escapeShortcut->setEnabled(true);
     } else {
         if (m_fullScreenButton)
             m_fullScreenButton->setIcon(m_enterFullScreenIcon);
         text = QStringLiteral("&") + tr("Full Screen");
-        m_escapeShortcut->setEnabled(false);
     }
+    updateEscapeShortcut();
     m_ui.actionFull_Screen->setText(text + QStringLiteral("     "));
     if (m_fullScreenButton) {
         m_fullScreenButton->setToolTip(
@@ -214,10 +213,20 @@ void CMainWindow::updateFullScreenActionText()
     }
 }
 
+void CMainWindow::updateEscapeShortcut()
+{
+    m_escapeShortcut->setEnabled(isInFullScreen() || m_toolActive);
+}
+
 void CMainWindow::onExitFullScreenModeShortcut()
 {
-    if (isInFullScreen())
+    if (isInFullScreen()) {
         onChangeScreenMode();
+        return;
+    }
+    // An open tool is left as the question before a close leaves it when its change is not kept.
+    if (m_toolActive)
+        closeOpenTool(false);
 }
 
 void CMainWindow::adjustFullScreenButtonPos()

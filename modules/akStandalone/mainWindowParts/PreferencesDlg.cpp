@@ -1,5 +1,7 @@
 #include "PreferencesDlg.h"
 
+#include "layoutOrder.h"
+
 #include "UpdateCheckControl.h"
 #include "applicationCrashWatcher.h"
 #include "crashReporter.h"
@@ -39,6 +41,8 @@ const char* const g_hoveredStatisticsBoxSheet =
     "QCheckBox::indicator:checked{image: url(:/icons/checkBox/checkbox_check_hover.png);}"
     "QCheckBox::indicator:checked:hover{image: url(:/icons/checkBox/checkbox_check_hover.png);}"
     "QCheckBox::indicator:checked:pressed{image: url(:/icons/checkBox/checkbox_check_pressed.png);}"
+    "QCheckBox::indicator:unchecked:focus{image: url(:/icons/checkBox/checkbox_uncheck_focus.png);}"
+    "QCheckBox::indicator:checked:focus{image: url(:/icons/checkBox/checkbox_check_focus.png);}"
     "QCheckBox::indicator:checked:disabled{image: url(:/icons/checkBox/checkbox_check_disabled.png);}";
 
 // The dialog's own update manager, as the dialog sees it.
@@ -113,6 +117,8 @@ void CPreferencesDlg::build()
     ui.horizontalLayout->addWidget(pushButtonCancel);
     ui.horizontalLayout->addSpacing(10);
     ui.horizontalLayout->addWidget(pushButtonSave);
+    // Tab goes row by row as the dialog reads, its own buttons last.
+    setTabOrderFromLayout(this);
 
     ui.languageComboBox->setModel(ZYX_zox2::CLanguageManager::instance()->model());
     ui.languageComboBox->setCurrentIndex(openingLanguageRow);

@@ -175,15 +175,6 @@ public:
         gridLayout->addItem(new QSpacerItem(20, 28, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 10);
         gridLayout_2->addLayout(gridLayout, 0, 0);
 
-        QWidget::setTabOrder(languageComboBox, colorSlider);
-        QWidget::setTabOrder(colorSlider, gridOverlaySizeSlider);
-        QWidget::setTabOrder(gridOverlaySizeSlider, gridOverlaySizeSpin);
-        QWidget::setTabOrder(gridOverlaySizeSpin, autoCheckForUpdate);
-        QWidget::setTabOrder(autoCheckForUpdate, checkForUpdate);
-        QWidget::setTabOrder(checkForUpdate, sendStatisticsLabel);
-        QWidget::setTabOrder(sendStatisticsLabel, sendCrashLogCheckbox);
-        QWidget::setTabOrder(sendCrashLogCheckbox, aboutButton);
-
         retranslateUi(dialog);
         QMetaObject::connectSlotsByName(dialog);
     }

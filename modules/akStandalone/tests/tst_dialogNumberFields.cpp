@@ -9,6 +9,7 @@
 #include "windowTestDriver.h"
 
 #include "ARWidget.h"
+#include "ValueFieldValidator.h"
 #include "mainWindow.h"
 #include "utilsDll/settings.h"
 
@@ -166,6 +167,7 @@ private slots:
         QTest::newRow("grid, 250 then Tab") << grid << "250" << int(Qt::Key_Tab) << 200;
         QTest::newRow("grid, 250 then Return") << grid << "250" << int(Qt::Key_Return) << 200;
         QTest::newRow("grid, 150") << grid << "150" << int(Qt::Key_Return) << 150;
+        QTest::newRow("grid, full-width 150") << grid << QStringLiteral("\uFF11\uFF15\uFF10") << int(Qt::Key_Tab) << 150;
         QTest::newRow("grid, 2,5") << grid << "2,5" << int(Qt::Key_Tab) << 5;
         QTest::newRow("grid, 99,5") << grid << "99,5" << int(Qt::Key_Tab) << 100;
     }
@@ -197,8 +199,15 @@ private slots:
             if (edit->width() < needed)
                 found << QStringLiteral("“%1” needs %2 px, the field shows %3").arg(widest).arg(needed).arg(edit->width());
             typeOver(spin, typed);
-            if (edit->text() != typed)
+            // What was typed, full-width digits as the plain digits they stand for, within the field.
+            QString plain = typed;
+            for (QChar& c : plain)
+                c = CTypedNumber::plainForm(c);
+            if (edit->text() != plain)
                 found << QStringLiteral("while typed the field shows “%1”").arg(edit->text());
+            const bool fullWidth = plain != typed;
+            if (fullWidth && edit->fontMetrics().horizontalAdvance(edit->text()) + 4 > edit->width())
+                found << QStringLiteral("while typed “%1” runs past the field's %2 px").arg(edit->text()).arg(edit->width());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
             if (leaveBy == Qt::Key_Tab) {
                 if (spin->value() != taken || edit->text() != QString::number(taken))

@@ -1,7 +1,9 @@
 // The keyboard through the real window: in the question a close asks about a changed picture, Tab moves
 // between the buttons and Space presses the one the keyboard is on, whatever control of the correction
-// column the keys were in before; and every control of the correction column that the keyboard can reach
-// has a focus number of its own, so that none drops out of the column's Tab chain.
+// column the keys were in before; an open tool is applied or left from the keyboard alone; the control
+// the keyboard is on is seen; Tab alone walks the whole window, the preferences and the save options, each
+// control once in the order they are laid out; and every control of the correction column that the
+// keyboard can reach has a focus number of its own, so that none drops out of the column's Tab chain.
 
 #include "documentWindowCase.h"
 #include "windowTestDriver.h"
@@ -10,11 +12,13 @@
 #include "CSlider.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -31,6 +35,113 @@ QString nameOf(const QWidget* widget)
                   : QStringLiteral("nothing");
 }
 
+// A control the keyboard reaches by Tab itself (not one that hands its focus to another).
+bool takesTab(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
+}
+
+// Every control in the frames that a mouse could use now: shown and enabled.
+QList<QWidget*> usableControls(const QList<QWidget*>& frames)
+{
+    QList<QWidget*> controls;
+    for (QWidget* frame : frames)
+        for (QWidget* control : frame->findChildren<QWidget*>())
+            if (takesTab(control) && control->isVisible() && control->isEnabled())
+                controls << control;
+    return controls;
+}
+
+// Where a control lies in the frame, unmoved by scrolling.
+QRect placeIn(const QWidget* control, const QWidget* frame)
+{
+    return QRect(control->mapTo(frame, QPoint()), control->size());
+}
+
+// Whether `b` comes after `a` as the frame reads: a lower row, or further along the same row (two
+// controls share a row when the middle of one lies within the height of the other).
+bool readsAfter(const QWidget* a, const QWidget* b, const QWidget* frame)
+{
+    const QRect first = placeIn(a, frame);
+    const QRect second = placeIn(b, frame);
+    const bool sameRow = (first.center().y() >= second.top() && first.center().y() <= second.bottom())
+        || (second.center().y() >= first.top() && second.center().y() <= first.bottom());
+    return sameRow ? second.left() > first.left() : second.center().y() > first.center().y();
+}
+
+// Tab alone from the control that has the keys, the frames read one after another: every usable control
+// once, in the frames' reading order, and back to the start. What went otherwise, empty when nothing did.
+QStringList walkByTab(const QList<QWidget*>& frames)
+{
+    QWidget* start = QApplication::focusWidget();
+    if (!start)
+        return {QStringLiteral("nothing has the keys")};
+    const QList<QWidget*> usable = usableControls(frames);
+    QList<QWidget*> visited;
+    for (int tab = 0; tab <= 2 * usable.size() + 2; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+        if (visited.last() == start)
+            break;
+    }
+    QStringList found;
+    QStringList names;
+    for (QWidget* control : visited)
+        names << nameOf(control);
+    if (visited.last() != start)
+        found << QStringLiteral("Tab never came back to %1: %2").arg(nameOf(start), names.join(QStringLiteral(" → ")));
+    for (QWidget* control : usable)
+        if (visited.count(control) != 1)
+            found << QStringLiteral("%1 was reached %2 times").arg(nameOf(control)).arg(visited.count(control));
+    auto frameOf = [&frames](const QWidget* control) {
+        for (int i = 0; i < frames.size(); ++i)
+            if (frames[i]->isAncestorOf(control))
+                return i;
+        return -1;
+    };
+    // From the first control of the first frame, each step goes on in its frame or to the next frame.
+    int first = -1;
+    for (int i = 0; i < visited.size(); ++i)
+        if (frameOf(visited[i]) == 0 && (first < 0 || readsAfter(visited[i], visited[first], frames[0])))
+            first = i;
+    if (first < 0)
+        return found << QStringLiteral("Tab reached nothing in the first part");
+    for (int step = 0; step + 1 < visited.size(); ++step) {
+        const QWidget* from = visited[(first + step) % visited.size()];
+        const QWidget* to = visited[(first + step + 1) % visited.size()];
+        const int fromFrame = frameOf(from);
+        const int toFrame = frameOf(to);
+        if (toFrame < 0)
+            found << QStringLiteral("Tab left the window's parts for %1").arg(nameOf(to));
+        else if (toFrame == fromFrame ? !readsAfter(from, to, frames[toFrame]) : toFrame != fromFrame + 1)
+            found << QStringLiteral("Tab went back from %1 to %2").arg(nameOf(from), nameOf(to));
+    }
+    return found;
+}
+
+// Tab from what has the keys until the control has them; false after a round without it.
+bool tabTo(QWidget* control)
+{
+    for (int tab = 0; tab < 100 && QApplication::focusWidget() != control; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == control;
+}
+
+// Reached by Tab, the control looks otherwise than once Tab has left it; what went otherwise, empty when
+// nothing did.
+QString focusIsSeen(QWidget* control)
+{
+    if (!tabTo(control))
+        return QStringLiteral("Tab never reached %1").arg(nameOf(control));
+    const QImage focused = control->grab().toImage();
+    QTest::keyClick(control, Qt::Key_Tab);
+    if (control->hasFocus())
+        return QStringLiteral("Tab did not leave %1").arg(nameOf(control));
+    const QImage unfocused = control->grab().toImage();
+    return focused == unfocused ? QStringLiteral("%1 looks the same with the keyboard on it").arg(nameOf(control))
+                                : QString();
+}
+
 } // namespace
 
 class TestKeyboardFocus : public CDocumentWindowCase
@@ -39,7 +150,13 @@ class TestKeyboardFocus : public CDocumentWindowCase
 
 private slots:
     void initTestCase() { CDocumentWindowCase::initTestCase(); }
-    void init() { CDocumentWindowCase::init(); }
+    void init()
+    {
+        // A message-box answerer of an earlier case stops the messages from showing as it goes; these cases
+        // answer the close's question about a changed picture.
+        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+        CDocumentWindowCase::init();
+    }
 
     // With the keys last in a palette field, the close's question about the changed picture: Tab from
     // Save reaches each button, and Space on a button presses that one.
@@ -110,6 +227,160 @@ private slots:
             QVERIFY2(!stillOpen, "Don't Save left the picture open");
         else
             QVERIFY2(stillChanged, "Cancel did not keep the changed picture open");
+    }
+
+    // An open tool is left from the keyboard alone: Tab from a palette field reaches the tool's Reset and
+    // Apply, Space on Apply applies it, and Escape leaves it as the question before a close does when the
+    // change is not kept; either way Save and Close are offered again.
+    void anOpenToolIsLeftFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("leave");
+        for (const char* tool : {"crop", "verticalTool"})
+            for (const char* leave : {"apply", "escape"})
+                QTest::addRow("%s, %s", tool, leave) << tool << leave;
+    }
+
+    void anOpenToolIsLeftFromTheKeyboard()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, leave);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        if (tool == QLatin1String("crop")) {
+            // A touched distortion control opens the crop tool by itself.
+            QVERIFY(touchDistortion(40));
+        } else {
+            auto* button = mainWindow()->findChild<QToolButton*>(tool);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(waitForIdleWindow());
+        }
+        QWidget* pane = mainWindow()->form().correctionToolPane;
+        QVERIFY2(pane->isVisible() && mainWindow()->isPictureHeldByTool(), "no tool is open");
+        QVERIFY(!mainWindow()->form().action_Close->isEnabled());
+        // The keys in a palette field, as after typing a value there.
+        auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        if (leave == QLatin1String("apply")) {
+            QStringList reached;
+            for (int tab = 0; tab < 100 && reached.count() < 2; ++tab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && pane->isAncestorOf(focus) && qobject_cast<QPushButton*>(focus))
+                    reached << focus->objectName();
+            }
+            QCOMPARE(reached, (QStringList{QStringLiteral("resetButton"), QStringLiteral("applyButton")}));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QVERIFY2(waitUntil([&] { return !pane->isVisible(); }), "the tool stays open");
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(!mainWindow()->isPictureHeldByTool());
+        QVERIFY(mainWindow()->form().action_Close->isEnabled());
+        QVERIFY(discardPicture(answers));
+    }
+
+    // The control the keyboard is on is drawn so, in the palettes and the dialogs, sliders and check boxes
+    // alike: arrow keys and Space change a control that is seen to be chosen.
+    void theControlTheKeyboardIsOnIsSeen_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("palette slider") << "" << "angleSlider_Slider";
+        QTest::newRow("palette check box") << "" << "cbConstrainToImage";
+        QTest::newRow("preferences check box") << "preferencesDlg" << "checkBoxShowImageSize";
+        QTest::newRow("preferences slider") << "preferencesDlg" << "naturalIntensitySlider";
+        QTest::newRow("save options slider") << "FileSaveDialog" << "jpegSlider";
+    }
+
+    void theControlTheKeyboardIsOnIsSeen()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, control);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QString found;
+        if (dialog.isEmpty()) {
+            QWidget* shown = mainWindow()->findChild<QWidget*>(control);
+            QVERIFY(shown);
+            mainWindow()->form().scrollArea->ensureWidgetVisible(shown);
+            // The keys in a palette field, as after typing a value there.
+            auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+            QTest::mouseClick(field, Qt::LeftButton);
+            found = focusIsSeen(shown);
+        } else {
+            if (dialog == QLatin1String("FileSaveDialog"))
+                answers.plan(CDialogAnswerer::typePath(folderFor(QStringLiteral("look")) + QStringLiteral("/copy.jpg")));
+            answers.plan([&](QWidget* shownDialog) {
+                if (shownDialog->objectName() != dialog)
+                    return false;
+                QWidget* shown = shownDialog->findChild<QWidget*>(control);
+                if (!shown)
+                    found = QStringLiteral("no %1").arg(control);
+                else if (!takesTheKeys(shownDialog))
+                    found = QStringLiteral("the dialog never had the keyboard");
+                else
+                    found = focusIsSeen(shown);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shownDialog, Qt::Key_Escape);
+                return true;
+            });
+            if (dialog == QLatin1String("FileSaveDialog"))
+                QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+            else
+                QVERIFY(chooseFromMenu(mainWindow()->form().action_Preferences));
+            QVERIFY(waitUntil([&] { return answers.done() && !QApplication::activeModalWidget(); }));
+            QVERIFY(waitForIdleWindow());
+        }
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    // The whole window by Tab alone: the correction column's palettes, then an open tool's pane, each
+    // usable control once, in the order they are laid out, and back; the preferences and the save options
+    // as they are laid out as well.
+    void tabWalksTheWholeWindow()
+    {
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        // A touched distortion control opens the crop tool by itself.
+        QVERIFY(touchDistortion(40));
+        QWidget* pane = mainWindow()->form().correctionToolPane;
+        QVERIFY2(pane->isVisible(), "no tool is open");
+        auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        QStringList found = walkByTab({mainWindow()->form().scrollArea->widget(), pane});
+
+        for (const QString& dialogName : {QStringLiteral("preferencesDlg"), QStringLiteral("FileSaveDialog")}) {
+            const bool saving = dialogName == QLatin1String("FileSaveDialog");
+            if (saving) {
+                QVERIFY(applyOpenTool());
+                answers.plan(CDialogAnswerer::typePath(folderFor(QStringLiteral("walk")) + QStringLiteral("/copy.jpg")));
+            }
+            answers.plan([&found, dialogName](QWidget* dialog) {
+                if (dialog->objectName() != dialogName)
+                    return false;
+                if (!takesTheKeys(dialog)) {
+                    found << QStringLiteral("%1 never had the keyboard").arg(dialogName);
+                } else {
+                    for (const QString& wrong : walkByTab({dialog}))
+                        found << dialogName + QStringLiteral(": ") + wrong;
+                }
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+                return true;
+            });
+            if (saving)
+                QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+            else
+                QVERIFY(chooseFromMenu(mainWindow()->form().action_Preferences));
+            QVERIFY(waitUntil([&] { return answers.done() && !QApplication::activeModalWidget(); }));
+            QVERIFY(waitForIdleWindow());
+        }
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // Every control of the correction column that takes the keyboard's focus has a focus number, and no

@@ -146,6 +146,8 @@ private slots:
     void productIconAndFonts();
     void paletteToolButtonsShowTheirPictures();
     void commandsDoTheirJob();
+    void aWebPageWithoutABrowserIsTold_data();
+    void aWebPageWithoutABrowserIsTold();
     void recallAndResetAllWithTheirUndo();
     void recallBringsTheAutomaticLensCorrectionBack_data();
     void recallBringsTheAutomaticLensCorrectionBack();
@@ -515,6 +517,53 @@ void tst_MainWindow::commandsDoTheirJob()
         QTRY_VERIFY2_WITH_TIMEOUT(row.done(), row.name, 10000);
     }
     QLocale::setDefault(locale);
+}
+
+// A help command where no browser can be found: the user is told, with the page's address, instead of
+// nothing happening.
+void tst_MainWindow::aWebPageWithoutABrowserIsTold_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("page");
+    QTest::newRow("online user guide") << "actionOnline_User_Guide" << int(ZYX_zox2::CRedirectionLinks::LinkSupport);
+    QTest::newRow("getting started") << "actionGetting_started" << int(ZYX_zox2::CRedirectionLinks::LinkAcademy);
+    QTest::newRow("web site") << "actionVisit_web_site" << int(ZYX_zox2::CRedirectionLinks::LinkHome);
+}
+
+void tst_MainWindow::aWebPageWithoutABrowserIsTold()
+{
+    QFETCH(QString, command);
+    QFETCH(int, page);
+    const QString address =
+        ZYX_zox2::CRedirectionLinks::get(static_cast<ZYX_zox2::CRedirectionLinks::zyxLinkType>(page), true);
+    // No browser to be found: none named, none on the search path, none taking the links for the test.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("no-programs"))));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    // The message shown as on a display and answered.
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+    CDialogAnswerer dialogs;
+    dialogs.plan(CDialogAnswerer::click(QMessageBox::Ok));
+    QAction* help = action(command.toLatin1().constData());
+    QVERIFY(help);
+    const bool clicked = clickMenuEntry(m_window->form().menu_Help, help);
+    const bool answered = QTest::qWaitFor([&] { return dialogs.done() && !QApplication::activeModalWidget(); }, 10000);
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+    qputenv("PATH", path);
+    if (!browser.isNull())
+        qputenv("BROWSER", browser);
+    if (!defaultBrowser.isNull())
+        qputenv("DEFAULT_BROWSER", defaultBrowser);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+    QVERIFY(clicked);
+    QVERIFY2(answered, "the user was told nothing");
+    const QStringList told = dialogs.texts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(address), qPrintable(told.first()));
 }
 
 void tst_MainWindow::fullScreenAndBackRestoreTheLayout()

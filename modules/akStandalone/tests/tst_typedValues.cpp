@@ -244,6 +244,57 @@ private slots:
         QVERIFY(discardPicture(answers));
     }
 
+    // A value typed into a palette's field is taken when the field is left by Tab, Shift+Tab or a click
+    // into another field, as Return takes it; Escape gives back the value the field had, and leaving it
+    // then takes nothing.
+    void aTypedValueIsTakenHoweverTheFieldIsLeft_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<double>("rotation");
+        QTest::newRow("Tab") << "tab" << 2.5;
+        QTest::newRow("Shift+Tab") << "backtab" << 2.5;
+        QTest::newRow("a click into another field") << "click" << 2.5;
+        QTest::newRow("Escape, then Tab") << "escape" << 0.0;
+    }
+
+    void aTypedValueIsTakenHoweverTheFieldIsLeft()
+    {
+        QFETCH(QString, leave);
+        QFETCH(double, rotation);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QVERIFY(waitForIdleWindow());
+        auto* angle = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"));
+        auto* other = mainWindow()->findChild<CSlider*>(QStringLiteral("sliderUpDown"));
+        QVERIFY(angle && other);
+        auto* field = angle->findChild<QLineEdit*>();
+        auto* otherField = other->findChild<QLineEdit*>();
+        QVERIFY(field && otherField);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        typeKeys(field, QStringLiteral("2,5"));
+        if (leave == QLatin1String("tab")) {
+            QTest::keyClick(field, Qt::Key_Tab);
+        } else if (leave == QLatin1String("backtab")) {
+            QTest::keyClick(field, Qt::Key_Backtab);
+        } else if (leave == QLatin1String("click")) {
+            QTest::mouseClick(otherField, Qt::LeftButton);
+        } else {
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY2(field->hasFocus(), "Escape took the keys out of the field");
+            QCOMPARE(field->text(), QLocale().toString(0.0, 'f', 1));
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        QVERIFY(waitForIdleWindow());
+        QVERIFY2(!field->hasFocus(), "the field kept the keys");
+        QCOMPARE(engineValue(QStringLiteral("KeystoningHorizon"), 0.0), rotation);
+        QCOMPARE(field->text(), QLocale().toString(rotation, 'f', 1));
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
+    }
+
     // At the window's smallest size the column scrolls: a wheel turn over any slider it shows scrolls it
     // a step and leaves the slider's value; and with the pointer kept where the first slider is, the wheel
     // takes the column down to its end, where the crop section shows.

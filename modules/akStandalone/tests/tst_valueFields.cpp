@@ -10,6 +10,7 @@
 #include "CSlider.h"
 #include "mainWindow.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSlider>
@@ -133,6 +134,42 @@ private slots:
         QVERIFY(applyOpenTool());
         QVERIFY(mainWindow()->form().action_Close->isEnabled());
         QVERIFY(discardPicture(answers));
+    }
+
+    // The crop palette's custom ratio, opened from the keyboard: its hint shows whole in the language,
+    // "(W/H)" and all, at the window's smallest size and at its first size.
+    void theCustomRatioHintShowsWhole_data()
+    {
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("smallest window") << true;
+        QTest::newRow("first size") << false;
+    }
+
+    void theCustomRatioHintShowsWhole()
+    {
+        QFETCH(bool, smallest);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        mainWindow()->resize(smallest ? QSize(0, 0) : QSize(1000, 846));
+        QVERIFY(waitForIdleWindow());
+        QWidget* ratios = mainWindow()->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
+        auto* combo = ratios ? ratios->findChild<QComboBox*>() : nullptr;
+        QVERIFY(combo);
+        mainWindow()->form().scrollArea->ensureWidgetVisible(ratios);
+        QVERIFY(waitForIdleWindow());
+        // "Add Custom…" by the Down key from the last given ratio.
+        const int addCustom = combo->model()->index(0, 0).data(Qt::UserRole + 2).toInt();
+        combo->setFocus(Qt::TabFocusReason);
+        combo->setCurrentIndex(addCustom - 2);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QVERIFY(waitUntil([&] { return combo->isEditable() && combo->lineEdit(); }));
+        QVERIFY(waitForIdleWindow());
+        const QString cut = cutText(combo->lineEdit());
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return !combo->isEditable(); }));
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 };
 

@@ -13,13 +13,16 @@
 #include "utilsDll/sharedConstants.h"
 
 #include <QGraphicsScene>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-// A palette with two numbered line edits, recording what its panel tells it.
+// A palette with two line edits, recording what its panel tells it. Each palette gives its edits the
+// same focus numbers by hand, as palettes written apart would: the column's own order must not care.
 class TestPalette : public QWidget
 {
     Q_OBJECT
@@ -31,7 +34,7 @@ public:
         for (int i = 0; i < 2; ++i) {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QString("edit%1").arg(firstNumber + i));
-            edit->setProperty(g_settingsFocusNumber.toLatin1().constData(), firstNumber + i);
+            edit->setProperty(g_settingsFocusNumber.toLatin1().constData(), 1 + i);
             layout->addWidget(edit);
         }
     }
@@ -214,8 +217,37 @@ private slots:
 
     void tabOrder()
     {
-        // Numbered controls: 10, 11 (distortion), 40, 41 (keystoning), 50, 51 (horizon), 60, 61 (crop).
+        // The controls as the column lays them out, whatever numbers the palettes gave them: 10, 11
+        // (distortion), 40, 41 (keystoning), 50, 51 (horizon), 60, 61 (crop), and back.
         QWidget* first = child<QWidget>(m_column.data(), "edit10");
+        first->setFocus();
+        QStringList walked;
+        for (int tab = 0; tab < 8; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, (QStringList{"edit11", "edit40", "edit41", "edit50", "edit51", "edit60", "edit61", "edit10"}));
+        // An open tool's pane follows the column, in its own row's order, until it goes.
+        // In the column's window, as the tool pane is in the main window, below the panels.
+        QScopedPointer<QWidget> pane(new QWidget(m_column.data()));
+        pane->setGeometry(0, 850, 260, 40);
+        auto* row = new QHBoxLayout(pane.data());
+        for (const char* name : {"reset", "apply"}) {
+            auto* button = new QPushButton(name, pane.data());
+            button->setObjectName(name);
+            row->addWidget(button);
+        }
+        pane->show();
+        m_column->setOpenToolPane(pane.data());
+        QTest::mouseClick(child<QWidget>(m_column.data(), "edit61"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("reset"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("apply"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("edit10"));
+        pane.reset();
+        m_column->setOpenToolPane(nullptr);
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("edit11"));

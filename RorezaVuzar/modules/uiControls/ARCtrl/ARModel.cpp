@@ -5,6 +5,7 @@
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
 
+#include <QLocale>
 #include <QSize>
 
 #include <cmath>
@@ -172,8 +173,17 @@ QVariant ARModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= d->ratios.size())
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
-        return d->ratios.at(index.row()).first;
+    case Qt::DisplayRole: {
+        // A typed ratio shows the language's decimal mark, whichever mark it was typed or stored with.
+        QString text = d->ratios.at(index.row()).first;
+        if (d->withCustom && index.row() >= d->firstCustomRow) {
+            const QChar mark = QLocale().decimalPoint();
+            for (QChar& c : text)
+                if (c == QLatin1Char('.') || c == QLatin1Char(','))
+                    c = mark;
+        }
+        return text;
+    }
     case Qt::SizeHintRole:
         return index.row() == d->separatorRow ? QSize(100, 5) : QSize(100, 24);
     case Qt::UserRole + 1:

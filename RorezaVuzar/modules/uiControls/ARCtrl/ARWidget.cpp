@@ -4,6 +4,7 @@
 #include "AREdit.h"
 #include "ARModel.h"
 #include "CComboEditMouseObserver.h"
+#include "CHintLineEdit.h"
 
 #include <utilsDll/logger.h>
 
@@ -101,10 +102,13 @@ void ARWidget::applyRow(int row, bool manual)
     QComboBox* combo = d->combo;
     combo->blockSignals(true);
     if (row != d->model->addCustomRow()) {
-        if (combo->isEditable())
+        const bool wasTyping = combo->isEditable();
+        if (wasTyping)
             combo->setEditable(false);
         combo->setCurrentIndex(row);
         combo->blockSignals(false);
+        if (wasTyping)
+            emit typingChanged(false);
         const qreal ratio = d->model->ratioAt(row);
         if (manual)
             emit aspectRatioChanged(ratio);
@@ -113,6 +117,7 @@ void ARWidget::applyRow(int row, bool manual)
         return;
     }
     combo->setEditable(true);
+    emit typingChanged(true);
     AREdit* edit = new AREdit(combo);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     combo->setLineEdit(edit);
@@ -189,27 +194,52 @@ void ARWidget::updateFocusOrder()
         d->combo->setProperty("settingsFocusNumber", order.toInt(nullptr, 10));
 }
 
+void ARWidget::leaveTyping()
+{
+    const bool wasTyping = d->combo && d->combo->isEditable();
+    blockSignals(true);
+    applyRow(d->lastIndex, true);
+    blockSignals(false);
+    if (wasTyping)
+        emit typingChanged(false);
+    if (d->combo)
+        d->combo->removeEventFilter(this);
+}
+
 bool ARWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != d->combo)
         return QWidget::eventFilter(watched, event);
     QComboBox* combo = d->combo;
-    if (event->type() == QEvent::KeyPress) {
+    auto* edit = qobject_cast<CHintLineEdit*>(combo->lineEdit());
+    if (event->type() == QEvent::ShortcutOverride) {
+        // While a ratio is typed, Escape is the field's, not the window's (which leaves an open tool).
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && combo->isEditable())
+            event->accept();
+    } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->model && combo->lineEdit()) {
+        if (key == Qt::Key_Escape && combo->isEditable()) {
+            // Escape gives back the ratio chosen before, as leaving the field does.
+            leaveTyping();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->model && edit) {
             // A typed ratio already in the list, given or custom, selects that row.
-            const int row = d->model->rowOfCustomText(combo->lineEdit()->text());
+            const int row = d->model->rowOfCustomText(edit->text());
             if (row != -1) {
                 d->lastIndex = row;
                 applyRow(row, true);
                 return true;
             }
+            // No ratio ("0/5", a side left out): the field says what it takes, and the next key starts
+            // a new ratio rather than adding to the one it cannot take.
+            if (edit->isTextEntered() && !edit->isInputAcceptable()) {
+                edit->restartWithHint();
+                return true;
+            }
         }
     } else if (event->type() == QEvent::FocusOut) {
-        blockSignals(true);
-        applyRow(d->lastIndex, true);
-        blockSignals(false);
-        combo->removeEventFilter(this);
+        leaveTyping();
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason)
             combo->setFocus(Qt::OtherFocusReason);
     }

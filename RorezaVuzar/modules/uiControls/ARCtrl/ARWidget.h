@@ -34,6 +34,8 @@ signals:
     void aspectRatioChanged(qreal ratio);
     // A ratio was applied by program through setCurrentIndex.
     void autoAspectRatioChanged(qreal ratio);
+    // A custom ratio begins or ends to be typed: its owner may give the field more room meanwhile.
+    void typingChanged(bool typing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +46,8 @@ private slots:
 
 private:
     void applyRow(int row, bool manual);
+    // Typing ends without a new ratio: the row chosen before comes back, silently.
+    void leaveTyping();
 
     struct Data;
     std::unique_ptr<Data> d;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -165,6 +167,30 @@ private slots:
         const QPair<QString, qreal> parsed = ARModel::parseCustomRatio(typed);
         QCOMPARE(parsed.first, text);
         QCOMPARE(parsed.second, ratio);
+    }
+
+    // Typed ratios show the language's decimal mark, whichever mark they were typed with.
+    void customRatiosShowTheLanguagesMark_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("English") << "en" << QStringList{"2.35/1", "1.85/1", "7/5"};
+        QTest::newRow("German") << "de" << QStringList{"2,35/1", "1,85/1", "7/5"};
+        QTest::newRow("French") << "fr" << QStringList{"2,35/1", "1,85/1", "7/5"};
+        QTest::newRow("Japanese") << "ja" << QStringList{"2.35/1", "1.85/1", "7/5"};
+    }
+
+    void customRatiosShowTheLanguagesMark()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, shown);
+        const QLocale before;
+        QLocale::setDefault(QLocale(language));
+        storeNames({"2,35/1", "1.85/1", "7/5"});
+        ARModel model(nullptr, cropPresets(), true, 5);
+        QStringList names = customNames(model);
+        QLocale::setDefault(before);
+        QCOMPARE(names, shown);
     }
 
     void rowsAndRoles()
@@ -437,6 +463,60 @@ private slots:
         QTest::keyClick(m_combo, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString("Enter ratio (W/H)"));
         QVERIFY(edit->font().italic());
+    }
+
+    // Return on what is no ratio: the hint comes back saying what the field takes, and the next keys type
+    // a new ratio instead of adding to the one it cannot take.
+    void unusableRatioFreesTheField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero width") << "0/5";
+        QTest::newRow("zero height") << "5/0";
+        QTest::newRow("leading zero") << "07/5";
+        QTest::newRow("no height") << "4/";
+    }
+
+    void unusableRatioFreesTheField()
+    {
+        QFETCH(QString, typed);
+        QSignalSpy chosen(m_ratios, &ARWidget::aspectRatioChanged);
+        startTyping();
+        QLineEdit* edit = m_combo->lineEdit();
+        typeKeys(m_combo, typed);
+        QTest::keyClick(m_combo, Qt::Key_Return);
+        QVERIFY(m_combo->isEditable());
+        QCOMPARE(edit->text(), QString("Enter ratio (W/H)"));
+        QVERIFY(edit->font().italic());
+        QCOMPARE(chosen.count(), 0);
+        typeKeys(m_combo, "7/5");
+        QCOMPARE(edit->text(), QString("7/5"));
+        QTest::keyClick(m_combo, Qt::Key_Return);
+        QVERIFY(!m_combo->isEditable());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.last().at(0).toReal(), 1.4);
+    }
+
+    // A hint longer than the box is wide (a language's runs longer than the English) shows whole, in a
+    // smaller size; the typed ratio in the field's own.
+    void hintShowsWholeInANarrowBox()
+    {
+        m_ratios->setFixedWidth(130);
+        QTest::qWait(50);
+        startTyping();
+        QLineEdit* edit = m_combo->lineEdit();
+        QStyleOptionFrame frame;
+        frame.initFrom(edit);
+        frame.rect = edit->rect();
+        frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+        const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit).width() - 2 * 2;
+        QCOMPARE(edit->text(), QString("Enter ratio (W/H)"));
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < room,
+                 qPrintable(QString("the hint needs %1 px, the box has %2")
+                                .arg(edit->fontMetrics().horizontalAdvance(edit->text()))
+                                .arg(room)));
+        const QFont hinted = edit->font();
+        typeKeys(m_combo, "7/5");
+        QVERIFY(QFontInfo(edit->font()).pixelSize() > QFontInfo(hinted).pixelSize());
     }
 
     void leavingWhileTyping_data()

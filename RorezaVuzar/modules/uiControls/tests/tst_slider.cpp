@@ -248,7 +248,9 @@ private slots:
         QTest::newRow("wheel without a press") << "wheel" << 0 << 0 << 0 << 0;
         QTest::newRow("wheel after a press") << "press wheel" << 0 << 1 << 1 << 3;
         QTest::newRow("keys on the focused bar") << "bar right" << 0 << 1 << 0 << 1;
-        QTest::newRow("uncommitted text, focus lost") << "type 33 leave" << 0 << 0 << 0 << 0;
+        QTest::newRow("typed value, focus lost") << "type 33 leave" << 0 << 1 << 1 << 33;
+        QTest::newRow("typed value, Escape, focus lost") << "type 33 escape" << 0 << 0 << 0 << 0;
+        QTest::newRow("no number, focus lost") << "type - leave" << 5 << 0 << 0 << 5;
         QTest::newRow("reset to default") << "reset" << 9 << 1 << 0 << 0;
         QTest::newRow("actualize") << "actualize" << 9 << 1 << 0 << 9;
     }
@@ -282,8 +284,12 @@ private slots:
                 parts.text->setFocus();
                 parts.text->selectAll();
                 QTest::keyClicks(parts.text, words[1]);
+                if (words[2] == "escape") {
+                    QTest::keyClick(parts.text, Qt::Key_Escape);
+                    QCOMPARE(parts.text->text(), QString::number(start));
+                }
                 other.setFocus();
-                QCOMPARE(parts.text->text(), QString::number(start));
+                QCOMPARE(parts.text->text(), QString::number(position));
             }
         } else if (input == "key up" || input == "key down") {
             parts.text->setFocus();

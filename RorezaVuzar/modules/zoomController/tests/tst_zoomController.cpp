@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QTranslator>
 
 class TestZoomController : public CViewTestCase
@@ -180,6 +181,55 @@ private slots:
         QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
         QVERIFY(!zoomed.isEmpty());
         QCOMPARE(zoomed.last().first().toInt(), qMax(zoom, CZoomController::instance()->minZoom()));
+    }
+
+    // The typed percentage is taken when the field is left by Tab or a click, as by Return; Escape gives
+    // back what the field showed, and leaving it then takes nothing.
+    void comboTakesWhatWasTypedWhenLeft_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("Tab") << "tab" << true;
+        QTest::newRow("a click elsewhere") << "click" << true;
+        QTest::newRow("Escape, then Tab") << "escape" << false;
+    }
+
+    void comboTakesWhatWasTypedWhenLeft()
+    {
+        QFETCH(QString, leave);
+        QFETCH(bool, taken);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QSlider slider;
+        auto* combo = new CZoomComboBox(&slider, &window);
+        auto* other = new QLineEdit(&window);
+        column->addWidget(combo);
+        column->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        combo->setZoomComboText(63);
+        const QString before = combo->lineEdit()->text();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QVERIFY(combo->hasFocus());
+        QSignalSpy zoomed(combo, &CZoomComboBox::zoomChanged);
+        // Typed over what the field shows.
+        combo->lineEdit()->selectAll();
+        typeKeys(combo->lineEdit(), QStringLiteral("150"));
+        if (leave == QLatin1String("escape")) {
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+            QCOMPARE(combo->lineEdit()->text(), before);
+            QVERIFY(combo->hasFocus());
+        }
+        if (leave == QLatin1String("click"))
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        QVERIFY(!combo->hasFocus());
+        QStringList told;
+        for (const QList<QVariant>& signal : zoomed)
+            told << signal.first().toString();
+        QVERIFY2(told.contains(QStringLiteral("150")) == taken, qPrintable(QStringLiteral("zooms told: ") + told.join(QLatin1Char(' '))));
+        QCOMPARE(combo->lineEdit()->text(), taken ? QStringLiteral("150 %") : before);
     }
 
     void comboTextsClampAndLettersTriggerActions()

@@ -1,0 +1,156 @@
+// Starts the program as a user does with a photograph on its command line and moves the keyboard with real
+// Tab keys, saving pictures of the screen as it goes: the rotation's slider bar the keyboard is on, the
+// crop palette's check box, the custom ratio's hint opened by the Down key, a check box of the preferences
+// and an open perspective tool's Apply. It says what has the keyboard in each.
+//   keyboardFocusShot PHOTO OUTDIR [LANGUAGE-NUMBER]
+
+#include "CSlider.h"
+#include "mainWindow.h"
+#include "windowShot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString nameOf(const QWidget* widget)
+{
+    return widget ? QStringLiteral("%1 \"%2\"").arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                  : QStringLiteral("nothing");
+}
+
+// Tab from what has the keys until the wanted control has them; false after a round without it.
+bool tabTo(const std::function<bool(QWidget*)>& wanted)
+{
+    for (int tab = 0; tab < 80; ++tab) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && wanted(focus))
+            return true;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return false;
+}
+
+// Runs the action on the modal dialog of that object name once it shows, from inside its loop.
+void whenShown(const QString& name, const std::function<void(QWidget*)>& action)
+{
+    QTimer::singleShot(0, [name, action] {
+        QElapsedTimer waited;
+        waited.start();
+        QWidget* dialog = nullptr;
+        while (waited.elapsed() < 30000) {
+            dialog = QApplication::activeModalWidget();
+            if (dialog && dialog->objectName() == name && dialog->isVisible())
+                break;
+            dialog = nullptr;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (!dialog) {
+            std::fprintf(stderr, "no %s\n", qPrintable(name));
+            return;
+        }
+        settle();
+        action(dialog);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: keyboardFocusShot PHOTO OUTDIR [LANGUAGE-NUMBER]\n");
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+    const QString language = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString suffix = language.isEmpty() ? QString() : QStringLiteral("-") + language;
+    CWindowShotStart start(argv[0], {QByteArray(argv[1])}, language);
+    CMainWindow* window = start.window();
+    if (!window)
+        return 1;
+    settle(3000);
+    bool ok = true;
+    QScrollArea* column = window->form().scrollArea;
+
+    // The rotation's bar: a click into its field, then Shift+Tab back to the bar.
+    auto* rotation = window->findChild<CSlider*>(QStringLiteral("angleSlider"));
+    if (!rotation) {
+        std::fprintf(stderr, "no rotation slider\n");
+        return 1;
+    }
+    column->ensureWidgetVisible(rotation);
+    settle();
+    QTest::mouseClick(rotation->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle(500);
+    QWidget* palette = window->findChild<QWidget*>(QStringLiteral("HorizonPane"));
+    ok = shoot(outDir + QStringLiteral("/focused-slider%1.png").arg(suffix), screenArea(palette).adjusted(-4, -4, 4, 4)) && ok;
+    std::printf("slider: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+
+    // The crop palette's check box, by Tab.
+    const bool onBox = tabTo([](QWidget* focus) { return focus->objectName() == QLatin1String("cbConstrainToImage"); });
+    settle(500);
+    QWidget* crop = window->findChild<QWidget*>(QStringLiteral("CropPane"));
+    ok = onBox && shoot(outDir + QStringLiteral("/focused-check-box%1.png").arg(suffix), screenArea(crop).adjusted(-4, -4, 4, 4)) && ok;
+    std::printf("check box: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+
+    // The custom ratio's hint, as "Add Custom…" opens it from the keyboard: the Down key from the last
+    // given ratio.
+    auto* ratios = window->findChild<QWidget*>(QStringLiteral("comboBoxAspectRatio"));
+    auto* combo = ratios ? ratios->findChild<QComboBox*>() : nullptr;
+    if (combo) {
+        combo->setFocus(Qt::TabFocusReason);
+        const int addCustom = combo->model()->index(0, 0).data(Qt::UserRole + 2).toInt();
+        combo->setCurrentIndex(addCustom - 2);
+        QTest::keyClick(combo, Qt::Key_Down);
+        settle(500);
+        ok = shoot(outDir + QStringLiteral("/ratio-hint%1.png").arg(suffix), screenArea(crop).adjusted(-4, -4, 4, 4)) && ok;
+        std::printf("ratio: the box shows \"%s\"\n", qPrintable(combo->lineEdit() ? combo->lineEdit()->text() : combo->currentText()));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        settle(300);
+    }
+
+    // A check box of the preferences, by Tab from the first control.
+    whenShown(QStringLiteral("preferencesDlg"), [&](QWidget* dialog) {
+        const bool reached = tabTo([](QWidget* focus) { return focus->objectName() == QLatin1String("checkBoxShowImageSize"); });
+        settle(500);
+        ok = reached && shoot(outDir + QStringLiteral("/focused-preferences-check-box%1.png").arg(suffix), screenArea(dialog)) && ok;
+        std::printf("preferences: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+        dialog->close();
+    });
+    window->form().action_Preferences->trigger();
+    settle();
+
+    // An open perspective tool's Apply, by Tab from the palettes.
+    auto* tool = window->findChild<QToolButton*>(QStringLiteral("verticalTool"));
+    if (!tool) {
+        std::fprintf(stderr, "no perspective tool\n");
+        return 1;
+    }
+    column->ensureWidgetVisible(tool);
+    settle();
+    QTest::mouseClick(tool, Qt::LeftButton);
+    settle(2000);
+    QTest::mouseClick(rotation->findChild<QLineEdit*>(), Qt::LeftButton);
+    const bool onApply = tabTo([](QWidget* focus) { return focus->objectName() == QLatin1String("applyButton"); });
+    settle(500);
+    ok = onApply && shoot(outDir + QStringLiteral("/focused-apply%1.png").arg(suffix)) && ok;
+    std::printf("open tool: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+    return ok ? 0 : 1;
+}
