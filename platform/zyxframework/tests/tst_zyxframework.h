@@ -146,6 +146,9 @@ private slots:
     void aSaveWritesAFormThatFits_data();
     void aSaveWritesAFormThatFits();
     void xmpBeyondAJpegSegmentIsToldBeforeTheSave();
+    void aPacketThatFitsKeepsFittingWhole_data();
+    void aPacketThatFitsKeepsFittingWhole();
+    void aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames();
 
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();
