@@ -220,9 +220,9 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.xmpOrientation = -1;
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
-    d.comment = image.comment();
     std::vector<std::string> comments;
     ReadJpegCommentsAndDensity(bytes.jpeg, &comments, &d.jfif);
+    d.comment = comments.empty() ? image.comment() : comments.front();
     d.furtherComments.assign(comments.size() > 1 ? comments.begin() + 1 : comments.end(), comments.end());
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {

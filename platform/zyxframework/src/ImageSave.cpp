@@ -236,8 +236,9 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
     image.xmpPacket() = packet;
     image.writeXmpFromPacket(true);
     image.setIptcData(d.iptc);
-    if (jpeg)
-        image.setComment(d.comment);
+    // The comments are the JPEG's own segments, byte for byte (AddJpegCommentsAndDensity): the library
+    // ends the comment it writes with a zero byte, one more at every save.
+    image.clearComment();
     if (profile && profile->GetByteCount() > 0) {
         Exiv2::DataBuf icc(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
         image.setIccProfile(icc, false);
@@ -280,7 +281,12 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
             *error = "the image with metadata cannot be read back";
             return false;
         }
-        detail::AddJpegCommentsAndDensity(&out, exif.GetImpl().furtherComments, exif.GetImpl().jfif);
+        const Exif::Impl& d = exif.GetImpl();
+        std::vector<std::string> comments;
+        if (!d.comment.empty())
+            comments.push_back(d.comment);
+        comments.insert(comments.end(), d.furtherComments.begin(), d.furtherComments.end());
+        detail::AddJpegCommentsAndDensity(&out, comments, d.jfif);
         bytes.swap(out);
         return true;
     } catch (const std::exception& e) {

@@ -253,7 +253,7 @@ void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<st
     });
 }
 
-void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& furtherComments,
+void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& comments,
                                const JfifDensity& density)
 {
     std::vector<uint8_t>& j = *jpeg;
@@ -279,7 +279,7 @@ void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std
     if (insertAt == 0)
         return;
     std::vector<uint8_t> segments;
-    for (const std::string& comment : furtherComments) {
+    for (const std::string& comment : comments) {
         if (comment.size() > 65533)
             continue;
         const size_t length = comment.size() + 2;

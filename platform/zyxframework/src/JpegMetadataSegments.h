@@ -51,9 +51,9 @@ struct JfifDensity {
 void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<std::string>* comments,
                                 JfifDensity* density);
 
-// An encoded JPEG given the comments after its first (after the comment it holds, else before its first
-// segment that is no application segment) and density in its JFIF segment, when it has one.
-void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& furtherComments,
+// An encoded JPEG given comments (after the comment it holds, else before its first segment that is no
+// application segment) and density in its JFIF segment, when it has one.
+void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& comments,
                                const JfifDensity& density);
 
 } // namespace detail
