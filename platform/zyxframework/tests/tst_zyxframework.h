@@ -149,6 +149,8 @@ private slots:
     void aPacketThatFitsKeepsFittingWhole_data();
     void aPacketThatFitsKeepsFittingWhole();
     void aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames();
+    void metadataASaveCannotCarryIsToldAtTheOpen_data();
+    void metadataASaveCannotCarryIsToldAtTheOpen();
 
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();

@@ -730,3 +730,94 @@ void TestZyxFramework::aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames()
     const std::map<std::string, std::string> written = libraryReading(saved).xmp;
     QVERIFY2(written == expected, qPrintable(QStringLiteral("written:\n%1").arg(describe(written))));
 }
+
+namespace {
+
+enum class Uncarried { SideFolder, SideCutShort, XmpInsideExif, ExtendedBesideUnparsable };
+
+// A JPEG's segment of an extended packet's one part: its name, the packet's digest, its length and the
+// part's offset, then the part.
+std::vector<unsigned char> withExtendedXmp(std::vector<unsigned char> jpeg, const std::string& part)
+{
+    std::string body = std::string("http://ns.adobe.com/xmp/extension/", 35) + std::string(32, 'A');
+    for (uint32_t v : {uint32_t(part.size()), uint32_t(0)})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            body += char((v >> shift) & 0xFF);
+    body += part;
+    const size_t length = body.size() + 2;
+    std::vector<unsigned char> segment = {0xFF, 0xE1, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    segment.insert(segment.end(), body.begin(), body.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+} // namespace
+
+void TestZyxFramework::metadataASaveCannotCarryIsToldAtTheOpen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("a folder where the side file would be") << int(Uncarried::SideFolder) << int(Zyx::LeftOutReason::SideFileLeftOut);
+    QTest::newRow("a side file cut short") << int(Uncarried::SideCutShort) << int(Zyx::LeftOutReason::SideFileLeftOut);
+    QTest::newRow("XMP inside the EXIF beside the picture's own")
+        << int(Uncarried::XmpInsideExif) << int(Zyx::LeftOutReason::ExifXmpLeftOut);
+    QTest::newRow("extended XMP beside a packet the library cannot parse")
+        << int(Uncarried::ExtendedBesideUnparsable) << int(Zyx::LeftOutReason::ExtendedXmpLeftOut);
+}
+
+// What the open cannot carry into a save is told at the open as what it is (a save asks about it then),
+// the picture's own XMP kept; a save writes no pointer to an extended packet it does not hold.
+void TestZyxFramework::metadataASaveCannotCarryIsToldAtTheOpen()
+{
+    QFETCH(int, kind);
+    QFETCH(int, reason);
+    const QString name = QStringLiteral("uncarried-%1").arg(kind);
+    const std::string file = path(name + ".jpg").toStdString();
+    const std::string own = kHead + description(std::string(kDc) + " xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\"",
+                                                std::string(kOwn) + "<xmpNote:HasExtendedXMP>0123456789ABCDEF0123456789ABCDEF"
+                                                "</xmpNote:HasExtendedXMP>") + kTail;
+    switch (Uncarried(kind)) {
+    case Uncarried::SideFolder:
+        testimg::writeFile(file, picture(false, kHead + description(kDc, kOwn) + kTail));
+        QVERIFY(QDir().mkpath(path(name + ".xmp")));
+        break;
+    case Uncarried::SideCutShort: {
+        testimg::writeFile(file, picture(false, kHead + description(kDc, kOwn) + kTail));
+        const std::string side = honestPacket();
+        testimg::writeFile(path(name + ".xmp").toStdString(), std::vector<unsigned char>(side.begin(), side.begin() + long(side.size() / 2)));
+        break;
+    }
+    case Uncarried::XmpInsideExif: {
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.xmp = honestPacket();
+        testimg::writeFile(file, zyxsamplegen::jpegWithXmpSegment(
+                                     zyxsamplegen::jpegWithExifSegment(testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg"),
+                                                                       zyxsamplegen::tiffWithMetadata(layout)),
+                                     kHead + description(kDc, kOwn) + kTail));
+        break;
+    }
+    case Uncarried::ExtendedBesideUnparsable: {
+        // Well-formed, but a property of a form RDF does not have.
+        std::string unparsable = own;
+        unparsable.replace(unparsable.find("<dc:title>"), 10, "<dc:title rdf:parseType=\"Unknown\">");
+        testimg::writeFile(file, withExtendedXmp(picture(false, unparsable), kHead + description(kDc, "") + kTail));
+        break;
+    }
+    }
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    QStringList reasons;
+    for (const Zyx::LeftOutNote& note : image->GetExif()->GetLeftOutNotes())
+        reasons << QStringLiteral("%1 %2").arg(int(note.reason)).arg(QString::fromStdString(note.detail));
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.front().startsWith(QString::number(reason) + ' '), qPrintable(reasons.front()));
+    const std::string saved = path(name + "-saved.jpg").toStdString();
+    const std::string failed = savedAndReleased(image, saved, false);
+    QVERIFY2(failed.empty(), failed.c_str());
+    Exif back;
+    Zyx::ImageStatus status;
+    QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, xmpOptions(), &status), status.GetMessage().c_str());
+    const std::string packet = back.GetImpl().xmpPacket;
+    QVERIFY2(packet.find("Harbour at dawn") != std::string::npos, packet.c_str());
+    QVERIFY2(packet.find("HasExtendedXMP") == std::string::npos, packet.c_str());
+}
