@@ -157,6 +157,8 @@ private slots:
     void colourProfilesBeyondTheBoundsAreRefused();
     void colourProfileBounds_data();
     void colourProfileBounds();
+    void aProfileNoConversionIsBuiltFromIsLeftOut_data();
+    void aProfileNoConversionIsBuiltFromIsLeftOut();
 
     // calibration_test.cpp
     void calibrationDatabase();
