@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "ByteSource.h"
@@ -886,22 +887,27 @@ std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
 {
     std::vector<LeftOutNote> notes = GetLeftOutNotes();
     const Impl& d = *m_impl;
-    if (format != kFileFormatJPEG || d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)
+    // A packet a few bytes short of a JPEG's segment may grow past it as the save sets its pixel size.
+    constexpr size_t kGrowth = 64;
+    if (format != kFileFormatJPEG || d.xmpPacket.size() + kGrowth <= detail::kMaxJpegXmpPacket)
         return notes;
-    // Encoded as the JPEG save encodes it, to learn whether it fits (which only a packet this large may not).
+    // Written as the JPEG save writes it, to learn whether it fits, with the longest pixel size a save sets:
+    // what goes is asked about before the save, never more than the question names.
     std::string why = "the packet of " + std::to_string(d.xmpPacket.size()) + " bytes does not fit a JPEG segment";
-    if (d.xmpParsed) {
-        detail::XmpEncodeRequest request;
-        request.packet = d.xmpPacket;
-        request.jpeg = true;
-        request.extendedPointer = false;
-        std::string packet, note, failed;
-        const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed);
-        if (encoded && note.empty())
-            return notes;
-        if (!note.empty())
-            why = note;
-    }
+    detail::XmpEncodeRequest request;
+    request.packet = d.xmpPacket;
+    request.width = request.height = std::numeric_limits<unsigned>::max();
+    request.orientation = d.xmpOrientation;
+    request.jpeg = true;
+    request.extendedPointer = false;
+    std::string packet, note, failed;
+    const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed);
+    if (encoded && note.empty())
+        return notes;
+    if (!note.empty())
+        why = note;
+    else if (d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)
+        return notes;  // it fits as it stands, where the save writes it so
     notes.push_back({LeftOutReason::XmpBeyondJpegSegment, "XMP left out of a JPEG save: " + why + "."});
     return notes;
 }

@@ -148,6 +148,7 @@ private slots:
     void xmpBeyondAJpegSegmentIsToldBeforeTheSave();
     void aPacketThatFitsKeepsFittingWhole_data();
     void aPacketThatFitsKeepsFittingWhole();
+    void aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames_data();
     void aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames();
     void metadataASaveCannotCarryIsToldAtTheOpen_data();
     void metadataASaveCannotCarryIsToldAtTheOpen();

@@ -703,30 +703,54 @@ void TestZyxFramework::aPacketThatFitsKeepsFittingWhole()
     }
 }
 
-// A TIFF's packet larger than a JPEG's segment, its caption holding markup in character data: the JPEG
-// save is asked about first, the question names what goes, and the saved JPEG holds all the rest.
-void TestZyxFramework::aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames()
+void TestZyxFramework::aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames_data()
 {
+    QTest::addColumn<QByteArray>("packet");
+    QTest::addColumn<bool>("tiff");
+    QTest::addColumn<QString>("named");
     std::string caption;
     for (int i = 0; caption.size() < 90000; ++i)
         caption += "<p>Harbour <b>" + std::to_string(i) + "</b> at dawn</p>\n";
-    const std::string packet = kHead + description(kFittingNamespaces, std::string(kOwn) + "<xmp:Rating>4</xmp:Rating>"
-                                                       "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA["
-                                                       + caption + "]]></rdf:li></rdf:Alt></dc:description>") + kTail;
-    const std::string file = path(QStringLiteral("caption-beyond-a-segment.tif")).toStdString();
-    testimg::writeFile(file, picture(true, packet));
+    QTest::newRow("a TIFF's caption of markup in character data")
+        << QByteArray::fromStdString(kHead + description(kFittingNamespaces, std::string(kOwn) + "<xmp:Rating>4</xmp:Rating>"
+                                                             "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA["
+                                                             + caption + "]]></rdf:li></rdf:Alt></dc:description>") + kTail)
+        << true << QStringLiteral("Xmp.dc.description");
+    // The save writes a pixel size of two digits where the picture had one.
+    std::string full = packetOfAbout(65504, kFittingNamespaces, "<xmp:Rating>4</xmp:Rating>", "<photoshop:DocumentAncestors><rdf:Bag>",
+                                     [](int i) { return "<rdf:li>xmp.did:" + std::to_string(100000 + i) + "</rdf:li>"; },
+                                     "</rdf:Bag></photoshop:DocumentAncestors>");
+    full.replace(full.find("<exif:PixelXDimension>10<"), 25, "<exif:PixelXDimension>1<");
+    full.insert(full.find("</rdf:Bag>"), std::string(65504 - full.size(), ' '));
+    QTest::newRow("a JPEG's packet at its segment's end, its pixel size growing")
+        << QByteArray::fromStdString(full) << false << QStringLiteral("Xmp.photoshop.DocumentAncestors");
+}
+
+// A packet larger than a JPEG's segment holds, or one that grows past it as the save sets the pixel size:
+// the JPEG save is asked about first, the question names what goes, and the saved JPEG holds all the rest.
+void TestZyxFramework::aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(bool, tiff);
+    QFETCH(QString, named);
+    const QString name = QStringLiteral("beyond-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const std::string file = path(name + (tiff ? ".tif" : ".jpg")).toStdString();
+    testimg::writeFile(file, picture(tiff, packet.toStdString()));
     Zyx::Image* image = loadedWithXmp(file);
     QVERIFY(image);
     const std::vector<Zyx::LeftOutNote> notes = image->GetExif()->GetSaveLeftOutNotes(Zyx::kFileFormatJPEG);
     QCOMPARE(notes.size(), size_t(1));
     QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::XmpBeyondJpegSegment));
-    QVERIFY2(QString::fromStdString(notes.front().detail).contains(QLatin1String("the largest first (Xmp.dc.description")),
+    QVERIFY2(QString::fromStdString(notes.front().detail).contains("the largest first (" + named),
              notes.front().detail.c_str());
-    const std::string saved = path(QStringLiteral("caption-beyond-a-segment-saved.jpg")).toStdString();
+    const std::string saved = path(name + "-saved.jpg").toStdString();
     const std::string failed = savedAndReleased(image, saved, false);
     QVERIFY2(failed.empty(), failed.c_str());
     std::map<std::string, std::string> expected = libraryReading(file).xmp;
-    QVERIFY(expected.erase("Xmp.dc.description"));
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->first.compare(0, size_t(named.size()), named.toStdString()) == 0 ? expected.erase(it) : std::next(it);
+    if (expected.count("Xmp.exif.PixelXDimension"))
+        expected["Xmp.exif.PixelXDimension"] = "64";
     const std::map<std::string, std::string> written = libraryReading(saved).xmp;
     QVERIFY2(written == expected, qPrintable(QStringLiteral("written:\n%1").arg(describe(written))));
 }
