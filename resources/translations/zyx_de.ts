@@ -896,6 +896,10 @@
         <translation>Die erweiterten XMP-Daten dieses Bildes werden nicht gelesen, daher enthält eine gespeicherte Datei nur seine XMP-Hauptdaten.</translation>
     </message>
     <message>
+        <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
+        <translation>Die XMP-Daten in den Kameradaten dieses Bildes bleiben nicht erhalten, daher enthält eine gespeicherte Datei nur seine eigenen XMP-Daten.</translation>
+    </message>
+    <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>Die XMP-Daten dieses Bildes sind größer, als eine JPEG-Datei fassen kann, daher lässt das Speichern als JPEG ihre größten Teile aus. Beim Speichern als TIFF bleiben sie vollständig erhalten.</translation>
     </message>

@@ -896,6 +896,10 @@
         <translation>The extended XMP data of this picture is not read, so a save holds only its main XMP data.</translation>
     </message>
     <message>
+        <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
+        <translation>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</translation>
+    </message>
+    <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</translation>
     </message>

@@ -896,6 +896,10 @@
         <translation>こ⁠の画⁠像⁠の拡⁠張X⁠M⁠Pデ⁠ー⁠タ⁠は読⁠み⁠込⁠ま⁠れ⁠な⁠いた⁠め⁠、保⁠存さ⁠れ⁠る⁠の⁠はメ⁠イ⁠ン⁠のX⁠M⁠Pデ⁠ー⁠タの⁠み⁠で⁠す⁠。</translation>
     </message>
     <message>
+        <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
+        <translation>この写真のカメラデータ内に格納された XMP データは保持されないため、保存されるファイルには写真自身の XMP データのみが含まれます。</translation>
+    </message>
+    <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>こ⁠の画⁠像⁠のX⁠M⁠Pデ⁠ー⁠タ⁠はJ⁠P⁠E⁠Gフ⁠ァ⁠イ⁠ル⁠に収⁠ま⁠ら⁠な⁠いほ⁠ど大⁠き⁠いた⁠め⁠、J⁠P⁠E⁠G⁠で保⁠存⁠す⁠る⁠と最⁠も大⁠き⁠い部⁠分⁠が除⁠外さ⁠れ⁠ま⁠す⁠。T⁠I⁠F⁠F⁠で保⁠存⁠す⁠る⁠とす⁠べ⁠て保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
     </message>

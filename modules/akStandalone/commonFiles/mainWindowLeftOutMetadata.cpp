@@ -62,6 +62,9 @@ QString reasonSentence(Zyx::LeftOutReason reason)
         return QCoreApplication::translate("CMainWindow", "The XMP data of this picture is larger than a JPEG file "
                                                           "holds, so a JPEG save leaves its largest parts out. A TIFF "
                                                           "save keeps all of it.");
+    case Zyx::LeftOutReason::ExifXmpLeftOut:
+        return QCoreApplication::translate("CMainWindow", "The XMP data stored inside the camera data of this picture "
+                                                          "is not kept, so a save holds only its own XMP data.");
     case Zyx::LeftOutReason::TransparencyDropped:
         // No metadata: told on its own (see transparencyTold), never under a metadata headline.
         return QString();

@@ -120,6 +120,44 @@ std::string signatureText(cmsUInt32Number signature)
     return text;
 }
 
+// The colour engine's complaint, kept for the reason it gives.
+void keepComplaint(cmsContext context, cmsUInt32Number, const char* text)
+{
+    auto* complaint = static_cast<std::string*>(cmsGetContextUserData(context));
+    if (complaint && complaint->empty() && text)
+        *complaint = text;
+}
+
+// Whether the colour engine builds the conversions from the profile's RGB colours to sRGB that pixels
+// take, 8 and 16 bits a sample, as they are built (ColorTransform.cpp); else why says what it found.
+bool buildsConversions(const std::vector<uint8_t>& profile, std::string* why)
+{
+    std::string complaint;
+    cmsContext context = cmsCreateContext(nullptr, &complaint);
+    if (!context) {
+        *why = "no memory for it";
+        return false;
+    }
+    cmsSetLogErrorHandlerTHR(context, keepComplaint);
+    cmsHPROFILE in = cmsOpenProfileFromMemTHR(context, profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    cmsHPROFILE out = cmsCreate_sRGBProfileTHR(context);
+    bool built = in && out;
+    for (const cmsUInt32Number type : {cmsUInt32Number(TYPE_RGB_8), cmsUInt32Number(TYPE_RGB_16)}) {
+        cmsHTRANSFORM t = built ? cmsCreateTransformTHR(context, in, type, out, type, INTENT_PERCEPTUAL, 0) : nullptr;
+        built = t != nullptr;
+        if (t)
+            cmsDeleteTransform(t);
+    }
+    if (in)
+        cmsCloseProfile(in);
+    if (out)
+        cmsCloseProfile(out);
+    cmsDeleteContext(context);
+    if (!built)
+        *why = complaint.empty() ? std::string("a tag it needs is damaged") : complaint;
+    return built;
+}
+
 } // namespace
 
 bool ColorSpace::DescribesRgbPixels(std::string* reason) const
@@ -151,13 +189,18 @@ bool ColorSpace::DescribesRgbPixels(std::string* reason) const
     const bool convertible = describesPixels && space == cmsSigRgbData && connects
         && cmsIsIntentSupported(p, INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT);
     cmsCloseProfile(p);
-    if (convertible)
-        return true;
     if (!describesPixels)
         return refused("it is a profile of class '" + signatureText(deviceClass) + "', which describes no pixels");
     if (space != cmsSigRgbData)
         return refused("it describes '" + signatureText(space) + "' colours, not RGB pixels");
-    return refused("it holds no conversion of its RGB colours");
+    if (!convertible)
+        return refused("it holds no conversion of its RGB colours");
+    // Its tags are read only when a conversion is built: one damaged tag fails every conversion of the
+    // picture's pixels. The profile is judged by building the ones the engine builds.
+    std::string failed;
+    if (!buildsConversions(m_profile, &failed))
+        return refused("the colour engine builds no conversion from it (" + failed + ")");
+    return true;
 }
 
 std::string ColorSpace::GetDescription() const

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "ByteSource.h"
@@ -62,9 +63,13 @@ SideFile checkedSideFile(const std::string& path)
         if (!side.isOpen()) {
             ImageStatus status;
             side.describeFailure(candidate, &status);
-            if (status.GetCode() != kImageStatusFileNotFound)
-                Log("Exif", kLogLevelWarning, "XMP side file left out: %s", status.GetMessage().c_str());
-            continue;
+            if (status.GetCode() == kImageStatusFileNotFound)
+                continue;
+            // One that is there but cannot be read is told, as one too large is: a save would go without it.
+            Log("Exif", kLogLevelWarning, "XMP side file left out: %s", status.GetMessage().c_str());
+            out.name = candidate.substr(candidate.find_last_of('/') + 1);
+            out.leftOutNote = SideFileLeftOutNote(out.name, "it cannot be read (" + status.GetMessage() + ")");
+            return out;
         }
         out.name = candidate.substr(candidate.find_last_of('/') + 1);
         std::string why;
@@ -132,13 +137,13 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
                                           std::string* why)
 {
     if (format == kFileFormatJPEG) {
-        if (!BoundedJpegMetadata(source, &bytes->jpeg, &bytes->profileLeftOut)) {
+        if (!BoundedJpegMetadata(source, &bytes->jpeg, &bytes->profileLeftOut, &bytes->extendedXmp)) {
             Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
             if (why)
                 *why = "its JPEG segments cannot be walked";
             return nullptr;
         }
-        BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
+        BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp, &bytes->exifXmp);
         return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
     }
     std::string reason;
@@ -220,9 +225,9 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.xmpOrientation = -1;
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
-    d.comment = image.comment();
     std::vector<std::string> comments;
     ReadJpegCommentsAndDensity(bytes.jpeg, &comments, &d.jfif);
+    d.comment = comments.empty() ? image.comment() : comments.front();
     d.furtherComments.assign(comments.size() > 1 ? comments.begin() + 1 : comments.end(), comments.end());
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
@@ -265,9 +270,14 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     }
     // The extended packet a JPEG may carry beside its main one is not read, and a save writes no pointer to
     // it: told now, asked about before a save.
-    if (d.xmpProperty("Xmp.xmpNote.HasExtendedXMP"))
+    if (d.xmpProperty("Xmp.xmpNote.HasExtendedXMP") || bytes.extendedXmp)
         d.record.leftOutNotes.push_back({LeftOutReason::ExtendedXmpLeftOut,
                                          "The extended XMP packet is left out: a save writes the main packet alone."});
+    // The library never writes a JPEG's EXIF entry of XMP, nor would a packet of its own say whose it is.
+    if (bytes.exifXmp)
+        d.record.leftOutNotes.push_back({LeftOutReason::ExifXmpLeftOut,
+                                         "The XMP packet inside the EXIF is left out: a save writes the picture's own "
+                                         "XMP packet alone."});
     if (!sideFile.leftOutNote.empty())
         d.record.leftOutNotes.push_back({sideFile.leftOutReason, sideFile.leftOutNote});
     if (sideFile.packet.empty())
@@ -275,7 +285,15 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     std::string why;
     bool unread = false;
     LeftOutReason unreadReason = LeftOutReason::MetadataNotChecked;
-    if (!d.xmpParsed && !d.xmpPacket.empty()) {
+    XmpProperties sideProperties;
+    bool damaged = false, notChecked = false;
+    if (!CheckedXmpProperties(sideFile.packet, "the side file", &sideProperties, &why, &damaged, &notChecked)) {
+        // Damaged, past the ceiling or not checked: the side file's own fault, not the picture's.
+        unread = true;
+        unreadReason = notChecked ? LeftOutReason::MetadataNotChecked : LeftOutReason::MetadataUnreadable;
+        if (damaged)
+            why = "it is damaged: it is no XMP an XML reader and the metadata library read";
+    } else if (!d.xmpParsed && !d.xmpPacket.empty()) {
         why = "the photograph's own XMP packet cannot be parsed, so no save can write the side file's properties "
               "into it";
     } else {
@@ -869,22 +887,27 @@ std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
 {
     std::vector<LeftOutNote> notes = GetLeftOutNotes();
     const Impl& d = *m_impl;
-    if (format != kFileFormatJPEG || d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)
+    // A packet a few bytes short of a JPEG's segment may grow past it as the save sets its pixel size.
+    constexpr size_t kGrowth = 64;
+    if (format != kFileFormatJPEG || d.xmpPacket.size() + kGrowth <= detail::kMaxJpegXmpPacket)
         return notes;
-    // Encoded as the JPEG save encodes it, to learn whether it fits (which only a packet this large may not).
+    // Written as the JPEG save writes it, to learn whether it fits, with the longest pixel size a save sets:
+    // what goes is asked about before the save, never more than the question names.
     std::string why = "the packet of " + std::to_string(d.xmpPacket.size()) + " bytes does not fit a JPEG segment";
-    if (d.xmpParsed) {
-        detail::XmpEncodeRequest request;
-        request.packet = d.xmpPacket;
-        request.jpeg = true;
-        request.extendedPointer = false;
-        std::string packet, note, failed;
-        const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed);
-        if (encoded && note.empty())
-            return notes;
-        if (!note.empty())
-            why = note;
-    }
+    detail::XmpEncodeRequest request;
+    request.packet = d.xmpPacket;
+    request.width = request.height = std::numeric_limits<unsigned>::max();
+    request.orientation = d.xmpOrientation;
+    request.jpeg = true;
+    request.extendedPointer = false;
+    std::string packet, note, failed;
+    const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed);
+    if (encoded && note.empty())
+        return notes;
+    if (!note.empty())
+        why = note;
+    else if (d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)
+        return notes;  // it fits as it stands, where the save writes it so
     notes.push_back({LeftOutReason::XmpBeyondJpegSegment, "XMP left out of a JPEG save: " + why + "."});
     return notes;
 }

@@ -124,6 +124,8 @@ struct MetadataBytes {
     BoundedTiffBytes tiff;      // a TIFF structure's bounded directories and values, or a RAW file; the XMP
                                 // packet of either taken out
     ProfileChunks profileLeftOut;  // why a JPEG's colour profile was left out of jpeg, when it was
+    bool extendedXmp = false;      // a JPEG's extended-XMP segments, which are not read
+    bool exifXmp = false;          // an XMP entry in a JPEG's EXIF, which no save writes
 };
 
 // A file's metadata read as the framework reads outside metadata: its bytes bounded, its XMP packet taken

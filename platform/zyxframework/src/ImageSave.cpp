@@ -149,9 +149,8 @@ void setRawProperty(std::string* packet, const std::string& name, const std::str
 }
 
 // The file's own packet that cannot be parsed, with the fields a save changes set as the EXIF has them.
-std::string rawXmpForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height)
+std::string rawXmpForWriting(std::string packet, const Exiv2::ExifData& exif, unsigned width, unsigned height)
 {
-    std::string packet = d.xmpPacket;
     const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
     setRawProperty(&packet, "tiff:Orientation",
                    orientation == exif.end() ? std::string() : std::to_string(orientation->toLong()));
@@ -177,34 +176,37 @@ bool xmpUnchangedBySave(const Exif::Impl& d)
 }
 
 // The XMP packet a save writes: the packet the open holds (with the side file's properties merged in
-// there), as it stands where the save changes nothing in it. Else a packet the library parses is encoded
-// again with the pixel size and orientation set, by a reader of the checking program: this process never
-// parses or encodes XMP. A packet the library cannot parse, or one whose encoding fails now, is the
-// open's as it stands, with the fields a save changes set in its text: nothing the open kept is lost.
+// there), as it stands where the save changes nothing in it. Else a reader of the checking program sets
+// the pixel size and orientation where the packet holds them, in the packet as it came (read by an XML
+// reader), and fits it to a JPEG's segment: this process never parses XMP. A packet no XML reader reads
+// is the open's as it stands, with the fields a save changes set in its text: nothing the open kept is lost.
 std::string xmpPacketForWriting(const Exif::Impl& d, const Exiv2::ExifData& exif, unsigned width, unsigned height,
                                 bool jpeg)
 {
     if (d.xmpPacket.empty() || (d.xmpParsed && xmpUnchangedBySave(d)
                                 && (!jpeg || d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)))
         return d.xmpPacket;
-    if (d.xmpParsed) {
-        detail::XmpEncodeRequest request;
-        request.packet = d.xmpPacket;
-        request.width = width;
-        request.height = height;
-        request.orientation = d.xmpOrientation;
-        request.jpeg = jpeg;
-        request.extendedPointer = false;
-        std::string packet, note, why;
-        if (detail::EncodedXmp(request, &packet, &note, &why)) {
-            if (!note.empty())
-                Log("ImageSave", kLogLevelWarning, "%s", note.c_str());
-            return packet;
-        }
-        Log("ImageSave", kLogLevelWarning, "The XMP cannot be encoded again (%s): the packet the open holds is "
-            "written, its pixel size and orientation set in its text", why.c_str());
+    detail::XmpEncodeRequest request;
+    request.packet = d.xmpPacket;
+    request.width = width;
+    request.height = height;
+    request.orientation = d.xmpOrientation;
+    if (!d.xmpParsed) {
+        // A packet the library cannot parse holds its orientation as the EXIF has it.
+        const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+        request.orientation = orientation == exif.end() ? 0 : int(orientation->toLong());
     }
-    return rawXmpForWriting(d, exif, width, height);
+    request.jpeg = jpeg;
+    request.extendedPointer = false;
+    std::string packet, note, why;
+    if (detail::EncodedXmp(request, &packet, &note, &why)) {
+        if (!note.empty())
+            Log("ImageSave", kLogLevelWarning, "%s", note.c_str());
+        return packet;
+    }
+    Log("ImageSave", kLogLevelWarning, "The XMP cannot be written again (%s): the packet the open holds is "
+        "written, its pixel size and orientation set in its text", why.c_str());
+    return rawXmpForWriting(d.xmpPacket, exif, width, height);
 }
 
 // Puts the metadata into an opened exiv2 image of the encoded file and writes it there.
@@ -234,8 +236,9 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
     image.xmpPacket() = packet;
     image.writeXmpFromPacket(true);
     image.setIptcData(d.iptc);
-    if (jpeg)
-        image.setComment(d.comment);
+    // The comments are the JPEG's own segments, byte for byte (AddJpegCommentsAndDensity): the library
+    // ends the comment it writes with a zero byte, one more at every save.
+    image.clearComment();
     if (profile && profile->GetByteCount() > 0) {
         Exiv2::DataBuf icc(profile->GetBytes(), static_cast<long>(profile->GetByteCount()));
         image.setIccProfile(icc, false);
@@ -278,7 +281,12 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
             *error = "the image with metadata cannot be read back";
             return false;
         }
-        detail::AddJpegCommentsAndDensity(&out, exif.GetImpl().furtherComments, exif.GetImpl().jfif);
+        const Exif::Impl& d = exif.GetImpl();
+        std::vector<std::string> comments;
+        if (!d.comment.empty())
+            comments.push_back(d.comment);
+        comments.insert(comments.end(), d.furtherComments.begin(), d.furtherComments.end());
+        detail::AddJpegCommentsAndDensity(&out, comments, d.jfif);
         bytes.swap(out);
         return true;
     } catch (const std::exception& e) {

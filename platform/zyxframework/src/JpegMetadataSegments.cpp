@@ -24,7 +24,10 @@ struct Segment {
     uint8_t marker;
     bool icc;   // a chunk of the colour profile
     bool kept;  // by the metadata bounds
+    bool extendedXmp = false;  // a part of an extended XMP packet
 };
+
+const char kExtendedXmp[] = "http://ns.adobe.com/xmp/extension/";  // with its zero byte
 
 uint32_t bigEndian32(const uint8_t* p)
 {
@@ -75,14 +78,13 @@ std::string iccChunksFault(const ByteSource& s, const std::vector<Segment>& segm
 
 // The segments from the start up to the first scan or the end marker, each marked with whether the
 // metadata bounds keep it. False when they cannot be walked.
-bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileChunks* profile)
+bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileChunks* profile, bool* extendedXmp = nullptr)
 {
     const uint64_t size = s.size();
     uint8_t soi[2];
     if (!s.read(0, soi, 2) || soi[0] != 0xFF || soi[1] != 0xD8)
         return false;
     static const char kIcc[] = "ICC_PROFILE";  // with its zero byte
-    static const char kExtendedXmp[] = "http://ns.adobe.com/xmp/extension/";
     uint64_t iccBytes = 0;
     uint64_t pos = 2;
     for (int guard = 0; guard < 65536; ++guard) {
@@ -129,8 +131,12 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileCh
         else if (segment.marker == 0xFE)
             segment.kept = (comments += segment.length) <= kMaxJpegCommentBytes;
         else if (segment.marker == 0xE1
-                 && startsWith(s, segment.pos + 4, segment.length - 2, kExtendedXmp, sizeof kExtendedXmp))
+                 && startsWith(s, segment.pos + 4, segment.length - 2, kExtendedXmp, sizeof kExtendedXmp)) {
             segment.kept = false;
+            segment.extendedXmp = true;
+            if (extendedXmp)
+                *extendedXmp = true;
+        }
         else if (segment.marker >= 0xE0 && segment.marker <= 0xEF)
             segment.kept = (total + segment.length) <= kMaxJpegMetadataBytes;
         if (segment.kept)
@@ -145,12 +151,12 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileCh
 
 } // namespace
 
-bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut)
+bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut, bool* extendedXmp)
 {
     out->clear();
     std::vector<Segment> segments;
     ProfileChunks profile;
-    if (!walkSegments(s, &segments, &profile))
+    if (!walkSegments(s, &segments, &profile, extendedXmp))
         return false;
     if (profileLeftOut && !profile.leftOut.empty())
         *profileLeftOut = profile;
@@ -183,7 +189,12 @@ bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_
         return segment.kept || segment.marker == 0xE0 || segment.marker == 0xEE
             || (segment.icc && !profile.beyondBound);
     };
-    uint64_t size = s.size();
+    // Of the extended XMP packet, which is not read, the name of its first part stays: the metadata read
+    // from these bytes tells it left out.
+    const Segment* extended = nullptr;
+    for (const Segment& segment : segments)
+        extended = extended ? extended : segment.extendedXmp ? &segment : nullptr;
+    uint64_t size = s.size() + (extended ? 4 + sizeof kExtendedXmp : 0);
     for (const Segment& segment : segments)
         if (!copied(segment))
             size -= 2 + segment.length;
@@ -204,6 +215,12 @@ bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_
         if (!copyUpTo(segment.pos))
             return false;
         from = segment.pos + 2 + segment.length;
+        if (&segment == extended) {
+            const uint8_t head[4] = {0xFF, 0xE1, 0, uint8_t(2 + sizeof kExtendedXmp)};
+            std::memcpy(bytes.get() + at, head, sizeof head);
+            std::memcpy(bytes.get() + at + sizeof head, kExtendedXmp, sizeof kExtendedXmp);
+            at += sizeof head + sizeof kExtendedXmp;
+        }
     }
     if (!copyUpTo(s.size()))
         return false;
@@ -253,7 +270,7 @@ void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<st
     });
 }
 
-void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& furtherComments,
+void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& comments,
                                const JfifDensity& density)
 {
     std::vector<uint8_t>& j = *jpeg;
@@ -279,7 +296,7 @@ void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std
     if (insertAt == 0)
         return;
     std::vector<uint8_t> segments;
-    for (const std::string& comment : furtherComments) {
+    for (const std::string& comment : comments) {
         if (comment.size() > 65533)
             continue;
         const size_t length = comment.size() + 2;

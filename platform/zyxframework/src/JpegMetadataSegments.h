@@ -31,7 +31,9 @@ struct ProfileChunks {
 // an end-of-image marker. False when the segments cannot be walked; out is then left empty. A colour
 // profile past its bound, or one whose chunks do not make a whole profile, is left out alone, and why in
 // profileLeftOut (when given; left as it was otherwise).
-bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut = nullptr);
+// extendedXmp, when given, says whether the file holds extended-XMP segments.
+bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut = nullptr,
+                         bool* extendedXmp = nullptr);
 
 // The whole file as the decoder reads it, without the metadata segments the bounds above leave out, so
 // that a file padded with them costs no more to read than its picture. False when the segments cannot be
@@ -51,9 +53,9 @@ struct JfifDensity {
 void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<std::string>* comments,
                                 JfifDensity* density);
 
-// An encoded JPEG given the comments after its first (after the comment it holds, else before its first
-// segment that is no application segment) and density in its JFIF segment, when it has one.
-void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& furtherComments,
+// An encoded JPEG given comments (after the comment it holds, else before its first segment that is no
+// application segment) and density in its JFIF segment, when it has one.
+void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& comments,
                                const JfifDensity& density);
 
 } // namespace detail

@@ -727,7 +727,7 @@ void withholdEmbeddedJpegXmp(uint8_t* j, size_t size)
 
 } // namespace
 
-void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp, bool* exifXmp)
 {
     constexpr size_t kExifHead = 6;
     constexpr size_t kXmpHead = 29;
@@ -744,6 +744,8 @@ void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp)
             // but it parses it on a reading, so it is taken out alike.
             std::string withheld;
             BoundTiffMetadataInPlace(&j[pos + 4 + kExifHead], length - 2 - kExifHead, &withheld);
+            if (exifXmp && !withheld.empty())
+                *exifXmp = true;
         } else if (kind == JpegMetadataSegment::Xmp) {
             // The picture's packet (the library reads the first) is read apart; later ones the library
             // leaves alone, and so do we.

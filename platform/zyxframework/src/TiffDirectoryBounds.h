@@ -61,7 +61,8 @@ bool BoundTiffMetadataInPlace(uint8_t* data, size_t size, std::string* withheldX
 
 // The EXIF blocks of a JPEG made of its metadata segments (BoundedJpegMetadata) bounded in place; its XMP
 // packet taken out into withheldXmp (the EXIF blocks' own XMP entries are taken out too).
-void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp);
+// exifXmp, when given, says whether an EXIF block held an XMP entry (which no save writes).
+void BoundJpegSegments(std::vector<uint8_t>* jpeg, std::string* withheldXmp, bool* exifXmp = nullptr);
 
 } // namespace detail
 } // namespace Zyx

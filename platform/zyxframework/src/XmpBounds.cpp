@@ -1,18 +1,11 @@
 #include "XmpBounds.h"
 
-#include <cstring>
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
 
 namespace Zyx {
 namespace detail {
-
-namespace {
-
-bool nameCharacter(char c)
-{
-    return c != '\0' && std::strchr(" \t\r\n/>=", c) == nullptr;
-}
-
-} // namespace
 
 bool XmpWithinBounds(const std::string& packet, std::string* reason)
 {
@@ -20,40 +13,22 @@ bool XmpWithinBounds(const std::string& packet, std::string* reason)
         *reason = "it holds " + std::to_string(packet.size()) + " bytes, more than " + std::to_string(kMaxXmpBytes);
         return false;
     }
-    // Every element start and every attribute (a '=' inside a tag) is a node; all but the items of
-    // arrays (rdf:li) are looked up among their siblings. Text, comments and markup declarations make none.
+    // Counted as an XML reader reads it (its encoding, character data and references as text): every
+    // element and every attribute or namespace declaration is a node; all but the items of arrays (rdf:li)
+    // are looked up among their siblings.
+    static const QString kRdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
     size_t properties = 0;
     size_t nodes = 0;
-    const char* p = packet.c_str();
-    const char* const end = p + packet.size();
-    while (p < end) {
-        if (*p != '<') {
-            ++p;
+    QXmlStreamReader reader(QByteArray::fromRawData(packet.data(), int(packet.size())));
+    while (!reader.atEnd() && properties <= kMaxXmpProperties && nodes <= kMaxXmpNodes) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
-        }
-        ++p;
-        if (p >= end || *p == '/' || *p == '?' || *p == '!')
-            continue;
-        const char* name = p;
-        while (p < end && nameCharacter(*p))
-            ++p;
-        const bool item = size_t(p - name) == 6 && std::memcmp(name, "rdf:li", 6) == 0;
         ++nodes;
-        if (!item)
+        if (reader.name() != QLatin1String("li") || reader.namespaceUri() != kRdf)
             ++properties;
-        // The attributes up to the tag's end; a quoted value may hold any character but its quote.
-        char quote = 0;
-        for (; p < end && (quote || *p != '>'); ++p) {
-            if (quote) {
-                if (*p == quote)
-                    quote = 0;
-            } else if (*p == '"' || *p == '\'') {
-                quote = *p;
-            } else if (*p == '=') {
-                ++nodes;
-                ++properties;
-            }
-        }
+        const size_t attributes = size_t(reader.attributes().size() + reader.namespaceDeclarations().size());
+        nodes += attributes;
+        properties += attributes;
     }
     if (properties > kMaxXmpProperties) {
         *reason = "it holds " + std::to_string(properties) + " properties, more than "
@@ -62,6 +37,10 @@ bool XmpWithinBounds(const std::string& packet, std::string* reason)
     }
     if (nodes > kMaxXmpNodes) {
         *reason = "it holds " + std::to_string(nodes) + " items, more than " + std::to_string(kMaxXmpNodes);
+        return false;
+    }
+    if (reader.hasError()) {
+        *reason = "it is not well-formed XML (" + reader.errorString().toStdString() + ")";
         return false;
     }
     return true;

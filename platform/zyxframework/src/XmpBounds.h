@@ -17,8 +17,9 @@ constexpr size_t kMaxXmpNodes = 30000;
 // The bytes of one packet, as of all a JPEG's metadata segments together.
 constexpr size_t kMaxXmpBytes = 16u << 20;
 
-// True when packet is within the bounds above; else reason says which bound it passes. The count is made
-// on the packet's text without parsing it and counts no fewer nodes than the toolkit makes.
+// True when packet is within the bounds above; else reason says which bound it passes, or that it is no
+// well-formed XML. The count is an XML reader's, stopped at a bound, and counts no fewer nodes than the
+// toolkit makes.
 bool XmpWithinBounds(const std::string& packet, std::string* reason);
 
 } // namespace detail

@@ -1,12 +1,12 @@
 #include "XmpEncoding.h"
 
-#include <map>
-#include <unordered_set>
+#include <algorithm>
 
 #include <exiv2/exiv2.hpp>
 
 #include "JpegMetadataFit.h"
 #include "XmpPrefixes.h"
+#include "XmpText.h"
 
 namespace Zyx {
 namespace detail {
@@ -53,138 +53,73 @@ bool decodeByNamespace(const std::string& packet, XmpPrefixes* prefixes, Exiv2::
     return Exiv2::XmpParser::decode(*xmp, prefixes->rename(packet, &renamed) ? renamed : packet) == 0;
 }
 
-// The property an entry is part of: "Xmp.xmpMM.History" for "Xmp.xmpMM.History[2]/stEvt:action".
-std::string propertyOf(const std::string& key)
-{
-    return key.substr(0, key.find_first_of("[/"));
-}
-
 // Each of the side file's properties whole (an array with its items and their fields, a structure with
-// its fields) in place of the picture's property of the same namespace and name.
-void mergeSideFile(const Exiv2::XmpData& side, Exiv2::XmpData* xmp)
+// its fields) in place of the picture's property of the same namespace and name, added at the end of the
+// picture's packet: the rest of the picture's packet stays as it came.
+void mergeSideFile(const XmpText& side, XmpText* own)
 {
-    std::unordered_set<std::string> sideProperties;
-    for (const Exiv2::Xmpdatum& x : side)
-        sideProperties.insert(propertyOf(x.key()));
-    Exiv2::XmpData merged;
-    for (const Exiv2::Xmpdatum& x : *xmp) {
-        if (!sideProperties.count(propertyOf(x.key())))
-            merged.add(x);
+    std::vector<std::string> elements;
+    for (size_t i = 0; i < side.properties().size(); ++i) {
+        const XmpTextProperty& p = side.properties()[i];
+        for (int at; (at = own->find(p.uri, p.name)) >= 0;)
+            own->erase(at);
+        elements.push_back(side.element(int(i)));
     }
-    for (const Exiv2::Xmpdatum& x : side)
-        merged.add(x);
-    *xmp = merged;
+    own->add(elements);
 }
 
-// The simple property name of the namespace uri, or the end.
-Exiv2::XmpData::iterator findProperty(Exiv2::XmpData* xmp, const char* uri, const char* name)
+// Sets the property where the packet holds it; whether that changed it.
+bool setWhereHeld(XmpText* text, const char* uri, const char* name, const std::string& value)
 {
-    for (auto it = xmp->begin(); it != xmp->end(); ++it) {
-        if (it->tagName() == name && namespaceOf(it->groupName()) == uri)
-            return it;
+    bool changed = false;
+    for (size_t i = 0; i < text->properties().size(); ++i) {
+        const XmpTextProperty& p = text->properties()[i];
+        if (p.uri == uri && p.name == name)
+            changed = text->setValue(int(i), value) || changed;
     }
-    return xmp->end();
+    return changed;
 }
 
-// Whether the value changed.
-bool setWhereHeld(Exiv2::XmpData* xmp, const char* uri, const char* name, const std::string& value)
+bool eraseWhereHeld(XmpText* text, const char* uri, const char* name)
 {
-    const auto it = findProperty(xmp, uri, name);
-    if (it == xmp->end() || it->toString() == value)
-        return false;
-    it->setValue(value);
-    return true;
+    bool changed = false;
+    for (int at; (at = text->find(uri, name)) >= 0; changed = true)
+        text->erase(at);
+    return changed;
 }
 
-bool eraseWhereHeld(Exiv2::XmpData* xmp, const char* uri, const char* name)
+// The packet fitted to a JPEG's segment: first its padding is given up, then its largest properties, each
+// measured as the packet encodes it; note says which went.
+void fitJpegSegment(XmpText* text, std::string* note)
 {
-    const auto it = findProperty(xmp, uri, name);
-    if (it == xmp->end())
-        return false;
-    xmp->erase(it);
-    return true;
-}
-
-// xmp encoded in the smaller of the two forms: simple values as attributes (compact), or as elements,
-// whose text escapes no quote or line break: a long note written as an attribute can grow it many times.
-void encodeSmallest(const Exiv2::XmpData& xmp, int flags, std::string* packet)
-{
-    std::string elements;
-    if (Exiv2::XmpParser::encode(*packet, xmp, flags | Exiv2::XmpParser::useCompactFormat) > 1)
-        packet->clear();
-    if (Exiv2::XmpParser::encode(elements, xmp, flags) <= 1 && (packet->empty() || elements.size() < packet->size()))
-        packet->swap(elements);
-}
-
-// xmp without its largest properties (an editor's document ancestors, a history) until it fits a JPEG's
-// segment; note says what was left out.
-Exiv2::XmpData xmpFittingJpeg(const Exiv2::XmpData& xmp, int flags, std::string* note)
-{
-    std::string packet;
-    if (xmp.empty())
-        return xmp;
-    encodeSmallest(xmp, flags, &packet);
-    if (packet.size() <= kMaxJpegXmpPacket)
-        return xmp;
-    const size_t before = packet.size();
-    // Each property's share of the packet, about: its value, its name opening and closing it, and the
-    // markup of each item.
+    const size_t before = text->bytes().size();
+    if (before <= kMaxJpegXmpPacket)
+        return;
+    size_t bytes = before - text->shortenPadding(before - kMaxJpegXmpPacket);
+    if (bytes <= kMaxJpegXmpPacket)
+        return;
     std::vector<size_t> shares;
-    for (const Exiv2::Xmpdatum& x : xmp)
-        shares.push_back(size_t(std::max(0L, x.size())) + 2 * x.key().size() + 24 * size_t(std::max(1L, x.count())));
-    const std::vector<size_t> order = LargestFirst(shares);
-    std::vector<bool> dropped(shares.size(), false);
-    size_t next = 0;
-    Exiv2::XmpData kept;
-    // Left out, the largest first, until the excess the last encoding showed is covered; a few rounds at
-    // most, as the shares are close to what the properties take.
-    for (size_t bytes = before; bytes > kMaxJpegXmpPacket && next < order.size();) {
-        for (size_t covered = 0; covered < bytes - kMaxJpegXmpPacket && next < order.size(); ++next) {
-            dropped[order[next]] = true;
-            covered += shares[order[next]];
-        }
-        kept.clear();
-        size_t i = 0;
-        for (const Exiv2::Xmpdatum& x : xmp)
-            if (!dropped[i++])
-                kept.add(x);
-        if (kept.empty())
+    for (size_t i = 0; i < text->properties().size(); ++i)
+        shares.push_back(text->erased(int(i)) ? 0 : text->encodedSize(int(i)));
+    std::string which;
+    size_t count = 0;
+    for (size_t i : LargestFirst(shares)) {
+        if (bytes <= kMaxJpegXmpPacket || shares[i] == 0)
             break;
-        encodeSmallest(kept, flags, &packet);
-        bytes = packet.empty() ? 0 : packet.size();
+        text->erase(int(i));
+        bytes -= std::min(bytes, shares[i]);
+        ++count;
+        // Named as the metadata library names them, where the packet gives them its prefix.
+        const XmpTextProperty& p = text->properties()[i];
+        const size_t colon = p.qualified.find(':');
+        const std::string key = "Xmp." + (colon == std::string::npos ? std::string("ns") : p.qualified.substr(0, colon)) + "." + p.name;
+        if (count <= 5)
+            which += (which.empty() ? "" : ", ") + key + " of " + std::to_string(shares[i]) + " bytes";
     }
-    *note = std::to_string(next) + " XMP properties left out, the largest first ("
-        + (next ? xmp.begin()[long(order[0])].key() : std::string()) + ", "
-        + std::to_string(next ? shares[order[0]] : size_t(0)) + " bytes): the packet of " + std::to_string(before)
-        + " bytes does not fit a JPEG segment";
-    return kept;
-}
-
-std::multimap<std::string, std::string> entries(const Exiv2::XmpData& xmp)
-{
-    std::multimap<std::string, std::string> out;
-    for (const Exiv2::Xmpdatum& x : xmp)
-        out.emplace(x.key(), x.toString());
-    return out;
-}
-
-// Whether packet reads as xmp, entry for entry; else why names the first that does not.
-bool readsAs(const std::string& packet, const Exiv2::XmpData& xmp, std::string* why)
-{
-    Exiv2::XmpData back;
-    if (!packet.empty() && Exiv2::XmpParser::decode(back, packet) != 0) {
-        *why = "the packet it writes cannot be read again";
-        return false;
-    }
-    const auto wanted = entries(xmp), written = entries(back);
-    if (wanted == written)
-        return true;
-    auto w = wanted.begin();
-    auto r = written.begin();
-    while (w != wanted.end() && r != written.end() && *w == *r)
-        ++w, ++r;
-    *why = "the packet it writes reads otherwise (" + (w != wanted.end() ? w->first : r->first) + ")";
-    return false;
+    if (count > 5)
+        which += " and " + std::to_string(count - 5) + " more";
+    *note = std::to_string(count) + " XMP properties left out, the largest first (" + which + "): the packet of "
+        + std::to_string(before) + " bytes does not fit a JPEG segment";
 }
 
 void keysAndValues(const Exiv2::XmpData& xmp, std::vector<std::string>* out)
@@ -199,6 +134,11 @@ void keysAndValues(const Exiv2::XmpData& xmp, std::vector<std::string>* out)
 
 bool ReadXmpProperties(const std::string& packet, std::vector<std::string>* out)
 {
+    // The packet is XML an XML reader reads whole, or none that a save could keep.
+    XmpText text;
+    std::string why;
+    if (!packet.empty() && !text.read(packet, &why))
+        return false;
     XmpPrefixes prefixes(knownPrefix, takenPrefix);
     Exiv2::XmpData xmp;
     if (!decodeByNamespace(packet, &prefixes, &xmp))
@@ -210,60 +150,78 @@ bool ReadXmpProperties(const std::string& packet, std::vector<std::string>* out)
 bool EncodeXmpForSave(const XmpEncodeRequest& request, std::string* packet, std::string* note, std::string* why,
                       std::vector<std::string>* properties)
 {
-    // Both packets' prefixes renamed in one go, so that each namespace has one prefix across them.
-    XmpPrefixes prefixes(knownPrefix, takenPrefix);
-    Exiv2::XmpData xmp, side;
-    if (!decodeByNamespace(request.packet, &prefixes, &xmp)) {
-        *why = "the picture's XMP packet cannot be parsed";
+    // Both packets read by an XML reader; the save starts from the picture's packet as it came.
+    XmpText own, side;
+    std::string reason;
+    if (!request.packet.empty() && !own.read(request.packet, &reason)) {
+        *why = "the picture's XMP packet cannot be read (" + reason + ")";
         return false;
     }
-    if (!decodeByNamespace(request.sidePacket, &prefixes, &side)) {
-        *why = "the side file's XMP packet cannot be parsed";
-        return false;
+    if (!request.sidePacket.empty()) {
+        if (!side.read(request.sidePacket, &reason)) {
+            *why = "the side file cannot be read (" + reason + ")";
+            return false;
+        }
+        if (request.packet.empty()) {
+            std::vector<std::string> elements;
+            for (size_t i = 0; i < side.properties().size(); ++i)
+                elements.push_back(side.element(int(i)));
+            if (!own.read(XmpText::packetOf(elements), &reason)) {
+                *why = "the side file's properties cannot be written (" + reason + ")";
+                return false;
+            }
+        } else {
+            mergeSideFile(side, &own);
+        }
+        // Read again, the side file's properties now the picture's.
+        if (!own.read(own.bytes(), &reason)) {
+            *why = "the side file's properties cannot be written with the picture's (" + reason + ")";
+            return false;
+        }
     }
-    bool changed = !side.empty();
-    if (changed)
-        mergeSideFile(side, &xmp);
+    // Readers that know a property by its prefix (the metadata library among them) would move one
+    // namespace's properties into another's of the same prefix: such a packet is written with one prefix
+    // for each namespace.
+    if (own.prefixNamesTwoNamespaces()) {
+        XmpPrefixes prefixes(knownPrefix, takenPrefix);
+        std::string renamed;
+        if (!prefixes.rename(own.bytes(), &renamed) || !own.read(renamed, &reason)) {
+            *why = "its prefixes cannot be given one to a namespace";
+            return false;
+        }
+    }
     packet->clear();
-    if (xmp.empty())
+    if (request.packet.empty() && request.sidePacket.empty())
         return true;
     if (request.width > 0) {
-        changed = setWhereHeld(&xmp, kExifNs, "PixelXDimension", std::to_string(request.width)) || changed;
-        changed = setWhereHeld(&xmp, kTiffNs, "ImageWidth", std::to_string(request.width)) || changed;
+        setWhereHeld(&own, kExifNs, "PixelXDimension", std::to_string(request.width));
+        setWhereHeld(&own, kTiffNs, "ImageWidth", std::to_string(request.width));
     }
     if (request.height > 0) {
-        changed = setWhereHeld(&xmp, kExifNs, "PixelYDimension", std::to_string(request.height)) || changed;
-        changed = setWhereHeld(&xmp, kTiffNs, "ImageLength", std::to_string(request.height)) || changed;
+        setWhereHeld(&own, kExifNs, "PixelYDimension", std::to_string(request.height));
+        setWhereHeld(&own, kTiffNs, "ImageLength", std::to_string(request.height));
     }
     if (request.orientation == 0)
-        changed = eraseWhereHeld(&xmp, kTiffNs, "Orientation") || changed;
+        eraseWhereHeld(&own, kTiffNs, "Orientation");
     else if (request.orientation > 0)
-        changed = setWhereHeld(&xmp, kTiffNs, "Orientation", std::to_string(request.orientation)) || changed;
+        setWhereHeld(&own, kTiffNs, "Orientation", std::to_string(request.orientation));
     // A pointer to an extended packet that the file does not hold would send readers looking for it.
     if (!request.extendedPointer)
-        changed = eraseWhereHeld(&xmp, kNoteNs, "HasExtendedXMP") || changed;
-    // Where nothing changed, the packet as it came: any encoding of ours is another's layout, and may be
-    // larger than the one that fitted.
-    if (!changed && (!request.jpeg || request.packet.size() <= kMaxJpegXmpPacket)) {
-        *packet = request.packet;
-        keysAndValues(xmp, properties);
-        return true;
-    }
-    // As the library writes a JPEG's packet, and a TIFF's.
-    int flags = request.jpeg ? Exiv2::XmpParser::omitAllFormatting : 0;
-    if (!request.wrapper)
-        flags |= Exiv2::XmpParser::omitPacketWrapper;
+        eraseWhereHeld(&own, kNoteNs, "HasExtendedXMP");
     if (request.jpeg)
-        xmp = xmpFittingJpeg(xmp, flags, note);
-    encodeSmallest(xmp, flags, packet);
-    if (packet->empty() && !xmp.empty()) {
-        *why = "the library cannot encode it";
+        fitJpegSegment(&own, note);
+    *packet = own.bytes(request.wrapper);
+    // What a save is told it wrote is what the file then reads as: the library reads it as well, where it
+    // read the picture's packet (one it cannot parse is written as it came, the fields a save sets set).
+    if (!ReadXmpProperties(*packet, properties)) {
+        std::vector<std::string> unread;
+        if (request.sidePacket.empty() && !ReadXmpProperties(request.packet, &unread)) {
+            properties->clear();
+            return true;
+        }
+        *why = "the packet it writes cannot be read by the metadata library";
         return false;
     }
-    // What a save is told it wrote is what the file then reads as.
-    if (!readsAs(*packet, xmp, why))
-        return false;
-    keysAndValues(xmp, properties);
     return true;
 }
 

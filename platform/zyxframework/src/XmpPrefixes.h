@@ -23,8 +23,9 @@ public:
     using TakenPrefix = bool (*)(const std::string& prefix);
     XmpPrefixes(KnownPrefix known, TakenPrefix taken);
 
-    // packet with every prefix renamed to its URI's (the packet unchanged where they are already); false
-    // when its markup cannot be followed (the library then says what it makes of the packet as it stands).
+    // packet as an XML reader reads it, written again in UTF-8 with every prefix renamed to its URI's;
+    // false when it is no well-formed XML or holds a document type or an entity (the library then says
+    // what it makes of the packet as it stands).
     bool rename(const std::string& packet, std::string* out);
 
 private:

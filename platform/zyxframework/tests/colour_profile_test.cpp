@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <exiv2/exiv2.hpp>
 #include <lcms2.h>
 
@@ -229,4 +230,75 @@ void TestZyxFramework::colourProfilesBeyondTheBoundsAreRefused()
     image->Release();
     QCOMPARE(savedProfile(copy) == bytes, kept);
     QCOMPARE(savedProfile(copy).empty(), !kept);
+}
+
+namespace {
+
+// sRGB's profile with one tag the colour engine reads only to build a conversion damaged: its red matrix
+// column declared 4 bytes long, or its tone curves a parametric function of a type no profile has.
+QByteArray profileWithDamagedTag(bool matrix)
+{
+    std::vector<uint8_t> p = zyxsamplegen::srgbProfile();
+    const auto word = [&p](size_t at) {
+        return uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | p[at + 3];
+    };
+    const uint32_t wanted = matrix ? 0x7258595Au /* rXYZ */ : 0x72545243u /* rTRC */;
+    for (uint32_t i = 0, count = word(128); i < count; ++i) {
+        const size_t entry = 132 + 12 * size_t(i);
+        if (word(entry) != wanted)
+            continue;
+        if (matrix) {
+            p[entry + 8] = p[entry + 9] = p[entry + 10] = 0;
+            p[entry + 11] = 4;
+        } else {
+            // 'para', four reserved bytes, then the function's type.
+            const size_t data = word(entry + 4);
+            if (std::memcmp(&p[data], "para", 4) == 0)
+                p[data + 9] = 9;
+        }
+    }
+    return asBytes(p);
+}
+
+} // namespace
+
+void TestZyxFramework::aProfileNoConversionIsBuiltFromIsLeftOut_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("profile");
+    for (const char* extension : {"jpg", "tif"}) {
+        QTest::addRow("%s, matrix column of 4 bytes", extension) << QString(extension) << profileWithDamagedTag(true);
+        QTest::addRow("%s, curve of an unknown type", extension) << QString(extension) << profileWithDamagedTag(false);
+    }
+}
+
+// An RGB profile whose tags open but from which the colour engine builds no conversion costs the picture
+// only itself: it opens as sRGB, says the profile is damaged and why, and its pixels convert.
+void TestZyxFramework::aProfileNoConversionIsBuiltFromIsLeftOut()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, profile);
+    const std::vector<uint8_t> bytes(profile.begin(), profile.end());
+    const std::string original = path(QStringLiteral("damaged-tag-%1.%2").arg(QTest::currentDataTag()).arg(extension)).toStdString();
+    {
+        Zyx::Image* image = testimg::imageFromRgb(testimg::rgbPattern(48, 32, CV_8U));
+        Zyx::ColorSpace* space = new Zyx::ColorSpace(bytes);
+        image->SetColorSpace(space);
+        space->Release();
+        Zyx::ImageStatus status;
+        QVERIFY2(image->Save(original, -1, Zyx::Dictionary(), &status), status.GetMessage().c_str());
+        image->Release();
+        QCOMPARE(savedProfile(original).size(), bytes.size());
+    }
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(original, -1, metadataOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const bool kept = image->GetExif()->HasICCProfile();
+    const std::vector<Zyx::LeftOutNote> notes = image->GetExif()->GetLeftOutNotes();
+    image->Release();
+    QVERIFY(!kept);
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::ColorProfileUnusable));
+    QVERIFY2(QString::fromStdString(notes.front().detail).contains(QLatin1String("builds no conversion from it")),
+             notes.front().detail.c_str());
 }

@@ -497,8 +497,8 @@ void TestZyxFramework::deepSideFileIsLeftOutWithinTheCeiling()
     QVERIFY(holdsXmp(got.exif, "Xmp.my.p1"));
     QVERIFY(!holdsXmp(got.exif, "Xmp.my.f0" + std::string(1500 - 5, 'n')));
     // Within the ceiling: the processor time the checks report and this process spent, and its memory.
-    // (The side file is read where it is merged with the picture's own packet.)
-    static const QRegularExpression told(QStringLiteral("encoding of the XMP took (\\d+) ms of processor time"));
+    // (The side file is read alone before it is merged with the picture's own packet.)
+    static const QRegularExpression told(QStringLiteral("reading of the side file took (\\d+) ms of processor time"));
     const QRegularExpressionMatch sideCheck = told.match(log.text());
     QVERIFY2(sideCheck.hasMatch(), qPrintable(log.text()));
     const long long ceiling = (long long)Zyx::detail::MetadataCheckCpuMilliseconds(side.size());

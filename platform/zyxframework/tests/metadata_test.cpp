@@ -227,29 +227,32 @@ void TestZyxFramework::jpegCommentsAndDensitySurviveSave()
         at += segment.size();
     }
     const std::string source = path("comments.jpg").toStdString();
-    const std::string saved = path("comments-saved.jpg").toStdString();
     testimg::writeFile(source, jpeg);
 
-    Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadFullImage(source, -1, allLoadOptions(), &status);
-    QVERIFY2(image, status.GetMessage().c_str());
-    const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
-    image->Release();
-    QVERIFY2(savedOk, status.GetMessage().c_str());
+    // Saved, and the saved file saved again: each keeps the comments byte for byte.
+    std::string from = source;
+    for (int round = 1; round <= 2; ++round) {
+        const std::string saved = path(QStringLiteral("comments-saved-%1.jpg").arg(round)).toStdString();
+        Zyx::ImageStatus status;
+        Zyx::Image* image = Zyx::LoadFullImage(from, -1, allLoadOptions(), &status);
+        QVERIFY2(image, status.GetMessage().c_str());
+        const bool savedOk = image->Save(saved, Zyx::kFileFormatJPEG, Zyx::Dictionary(), &status);
+        image->Release();
+        QVERIFY2(savedOk, status.GetMessage().c_str());
 
-    const Zyx::detail::FileSource file(saved);
-    std::vector<uint8_t> segments;
-    QVERIFY(Zyx::detail::BoundedJpegMetadata(file, &segments));
-    std::vector<std::string> got;
-    Zyx::detail::JfifDensity density;
-    Zyx::detail::ReadJpegCommentsAndDensity(segments, &got, &density);
-    if (!got.empty() && !got.front().empty() && got.front().back() == '\0')
-        got.front().pop_back();  // the metadata library ends the comment it writes with a zero
-    QCOMPARE(got, comments);
-    QVERIFY(density.present);
-    QCOMPARE(int(density.units), 1);
-    QCOMPARE(int(density.x), 350);
-    QCOMPARE(int(density.y), 350);
+        const Zyx::detail::FileSource file(saved);
+        std::vector<uint8_t> segments;
+        QVERIFY(Zyx::detail::BoundedJpegMetadata(file, &segments));
+        std::vector<std::string> got;
+        Zyx::detail::JfifDensity density;
+        Zyx::detail::ReadJpegCommentsAndDensity(segments, &got, &density);
+        QCOMPARE(got, comments);
+        QVERIFY(density.present);
+        QCOMPARE(int(density.units), 1);
+        QCOMPARE(int(density.x), 350);
+        QCOMPARE(int(density.y), 350);
+        from = saved;
+    }
 }
 
 // A colour profile larger than any real one is taken as damaged: the picture opens without it, while a

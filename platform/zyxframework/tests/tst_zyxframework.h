@@ -146,12 +146,20 @@ private slots:
     void aSaveWritesAFormThatFits_data();
     void aSaveWritesAFormThatFits();
     void xmpBeyondAJpegSegmentIsToldBeforeTheSave();
+    void aPacketThatFitsKeepsFittingWhole_data();
+    void aPacketThatFitsKeepsFittingWhole();
+    void aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames_data();
+    void aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames();
+    void metadataASaveCannotCarryIsToldAtTheOpen_data();
+    void metadataASaveCannotCarryIsToldAtTheOpen();
 
     // colour_profile_test.cpp
     void colourProfilesBeyondTheBoundsAreRefused_data();
     void colourProfilesBeyondTheBoundsAreRefused();
     void colourProfileBounds_data();
     void colourProfileBounds();
+    void aProfileNoConversionIsBuiltFromIsLeftOut_data();
+    void aProfileNoConversionIsBuiltFromIsLeftOut();
 
     // calibration_test.cpp
     void calibrationDatabase();

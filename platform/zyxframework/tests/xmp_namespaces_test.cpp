@@ -4,7 +4,13 @@
 
 #include <QtTest>
 
+#include <QTextCodec>
+#include <QXmlStreamReader>
+
+#include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -451,6 +457,7 @@ void TestZyxFramework::aPropertyIsKnownByItsNamespace_data()
     QTest::addColumn<QString>("side");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("tiff");
+    QTest::addColumn<QByteArray>("encoding");  // the side file's
     const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/ ");
     const QString xap = QStringLiteral("http://ns.adobe.com/xap/1.0/ ");
     const QString title = dc + QStringLiteral("title=lang=\"x-default\" Harbour at dawn");
@@ -471,16 +478,33 @@ void TestZyxFramework::aPropertyIsKnownByItsNamespace_data()
         QTest::newRow(qPrintable(QStringLiteral("side file binds dc elsewhere%1").arg(as)))
             << own << sideDc
             << QStringList{title, creator, QStringLiteral("http://example.com/otherdc/ source=scan 12"), xap + QStringLiteral("Rating=4")}
-            << tiff;
+            << tiff << QByteArray("UTF-8");
         QTest::newRow(qPrintable(QStringLiteral("side file binds xmp elsewhere%1").arg(as)))
             << own << sideXmp
             << QStringList{title, xap + QStringLiteral("Rating=4"), QStringLiteral("http://example.com/otherxmp/ Rating=1")}
-            << tiff;
+            << tiff << QByteArray("UTF-8");
         QTest::newRow(qPrintable(QStringLiteral("picture binds tiff twice%1").arg(as)))
             << twoTiffs << QString()
             << QStringList{title, QStringLiteral("http://ns.adobe.com/tiff/1.0/ Make=Canon"),
                            QStringLiteral("http://example.com/othertiff/ Lens=50 mm")}
-            << tiff;
+            << tiff << QByteArray("UTF-8");
+        // XMP may be UTF-16 or UTF-32, told by its byte order mark or its first characters.
+        for (const char* encoding : {"UTF-16BE", "UTF-16LE", "UTF-32BE", "UTF-32LE"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 side file binds dc elsewhere%2").arg(QLatin1String(encoding), as)))
+                << own << sideDc
+                << QStringList{title, creator, QStringLiteral("http://example.com/otherdc/ source=scan 12"), xap + QStringLiteral("Rating=4")}
+                << tiff << QByteArray(encoding);
+            QTest::newRow(qPrintable(QStringLiteral("%1 side file binds xmp elsewhere%2").arg(QLatin1String(encoding), as)))
+                << own << sideXmp
+                << QStringList{title, xap + QStringLiteral("Rating=4"), QStringLiteral("http://example.com/otherxmp/ Rating=1")}
+                << tiff << QByteArray(encoding);
+        }
+        QTest::newRow(qPrintable(QStringLiteral("side file spells dc with a character reference%1").arg(as)))
+            << own
+            << QString::fromStdString(kHead + description("xmlns:dc=\"http://purl.org/dc/elements/1.1&#x2F;\"",
+                                                          "<dc:source>scan 12</dc:source>") + kTail)
+            << QStringList{title, creator, dc + QStringLiteral("source=scan 12"), xap + QStringLiteral("Rating=4")}
+            << tiff << QByteArray("UTF-8");
     }
 }
 
@@ -491,11 +515,17 @@ void TestZyxFramework::aPropertyIsKnownByItsNamespace()
     QFETCH(QString, side);
     QFETCH(QStringList, expected);
     QFETCH(bool, tiff);
+    QFETCH(QByteArray, encoding);
     const QString name = QStringLiteral("by-namespace-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     const std::string file = path(name + ".jpg").toStdString();
     testimg::writeFile(file, picture(false, own.toStdString()));
     if (!side.isEmpty()) {
-        const QByteArray bytes = side.toUtf8();
+        // Big-endian without a byte order mark, little-endian with one; the packet's own mark goes with
+        // the encoding.
+        QTextCodec* codec = QTextCodec::codecForName(encoding);
+        QVERIFY(codec);
+        QTextCodec::ConverterState state(encoding.endsWith("LE") ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
+        const QByteArray bytes = codec->fromUnicode(side.constData(), side.size(), &state);
         testimg::writeFile(path(name + ".xmp").toStdString(), std::vector<unsigned char>(bytes.begin(), bytes.end()));
     }
     Zyx::Image* image = loadedWithXmp(file);
@@ -572,4 +602,246 @@ void TestZyxFramework::xmpBeyondAJpegSegmentIsToldBeforeTheSave()
     QCOMPARE(jpeg.size(), size_t(1));
     QCOMPARE(int(jpeg.front().reason), int(Zyx::LeftOutReason::XmpBeyondJpegSegment));
     QVERIFY(tiff.empty());
+}
+
+namespace {
+
+// A JPEG's packet of properties after the picture's own, filled up to about bytes with what fill makes of
+// its count.
+std::string packetOfAbout(size_t bytes, const std::string& namespaces, const std::string& properties,
+                          const std::string& open, const std::function<std::string(int)>& fill, const std::string& close)
+{
+    std::string body = std::string(kOwn) + "<exif:PixelXDimension>10</exif:PixelXDimension><tiff:Orientation>1</tiff:Orientation>"
+        + properties + open;
+    const size_t frame = std::strlen(kHead) + std::strlen(kTail) + description(namespaces, std::string()).size() + close.size();
+    for (int i = 0;; ++i) {
+        const std::string next = fill(i);
+        if (frame + body.size() + next.size() > bytes)
+            break;
+        body += next;
+    }
+    return kHead + description(namespaces, body + close) + kTail;
+}
+
+const char kFittingNamespaces[] = "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+                                  "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                                  "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\"";
+
+// The namespaces a packet declares, as an XML reader reads them.
+std::set<QString> declaredNamespaces(const std::string& packet)
+{
+    std::set<QString> out;
+    QXmlStreamReader reader(QByteArray::fromStdString(packet));
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            for (const QXmlStreamNamespaceDeclaration& d : reader.namespaceDeclarations())
+                out.insert(d.namespaceUri().toString());
+    }
+    return out;
+}
+
+} // namespace
+
+void TestZyxFramework::aPacketThatFitsKeepsFittingWhole_data()
+{
+    QTest::addColumn<QByteArray>("packet");
+    const std::string rated = "<xmp:Rating>4</xmp:Rating>";
+    QTest::newRow("an editor's document ancestors filling the segment")
+        << QByteArray::fromStdString(packetOfAbout(
+               65480, kFittingNamespaces, rated, "<photoshop:DocumentAncestors><rdf:Bag>",
+               [](int i) { return "<rdf:li>xmp.did:" + QByteArray::number(0x5a17c0de + i, 16).toStdString() + "-77aa-4c1b-9a2e-1f3b5c7d9e0f</rdf:li>"; },
+               "</rdf:Bag></photoshop:DocumentAncestors>"));
+    QTest::newRow("a caption of markup in character data")
+        << QByteArray::fromStdString(packetOfAbout(
+               56707, kFittingNamespaces, rated, "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA[",
+               [](int i) { return "<p class=\"c\">Harbour <b>" + std::to_string(i) + "</b> at dawn &amp; dusk</p>"; },
+               "]]></rdf:li></rdf:Alt></dc:description>"));
+    QTest::newRow("a caption of 5,500 line breaks")
+        << QByteArray::fromStdString(packetOfAbout(
+               62000, kFittingNamespaces, rated, "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">",
+               [](int) { return std::string("\"Quay\"\n"); },
+               "</rdf:li></rdf:Alt></dc:description>"));
+    QTest::newRow("namespaces ending in neither slash nor hash")
+        << QByteArray::fromStdString(kHead + description(std::string(kFittingNamespaces)
+                                                             + " xmlns:MP=\"http://ns.example.com/photo/1.0\" xmlns:u=\"urn:example:rating\"",
+                                                         std::string(kOwn) + "<exif:PixelXDimension>10</exif:PixelXDimension>"
+                                                             "<tiff:Orientation>1</tiff:Orientation><MP:Rating>75</MP:Rating><u:Stars>4</u:Stars>")
+                                            + kTail);
+}
+
+// A JPEG whose packet fitted its segment, turned and saved as JPEG and TIFF: the saved packet holds every
+// property the picture held (its pixel size set), nothing is asked or logged, and it declares the very
+// namespaces the picture declared.
+void TestZyxFramework::aPacketThatFitsKeepsFittingWhole()
+{
+    QFETCH(QByteArray, packet);
+    QVERIFY(size_t(packet.size()) <= 65504);
+    const QString name = QStringLiteral("fitting-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const std::string file = path(name + ".jpg").toStdString();
+    testimg::writeFile(file, picture(false, packet.toStdString()));
+    std::map<std::string, std::string> expected = libraryReading(file).xmp;
+    expected["Xmp.exif.PixelXDimension"] = "64";
+    expected["Xmp.tiff.Orientation"] = "6";
+    QVERIFY2(expected.count("Xmp.dc.title"), qPrintable(describe(expected)));
+    for (bool tiff : {false, true}) {
+        Zyx::Image* image = loadedWithXmp(file);
+        QVERIFY(image);
+        QVERIFY(image->GetExif()->GetSaveLeftOutNotes(Zyx::kFileFormatJPEG).empty());
+        // A turn as the correction sets it: the orientation, which the packet then holds.
+        image->GetExif()->SetValue(Exif::kMetaDataOrientationKey, Zyx::Value(6));
+        const std::string saved = path(name + "-saved" + (tiff ? ".tif" : ".jpg")).toStdString();
+        testlog::LogLines log(Zyx::kLogLevelWarning);
+        const std::string failed = savedAndReleased(image, saved, tiff);
+        QVERIFY2(failed.empty(), failed.c_str());
+        QVERIFY2(!log.text().contains(QLatin1String("XMP")), qPrintable(log.text()));
+        std::map<std::string, std::string> written = libraryReading(saved).xmp;
+        QVERIFY2(written == expected, qPrintable(QStringLiteral("written:\n%1").arg(describe(written))));
+        Exif back;
+        Zyx::ImageStatus status;
+        QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, xmpOptions(), &status), status.GetMessage().c_str());
+        QCOMPARE(declaredNamespaces(back.GetImpl().xmpPacket), declaredNamespaces(packet.toStdString()));
+    }
+}
+
+void TestZyxFramework::aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames_data()
+{
+    QTest::addColumn<QByteArray>("packet");
+    QTest::addColumn<bool>("tiff");
+    QTest::addColumn<QString>("named");
+    std::string caption;
+    for (int i = 0; caption.size() < 90000; ++i)
+        caption += "<p>Harbour <b>" + std::to_string(i) + "</b> at dawn</p>\n";
+    QTest::newRow("a TIFF's caption of markup in character data")
+        << QByteArray::fromStdString(kHead + description(kFittingNamespaces, std::string(kOwn) + "<xmp:Rating>4</xmp:Rating>"
+                                                             "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA["
+                                                             + caption + "]]></rdf:li></rdf:Alt></dc:description>") + kTail)
+        << true << QStringLiteral("Xmp.dc.description");
+    // The save writes a pixel size of two digits where the picture had one.
+    std::string full = packetOfAbout(65504, kFittingNamespaces, "<xmp:Rating>4</xmp:Rating>", "<photoshop:DocumentAncestors><rdf:Bag>",
+                                     [](int i) { return "<rdf:li>xmp.did:" + std::to_string(100000 + i) + "</rdf:li>"; },
+                                     "</rdf:Bag></photoshop:DocumentAncestors>");
+    full.replace(full.find("<exif:PixelXDimension>10<"), 25, "<exif:PixelXDimension>1<");
+    full.insert(full.find("</rdf:Bag>"), std::string(65504 - full.size(), ' '));
+    QTest::newRow("a JPEG's packet at its segment's end, its pixel size growing")
+        << QByteArray::fromStdString(full) << false << QStringLiteral("Xmp.photoshop.DocumentAncestors");
+}
+
+// A packet larger than a JPEG's segment holds, or one that grows past it as the save sets the pixel size:
+// the JPEG save is asked about first, the question names what goes, and the saved JPEG holds all the rest.
+void TestZyxFramework::aPacketBeyondAJpegSegmentLosesOnlyWhatTheQuestionNames()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(bool, tiff);
+    QFETCH(QString, named);
+    const QString name = QStringLiteral("beyond-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const std::string file = path(name + (tiff ? ".tif" : ".jpg")).toStdString();
+    testimg::writeFile(file, picture(tiff, packet.toStdString()));
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    const std::vector<Zyx::LeftOutNote> notes = image->GetExif()->GetSaveLeftOutNotes(Zyx::kFileFormatJPEG);
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(int(notes.front().reason), int(Zyx::LeftOutReason::XmpBeyondJpegSegment));
+    QVERIFY2(QString::fromStdString(notes.front().detail).contains("the largest first (" + named),
+             notes.front().detail.c_str());
+    const std::string saved = path(name + "-saved.jpg").toStdString();
+    const std::string failed = savedAndReleased(image, saved, false);
+    QVERIFY2(failed.empty(), failed.c_str());
+    std::map<std::string, std::string> expected = libraryReading(file).xmp;
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->first.compare(0, size_t(named.size()), named.toStdString()) == 0 ? expected.erase(it) : std::next(it);
+    if (expected.count("Xmp.exif.PixelXDimension"))
+        expected["Xmp.exif.PixelXDimension"] = "64";
+    const std::map<std::string, std::string> written = libraryReading(saved).xmp;
+    QVERIFY2(written == expected, qPrintable(QStringLiteral("written:\n%1").arg(describe(written))));
+}
+
+namespace {
+
+enum class Uncarried { SideFolder, SideCutShort, XmpInsideExif, ExtendedBesideUnparsable };
+
+// A JPEG's segment of an extended packet's one part: its name, the packet's digest, its length and the
+// part's offset, then the part.
+std::vector<unsigned char> withExtendedXmp(std::vector<unsigned char> jpeg, const std::string& part)
+{
+    std::string body = std::string("http://ns.adobe.com/xmp/extension/", 35) + std::string(32, 'A');
+    for (uint32_t v : {uint32_t(part.size()), uint32_t(0)})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            body += char((v >> shift) & 0xFF);
+    body += part;
+    const size_t length = body.size() + 2;
+    std::vector<unsigned char> segment = {0xFF, 0xE1, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    segment.insert(segment.end(), body.begin(), body.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+} // namespace
+
+void TestZyxFramework::metadataASaveCannotCarryIsToldAtTheOpen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("a folder where the side file would be") << int(Uncarried::SideFolder) << int(Zyx::LeftOutReason::SideFileLeftOut);
+    QTest::newRow("a side file cut short") << int(Uncarried::SideCutShort) << int(Zyx::LeftOutReason::SideFileLeftOut);
+    QTest::newRow("XMP inside the EXIF beside the picture's own")
+        << int(Uncarried::XmpInsideExif) << int(Zyx::LeftOutReason::ExifXmpLeftOut);
+    QTest::newRow("extended XMP beside a packet the library cannot parse")
+        << int(Uncarried::ExtendedBesideUnparsable) << int(Zyx::LeftOutReason::ExtendedXmpLeftOut);
+}
+
+// What the open cannot carry into a save is told at the open as what it is (a save asks about it then),
+// the picture's own XMP kept; a save writes no pointer to an extended packet it does not hold.
+void TestZyxFramework::metadataASaveCannotCarryIsToldAtTheOpen()
+{
+    QFETCH(int, kind);
+    QFETCH(int, reason);
+    const QString name = QStringLiteral("uncarried-%1").arg(kind);
+    const std::string file = path(name + ".jpg").toStdString();
+    const std::string own = kHead + description(std::string(kDc) + " xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\"",
+                                                std::string(kOwn) + "<xmpNote:HasExtendedXMP>0123456789ABCDEF0123456789ABCDEF"
+                                                "</xmpNote:HasExtendedXMP>") + kTail;
+    switch (Uncarried(kind)) {
+    case Uncarried::SideFolder:
+        testimg::writeFile(file, picture(false, kHead + description(kDc, kOwn) + kTail));
+        QVERIFY(QDir().mkpath(path(name + ".xmp")));
+        break;
+    case Uncarried::SideCutShort: {
+        testimg::writeFile(file, picture(false, kHead + description(kDc, kOwn) + kTail));
+        const std::string side = honestPacket();
+        testimg::writeFile(path(name + ".xmp").toStdString(), std::vector<unsigned char>(side.begin(), side.begin() + long(side.size() / 2)));
+        break;
+    }
+    case Uncarried::XmpInsideExif: {
+        zyxsamplegen::TiffMetadataLayout layout;
+        layout.xmp = honestPacket();
+        testimg::writeFile(file, zyxsamplegen::jpegWithXmpSegment(
+                                     zyxsamplegen::jpegWithExifSegment(testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg"),
+                                                                       zyxsamplegen::tiffWithMetadata(layout)),
+                                     kHead + description(kDc, kOwn) + kTail));
+        break;
+    }
+    case Uncarried::ExtendedBesideUnparsable: {
+        // Well-formed, but a property of a form RDF does not have.
+        std::string unparsable = own;
+        unparsable.replace(unparsable.find("<dc:title>"), 10, "<dc:title rdf:parseType=\"Unknown\">");
+        testimg::writeFile(file, withExtendedXmp(picture(false, unparsable), kHead + description(kDc, "") + kTail));
+        break;
+    }
+    }
+    Zyx::Image* image = loadedWithXmp(file);
+    QVERIFY(image);
+    QStringList reasons;
+    for (const Zyx::LeftOutNote& note : image->GetExif()->GetLeftOutNotes())
+        reasons << QStringLiteral("%1 %2").arg(int(note.reason)).arg(QString::fromStdString(note.detail));
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.front().startsWith(QString::number(reason) + ' '), qPrintable(reasons.front()));
+    const std::string saved = path(name + "-saved.jpg").toStdString();
+    const std::string failed = savedAndReleased(image, saved, false);
+    QVERIFY2(failed.empty(), failed.c_str());
+    Exif back;
+    Zyx::ImageStatus status;
+    QVERIFY2(back.Load(saved, Zyx::kFileFormatUnknown, xmpOptions(), &status), status.GetMessage().c_str());
+    const std::string packet = back.GetImpl().xmpPacket;
+    QVERIFY2(packet.find("Harbour at dawn") != std::string::npos, packet.c_str());
+    QVERIFY2(packet.find("HasExtendedXMP") == std::string::npos, packet.c_str());
 }

@@ -50,6 +50,8 @@ enum class LeftOutReason {
                                // its pointer to the extended one
     XmpBeyondJpegSegment,      // the XMP packet is larger than a JPEG's segment holds: a JPEG save leaves its
                                // largest properties out (a save's note, not the open's: see GetSaveLeftOutNotes)
+    ExifXmpLeftOut,            // an XMP packet inside a JPEG's EXIF (beside the picture's own packet): no save
+                               // writes it
 };
 
 struct LeftOutNote {
