@@ -164,6 +164,11 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     if (processEngine)
         connect(processEngine->getQObject(), SIGNAL(trasformOutParamsSignalWasSent()), undo, SLOT(onUpdateLastCommand()));
     initScripting();
+    // A write of the program's own settings that cannot be completed is told over the window, after the
+    // write: the store calls from inside it, and maybe from another thread.
+    ZYX_zox2::setSettingsWriteFailureListener([this](const QString&) {
+        QMetaObject::invokeMethod(this, &CMainWindow::tellSettingsNotSaved, Qt::QueuedConnection);
+    });
 
     if (m_pluginMode) {
         onViewSingle();
@@ -174,6 +179,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
 
 CMainWindow::~CMainWindow()
 {
+    ZYX_zox2::setSettingsWriteFailureListener({});
     MacOSOnFullScreenModeSwitchHandlerDeleted();
     qApp->removeEventFilter(this);
     // The zoom panels belong to the zoom controller, which outlives the window.
