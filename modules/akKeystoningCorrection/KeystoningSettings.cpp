@@ -12,6 +12,8 @@
 
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
+#include <utilsDll/sharedConstants.h>
+#include <utilsDll/storedNumber.h>
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -125,8 +127,7 @@ void CKeystoningSettings::buildForm()
 
 int CKeystoningSettings::naturalIntensity()
 {
-    ZYX_zox2::CSettings settings(nullptr);
-    return settings.value(QStringLiteral("natural.intensity"), 75).toInt();
+    return ZYX_zox2::readStoredNumber(g_naturalIntensity, ZYX_zox2::g_naturalIntensityField);
 }
 
 void CKeystoningSettings::adaptToImageRotation(int rotation, QString* key, int* value)
@@ -221,3 +222,4 @@ bool CKeystoningSettings::eventFilter(QObject* watched, QEvent* event)
         static_cast<QToolButton*>(watched)->click();
     return false;
 }
+#include "utilsDll/storedNumber.h"

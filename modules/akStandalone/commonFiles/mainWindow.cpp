@@ -26,6 +26,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -322,7 +323,7 @@ void CMainWindow::initFullScreenButton()
 
 void CMainWindow::loadViewBackground()
 {
-    const int grey = ZYX_zox2::CSettings().value(QStringLiteral("sceneBackgroundColor"), 68).toInt();
+    const int grey = ZYX_zox2::readStoredNumber(g_sceneBackgroundColor, ZYX_zox2::g_backgroundGreyField);
     m_ui.stackedWidget->setStyleSheet(
         QStringLiteral("QMainWindow#MainWindow QStackedWidget, QWidget#page_3, QWidget#page_4,"
                        "QWidget#correctionToolPane, CHorizonToolPane, CKeystoningToolPane, CCropToolPane"
