@@ -2,6 +2,7 @@
 
 #include "utilsDll/settings.h"
 #include "utilsDll/shownNumbers.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,6 +11,8 @@ namespace {
 
 const QString kOpacityKey = QStringLiteral("CropOverlayOpacity");
 const int kDefaultOpacity = 100;
+const int kLeastOpacity = 0;
+const int kMostOpacity = 255;
 
 } // namespace
 
@@ -18,7 +21,7 @@ CropOverlayOpacitySlider::CropOverlayOpacitySlider(QWidget* parent)
 {
     setFixedWidth(111);
     d.slider = new QSlider(Qt::Horizontal, this);
-    d.slider->setRange(0, 255);
+    d.slider->setRange(kLeastOpacity, kMostOpacity);
     d.slider->setValue(savedOpacity());
     d.slider->setTickPosition(QSlider::NoTicks);
     d.slider->setTickInterval(0);
@@ -32,12 +35,7 @@ CropOverlayOpacitySlider::CropOverlayOpacitySlider(QWidget* parent)
 
 int CropOverlayOpacitySlider::savedOpacity()
 {
-    ZYX_zox2::CSettings settings;
-    if (!settings.contains(kOpacityKey))
-        return kDefaultOpacity;
-    bool number = false;
-    const int value = settings.value(kOpacityKey).toInt(&number);
-    return number ? value : kDefaultOpacity;
+    return ZYX_zox2::readStoredNumber(kOpacityKey, kLeastOpacity, kMostOpacity, kDefaultOpacity);
 }
 
 QString CropOverlayOpacitySlider::percentText() const

@@ -11,6 +11,8 @@
 
 #include <utilsDll/logger.h>
 #include <utilsDll/settings.h>
+#include <utilsDll/sharedConstants.h>
+#include <utilsDll/storedNumber.h>
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -124,8 +126,7 @@ void CKeystoningSettings::buildForm()
 
 int CKeystoningSettings::naturalIntensity()
 {
-    ZYX_zox2::CSettings settings(nullptr);
-    return settings.value(QStringLiteral("natural.intensity"), 75).toInt();
+    return ZYX_zox2::readStoredNumber(g_naturalIntensity, ZYX_zox2::g_naturalIntensityField);
 }
 
 void CKeystoningSettings::adaptToImageRotation(int rotation, QString* key, int* value)
@@ -230,3 +231,4 @@ bool CKeystoningSettings::eventFilter(QObject* watched, QEvent* event)
         static_cast<QToolButton*>(watched)->click();
     return false;
 }
+#include "utilsDll/storedNumber.h"

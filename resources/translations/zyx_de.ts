@@ -903,6 +903,10 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>Die XMP-Daten dieses Bildes sind größer, als eine JPEG-Datei fassen kann, daher lässt das Speichern als JPEG ihre größten Teile aus. Beim Speichern als TIFF bleiben sie vollständig erhalten.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist und ob Sie die nötigen Berechtigungen haben.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -903,6 +903,10 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
+        <translation>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -903,6 +903,10 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>Les données XMP de cette image dépassent ce qu’un fichier JPEG peut contenir, un enregistrement en JPEG en laisse donc de côté les plus grandes parties. Un enregistrement en TIFF les conserve toutes.</translation>
     </message>
+    <message>
+        <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
+        <translation>Les réglages n’ont pas pu être enregistrés. Vérifiez qu’il reste suffisamment d’espace libre et que vous disposez des autorisations nécessaires.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

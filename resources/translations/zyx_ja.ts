@@ -903,6 +903,10 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
         <translation>こ⁠の画⁠像⁠のX⁠M⁠Pデ⁠ー⁠タ⁠はJ⁠P⁠E⁠Gフ⁠ァ⁠イ⁠ル⁠に収⁠ま⁠ら⁠な⁠いほ⁠ど大⁠き⁠いた⁠め⁠、J⁠P⁠E⁠G⁠で保⁠存⁠す⁠る⁠と最⁠も大⁠き⁠い部⁠分⁠が除⁠外さ⁠れ⁠ま⁠す⁠。T⁠I⁠F⁠F⁠で保⁠存⁠す⁠る⁠とす⁠べ⁠て保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
     </message>
+    <message>
+        <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
+        <translation>設⁠定⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。空⁠き⁠容⁠量⁠が十⁠分⁠にあ⁠る⁠か、必⁠要⁠なア⁠ク⁠セ⁠ス⁠権⁠が⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -10,6 +10,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QGraphicsItem>
 #include <QMouseEvent>
@@ -328,7 +329,7 @@ void CBaseGraphicsView::showGridOverlay(bool show)
 void CBaseGraphicsView::reloadGridOverlayParams()
 {
     ZYX_zox2::CSettings settings;
-    m_gridSize = qBound(5, settings.value(g_gridOverlaySize, 50).toInt(), 200);
+    m_gridSize = ZYX_zox2::readStoredNumber(g_gridOverlaySize, ZYX_zox2::g_gridOverlaySizeField);
     m_gridCompositionMode = settings.value(g_gridOverlayCompositionMode, 0).toInt();
     m_gridColor = QColor::fromRgba(settings.value(g_gridOverlayColor, qRgba(205, 205, 205, 180)).toUInt());
     if (m_gridColor.alpha() == 0)

@@ -3,6 +3,7 @@
 #include "applicationInterface.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -23,7 +24,7 @@ void CStartTextDrawer::paintText(QWidget* device)
 {
     QPainter painter(device);
     painter.setClipRect(QRect(0, 0, device->width(), device->height()), Qt::ReplaceClip);
-    const int value = ZYX_zox2::CSettings().value(g_sceneBackgroundColor, 68).toInt();
+    const int value = ZYX_zox2::readStoredNumber(g_sceneBackgroundColor, ZYX_zox2::g_backgroundGreyField);
     const int grey = (value + 108) % 255;
     painter.setFont(QFont(QStringLiteral("Lucida Grande"), 23));
     painter.setPen(QPen(QColor(grey, grey, grey, 255)));

@@ -5,6 +5,7 @@
 #include "IViewInterface.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,7 +48,7 @@ void CLoupeWidget::loadSettings()
     ZYX_zox2::CSettings settings;
     m_ui.checkBoxExpanded->setChecked(ZYX_zox2::choiceOf(settings.value(g_loupeExpandedKey), true));
     m_ui.checkBoxAdvancedMode->setChecked(ZYX_zox2::choiceOf(settings.value(g_loupeAdvanceModeKey), true));
-    m_ui.comboBox->setCurrentIndex(settings.value(g_loupeZoomKey, 0).toInt());
+    m_ui.comboBox->setCurrentIndex(ZYX_zox2::readStoredRow(QLatin1String(g_loupeZoomKey), m_ui.comboBox->count(), 0));
 }
 
 void CLoupeWidget::saveSettings()

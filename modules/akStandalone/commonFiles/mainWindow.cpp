@@ -26,6 +26,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -164,6 +165,11 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     if (processEngine)
         connect(processEngine->getQObject(), SIGNAL(trasformOutParamsSignalWasSent()), undo, SLOT(onUpdateLastCommand()));
     initScripting();
+    // A write of the program's own settings that cannot be completed is told over the window, after the
+    // write: the store calls from inside it, and maybe from another thread.
+    ZYX_zox2::setSettingsWriteFailureListener([this](const QString&) {
+        QMetaObject::invokeMethod(this, &CMainWindow::tellSettingsNotSaved, Qt::QueuedConnection);
+    });
 
     if (m_pluginMode) {
         onViewSingle();
@@ -174,6 +180,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
 
 CMainWindow::~CMainWindow()
 {
+    ZYX_zox2::setSettingsWriteFailureListener({});
     MacOSOnFullScreenModeSwitchHandlerDeleted();
     qApp->removeEventFilter(this);
     // The zoom panels belong to the zoom controller, which outlives the window.
@@ -316,7 +323,7 @@ void CMainWindow::initFullScreenButton()
 
 void CMainWindow::loadViewBackground()
 {
-    const int grey = ZYX_zox2::CSettings().value(QStringLiteral("sceneBackgroundColor"), 68).toInt();
+    const int grey = ZYX_zox2::readStoredNumber(g_sceneBackgroundColor, ZYX_zox2::g_backgroundGreyField);
     m_ui.stackedWidget->setStyleSheet(
         QStringLiteral("QMainWindow#MainWindow QStackedWidget, QWidget#page_3, QWidget#page_4,"
                        "QWidget#correctionToolPane, CHorizonToolPane, CKeystoningToolPane, CCropToolPane"

@@ -223,6 +223,10 @@ private:
     bool confirmSaveWithoutLeftOutMetadata(const QString& path, bool jpeg);
     void logSaveWithoutLeftOutMetadata(bool jpeg);
 
+    // A write of the settings that could not be completed (logged with its reason): the user hears of it,
+    // once until a write is completed again. A script run has nobody to tell; its log says it.
+    void tellSettingsNotSaved();
+
     // Construction steps.
     void setupActions();
     void initSettingsDockButtons();

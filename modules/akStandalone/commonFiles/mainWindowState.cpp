@@ -5,8 +5,11 @@
 #include "baseApplication.h"
 #include "dockWidget.h"
 
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -174,4 +177,13 @@ void CMainWindow::setupAppModeUI()
         action->setVisible(!m_pluginMode);
     m_ui.menuBar->setVisible(!m_pluginMode);
     m_ui.bottomToolBar->setVisible(m_pluginMode);
+}
+
+void CMainWindow::tellSettingsNotSaved()
+{
+    if (ZYX_zox2::CScripting::getInstance()->isScriptingMode())
+        return;
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle,
+                                   tr("The settings could not be saved. Please check that there is enough free space "
+                                      "and that you have the required permissions."));
 }

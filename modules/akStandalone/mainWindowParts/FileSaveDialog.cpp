@@ -3,6 +3,7 @@
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QPushButton>
 
@@ -19,15 +20,13 @@ CFileSaveDialog::CFileSaveDialog(QWidget* parent)
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
     {
-        ZYX_zox2::CSettings settings;
-        const QVariant quality = settings.value(g_jpegQualityKey);
-        if (quality.isValid()) {
-            ui.jpegSlider->setValue(quality.toInt());
-            ui.jpegSpinBox->setValue(quality.toInt());
-        }
-        const QVariant row = settings.value(g_tiffRowKey);
-        if (row.isValid())
-            ui.tiffComboBox->setCurrentIndex(row.toInt());
+        // Held to the fields' own bounds; without a stored value they keep what the form gives them.
+        const int quality = ZYX_zox2::readStoredNumber(g_jpegQualityKey, ui.jpegSlider->minimum(),
+                                                       ui.jpegSlider->maximum(), ui.jpegSlider->value());
+        ui.jpegSlider->setValue(quality);
+        ui.jpegSpinBox->setValue(quality);
+        ui.tiffComboBox->setCurrentIndex(
+            ZYX_zox2::readStoredRow(g_tiffRowKey, ui.tiffComboBox->count(), ui.tiffComboBox->currentIndex()));
     }
     QPushButton* cancel = ui.buttonBox->addButton(tr("Cancel"), QDialogButtonBox::NoRole);
     QPushButton* ok = ui.buttonBox->addButton(tr("OK"), QDialogButtonBox::NoRole);

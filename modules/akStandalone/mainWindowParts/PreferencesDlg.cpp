@@ -14,6 +14,7 @@
 #include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -22,10 +23,6 @@
 
 namespace {
 
-const QString g_backgroundKey = QStringLiteral("sceneBackgroundColor");
-const QString g_gridSizeKey = QStringLiteral("gridOverlay.size");
-const QString g_naturalIntensityKey = QStringLiteral("natural.intensity");
-const QString g_showImageSizeKey = QStringLiteral("showImageSize");
 // Two clicks on a slider closer than this are a double click.
 const int g_doubleClickMs = 99;
 
@@ -134,7 +131,7 @@ void CPreferencesDlg::build()
     ui.sendStatisticsLabel->installEventFilter(this);
 
     ZYX_zox2::CSettings settings;
-    ui.colorSlider->setValue(settings.value(g_backgroundKey, defaultBackgroundGrey).toInt());
+    ui.colorSlider->setValue(ZYX_zox2::readStoredNumber(g_sceneBackgroundColor, ZYX_zox2::g_backgroundGreyField));
     connect(ui.colorSlider, &QSlider::valueChanged, this, &CPreferencesDlg::onColorSliderChanged);
     connect(ui.colorSlider, &QSlider::sliderPressed, this, &CPreferencesDlg::onSliderColorPressed);
     connect(ui.colorSlider, &QSlider::sliderReleased, this, &CPreferencesDlg::onSliderColorReleased);
@@ -145,9 +142,7 @@ void CPreferencesDlg::build()
             &QSlider::setValue);
     connect(ui.gridOverlaySizeSlider, &QSlider::sliderPressed, this, &CPreferencesDlg::onSliderGridPressed);
     connect(ui.gridOverlaySizeSlider, &QSlider::sliderReleased, this, &CPreferencesDlg::onSliderGridReleased);
-    ui.gridOverlaySizeSlider->setRange(5, 200);
-    ui.gridOverlaySizeSpin->setRange(5, 200);
-    const int gridSize = qBound(5, settings.value(g_gridSizeKey, defaultGridSize).toInt(), 200);
+    const int gridSize = ZYX_zox2::readStoredNumber(g_gridOverlaySize, ZYX_zox2::g_gridOverlaySizeField);
     ui.gridOverlaySizeSlider->setValue(gridSize);
     ui.gridOverlaySizeSpin->setValue(gridSize);
 
@@ -156,13 +151,11 @@ void CPreferencesDlg::build()
             &QSlider::setValue);
     connect(ui.naturalIntensitySlider, &QSlider::sliderPressed, this, &CPreferencesDlg::onSliderNaturalPressed);
     connect(ui.naturalIntensitySlider, &QSlider::sliderReleased, this, &CPreferencesDlg::onSliderNaturalReleased);
-    ui.naturalIntensitySlider->setRange(10, 90);
-    ui.naturalIntensitySpin->setRange(10, 90);
-    const int natural = qBound(10, settings.value(g_naturalIntensityKey, defaultNaturalIntensity).toInt(), 90);
+    const int natural = ZYX_zox2::readStoredNumber(g_naturalIntensity, ZYX_zox2::g_naturalIntensityField);
     ui.naturalIntensitySlider->setValue(natural);
     ui.naturalIntensitySpin->setValue(natural);
 
-    ui.checkBoxShowImageSize->setChecked(ZYX_zox2::choiceOf(settings.value(g_showImageSizeKey), true));
+    ui.checkBoxShowImageSize->setChecked(ZYX_zox2::choiceOf(settings.value(g_showImageSize), true));
 }
 
 void CPreferencesDlg::showEvent(QShowEvent* event)
@@ -189,15 +182,15 @@ void CPreferencesDlg::accept()
             QMessageBox::Ok);
     {
         ZYX_zox2::CSettings settings;
-        settings.setValue(g_backgroundKey, ui.colorSlider->value());
+        settings.setValue(g_sceneBackgroundColor, ui.colorSlider->value());
     }
     if (mainWindow && mainWindow->metaObject()->indexOfMethod("setBackgroundColor(int)") >= 0)
         QMetaObject::invokeMethod(mainWindow, "setBackgroundColor", Q_ARG(int, ui.colorSlider->value()));
     ZYX_zox2::CSettings settings;
-    settings.setValue(g_gridSizeKey, ui.gridOverlaySizeSlider->value());
-    settings.setValue(g_naturalIntensityKey, ui.naturalIntensitySlider->value());
+    settings.setValue(g_gridOverlaySize, ui.gridOverlaySizeSlider->value());
+    settings.setValue(g_naturalIntensity, ui.naturalIntensitySlider->value());
     onColorSliderChanged(ui.colorSlider->value());
-    settings.setValue(g_showImageSizeKey, ui.checkBoxShowImageSize->isChecked());
+    settings.setValue(g_showImageSize, ui.checkBoxShowImageSize->isChecked());
     settings.sync();
     ZYX_zox2::CBaseDialog::accept();
 }

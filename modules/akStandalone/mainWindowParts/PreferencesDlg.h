@@ -27,9 +27,9 @@ public:
     ~CPreferencesDlg() override;
 
     // Defaults of the three sliders, to which a double click returns them.
-    static const int defaultBackgroundGrey = 68;
-    static const int defaultGridSize = 50;
-    static const int defaultNaturalIntensity = 75;
+    static const int defaultBackgroundGrey = ZYX_zox2::g_backgroundGreyField.whenAbsent;
+    static const int defaultGridSize = ZYX_zox2::g_gridOverlaySizeField.whenAbsent;
+    static const int defaultNaturalIntensity = ZYX_zox2::g_naturalIntensityField.whenAbsent;
 
 public slots:
     void accept() override;

@@ -4,6 +4,8 @@
 // then the about button and the dialog's own buttons. Texts are translated in the context
 // "preferencesDlg".
 
+#include "utilsDll/storedNumber.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -81,7 +83,8 @@ public:
         // Row 2: the background grey with its sample.
         label_3 = named<QLabel>(dialog, "label_3");
         gridLayout->addWidget(label_3, 2, 0);
-        colorSlider = slider(dialog, "colorSlider", 0, 255);
+        colorSlider = slider(dialog, "colorSlider", ZYX_zox2::g_backgroundGreyField.lowest,
+                             ZYX_zox2::g_backgroundGreyField.highest);
         gridLayout->addWidget(colorSlider, 2, 1);
         labelColorPicker = named<QLabel>(dialog, "labelColorPicker");
         labelColorPicker->setFixedSize(20, 20);
@@ -92,14 +95,16 @@ public:
         // Row 4: the grid overlay's cell size.
         label_2 = named<QLabel>(dialog, "label_2");
         gridLayout->addWidget(label_2, 4, 0);
-        gridOverlaySizeSlider = slider(dialog, "gridOverlaySizeSlider", 5, 200);
+        gridOverlaySizeSlider = slider(dialog, "gridOverlaySizeSlider", ZYX_zox2::g_gridOverlaySizeField.lowest,
+                                       ZYX_zox2::g_gridOverlaySizeField.highest);
         gridLayout->addWidget(gridOverlaySizeSlider, 4, 1);
         widget = named<QWidget>(dialog, "widget");
         gridLayout_3 = new QGridLayout(widget);
         gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
         gridLayout_3->setContentsMargins(0, 0, 0, 0);
         gridLayout_3->setVerticalSpacing(0);
-        gridOverlaySizeSpin = spin(widget, "gridOverlaySizeSpin", 5, 200, 50);
+        gridOverlaySizeSpin = spin(widget, "gridOverlaySizeSpin", ZYX_zox2::g_gridOverlaySizeField.lowest,
+                                   ZYX_zox2::g_gridOverlaySizeField.highest, ZYX_zox2::g_gridOverlaySizeField.whenAbsent);
         gridLayout_3->addWidget(gridOverlaySizeSpin, 0, 0);
         label = named<QLabel>(widget, "label");
         gridLayout_3->addWidget(label, 0, 1);
@@ -111,12 +116,14 @@ public:
         // Row 6: the natural intensity.
         label_4 = named<QLabel>(dialog, "label_4");
         gridLayout->addWidget(label_4, 6, 0);
-        naturalIntensitySlider = slider(dialog, "naturalIntensitySlider", 10, 90);
-        naturalIntensitySlider->setValue(75);
+        naturalIntensitySlider = slider(dialog, "naturalIntensitySlider", ZYX_zox2::g_naturalIntensityField.lowest,
+                                        ZYX_zox2::g_naturalIntensityField.highest);
+        naturalIntensitySlider->setValue(ZYX_zox2::g_naturalIntensityField.whenAbsent);
         gridLayout->addWidget(naturalIntensitySlider, 6, 1);
         horizontalLayout_3 = new QHBoxLayout();
         horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-        naturalIntensitySpin = spin(dialog, "naturalIntensitySpin", 10, 90, 75);
+        naturalIntensitySpin = spin(dialog, "naturalIntensitySpin", ZYX_zox2::g_naturalIntensityField.lowest,
+                                    ZYX_zox2::g_naturalIntensityField.highest, ZYX_zox2::g_naturalIntensityField.whenAbsent);
         horizontalLayout_3->addWidget(naturalIntensitySpin);
         horizontalLayout_3->addItem(stretch());
         gridLayout->addLayout(horizontalLayout_3, 6, 2, 1, 5);

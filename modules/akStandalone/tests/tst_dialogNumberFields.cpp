@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -146,6 +147,66 @@ private slots:
         QCOMPARE(ZYX_zox2::CSettings().value(QStringLiteral("appJPEGCompression")).toInt(), quality);
         QCOMPARE(firstLuminanceStep(copy), firstStep);
         QVERIFY(discardPicture(answers));
+    }
+
+    // A stored value is read back only as its field would have taken it: one written by hand or damaged is
+    // held to the field's range, or, where the field could not take it at all (no number, a row the list
+    // does not have), leaves the field at its value without a stored one; the next Save stores that.
+    void storedValuesAreHeldToTheirFields_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("dialog"); // the preferences, or the save options for a file of that suffix
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("shown");
+        const QString preferences = QStringLiteral("preferences");
+        QTest::newRow("grid size no number") << "gridOverlay.size" << QVariant("wide") << preferences << "gridOverlaySizeSlider" << 50;
+        QTest::newRow("natural intensity no number") << "natural.intensity" << QVariant("strong") << preferences << "naturalIntensitySlider" << 75;
+        QTest::newRow("natural intensity below the range") << "natural.intensity" << QVariant(-40) << preferences << "naturalIntensitySlider" << 10;
+        QTest::newRow("background grey no number") << "sceneBackgroundColor" << QVariant("dark") << preferences << "colorSlider" << 68;
+        QTest::newRow("JPEG quality no number") << "appJPEGCompression" << QVariant("best") << "jpg" << "jpegSlider" << 80;
+        QTest::newRow("TIFF row the list lacks") << "appTIFFParams" << QVariant(7) << "tif" << "tiffComboBox" << 0;
+    }
+
+    void storedValuesAreHeldToTheirFields()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        QFETCH(int, shown);
+        ZYX_zox2::CSettings().setValue(key, stored);
+        const auto forget = qScopeGuard([key] { ZYX_zox2::CSettings().remove(key); });
+        const bool preferences = dialog == QLatin1String("preferences");
+        int value = -1000;
+        CDialogAnswerer answers;
+        if (!preferences) {
+            QVERIFY(openThroughTheWindow(m_photo, answers));
+            QVERIFY(changePicture());
+            answers.plan(CDialogAnswerer::typePath(folderFor(QTest::currentDataTag()) + QStringLiteral("/held.") + dialog));
+        }
+        answers.plan([&](QWidget* shownDialog) {
+            if (shownDialog->objectName() != QLatin1String(preferences ? "preferencesDlg" : "FileSaveDialog"))
+                return false;
+            QWidget* control = shownDialog->findChild<QWidget*>(field);
+            if (!control || !takesTheKeys(shownDialog))
+                return false;
+            value = control->property(qobject_cast<QComboBox*>(control) ? "currentIndex" : "value").toInt();
+            auto* button = shownDialog->findChild<QPushButton*>(QStringLiteral("pushButtonSave"));
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                QTest::keyClick(shownDialog, Qt::Key_Escape);
+            return true;
+        });
+        QVERIFY(preferences ? chooseFromMenu(mainWindow()->form().action_Preferences)
+                            : clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done() && !QApplication::activeModalWidget(); }));
+        QCOMPARE(value, shown);
+        if (preferences)
+            QCOMPARE(ZYX_zox2::CSettings().value(key).toInt(), shown);
+        else
+            QVERIFY(discardPicture(answers));
     }
 
     // The preferences' number fields, opened from the window's Preferences command: the field shows what

@@ -32,6 +32,10 @@
 
 #include <opencv2/core.hpp>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QPushButton>
@@ -161,6 +165,7 @@ private slots:
     void dockFloatsOnlyWhereItFits();
     void storedStatisticsChoiceShowsInThePreferences_data();
     void storedStatisticsChoiceShowsInThePreferences();
+    void aSettingsWriteThatCannotBeCompletedIsToldOnce();
     void scenesHearTheEngineOnce();
     void layoutSurvivesRestart();
     void quitRightAfterADoubleClickEndsCleanly();
@@ -940,6 +945,76 @@ void tst_MainWindow::storedStatisticsChoiceShowsInThePreferences()
     QCOMPARE(shown, ticked);
     QCOMPARE(ZYX_zox2::isStatisticSent(), ticked);
     QCOMPARE(ZYX_zox2::getSettingsValue(key).toString(), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// While this lives, the calling thread (the window's) writes as a user without the superuser's right to
+// write any folder: a folder's mode binds it.
+class CWithoutFolderRights
+{
+public:
+    CWithoutFolderRights()
+    {
+        if (syscall(SYS_capget, &m_header, m_kept) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_kept[0], m_kept[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~CWithoutFolderRights()
+    {
+        if (m_lowered && syscall(SYS_capset, &m_header, m_kept) != 0)
+            qFatal("cannot take the superuser's rights back");
+    }
+    CWithoutFolderRights(const CWithoutFolderRights&) = delete;
+    CWithoutFolderRights& operator=(const CWithoutFolderRights&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_kept[2]{};
+    bool m_lowered = false;
+};
+
+// A write of the settings that cannot be completed (a data folder the user may not write) is told over
+// the window once, not at every write that fails after it, until a write is completed again.
+void tst_MainWindow::aSettingsWriteThatCannotBeCompletedIsToldOnce()
+{
+    const QString key = QLatin1String(ZYX_zox2::g_sendStatisticKey);
+    const auto forget = qScopeGuard([key] { ZYX_zox2::CSettings().remove(key); });
+    const QString folder = QFileInfo(ZYX_zox2::CSettings::dataFilePath()).absolutePath();
+    const auto writable = qScopeGuard([folder] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    const QString told = CMainWindow::tr("The settings could not be saved. Please check that there is enough free "
+                                         "space and that you have the required permissions.");
+    // Each write flips the statistics choice in the preferences: whether the folder may be written then,
+    // and the messages it brings.
+    const QList<QPair<bool, QStringList>> writes{
+        {true, {}}, {false, {told}}, {false, {}}, {true, {}}, {false, {told}}, {false, {}}};
+    CMessageBoxAnswerer boxes;
+    for (int i = 0; i < writes.size(); ++i) {
+        const bool mayWrite = writes.at(i).first;
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner
+                                                  | (mayWrite ? QFile::WriteOwner : QFile::Permissions())));
+        const bool before = ZYX_zox2::isStatisticSent();
+        {
+            CWithoutFolderRights user;
+            boxes.plan([](QWidget* dialog) {
+                auto* preferences = qobject_cast<CPreferencesDlg*>(dialog);
+                if (!preferences || !preferences->isVisible())
+                    return false;
+                QTest::mouseClick(preferences->findChild<QCheckBox*>(QStringLiteral("sendStatisticsCheckbox")), Qt::LeftButton);
+                QTest::mouseClick(preferences->findChild<QPushButton*>(QStringLiteral("pushButtonSave")), Qt::LeftButton);
+                return true;
+            });
+            QVERIFY(clickMenuEntry(m_window->form().menu_Edit, m_window->form().action_Preferences));
+            QVERIFY(waitUntil([&boxes] { return boxes.done(); }));
+            // The message comes after the write, from the window's event loop.
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(waitUntil([&] { return boxes.texts().size() >= writes.at(i).second.size(); }));
+        }
+        QCOMPARE(boxes.takeTexts(), writes.at(i).second);
+        QCOMPARE(ZYX_zox2::isStatisticSent(), mayWrite ? !before : before);
+    }
 }
 
 void tst_MainWindow::scenesHearTheEngineOnce()

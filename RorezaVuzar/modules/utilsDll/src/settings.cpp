@@ -7,6 +7,7 @@
 #include "utilsDll/ownFiles.h"
 
 #include "utilsDll/propertyList.h"
+#include "utilsDll/storedNumber.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <cmath>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -302,6 +304,49 @@ bool isCrashReportSent()
 void setCrashReportSent(bool sent)
 {
     writeFlag(g_sendCrashReportKey, sent);
+}
+
+int readStoredNumber(const QString& key, int lowest, int highest, int whenAbsent)
+{
+    const QVariant stored = getSettingsValue(key);
+    if (!stored.isValid())
+        return whenAbsent;
+    bool isNumber = false;
+    const double number = stored.toDouble(&isNumber);
+    if (!isNumber || std::isnan(number)) {
+        ZYX_LOG('W', QStringLiteral("The stored setting \"%1\" (%2) is no number: left out").arg(key, stored.toString()));
+        return whenAbsent;
+    }
+    // As the field takes a typed number: to the nearest whole one, past the range as its nearer end.
+    const int held = int(std::round(qBound(double(lowest), number, double(highest))));
+    if (held != number) {
+        ZYX_LOG('W', QStringLiteral("The stored setting \"%1\" (%2) is held to its field (%3 to %4): %5")
+                         .arg(key, stored.toString())
+                         .arg(lowest)
+                         .arg(highest)
+                         .arg(held));
+    }
+    return held;
+}
+
+int readStoredRow(const QString& key, int rows, int whenAbsent)
+{
+    const QVariant stored = getSettingsValue(key);
+    if (!stored.isValid())
+        return whenAbsent;
+    bool isNumber = false;
+    const double row = stored.toDouble(&isNumber);
+    if (isNumber && row == std::floor(row) && row >= 0 && row < rows)
+        return int(row);
+    ZYX_LOG('W', QStringLiteral("The stored setting \"%1\" (%2) is no row of its list of %3: left out")
+                     .arg(key, stored.toString())
+                     .arg(rows));
+    return whenAbsent;
+}
+
+int readStoredNumber(const QString& key, const NumberField& field)
+{
+    return readStoredNumber(key, field.lowest, field.highest, field.whenAbsent);
 }
 
 } // namespace ZYX_zox2

@@ -44,6 +44,11 @@ struct Copy
     bool lockRefused = false;
     // Lines for the log, written once the copy is consistent again: the logger reads the settings.
     QStringList toLog;
+    // Writes fail since the last one that was completed; the first failure of such a run is told to
+    // the listener, once, when there is one.
+    bool failing = false;
+    QString untold;
+    std::function<void(const QString&)> listener;
 
     QString path() const { return folder.filePath(QStringLiteral("Data.plist")); }
 };
@@ -195,6 +200,8 @@ QString saveCopy(Copy& copy)
         // filled again from what was saved.
         copy.file = leftOut.isEmpty() ? FileStamp::of(path) : FileStamp();
         QString why;
+        copy.failing = false;
+        copy.untold.clear();
         if (!saveOwnFile(lastGoodPath(path), text, &why))
             copy.toLog << QStringLiteral("The last good copy of settings file %1 cannot be written: %2").arg(path, why);
         return QString();
@@ -203,6 +210,15 @@ QString saveCopy(Copy& copy)
     failure = QStringLiteral("Settings file %1 cannot be written (%2): it stays as it was").arg(path, failure);
     copy.toLog << failure;
     return failure;
+}
+
+// A write that could not be completed: the first of a run of them waits to be told.
+void noteFailure(Copy& copy, const QString& failure)
+{
+    if (copy.failing)
+        return;
+    copy.failing = true;
+    copy.untold = failure;
 }
 
 // The settings' lock, taken for a write. Its file stays: a lock file removed after use could be taken
@@ -306,6 +322,7 @@ QString syncUnderLock(Copy& copy, const std::function<bool()>& qtSync)
         const QString failure = QStringLiteral("Settings file %1 cannot be written: its lock cannot be taken (%2)")
                                     .arg(path, writeLock.failure());
         ZYX_LOG('E', failure);
+        noteFailure(copy, failure);
         return failure;
     }
     copy.lockRefused = false;
@@ -320,7 +337,11 @@ QString syncUnderLock(Copy& copy, const std::function<bool()>& qtSync)
         copy.toLog << failure;
     }
     const QString saved = saveCopy(copy);
-    return saved.isEmpty() ? failure : saved;
+    if (!saved.isEmpty())
+        failure = saved;
+    if (!failure.isEmpty())
+        noteFailure(copy, failure);
+    return failure;
 }
 
 void writeLogLines(Copy& copy)
@@ -332,6 +353,22 @@ void writeLogLines(Copy& copy)
     }
     for (const QString& line : qAsConst(lines))
         logLineOrKeep('E', line);
+}
+
+// Outside the lock: the listener may write settings itself.
+void tellFailure(Copy& copy)
+{
+    std::function<void(const QString&)> listener;
+    QString failure;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
+        if (!copy.listener || copy.untold.isEmpty())
+            return;
+        listener = copy.listener;
+        failure = copy.untold;
+        copy.untold.clear();
+    }
+    listener(failure);
 }
 
 } // namespace
@@ -348,6 +385,7 @@ QString refreshedSettingsCopy()
             fillCopy(copy);
     }
     writeLogLines(copy);
+    tellFailure(copy);
     return copy.path();
 }
 
@@ -360,7 +398,18 @@ QString syncSettingsCopy(const std::function<bool()>& qtSync)
         failure = syncUnderLock(copy, qtSync);
     }
     writeLogLines(copy);
+    tellFailure(copy);
     return failure;
+}
+
+void setSettingsWriteFailureListener(const std::function<void(const QString&)>& listener)
+{
+    Copy& copy = theCopy();
+    {
+        const std::lock_guard<std::recursive_mutex> lock(copy.mutex);
+        copy.listener = listener;
+    }
+    tellFailure(copy);
 }
 
 } // namespace ZYX_zox2

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace ZYX_zox2 {
 
 // Keys owned by the shared library.
@@ -58,6 +60,13 @@ private:
     bool m_dataFile = false;
     bool m_changed = false;
 };
+
+// The program's own writes of Data.plist that cannot be completed are logged; where a person is there
+// they are told as well, through this listener: once per run of failures (the next is told only after a
+// write has been completed again), with the logged reason. A failure before the listener is set is told
+// to it as it is set. It is called on the thread that wrote, outside the store's lock; an empty one
+// tells nobody.
+void setSettingsWriteFailureListener(const std::function<void(const QString& failure)>& listener);
 
 // Empty on this platform: getStringFromPreferencesFile then always yields its default.
 QString getPreferencesFilePath();
