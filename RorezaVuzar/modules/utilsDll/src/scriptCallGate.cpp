@@ -1,7 +1,7 @@
 #include "scriptCallGate.h"
 
 #include "scriptKeptOut.h"
-#include "scriptReads.h"
+#include "utilsDll/scriptRead.h"
 
 #include "utilsDll/flowGuard.h"
 #include "utilsDll/logger.h"

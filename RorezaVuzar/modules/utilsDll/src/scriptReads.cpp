@@ -1,4 +1,4 @@
-#include "scriptReads.h"
+#include "utilsDll/scriptRead.h"
 
 #include <QByteArray>
 #include <QList>

@@ -9,3 +9,12 @@
 #ifndef Q_MOC_RUN
 #define ZYX_SCRIPT_READ
 #endif
+
+class QMetaMethod;
+
+namespace ZYX_zox2 {
+
+// Whether the method's class marks it as a read (the calls a script may make inside another flow's wait).
+bool isScriptRead(const QMetaMethod& method);
+
+} // namespace ZYX_zox2
