@@ -897,7 +897,7 @@
     </message>
     <message>
         <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
-        <translation>Les données XMP contenues dans les données de l’appareil de cette image ne sont pas conservées : un enregistrement ne contient que ses propres données XMP.</translation>
+        <translation>Les données XMP contenues dans les données de l’appareil de cette image ne sont pas conservées : un enregistrement ne contient que ses propres données XMP.</translation>
     </message>
     <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>

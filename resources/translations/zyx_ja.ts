@@ -897,7 +897,7 @@
     </message>
     <message>
         <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
-        <translation>この写真のカメラデータ内に格納された XMP データは保持されないため、保存されるファイルには写真自身の XMP データのみが含まれます。</translation>
+        <translation>こ⁠の写⁠真⁠のカ⁠メ⁠ラ⁠デ⁠ー⁠タ⁠内⁠に格⁠納⁠さ⁠れ⁠たX⁠M⁠P⁠デ⁠ー⁠タ⁠は保⁠持⁠さ⁠れ⁠な⁠い⁠た⁠め⁠、保⁠存⁠さ⁠れ⁠るフ⁠ァ⁠イ⁠ル⁠に⁠は写⁠真⁠自⁠身⁠のX⁠M⁠P⁠デ⁠ー⁠タ⁠の⁠み⁠が含⁠ま⁠れ⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
