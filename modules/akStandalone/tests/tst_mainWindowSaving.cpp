@@ -177,13 +177,18 @@ bool sendKey(QEvent::Type type, Qt::Key key, ulong time, bool repeat)
 }
 
 
-// An XMP packet of the Description's namespaces and properties, with a title and a creator of its own.
+// The pixel size an editor writes into its packet, which a save sets: the packet is written again.
+constexpr char kPixelSize[] = "<exif:PixelXDimension>1800</exif:PixelXDimension><exif:PixelYDimension>1200</exif:PixelYDimension>";
+
+// An XMP packet of the Description's namespaces and properties, with a pixel size, a title and a creator
+// of its own.
 QByteArray xmpPacket(const QString& namespaces, const QString& properties)
 {
     return (QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
                            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-                           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" ")
-            + namespaces + QStringLiteral("><xmp:Rating>4</xmp:Rating><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
+                           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" ")
+            + namespaces + QStringLiteral(">") + QString::fromLatin1(kPixelSize)
+            + QStringLiteral("<xmp:Rating>4</xmp:Rating><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
                                           "Harbour at dawn</rdf:li></rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>Ada "
                                           "Lindqvist</rdf:li></rdf:Seq></dc:creator>")
             + properties + QStringLiteral("</rdf:Description></rdf:RDF></x:xmpmeta>"))
@@ -194,10 +199,16 @@ QByteArray xmpPacket(const QString& namespaces, const QString& properties)
 QByteArray packetFillingItsSegment()
 {
     constexpr int kSegmentRoom = 65535 - 2 - 29;
+    const auto packet = [](unsigned count) {
+        std::string p = zyxsamplegen::xmpWithDocumentAncestors(count);
+        p.insert(p.find("<xmp:Rating>"), kPixelSize);
+        p.insert(p.find("xmlns:xmp="), "xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" ");
+        return p;
+    };
     unsigned count = 1000;
-    while (zyxsamplegen::xmpWithDocumentAncestors(count + 1).size() <= size_t(kSegmentRoom) - 40)
+    while (packet(count + 1).size() <= size_t(kSegmentRoom) - 40)
         ++count;
-    return QByteArray::fromStdString(zyxsamplegen::xmpWithDocumentAncestors(count));
+    return QByteArray::fromStdString(packet(count));
 }
 
 // The text in UTF-16, big-endian, after its byte order mark.
