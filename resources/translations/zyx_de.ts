@@ -907,6 +907,17 @@
         <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
         <translation>Die Einstellungen konnten nicht gespeichert werden. Bitte prüfen Sie, ob genügend Speicherplatz frei ist und ob Sie die nötigen Berechtigungen haben.</translation>
     </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
+        <translation>Die XMP-Daten dieses Bildes sind größer, als eine JPEG-Datei fassen kann, daher lässt das Speichern als JPEG diese Eigenschaften aus: %1. Beim Speichern als TIFF bleiben sie vollständig erhalten.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

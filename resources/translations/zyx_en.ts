@@ -907,6 +907,17 @@
         <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
         <translation>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</translation>
     </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
+        <translation>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

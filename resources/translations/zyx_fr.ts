@@ -897,7 +897,7 @@
     </message>
     <message>
         <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
-        <translation>Les données XMP contenues dans les données de l’appareil de cette image ne sont pas conservées : un enregistrement ne contient que ses propres données XMP.</translation>
+        <translation>Les données XMP contenues dans les données de l’appareil de cette image ne sont pas conservées : un enregistrement ne contient que ses propres données XMP.</translation>
     </message>
     <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
@@ -906,6 +906,17 @@
     <message>
         <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
         <translation>Les réglages n’ont pas pu être enregistrés. Vérifiez qu’il reste suffisamment d’espace libre et que vous disposez des autorisations nécessaires.</translation>
+    </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
+        <translation>Les données XMP de cette image dépassent ce qu’un fichier JPEG peut contenir, un enregistrement en JPEG omet donc ces propriétés : %1. Un enregistrement en TIFF les conserve toutes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 et %n autre</numerusform>
+            <numerusform>%1 et %n autres</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -897,7 +897,7 @@
     </message>
     <message>
         <source>The XMP data stored inside the camera data of this picture is not kept, so a save holds only its own XMP data.</source>
-        <translation>この写真のカメラデータ内に格納された XMP データは保持されないため、保存されるファイルには写真自身の XMP データのみが含まれます。</translation>
+        <translation>こ⁠の写⁠真⁠のカ⁠メ⁠ラ⁠デ⁠ー⁠タ⁠内⁠に格⁠納⁠さ⁠れ⁠たX⁠M⁠P⁠デ⁠ー⁠タ⁠は保⁠持⁠さ⁠れ⁠な⁠い⁠た⁠め⁠、保⁠存⁠さ⁠れ⁠るフ⁠ァ⁠イ⁠ル⁠に⁠は写⁠真⁠自⁠身⁠のX⁠M⁠P⁠デ⁠ー⁠タ⁠の⁠み⁠が含⁠ま⁠れ⁠ま⁠す⁠。</translation>
     </message>
     <message>
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves its largest parts out. A TIFF save keeps all of it.</source>
@@ -906,6 +906,16 @@
     <message>
         <source>The settings could not be saved. Please check that there is enough free space and that you have the required permissions.</source>
         <translation>設⁠定⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。空⁠き⁠容⁠量⁠が十⁠分⁠にあ⁠る⁠か、必⁠要⁠なア⁠ク⁠セ⁠ス⁠権⁠が⁠あ⁠る⁠か確⁠認⁠し⁠て⁠く⁠だ⁠さ⁠い⁠。</translation>
+    </message>
+    <message>
+        <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
+        <translation>こ⁠の画⁠像⁠のX⁠M⁠Pデ⁠ー⁠タ⁠はJ⁠P⁠E⁠Gフ⁠ァ⁠イ⁠ル⁠に収⁠ま⁠ら⁠な⁠いほ⁠ど大⁠き⁠いた⁠め⁠、J⁠P⁠E⁠G⁠で保⁠存⁠す⁠る⁠と次⁠のプ⁠ロ⁠パ⁠テ⁠ィ⁠が除⁠外⁠さ⁠れ⁠ま⁠す⁠：%1。T⁠I⁠F⁠F⁠で保⁠存⁠す⁠る⁠とす⁠べ⁠て保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1、ほか%n件</numerusform>
+        </translation>
     </message>
 </context>
 <context>

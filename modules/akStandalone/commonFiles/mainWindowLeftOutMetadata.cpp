@@ -19,12 +19,25 @@
 
 namespace {
 
+// The properties a save leaves out, as the question names them: the first few, then how many more.
+QString namedProperties(const std::vector<std::string>& properties)
+{
+    constexpr int kNamed = 4;
+    QStringList named;
+    for (size_t i = 0; i < properties.size() && named.size() < kNamed; ++i)
+        named << QString::fromStdString(properties[i]);
+    const int more = int(properties.size()) - named.size();
+    if (more <= 0)
+        return named.join(QStringLiteral(", "));
+    return QCoreApplication::translate("CMainWindow", "%1 and %n more", nullptr, more).arg(named.join(QStringLiteral(", ")));
+}
+
 // What the user reads for each reason the open leaves metadata out: one sentence in the words a
 // photographer uses. The framework's detail of it (sizes, limits, programs) goes to the log. A new
 // reason gets its sentence here; the compiler warns of a reason left without one.
-QString reasonSentence(Zyx::LeftOutReason reason)
+QString reasonSentence(const Zyx::LeftOutNote& note)
 {
-    switch (reason) {
+    switch (note.reason) {
     case Zyx::LeftOutReason::ColorProfileBeyondBounds:
         return QCoreApplication::translate("CMainWindow", "The color profile embedded in this picture is too large or too "
                                                           "complex to be used safely, so the picture is shown as sRGB.");
@@ -59,6 +72,11 @@ QString reasonSentence(Zyx::LeftOutReason reason)
         return QCoreApplication::translate("CMainWindow", "The extended XMP data of this picture is not read, so a "
                                                           "save holds only its main XMP data.");
     case Zyx::LeftOutReason::XmpBeyondJpegSegment:
+        if (!note.properties.empty())
+            return QCoreApplication::translate("CMainWindow", "The XMP data of this picture is larger than a JPEG file "
+                                                              "holds, so a JPEG save leaves out these properties: %1. A "
+                                                              "TIFF save keeps all of it.")
+                .arg(namedProperties(note.properties));
         return QCoreApplication::translate("CMainWindow", "The XMP data of this picture is larger than a JPEG file "
                                                           "holds, so a JPEG save leaves its largest parts out. A TIFF "
                                                           "save keeps all of it.");
@@ -77,7 +95,7 @@ QString withReasons(const QString& headline, const std::vector<Zyx::LeftOutNote>
 {
     QStringList sentences;
     for (const Zyx::LeftOutNote& note : notes)
-        sentences << reasonSentence(note.reason);
+        sentences << reasonSentence(note);
     sentences.removeDuplicates();
     sentences.removeAll(QString());
     return headline + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));

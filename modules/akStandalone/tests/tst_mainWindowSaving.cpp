@@ -20,6 +20,7 @@
 #include "windowTestFiles.h"
 #include "viewInput.h"
 
+#include <zyxsamplegen/costlyColourProfiles.h>
 #include <zyxsamplegen/hostileMetadata.h>
 #include <zyxsamplegen/metadataSamples.h>
 #include <zyxsamplegen/sampleImages.h>
@@ -175,6 +176,73 @@ bool sendKey(QEvent::Type type, Qt::Key key, ulong time, bool repeat)
     return true;
 }
 
+
+// The pixel size an editor writes into its packet, which a save sets: the packet is written again.
+constexpr char kPixelSize[] = "<exif:PixelXDimension>1800</exif:PixelXDimension><exif:PixelYDimension>1200</exif:PixelYDimension>";
+
+// An XMP packet of the Description's namespaces and properties, with a pixel size, a title and a creator
+// of its own.
+QByteArray xmpPacket(const QString& namespaces, const QString& properties)
+{
+    return (QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                           "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" ")
+            + namespaces + QStringLiteral(">") + QString::fromLatin1(kPixelSize)
+            + QStringLiteral("<xmp:Rating>4</xmp:Rating><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
+                                          "Harbour at dawn</rdf:li></rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>Ada "
+                                          "Lindqvist</rdf:li></rdf:Seq></dc:creator>")
+            + properties + QStringLiteral("</rdf:Description></rdf:RDF></x:xmpmeta>"))
+        .toUtf8();
+}
+
+// The editor's packet of document ancestors that most nearly fills a JPEG's XMP segment.
+QByteArray packetFillingItsSegment()
+{
+    constexpr int kSegmentRoom = 65535 - 2 - 29;
+    const auto packet = [](unsigned count) {
+        std::string p = zyxsamplegen::xmpWithDocumentAncestors(count);
+        p.insert(p.find("<xmp:Rating>"), kPixelSize);
+        p.insert(p.find("xmlns:xmp="), "xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" ");
+        return p;
+    };
+    unsigned count = 1000;
+    while (packet(count + 1).size() <= size_t(kSegmentRoom) - 40)
+        ++count;
+    return QByteArray::fromStdString(packet(count));
+}
+
+// The text in UTF-16, big-endian, after its byte order mark.
+QByteArray utf16BigEndian(const QString& text)
+{
+    QByteArray bytes("\xfe\xff", 2);
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    return bytes;
+}
+
+// A JPEG segment of that marker holding body.
+QByteArray jpegSegment(char marker, const QByteArray& body)
+{
+    const int length = body.size() + 2;
+    return QByteArray("\xff", 1) + marker + char(length >> 8) + char(length & 0xff) + body;
+}
+
+// sRGB's profile with its red matrix column declared 4 bytes long: its tags read, no conversion is built.
+QByteArray profileOfADamagedTag()
+{
+    std::vector<uint8_t> p = zyxsamplegen::srgbProfile();
+    const auto word = [&p](size_t at) {
+        return uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | p[at + 3];
+    };
+    for (uint32_t i = 0, count = word(128); i < count; ++i) {
+        const size_t entry = 132 + 12 * size_t(i);
+        if (word(entry) == 0x7258595Au /* rXYZ */) {
+            p[entry + 8] = p[entry + 9] = p[entry + 10] = 0;
+            p[entry + 11] = 4;
+        }
+    }
+    return QByteArray(reinterpret_cast<const char*>(p.data()), int(p.size()));
+}
 } // namespace
 
 class TestMainWindowSaving : public CDocumentWindowCase
@@ -722,7 +790,7 @@ private slots:
     {
         QTest::addColumn<QString>("own");        // the picture's own XMP packet; empty: one that cannot be parsed
         QTest::addColumn<bool>("tiff");          // the picture a TIFF, saved as JPEG
-        QTest::addColumn<QString>("told");       // the open's and the save's sentence; empty: nothing told
+        QTest::addColumn<QString>("told");       // the open's and the save's sentence, a pattern; empty: nothing told
         QTest::addColumn<QString>("rating");     // the saved file's rating
         const QString description = QStringLiteral(
             "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
@@ -741,7 +809,9 @@ private slots:
             << QString();
         QTest::newRow("XMP larger than a JPEG holds, TIFF saved as JPEG")
             << description.arg(step.repeated(5), notes) << true
-            << QStringLiteral("The XMP data of this picture is larger than a JPEG file holds") << QStringLiteral("5");
+            << QStringLiteral("The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out "
+                              "these properties: (ex:Note\\d+, ){3}ex:Note\\d+ and \\d+ more\\.")
+            << QStringLiteral("5");
     }
 
     void aSideFileIsSavedWithThePictureOrAskedAbout()
@@ -785,7 +855,7 @@ private slots:
         // Told at the open only what the open left out; what a JPEG save leaves out is asked at that save.
         const QStringList atOpen = answers.takeTexts();
         const bool toldAtOpen = !told.isEmpty() && !tiff;
-        QVERIFY2(atOpen.size() == (toldAtOpen ? 1 : 0) && (!toldAtOpen || atOpen.front().contains(told)),
+        QVERIFY2(atOpen.size() == (toldAtOpen ? 1 : 0) && (!toldAtOpen || atOpen.front().contains(QRegularExpression(told))),
                  qPrintable(atOpen.join(QLatin1Char('\n'))));
         QVERIFY(changePicture());
         QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
@@ -797,7 +867,7 @@ private slots:
         QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty(); }));
         QVERIFY(waitForIdleWindow());
         const QStringList atSave = answers.takeTexts();
-        QVERIFY2(atSave.size() == (told.isEmpty() ? 0 : 1) && (told.isEmpty() || atSave.front().contains(told)),
+        QVERIFY2(atSave.size() == (told.isEmpty() ? 0 : 1) && (told.isEmpty() || atSave.front().contains(QRegularExpression(told))),
                  qPrintable(atSave.join(QLatin1Char('\n'))));
         QVERIFY(discardPicture(answers));
         const std::map<std::string, std::string> written = zyxsamplegen::xmpProperties(copy.toStdString());
@@ -810,6 +880,119 @@ private slots:
             QCOMPARE(value("Xmp.xmpMM.History[1]/stEvt:action"), QStringLiteral("derived"));
             QCOMPARE(value("Xmp.xmpMM.History[2]/stEvt:action"), QString());
         }
+    }
+
+    // A photograph's metadata as it came, turned and saved from the window: every XMP property the picture
+    // held is in the saved file with its value, read back by the metadata library; a namespace and the
+    // first comment keep their bytes; what the open cannot carry is told at the open and asked at the save.
+    void aSaveWritesTheMetadataAsItCame_data()
+    {
+        QTest::addColumn<QByteArray>("packet");   // the picture's own XMP packet
+        QTest::addColumn<QByteArray>("side");     // its side file; "folder": a folder stands there, unreadable
+        QTest::addColumn<QByteArray>("segments"); // further segments of the JPEG, first after its start
+        QTest::addColumn<int>("saves");           // Save As, then as many Saves more
+        QTest::addColumn<QString>("told");        // at the open and at the save; empty: nothing told
+        QTest::addColumn<QByteArray>("spelt");    // bytes the saved file holds as they came
+        const QByteArray plain = xmpPacket(QString(), QString());
+        QString markup;
+        for (int i = 0; markup.size() < 56000; ++i)
+            markup += QStringLiteral("<p class=\"c%1\">A <b>line</b> &amp; its <i>markup</i></p>\n").arg(i);
+        QTest::newRow("a packet that fills its segment") << packetFillingItsSegment() << QByteArray() << QByteArray()
+                                                         << 1 << QString() << QByteArray();
+        QTest::newRow("a caption of markup in character data")
+            << xmpPacket(QString(), QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA[")
+                                        + markup + QStringLiteral("]]></rdf:li></rdf:Alt></dc:description>"))
+            << QByteArray() << QByteArray() << 1 << QString() << QByteArray();
+        QTest::newRow("a side file in UTF-16 binding dc elsewhere")
+            << plain
+            << utf16BigEndian(QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/"
+                                             "02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" xmlns:dc=\"http://example."
+                                             "com/elsewhere/\"><dc:title>Elsewhere</dc:title><dc:creator>Someone else"
+                                             "</dc:creator></rdf:Description></rdf:RDF></x:xmpmeta>"))
+            << QByteArray() << 1 << QString() << QByteArray();
+        QTest::newRow("a namespace that is a URN")
+            << xmpPacket(QStringLiteral("xmlns:rating=\"urn:example:photo:rating\""),
+                         QStringLiteral("<rating:Percent>75</rating:Percent>"))
+            << QByteArray() << QByteArray() << 1 << QString() << QByteArray("\"urn:example:photo:rating\"");
+        QTest::newRow("a side file that cannot be read")
+            << plain << QByteArray("folder") << QByteArray() << 1
+            << QStringLiteral("The XMP sidecar file beside this picture is too large, too complex or damaged") << QByteArray();
+        QTest::newRow("a colour profile of a damaged tag")
+            << plain << QByteArray()
+            << jpegSegment('\xe2', QByteArray("ICC_PROFILE\0\1\1", 14) + profileOfADamagedTag()) << 1
+            << QStringLiteral("The color profile embedded in this picture is damaged") << QByteArray();
+        const QByteArray comment = jpegSegment('\xfe', QByteArray("Photograph by Ada Lindqvist, CC BY 4.0"));
+        QTest::newRow("a comment, saved twice") << plain << QByteArray() << comment << 2 << QString() << comment;
+    }
+
+    void aSaveWritesTheMetadataAsItCame()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(QByteArray, side);
+        QFETCH(QByteArray, segments);
+        QFETCH(int, saves);
+        QFETCH(QString, told);
+        QFETCH(QByteArray, spelt);
+        const QString folder = folderFor(QStringLiteral("as-it-came-%1").arg(QTest::currentDataTag()));
+        const QString picture = folder + QStringLiteral("/photo.jpg");
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        const QByteArray photo = bytesOf(m_photo);
+        const std::vector<unsigned char> withXmp = zyxsamplegen::jpegWithXmpSegment(
+            std::vector<unsigned char>(photo.begin(), photo.end()), packet.toStdString());
+        QByteArray bytes(reinterpret_cast<const char*>(withXmp.data()), int(withXmp.size()));
+        bytes.insert(2, segments);
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const std::map<std::string, std::string> held = zyxsamplegen::xmpProperties(picture.toStdString());
+        QVERIFY(held.count("Xmp.dc.title"));
+        const QString sideFile = folder + QStringLiteral("/photo.xmp");
+        if (side == "folder") {
+            QVERIFY(QDir().mkpath(sideFile));
+        } else if (!side.isEmpty()) {
+            QFile sideBytes(sideFile);
+            QVERIFY(sideBytes.open(QIODevice::WriteOnly) && sideBytes.write(side) == side.size());
+        }
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(picture, answers));
+        QVERIFY(engine()->isPictureLoaded());
+        const QStringList atOpen = answers.takeTexts();
+        QVERIFY2(atOpen.size() == (told.isEmpty() ? 0 : 1) && (told.isEmpty() || atOpen.front().contains(told)),
+                 qPrintable(atOpen.join(QLatin1Char('\n'))));
+        QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
+        for (int save = 0; save < saves; ++save) {
+            QVERIFY(clickMenuEntry(mainWindow()->form().menu_Edit, mainWindow()->form().actionRotate_Right));
+            QVERIFY(waitUntil([&] { return mainWindow()->isPictureChanged(); }));
+            if (save == 0) {
+                answers.plan(CDialogAnswerer::typePath(copy));
+                answers.plan(CDialogAnswerer::acceptOptions());
+                if (!told.isEmpty())
+                    answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+                QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+            } else {
+                QVERIFY(saveThroughTheMenu(answers));
+            }
+            QVERIFY(waitUntil([&] { return answers.done() && saved.size() > save && !mainWindow()->isPictureChanged(); }));
+            QVERIFY(waitForIdleWindow());
+        }
+        const QStringList atSave = answers.takeTexts();
+        QVERIFY2(atSave.size() == (told.isEmpty() ? 0 : 1) && (told.isEmpty() || atSave.front().contains(told)),
+                 qPrintable(atSave.join(QLatin1Char('\n'))));
+        QVERIFY(discardPicture(answers));
+
+        // Every property as the picture held it, but for the pixel size and orientation a turn changes.
+        const std::map<std::string, std::string> written = zyxsamplegen::xmpProperties(copy.toStdString());
+        QStringList lost;
+        for (const auto& [key, value] : held) {
+            const bool setBySave = key == "Xmp.tiff.Orientation" || key == "Xmp.tiff.ImageWidth"
+                || key == "Xmp.tiff.ImageLength" || key == "Xmp.exif.PixelXDimension" || key == "Xmp.exif.PixelYDimension";
+            if (!setBySave && (!written.count(key) || written.at(key) != value))
+                lost << QString::fromStdString(key + " = " + value).left(200);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 of %2 properties lost or changed, first: %3")
+                                                .arg(lost.size()).arg(held.size()).arg(lost.value(0))));
+        QVERIFY2(spelt.isEmpty() || bytesOf(copy).contains(spelt), spelt.constData());
     }
 
     // A photograph's comment, where photographers put author and licence, stays: in a saved JPEG as its

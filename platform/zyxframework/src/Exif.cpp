@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <set>
 
 #include "ByteSource.h"
 #include "ExifImpl.h"
@@ -883,6 +884,38 @@ std::vector<LeftOutNote> Exif::GetLeftOutNotes() const
     return m_impl->record.leftOutNotes;
 }
 
+namespace {
+
+// A property's name in the packet, prefix:name, from the library's key of it or of one of its parts
+// ("Xmp.xmpMM.History[1]/stEvt:action" is a part of xmpMM:History).
+std::string propertyOfXmpKey(const std::string& key)
+{
+    const std::string name = key.substr(0, key.find_first_of("[/"));
+    const size_t group = name.find('.');
+    const size_t prefix = name.find('.', group + 1);
+    if (group == std::string::npos || prefix == std::string::npos)
+        return name;
+    return name.substr(group + 1, prefix - group - 1) + ":" + name.substr(prefix + 1);
+}
+
+// The properties of held that written lacks whole, each once, in held's order: what a save leaves out.
+std::vector<std::string> propertiesNotWritten(const XmpProperties& held, const XmpProperties& written)
+{
+    std::set<std::string> kept;
+    for (const auto& property : written)
+        kept.insert(propertyOfXmpKey(property.first));
+    std::vector<std::string> gone;
+    std::set<std::string> named;
+    for (const auto& property : held) {
+        const std::string name = propertyOfXmpKey(property.first);
+        if (!kept.count(name) && named.insert(name).second)
+            gone.push_back(name);
+    }
+    return gone;
+}
+
+} // namespace
+
 std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
 {
     std::vector<LeftOutNote> notes = GetLeftOutNotes();
@@ -901,14 +934,18 @@ std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
     request.jpeg = true;
     request.extendedPointer = false;
     std::string packet, note, failed;
-    const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed);
+    XmpProperties written;
+    const bool encoded = detail::EncodedXmp(request, &packet, &note, &failed, &written);
     if (encoded && note.empty())
         return notes;
     if (!note.empty())
         why = note;
     else if (d.xmpPacket.size() <= detail::kMaxJpegXmpPacket)
         return notes;  // it fits as it stands, where the save writes it so
-    notes.push_back({LeftOutReason::XmpBeyondJpegSegment, "XMP left out of a JPEG save: " + why + "."});
+    LeftOutNote left{LeftOutReason::XmpBeyondJpegSegment, "XMP left out of a JPEG save: " + why + "."};
+    if (encoded && d.xmpParsed)
+        left.properties = propertiesNotWritten(d.xmpProperties, written);
+    notes.push_back(std::move(left));
     return notes;
 }
 

@@ -57,6 +57,9 @@ enum class LeftOutReason {
 struct LeftOutNote {
     LeftOutReason reason;
     std::string detail;  // what was left out and why, as the log says it
+    // The XMP properties that go, as prefix:name in the packet's order, where the reason is one of a save
+    // that leaves some out and they are known (XmpBeyondJpegSegment): the question names them.
+    std::vector<std::string> properties = {};
 };
 
 namespace ImageOrientation {
