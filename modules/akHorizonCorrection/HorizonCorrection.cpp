@@ -230,18 +230,49 @@ void CHorizonCorrection::updateRotationAngle(double angle, bool apply)
     emit onRotationAngleWasChanged(roundedToTenth(angle));
 }
 
-void CHorizonCorrection::setRotationAngle(double degrees)
+void CHorizonCorrection::takeAngle(double degrees)
 {
     if (m_mode == NoCorrection)
         resetLevelLine(HorizontalLevel);
     else if (!isCurrentCorrection())
         resetLevelLine(m_mode);
     m_relayoutTool = true;
-    m_changedBySlider = true;
     m_rotationAngle = degrees;
     m_intermediateRotationAngle = degrees;
+}
+
+void CHorizonCorrection::setRotationAngle(double degrees)
+{
+    takeAngle(degrees);
+    m_changedBySlider = true;
     applyPartially();
     emit onRotationAngleWasChanged(roundedToTenth(degrees));
+}
+
+void CHorizonCorrection::doInitialize()
+{
+    CBaseKeystoningCorrection::doInitialize();
+    if (IProcessEngine* e = engine())
+        connect(e->getQObject(), SIGNAL(ceParamsChanged()), this, SLOT(followEngine()));
+}
+
+void CHorizonCorrection::followEngine()
+{
+    IProcessEngine* e = engine();
+    const Zyx::Value held = e ? e->getLastTransformInParams().GetValueForKey(Zyx::Keys::kKeystoningHorizon)
+                              : Zyx::Value();
+    if (!held.IsNumber())
+        return;
+    const double angle = held.AsDouble();
+    // The engine tells of every change, the module's own as well (those hold the module's angle already),
+    // and a correction switched off leaves it at 0 while the module keeps the user's angle to send again.
+    // Only an angle that changed since the engine last told, the correction on, is one to take.
+    const bool changed = angle != m_engineAngle;
+    m_engineAngle = angle;
+    if (!changed || angle == m_rotationAngle || !isModuleEnabled())
+        return;
+    takeAngle(angle);
+    emit onRotationAngleWasChanged(roundedToTenth(angle));
 }
 
 bool CHorizonCorrection::sendParametersToEngine()

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QVariant>
 
+#include <limits>
+
 class CHorizonCorrectionItems;
 
 class CHorizonCorrection : public CBaseKeystoningCorrection
@@ -57,8 +59,12 @@ private slots:
     void applyManuallyPartially(bool apply);
     void applyManuallyPartially() override;
     void transformOutParamsChanged();
+    // Takes an angle the engine now holds that the module did not send (a script's), while it is on.
+    void followEngine();
 
 protected:
+    // Also follows the engine's parameters, whoever sets them.
+    void doInitialize() override;
     CBaseKeystoningToolPane* newToolPane(QWidget* parent) override;
     QPixmap toolPaneIcon() const override;
     void serializeOwnState(QVariantMap& state) override;
@@ -77,9 +83,14 @@ private:
     // A line measured on the corrected picture that Preview, Apply or Command has not sent yet.
     bool hasUnsentAngle() const { return m_intermediateRotationAngle != m_rotationAngle; }
     void clearChangedFlags();
+    // The angle set from the palette or from outside: the level line is laid again on the result, as for
+    // any angle the line did not measure.
+    void takeAngle(double degrees);
 
     double m_rotationAngle = 0.0;
     double m_intermediateRotationAngle = 0.0;
     bool m_relayoutTool = false;
     bool m_resetTool = false;
+    // The angle as the engine last told it, NaN before it has: what changed since then was set anew.
+    double m_engineAngle = std::numeric_limits<double>::quiet_NaN();
 };

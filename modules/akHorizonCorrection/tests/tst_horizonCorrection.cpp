@@ -115,6 +115,7 @@ private slots:
     void toolPane();
     void paletteState();
     void acrossModules();
+    void angleSetThroughTheEngine();
     void levelAfterOtherCorrections_data();
     void levelAfterOtherCorrections();
 
@@ -600,6 +601,31 @@ void TestHorizonCorrection::acrossModules()
     QCOMPARE(qobject_cast<CDistortionCorrection*>(host()->module("Distortion")->object())->selectedDistortionType(),
              int(CDistortionCorrection::Pincushion));
     QCOMPARE(m_module->correctionMode(), int(CHorizonCorrection::VerticalLevel));
+}
+
+// An angle a script sets through the engine while the level tool is open is the module's: the slider
+// shows it, the line is laid level on the result instead of levelling the angle away, and the next
+// slider step starts from it.
+void TestHorizonCorrection::angleSetThroughTheEngine()
+{
+    clickTool("horizonHTool");
+    auto* slider = child<CSlider>(m_palette, "angleSlider");
+    QVERIFY(QMetaObject::invokeMethod(engine(), "onCEPropertyFloatChanged", Q_ARG(QString, "KeystoningHorizon"),
+                                      Q_ARG(float, 2.5f)));
+    settle();
+    QCOMPARE(m_module->rotationAngle(), 2.5);
+    QCOMPARE(slider->value(), 25);
+    QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 2.5);
+    bool ok = false;
+    const double residual = m_module->computeRotationAngle(m_module->afterSceneItems(), true, &ok);
+    QVERIFY(ok);
+    QVERIFY2(std::abs(residual) < 0.01, qPrintable(QString::number(residual)));
+    QTest::mouseClick(child<QToolButton>(slider, "sliderUpButton"), Qt::LeftButton);
+    settle();
+    QCOMPARE(m_module->rotationAngle(), 2.6);
+    QCOMPARE(engineEntry("KeystoningHorizon").toDouble(), 2.6);
+    m_module->resetModule();
+    settle();
 }
 
 ZYX_MODULE_TEST_MAIN(TestHorizonCorrection)

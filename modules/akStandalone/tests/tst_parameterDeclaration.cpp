@@ -345,8 +345,8 @@ private slots:
         QTest::addColumn<const Parameter*>("parameter");
         QTest::addColumn<QString>("tool"); // the palette's button that switches the correction on
         for (const Parameter* p : kParameters) {
-            // The horizon's slider shows its module's angle.
-            if (p->sliderScale <= 0 || p == &kKeystoningHorizon)
+            // The horizon's angle as well, which its slider shows through the module.
+            if (p->sliderScale <= 0)
                 continue;
             const char* tool = p->ownedBy(Zyx::kVolumeCorrection) ? "hvTool"
                 : p->ownedBy(Zyx::kLensCorrection)                ? "manualDistortion"
