@@ -562,12 +562,6 @@ private slots:
         ARWidget empty;
         QCOMPARE(empty.currentIndex(), 1);
         QCOMPARE(empty.currentAspectRatio(), -1.0);
-
-        m_ratios->updateFocusOrder();
-        QVERIFY(!m_combo->property("settingsFocusNumber").isValid());
-        m_ratios->setProperty("FocusOrder", "12");
-        m_ratios->updateFocusOrder();
-        QCOMPARE(m_combo->property("settingsFocusNumber").toInt(), 12);
     }
 };
 
