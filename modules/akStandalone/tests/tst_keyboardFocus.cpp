@@ -12,7 +12,6 @@
 #include "CSlider.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
-#include "baseDialogs/messageBox.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QAbstractButton>
@@ -169,13 +168,7 @@ class TestKeyboardFocus : public CDocumentWindowCase
 
 private slots:
     void initTestCase() { CDocumentWindowCase::initTestCase(); }
-    void init()
-    {
-        // A message-box answerer of an earlier case stops the messages from showing as it goes; these cases
-        // answer the close's question about a changed picture.
-        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
-        CDocumentWindowCase::init();
-    }
+    void init() { CDocumentWindowCase::init(); }
 
     // With the keys last in a palette field, the close's question about the changed picture: Tab from
     // Save reaches each button, and Space on a button presses that one.
