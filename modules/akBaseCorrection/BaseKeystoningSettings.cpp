@@ -6,6 +6,7 @@
 #include "IProcessEngine.h"
 #include "ItemStateMap.h"
 #include "applicationInterface.h"
+#include "paletteToolButton.h"
 #include "userActivities.h"
 
 #include <QFrame>
@@ -51,12 +52,7 @@ void CBaseKeystoningSettings::addToolRow(QVBoxLayout* column, const QString& ico
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->setSpacing(0);
     for (const ToolButton& tool : tools) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QLatin1String(tool.objectName));
-        button->setFixedSize(tool.width, 35);
-        button->setIconSize(QSize(tool.width, 35));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCheckable(true);
+        QToolButton* button = paletteToolButton(this, QLatin1String(tool.objectName), QSize(tool.width, 35));
         button->setToolTip(tool.toolTip);
         // The looks of a tool button: normal, hovered, checked and disabled.
         const QString base = iconFolder + QLatin1String(tool.icon);

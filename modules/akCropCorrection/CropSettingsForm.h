@@ -2,6 +2,7 @@
 // The form of the crop palette; automation scripts and the style sheet find its widgets by object name.
 
 #include "ARCtrl/ARWidget.h"
+#include "paletteToolButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,12 +44,7 @@ public:
         horizontalLayout = new QHBoxLayout();
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(0);
-        cropTool = new QToolButton(palette);
-        cropTool->setObjectName(QStringLiteral("cropTool"));
-        cropTool->setFixedSize(39, 35);
-        cropTool->setIconSize(QSize(39, 35));
-        cropTool->setCheckable(true);
-        cropTool->setFocusPolicy(Qt::NoFocus);
+        cropTool = paletteToolButton(palette, QStringLiteral("cropTool"), QSize(39, 35));
         horizontalLayout->addWidget(cropTool);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout_3->addLayout(horizontalLayout);

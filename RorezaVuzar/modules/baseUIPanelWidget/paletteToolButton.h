@@ -1,6 +1,7 @@
 #pragma once
-// A palette's tool button: checkable, of a fixed size with its picture filling it, taking no keyboard
-// focus; the style sheet paints it by its object name.
+// A palette's tool button: checkable, of a fixed size with its picture filling it, reached by Tab where
+// its palette lays it out and pressed by Space like any button; the style sheet paints it by its object
+// name and rims the one the keyboard is on by its "paletteTool" property.
 
 #include <QSize>
 #include <QString>
@@ -13,6 +14,7 @@ inline QToolButton* paletteToolButton(QWidget* parent, const QString& name, cons
     button->setFixedSize(size);
     button->setIconSize(size);
     button->setCheckable(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setProperty("paletteTool", true);
     return button;
 }

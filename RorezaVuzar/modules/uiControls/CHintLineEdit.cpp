@@ -1,8 +1,6 @@
 #include "CHintLineEdit.h"
 
 #include <QKeyEvent>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QRegExpValidator>
 
 CHintLineEdit::CHintLineEdit(QWidget* parent)
@@ -34,40 +32,6 @@ void CHintLineEdit::showHint()
     QPalette look = palette();
     look.setBrush(QPalette::All, QPalette::Base, QBrush(Qt::transparent));
     setPalette(look);
-    fitHint();
-}
-
-void CHintLineEdit::fitHint()
-{
-    // Measured in the field's own size, as its style gives it.
-    ensurePolished();
-    QFont own = font();
-    own.setPixelSize(m_ownPixelSize > 0 ? m_ownPixelSize : QFontInfo(own).pixelSize());
-    m_ownPixelSize = own.pixelSize();
-    if (m_textEntered || m_hint.isEmpty()) {
-        if (QFontInfo(font()).pixelSize() != m_ownPixelSize)
-            setFont(own);
-        return;
-    }
-    QStyleOptionFrame frame;
-    initStyleOption(&frame);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
-    // A line edit keeps 2 px between its contents and its text on each side, and draws a 1 px cursor.
-    const int room = contents.width() - textMargins().left() - textMargins().right() - 2 * 2 - 1;
-    QFont hint = own;
-    hint.setItalic(true);
-    const int smallest = 8;
-    while (room > 0 && hint.pixelSize() > smallest && QFontMetrics(hint).horizontalAdvance(m_hint) > room)
-        hint.setPixelSize(hint.pixelSize() - 1);
-    if (hint != font())
-        setFont(hint);
-}
-
-void CHintLineEdit::resizeEvent(QResizeEvent* event)
-{
-    QLineEdit::resizeEvent(event);
-    if (!m_textEntered)
-        fitHint();
 }
 
 void CHintLineEdit::restartWithHint()
@@ -107,7 +71,6 @@ bool CHintLineEdit::event(QEvent* event)
             m_textEntered = true;
             setValidator(m_rule);
             setTextItalic(false);
-            fitHint();
         }
         return QLineEdit::event(event);
     }

@@ -32,18 +32,12 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onTextChanged(const QString& text);
 
 private:
-    // The hint in the largest size that shows it whole in the field (a language's hint may run longer
-    // than the field is wide); typed text in the field's own size.
-    void fitHint();
-
     bool m_textEntered = false;
-    int m_ownPixelSize = 0;
     QPointer<QValidator> m_rule;
     QString m_hint;
 };

@@ -185,7 +185,6 @@ void CSlider::setParameters(const CSliderParameters& parameters)
     fitTextFieldToRange();
 
     setValue(m_defaultValue, false);
-    applyFocusOrder();
 }
 
 void CSlider::fitTextFieldToRange()
@@ -230,19 +229,6 @@ void CSlider::fitTextFieldToRange()
         return;
     m_text->setFixedSize(width, textFieldHeight);
     m_textContainer->setFixedSize(width + stepButtonsWidth, textContainerHeight);
-}
-
-void CSlider::applyFocusOrder()
-{
-    const QString order = property("FocusOrder").toString();
-    if (order.isEmpty())
-        return;
-    const QStringList parts = order.split(',', Qt::KeepEmptyParts);
-    ZYX_ASSERT(parts.size() == 2);
-    m_bar->setProperty("settingsFocusNumber", parts.value(0).toInt(nullptr, 10));
-    // A single number places the bar only.
-    if (parts.size() > 1)
-        m_text->setProperty("settingsFocusNumber", parts.at(1).toInt(nullptr, 10));
 }
 
 int CSlider::positionOf(int value) const

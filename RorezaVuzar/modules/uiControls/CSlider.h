@@ -63,7 +63,7 @@ public:
     void deserializeUiState(const QByteArray& state) override;
     QWidget* widget() override { return this; }
 
-    // Reads the object name and "FocusOrder" properties: set them first.
+    // Reads the object name: set it first.
     void setParameters(const CSliderParameters& parameters);
     // A value outside the range is ignored.
     void setValue(int value, bool emitSignals);
@@ -114,7 +114,6 @@ private:
     // Widens the text field to show every value of the range whole: the widest text the range's ends
     // give in the slider's locale, in the field's font, with the field's margins and frame.
     void fitTextFieldToRange();
-    void applyFocusOrder();
     void emitManualChange();
     bool filterBarEvent(QEvent* event);
     bool filterTextEvent(QEvent* event);

@@ -12,9 +12,9 @@
 #include "CSlider.h"
 #include "IProcessEngine.h"
 #include "mainWindow.h"
-#include "baseDialogs/messageBox.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -41,14 +41,32 @@ bool takesTab(const QWidget* widget)
     return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
 }
 
-// Every control in the frames that a mouse could use now: shown and enabled.
+// A button the keyboard works another way: a correction panel's own row above and below its palette
+// (the panel's switches), or a value slider's step buttons (Up and Down in its field).
+bool workedOtherwise(const QWidget* button)
+{
+    static const QStringList steps{QStringLiteral("sliderUpButton"), QStringLiteral("sliderDownButton")};
+    if (steps.contains(button->objectName()))
+        return true;
+    static const QStringList panelRows{QStringLiteral("header"), QStringLiteral("expandingWidget")};
+    for (const QWidget* parent = button->parentWidget(); parent; parent = parent->parentWidget())
+        if (panelRows.contains(parent->objectName()) && parent->parentWidget()
+            && parent->parentWidget()->objectName() == QLatin1String("panelWidget"))
+            return true;
+    return false;
+}
+
+// Every control in the frames that a mouse could use now: shown and enabled, whether or not it takes the
+// keyboard (a button that does not is one Tab misses).
 QList<QWidget*> usableControls(const QList<QWidget*>& frames)
 {
     QList<QWidget*> controls;
     for (QWidget* frame : frames)
-        for (QWidget* control : frame->findChildren<QWidget*>())
-            if (takesTab(control) && control->isVisible() && control->isEnabled())
+        for (QWidget* control : frame->findChildren<QWidget*>()) {
+            const bool button = qobject_cast<QAbstractButton*>(control) && !workedOtherwise(control);
+            if ((takesTab(control) || button) && control->isVisible() && control->isEnabled())
                 controls << control;
+        }
     return controls;
 }
 
@@ -150,13 +168,7 @@ class TestKeyboardFocus : public CDocumentWindowCase
 
 private slots:
     void initTestCase() { CDocumentWindowCase::initTestCase(); }
-    void init()
-    {
-        // A message-box answerer of an earlier case stops the messages from showing as it goes; these cases
-        // answer the close's question about a changed picture.
-        ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
-        CDocumentWindowCase::init();
-    }
+    void init() { CDocumentWindowCase::init(); }
 
     // With the keys last in a palette field, the close's question about the changed picture: Tab from
     // Save reaches each button, and Space on a button presses that one.
@@ -291,6 +303,7 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::newRow("palette slider") << "" << "angleSlider_Slider";
         QTest::newRow("palette check box") << "" << "cbConstrainToImage";
+        QTest::newRow("palette tool button") << "" << "verticalTool";
         QTest::newRow("preferences check box") << "preferencesDlg" << "checkBoxShowImageSize";
         QTest::newRow("preferences slider") << "preferencesDlg" << "naturalIntensitySlider";
         QTest::newRow("save options slider") << "FileSaveDialog" << "jpegSlider";

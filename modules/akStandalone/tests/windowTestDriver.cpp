@@ -197,13 +197,14 @@ bool clickMenuEntry(QMenu* menu, QAction* action)
 
 CMessageBoxAnswerer::CMessageBoxAnswerer()
     : CDialogAnswerer(click(QMessageBox::Ok))
+    , m_shownBefore(ZYX_zox2::CMessageBox::showsWithoutDisplay())
 {
     ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
 }
 
 CMessageBoxAnswerer::~CMessageBoxAnswerer()
 {
-    ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+    ZYX_zox2::CMessageBox::setShowWithoutDisplay(m_shownBefore);
 }
 
 int runSecondStart(const QString& file)

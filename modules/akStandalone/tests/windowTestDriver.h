@@ -52,12 +52,16 @@ bool closeImage();
 bool clickMenuEntry(QMenu* menu, QAction* action);
 
 // The program's message boxes shown though no display would show them, each read and its OK clicked
-// (or closed, when it has none), while this lives; texts() says what they said.
+// (or closed, when it has none), while this lives; texts() says what they said. Whether they showed
+// before comes back when it goes.
 class CMessageBoxAnswerer : public CDialogAnswerer
 {
 public:
     CMessageBoxAnswerer();
     ~CMessageBoxAnswerer() override;
+
+private:
+    bool m_shownBefore;
 };
 
 // A second start of the built program with the file, run to its end: it hands the file to this

@@ -133,6 +133,11 @@ void CMessageBox::setShowWithoutDisplay(bool show)
 {
     g_showWithoutDisplay = show;
 }
+
+bool CMessageBox::showsWithoutDisplay()
+{
+    return g_showWithoutDisplay;
+}
 #endif
 
 QMessageBox::StandardButton CMessageBox::critical(QWidget* parent, const QString& title, const QString& text,

@@ -187,13 +187,6 @@ void ARWidget::blockComboSignals(bool block)
         d->combo->blockSignals(block);
 }
 
-void ARWidget::updateFocusOrder()
-{
-    const QString order = property("FocusOrder").toString();
-    if (!order.isEmpty() && d->combo)
-        d->combo->setProperty("settingsFocusNumber", order.toInt(nullptr, 10));
-}
-
 void ARWidget::leaveTyping()
 {
     const bool wasTyping = d->combo && d->combo->isEditable();

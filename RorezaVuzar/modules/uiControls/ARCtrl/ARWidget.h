@@ -26,8 +26,6 @@ public:
     int currentIndex() const;
     qreal currentAspectRatio() const;
     void blockComboSignals(bool block);
-    // Hands the "FocusOrder" property on to the combo as its place in the settings column.
-    void updateFocusOrder();
 
 signals:
     // The user chose a ratio.

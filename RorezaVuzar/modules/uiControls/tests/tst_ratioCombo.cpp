@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -496,29 +494,6 @@ private slots:
         QCOMPARE(chosen.last().at(0).toReal(), 1.4);
     }
 
-    // A hint longer than the box is wide (a language's runs longer than the English) shows whole, in a
-    // smaller size; the typed ratio in the field's own.
-    void hintShowsWholeInANarrowBox()
-    {
-        m_ratios->setFixedWidth(130);
-        QTest::qWait(50);
-        startTyping();
-        QLineEdit* edit = m_combo->lineEdit();
-        QStyleOptionFrame frame;
-        frame.initFrom(edit);
-        frame.rect = edit->rect();
-        frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
-        const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit).width() - 2 * 2;
-        QCOMPARE(edit->text(), QString("Enter ratio (W/H)"));
-        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < room,
-                 qPrintable(QString("the hint needs %1 px, the box has %2")
-                                .arg(edit->fontMetrics().horizontalAdvance(edit->text()))
-                                .arg(room)));
-        const QFont hinted = edit->font();
-        typeKeys(m_combo, "7/5");
-        QVERIFY(QFontInfo(edit->font()).pixelSize() > QFontInfo(hinted).pixelSize());
-    }
-
     void leavingWhileTyping_data()
     {
         QTest::addColumn<QString>("how");
@@ -562,12 +537,6 @@ private slots:
         ARWidget empty;
         QCOMPARE(empty.currentIndex(), 1);
         QCOMPARE(empty.currentAspectRatio(), -1.0);
-
-        m_ratios->updateFocusOrder();
-        QVERIFY(!m_combo->property("settingsFocusNumber").isValid());
-        m_ratios->setProperty("FocusOrder", "12");
-        m_ratios->updateFocusOrder();
-        QCOMPARE(m_combo->property("settingsFocusNumber").toInt(), 12);
     }
 };
 

@@ -659,37 +659,6 @@ private slots:
         QVERIFY(!state.isEmpty());
     }
 
-    void focusOrder_data()
-    {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QVariant>("barNumber");
-        QTest::addColumn<QVariant>("textNumber");
-        // Not two parts: the form's author made a mistake, which the slider reports.
-        QTest::addColumn<bool>("misformed");
-
-        QTest::newRow("two numbers") << "16,17" << QVariant(16) << QVariant(17) << false;
-        QTest::newRow("unparsable part") << "x,4" << QVariant(0) << QVariant(4) << false;
-        QTest::newRow("empty") << "" << QVariant() << QVariant() << false;
-        QTest::newRow("one number") << "9" << QVariant(9) << QVariant() << true;
-    }
-
-    void focusOrder()
-    {
-        QFETCH(QString, order);
-        QFETCH(QVariant, barNumber);
-        QFETCH(QVariant, textNumber);
-        QFETCH(bool, misformed);
-
-        CSlider* slider = new CSlider(m_window);
-        slider->setProperty("FocusOrder", order);
-        if (misformed)
-            ZyxTest::expectAssertion("CSlider.cpp");
-        slider->setParameters(plain());
-        const SliderParts parts = partsOf(slider);
-        QCOMPARE(parts.bar->property("settingsFocusNumber"), barNumber);
-        QCOMPARE(parts.text->property("settingsFocusNumber"), textNumber);
-    }
-
     void friendlySliders()
     {
         CSlider* left = makeSlider(plain());

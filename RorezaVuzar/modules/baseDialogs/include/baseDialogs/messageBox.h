@@ -62,6 +62,8 @@ public:
     // the text is logged and the default answer comes back. Tests of the boxes themselves, and the benchmark
     // that answers them, switch this on; test and benchmark builds alone have the switch.
     static void setShowWithoutDisplay(bool show);
+    // Whether boxes show without a display now, so that who switches it for a while can give it back.
+    static bool showsWithoutDisplay();
 #endif
 
     Q_INVOKABLE void setRotateQuestion(bool rotate);
