@@ -153,12 +153,14 @@ private slots:
         }));
         QVERIFY(waitForIdleWindow());
         // A picture that opens from its first scans before it fails may first tell of metadata its open
-        // left out (a checking program the ordinary user cannot start, say): the failure is told after it.
+        // left out (a checking program the ordinary user cannot start, say), and that its settings could not
+        // be saved (the ordinary user cannot write the test's data folder): the failure is told after these.
         QStringList texts = answers.texts();
         texts.erase(std::remove_if(texts.begin(), texts.end(),
                                    [](const QString& text) {
                                        return text.startsWith(QStringLiteral("The camera data and color profile of "
-                                                                             "this picture were left out"));
+                                                                             "this picture were left out"))
+                                           || text.startsWith(QStringLiteral("The settings could not be saved."));
                                    }),
                     texts.end());
         QVERIFY2(!texts.isEmpty(), "no message was shown");
