@@ -45,29 +45,6 @@ bool tabTo(const std::function<bool(QWidget*)>& wanted)
     return false;
 }
 
-// Runs the action on the modal dialog of that object name once it shows, from inside its loop.
-void whenShown(const QString& name, const std::function<void(QWidget*)>& action)
-{
-    QTimer::singleShot(0, [name, action] {
-        QElapsedTimer waited;
-        waited.start();
-        QWidget* dialog = nullptr;
-        while (waited.elapsed() < 30000) {
-            dialog = QApplication::activeModalWidget();
-            if (dialog && dialog->objectName() == name && dialog->isVisible())
-                break;
-            dialog = nullptr;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        if (!dialog) {
-            std::fprintf(stderr, "no %s\n", qPrintable(name));
-            return;
-        }
-        settle();
-        action(dialog);
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv)

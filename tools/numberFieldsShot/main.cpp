@@ -30,29 +30,6 @@
 
 namespace {
 
-// Runs the action on the modal dialog of that object name once it shows, from inside its loop.
-void whenShown(const QString& name, const std::function<void(QWidget*)>& action)
-{
-    QTimer::singleShot(0, [name, action] {
-        QElapsedTimer waited;
-        waited.start();
-        QWidget* dialog = nullptr;
-        while (waited.elapsed() < 30000) {
-            dialog = QApplication::activeModalWidget();
-            if (dialog && dialog->objectName() == name && dialog->isVisible())
-                break;
-            dialog = nullptr;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        if (!dialog) {
-            std::fprintf(stderr, "no %s\n", qPrintable(name));
-            return;
-        }
-        settle();
-        action(dialog);
-    });
-}
-
 QString shownIn(QWidget* field)
 {
     auto* edit = qobject_cast<QLineEdit*>(field) ? static_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();

@@ -4,9 +4,12 @@
 #include "mainWindow.h"
 #include "utilsDll/settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -70,4 +73,27 @@ bool shoot(const QString& path, const QRect& area)
 QRect screenArea(const QWidget* widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Runs the action on the modal dialog of that object name once it shows, from inside its loop.
+void whenShown(const QString& name, const std::function<void(QWidget*)>& action)
+{
+    QTimer::singleShot(0, [name, action] {
+        QElapsedTimer waited;
+        waited.start();
+        QWidget* dialog = nullptr;
+        while (waited.elapsed() < 30000) {
+            dialog = QApplication::activeModalWidget();
+            if (dialog && dialog->objectName() == name && dialog->isVisible())
+                break;
+            dialog = nullptr;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (!dialog) {
+            std::fprintf(stderr, "no %s\n", qPrintable(name));
+            return;
+        }
+        settle();
+        action(dialog);
+    });
 }

@@ -50,3 +50,5 @@ void settle(int milliseconds = 900);
 bool shoot(const QString& path, const QRect& area = QRect(0, 0, -1, -1));
 // The widget's place on the screen.
 QRect screenArea(const QWidget* widget);
+// Runs the action on the modal dialog of that object name once it shows, from inside its loop.
+void whenShown(const QString& name, const std::function<void(QWidget*)>& action);
