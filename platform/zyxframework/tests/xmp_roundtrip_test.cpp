@@ -267,7 +267,7 @@ void TestXmpRoundTrip::generatedPacketsRoundTripASave()
             static const char* const kEncodings[] = {"UTF-8", "UTF-16LE", "UTF-16BE"};
             const char* encoding = kEncodings[generate.below(3)];
             // Little-endian with its byte order mark, big-endian told by its first characters.
-            QTextCodec::ConverterState state(encoding[6] == 'L' ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
+            QTextCodec::ConverterState state(qstrcmp(encoding, "UTF-16LE") == 0 ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
             const QByteArray encoded = QTextCodec::codecForName(encoding)->fromUnicode(sidePacket.constData(), sidePacket.size(), &state);
             testimg::writeFile(path(name + ".xmp").toStdString(), std::vector<unsigned char>(encoded.begin(), encoded.end()));
         }
