@@ -967,7 +967,8 @@ processEngine.processingFinished.connect(function() {
     messageBoxes.setSaveDiscardCancelMessage(1);
     mainWindow.close();
 });
-scripting.setModalDialogLimit(30000);
+loopLimit = 30000;
+scripting.setModalDialogLimit(loopLimit);
 )") << QByteArray("fail reason: the window was closed while the script ran on its own");
     }
     void aScriptThatNeverComesBackIsEnded()
@@ -978,15 +979,20 @@ scripting.setModalDialogLimit(30000);
         QVERIFY(dir.isValid());
         const QString picture = writeGridPicture(dir.filePath(QStringLiteral("grid.jpg")));
         QVERIFY(!picture.isEmpty());
-        // With a handler, the picture is opened and turned first: the turn's render ends inside the loop.
+        // With a handler, the picture is opened and turned first: the turn's render ends inside the loop. The
+        // open and the turn have a call's whole limit (a sanitizer build on a loaded machine takes seconds
+        // for them); the loop has the row's.
         const QByteArray turn = before.isEmpty() ? QByteArray() : QByteArray(R"(
+    scripting.setModalDialogLimit(120000);
     openPicture(picture, "the picture");
     settle();
     messageBoxes.setRotateQuestion(true);
     scripting.triggerAction(mainWindow, "actionRotate_Right");
+    scripting.setModalDialogLimit(loopLimit);
 )");
         const QByteArray script = scriptVariable("picture", picture) + kWaitFor + kSettle + kOpenPicture + R"(
-scripting.setModalDialogLimit(2000);
+var loopLimit = 2000;
+scripting.setModalDialogLimit(loopLimit);
 var looping = false;
 )" + before + R"(
 scripting.startTest.connect(function() {

@@ -1759,16 +1759,23 @@ scripting.startTest.connect(function() {
             entries += "<key>small/" + QByteArray::number(i) + "</key><string>" + QByteArray(60 + i % 7, 'v') + "</string>\n";
         plantSettings(entries);
         QVERIFY(QFileInfo(CSettings::dataFilePath()).size() > 256 << 10);
+        // The program's view of the store, by the smallest entries (every seventh, all kept) and the largest
+        // (every seventh from the sixth, the first to go): a call per entry of all 3,003 outlasts a run's limit
+        // in a sanitizer build.
         int status = -1;
-        const QList<QByteArray> lines = scriptReport("var read = 0;\n"
-                                                     "for (var i = 0; i < 3003; ++i)\n"
+        const QList<QByteArray> lines = scriptReport("var smallest = 0, largest = 0;\n"
+                                                     "for (var i = 0; i < 3003; i += 7) {\n"
                                                      "  if (scripting.hasSettingKey('small/' + i))\n"
-                                                     "    ++read;\n"
-                                                     "scripting.log(read);",
+                                                     "    ++smallest;\n"
+                                                     "  if (scripting.hasSettingKey('small/' + (i + 6)))\n"
+                                                     "    ++largest;\n"
+                                                     "}\n"
+                                                     "scripting.log(smallest + ' ' + largest);",
                                                      &status);
         QCOMPARE(status, 3);
-        const int read = lines.value(1).toInt();
-        QVERIFY2(read > 2000 && read < 3003, lines.value(1).constData());
+        const QByteArrayList read = lines.value(1).split(' ');
+        QCOMPARE(read.value(0), QByteArray("429"));
+        QVERIFY2(read.value(1).toInt() < 429, lines.value(1).constData());
         QVERIFY(QFileInfo(CSettings::dataFilePath()).size() <= 256 << 10);
         for (int i = 0; i < 3003; i += 7)
             QCOMPARE(getSettingsValue(QStringLiteral("small/%1").arg(i)).toString(), QString(60, QLatin1Char('v')));
