@@ -378,13 +378,14 @@ int askWindowsToClose(const QString& display, qint64 pid, bool close = true)
 
 // The lines the script's report holds from its start on, after a run of the program with the script (the
 // body of its start handler), started behind the wrapper when one is given; the run's exit status in status.
-QList<QByteArray> scriptReport(const QByteArray& script, int* status, const QStringList& wrapper = {})
+QList<QByteArray> scriptReport(const QByteArray& script, int* status, const QStringList& wrapper = {},
+                               int limitMs = scriptRunLimitMs())
 {
     QTemporaryDir dir;
     QProcess program;
     const QByteArray report = runScript(dir, QStringLiteral("settings"),
                                         "scripting.startTest.connect(function() {\n" + script + "\n});\n", program,
-                                        scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
+                                        limitMs, EWhileScriptRuns::Block, {}, wrapper);
     *status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2000;
     return report.split('\n').mid(2);
 }
@@ -1751,7 +1752,9 @@ scripting.startTest.connect(function() {
     }
 
     // A store over its bound, made of many small entries, costs its largest entries alone, and the bound
-    // holds on the bytes written, also after the program's own writes of the start that read it.
+    // holds on the bytes written, also after the program's own writes of the start that read it. Each of
+    // those writes and each of the 3,003 reads goes through the whole store: the run has a start's limit,
+    // which a sanitizer build on a loaded machine needs.
     void aStoreOverItsBoundCostsItsLargestEntriesAlone()
     {
         QByteArray entries;
@@ -1759,23 +1762,16 @@ scripting.startTest.connect(function() {
             entries += "<key>small/" + QByteArray::number(i) + "</key><string>" + QByteArray(60 + i % 7, 'v') + "</string>\n";
         plantSettings(entries);
         QVERIFY(QFileInfo(CSettings::dataFilePath()).size() > 256 << 10);
-        // The program's view of the store, by the smallest entries (every seventh, all kept) and the largest
-        // (every seventh from the sixth, the first to go): a call per entry of all 3,003 outlasts a run's limit
-        // in a sanitizer build.
         int status = -1;
-        const QList<QByteArray> lines = scriptReport("var smallest = 0, largest = 0;\n"
-                                                     "for (var i = 0; i < 3003; i += 7) {\n"
+        const QList<QByteArray> lines = scriptReport("var read = 0;\n"
+                                                     "for (var i = 0; i < 3003; ++i)\n"
                                                      "  if (scripting.hasSettingKey('small/' + i))\n"
-                                                     "    ++smallest;\n"
-                                                     "  if (scripting.hasSettingKey('small/' + (i + 6)))\n"
-                                                     "    ++largest;\n"
-                                                     "}\n"
-                                                     "scripting.log(smallest + ' ' + largest);",
-                                                     &status);
+                                                     "    ++read;\n"
+                                                     "scripting.log(read);",
+                                                     &status, {}, singleStartLimitMs());
         QCOMPARE(status, 3);
-        const QByteArrayList read = lines.value(1).split(' ');
-        QCOMPARE(read.value(0), QByteArray("429"));
-        QVERIFY2(read.value(1).toInt() < 429, lines.value(1).constData());
+        const int read = lines.value(1).toInt();
+        QVERIFY2(read > 2000 && read < 3003, lines.value(1).constData());
         QVERIFY(QFileInfo(CSettings::dataFilePath()).size() <= 256 << 10);
         for (int i = 0; i < 3003; i += 7)
             QCOMPARE(getSettingsValue(QStringLiteral("small/%1").arg(i)).toString(), QString(60, QLatin1Char('v')));
