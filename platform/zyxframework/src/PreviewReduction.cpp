@@ -1,8 +1,11 @@
 #include "PreviewReduction.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 
 #include <opencv2/imgproc.hpp>
 
@@ -36,78 +39,109 @@ void reduce(const cv::Mat& from, cv::Mat& to, unsigned level)
 
 } // namespace
 
+struct PreviewReduction::State {
+    const void* plane = nullptr;
+    size_t rowBytes = 0;
+    unsigned width = 0, height = 0, bits = 8, level = 0;
+    std::shared_ptr<uint8_t> pixels;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;  // guarded by mutex
+    // Written by the thread before done, read after it.
+    unsigned reducedWidth = 0, reducedHeight = 0;
+    size_t reducedRowBytes = 0;
+    std::shared_ptr<uint8_t> reduced;
+
+    void run();
+};
+
 std::shared_ptr<PreviewReduction> PreviewReduction::start(const void* plane, size_t rowBytes, unsigned width,
                                                           unsigned height, unsigned bitsPerSample, unsigned level,
                                                           std::shared_ptr<uint8_t> pixels)
 {
     if (level == 0 || !plane || width == 0 || height == 0 || (bitsPerSample != 8 && bitsPerSample != 16))
         return nullptr;
-    std::shared_ptr<PreviewReduction> reduction(new (std::nothrow) PreviewReduction);
+    std::shared_ptr<State> state(new (std::nothrow) State);
+    if (!state)
+        return nullptr;
+    state->plane = plane;
+    state->rowBytes = rowBytes;
+    state->width = width;
+    state->height = height;
+    state->bits = bitsPerSample;
+    state->level = level;
+    state->pixels = std::move(pixels);
+    std::shared_ptr<PreviewReduction> reduction(new (std::nothrow) PreviewReduction(state));
     if (!reduction)
         return nullptr;
-    reduction->m_plane = plane;
-    reduction->m_rowBytes = rowBytes;
-    reduction->m_width = width;
-    reduction->m_height = height;
-    reduction->m_bits = bitsPerSample;
-    reduction->m_level = level;
-    reduction->m_pixels = std::move(pixels);
     try {
-        reduction->m_thread = std::thread([r = reduction.get()] { r->run(); });
+        std::thread([state] { state->run(); }).detach();
     } catch (const std::system_error&) {
+        // No thread: the reduction is not made, and nobody is to wait for it.
+        reduction->m_state.reset();
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        reduction->m_state.reset();
         return nullptr;
     }
     return reduction;
 }
 
-PreviewReduction::~PreviewReduction()
+PreviewReduction::PreviewReduction(std::shared_ptr<State> state)
+    : m_state(std::move(state))
 {
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
-void PreviewReduction::run()
+PreviewReduction::~PreviewReduction()
 {
-    unsigned width = m_width, height = m_height;
-    for (unsigned i = 0; i < m_level; ++i) {
-        width = std::max(1u, (width + 1) / 2);
-        height = std::max(1u, (height + 1) / 2);
+    if (!m_state)
+        return;
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->ended.wait(lock, [this] { return m_state->done; });
+}
+
+void PreviewReduction::State::run()
+{
+    unsigned reducedW = width, reducedH = height;
+    for (unsigned i = 0; i < level; ++i) {
+        reducedW = std::max(1u, (reducedW + 1) / 2);
+        reducedH = std::max(1u, (reducedH + 1) / 2);
     }
-    const int type = m_bits == 16 ? CV_16UC3 : CV_8UC3;
-    const size_t rowBytes = (size_t(width) * 3 * (m_bits / 8) + 15) & ~size_t(15);
-    std::shared_ptr<uint8_t> reduced = AllocatePixelMemory(rowBytes * height);
-    if (reduced) {
+    const int type = bits == 16 ? CV_16UC3 : CV_8UC3;
+    const size_t reducedRow = (size_t(reducedW) * 3 * (bits / 8) + 15) & ~size_t(15);
+    std::shared_ptr<uint8_t> made = AllocatePixelMemory(reducedRow * reducedH);
+    if (made) {
         try {
-            const cv::Mat from(int(m_height), int(m_width), type, const_cast<void*>(m_plane), m_rowBytes);
-            cv::Mat to(int(height), int(width), type, reduced.get(), rowBytes);
-            reduce(from, to, m_level);
+            const cv::Mat from(int(height), int(width), type, const_cast<void*>(plane), rowBytes);
+            cv::Mat to(int(reducedH), int(reducedW), type, made.get(), reducedRow);
+            reduce(from, to, level);
         } catch (const cv::Exception&) {
-            reduced.reset();
+            made.reset();
         } catch (const std::bad_alloc&) {
-            reduced.reset();
+            made.reset();
         }
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_reducedWidth = width;
-    m_reducedHeight = height;
-    m_reducedRowBytes = rowBytes;
-    m_reduced = std::move(reduced);
-    m_pixels.reset();
-    m_done = true;
-    m_ended.notify_all();
+    std::lock_guard<std::mutex> lock(mutex);
+    reducedWidth = reducedW;
+    reducedHeight = reducedH;
+    reducedRowBytes = reducedRow;
+    reduced = std::move(made);
+    pixels.reset();
+    done = true;
+    ended.notify_all();
 }
 
 bool PreviewReduction::wait(unsigned* level, unsigned* width, unsigned* height, size_t* rowBytes, const void** plane)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_ended.wait(lock, [this] { return m_done; });
-    if (!m_reduced)
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->ended.wait(lock, [this] { return m_state->done; });
+    if (!m_state->reduced)
         return false;
-    *level = m_level;
-    *width = m_reducedWidth;
-    *height = m_reducedHeight;
-    *rowBytes = m_reducedRowBytes;
-    *plane = m_reduced.get();
+    *level = m_state->level;
+    *width = m_state->reducedWidth;
+    *height = m_state->reducedHeight;
+    *rowBytes = m_state->reducedRowBytes;
+    *plane = m_state->reduced.get();
     return true;
 }
 

@@ -5,12 +5,9 @@
 // every pixel itself. The reduction is cv::resize's INTER_AREA to the pixels' size halved level times,
 // each halving rounded up: the correction engine's pyramid level, pixel for pixel.
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace Zyx {
 namespace detail {
@@ -23,7 +20,7 @@ public:
     static std::shared_ptr<PreviewReduction> start(const void* plane, size_t rowBytes, unsigned width,
                                                    unsigned height, unsigned bitsPerSample, unsigned level,
                                                    std::shared_ptr<uint8_t> pixels);
-    // Waits for the thread.
+    // Waits for the reduction's end, as its pixels do not outlive it.
     ~PreviewReduction();
     PreviewReduction(const PreviewReduction&) = delete;
     PreviewReduction& operator=(const PreviewReduction&) = delete;
@@ -32,21 +29,13 @@ public:
     bool wait(unsigned* level, unsigned* width, unsigned* height, size_t* rowBytes, const void** plane);
 
 private:
-    PreviewReduction() = default;
-    void run();
-
-    const void* m_plane = nullptr;
-    size_t m_rowBytes = 0;
-    unsigned m_width = 0, m_height = 0, m_bits = 8, m_level = 0;
-    std::shared_ptr<uint8_t> m_pixels;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;  // guarded by m_mutex
-    // Written by the thread before m_done, read after it.
-    unsigned m_reducedWidth = 0, m_reducedHeight = 0;
-    size_t m_reducedRowBytes = 0;
-    std::shared_ptr<uint8_t> m_reduced;
+    // What the thread and this object share. The thread is detached and holds its own reference: its last
+    // steps after telling its end (the lock given back, the return) touch only this, which it keeps alive,
+    // so that nothing of it is left to be joined whenever this object goes, or if it never does (a picture
+    // held until the process ends).
+    struct State;
+    explicit PreviewReduction(std::shared_ptr<State> state);
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace detail

@@ -471,6 +471,25 @@ void TestZyxFramework::previewReductionIsThePyramidLevel()
     small->Release();
 }
 
+// A picture may be held until the process ends (the program keeps the last one read ahead): its reduction's
+// thread leaves nothing behind that only the picture's release would take back. A thread checker tells of
+// a thread ended but never joined at the exit, and fails the run.
+void TestZyxFramework::aReductionHeldToTheEndLeavesNoThread()
+{
+    const std::string file = path("heldToTheEnd.jpg").toStdString();
+    QVERIFY(writePatternPicture(file, 2200, 1400, false));
+    Zyx::Dictionary options;
+    options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
+    Zyx::ImageStatus status;
+    static Zyx::Image* held = nullptr;
+    held = Zyx::LoadFullImage(file, -1, options, &status);
+    QVERIFY2(held, status.GetMessage().c_str());
+    unsigned level = 0, width = 0, height = 0;
+    size_t rowBytes = 0;
+    const void* plane = nullptr;
+    QVERIFY(held->GetReducedPixels(&level, &width, &height, &rowBytes, &plane));
+}
+
 namespace {
 
 // Sets the process's peak resident memory back to the present one; false where the kernel refuses.

@@ -44,6 +44,7 @@ private slots:
     void coarseLoad();
     void previewReductionIsThePyramidLevel_data();
     void previewReductionIsThePyramidLevel();
+    void aReductionHeldToTheEndLeavesNoThread();
     void progressiveLoadsPeakMemory_data();
     void progressiveLoadsPeakMemory();
     void repeatedScansAreRefused_data();
