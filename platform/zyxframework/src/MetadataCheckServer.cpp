@@ -205,6 +205,12 @@ bool HandToMetadataCheckServer(const std::string& request, int replySocket, int 
     return false;
 }
 
+bool MetadataCheckServerRunning()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_pid >= 0;
+}
+
 std::string MetadataCheckServerEnded(bool stopIt, unsigned long long server)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
