@@ -207,8 +207,9 @@ bool HandToMetadataCheckServer(const std::string& request, int replySocket, int 
 
 bool MetadataCheckServerRunning()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_pid >= 0;
+    // A start going on elsewhere holds the lock as long as the server takes to start: not waited for here.
+    std::unique_lock<std::mutex> lock(g_mutex, std::try_to_lock);
+    return lock.owns_lock() && g_pid >= 0;
 }
 
 std::string MetadataCheckServerEnded(bool stopIt, unsigned long long server)

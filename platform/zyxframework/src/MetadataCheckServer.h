@@ -16,7 +16,8 @@ constexpr unsigned kMetadataCheckStartMilliseconds = 30000;
 bool HandToMetadataCheckServer(const std::string& request, int replySocket, int bytes, std::string* reason,
                                unsigned long long* server);
 
-// Whether a server has been started and not found ended since.
+// Whether a server has been started and not found ended since, and no start or stop of one goes on at the
+// moment (which may take as long as a start).
 bool MetadataCheckServerRunning();
 
 // After a reply socket ended without the server's word on its reading: how the server that took it
