@@ -91,6 +91,10 @@ public:
         , m_hold(hold)
         , m_watch([this] { watch(); })
     {
+        // What is there already is stopped before the caller goes on: a reading handed over at once (to a
+        // reader ready for it) would otherwise be read before the watch first looks.
+        while (!m_looked)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     ~CCheckStopper()
     {
@@ -136,6 +140,7 @@ private:
                     ++m_stoppedCount;
                 }
             }
+            m_looked = true;
             for (auto it = m_stopped.begin(); it != m_stopped.end();) {
                 if (Clock::now() < it->second.first) {
                     ++it;
@@ -157,6 +162,7 @@ private:
     std::map<pid_t, std::pair<Clock::time_point, unsigned long long>> m_stopped;
     std::atomic<int> m_stoppedCount{0};
     std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_looked{false};
     std::thread m_watch;
 };
 

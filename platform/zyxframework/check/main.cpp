@@ -3,8 +3,9 @@
 // (src/MetadataCheckProtocol.h). Started once per framework process: the library is loaded and set up
 // once, so a reading costs a fork. Single-threaded, so that a fork is a sound copy of it. The fork is made
 // ahead of the request: one spare reader waits for the next one, so that a request is handed to a process
-// already there, and the fork's cost (the server's page tables copied, the pages the reader's start
-// writes copied again) is paid while the previous reading runs, not while the framework waits.
+// already there, and the fork's cost (the server's page tables copied, the pages the reader's start and a
+// first reading write copied again) is paid while the previous reading runs and after, not while the
+// framework waits.
 
 #include <algorithm>
 #include <cerrno>
@@ -109,8 +110,9 @@ void dropSpare()
 }
 
 // A spare forked from the server as it stands, waiting on a socket of its own: of the server's, it keeps
-// nothing but that.
-bool forkSpare(int signals, const sigset_t& before)
+// nothing but that. warm: ahead of its request, it reads a picture of its own first; one forked for a
+// request waiting already reads that at once.
+bool forkSpare(int signals, const sigset_t& before, bool warm)
 {
     dropSpare();
     int pair[2];
@@ -125,7 +127,7 @@ bool forkSpare(int signals, const sigset_t& before)
             ::close(r.reply);
         ::signal(SIGCHLD, SIG_DFL);
         ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        ::_exit(ReadOnRequest(pair[1]));
+        ::_exit(ReadOnRequest(pair[1], warm));
     }
     ::close(pair[1]);
     if (pid < 0) {
@@ -145,7 +147,7 @@ bool handToSpare(const std::string& text, int reply, int bytes, int signals, con
         return true;
     if (g_spare.pid > 0)
         ::kill(g_spare.pid, SIGKILL);  // reaped as no reader's
-    return forkSpare(signals, before) && SendMetadataCheckRequest(g_spare.control, text, reply, bytes);
+    return forkSpare(signals, before, false) && SendMetadataCheckRequest(g_spare.control, text, reply, bytes);
 }
 
 void start(const std::string& text, int reply, int bytes, int signals, const sigset_t& before)
@@ -239,7 +241,7 @@ int main()
     say(kSocket, kMetadataCheckReady);
     for (;;) {
         if (g_spare.pid < 0 && g_spareWanted)
-            g_spareWanted = forkSpare(signals, before);
+            g_spareWanted = forkSpare(signals, before, true);
         std::vector<pollfd> polled{{kSocket, POLLIN, 0}, {signals, POLLIN, 0}};
         Clock::time_point next = Clock::time_point::max();
         for (const Reader& r : g_readers) {

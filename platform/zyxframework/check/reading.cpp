@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <exiv2/exiv2.hpp>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include "MetadataCheckProtocol.h"
 #include "MetadataHoldings.h"
 #include "XmpEncoding.h"
+#include "warmPicture.h"
 
 namespace {
 
@@ -187,14 +189,35 @@ int readLimited(int reply, int bytes, const MetadataCheckRequest& request, uint6
     return 0;
 }
 
+// How long a spare forked ahead waits for its request before it reads its own picture: longer than a
+// reading and its framework's own work after the verdict take on a loaded machine.
+constexpr int kWarmUpAfterMilliseconds = 20;
+
+// A whole reading of the picture of our own, its outcome dropped. The address space it leaves is counted as
+// the reader's own, as the server's is.
+void warmUp()
+{
+    try {
+        std::vector<std::string> result;
+        read(kWarmPicture, kWarmPictureBytes, MetadataCheckKind::Picture, &result);
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
-int ReadOnRequest(int control)
+int ReadOnRequest(int control, bool warm)
 {
     // The reader ends with the server, whatever kills it; had the server gone before this, control's other
     // end is closed and the wait below ends.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // What does not depend on the request is set before it comes.
+    // What does not depend on the request is done before it comes: a reading of our own picture, so that
+    // what the fork left shared and a first reading writes is copied then, not while the request waits.
+    // Not at once: the reading that was handed over as this spare was forked, and the framework it answers,
+    // have the processor first. A request that comes meanwhile is read at once, copying those pages itself.
+    pollfd waiting{control, POLLIN, 0};
+    if (warm && ::poll(&waiting, 1, kWarmUpAfterMilliseconds) == 0)
+        warmUp();
     const rlimit core{0, 0};
     const uint64_t own = ::setrlimit(RLIMIT_CORE, &core) == 0 ? ownAddressSpace() : 0;
     std::string text;

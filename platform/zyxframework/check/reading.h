@@ -8,4 +8,4 @@
 
 #include "MetadataCheckProtocol.h"
 
-int ReadOnRequest(int control);
+int ReadOnRequest(int control, bool warm);

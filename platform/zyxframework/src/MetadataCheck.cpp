@@ -226,10 +226,44 @@ bool readResult(int file, size_t size, std::vector<std::string>* texts)
     return DecodeMetadataCheckTexts(block, texts);
 }
 
-MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
-                      MetadataCheckKind kind)
+} // namespace
+
+// A request handed to the checking program, its answer still to come: the memory file of its bytes (where
+// the reader's result comes back) and this end of its reply socket, or why it could not be handed.
+struct MetadataCheck::Handed {
+    Handed() = default;
+    Handed(const Handed&) = delete;
+    Handed& operator=(const Handed&) = delete;
+    ~Handed()
+    {
+        closeMine();
+        if (bytes >= 0)
+            ::close(bytes);
+    }
+    // Closing this end ends the reading if it still runs.
+    void closeMine()
+    {
+        if (mine >= 0)
+            ::close(mine);
+        mine = -1;
+    }
+    MetadataVerdict failed;
+    int bytes = -1;
+    int mine = -1;
+    size_t size = 0;
+    uint64_t keptBytes = 0;
+    uint64_t budget = 0;
+    uint64_t cpuMilliseconds = 0;
+    MetadataCheckKind kind = MetadataCheckKind::Picture;
+    unsigned long long server = 0;
+};
+
+namespace {
+
+void handOver(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
+              MetadataCheckKind kind, MetadataCheck::Handed* handed)
 {
-    MetadataVerdict verdict;
+    MetadataVerdict& verdict = handed->failed;
     uint64_t keptBytes = size;
     if (!ranges.empty()) {
         keptBytes = 0;
@@ -240,16 +274,16 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     // descriptor this process has open or closed can stand in for them.
     Fd bytes(bytesInMemoryFile(data, size, ranges, &verdict.reason));
     if (bytes.fd < 0)
-        return verdict;
+        return;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
         verdict.reason = std::string("it cannot be checked: ") + std::strerror(errno);
-        return verdict;
+        return;
     }
     Fd mine(DescriptorAboveStandard(pair[0])), theirs(DescriptorAboveStandard(pair[1]));
     if (mine.fd < 0 || theirs.fd < 0) {
         verdict.reason = "it cannot be checked: no descriptors left";
-        return verdict;
+        return;
     }
     // The reader maps the whole memory file, its holes too, beside what the library makes of the bytes.
     MetadataCheckRequest request;
@@ -260,18 +294,37 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
     request.cpuMilliseconds = unsigned(MetadataCheckCpuMilliseconds(keptBytes)
                                        * (kind == MetadataCheckKind::XmpEncode ? kXmpEncodeReadings : 1));
     request.guardMilliseconds = kMetadataCheckGuardMilliseconds;
-    const uint64_t budget = request.addressSpace;
-    const uint64_t cpuMilliseconds = request.cpuMilliseconds;
-    unsigned long long server = 0;
-    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason, &server))
-        return verdict;
-    theirs.reset();
+    if (!HandToMetadataCheckServer(EncodeMetadataCheckRequest(request), theirs.fd, bytes.fd, &verdict.reason,
+                                   &handed->server))
+        return;
+    handed->bytes = bytes.fd;
+    bytes.fd = -1;
+    handed->mine = mine.fd;
+    mine.fd = -1;
+    handed->size = size;
+    handed->keptBytes = keptBytes;
+    handed->budget = request.addressSpace;
+    handed->cpuMilliseconds = request.cpuMilliseconds;
+    handed->kind = kind;
+}
 
+// The verdict on a request handed over, waited for.
+MetadataVerdict answered(MetadataCheck::Handed& handed)
+{
+    if (handed.mine < 0)
+        return handed.failed;
+    MetadataVerdict verdict;
+    const size_t size = handed.size;
+    const uint64_t keptBytes = handed.keptBytes;
+    const uint64_t budget = handed.budget;
+    const uint64_t cpuMilliseconds = handed.cpuMilliseconds;
+    const MetadataCheckKind kind = handed.kind;
+    const unsigned long long server = handed.server;
     const Answer answer = answerOn(
-        mine.fd, std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds),
+        handed.mine,
+        std::chrono::milliseconds(kMetadataCheckGuardMilliseconds + kMetadataCheckGuardSlackMilliseconds),
         cpuMilliseconds);
-    // Closing our end ends the reading if it still runs.
-    mine.reset();
+    handed.closeMine();
     const std::string ceiling = "more than " + megabytes(budget) + " or " + seconds(cpuMilliseconds)
         + " seconds of processor time";
     if (answer.ended.empty() && !answer.verdictAlone) {
@@ -340,12 +393,20 @@ MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::p
             + megabytes(keptBytes) + " of metadata (its entries share bytes)";
         return verdict;
     }
-    if (held && kind != MetadataCheckKind::Picture && !readResult(bytes.fd, size, &verdict.result)) {
+    if (held && kind != MetadataCheckKind::Picture && !readResult(handed.bytes, size, &verdict.result)) {
         verdict.reason = "its checking program gave back no result that can be read";
         return verdict;
     }
     verdict.passed = true;
     return verdict;
+}
+
+MetadataVerdict check(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
+                      MetadataCheckKind kind)
+{
+    MetadataCheck::Handed handed;
+    handOver(data, size, ranges, kind, &handed);
+    return answered(handed);
 }
 
 } // namespace
@@ -370,6 +431,8 @@ void SetMetadataCheckProgramForTests(const std::string& path)
 }
 #endif
 
+MetadataCheck::MetadataCheck() = default;
+
 MetadataCheck::~MetadataCheck()
 {
     if (m_verdict.valid())
@@ -379,6 +442,14 @@ MetadataCheck::~MetadataCheck()
 void MetadataCheck::start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges,
                           MetadataCheckKind kind)
 {
+    // With the server running, the hand-over is a few system calls: made here, it costs the caller no
+    // thread's start, and the verdict no thread's wake-up. A server still to start takes far longer, which
+    // goes on beside the caller's own work.
+    if (MetadataCheckServerRunning()) {
+        m_handed = std::make_unique<Handed>();
+        handOver(data, size, ranges, kind, m_handed.get());
+        return;
+    }
     m_verdict = std::async(std::launch::async, [data, size, ranges = std::move(ranges), kind] {
         return check(data, size, ranges, kind);
     });
@@ -386,6 +457,10 @@ void MetadataCheck::start(const uint8_t* data, size_t size, std::vector<std::pai
 
 MetadataVerdict MetadataCheck::verdict()
 {
+    if (m_handed) {
+        const std::unique_ptr<Handed> handed = std::move(m_handed);
+        return answered(*handed);
+    }
     if (!m_verdict.valid()) {
         MetadataVerdict none;
         none.reason = "it was not checked";

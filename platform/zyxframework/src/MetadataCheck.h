@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,10 +55,12 @@ struct MetadataVerdict {
     std::vector<std::string> result;
 };
 
-// One check, running on a thread of its own from start() so that it goes on beside the pixel decode.
+// One check, handed to the checking program from start() so that it goes on beside the pixel decode, its
+// verdict waited for in verdict().
 class MetadataCheck {
 public:
-    MetadataCheck() = default;
+    struct Handed;
+    MetadataCheck();
     ~MetadataCheck();
     MetadataCheck(const MetadataCheck&) = delete;
     MetadataCheck& operator=(const MetadataCheck&) = delete;
@@ -67,12 +70,13 @@ public:
     // returned.
     void start(const uint8_t* data, size_t size, std::vector<std::pair<uint64_t, uint64_t>> ranges = {},
                MetadataCheckKind kind = MetadataCheckKind::Picture);
-    bool started() const { return m_verdict.valid(); }
+    bool started() const { return m_handed || m_verdict.valid(); }
     // Waits for the end of the check (the guard at most).
     MetadataVerdict verdict();
 
 private:
-    std::future<MetadataVerdict> m_verdict;
+    std::unique_ptr<Handed> m_handed;         // handed over in start()
+    std::future<MetadataVerdict> m_verdict;  // or handed over, and answered, on a thread of its own
 };
 
 // Where the checking program is: beside the binary the framework is linked into, at the place the

@@ -205,6 +205,13 @@ bool HandToMetadataCheckServer(const std::string& request, int replySocket, int 
     return false;
 }
 
+bool MetadataCheckServerRunning()
+{
+    // A start going on elsewhere holds the lock as long as the server takes to start: not waited for here.
+    std::unique_lock<std::mutex> lock(g_mutex, std::try_to_lock);
+    return lock.owns_lock() && g_pid >= 0;
+}
+
 std::string MetadataCheckServerEnded(bool stopIt, unsigned long long server)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

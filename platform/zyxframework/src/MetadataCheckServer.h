@@ -16,6 +16,10 @@ constexpr unsigned kMetadataCheckStartMilliseconds = 30000;
 bool HandToMetadataCheckServer(const std::string& request, int replySocket, int bytes, std::string* reason,
                                unsigned long long* server);
 
+// Whether a server has been started and not found ended since, and no start or stop of one goes on at the
+// moment (which may take as long as a start).
+bool MetadataCheckServerRunning();
+
 // After a reply socket ended without the server's word on its reading: how the server that took it
 // (server, as handed) ended, when it has (so that the next reading starts another), else empty. Every
 // reading it had on hand is told the same, whichever asks first. stopIt: it answered nothing in time, so
