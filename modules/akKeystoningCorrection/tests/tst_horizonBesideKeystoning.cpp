@@ -1,5 +1,5 @@
-// The perspective and horizon modules side by side in the settings column, driven by clicks, drags and
-// keys: the horizon levelled before and after a rectangle, the perspective module switched off and
+// The keystoning and horizon corrections side by side in the settings column, driven by clicks, drags and
+// keys: the horizon levelled before and after a rectangle, the keystoning switched off and
 // on, its changed-by flags, both kinds of reset, a line dragged along the corrected picture's border,
 // the arrow keys' limit at the image border and the loupe following an arrow-key move.
 
@@ -76,7 +76,7 @@ double correctedTilt(const QPointF& a, const QPointF& b)
 
 } // namespace
 
-class TestPerspectiveModules : public QObject
+class TestHorizonBesideKeystoning : public QObject
 {
     Q_OBJECT
 private slots:
@@ -129,7 +129,7 @@ private:
     QScopedPointer<CSettingsWidget> m_column;
 };
 
-void TestPerspectiveModules::initTestCase()
+void TestHorizonBesideKeystoning::initTestCase()
 {
     ZYX_zox2::CSettings().clear();
     const QString photo = m_folder.filePath("facade.jpg");
@@ -159,14 +159,14 @@ void TestPerspectiveModules::initTestCase()
     settle();
 }
 
-void TestPerspectiveModules::cleanupTestCase()
+void TestHorizonBesideKeystoning::cleanupTestCase()
 {
     m_column.reset();
     delete m_window;
     delete m_pixmaps;
 }
 
-void TestPerspectiveModules::init()
+void TestHorizonBesideKeystoning::init()
 {
     m_window->showDouble();
     host()->setSplitedMode();
@@ -181,7 +181,7 @@ void TestPerspectiveModules::init()
 // A level line on a photograph line that leans by a little, then a rectangle that already takes the
 // lean out, or the other way round: the line ends level and the angle on top of the rectangle is
 // nothing, whatever the order and however quickly the second tool follows the first.
-void TestPerspectiveModules::horizonAndRectangleInEitherOrder_data()
+void TestHorizonBesideKeystoning::horizonAndRectangleInEitherOrder_data()
 {
     QTest::addColumn<bool>("horizonFirst");
     QTest::addColumn<bool>("waitForTheEngine");
@@ -190,7 +190,7 @@ void TestPerspectiveModules::horizonAndRectangleInEitherOrder_data()
     QTest::newRow("rectangle, then horizon") << false << true;
 }
 
-void TestPerspectiveModules::horizonAndRectangleInEitherOrder()
+void TestHorizonBesideKeystoning::horizonAndRectangleInEitherOrder()
 {
     QFETCH(bool, horizonFirst);
     QFETCH(bool, waitForTheEngine);
@@ -237,14 +237,14 @@ void TestPerspectiveModules::horizonAndRectangleInEitherOrder()
 
 // The panel's box switches the perspective off and on: the engine forgets the tool's mode and the
 // sliders' values and gets them back; the shared correction stays on while the horizon needs it.
-void TestPerspectiveModules::switchedOffAndOn_data()
+void TestHorizonBesideKeystoning::switchedOffAndOn_data()
 {
     QTest::addColumn<bool>("horizonOn");
     QTest::newRow("horizon off") << false;
     QTest::newRow("horizon on") << true;
 }
 
-void TestPerspectiveModules::switchedOffAndOn()
+void TestHorizonBesideKeystoning::switchedOffAndOn()
 {
     QFETCH(bool, horizonOn);
     if (horizonOn) {
@@ -277,7 +277,7 @@ void TestPerspectiveModules::switchedOffAndOn()
 }
 
 // Apply and a touch of an additional control report what changed the perspective since the last reset.
-void TestPerspectiveModules::changedFlags_data()
+void TestHorizonBesideKeystoning::changedFlags_data()
 {
     QTest::addColumn<bool>("drag");
     QTest::addColumn<bool>("slider");
@@ -289,7 +289,7 @@ void TestPerspectiveModules::changedFlags_data()
     QTest::newRow("both, reset, apply") << true << true << true << false;
 }
 
-void TestPerspectiveModules::changedFlags()
+void TestHorizonBesideKeystoning::changedFlags()
 {
     QFETCH(bool, drag);
     QFETCH(bool, slider);
@@ -320,14 +320,14 @@ void TestPerspectiveModules::changedFlags()
 
 // The panel's Reset: with the tool open it puts the default points back and keeps the tool; after the
 // tool was applied it forgets the tool, and the next choice starts from the default points.
-void TestPerspectiveModules::resetModule_data()
+void TestHorizonBesideKeystoning::resetModule_data()
 {
     QTest::addColumn<bool>("toolOpen");
     QTest::newRow("tool open") << true;
     QTest::newRow("tool applied") << false;
 }
 
-void TestPerspectiveModules::resetModule()
+void TestHorizonBesideKeystoning::resetModule()
 {
     QFETCH(bool, toolOpen);
     click("KeystoningSettings", "verticalTool");
@@ -360,7 +360,7 @@ void TestPerspectiveModules::resetModule()
 }
 
 // A line dragged up along the corrected picture's top border stays on the image and keeps its length.
-void TestPerspectiveModules::lineAlongTheBorder()
+void TestHorizonBesideKeystoning::lineAlongTheBorder()
 {
     m_window->showSingle();
     host()->setSingleMode();
@@ -384,7 +384,7 @@ void TestPerspectiveModules::lineAlongTheBorder()
 // On the corrected picture the arrow keys take a point at most to just under 6 pixels beyond the image.
 // A vertical perspective narrows the picture's bottom, so there the image's left border lies inside the
 // corrected picture's scene and only the image rule can stop the point.
-void TestPerspectiveModules::arrowKeysStopAtTheImageBorder()
+void TestHorizonBesideKeystoning::arrowKeysStopAtTheImageBorder()
 {
     auto* slider = child<CSlider>(m_column.data(), "sliderUpDown");
     for (int i = 0; i < 20; ++i)
@@ -410,14 +410,14 @@ void TestPerspectiveModules::arrowKeysStopAtTheImageBorder()
 
 // An arrow-key move of a handle shows its new surroundings in the loupe, on the before view and on the
 // corrected picture, whichever window was active last.
-void TestPerspectiveModules::loupeFollowsArrowKeys_data()
+void TestHorizonBesideKeystoning::loupeFollowsArrowKeys_data()
 {
     QTest::addColumn<bool>("single");
     QTest::newRow("before view") << false;
     QTest::newRow("corrected picture") << true;
 }
 
-void TestPerspectiveModules::loupeFollowsArrowKeys()
+void TestHorizonBesideKeystoning::loupeFollowsArrowKeys()
 {
     QFETCH(bool, single);
     if (single) {
@@ -439,6 +439,6 @@ void TestPerspectiveModules::loupeFollowsArrowKeys()
     QCOMPARE(loupe.first().at(2).toBool(), true);
 }
 
-ZYX_MODULE_TEST_MAIN(TestPerspectiveModules)
+ZYX_MODULE_TEST_MAIN(TestHorizonBesideKeystoning)
 
-#include "tst_perspectiveModules.moc"
+#include "tst_horizonBesideKeystoning.moc"
