@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,15 +48,12 @@ bool tabTo(const std::function<bool(QWidget*)>& wanted)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: keyboardFocusShot PHOTO OUTDIR [LANGUAGE-NUMBER]\n");
+    SShotCommandLine line;
+    if (!readShotCommandLine(argc, argv, &line))
         return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(outDir);
-    const QString language = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
-    const QString suffix = language.isEmpty() ? QString() : QStringLiteral("-") + language;
-    CWindowShotStart start(argv[0], {QByteArray(argv[1])}, language);
+    const QString& outDir = line.outDir;
+    const QString& suffix = line.suffix;
+    CWindowShotStart start(argv[0], {line.photo}, line.language);
     CMainWindow* window = start.window();
     if (!window)
         return 1;

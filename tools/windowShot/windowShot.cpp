@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +16,20 @@
 #include <QScreen>
 
 #include <cstdio>
+
+bool readShotCommandLine(int argc, char** argv, SShotCommandLine* line)
+{
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: %s PHOTO OUTDIR [LANGUAGE-NUMBER]\n", argc > 0 ? argv[0] : "shot");
+        return false;
+    }
+    line->photo = QByteArray(argv[1]);
+    line->outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(line->outDir);
+    line->language = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+    line->suffix = line->language.isEmpty() ? QString() : QStringLiteral("-") + line->language;
+    return true;
+}
 
 CWindowShotStart::CWindowShotStart(const char* programName, const QList<QByteArray>& arguments, const QString& language,
                                    const std::function<void()>& starting)

@@ -18,6 +18,17 @@
 class CMainWindow;
 class QWidget;
 
+// The command line of a program that shoots one photograph: PHOTO OUTDIR [LANGUAGE-NUMBER]. The folder is
+// made; suffix ("-" and the language number, or empty) tells the pictures of each language apart.
+struct SShotCommandLine {
+    QByteArray photo;
+    QString outDir;
+    QString language;
+    QString suffix;
+};
+// False, with the usage said on the error output, when the command line is not that.
+bool readShotCommandLine(int argc, char** argv, SShotCommandLine* line);
+
 class CWindowShotStart
 {
 public:
