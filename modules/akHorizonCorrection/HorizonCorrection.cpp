@@ -194,7 +194,12 @@ void CHorizonCorrection::setItemsFromTransformedItems(CCorrectionItems* source, 
 void CHorizonCorrection::placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination)
 {
     ZYX_ASSERT(points.size() >= 2);
-    clipLevelLine(points, levelLineBounds(destination));
+    // The handles keep to their scene as well: on a scene that still shows an older, smaller answer a
+    // handle would be held back on its own, which would turn the line; clipped, it keeps its direction.
+    QRectF bounds = levelLineBounds(destination);
+    if (destination->isBuilt() && destination->m_top->scene())
+        bounds = bounds.intersected(destination->m_top->scene()->sceneRect());
+    clipLevelLine(points, bounds);
     const QVector<CRectangleNode*> nodes = destination->nodes();
     ZYX_ASSERT(nodes.size() == points.size());
     for (int i = 0; i < qMin(nodes.size(), points.size()); ++i)
