@@ -31,14 +31,6 @@ double roundedToTenth(double angle)
 {
     return std::floor(angle * 10.0 + 0.5) / 10.0;
 }
-
-// The scene rectangle that the set's level line is drawn on, or an empty one before it is built.
-QRectF sceneRectOf(const CCorrectionItems* items)
-{
-    if (!items || !items->isBuilt() || !items->m_top->scene())
-        return QRectF();
-    return items->m_top->scene()->sceneRect();
-}
 } // namespace
 
 CHorizonCorrection::CHorizonCorrection(CBaseCorrectionGlobalData* data, int moduleIndex)
@@ -126,11 +118,29 @@ void CHorizonCorrection::resetLevelLine(int mode)
     emit onRotationAngleWasChanged(0.0);
 }
 
+QRectF CHorizonCorrection::levelLineBounds(const CCorrectionItems* items) const
+{
+    if (!items || !items->isBuilt() || !items->m_top->scene())
+        return QRectF();
+    // The corrected picture's scene shows the engine's last answer, which may be to parameters older than
+    // the ones its mapping uses now (a step taken while the engine still renders the one before). A line
+    // laid or clipped on that scene but mapped with the newer parameters would lie elsewhere on the
+    // photograph, and its angle would depend on which answer came first: the line keeps to the picture
+    // the mapping makes.
+    if (items == m_afterSceneItems) {
+        IProcessEngine* e = engine();
+        const QSize result = e && e->isPictureLoaded() ? e->getSizeOfProcessedResultImage() : QSize();
+        if (!result.isEmpty())
+            return QRectF(QPointF(0, 0), QSizeF(result));
+    }
+    return items->m_top->scene()->sceneRect();
+}
+
 void CHorizonCorrection::placeDefaultPoints(CHorizonCorrectionItems* items, int mode)
 {
     if (!items || !items->isBuilt() || !items->m_leftTop->scene())
         return;
-    const QRectF r = items->m_leftTop->scene()->sceneRect();
+    const QRectF r = levelLineBounds(items);
     const double a = r.width() / 4, b = r.height() / 4;
     switch (mode) {
     case HorizontalLevel:
@@ -184,7 +194,12 @@ void CHorizonCorrection::setItemsFromTransformedItems(CCorrectionItems* source, 
 void CHorizonCorrection::placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination)
 {
     ZYX_ASSERT(points.size() >= 2);
-    clipLevelLine(points, sceneRectOf(destination));
+    // The handles keep to their scene as well: on a scene that still shows an older, smaller answer a
+    // handle would be held back on its own, which would turn the line; clipped, it keeps its direction.
+    QRectF bounds = levelLineBounds(destination);
+    if (destination->isBuilt() && destination->m_top->scene())
+        bounds = bounds.intersected(destination->m_top->scene()->sceneRect());
+    clipLevelLine(points, bounds);
     const QVector<CRectangleNode*> nodes = destination->nodes();
     ZYX_ASSERT(nodes.size() == points.size());
     for (int i = 0; i < qMin(nodes.size(), points.size()); ++i)

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QMap>
+#include <QRectF>
 #include <QVariant>
 
 #include <limits>
@@ -75,7 +76,11 @@ private:
     void activateTool(int tool);
     void resetLevelLine(int mode);
     void placeDefaultPoints(CHorizonCorrectionItems* items, int mode);
-    // Moves the destination's handles to the mapped points, the level line kept inside its scene.
+    // The rectangle the set's level line is laid in: the picture as the engine maps it now for the
+    // corrected picture's set, the scene's own for the other; empty before the set is built.
+    QRectF levelLineBounds(const CCorrectionItems* items) const;
+    // Moves the destination's handles to the mapped points, the level line kept inside its bounds and
+    // its scene.
     void placeLevelLine(QVector<QPointF> points, CCorrectionItems* destination);
     // Adds the tilt that the level line still shows on the corrected picture to the angle, when the
     // tilt reaches the threshold in degrees.

@@ -294,13 +294,25 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
         QTest::keyClick(text, Qt::Key_Return);
     }
 
-    // The horizon tool chosen, its angle typed and the tool applied.
-    void levelBy(const QString& degrees)
+    // The horizon tool chosen, its angle typed and the tool applied. With answerAfterTyping, the engine
+    // renders what the tool's choice asked for as slowly as a loaded machine does: its answer comes once
+    // the angle is typed, and the full pixels, held back until then, after it.
+    void levelBy(const QString& degrees, bool answerAfterTyping = false)
     {
         QAbstractButton* button = toolButton(Horizon);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
+        std::unique_ptr<CRenderHold> hold;
+        if (answerAfterTyping) {
+            hold.reset(new CRenderHold(m_renderHold));
+            QVERIFY(waitUntil([&] { return hold->isHolding(); }));
+        }
         typeHorizonAngle(degrees);
+        if (hold) {
+            QVERIFY2(hold->isHolding(), "the engine answered the tool's choice before the angle was typed");
+            hold.reset();
+            fullEngine()->holdFullImage(false);
+        }
         QVERIFY(waitForIdleWindow());
         applyOpenTool();
     }
@@ -309,8 +321,9 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
     // keyboard: the horizon levelled by 1.5 degrees and a manual barrel correction of 40, in the order
     // the row gives, then Save As. With early, the first step comes as soon as the first preview has
     // given the palettes and the engine has started on the full pixels (held back until then); without,
-    // once everything is done.
-    void stepsAndSave(bool distortionFirst, bool early, const QString& saved)
+    // once everything is done. With answerAfterStep (early, horizon first), the horizon is chosen on the
+    // coarse pixels and the engine's answer to that choice comes after the typed angle.
+    void stepsAndSave(bool distortionFirst, bool early, bool answerAfterStep, const QString& saved)
     {
         CProcessEngine* e = fullEngine();
         QVERIFY(e);
@@ -322,16 +335,22 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
             answers.plan(CDialogAnswerer::typePath(m_turnedPortrait));
             clickToolBar(form.actionToolBarOpen);
             QVERIFY(waitUntil([&] { return answers.done() && e->isPictureLoaded() && form.settingsWidget->isEnabled(); }));
-            // The engine's first work on the full pixels, which come now.
-            bool started = false;
-            const QMetaObject::Connection onStart =
-                connect(e, &CProcessEngine::processingStarted, this, [&] { started = true; });
-            release.dismiss();
-            e->holdFullImage(false);
-            const bool working = waitUntil([&] { return started; });
-            disconnect(onStart);
-            QVERIFY(working);
-            note(QStringLiteral("first step as the engine works on the full pixels"));
+            if (answerAfterStep) {
+                // What the coarse pixels give is in; what the tool asks for is rendered during the step.
+                QVERIFY(waitUntil([&] { return e->openStage() == COpenStage::FullArrived && engineHasNothingToDo(); }));
+                note(QStringLiteral("first step on the coarse pixels, answered after it"));
+            } else {
+                // The engine's first work on the full pixels, which come now.
+                bool started = false;
+                const QMetaObject::Connection onStart =
+                    connect(e, &CProcessEngine::processingStarted, this, [&] { started = true; });
+                release.dismiss();
+                e->holdFullImage(false);
+                const bool working = waitUntil([&] { return started; });
+                disconnect(onStart);
+                QVERIFY(working);
+                note(QStringLiteral("first step as the engine works on the full pixels"));
+            }
         } else {
             QVERIFY(openThroughTheWindow(m_turnedPortrait, answers));
             QVERIFY(waitUntil([&] { return e->openStage() == COpenStage::Full; }));
@@ -343,7 +362,7 @@ class TestToolsOnFirstPixels : public CDocumentWindowCase
                 // The crop, on by default, is the tool the touched control made current.
                 applyOpenTool();
             } else {
-                levelBy(QStringLiteral("1.5"));
+                levelBy(QStringLiteral("1.5"), answerAfterStep && !distortionFirst);
             }
             if (QTest::currentTestFailed())
                 return;
@@ -449,26 +468,30 @@ private slots:
     // full pixels of a progressive file come later): the steps a photographer starts at once give the
     // same photograph as the same steps taken once the window is idle, each time. Each run is a row of
     // its own, so that the runs share the test's entries; every picture of the same steps this program
-    // saves is compared with the first.
+    // saves is compared with the first. A loaded machine answers a step after the next one has been
+    // taken: a row has the engine answer the horizon's choice only once its angle is typed.
     void sameStepsEarlyOrLateSaveTheSamePhotograph_data()
     {
         QTest::addColumn<bool>("distortionFirst");
+        QTest::addColumn<bool>("answerAfterStep");
         constexpr int kRuns = 5;
         for (const bool distortionFirst : {false, true}) {
             for (int run = 1; run <= kRuns; ++run)
                 QTest::addRow("%s, run %d", distortionFirst ? "distortion, then horizon" : "horizon, then distortion", run)
-                    << distortionFirst;
+                    << distortionFirst << false;
         }
+        QTest::newRow("horizon, then distortion, the choice of the tool answered after the typed angle") << false << true;
     }
 
     void sameStepsEarlyOrLateSaveTheSamePhotograph()
     {
         QFETCH(bool, distortionFirst);
+        QFETCH(bool, answerAfterStep);
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('-'));
         cv::Mat& reference = m_firstSaved[distortionFirst ? 1 : 0];
         for (const bool early : {false, true}) {
             const QString saved = path(QStringLiteral("%1-%2.jpg").arg(tag, early ? QStringLiteral("early") : QStringLiteral("late")));
-            stepsAndSave(distortionFirst, early, saved);
+            stepsAndSave(distortionFirst, early, early && answerAfterStep, saved);
             if (QTest::currentTestFailed())
                 return;
             const cv::Mat made = cv::imread(saved.toStdString(), cv::IMREAD_COLOR);
