@@ -112,5 +112,10 @@ QString refusedScriptReason(const QStringList& arguments)
         if (!refusal.isEmpty())
             return QStringLiteral("cannot run the script %1: its %2 %3").arg(script, QLatin1String(what), refusal);
     }
+    // Two answers at one name would leave the host the last one written, of whichever kind.
+    if (ZYX_zox2::sameOutput(outputs.exitCode, outputs.resultXml)) {
+        return QStringLiteral("cannot run the script %1: its exit-code file and its result XML file are one file, %2")
+            .arg(script, outputs.exitCode);
+    }
     return QString();
 }

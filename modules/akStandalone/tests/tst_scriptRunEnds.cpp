@@ -324,7 +324,7 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
     void whatARunWritesIsItsOwn_data()
     {
         QTest::addColumn<QString>("output"); // "exit-code", "xml" or "report"
-        QTest::addColumn<QString>("kind");   // "script", "fifo" or "device"
+        QTest::addColumn<QString>("kind");   // "script", "fifo", "device", or the run's "report" or "xml"
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("the exit-code file is the script") << "exit-code" << "script" << 255
@@ -337,6 +337,10 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
                                                             << QByteArray("is not a regular file");
         QTest::newRow("a device at the exit-code file") << "exit-code" << "device" << 255
                                                        << QByteArray("is not a regular file");
+        QTest::newRow("the exit-code file is the script's report") << "exit-code" << "report" << 255
+                                                                  << QByteArray("runReport.txt is the script's report");
+        QTest::newRow("the exit-code file is the result XML file") << "exit-code" << "xml" << 255
+                                                                  << QByteArray("are one file");
         QTest::newRow("a named pipe at the report") << "report" << "fifo" << 3
                                                    << QByteArray("runReport.txt is not a regular file");
     }
@@ -373,6 +377,10 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
             special = folder + QStringLiteral("/") + output;
             if (::mknod(QFile::encodeName(special).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
                 QSKIP("no device can be made here");
+        } else if (kind == QLatin1String("report")) {
+            special = reportPath;
+        } else if (kind == QLatin1String("xml")) {
+            special = xmlFile;
         } else {
             special = scriptPath;
         }
@@ -382,7 +390,7 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
             xmlFile = special;
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
         struct stat before = {};
-        QCOMPARE(::stat(QFile::encodeName(special).constData(), &before), 0);
+        const bool was = ::stat(QFile::encodeName(special).constData(), &before) == 0;
         CNoCoreProcess program;
         program.setProcessChannelMode(QProcess::SeparateChannels);
         program.start(wrapper.first(), wrapper.mid(1) + QStringList{binaryDir() + QStringLiteral("/bin/ZyxOrthix2"),
@@ -404,14 +412,17 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
         QVERIFY2(errors.contains(expected), errors.right(3000).constData());
         // The script and the special file stay what they were.
         QCOMPARE(readFile(scriptPath), script);
-        struct stat after = {};
-        QCOMPARE(::stat(QFile::encodeName(special).constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        if (was) {
+            struct stat after = {};
+            QCOMPARE(::stat(QFile::encodeName(special).constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        }
+        // The files at names of their own say the run's answer.
         const int code = expectedStatus == 3 ? 3 : -1;
-        if (output != QLatin1String("exit-code"))
+        if (exitCodeFile != special)
             QCOMPARE(readFile(exitCodeFile), QByteArray::number(code));
-        if (output != QLatin1String("xml"))
+        if (xmlFile != special)
             QCOMPARE(readFile(xmlFile), resultXml(code));
         // A report the run could not have: its verdict is the error output's last line.
         if (output == QLatin1String("report"))

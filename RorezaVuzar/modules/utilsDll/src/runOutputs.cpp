@@ -1,6 +1,8 @@
 #include "utilsDll/runOutputs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +39,14 @@ bool isTheScript(const struct stat& info)
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &scriptInfo) == 0 && sameFile(info, scriptInfo);
 }
 
+// Where a name points, whether or not a file is there yet: its folder's real path and its own name.
+QString placeOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
 QString systemReason()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -54,6 +64,9 @@ QString outputNameRefusal(const QString& path)
 {
     if (path.isEmpty())
         return QStringLiteral("it has no name");
+    const QString ran = script();
+    if (!ran.isEmpty() && sameOutput(path, reportPathOf(ran)))
+        return QStringLiteral("%1 is the script's report").arg(path);
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
     if (::stat(name.constData(), &info) != 0) {
@@ -67,6 +80,23 @@ QString outputNameRefusal(const QString& path)
     if (isTheScript(info))
         return QStringLiteral("%1 is the script itself").arg(path);
     return QString();
+}
+
+QString reportPathOf(const QString& script)
+{
+    const QFileInfo info(script);
+    return info.absolutePath() + QDir::separator() + info.completeBaseName() + QStringLiteral("Report.txt");
+}
+
+bool sameOutput(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    struct stat first = {};
+    struct stat second = {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return sameFile(first, second);
+    return placeOf(a) == placeOf(b);
 }
 
 int openRunReport(const QString& path, QString* why)

@@ -230,8 +230,7 @@ void CScripting::setPathToScript(const QString& path)
     }
     const QFileInfo info(path);
     m_currentTestName = info.completeBaseName();
-    const QString reportPath =
-        info.absolutePath() + QDir::separator() + m_currentTestName + QStringLiteral("Report.txt");
+    const QString reportPath = reportPathOf(path);
     m_reportCut = false;
     m_reportFile.setFileName(reportPath);
     QString refused;
