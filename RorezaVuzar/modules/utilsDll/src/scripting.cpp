@@ -199,10 +199,10 @@ void CScripting::writeReportLineLocked(const QString& text)
     g_reportFd = STDERR_FILENO;
     m_reportFile.close();
     // By name: the open file would first write out what it could not write.
-    QFile::resize(m_reportFile.fileName(), before);
+    QFile::resize(m_reportPath, before);
     m_reportCut = true;
     const QString told = QStringLiteral("The script's report %1 cannot be written on (%2): its lines go on on the error output")
-                             .arg(m_reportFile.fileName(), why);
+                             .arg(m_reportPath, why);
     ZYX_LOG('E', told);
     std::fputs(qPrintable(QStringLiteral("ZyxOrthix2: ") + told + QLatin1Char('\n')), stderr);
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
@@ -232,7 +232,8 @@ void CScripting::setPathToScript(const QString& path)
     m_currentTestName = info.completeBaseName();
     const QString reportPath = reportPathOf(path);
     m_reportCut = false;
-    m_reportFile.setFileName(reportPath);
+    // The file is opened by its descriptor, which holds no name.
+    m_reportPath = reportPath;
     QString refused;
     const int fd = openRunReport(reportPath, &refused);
     if (fd >= 0 && m_reportFile.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {

@@ -192,6 +192,7 @@ private:
     void closeWhatComesAfterTheVerdict();
 
     QFile m_reportFile;
+    QString m_reportPath;
     QTextStream m_report;
     // The report could not take a line whole: the run's lines go to the error output.
     bool m_reportCut = false;
