@@ -69,12 +69,10 @@ QString outputNameRefusal(const QString& path)
         return QStringLiteral("%1 is the script's report").arg(path);
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
-    if (::stat(name.constData(), &info) != 0) {
-        // Nothing there (a link to nothing included: the write makes the file it names).
-        if (errno == ENOENT)
-            return QString();
-        return QStringLiteral("%1 cannot be looked at (%2)").arg(path, systemReason());
-    }
+    // Nothing there (a link to nothing included: the write makes the file it names), or nothing that can be
+    // looked at: the write itself says why it cannot be made.
+    if (::stat(name.constData(), &info) != 0)
+        return QString();
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("%1 is not a regular file").arg(path);
     if (isTheScript(info))
@@ -103,9 +101,16 @@ int openRunReport(const QString& path, QString* why)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
-    // A link at the report's name is the name's alone: it goes, and whatever it named stays untouched.
-    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-        ::unlink(name.constData());
+    if (::lstat(name.constData(), &info) == 0) {
+        // A link at the report's name is the name's alone: it goes, and whatever it named stays untouched.
+        if (S_ISLNK(info.st_mode)) {
+            ::unlink(name.constData());
+        } else if (!S_ISREG(info.st_mode)) {
+            // Not even opened: opening some devices acts.
+            *why = QStringLiteral("%1 is not a regular file").arg(path);
+            return -1;
+        }
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         // Never waits: a named pipe nobody reads is not opened for writing, a link put there meanwhile not
         // followed.
