@@ -1,13 +1,18 @@
 #include "commandLine.h"
 
+#include "processExit.h"
+
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
+#include "utilsDll/runOutputs.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 const QString kPrefix = QStringLiteral("--");
+// The most a script file may hold: the program reads it whole, into one block of at most 2 GiB.
+constexpr qint64 kMostScriptBytes = (qint64(2) << 30) - (qint64(1) << 20);
 } // namespace
 
 const QStringList& knownArgumentNames()
@@ -58,10 +63,15 @@ void parseCommandLineArguments(const QStringList& arguments, StringsMap& values,
 
 bool runsAScript(const QStringList& arguments)
 {
+    return !scriptArgument(arguments).isEmpty();
+}
+
+QString scriptArgument(const QStringList& arguments)
+{
     StringsMap values;
     QStringList freeArguments;
     parseCommandLineArguments(arguments, values, freeArguments);
-    return !values.value(QStringLiteral("script")).isEmpty();
+    return values.value(QStringLiteral("script"));
 }
 
 QString refusedScriptReason(const QStringList& arguments)
@@ -88,5 +98,24 @@ QString refusedScriptReason(const QStringList& arguments)
     char first = 0;
     if (file.read(&first, 1) != 1 || first == 0)
         return refused("it holds no script");
+    if (file.size() > kMostScriptBytes) {
+        return QStringLiteral("cannot run the script %1: it holds %2 bytes, more than the %3 a script may have")
+            .arg(script)
+            .arg(file.size())
+            .arg(kMostScriptBytes);
+    }
+    // What the run writes is never the script, and never waits for a reader.
+    const ResultFilePaths outputs = resultFilePathsFromArguments(arguments);
+    for (const auto& [what, path] : {std::make_pair("exit-code file", outputs.exitCode),
+                                     std::make_pair("result XML file", outputs.resultXml)}) {
+        const QString refusal = path.isEmpty() ? QString() : ZYX_zox2::outputNameRefusal(path);
+        if (!refusal.isEmpty())
+            return QStringLiteral("cannot run the script %1: its %2 %3").arg(script, QLatin1String(what), refusal);
+    }
+    // Two answers at one name would leave the host the last one written, of whichever kind.
+    if (ZYX_zox2::sameOutput(outputs.exitCode, outputs.resultXml)) {
+        return QStringLiteral("cannot run the script %1: its exit-code file and its result XML file are one file, %2")
+            .arg(script, outputs.exitCode);
+    }
     return QString();
 }

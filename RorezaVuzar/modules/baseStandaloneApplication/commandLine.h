@@ -25,4 +25,9 @@ bool runsAScript(const QStringList& arguments);
 // a script, or never end being read, and its report written beside it; one that names no file (nothing, a
 // link to nothing, a loop of links) or a file without a script (empty, or a NUL byte first) would open an
 // ordinary window that nothing ends.
+// A script larger than the program reads whole is refused too, and so is a run whose exit-code file or result
+// XML file may not be written (runOutputs.h): the script itself, a named pipe, a device.
 QString refusedScriptReason(const QStringList& arguments);
+
+// The script the arguments name, empty for none.
+QString scriptArgument(const QStringList& arguments);

@@ -6,13 +6,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Every signal whose default action ends the process, the crash signals (crashSignalCatcher.h) left out.
+std::vector<int> endSignals()
+{
+    std::vector<int> caught{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
+                             SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        caught.push_back(signal);
+    return caught;
+}
+// The signals answered here: those whose action was still the default one.
+std::vector<int> g_answered;
 // The pipe from the handler to the answering thread; a zero byte stops the thread.
 int g_pipe[2] = {-1, -1};
 
@@ -26,8 +37,16 @@ void onEndSignal(int signal)
 
 void restoreDefaults()
 {
-    for (const int signal : kEndSignals)
+    for (const int signal : g_answered)
         std::signal(signal, SIG_DFL);
+}
+
+QString signalName(int signal)
+{
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+        return signal == SIGRTMIN ? QStringLiteral("RTMIN") : QStringLiteral("RTMIN+%1").arg(signal - SIGRTMIN);
+    const char* name = ::sigabbrev_np(signal);
+    return name ? QString::fromLatin1(name) : QString::number(signal);
 }
 
 } // namespace
@@ -44,8 +63,15 @@ CEndSignalAnswer::CEndSignalAnswer(const ResultFilePaths& requested)
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kEndSignals)
-        ::sigaction(signal, &action, nullptr);
+    g_answered.clear();
+    for (const int signal : endSignals()) {
+        struct sigaction before = {};
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL
+            || (before.sa_flags & SA_SIGINFO))
+            continue;
+        if (::sigaction(signal, &action, nullptr) == 0)
+            g_answered.push_back(signal);
+    }
 }
 
 CEndSignalAnswer::~CEndSignalAnswer()
@@ -70,12 +96,11 @@ void CEndSignalAnswer::answer()
         break;
     }
     const int signal = byte;
-    const QString name = signal == SIGTERM ? QStringLiteral("TERM") : signal == SIGHUP ? QStringLiteral("HUP") : QStringLiteral("INT");
+    const QString name = signalName(signal);
     ZYX_LOG('W', QStringLiteral("Ended by SIG%1: the host is answered -1").arg(name));
     // A script run answers through its runner (its report's verdict and the files); any other run, or
     // one past its verdict, through the files alone.
-    if (!ZYX_zox2::CScripting::endRunFromOutside(
-            QStringLiteral("fail reason: the program was ended by SIG%1 while the script ran").arg(name)))
+    if (!ZYX_zox2::CScripting::endRunByProgramEnd(QStringLiteral("the program was ended by SIG%1").arg(name)))
         answerEndedRun(m_requested);
     restoreDefaults();
     ::raise(signal);

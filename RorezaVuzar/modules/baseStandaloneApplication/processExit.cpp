@@ -5,6 +5,8 @@
 #include "commandLine.h"
 #include "utilsDll/dataLocations.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/runOutputs.h"
+#include "utilsDll/scripting.h"
 #include "utilsDll/wholeFile.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,11 @@ void endAtOnce(int, void*)
     }
     ZYX_LOG('W', QStringLiteral("The program is ended from inside its start or its event loop (its display has "
                                 "gone): it ends at once, as after them, and asks nothing"));
-    const int status = application->endFromInsideAWait();
+    // A script run under way without its verdict gets it now, its script stopped first; the status then says
+    // it failed, whatever the run had come to.
+    ZYX_zox2::CScripting::endRunByProgramEnd(
+        QStringLiteral("the program was ended from inside its event loop (its display has gone)"));
+    const int status = ZYX_zox2::CScripting::statusOfTheEnd(application->endFromInsideAWait());
     // A start that ends before it has read its command line still answers the files the host asked for.
     writeResultFiles(application, resultFilePathsFromArguments(QCoreApplication::arguments().mid(1)), status);
     ZYX_LOG('D', QStringLiteral("Exit with result code: %1").arg(status));
@@ -41,6 +47,12 @@ void endAtOnce(int, void*)
 
 bool replaceFile(const QString& path, const QByteArray& content)
 {
+    // What may not be written (the script itself, a named pipe that would hold the write for ever) is not.
+    const QString refused = ZYX_zox2::outputNameRefusal(path);
+    if (!refused.isEmpty()) {
+        ZYX_LOG('E', QStringLiteral("Not written: ") + refused);
+        return false;
+    }
     QString failure;
     // A folder where no temporary file can be made still gets the file, written in place.
     if (!ZYX_zox2::writeWholeFile(path, content, &failure, true)) {

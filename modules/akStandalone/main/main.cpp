@@ -17,6 +17,8 @@
 #include "utilsDll/errStrings.h"
 #include "utilsDll/fileNameCodec.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/runOutputs.h"
+#include "utilsDll/scripting.h"
 
 #include <csignal>
 #include <memory>
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ResultFilePaths requested = resultFilePathsFromArguments(arguments);
+    // Before the first write of a result file: none is ever written over the script.
+    ZYX_zox2::setScriptOfTheRun(scriptArgument(arguments));
     // A script run is unattended: no alert of its end waits for a click.
     const bool script = runsAScript(arguments);
     g_errStrings.SetUnattended(script);
@@ -114,6 +118,8 @@ int main(int argc, char** argv)
     }
     if (failed)
         status = -1;
+    // A script run passes only with its verdict PASS.
+    status = ZYX_zox2::CScripting::statusOfTheEnd(status);
     // Every end answers the files the host asked for, also one before the application read them (a
     // failure, an end told at once, files handed to the running program).
     if (exitCodeFilePath.isEmpty())

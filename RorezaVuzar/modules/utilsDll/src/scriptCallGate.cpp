@@ -17,6 +17,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace ZYX_zox2 {
 
@@ -34,6 +36,31 @@ constexpr quint32 kMostValues = 1u << 20;
 constexpr qint64 kMostCharacters = qint64(1) << 24;
 // QMetaMethod::invoke takes at most ten arguments.
 constexpr int kMostArguments = 10;
+
+// Whether a number fits the numeric parameter type without wrapping (a fraction is cut, as the engine
+// cuts it; not-a-number stays the 0 it always was). A floating type takes any number.
+bool numberFits(double number, int type)
+{
+    if (std::isnan(number) || type == QMetaType::Double || type == QMetaType::Float)
+        return true;
+    const auto within = [number](auto lowest, auto highest) {
+        return number > double(lowest) - 1.0 && number < double(highest) + 1.0;
+    };
+    switch (type) {
+    case QMetaType::Int: return within(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    case QMetaType::UInt: return within(0u, std::numeric_limits<uint>::max());
+    case QMetaType::Long: return within(std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
+    case QMetaType::ULong: return within(0ul, std::numeric_limits<ulong>::max());
+    case QMetaType::LongLong: return within(std::numeric_limits<qlonglong>::min(), std::numeric_limits<qlonglong>::max());
+    case QMetaType::ULongLong: return within(0ull, std::numeric_limits<qulonglong>::max());
+    case QMetaType::Short: return within(std::numeric_limits<short>::min(), std::numeric_limits<short>::max());
+    case QMetaType::UShort: return within(0, std::numeric_limits<ushort>::max());
+    case QMetaType::Char:
+    case QMetaType::SChar: return within(std::numeric_limits<signed char>::min(), std::numeric_limits<signed char>::max());
+    case QMetaType::UChar: return within(0, std::numeric_limits<uchar>::max());
+    default: return true;
+    }
+}
 
 const auto kMemberFlags = QScriptValue::ReadOnly | QScriptValue::Undeletable | QScriptValue::SkipInEnumeration;
 
@@ -146,7 +173,7 @@ qint64 CScriptCallGate::ownRunningMs() const
 
 bool CScriptCallGate::runsOnItsOwn() const
 {
-    return m_inProgram == 0 && m_engine->isEvaluating();
+    return m_inProgram == 0 && (m_engine->isEvaluating() || m_ownConversions > 0);
 }
 
 qint64 CScriptCallGate::callMs() const
@@ -167,6 +194,19 @@ QScriptValue CScriptCallGate::runTopLevel(const QString& program)
     const QScriptValue result = m_engine->evaluate(program, QString(), 1);
     --m_scriptFrames;
     return result;
+}
+
+QString CScriptCallGate::textOfOwn(const QScriptValue& value)
+{
+    const int inProgram = std::exchange(m_inProgram, 0);
+    m_ownRun.restart();
+    ++m_ownConversions;
+    ++m_scriptFrames;
+    const QString text = value.toString();
+    --m_scriptFrames;
+    --m_ownConversions;
+    m_inProgram = inProgram;
+    return text;
 }
 
 // The engine keeps no flag but its getter and setter on an accessor set through setProperty, so that it would
@@ -592,6 +632,27 @@ QScriptValue CScriptCallGate::handOver(QScriptContext* context, QScriptEngine* e
 
 bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant* out, QString* why)
 {
+    const bool made = toParameterRead(value, type, out, why);
+    // An argument is read whole or not at all: a getter or conversion of the script's that threw (at any
+    // depth, whatever it threw) leaves a value with parts missing, which no call acts on.
+    if (m_engine->hasUncaughtException()) {
+        *out = QVariant();
+        *why = QStringLiteral("could not be read whole: reading it threw an exception");
+        return false;
+    }
+    return made;
+}
+
+bool CScriptCallGate::readFailed(QString* why) const
+{
+    if (!m_engine->hasUncaughtException())
+        return false;
+    *why = QStringLiteral("could not be read whole: reading it threw an exception");
+    return true;
+}
+
+bool CScriptCallGate::toParameterRead(const QScriptValue& value, int type, QVariant* out, QString* why)
+{
     // What one argument may bring into the program, however the script built it.
     Budget budget;
     switch (type) {
@@ -622,8 +683,9 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
             if (!budget.take(length, why))
                 return false;
             for (quint32 i = 0; i < length; ++i) {
+                const QScriptValue element = value.property(i);
                 QString text;
-                if (!toText(value.property(i), &text, why, budget))
+                if (readFailed(why) || !toText(element, &text, why, budget))
                     return false;
                 list << text;
             }
@@ -662,7 +724,13 @@ bool CScriptCallGate::toParameter(const QScriptValue& value, int type, QVariant*
                          || type == QMetaType::LongLong || type == QMetaType::ULongLong || type == QMetaType::Short
                          || type == QMetaType::UShort || type == QMetaType::Char || type == QMetaType::UChar
                          || type == QMetaType::SChar;
-    QVariant converted = numeric ? QVariant(value.toNumber()) : plain(value, why, budget);
+    const double number = numeric ? value.toNumber() : 0.0;
+    if (numeric && !numberFits(number, type)) {
+        *why = QStringLiteral("is %1, a number out of the range of %2")
+                   .arg(QString::number(number), QString::fromLatin1(QMetaType::typeName(type)));
+        return false;
+    }
+    QVariant converted = numeric ? QVariant(number) : plain(value, why, budget);
     if (!why->isEmpty())
         return false;
     if (type != QMetaType::UnknownType && type == scriptValueType()) {
@@ -757,8 +825,12 @@ QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, Budget&
             budget.take(length, why);
             return QVariant();
         }
-        for (quint32 i = 0; i < length && why->isEmpty(); ++i)
-            list << plain(value.property(i), why, budget, depth + 1);
+        for (quint32 i = 0; i < length && why->isEmpty(); ++i) {
+            const QScriptValue element = value.property(i);
+            if (readFailed(why))
+                return QVariant();
+            list << plain(element, why, budget, depth + 1);
+        }
         return list;
     }
     if (value.isObject() && value.prototype().strictlyEquals(m_objectPrototype)) {
@@ -772,8 +844,12 @@ QVariant CScriptCallGate::plain(const QScriptValue& value, QString* why, Budget&
         QScriptValueIterator it(value);
         while (it.hasNext() && why->isEmpty()) {
             it.next();
-            if (!(it.flags() & QScriptValue::SkipInEnumeration))
-                map.insert(it.name(), plain(it.value(), why, budget, depth + 1));
+            if (it.flags() & QScriptValue::SkipInEnumeration)
+                continue;
+            const QScriptValue member = it.value();
+            if (readFailed(why))
+                return QVariant();
+            map.insert(it.name(), plain(member, why, budget, depth + 1));
         }
         return map;
     }

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -82,7 +83,10 @@ public:
     QString callName() const;
     // Runs the script's top level, on its own from its first line.
     QScriptValue runTopLevel(const QString& program);
-    // From now on nothing of the script acts: every call throws, no handler is called.
+    // The value's text by its own toString(), which may be the script's: run as the script's own code,
+    // under the watch, even after the evaluation that threw it has returned.
+    QString textOfOwn(const QScriptValue& value);
+    // From now on nothing of the script acts: every call throws, no handler is called. From any thread.
     void close() { m_closed = true; }
 
 private:
@@ -141,6 +145,9 @@ private:
     // A script's value as the parameter type asks (may run the script's conversion code); false, with
     // the reason, when it cannot be one.
     bool toParameter(const QScriptValue& value, int type, QVariant* out, QString* why);
+    bool toParameterRead(const QScriptValue& value, int type, QVariant* out, QString* why);
+    // True, with the reason, when reading a part of a value threw (a getter of the script's).
+    bool readFailed(QString* why) const;
     // What is left of what one value may bring into the program.
     struct Budget
     {
@@ -188,7 +195,9 @@ private:
     int m_scriptFrames = 0;
     int m_handlersInsideOwnRun = 0;
     QElapsedTimer m_ownRun;
-    bool m_closed = false;
+    // The script's conversions the program runs outside an evaluation (an uncaught exception's text).
+    int m_ownConversions = 0;
+    std::atomic<bool> m_closed{false};
 };
 
 } // namespace ZYX_zox2

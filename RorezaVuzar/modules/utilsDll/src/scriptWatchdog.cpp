@@ -15,10 +15,11 @@ qint64 nowMs()
 
 } // namespace
 
-CScriptWatchdog::CScriptWatchdog(int periodMs, std::function<void(qint64)> silent)
+CScriptWatchdog::CScriptWatchdog(int periodMs, std::function<void(qint64, bool)> silent)
     : m_periodMs(periodMs)
     , m_silent(std::move(silent))
-    , m_lastLookMs(nowMs())
+    , m_startMs(nowMs())
+    , m_lastLookMs(m_startMs)
     , m_thread([this] { watch(); })
 {
 }
@@ -44,12 +45,16 @@ void CScriptWatchdog::watch()
     for (;;) {
         if (m_wake.wait_for(lock, std::chrono::milliseconds(m_periodMs), [this] { return m_stopped; }))
             return;
-        const qint64 silentMs = nowMs() - m_lastLookMs;
-        if (silentMs < m_limitMs)
+        const qint64 now = nowMs();
+        const qint64 silentMs = now - m_lastLookMs;
+        // The run's own limit is the watched thread's to end while it turns its events: this one comes
+        // a period later, for a thread that holds the run past it.
+        const bool runOver = now - m_startMs >= qint64(m_runLimitMs) + m_periodMs;
+        if (silentMs < m_limitMs && !runOver)
             continue;
         // Once: whatever the answer does, the watched thread is not looked at again.
         lock.unlock();
-        m_silent(silentMs);
+        m_silent(silentMs, runOver && silentMs < m_limitMs);
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
+#include "utilsDll/runOutputs.h"
 #include "utilsDll/scriptRunEnd.h"
 #include "utilsDll/settings.h"
 
@@ -162,8 +163,22 @@ void CScripting::writeLine(const QString& text)
 {
     // A thread that waits long for the other's line goes on without its own: its end must come.
     const std::unique_lock<std::timed_mutex> lock(m_reportLock, std::chrono::seconds(1));
-    if (!lock.owns_lock())
+    // Looked at under the lock: a verdict taken on another thread (a signal, the watchdog) writes its
+    // lines under it too, so that no line of the run comes after them.
+    if (!lock.owns_lock() || m_verdictWritten)
         return;
+    writeReportLineLocked(text);
+}
+
+void CScripting::writeReportLine(const QString& text)
+{
+    const std::unique_lock<std::timed_mutex> lock(m_reportLock, std::chrono::seconds(1));
+    if (lock.owns_lock())
+        writeReportLineLocked(text);
+}
+
+void CScripting::writeReportLineLocked(const QString& text)
+{
     if (m_reportCut) {
         std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
         return;
@@ -184,10 +199,10 @@ void CScripting::writeLine(const QString& text)
     g_reportFd = STDERR_FILENO;
     m_reportFile.close();
     // By name: the open file would first write out what it could not write.
-    QFile::resize(m_reportFile.fileName(), before);
+    QFile::resize(m_reportPath, before);
     m_reportCut = true;
     const QString told = QStringLiteral("The script's report %1 cannot be written on (%2): its lines go on on the error output")
-                             .arg(m_reportFile.fileName(), why);
+                             .arg(m_reportPath, why);
     ZYX_LOG('E', told);
     std::fputs(qPrintable(QStringLiteral("ZyxOrthix2: ") + told + QLatin1Char('\n')), stderr);
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
@@ -215,18 +230,34 @@ void CScripting::setPathToScript(const QString& path)
     }
     const QFileInfo info(path);
     m_currentTestName = info.completeBaseName();
-    const QString reportPath =
-        info.absolutePath() + QDir::separator() + m_currentTestName + QStringLiteral("Report.txt");
-    QFile::remove(reportPath);
+    const QString reportPath = reportPathOf(path);
     m_reportCut = false;
-    m_reportFile.setFileName(reportPath);
-    if (m_reportFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // The file is opened by its descriptor, which holds no name.
+    m_reportPath = reportPath;
+    QString refused;
+    const int fd = openRunReport(reportPath, &refused);
+    if (fd >= 0 && m_reportFile.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
         m_report.setDevice(&m_reportFile);
         g_reportFd = m_reportFile.handle();
-        writeLine(QStringLiteral("Build number: ") + QLatin1String(ProductVersion::kBuildText));
-        writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
-        m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
+    } else {
+        // The name is not the run's to write (another run's report, the script, a pipe): the run's lines
+        // go to the error output, and what stands at the name stays as it is.
+        if (fd >= 0)
+            ::close(fd);
+        m_reportCut = true;
+        g_reportFd = STDERR_FILENO;
+        const QString told = QStringLiteral("The script's report cannot be written: %1; its lines go on the error output")
+                                 .arg(refused.isEmpty() ? reportPath : refused);
+        ZYX_LOG('E', told);
+        std::fputs(qPrintable(QStringLiteral("ZyxOrthix2: ") + told + QLatin1Char('\n')), stderr);
     }
+    writeLine(QStringLiteral("Build number: ") + QLatin1String(ProductVersion::kBuildText));
+    writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
+    m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
+    // From its load on the run has a report its end answers in: an end of the program before the script's
+    // first line (a signal during the start) is its verdict too.
+    if (!m_scriptText.isEmpty())
+        g_running = this;
 }
 
 void CScripting::startScript()
@@ -278,9 +309,8 @@ void CScripting::expose(const QString& name, QObject* object, EScriptCalls calls
 void CScripting::run()
 {
     // The script runs once: a second call (the program's own) would run it again inside itself.
-    if (m_ran)
+    if (m_ran.exchange(true))
         return;
-    m_ran = true;
     buildEngine();
     // The runner's own commands reach the program only through the objects handed to them.
     expose(QStringLiteral("scripting"), this, EScriptCalls::Arguments);
@@ -291,8 +321,12 @@ void CScripting::run()
     connect(m_watch.get(), &QTimer::timeout, this, &CScripting::watch);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { m_windowClosed = true; });
     m_watch->start();
-    m_watchdog = std::make_unique<CScriptWatchdog>(kScriptWatchMs, [this](qint64 silentMs) { endAfterSilence(silentMs); });
+    m_runClock.start();
+    m_watchdog = std::make_unique<CScriptWatchdog>(kScriptWatchMs, [this](qint64 silentMs, bool runOver) {
+        endAfterSilence(silentMs, runOver);
+    });
     m_watchdog->setLimitMs(m_modalDialogLimitMs);
+    m_watchdog->setRunLimitMs(m_runLimitMs);
     g_running = this;
     m_mappedAtStart = mappedAddressSpace();
     const QScriptValue result = m_gate->runTopLevel(m_scriptText);
@@ -307,6 +341,7 @@ void CScripting::run()
     invokeSignalForScript(jsCleanupTest);
     if (!takeVerdict())
         endInFailure();
+    m_passed = true;
     writeVerdict(QStringLiteral("PASS"));
     closeWhatComesAfterTheVerdict();
     processEventsFor(3000);
@@ -367,6 +402,10 @@ void CScripting::watch()
 
 void CScripting::watchTheScript()
 {
+    if (m_runClock.isValid() && m_runClock.elapsed() >= m_runLimitMs) {
+        endTheScript(runOverReason());
+        return;
+    }
     const qint64 ownMs = m_gate ? m_gate->ownRunningMs() : 0;
     // A call that does not come back while no dialog waits for an answer (the dialog has a watch of its
     // own, which names it).
@@ -391,6 +430,11 @@ QString CScripting::ranOnItsOwnReason() const
         .arg(m_modalDialogLimitMs);
 }
 
+QString CScripting::runOverReason() const
+{
+    return QStringLiteral("fail reason: the script's run lasted its limit of %1 ms, and was ended").arg(m_runLimitMs);
+}
+
 QString CScripting::callNotBackReason(const QString& call) const
 {
     return QStringLiteral("fail reason: the script's call %1 did not come back within %2 ms, and was ended")
@@ -400,19 +444,52 @@ QString CScripting::callNotBackReason(const QString& call) const
 
 void CScripting::setModalDialogLimit(int ms)
 {
+    if (ms < 1) {
+        if (m_engine)
+            m_engine->currentContext()->throwError(
+                QStringLiteral("setModalDialogLimit() refused: the limit is a number of milliseconds from 1 on, not %1").arg(ms));
+        return;
+    }
     m_modalDialogLimitMs = ms;
     if (m_watchdog)
         m_watchdog->setLimitMs(ms);
 }
 
-void CScripting::endAfterSilence(qint64 silentMs)
+void CScripting::setRunLimit(int ms)
+{
+    constexpr int kLongestRunMs = 24 * 60 * 60 * 1000;
+    if (ms < 1 || ms > kLongestRunMs) {
+        if (m_engine)
+            m_engine->currentContext()->throwError(
+                QStringLiteral("setRunLimit() refused: the limit is a number of milliseconds from 1 to %1, not %2")
+                    .arg(kLongestRunMs)
+                    .arg(ms));
+        return;
+    }
+    m_runLimitMs = ms;
+    if (m_watchdog)
+        m_watchdog->setRunLimitMs(ms);
+}
+
+void CScripting::endAfterSilence(qint64 silentMs, bool runOver)
 {
     const QString call = m_gate ? m_gate->callName() : QString();
     ZYX_LOG('W', QStringLiteral("The script's thread has not turned its events for %1 ms").arg(silentMs));
-    if (!endRunFromOutside(call.isEmpty() ? ranOnItsOwnReason() : callNotBackReason(call)))
+    const QString reason = runOver ? runOverReason() : call.isEmpty() ? ranOnItsOwnReason() : callNotBackReason(call);
+    if (!endRunFromOutside(reason))
         return;
     ::kill(::getpid(), SIGKILL);
     std::_Exit(EXIT_FAILURE);
+}
+
+bool CScripting::endRunByProgramEnd(const QString& cause)
+{
+    CScripting* runner = g_running.load();
+    if (!runner)
+        return false;
+    return endRunFromOutside(QStringLiteral("fail reason: %1 %2")
+                                 .arg(cause, runner->m_ran ? QStringLiteral("while the script ran")
+                                                           : QStringLiteral("before the script ran")));
 }
 
 bool CScripting::endRunFromOutside(const QString& reason)
@@ -420,9 +497,13 @@ bool CScripting::endRunFromOutside(const QString& reason)
     CScripting* runner = g_running.load();
     if (!runner || !runner->takeVerdict())
         return false;
+    // Before anything is answered: from here on no call of the script acts and no handler of its runs,
+    // and no line of the run comes after the verdict's (writeLine looks at the verdict).
+    if (runner->m_gate)
+        runner->m_gate->close();
     ZYX_LOG('W', reason);
-    runner->writeLine(reason);
-    runner->writeLine(QStringLiteral("FAIL"));
+    runner->writeReportLine(reason);
+    runner->writeReportLine(QStringLiteral("FAIL"));
     // The verdict taken here, the runner's own end never calls it. What holds the script's thread may hold
     // part of the answer too (the settings' lock, where the crash flag is written after the result files):
     // it gets a thread of its own and a while, and the end comes after that while whatever it reached.
@@ -502,11 +583,18 @@ QString CScripting::lastExceptionMessage(const QScriptValue& exception) const
 {
     if (!m_engine || !m_engine->hasUncaughtException())
         return QString();
-    const QString text = exception.isNull() ? m_engine->uncaughtException().toString() : exception.toString();
+    const QString text = exceptionText(exception.isNull() ? m_engine->uncaughtException() : exception);
     return QStringList{QStringLiteral("uncaught exception at line"),
                        QString::number(m_engine->uncaughtExceptionLineNumber()), QStringLiteral("("), text,
                        QStringLiteral(")")}
         .join(QLatin1Char(' '));
+}
+
+QString CScripting::exceptionText(const QScriptValue& exception) const
+{
+    // The engine calls the exception's own toString() (the script's, or a library's Error.prototype.toString):
+    // that is the script's code, and its run on its own is watched as any other.
+    return m_gate ? m_gate->textOfOwn(exception) : exception.toString();
 }
 
 void CScripting::handleJScriptException(const QScriptValue& exception)
@@ -543,7 +631,15 @@ void CScripting::writeVerdict(const QString& verdict)
         m_watch->stop();
     if (m_gate)
         m_gate->close();
-    writeLine(verdict);
+    writeReportLine(verdict);
+}
+
+int CScripting::statusOfTheEnd(int status)
+{
+    const boost::shared_ptr<CScripting> runner = getInstance();
+    if (!runner->isScriptingMode() || runner->m_passed)
+        return status;
+    return -1;
 }
 
 void CScripting::endInFailure(const QString& reason)
@@ -557,7 +653,7 @@ void CScripting::endInFailure(const QString& reason)
         std::_Exit(EXIT_FAILURE);
     }
     if (!reason.isEmpty())
-        writeLine(reason);
+        writeReportLine(reason);
     writeVerdict(QStringLiteral("FAIL"));
     if (auto answer = std::exchange(m_beforeFailureEnd, nullptr))
         answer();

@@ -62,8 +62,15 @@ public:
     // with the reason in the report, and the files its host waits for answered. The caller then ends
     // the process. False, doing nothing, when no run is under way or it already has its verdict.
     static bool endRunFromOutside(const QString& reason);
+    // The same for an end of the whole program from outside (a signal, the display gone), from the
+    // script's load on: the reason says what ended it ("the program was ended by SIGTERM") and whether
+    // the script had begun to run.
+    static bool endRunByProgramEnd(const QString& cause);
     // The verdict taken inside a fatal signal's handler (scriptRunEnd.h): nothing but an atomic exchange.
     bool takeVerdictOnSignal() { return takeVerdict(); }
+    // The status the process ends with after the run's own status: in a run with a script, only a PASS
+    // passes; any other end (no verdict yet, a lost display, FAIL) is -1, whatever the run would say.
+    static int statusOfTheEnd(int status);
     // The script engine, built on first need: it reserves much of the address space, which a run
     // without a script never needs (and a run under an address-space limit may not have); std::bad_alloc
     // without that room.
@@ -125,8 +132,11 @@ public slots:
     void setSettingValue(const QString& key, const QVariant& value);
     void removeSettingKey(const QString& key);
     // How long a modal dialog may wait for an answer, and how long the script may run on its own without
-    // coming back to the program, before the run fails naming it (60 s unless set).
+    // coming back to the program, before the run fails naming it (60 s unless set; at least 1 ms).
     void setModalDialogLimit(int ms);
+    // How long the whole run may last, from the script's first line to its verdict, before it is ended
+    // (30 minutes unless set; from 1 ms to 24 hours). Counted from the run's start, also when set later.
+    void setRunLimit(int ms);
 
 private slots:
     void handleJScriptException(const QScriptValue& exception);
@@ -138,7 +148,11 @@ private:
     // Runs the script once no flow is under way: the script is one more user, and its first command
     // comes as theirs does, not inside the wait of the start's own open.
     void runInItsTurn();
+    // A line of the run before its verdict: from the verdict on, nothing more is written but the verdict's
+    // own lines (writeReportLine), whichever thread took it.
     void writeLine(const QString& text);
+    void writeReportLine(const QString& text);
+    void writeReportLineLocked(const QString& text);
     // Ends the run after an uncaught exception with the given message.
     void failOnException(const QString& text);
     // Writes the message of a failed existence or loading check; null images when a check failed.
@@ -155,10 +169,14 @@ private:
     // So is a call of the script that has not come back within the limit while no dialog waits (a nested
     // loop that never ends, a setter of the script's that loops inside the program's answer).
     void watchTheScript();
-    // The watchdog's end, on its thread: the GUI thread has not looked for silentMs.
-    void endAfterSilence(qint64 silentMs);
+    // The watchdog's end, on its thread: the GUI thread has not looked for silentMs, or the run has lasted
+    // its limit.
+    void endAfterSilence(qint64 silentMs, bool runOver);
     QString callNotBackReason(const QString& call) const;
     QString ranOnItsOwnReason() const;
+    QString runOverReason() const;
+    // The exception's text, made under the watch: the script's own toString() runs for it.
+    QString exceptionText(const QScriptValue& exception) const;
     // Ends the run when the script's own objects have taken the memory the process has left under its
     // address-space limit: the engine itself would crash on its next allocation.
     void watchTheMemory();
@@ -174,6 +192,7 @@ private:
     void closeWhatComesAfterTheVerdict();
 
     QFile m_reportFile;
+    QString m_reportPath;
     QTextStream m_report;
     // The report could not take a line whole: the run's lines go to the error output.
     bool m_reportCut = false;
@@ -196,12 +215,16 @@ private:
     QStringList m_shownMessageBoxes;
     qint64 m_startTimeMs = 0;
     std::atomic<int> m_modalDialogLimitMs{60000};
+    std::atomic<int> m_runLimitMs{30 * 60 * 1000};
+    // From the run's start.
+    QElapsedTimer m_runClock;
     // The runner's own timers, of no parent: no object the script reaches holds them.
     std::unique_ptr<QTimer> m_watch;
     std::unique_ptr<QTimer> m_afterVerdictWatch;
     bool m_windowClosed = false;
-    bool m_ran = false;
+    std::atomic<bool> m_ran{false};
     std::atomic<bool> m_verdictWritten{false};
+    std::atomic<bool> m_passed{false};
     // Made with the run, gone with its verdict of PASS.
     std::unique_ptr<CScriptWatchdog> m_watchdog;
     // What the process had mapped when the script began: what it maps beyond is mostly the script's.
