@@ -4,6 +4,7 @@
 #include <vector>
 #include <new>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "ByteSource.h"
@@ -16,6 +17,7 @@
 #include "ImageFactory.h"
 #include "PixelMemory.h"
 #include "ZyxFramework/Image.h"
+#include "ZyxFramework/Orientation.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/ThreadGraph.h"
 
@@ -92,6 +94,14 @@ private:
     bool m_started = false;
     std::string m_notRead;  // why there was no metadata to read, when there was none
 };
+
+// Each row's pixels in the opposite order, as a mirrored EXIF orientation shows them (in place).
+void mirrorRows(detail::DecodedPixels* pixels)
+{
+    cv::Mat rows(int(pixels->height), int(pixels->width), pixels->bitsPerSample == 16 ? CV_16UC3 : CV_8UC3,
+                 pixels->data, pixels->rowBytes);
+    cv::flip(rows, rows, 1);
+}
 
 // Reduced pixels scaled up to a larger size, in memory of the loaders' row layout.
 bool scaleUp(detail::DecodedPixels* pixels, unsigned width, unsigned height)
@@ -306,6 +316,10 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         image->GetExif()->GetImpl().record.leftOutNotes.push_back(
             {LeftOutReason::TransparencyDropped, "The " + kind + " file's transparency is left out: its alpha "
                                                  "channel makes some pixels less than opaque, and RGB has none."});
+    if (options.GetValueForKey(kImageLoadOptionMirror).AsBool()
+        || (options.GetValueForKey(kImageLoadOptionMirrorAsEXIF).AsBool()
+            && ImageOrientation::IsMirrored(image->GetExif()->GetValue(Exif::kMetaDataOrientationKey).AsInt())))
+        mirrorRows(&decoded);
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
                             std::move(decoded.storage), reduction);
