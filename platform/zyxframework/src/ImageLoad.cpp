@@ -184,6 +184,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     // Metadata segments past their bounds are not read at all; a file whose segments cannot be walked is
     // read whole, and the decoder says what is wrong with it.
     std::unique_ptr<uint8_t[]> fileBytes;
+    uint64_t commentBytesLeftOut = 0;  // read no more, told with the metadata read
     if (format == kFileFormatJPEG && level != kInfo && !in.data) {
         if (source->size() > kMaxJpegFileBytes) {
             setStatus(status, kImageStatusTooLarge, "The JPEG file is too large");
@@ -191,7 +192,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         }
         size_t size = 0;
         try {
-            if (!detail::ReadBoundedJpeg(*source, &fileBytes, &size)) {
+            if (!detail::ReadBoundedJpeg(*source, &fileBytes, &size, &commentBytesLeftOut)) {
                 size = static_cast<size_t>(source->size());
                 fileBytes.reset(new uint8_t[size]);
                 if (!source->read(0, fileBytes.get(), size)) {
@@ -312,6 +313,8 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         return nullptr;
     }
     metadata.end(image, nullptr, nullptr);
+    if (commentBytesLeftOut > 0 && options.GetValueForKey(kImageLoadOptionEXIFData).AsBool())
+        detail::LeaveCommentsOut(commentBytesLeftOut, &image->GetExif()->GetImpl().record);
     if (decoded.transparencyDropped)
         image->GetExif()->GetImpl().record.leftOutNotes.push_back(
             {LeftOutReason::TransparencyDropped, "The " + kind + " file's transparency is left out: its alpha "
