@@ -7,8 +7,8 @@
 // question before the save, and nothing named there may be in the saved file after all.
 //
 // The suite runs a sample; ZYX_ROUNDTRIP_PICTURES=N runs N pictures (and ZYX_ROUNDTRIP_SEED another
-// sequence; ZYX_ROUNDTRIP_KEEP=folder keeps there each picture that lost something unsaid), and the last
-// line gives the figures.
+// sequence; ZYX_ROUNDTRIP_KEEP=folder keeps there each picture that lost something unsaid, with its saved
+// copy), and the last line gives the figures.
 
 #include <QtTest>
 
@@ -398,7 +398,7 @@ void TestMetadataRoundTrip::everyDifferenceOfASaveIsNamedBeforeIt()
         // A picture that lost something unsaid, kept where asked for a look at it.
         const QString keep = qEnvironmentVariable("ZYX_ROUNDTRIP_KEEP");
         if (!differences.isEmpty() && !keep.isEmpty())
-            for (const std::string& made : {file, base + ".xmp"})
+            for (const std::string& made : {file, base + ".xmp", saved})
                 QFile::copy(QString::fromStdString(made), keep + '/' + QFileInfo(QString::fromStdString(made)).fileName());
         for (const std::string& made : {file, saved, base + ".xmp"})
             QFile::remove(QString::fromStdString(made));
