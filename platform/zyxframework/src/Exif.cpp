@@ -145,6 +145,8 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
                 *why = "its JPEG segments cannot be walked";
             return nullptr;
         }
+        ReadJpegCommentsAndDensity(bytes->jpeg, &bytes->comments, &bytes->jfif);
+        RemoveJpegComments(&bytes->jpeg);
         BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp, &bytes->exifXmp);
         return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
     }
@@ -162,6 +164,8 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
             break;
         case RawContainer::FujifilmJpeg:
             if (BoundedJpegMetadata(slice, &bytes->jpeg, &bytes->profileLeftOut)) {
+                ReadJpegCommentsAndDensity(bytes->jpeg, &bytes->comments, &bytes->jfif);
+                RemoveJpegComments(&bytes->jpeg);
                 BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
                 return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
             }
@@ -238,8 +242,8 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.xmpOrientation = -1;
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
-    std::vector<std::string> comments;
-    ReadJpegCommentsAndDensity(bytes.jpeg, &comments, &d.jfif);
+    const std::vector<std::string>& comments = bytes.comments;
+    d.jfif = bytes.jfif;
     d.comment = comments.empty() ? image.comment() : comments.front();
     d.commentHeld = !comments.empty() || !d.comment.empty();
     d.furtherComments.assign(comments.size() > 1 ? comments.begin() + 1 : comments.end(), comments.end());

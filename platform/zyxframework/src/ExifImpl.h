@@ -138,6 +138,8 @@ struct MetadataBytes {
     bool extendedXmp = false;      // a JPEG's extended-XMP segments, which are not read
     bool exifXmp = false;          // an XMP entry in a JPEG's EXIF, which no save writes
     uint64_t commentBytesLeftOut = 0;  // a JPEG's comments past their bound, which are not read
+    std::vector<std::string> comments;  // a JPEG's comments, read before they are taken out of jpeg
+    JfifDensity jfif;                   // and its density
 };
 
 // A file's metadata read as the framework reads outside metadata: its bytes bounded, its XMP packet taken

@@ -345,5 +345,17 @@ void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std
     j.insert(j.begin() + long(insertAt), segments.begin(), segments.end());
 }
 
+void RemoveJpegComments(std::vector<uint8_t>* jpeg)
+{
+    std::vector<std::pair<size_t, size_t>> comments;  // position and bytes of each, marker included
+    forEachSegment(*jpeg, [&](uint8_t marker, size_t pos, size_t length) {
+        if (marker == 0xFE)
+            comments.emplace_back(pos, 2 + length);
+        return true;
+    });
+    for (auto it = comments.rbegin(); it != comments.rend(); ++it)
+        jpeg->erase(jpeg->begin() + long(it->first), jpeg->begin() + long(it->first + it->second));
+}
+
 } // namespace detail
 } // namespace Zyx

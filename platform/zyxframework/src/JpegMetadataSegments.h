@@ -56,6 +56,11 @@ struct JfifDensity {
 void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<std::string>* comments,
                                 JfifDensity* density);
 
+// jpeg without its comments: the metadata library counts each empty one as the comment it looks for and,
+// having found as many things as it looks for, stops before the segments after them (the IPTC, say).
+// The comments are read by ReadJpegCommentsAndDensity first.
+void RemoveJpegComments(std::vector<uint8_t>* jpeg);
+
 // An encoded JPEG given comments (after the comment it holds, else before its first segment that is no
 // application segment) and density in its JFIF segment, when it has one.
 void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std::string>& comments,

@@ -352,6 +352,7 @@ class TestMetadataRoundTrip : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void everyDifferenceOfASaveIsNamedBeforeIt();
+    void emptyCommentsCostNoOtherMetadata();
 
 private:
     QTemporaryDir m_dir;
@@ -406,6 +407,51 @@ void TestMetadataRoundTrip::everyDifferenceOfASaveIsNamedBeforeIt()
     qInfo("%d pictures (%d TIFF, %d with side files): %d kept whole, %d asked about, %d differences named, %d unsaid",
           pictures, tiffs, sideFiles, kept, asked, named, int(unsaid.size()));
     QVERIFY2(unsaid.isEmpty(), qPrintable(unsaid.mid(0, 20).join(QLatin1Char('\n'))));
+}
+
+// Empty comments, a colour profile and an XMP packet before the EXIF and the IPTC, as the generator once
+// made them: each comment kept, and the EXIF and IPTC after them.
+void TestMetadataRoundTrip::emptyCommentsCostNoOtherMetadata()
+{
+    const std::string file = m_dir.filePath(QStringLiteral("empty-comments.jpg")).toStdString();
+    testimg::writeFile(file, testimg::encode(testimg::rgbPattern(64, 48, CV_8U), ".jpg"));
+    {
+        std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(file).release());
+        image->readMetadata();
+        image->exifData()["Exif.Image.Artist"] = "Ada Lindqvist";
+        image->iptcData()["Iptc.Application2.Caption"] = "Harbour wall at low tide";
+        image->writeMetadata();
+    }
+    std::vector<unsigned char> jpeg = testimg::readFile(file);
+    std::vector<unsigned char> comments;
+    for (const std::string& comment : {std::string(), std::string(), std::string(), std::string(300, 'a')}) {
+        const std::vector<unsigned char> s = segment(0xFE, comment);
+        comments.insert(comments.end(), s.begin(), s.end());
+    }
+    const std::vector<uint8_t> profile = zyxsamplegen::srgbProfile();
+    const std::vector<unsigned char> more =
+        segment(0xE2, std::string("ICC_PROFILE\0\1\1", 14) + std::string(profile.begin(), profile.end()));
+    comments.insert(comments.end(), more.begin(), more.end());
+    jpeg.insert(jpeg.begin() + 2, comments.begin(), comments.end());
+    jpeg = zyxsamplegen::jpegWithXmpSegment(jpeg, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\""
+                                                  "http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                                                  "rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                                                  "<dc:format>image/jpeg</dc:format></rdf:Description></rdf:RDF>"
+                                                  "</x:xmpmeta>");
+    testimg::writeFile(file, jpeg);
+
+    Zyx::ImageStatus status;
+    Zyx::Image* image = Zyx::LoadFullImage(file, -1, loadOptions(), &status);
+    QVERIFY2(image, status.GetMessage().c_str());
+    const std::string saved = m_dir.filePath(QStringLiteral("empty-comments-saved.tif")).toStdString();
+    const bool savedOk = image->Save(saved, Zyx::kFileFormatTIFF, Zyx::Dictionary(), &status);
+    image->Release();
+    QVERIFY2(savedOk, status.GetMessage().c_str());
+    Inventory written;
+    std::string why;
+    QVERIFY2(savedInventory(saved, true, &written, &why), why.c_str());
+    QCOMPARE(written.exif["Exif.Image.Artist"], std::string("Ada Lindqvist"));
+    QCOMPARE(written.iptc.count("Iptc.Application2.Caption"), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestMetadataRoundTrip)
