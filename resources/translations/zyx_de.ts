@@ -911,6 +911,14 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
         <translation>Die XMP-Daten dieses Bildes sind größer, als eine JPEG-Datei fassen kann, daher lässt das Speichern als JPEG diese Eigenschaften aus: %1. Beim Speichern als TIFF bleiben sie vollständig erhalten.</translation>
     </message>
+    <message>
+        <source>The camera data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these entries: %1. A TIFF save keeps all of it.</source>
+        <translation>Die Kameradaten dieses Bildes sind größer, als eine JPEG-Datei fassen kann, daher lässt das Speichern als JPEG diese Einträge aus: %1. Beim Speichern als TIFF bleiben sie vollständig erhalten.</translation>
+    </message>
+    <message>
+        <source>The comments in this picture are too long to be read safely, so those past the first 64 KB are left out.</source>
+        <translation>Die Kommentare dieses Bildes sind zu lang, um sie sicher zu lesen, daher werden die über die ersten 64 KB hinausgehenden ausgelassen.</translation>
+    </message>
     <message numerus="yes">
         <source>%1 and %n more</source>
         <translation>

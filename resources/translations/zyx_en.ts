@@ -911,6 +911,14 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
         <translation>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</translation>
     </message>
+    <message>
+        <source>The camera data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these entries: %1. A TIFF save keeps all of it.</source>
+        <translation>The camera data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these entries: %1. A TIFF save keeps all of it.</translation>
+    </message>
+    <message>
+        <source>The comments in this picture are too long to be read safely, so those past the first 64 KB are left out.</source>
+        <translation>The comments in this picture are too long to be read safely, so those past the first 64 KB are left out.</translation>
+    </message>
     <message numerus="yes">
         <source>%1 and %n more</source>
         <translation>

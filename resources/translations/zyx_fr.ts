@@ -911,6 +911,14 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
         <translation>Les données XMP de cette image dépassent ce qu’un fichier JPEG peut contenir, un enregistrement en JPEG omet donc ces propriétés : %1. Un enregistrement en TIFF les conserve toutes.</translation>
     </message>
+    <message>
+        <source>The camera data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these entries: %1. A TIFF save keeps all of it.</source>
+        <translation>Les données de l’appareil photo de cette image dépassent ce qu’un fichier JPEG peut contenir, un enregistrement en JPEG omet donc ces entrées : %1. Un enregistrement en TIFF les conserve toutes.</translation>
+    </message>
+    <message>
+        <source>The comments in this picture are too long to be read safely, so those past the first 64 KB are left out.</source>
+        <translation>Les commentaires de cette image sont trop longs pour être lus en toute sécurité, ceux qui dépassent les premiers 64 Ko sont donc omis.</translation>
+    </message>
     <message numerus="yes">
         <source>%1 and %n more</source>
         <translation>

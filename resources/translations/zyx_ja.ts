@@ -911,6 +911,14 @@
         <source>The XMP data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these properties: %1. A TIFF save keeps all of it.</source>
         <translation>こ⁠の画⁠像⁠のX⁠M⁠Pデ⁠ー⁠タ⁠はJ⁠P⁠E⁠Gフ⁠ァ⁠イ⁠ル⁠に収⁠ま⁠ら⁠な⁠いほ⁠ど大⁠き⁠いた⁠め⁠、J⁠P⁠E⁠G⁠で保⁠存⁠す⁠る⁠と次⁠のプ⁠ロ⁠パ⁠テ⁠ィ⁠が除⁠外⁠さ⁠れ⁠ま⁠す⁠：%1。T⁠I⁠F⁠F⁠で保⁠存⁠す⁠る⁠とす⁠べ⁠て保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
     </message>
+    <message>
+        <source>The camera data of this picture is larger than a JPEG file holds, so a JPEG save leaves out these entries: %1. A TIFF save keeps all of it.</source>
+        <translation>こ⁠の画⁠像⁠のカ⁠メ⁠ラ⁠情⁠報⁠はJ⁠P⁠E⁠Gフ⁠ァ⁠イ⁠ル⁠に収⁠ま⁠ら⁠な⁠いほ⁠ど大⁠き⁠いた⁠め⁠、J⁠P⁠E⁠G⁠で保⁠存⁠す⁠る⁠と次⁠の項⁠目⁠が除⁠外⁠さ⁠れ⁠ま⁠す⁠：%1。T⁠I⁠F⁠F⁠で保⁠存⁠す⁠る⁠とす⁠べ⁠て保⁠持さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
+    <message>
+        <source>The comments in this picture are too long to be read safely, so those past the first 64 KB are left out.</source>
+        <translation>こ⁠の画⁠像⁠のコ⁠メ⁠ン⁠ト⁠は長⁠す⁠ぎ⁠て安⁠全⁠に読⁠み⁠込⁠め⁠な⁠い⁠た⁠め⁠、最⁠初⁠の6⁠4⁠K⁠B⁠を超⁠え⁠る部⁠分⁠は除⁠外⁠さ⁠れ⁠ま⁠す⁠。</translation>
+    </message>
     <message numerus="yes">
         <source>%1 and %n more</source>
         <translation>

@@ -6,6 +6,7 @@
 #include <ZyxCorrectionEngine/Engine.h>
 #include <ZyxCorrectionEngine/Target.h>
 #include <ZyxFramework/PixelData.h>
+#include <ZyxFramework/Orientation.h>
 
 #include <QCoreApplication>
 #include <QTransform>
@@ -92,15 +93,15 @@ bool rotateImageAccordingToExifData(QImage& picture, const QString& path)
                          + QString::fromStdString(status.GetMessage()));
         return false;
     }
-    qreal angle = 0;
-    switch (exif->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt()) {
-    case 3: angle = 180; break;
-    case 6: angle = 90; break;
-    case 8: angle = 270; break;
-    default: return false;
-    }
+    const unsigned orientation = exif->GetValue(Zyx::Exif::kMetaDataOrientationKey).AsUnsignedInt();
+    const int turns = orientation <= 8 ? Zyx::ImageOrientation::QuarterTurns(int(orientation)) : 0;
+    const bool mirrored = orientation <= 8 && Zyx::ImageOrientation::IsMirrored(int(orientation));
+    if (turns == 0 && !mirrored)
+        return false;
+    if (mirrored)
+        picture = picture.mirrored(true, false);
     QTransform transform;
-    transform.rotate(angle, Qt::ZAxis);
+    transform.rotate(90 * turns, Qt::ZAxis);
     picture = picture.transformed(transform, Qt::FastTransformation);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 #include <ZyxCorrectionEngine/Target.h>
+#include <ZyxFramework/Orientation.h>
 
 #include <QFile>
 #include <QMetaObject>
@@ -201,6 +202,9 @@ void CSaveProcessEngineTask::answer(bool ok, const PixelDataPtr& hostPixels)
             engine.m_hostResultPixels = hostPixels;
         } else if (ok) {
             engine.m_saveDictionary = saved;
+            // Its turn, none included: a dictionary without one is of a picture not saved since its open.
+            engine.m_saveDictionary.SetValueForKey(Zyx::Keys::kOutputRotation,
+                                                   saved.GetValueForKey(Zyx::Keys::kOutputRotation, Zyx::Value(0)));
             engine.m_savedKeystoningPoints = points;
         }
         emit engine.fileSaveCompleated(ok);
@@ -262,7 +266,10 @@ CBatchProcessEngineTask::CBatchProcessEngineTask(CProcessEngine& engine, const Z
     const Zyx::FileFormat format = Zyx::GetFileFormat(path);
     ZYX_LOG('D', QStringLiteral("Trying to open image with format: %1").arg(format));
     Zyx::ImageStatus status;
-    Zyx::Image* image = Zyx::LoadFullImage(path, format, imageLoadOptions(), &status);
+    // Mirrored as the engine's own picture is, whose turn applyExifOrientation gives.
+    Zyx::Dictionary options = imageLoadOptions();
+    options.SetValueForKey(Zyx::kImageLoadOptionMirrorAsEXIF, Zyx::Value(true));
+    Zyx::Image* image = Zyx::LoadFullImage(path, format, options, &status);
     if (!image) {
         ZYX_LOG('D', QStringLiteral("Error: processing failed: %1")
                          .arg(status.GetCode() ? QString::fromStdString(status.GetMessage())

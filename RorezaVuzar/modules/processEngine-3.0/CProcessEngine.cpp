@@ -8,6 +8,8 @@
 #include "performanceLogger.h"
 #include "utilsDll/logger.h"
 
+#include <ZyxFramework/Orientation.h>
+
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxCorrectionEngine/Engine.h>
 #include <ZyxCorrectionEngine/ParameterKeys.h>
@@ -158,12 +160,12 @@ bool CProcessEngine::isDefaultKeystoningPoints(const QVector<QPointF>& points)
 
 int CProcessEngine::rotationForExifOrientation(int orientation)
 {
-    static const int rotations[] = {0, 0, 1, 2, 3, 0, 1, 2, 3};
+    // The turn alone: the pixels of a mirrored orientation come mirrored from their load.
     if (orientation < 0 || orientation > 8) {
         ZYX_ASSERT(false);
         return 0;
     }
-    return rotations[orientation];
+    return Zyx::ImageOrientation::QuarterTurns(orientation);
 }
 
 void CProcessEngine::updateOutputRotationEntries()

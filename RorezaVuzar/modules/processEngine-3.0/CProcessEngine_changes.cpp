@@ -52,18 +52,18 @@ bool CProcessEngine::isPictureChanged() const
     if (m_ignoreCropRatio && !saved.GetValueForKey(kCropRatio).IsValid())
         current.RemoveValueForKey(kCropRatio);
 
+    // The current dictionary holds no rotation entry without a turn. The saved one holds the turn of the
+    // last save (none included); without one the picture was not saved since its open, and the turn its EXIF
+    // orientation gave it then is no change by itself, while a turn back to its stored pixels is one.
     const int savedRotation = saved.GetValueForKey(kOutputRotation, Zyx::Value(-1)).AsInt();
-    const int currentRotation = current.GetValueForKey(kOutputRotation, Zyx::Value(-1)).AsInt();
-    if (savedRotation == -1 && currentRotation != -1) {
-        // A file saved before any turn carries no rotation entry; the turn its EXIF orientation gives
-        // is no change by itself.
-        if (currentRotation != rotationForExifOrientation(m_initialImageCameraOrientation))
-            return true;
-        Zyx::Dictionary withoutRotation = current;
-        withoutRotation.RemoveValueForKey(kOutputRotation);
-        return saved != withoutRotation;
-    }
-    return saved != current;
+    const int currentRotation = current.GetValueForKey(kOutputRotation, Zyx::Value(0)).AsInt();
+    if ((savedRotation == -1 ? rotationForExifOrientation(m_initialImageCameraOrientation) : savedRotation)
+        != currentRotation)
+        return true;
+    Zyx::Dictionary savedWithoutRotation = saved;
+    savedWithoutRotation.RemoveValueForKey(kOutputRotation);
+    current.RemoveValueForKey(kOutputRotation);
+    return savedWithoutRotation != current;
 }
 
 bool CProcessEngine::isAnyCorrectionApplyed(bool withoutRotation) const

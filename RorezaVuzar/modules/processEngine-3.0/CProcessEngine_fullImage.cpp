@@ -7,6 +7,7 @@
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxFramework/Image.h>
+#include <ZyxFramework/Orientation.h>
 #include <ZyxFramework/ThreadGraph.h>
 
 #include <QFutureWatcher>
@@ -15,7 +16,7 @@
 namespace {
 
 // What the full decode hands back to the GUI thread.
-COpenStage::Decoded loadFullImage(const std::string& utf8Path, Zyx::FileFormat format,
+COpenStage::Decoded loadFullImage(const std::string& utf8Path, Zyx::FileFormat format, bool mirrored,
                                   const std::shared_ptr<Zyx::Progress>& progress)
 {
     COpenStage::Decoded decoded;
@@ -26,6 +27,8 @@ COpenStage::Decoded loadFullImage(const std::string& utf8Path, Zyx::FileFormat f
     // from the full pixels start from their scale, made with the decode.
     Zyx::Dictionary options;
     options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
+    // As the coarse pixels were, by the EXIF orientation that came with them.
+    options.SetValueForKey(Zyx::kImageLoadOptionMirror, Zyx::Value(mirrored));
     Zyx::ImageStatus status;
     decoded.image.reset(Zyx::LoadFullImage(utf8Path, format, options, &status, progress.get()),
                         [](Zyx::Image* image) { Zyx::Object::Release(image); });
@@ -38,6 +41,8 @@ COpenStage::Decoded loadFullImage(const std::string& utf8Path, Zyx::FileFormat f
 
 void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFormat format)
 {
+    // The coarse pixels came mirrored where the orientation the open stored is a mirrored one.
+    const bool mirrored = Zyx::ImageOrientation::IsMirrored(m_initialImageCameraOrientation);
     // A pool of its own: the decode must not wait behind the engine's tasks, nor hold them.
     if (!m_loadPool) {
         m_loadPool = new QThreadPool(this);
@@ -53,7 +58,8 @@ void CProcessEngine::startFullImageLoad(const std::string& utf8Path, Zyx::FileFo
             adoptFullImage(load, takeResult(decode->future()));
     });
     decode->setFuture(runOffGuiThread<COpenStage::Decoded>(
-        m_loadPool, [utf8Path, format, progress] { return loadFullImage(utf8Path, format, progress); }));
+        m_loadPool,
+        [utf8Path, format, mirrored, progress] { return loadFullImage(utf8Path, format, mirrored, progress); }));
 }
 
 void CProcessEngine::cancelFullImageLoad()

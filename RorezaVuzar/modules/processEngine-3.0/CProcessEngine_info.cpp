@@ -85,8 +85,14 @@ std::vector<Zyx::LeftOutNote> CProcessEngine::leftOutMetadataNotes(Zyx::FileForm
     const Zyx::Image* image = m_openedImage ? m_openedImage->getImage() : nullptr;
     if (!image || !image->GetExif())
         return std::vector<Zyx::LeftOutNote>();
-    return saveFormat == Zyx::kFileFormatUnknown ? image->GetExif()->GetLeftOutNotes()
-                                                 : image->GetExif()->GetSaveLeftOutNotes(saveFormat);
+    if (saveFormat == Zyx::kFileFormatUnknown)
+        return image->GetExif()->GetLeftOutNotes();
+    // Asked for the pixel size the save writes (a packet that fits with it is no loss); without one, for
+    // the longest there is.
+    const QSize size = getSizeOfProcessedResultImage();
+    if (size.width() <= 0 || size.height() <= 0)
+        return image->GetExif()->GetSaveLeftOutNotes(saveFormat);
+    return image->GetExif()->GetSaveLeftOutNotes(saveFormat, unsigned(size.width()), unsigned(size.height()));
 }
 
 bool CProcessEngine::isMetadataLeftOut()

@@ -12,6 +12,7 @@
 
 #include <ZyxCorrectionEngine/Agent.h>
 #include <ZyxFramework/Image.h>
+#include <ZyxFramework/Orientation.h>
 
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -92,6 +93,8 @@ Zyx::Image* CProcessEngine::loadImageFile(const QString& path, Zyx::FileFormat f
     // The pixels' reduction to the first preview's scale is made while the window and the engine get
     // ready for the picture, not by the preview's render afterwards.
     options.SetValueForKey(Zyx::kImageLoadOptionPreviewReduction, Zyx::Value(true));
+    // A mirrored EXIF orientation is a mirror and a turn: the engine turns the pixels, which come mirrored.
+    options.SetValueForKey(Zyx::kImageLoadOptionMirrorAsEXIF, Zyx::Value(true));
     // A file whose first data show the whole picture (a progressive JPEG, a TIFF in strips of few rows)
     // opens from them; the rest of its pixels is decoded off the GUI thread after the open and replaces
     // them. Every other file is decoded whole here.

@@ -6,6 +6,8 @@
 #include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/logger.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+
 void CProcessEngine::saveOpenedFile(const QString& path, int jpgCompression, bool tiffCompress, bool tiffConvert,
                                     const Zyx::FileFormat fileFormat)
 {
@@ -35,5 +37,7 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int jpgCompression,
 void CProcessEngine::setCurrentDictionaryAsSaveDictionary()
 {
     m_saveDictionary = m_currentDictionary;
+    // Its turn, none included: a dictionary without one is of a picture not saved since its open.
+    m_saveDictionary.SetValueForKey(Zyx::Keys::kOutputRotation, Zyx::Value(m_currentImageRotation));
     m_savedKeystoningPoints = m_normalisedKeystoningPoints;
 }

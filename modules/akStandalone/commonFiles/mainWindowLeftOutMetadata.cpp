@@ -80,6 +80,14 @@ QString reasonSentence(const Zyx::LeftOutNote& note)
         return QCoreApplication::translate("CMainWindow", "The XMP data of this picture is larger than a JPEG file "
                                                           "holds, so a JPEG save leaves its largest parts out. A TIFF "
                                                           "save keeps all of it.");
+    case Zyx::LeftOutReason::CommentsBeyondBound:
+        return QCoreApplication::translate("CMainWindow", "The comments in this picture are too long to be read safely, "
+                                                          "so those past the first 64 KB are left out.");
+    case Zyx::LeftOutReason::ExifBeyondJpegSegment:
+        return QCoreApplication::translate("CMainWindow", "The camera data of this picture is larger than a JPEG file "
+                                                          "holds, so a JPEG save leaves out these entries: %1. A TIFF "
+                                                          "save keeps all of it.")
+            .arg(namedProperties(note.properties));
     case Zyx::LeftOutReason::ExifXmpLeftOut:
         return QCoreApplication::translate("CMainWindow", "The XMP data stored inside the camera data of this picture "
                                                           "is not kept, so a save holds only its own XMP data.");

@@ -227,6 +227,24 @@ QByteArray jpegSegment(char marker, const QByteArray& body)
     return QByteArray("\xff", 1) + marker + char(length >> 8) + char(length & 0xff) + body;
 }
 
+// sRGB's profile in as many ICC chunks as order names, stored in that order of their sequence numbers (from
+// 1), with between given before each chunk but the first.
+QByteArray profileInChunks(const std::vector<int>& order, const QByteArray& between = QByteArray())
+{
+    const std::vector<uint8_t> p = zyxsamplegen::srgbProfile();
+    const QByteArray profile(reinterpret_cast<const char*>(p.data()), int(p.size()));
+    const int count = int(order.size());
+    const int part = (profile.size() + count - 1) / count;
+    QByteArray chunks;
+    for (const int number : order) {
+        if (!chunks.isEmpty())
+            chunks += between;
+        chunks += jpegSegment('\xe2', QByteArray("ICC_PROFILE\0", 12) + char(number) + char(count)
+                                           + profile.mid((number - 1) * part, part));
+    }
+    return chunks;
+}
+
 // sRGB's profile with its red matrix column declared 4 bytes long: its tags read, no conversion is built.
 QByteArray profileOfADamagedTag()
 {
@@ -899,6 +917,12 @@ private slots:
             markup += QStringLiteral("<p class=\"c%1\">A <b>line</b> &amp; its <i>markup</i></p>\n").arg(i);
         QTest::newRow("a packet that fills its segment") << packetFillingItsSegment() << QByteArray() << QByteArray()
                                                          << 1 << QString() << QByteArray();
+        // A segment's last bytes: it fits with the pixel size the save writes, of as many digits as before.
+        for (const int size : {65502, 65503, 65504}) {
+            QByteArray full = packetFillingItsSegment();
+            full.insert(full.lastIndexOf("</rdf:Description>"), QByteArray(size - full.size(), ' '));
+            QTest::addRow("a packet of %d bytes", size) << full << QByteArray() << QByteArray() << 1 << QString() << QByteArray();
+        }
         QTest::newRow("a caption of markup in character data")
             << xmpPacket(QString(), QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA[")
                                         + markup + QStringLiteral("]]></rdf:li></rdf:Alt></dc:description>"))
@@ -921,8 +945,23 @@ private slots:
             << plain << QByteArray()
             << jpegSegment('\xe2', QByteArray("ICC_PROFILE\0\1\1", 14) + profileOfADamagedTag()) << 1
             << QStringLiteral("The color profile embedded in this picture is damaged") << QByteArray();
+        const std::vector<uint8_t> srgb = zyxsamplegen::srgbProfile();
+        const QByteArray profile(reinterpret_cast<const char*>(srgb.data()), int(srgb.size()));
+        QTest::newRow("a colour profile stored last chunk first")
+            << plain << QByteArray() << profileInChunks({3, 2, 1}) << 1 << QString() << profile;
+        QTest::newRow("a colour profile shuffled among other segments")
+            << plain << QByteArray() << profileInChunks({2, 4, 1, 3}, jpegSegment('\xfe', QByteArray("A note between")))
+            << 1 << QString() << profile;
         const QByteArray comment = jpegSegment('\xfe', QByteArray("Photograph by Ada Lindqvist, CC BY 4.0"));
         QTest::newRow("a comment, saved twice") << plain << QByteArray() << comment << 2 << QString() << comment;
+        const QByteArray empty = jpegSegment('\xfe', QByteArray());
+        const QByteArray afterIt = empty + jpegSegment('\xfe', QByteArray("\xcb", 1));
+        QTest::newRow("an empty comment before another") << plain << QByteArray() << afterIt << 1 << QString() << afterIt;
+        QTest::newRow("an empty comment alone") << plain << QByteArray() << empty << 1 << QString() << empty;
+        const QByteArray kept = jpegSegment('\xfe', QByteArray(30000, 'a')) + jpegSegment('\xfe', QByteArray(30000, 'b'));
+        QTest::newRow("comments past their bound") << plain << QByteArray() << kept + jpegSegment('\xfe', QByteArray(30000, 'c'))
+                                                   << 1 << QStringLiteral("The comments in this picture are too long")
+                                                   << kept;
     }
 
     void aSaveWritesTheMetadataAsItCame()
@@ -940,12 +979,16 @@ private slots:
         const std::vector<unsigned char> withXmp = zyxsamplegen::jpegWithXmpSegment(
             std::vector<unsigned char>(photo.begin(), photo.end()), packet.toStdString());
         QByteArray bytes(reinterpret_cast<const char*>(withXmp.data()), int(withXmp.size()));
-        bytes.insert(2, segments);
+        // The properties held, read before the further segments go in: the metadata library itself
+        // refuses a file whose colour profile's chunks are out of their order.
         QFile file(picture);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
         const std::map<std::string, std::string> held = zyxsamplegen::xmpProperties(picture.toStdString());
         QVERIFY(held.count("Xmp.dc.title"));
+        bytes.insert(2, segments);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
         const QString sideFile = folder + QStringLiteral("/photo.xmp");
         if (side == "folder") {
             QVERIFY(QDir().mkpath(sideFile));
@@ -993,6 +1036,109 @@ private slots:
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 of %2 properties lost or changed, first: %3")
                                                 .arg(lost.size()).arg(held.size()).arg(lost.value(0))));
         QVERIFY2(spelt.isEmpty() || bytesOf(copy).contains(spelt), spelt.constData());
+    }
+
+    // A side file's properties merged into the picture's own packet as an XMP reader finds them: with
+    // every character the side file held, whatever encoding the packet declares, and inside its RDF.
+    void aSideFileMergesIntoThePictureAsItReads_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QString>("key");     // of a property the side file holds
+        QTest::addColumn<QString>("value");   // its value, in the saved file as in the side file
+        const QString label = QString::fromUtf8("Side title \xe2\x9c\x93 \xe6\x97\xa5\xe6\x9c\xac");
+        const QByteArray latin1 = QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+            + xmpPacket(QString(), QString::fromUtf8("<dc:rights><rdf:Alt><rdf:li xml:lang=\"x-default\">Caf\xc3\xa9 "
+                                                     "du port</rdf:li></rdf:Alt></dc:rights>"))
+                  .replace("Caf\xc3\xa9", "Caf\xe9");
+        QTest::newRow("a packet in Latin-1, a side file beyond it") << latin1 << "Xmp.xmp.Label" << label;
+        QTest::newRow("a packet of one empty rdf:RDF tag")
+            << QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/"
+                          "22-rdf-syntax-ns#\"/></x:xmpmeta>")
+            << "Xmp.xmp.Label" << label;
+    }
+
+    void aSideFileMergesIntoThePictureAsItReads()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QString folder = folderFor(QStringLiteral("side-merge-%1").arg(QTest::currentDataTag()));
+        const QString picture = folder + QStringLiteral("/photo.jpg");
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        const QByteArray photo = bytesOf(m_photo);
+        const std::vector<unsigned char> withXmp = zyxsamplegen::jpegWithXmpSegment(
+            std::vector<unsigned char>(photo.begin(), photo.end()), packet.toStdString());
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(reinterpret_cast<const char*>(withXmp.data()), qint64(withXmp.size())) == qint64(withXmp.size()));
+        file.close();
+        const std::map<std::string, std::string> held = zyxsamplegen::xmpProperties(picture.toStdString());
+        QFile side(folder + QStringLiteral("/photo.xmp"));
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        side.write((QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/"
+                                   "02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe."
+                                   "com/xap/1.0/\"><xmp:Label>")
+                    + value + QStringLiteral("</xmp:Label></rdf:Description></rdf:RDF></x:xmpmeta>"))
+                       .toUtf8());
+        side.close();
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(picture, answers));
+        QVERIFY(engine()->isPictureLoaded());
+        QVERIFY(clickMenuEntry(mainWindow()->form().menu_Edit, mainWindow()->form().actionRotate_Right));
+        QVERIFY(waitUntil([&] { return mainWindow()->isPictureChanged(); }));
+        QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
+        answers.plan(CDialogAnswerer::typePath(copy));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done() && !saved.isEmpty(); }));
+        QVERIFY(waitForIdleWindow());
+        const QStringList told = answers.takeTexts();
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+        QVERIFY(discardPicture(answers));
+
+        const std::map<std::string, std::string> written = zyxsamplegen::xmpProperties(copy.toStdString());
+        QCOMPARE(QString::fromStdString(written.count(key.toStdString()) ? written.at(key.toStdString()) : "(none)"), value);
+        for (const auto& [heldKey, heldValue] : held) {
+            if (heldKey.rfind("Xmp.exif.Pixel", 0) != 0)
+                QCOMPARE(QString::fromStdString(written.count(heldKey) ? written.at(heldKey) : "(none)"),
+                         QString::fromStdString(heldValue));
+        }
+    }
+
+    // A TIFF's EXIF larger than a JPEG's segment holds, saved as JPEG: the question before the save names
+    // the entry that goes, and the saved file lacks that one alone.
+    void aJpegSaveAsksForTheExifItLeavesOut()
+    {
+        const QString folder = folderFor(QStringLiteral("exif-beyond-jpeg"));
+        const QString scan = folder + QStringLiteral("/scan.tif");
+        const QString copy = folder + QStringLiteral("/copy.jpg");
+        QVERIFY(cv::imwrite(scan.toStdString(), cv::imread(m_photo.toStdString())));
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(scan.toStdString(), zyxsamplegen::MetadataSample::ExifBeyondJpegSegment,
+                                                 &error),
+                 error.c_str());
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(scan, answers));
+        QVERIFY(engine()->isPictureLoaded());
+        QVERIFY2(answers.takeTexts().isEmpty(), "a picture whose metadata the open keeps whole is told of nothing");
+        QVERIFY(changePicture());
+        QSignalSpy saved(mainWindow(), SIGNAL(imageSaved(QString)));
+        answers.plan(CDialogAnswerer::typePath(copy));
+        answers.plan(CDialogAnswerer::acceptOptions());
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+        QVERIFY(clickToolBar(mainWindow()->form().actionToolBarSaveAs));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitUntil([&] { return !saved.isEmpty(); }));
+        QVERIFY(waitForIdleWindow());
+        const QStringList asked = answers.takeTexts();
+        QVERIFY2(asked.size() == 1 && asked.front().contains(QStringLiteral("leaves out these entries: SpectralSensitivity.")),
+                 qPrintable(asked.join(QLatin1Char('\n'))));
+        QVERIFY(discardPicture(answers));
+        const std::vector<std::string> lost = zyxsamplegen::lostMetadata(scan.toStdString(), copy.toStdString());
+        QCOMPARE(lost.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(lost.front()).contains(QStringLiteral("SpectralSensitivity")), lost.front().c_str());
     }
 
     // A photograph's comment, where photographers put author and licence, stays: in a saved JPEG as its

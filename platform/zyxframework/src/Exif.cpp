@@ -138,12 +138,15 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
                                           std::string* why)
 {
     if (format == kFileFormatJPEG) {
-        if (!BoundedJpegMetadata(source, &bytes->jpeg, &bytes->profileLeftOut, &bytes->extendedXmp)) {
+        if (!BoundedJpegMetadata(source, &bytes->jpeg, &bytes->profileLeftOut, &bytes->extendedXmp,
+                                 &bytes->commentBytesLeftOut)) {
             Log("ImageLoad", kLogLevelInfo, "The metadata is not read: the JPEG's segments cannot be walked");
             if (why)
                 *why = "its JPEG segments cannot be walked";
             return nullptr;
         }
+        ReadJpegCommentsAndDensity(bytes->jpeg, &bytes->comments, &bytes->jfif);
+        RemoveJpegComments(&bytes->jpeg);
         BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp, &bytes->exifXmp);
         return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
     }
@@ -161,6 +164,8 @@ std::unique_ptr<Exiv2::Image> openBounded(const ByteSource& source, FileFormat f
             break;
         case RawContainer::FujifilmJpeg:
             if (BoundedJpegMetadata(slice, &bytes->jpeg, &bytes->profileLeftOut)) {
+                ReadJpegCommentsAndDensity(bytes->jpeg, &bytes->comments, &bytes->jfif);
+                RemoveJpegComments(&bytes->jpeg);
                 BoundJpegSegments(&bytes->jpeg, &bytes->tiff.withheldXmp);
                 return openBoundedCopy(bytes->jpeg.data(), bytes->jpeg.size());
             }
@@ -212,6 +217,17 @@ void leaveProfileOut(LeftOutReason reason, const std::string& why, ZYXExifRecord
 
 } // namespace
 
+void LeaveCommentsOut(uint64_t bytes, ZYXExifRecord* record)
+{
+    for (const LeftOutNote& note : record->leftOutNotes)
+        if (note.reason == LeftOutReason::CommentsBeyondBound)
+            return;
+    record->leftOutNotes.push_back({LeftOutReason::CommentsBeyondBound,
+                                    "Comments left out: " + std::to_string(bytes) + " bytes of them past the first "
+                                        + std::to_string(kMaxJpegCommentBytes) + " are not read, and a save does not "
+                                        "hold them."});
+}
+
 void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileFormat format, const Dictionary& options,
                        const XmpProperties* ownProperties, const SideFile& sideFile, Exif* exif)
 {
@@ -226,9 +242,10 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
     d.xmpOrientation = -1;
     d.iptc = image.iptcData();
     KeepIptcAsWritten(image, &d.iptc);
-    std::vector<std::string> comments;
-    ReadJpegCommentsAndDensity(bytes.jpeg, &comments, &d.jfif);
+    const std::vector<std::string>& comments = bytes.comments;
+    d.jfif = bytes.jfif;
     d.comment = comments.empty() ? image.comment() : comments.front();
+    d.commentHeld = !comments.empty() || !d.comment.empty();
     d.furtherComments.assign(comments.size() > 1 ? comments.begin() + 1 : comments.end(), comments.end());
     if (!optionSet(options, kImageLoadOptionEXIFMakerNote)) {
         for (auto it = d.exif.begin(); it != d.exif.end();) {
@@ -275,6 +292,8 @@ void ReadExifFromExiv2(Exiv2::Image& image, const MetadataBytes& bytes, FileForm
         d.record.leftOutNotes.push_back({LeftOutReason::ExtendedXmpLeftOut,
                                          "The extended XMP packet is left out: a save writes the main packet alone."});
     // The library never writes a JPEG's EXIF entry of XMP, nor would a packet of its own say whose it is.
+    if (bytes.commentBytesLeftOut > 0)
+        LeaveCommentsOut(bytes.commentBytesLeftOut, &d.record);
     if (bytes.exifXmp)
         d.record.leftOutNotes.push_back({LeftOutReason::ExifXmpLeftOut,
                                          "The XMP packet inside the EXIF is left out: a save writes the picture's own "
@@ -918,18 +937,36 @@ std::vector<std::string> propertiesNotWritten(const XmpProperties& held, const X
 
 std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
 {
+    return GetSaveLeftOutNotes(format, std::numeric_limits<unsigned>::max(), std::numeric_limits<unsigned>::max());
+}
+
+std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format, unsigned width, unsigned height) const
+{
     std::vector<LeftOutNote> notes = GetLeftOutNotes();
     const Impl& d = *m_impl;
+    if (format == kFileFormatJPEG) {
+        // Asked as the save decides it, by the entries' tag names.
+        const std::vector<std::string> gone = detail::ExifLeftOutOfJpegSave(d);
+        if (!gone.empty()) {
+            LeftOutNote left{LeftOutReason::ExifBeyondJpegSegment,
+                             "EXIF left out of a JPEG save: " + std::to_string(gone.size())
+                                 + " entries do not fit its segment, the first " + gone.front() + "."};
+            for (const std::string& key : gone)
+                left.properties.push_back(key.substr(key.rfind('.') + 1));
+            notes.push_back(std::move(left));
+        }
+    }
     // A packet a few bytes short of a JPEG's segment may grow past it as the save sets its pixel size.
     constexpr size_t kGrowth = 64;
     if (format != kFileFormatJPEG || d.xmpPacket.size() + kGrowth <= detail::kMaxJpegXmpPacket)
         return notes;
-    // Written as the JPEG save writes it, to learn whether it fits, with the longest pixel size a save sets:
-    // what goes is asked about before the save, never more than the question names.
+    // Written as the JPEG save writes it, to learn whether it fits, with the pixel size the save sets: what
+    // goes is asked about before the save, never more than the question names.
     std::string why = "the packet of " + std::to_string(d.xmpPacket.size()) + " bytes does not fit a JPEG segment";
     detail::XmpEncodeRequest request;
     request.packet = d.xmpPacket;
-    request.width = request.height = std::numeric_limits<unsigned>::max();
+    request.width = width;
+    request.height = height;
     request.orientation = d.xmpOrientation;
     request.jpeg = true;
     request.extendedPointer = false;

@@ -50,6 +50,8 @@ struct Exif::Impl {
     Exiv2::IptcData iptc;
     // A JPEG's comment (its first COM segment, where photographers put author and licence), byte for byte.
     std::string comment;
+    // Whether the JPEG held that first comment: an empty one is a comment a save keeps too.
+    bool commentHeld = false;
     // A JPEG's comments after its first, and its JFIF density, which a saved JPEG keeps.
     std::vector<std::string> furtherComments;
     detail::JfifDensity jfif;
@@ -59,7 +61,7 @@ struct Exif::Impl {
     Impl(const Impl& o)
         : record(o.record), exif(o.exif), xmpPacket(o.xmpPacket), xmpParsed(o.xmpParsed),
           xmpProperties(o.xmpProperties), xmpOrientation(o.xmpOrientation), iptc(o.iptc), comment(o.comment),
-          furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc)
+          commentHeld(o.commentHeld), furtherComments(o.furtherComments), jfif(o.jfif), icc(o.icc)
     {
         Object::Retain(icc);
     }
@@ -76,6 +78,7 @@ struct Exif::Impl {
             xmpOrientation = o.xmpOrientation;
             iptc = o.iptc;
             comment = o.comment;
+            commentHeld = o.commentHeld;
             furtherComments = o.furtherComments;
             jfif = o.jfif;
             icc = o.icc;
@@ -109,6 +112,14 @@ void LeaveMetadataOut(Exif* exif, LeftOutReason reason, const std::string& detai
 // program gave no verdict on the file.
 std::string SideFileLeftOutNote(const std::string& name, const std::string& reason);
 
+// The keys of the EXIF entries a JPEG save of d leaves out, since a JPEG's EXIF segment holds no more
+// ("Exif.Photo.MakerNote" first for the maker note), as the save decides it; empty when all of it fits.
+std::vector<std::string> ExifLeftOutOfJpegSave(const Exif::Impl& d);
+
+// The note of a JPEG's comments left out past their bound (bytes of them), told at the open and asked
+// about before a save, which holds the comments read alone.
+void LeaveCommentsOut(uint64_t bytes, ZYXExifRecord* record);
+
 // A picture's XMP side file: its packet, within the XMP bounds, when there is one; else, when one was
 // left out, the note that says so.
 struct SideFile {
@@ -126,6 +137,9 @@ struct MetadataBytes {
     ProfileChunks profileLeftOut;  // why a JPEG's colour profile was left out of jpeg, when it was
     bool extendedXmp = false;      // a JPEG's extended-XMP segments, which are not read
     bool exifXmp = false;          // an XMP entry in a JPEG's EXIF, which no save writes
+    uint64_t commentBytesLeftOut = 0;  // a JPEG's comments past their bound, which are not read
+    std::vector<std::string> comments;  // a JPEG's comments, read before they are taken out of jpeg
+    JfifDensity jfif;                   // and its density
 };
 
 // A file's metadata read as the framework reads outside metadata: its bytes bounded, its XMP packet taken

@@ -4,6 +4,7 @@
 #include <vector>
 #include <new>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "ByteSource.h"
@@ -16,6 +17,7 @@
 #include "ImageFactory.h"
 #include "PixelMemory.h"
 #include "ZyxFramework/Image.h"
+#include "ZyxFramework/Orientation.h"
 #include "ZyxFramework/Logging.h"
 #include "ZyxFramework/ThreadGraph.h"
 
@@ -92,6 +94,14 @@ private:
     bool m_started = false;
     std::string m_notRead;  // why there was no metadata to read, when there was none
 };
+
+// Each row's pixels in the opposite order, as a mirrored EXIF orientation shows them (in place).
+void mirrorRows(detail::DecodedPixels* pixels)
+{
+    cv::Mat rows(int(pixels->height), int(pixels->width), pixels->bitsPerSample == 16 ? CV_16UC3 : CV_8UC3,
+                 pixels->data, pixels->rowBytes);
+    cv::flip(rows, rows, 1);
+}
 
 // Reduced pixels scaled up to a larger size, in memory of the loaders' row layout.
 bool scaleUp(detail::DecodedPixels* pixels, unsigned width, unsigned height)
@@ -174,6 +184,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
     // Metadata segments past their bounds are not read at all; a file whose segments cannot be walked is
     // read whole, and the decoder says what is wrong with it.
     std::unique_ptr<uint8_t[]> fileBytes;
+    uint64_t commentBytesLeftOut = 0;  // read no more, told with the metadata read
     if (format == kFileFormatJPEG && level != kInfo && !in.data) {
         if (source->size() > kMaxJpegFileBytes) {
             setStatus(status, kImageStatusTooLarge, "The JPEG file is too large");
@@ -181,7 +192,7 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         }
         size_t size = 0;
         try {
-            if (!detail::ReadBoundedJpeg(*source, &fileBytes, &size)) {
+            if (!detail::ReadBoundedJpeg(*source, &fileBytes, &size, &commentBytesLeftOut)) {
                 size = static_cast<size_t>(source->size());
                 fileBytes.reset(new uint8_t[size]);
                 if (!source->read(0, fileBytes.get(), size)) {
@@ -302,10 +313,16 @@ Image* load(Input in, FileFormat requested, int level, const Dictionary& options
         return nullptr;
     }
     metadata.end(image, nullptr, nullptr);
+    if (commentBytesLeftOut > 0 && options.GetValueForKey(kImageLoadOptionEXIFData).AsBool())
+        detail::LeaveCommentsOut(commentBytesLeftOut, &image->GetExif()->GetImpl().record);
     if (decoded.transparencyDropped)
         image->GetExif()->GetImpl().record.leftOutNotes.push_back(
             {LeftOutReason::TransparencyDropped, "The " + kind + " file's transparency is left out: its alpha "
                                                  "channel makes some pixels less than opaque, and RGB has none."});
+    if (options.GetValueForKey(kImageLoadOptionMirror).AsBool()
+        || (options.GetValueForKey(kImageLoadOptionMirrorAsEXIF).AsBool()
+            && ImageOrientation::IsMirrored(image->GetExif()->GetValue(Exif::kMetaDataOrientationKey).AsInt())))
+        mirrorRows(&decoded);
     const PixelFormat pixelFormat(kPixelTypeRGB, decoded.bitsPerSample == 16 ? kPixelSize16 : kPixelSize8, true);
     ImageFactory::setPixels(image, decoded.width, decoded.height, pixelFormat, decoded.rowBytes, decoded.data,
                             std::move(decoded.storage), reduction);

@@ -117,6 +117,18 @@ Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned hei
     return out;
 }
 
+} // namespace
+
+std::vector<std::string> detail::ExifLeftOutOfJpegSave(const Exif::Impl& d)
+{
+    // The pixel size takes entries of a fixed size: any size a save sets measures alike.
+    std::vector<std::string> gone;
+    detail::ExifFittingJpeg(exifForWriting(d, 1, 1, true, false), &gone);
+    return gone;
+}
+
+namespace {
+
 // Sets a simple property of a packet that cannot be parsed, written as an attribute (name="v") or an
 // element (<name>v</name>); an empty value removes it. Everything else stays byte for byte.
 void setRawProperty(std::string* packet, const std::string& name, const std::string& value)
@@ -283,7 +295,7 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
         }
         const Exif::Impl& d = exif.GetImpl();
         std::vector<std::string> comments;
-        if (!d.comment.empty())
+        if (d.commentHeld || !d.comment.empty())
             comments.push_back(d.comment);
         comments.insert(comments.end(), d.furtherComments.begin(), d.furtherComments.end());
         detail::AddJpegCommentsAndDensity(&out, comments, d.jfif);

@@ -44,7 +44,7 @@ size_t estimatedExifBytes(const Exiv2::ExifData& exif)
 
 } // namespace
 
-Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
+Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif, std::vector<std::string>* leftOut)
 {
     const size_t before = estimatedExifBytes(exif);
     if (before <= kMaxJpegExifBlock && encodedExifBytes(exif) <= kMaxJpegExifBlock)
@@ -59,8 +59,11 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
     }
     // Each entry's share of the block: the entry, and its value where longer than the entry's own four
     // bytes. Left out, the largest first, until the block's excess is covered; then measured once more.
-    size_t leftOut = 0;
+    size_t goneEntries = 0;
     std::string largest;
+    std::vector<std::string> gone;
+    if (makerNote)
+        gone.push_back("Exif.Photo.MakerNote");
     for (size_t bytes = std::max(estimatedExifBytes(out), encodedExifBytes(out)); bytes > kMaxJpegExifBlock && !out.empty();) {
         std::vector<size_t> shares;
         for (const Exiv2::Exifdatum& d : out)
@@ -81,16 +84,21 @@ Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif)
             } else {
                 if (largest.empty())
                     largest = d.key();
-                ++leftOut;
+                gone.push_back(d.key());
+                ++goneEntries;
             }
         }
         out = kept;
         bytes = std::max(estimatedExifBytes(out), encodedExifBytes(out));
     }
+    if (leftOut) {
+        *leftOut = std::move(gone);
+        return out;
+    }
     std::string what = makerNote ? "its maker note" : "";
-    if (leftOut > 0)
-        what += (makerNote ? " and " : "") + std::to_string(leftOut) + (leftOut == 1 ? " entry (" : " entries, the largest first (")
-            + largest + ")";
+    if (goneEntries > 0)
+        what += (makerNote ? " and " : "") + std::to_string(goneEntries)
+            + (goneEntries == 1 ? " entry (" : " entries, the largest first (") + largest + ")";
     Log("ImageSave", kLogLevelWarning, "The EXIF of %zu bytes does not fit a JPEG segment: left out %s", before,
         what.c_str());
     return out;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include <exiv2/exiv2.hpp>
@@ -20,8 +21,10 @@ constexpr size_t kMaxJpegExifBlock = 65535 - 2 - 6;
 // ("http://ns.adobe.com/xap/1.0/" and its zero) take the rest of its 65,535 bytes.
 constexpr size_t kMaxJpegXmpPacket = 65535 - 2 - 29;
 
-// exif without its maker note if it does not fit, then without its largest entries until it fits.
-Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif);
+// exif without its maker note if it does not fit, then without its largest entries until it fits; logged.
+// With leftOut, nothing is logged: leftOut gets the keys of what goes instead ("Exif.Photo.MakerNote" for
+// the maker note, first; then the entries, in exif's order), for the question before a save.
+Exiv2::ExifData ExifFittingJpeg(const Exiv2::ExifData& exif, std::vector<std::string>* leftOut = nullptr);
 
 // Indices of items ordered by share, the largest first (the first of equal ones first).
 inline std::vector<size_t> LargestFirst(const std::vector<size_t>& shares)

@@ -1,5 +1,6 @@
 #include "JpegMetadataSegments.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "JpegMarkers.h"
@@ -25,7 +26,21 @@ struct Segment {
     bool icc;   // a chunk of the colour profile
     bool kept;  // by the metadata bounds
     bool extendedXmp = false;  // a part of an extended XMP packet
+    uint8_t iccChunk = 0;      // of a colour profile's chunk, its sequence number
 };
+
+// The colour profile's chunks in the order of their sequence numbers, which is the profile's own whatever
+// order the file stores them in (a chunk number the file gives twice keeps its file order).
+std::vector<const Segment*> iccChunksInSequence(const std::vector<Segment>& segments)
+{
+    std::vector<const Segment*> chunks;
+    for (const Segment& segment : segments)
+        if (segment.icc)
+            chunks.push_back(&segment);
+    std::stable_sort(chunks.begin(), chunks.end(),
+                     [](const Segment* a, const Segment* b) { return a->iccChunk < b->iccChunk; });
+    return chunks;
+}
 
 const char kExtendedXmp[] = "http://ns.adobe.com/xmp/extension/";  // with its zero byte
 
@@ -34,8 +49,9 @@ uint32_t bigEndian32(const uint8_t* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// Why the colour profile's chunks (the ICC segments, in the file's order) make no profile the metadata
-// library takes, "" when they make one: it joins them in that order, and at each chunk that says it is
+// Why the colour profile's chunks (the ICC segments, in the order of their sequence numbers, in which the
+// library is handed them) make no profile the metadata library takes, "" when they make one: it joins them
+// in that order, and at each chunk that says it is
 // the last one the profile so far must be as long as its header says (a lone chunk may hold padding
 // after it). A profile cut short, or chunks that do not add up, make the library refuse the file's whole
 // metadata, so such a profile is left out alone.
@@ -48,9 +64,8 @@ std::string iccChunksFault(const ByteSource& s, const std::vector<Segment>& segm
     uint64_t joined = 0;
     uint32_t declared = 0;
     bool first = true;
-    for (const Segment& segment : segments) {
-        if (!segment.icc)
-            continue;
+    for (const Segment* inSequence : iccChunksInSequence(segments)) {
+        const Segment& segment = *inSequence;
         uint8_t head[kHead + 4];
         if (segment.length < kHead - 2 + 4 || !s.read(segment.pos, head, sizeof head))
             return "a chunk of it is too short to be read";
@@ -78,7 +93,8 @@ std::string iccChunksFault(const ByteSource& s, const std::vector<Segment>& segm
 
 // The segments from the start up to the first scan or the end marker, each marked with whether the
 // metadata bounds keep it. False when they cannot be walked.
-bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileChunks* profile, bool* extendedXmp = nullptr)
+bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileChunks* profile, bool* extendedXmp = nullptr,
+                  uint64_t* commentBytesLeftOut = nullptr)
 {
     const uint64_t size = s.size();
     uint8_t soi[2];
@@ -107,6 +123,8 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileCh
             return false;
         const bool icc = marker == 0xE2 && startsWith(s, pos + 4, length - 2, kIcc, sizeof kIcc);
         segments->push_back({pos, length, marker, icc, true});
+        if (icc && length >= 2 + sizeof kIcc + 1 && !s.read(pos + 4 + sizeof kIcc, &segments->back().iccChunk, 1))
+            return false;
         if (icc)
             iccBytes += length;
         pos += 2 + length;
@@ -143,6 +161,8 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileCh
             total += segment.length;
         else
             dropped = dropped || !segment.icc;
+        if (!segment.kept && segment.marker == 0xFE && commentBytesLeftOut)
+            *commentBytesLeftOut += segment.length - 2;
     }
     if (dropped)
         Log("ImageLoad", kLogLevelInfo, "Metadata segments beyond their bounds are left out");
@@ -151,22 +171,39 @@ bool walkSegments(const ByteSource& s, std::vector<Segment>* segments, ProfileCh
 
 } // namespace
 
-bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut, bool* extendedXmp)
+bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut, bool* extendedXmp,
+                         uint64_t* commentBytesLeftOut)
 {
     out->clear();
     std::vector<Segment> segments;
     ProfileChunks profile;
-    if (!walkSegments(s, &segments, &profile, extendedXmp))
+    if (commentBytesLeftOut)
+        *commentBytesLeftOut = 0;
+    if (!walkSegments(s, &segments, &profile, extendedXmp, commentBytesLeftOut))
         return false;
     if (profileLeftOut && !profile.leftOut.empty())
         *profileLeftOut = profile;
     out->assign({0xFF, 0xD8});
-    for (const Segment& segment : segments) {
-        if (!segment.kept)
-            continue;
+    const auto copy = [&](const Segment& segment) {
         const size_t at = out->size();
         out->resize(at + 2 + segment.length);
-        if (!s.read(segment.pos, out->data() + at, 2 + segment.length)) {
+        return s.read(segment.pos, out->data() + at, 2 + segment.length);
+    };
+    // The library joins a profile's chunks in the order it meets them: it meets them in their sequence,
+    // where the first of them stood.
+    bool iccCopied = false;
+    for (const Segment& segment : segments) {
+        if (!segment.kept || (segment.icc && iccCopied))
+            continue;
+        bool copied = true;
+        if (segment.icc) {
+            iccCopied = true;
+            for (const Segment* chunk : iccChunksInSequence(segments))
+                copied = copied && copy(*chunk);
+        } else {
+            copied = copy(segment);
+        }
+        if (!copied) {
             out->clear();
             return false;
         }
@@ -176,11 +213,13 @@ bool BoundedJpegMetadata(const ByteSource& s, std::vector<uint8_t>* out, Profile
     return true;
 }
 
-bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_t* outSize)
+bool ReadBoundedJpeg(const ByteSource& s, std::unique_ptr<uint8_t[]>* out, size_t* outSize, uint64_t* commentBytesLeftOut)
 {
     std::vector<Segment> segments;
     ProfileChunks profile;
-    if (!walkSegments(s, &segments, &profile))
+    if (commentBytesLeftOut)
+        *commentBytesLeftOut = 0;
+    if (!walkSegments(s, &segments, &profile, nullptr, commentBytesLeftOut))
         return false;
     // The decoder reads the JFIF and Adobe segments (the colour transform): they stay whatever the bounds.
     // The metadata is read from these bytes too: a damaged profile stays in them (no larger than a whole
@@ -304,6 +343,18 @@ void AddJpegCommentsAndDensity(std::vector<uint8_t>* jpeg, const std::vector<std
         segments.insert(segments.end(), comment.begin(), comment.end());
     }
     j.insert(j.begin() + long(insertAt), segments.begin(), segments.end());
+}
+
+void RemoveJpegComments(std::vector<uint8_t>* jpeg)
+{
+    std::vector<std::pair<size_t, size_t>> comments;  // position and bytes of each, marker included
+    forEachSegment(*jpeg, [&](uint8_t marker, size_t pos, size_t length) {
+        if (marker == 0xFE)
+            comments.emplace_back(pos, 2 + length);
+        return true;
+    });
+    for (auto it = comments.rbegin(); it != comments.rend(); ++it)
+        jpeg->erase(jpeg->begin() + long(it->first), jpeg->begin() + long(it->first + it->second));
 }
 
 } // namespace detail

@@ -31,14 +31,17 @@ struct ProfileChunks {
 // an end-of-image marker. False when the segments cannot be walked; out is then left empty. A colour
 // profile past its bound, or one whose chunks do not make a whole profile, is left out alone, and why in
 // profileLeftOut (when given; left as it was otherwise).
-// extendedXmp, when given, says whether the file holds extended-XMP segments.
+// extendedXmp, when given, says whether the file holds extended-XMP segments; commentBytesLeftOut, when
+// given, gets the bytes of the comments past their bound (0 when all are kept).
 bool BoundedJpegMetadata(const ByteSource& source, std::vector<uint8_t>* out, ProfileChunks* profileLeftOut = nullptr,
-                         bool* extendedXmp = nullptr);
+                         bool* extendedXmp = nullptr, uint64_t* commentBytesLeftOut = nullptr);
 
 // The whole file as the decoder reads it, without the metadata segments the bounds above leave out, so
 // that a file padded with them costs no more to read than its picture. False when the segments cannot be
-// walked. Throws std::bad_alloc.
-bool ReadBoundedJpeg(const ByteSource& source, std::unique_ptr<uint8_t[]>* out, size_t* outSize);
+// walked. Throws std::bad_alloc. commentBytesLeftOut as above: the metadata read from these bytes no
+// longer sees them.
+bool ReadBoundedJpeg(const ByteSource& source, std::unique_ptr<uint8_t[]>* out, size_t* outSize,
+                     uint64_t* commentBytesLeftOut = nullptr);
 
 // A JPEG's JFIF density, which a saved JPEG keeps.
 struct JfifDensity {
@@ -52,6 +55,11 @@ struct JfifDensity {
 // metadata segments (BoundedJpegMetadata).
 void ReadJpegCommentsAndDensity(const std::vector<uint8_t>& jpeg, std::vector<std::string>* comments,
                                 JfifDensity* density);
+
+// jpeg without its comments: the metadata library counts each empty one as the comment it looks for and,
+// having found as many things as it looks for, stops before the segments after them (the IPTC, say).
+// The comments are read by ReadJpegCommentsAndDensity first.
+void RemoveJpegComments(std::vector<uint8_t>* jpeg);
 
 // An encoded JPEG given comments (after the comment it holds, else before its first segment that is no
 // application segment) and density in its JFIF segment, when it has one.

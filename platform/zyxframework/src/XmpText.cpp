@@ -159,6 +159,7 @@ bool XmpText::read(const std::string& packet, std::string* why)
         if (markup && begin > 0 && begin < m_text.size() && m_text[begin] != QLatin1Char('<') && m_text[begin - 1] == QLatin1Char('<'))
             --begin;
         last = int(reader.characterOffset());
+        const bool endOfEmptyTag = token == QXmlStreamReader::EndElement && emptyTag;
         emptyTag = token == QXmlStreamReader::StartElement && m_text.midRef(last - 2, 2) == QLatin1String("/>");
         if (token == QXmlStreamReader::DTD) {
             *why = "it declares a document type";
@@ -195,6 +196,8 @@ bool XmpText::read(const std::string& packet, std::string* why)
             }
             Open* parent = open.empty() ? nullptr : &open.back();
             o.rdf = o.uri == kRdfNamespace && o.name == QLatin1String("RDF");
+            if (o.rdf && m_rdfEnd < 0)
+                m_rdfQualified = reader.qualifiedName().toString();
             o.description = parent && parent->rdf && o.uri == kRdfNamespace && o.name == QLatin1String("Description");
             if (parent && parent->place >= 0)
                 m_properties[size_t(parent->place)].simple = false;
@@ -254,8 +257,10 @@ bool XmpText::read(const std::string& packet, std::string* why)
                 m_places[size_t(o.place)].whole.end = last;
                 m_places[size_t(o.place)].content.end = begin;
             }
-            if (o.rdf && m_rdfEnd < 0)
+            if (o.rdf && m_rdfEnd < 0) {
                 m_rdfEnd = begin;
+                m_rdfEmptyTag = endOfEmptyTag;
+            }
             open.pop_back();
         }
     }
@@ -330,6 +335,12 @@ void XmpText::add(const std::vector<std::string>& elements)
     for (const std::string& e : elements)
         description += QString::fromStdString(e);
     description += QLatin1String("</rdf:Description>");
+    if (m_rdfEmptyTag) {
+        // <rdf:RDF .../> has no inside until its tag is opened and closed around what is added.
+        m_addedToEmptyRdf += description;
+        m_edits[m_rdfEnd - 2] = {m_rdfEnd, '>' + m_addedToEmptyRdf + "</" + m_rdfQualified + '>'};
+        return;
+    }
     auto& edit = m_edits[m_rdfEnd];
     if (edit.first < m_rdfEnd)
         edit.first = m_rdfEnd;
@@ -367,8 +378,24 @@ std::string XmpText::bytes(bool wrapper) const
 std::string XmpText::encode(const QString& text) const
 {
     QTextCodec* codec = QTextCodec::codecForName(QByteArray::fromStdString(m_codec));
+    // A character the packet's encoding lacks (one a side file brought into a Latin-1 packet) is written
+    // as a character reference, which reads as the character in text and in an attribute's value, where
+    // values stand; the codec would write "?" in its place.
+    QString held;
+    const QString* source = &text;
+    if (!codec->canEncode(text)) {
+        held.reserve(text.size());
+        for (int i = 0; i < text.size(); ++i) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const QString one = text.mid(i, pair ? 2 : 1);
+            const uint code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+            held += codec->canEncode(one) ? one : QStringLiteral("&#x%1;").arg(code, 0, 16);
+            i += pair ? 1 : 0;
+        }
+        source = &held;
+    }
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray encoded = codec->fromUnicode(text.constData(), text.size(), &state);
+    const QByteArray encoded = codec->fromUnicode(source->constData(), source->size(), &state);
     return m_bom + encoded.toStdString();
 }
 

@@ -82,7 +82,10 @@ private:
     std::string m_bom;  // the byte order mark it came with
     std::vector<XmpTextProperty> m_properties;
     std::vector<Place> m_places;
-    int m_rdfEnd = -1;  // where the rdf:RDF's end tag begins
+    int m_rdfEnd = -1;  // where the rdf:RDF's end tag begins (one empty tag: where it ends)
+    bool m_rdfEmptyTag = false;  // the rdf:RDF is one empty tag
+    QString m_rdfQualified;      // the rdf:RDF's name as the packet writes it
+    QString m_addedToEmptyRdf;   // descriptions added inside an rdf:RDF that was one empty tag
     std::string m_about;
     std::vector<Span> m_wrapper;
     Span m_padding;

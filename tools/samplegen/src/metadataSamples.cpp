@@ -98,6 +98,12 @@ bool addSampleMetadata(const std::string& path, MetadataSample sample, std::stri
                 keyword.setValue(word);
                 iptc.add(keyword);
             }
+        } else if (sample == MetadataSample::ExifBeyondJpegSegment) {
+            Exiv2::ExifData& exif = image->exifData();
+            exif["Exif.Photo.SpectralSensitivity"] = std::string(19000, 's');
+            exif["Exif.Photo.CameraOwnerName"] = std::string(17000, 'o');
+            exif["Exif.Photo.BodySerialNumber"] = std::string(17000, 'b');
+            exif["Exif.Photo.ImageUniqueID"] = std::string(17000, 'u');
         } else if (sample == MetadataSample::AuthorComment || sample == MetadataSample::AuthorCommentAndDescription) {
             image->setComment(authorComment());
             if (sample == MetadataSample::AuthorCommentAndDescription)

@@ -140,6 +140,11 @@ void tst_EngineFormats::rotationForRestoredState_data()
     QTest::newRow("added to own turn") << 0 << 6 << 2 << 1 << 3;
     QTest::newRow("no stored turn") << 2 << 8 << 0 << 1 << 3;
     QTest::newRow("out of range keeps current") << 2 << 1 << 5 << 1 << 2;
+    // A mirrored orientation's turn is the one after its mirror: 4 half, 5 three quarters, 7 one quarter.
+    QTest::newRow("transposed picture's own turn, on an upright one") << 0 << 1 << 3 << 5 << 0;
+    QTest::newRow("upside-down mirror's own turn, on one on its side") << 0 << 6 << 2 << 4 << 1;
+    QTest::newRow("transverse picture, no stored turn") << 0 << 7 << 0 << 1 << 1;
+    QTest::newRow("user turn of a mirror, on an upright one") << 0 << 1 << 1 << 2 << 1;
 }
 
 void tst_EngineFormats::rotationForRestoredState()

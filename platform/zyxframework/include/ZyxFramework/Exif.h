@@ -52,13 +52,19 @@ enum class LeftOutReason {
                                // largest properties out (a save's note, not the open's: see GetSaveLeftOutNotes)
     ExifXmpLeftOut,            // an XMP packet inside a JPEG's EXIF (beside the picture's own packet): no save
                                // writes it
+    CommentsBeyondBound,       // a JPEG's comments past the bound of all of them together: not read, so a
+                               // save holds the others alone
+    ExifBeyondJpegSegment,     // the EXIF is larger than a JPEG's segment holds: a JPEG save leaves its maker
+                               // note, then its largest entries out (a save's note, named in properties by
+                               // the entries' tag names)
 };
 
 struct LeftOutNote {
     LeftOutReason reason;
     std::string detail;  // what was left out and why, as the log says it
-    // The XMP properties that go, as prefix:name in the packet's order, where the reason is one of a save
-    // that leaves some out and they are known (XmpBeyondJpegSegment): the question names them.
+    // The XMP properties that go, as prefix:name in the packet's order, or the EXIF entries that go, by their
+    // tag names, where the reason is one of a save that leaves some out and they are known
+    // (XmpBeyondJpegSegment, ExifBeyondJpegSegment): the question names them.
     std::vector<std::string> properties = {};
 };
 
@@ -139,6 +145,9 @@ public:
     // The notes above, and what a save in format would leave out besides (the largest XMP properties of a
     // packet larger than a JPEG holds): asked about before the save writes the file.
     std::vector<LeftOutNote> GetSaveLeftOutNotes(FileFormat format) const;
+    // As a save of the pixel size given writes it (the size set where the XMP holds one); the one above
+    // takes the longest size there is.
+    std::vector<LeftOutNote> GetSaveLeftOutNotes(FileFormat format, unsigned width, unsigned height) const;
     // Whether the file's whole metadata was left out (camera data, XMP, IPTC and colour profile).
     bool IsMetadataLeftOut() const;
 

@@ -21,6 +21,9 @@ enum class MetadataSample {
     IptcMakerNoteXmp,           // a Canon maker note, IPTC caption, by-line, copyright and keywords, clean XMP
     AuthorComment,              // a JPEG comment naming the author and the licence
     AuthorCommentAndDescription,  // the comment above, and an EXIF image description of its own
+    // EXIF texts of 70 KB in all, each short of the 20 KB past which the metadata library leaves a text
+    // out by itself, the spectral sensitivity the largest: a JPEG's segment holds no more than 64 KiB
+    ExifBeyondJpegSegment,
 };
 
 // Adds the sample's metadata to the JPEG or TIFF at path.
