@@ -9,6 +9,7 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
+#include "utilsDll/wholeFile.h"
 #include "utilsDll/scriptRunEnd.h"
 #include "utilsDll/settings.h"
 
@@ -24,9 +25,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -226,6 +227,12 @@ void CScripting::setPathToScript(const QString& path)
         writeLine(QStringLiteral("Build number: ") + QLatin1String(ProductVersion::kBuildText));
         writeLine(QStringLiteral("Product name: ") + QLatin1String(g_productName));
         m_startTimeMs = QDateTime::currentMSecsSinceEpoch();
+    } else {
+        // The run goes on; whoever reads its report for the verdict learns on the error output why there is none.
+        const QString text =
+            QStringLiteral("The script's report %1 cannot be written: %2").arg(reportPath, m_reportFile.errorString());
+        ZYX_LOG('E', text);
+        std::fprintf(stderr, "ZyxOrthix2 %s\n", text.toLocal8Bit().constData());
     }
 }
 
@@ -800,25 +807,8 @@ bool CScripting::isFileExist(const QString& path)
 
 bool CScripting::copyFile(const QString& source, const QString& target)
 {
-    // As QFile::copy, from a regular file alone (a named pipe would hold the call for ever), read from
-    // what was opened, onto a name that is free, through a complete temporary copy.
-    QFile from;
-    if (target.isEmpty() || QFileInfo(target).exists() || QFileInfo(target).isSymLink() || !openRegularFile(source, from))
-        return false;
-    QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 read = from.read(buffer, sizeof buffer);
-        if (read < 0)
-            return false;
-        if (read == 0)
-            break;
-        if (to.write(buffer, read) != read)
-            return false;
-    }
-    return to.commit();
+    // As QFile::copy, from a regular file alone, onto a name that is free, through a complete temporary copy.
+    return copyToFreeName(source, target);
 }
 
 bool CScripting::isEqualFiles(const QString& a, const QString& b)
@@ -870,7 +860,7 @@ void CScripting::setSettingValue(const QString& key, const QVariant& value)
     // the script hears of either as an error.
     QString refusal;
     CSettings settings;
-    if ((!settings.setValue(key, value, &refusal) || !settings.save(&refusal)) && m_engine)
+    if ((!settings.setOutsideValue(key, value, &refusal) || !settings.save(&refusal)) && m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("setSettingValue() refused: ") + refusal);
 }
 
@@ -881,6 +871,13 @@ void CScripting::removeSettingKey(const QString& key)
     settings.remove(key);
     if (!settings.save(&failure) && m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("removeSettingKey() failed: ") + failure);
+}
+
+void CScripting::failCurrentCall(const QString& reason)
+{
+    CScripting* runner = g_running.load();
+    if (runner && runner->m_engine && QThread::currentThread() == runner->thread() && runner->m_engine->isEvaluating())
+        runner->m_engine->currentContext()->throwError(reason);
 }
 
 bool endScriptRunOnFatalSignal(int signal, const void* faultAddress)

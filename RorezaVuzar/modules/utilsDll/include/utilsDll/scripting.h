@@ -62,6 +62,10 @@ public:
     // with the reason in the report, and the files its host waits for answered. The caller then ends
     // the process. False, doing nothing, when no run is under way or it already has its verdict.
     static bool endRunFromOutside(const QString& reason);
+    // A call of the running script that could not do what it was asked (a file it asked for could not be
+    // written) ends with this error in the script, which the report then shows; on the GUI thread, inside
+    // a script's call, alone: otherwise nothing.
+    static void failCurrentCall(const QString& reason);
     // The verdict taken inside a fatal signal's handler (scriptRunEnd.h): nothing but an atomic exchange.
     bool takeVerdictOnSignal() { return takeVerdict(); }
     // The script engine, built on first need: it reserves much of the address space, which a run
