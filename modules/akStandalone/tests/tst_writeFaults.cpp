@@ -259,7 +259,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("a performance report under a file-size limit keeps the old one") << QStringLiteral("performance");
         QTest::newRow("a stale exit-code file goes when the run's cannot be written") << QStringLiteral("exitCode");
-        QTest::newRow("a refused setting names the file-size limit") << QStringLiteral("settingLimit");
+        QTest::newRow("a report cut by a file-size limit names it") << QStringLiteral("reportLimit");
         QTest::newRow("a picture of a 250-byte name is saved over itself") << QStringLiteral("longName");
         QTest::newRow("a save onto a folder's name names the folder") << QStringLiteral("ontoFolder");
         QTest::newRow("a report that cannot be written is told on the error output") << QStringLiteral("reportFolder");
@@ -307,23 +307,22 @@ scripting.startTest.connect(function() {
                       {QStringLiteral("--exit-code-file"), exitCode}, wrapper);
             QVERIFY(program.exitCode() != 0);
             QVERIFY2(!QFileInfo::exists(exitCode), readFile(exitCode).constData());
-        } else if (kind == QLatin1String("settingLimit")) {
-            plantStore();
-            const QStringList wrapper = prlimit(QStringLiteral("--fsize=16384"));
+        } else if (kind == QLatin1String("reportLimit")) {
+            const QStringList wrapper = prlimit(QStringLiteral("--fsize=8192"));
             if (wrapper.isEmpty())
                 QSKIP("prlimit is missing");
-            report = runScript(dir, QStringLiteral("setting"), R"(
-scripting.startTest.connect(function() {
-    try {
-        scripting.setSettingValue("refusedUnderTheLimit", new Array(20001).join("v"));
-    } catch (error) {
-        scripting.log("setting refused: " + error);
-    }
-});
-)", program, scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
-            QVERIFY2(report.contains("setting refused: Error: setSettingValue() refused: ") && report.contains("File too large"),
-                     report.constData());
-            QVERIFY2(!report.contains("Unknown error"), report.constData());
+            const QString script = dir.filePath(QStringLiteral("long.js"));
+            writeFile(script, "scripting.startTest.connect(function() {\n"
+                              "    for (var i = 0; i < 200; ++i)\n"
+                              "        scripting.log('a line of the report that takes room ' + i + new Array(60).join('.'));\n"
+                              "});\n");
+            program.setProcessChannelMode(QProcess::SeparateChannels);
+            program.start(wrapper.first(), wrapper.mid(1) + QStringList{binaryDir() + QStringLiteral("/bin/ZyxOrthix2"),
+                                                                         QStringLiteral("--script"), script});
+            QVERIFY(program.waitForFinished(scriptRunLimitMs()));
+            const QByteArray errors = program.readAllStandardError();
+            QVERIFY2(errors.contains("longReport.txt cannot be written on (File too large)"), errors.left(3000).constData());
+            QVERIFY2(!errors.contains("Unknown error"), errors.left(3000).constData());
         } else if (kind == QLatin1String("longName")) {
             // 83 three-byte characters and ".jpg": 253 bytes, a name the file system takes.
             const QString picture = copySample(dir.filePath(QStringLiteral("picture.jpg")));

@@ -179,7 +179,7 @@ void CScripting::writeLine(const QString& text)
         return;
     // A line the report cannot take whole (a full disk, a file-size limit) is taken back, never left cut
     // short; it and the lines after it, the verdict among them, go to the error output.
-    const QString why = m_reportFile.errorString();
+    const QString why = writeFailureReason(m_reportFile, before + bytes);
     m_report.setDevice(nullptr);
     // A fatal signal's verdict goes to the error output too: the closed report's number may be reused.
     g_reportFd = STDERR_FILENO;

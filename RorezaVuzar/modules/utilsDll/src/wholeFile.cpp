@@ -12,6 +12,12 @@
 
 #include <ZyxWholeFile/WholeFile.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
 namespace ZYX_zox2 {
 
 namespace {
@@ -86,6 +92,19 @@ bool copyToFreeName(const QString& source, const QString& target, QString* failu
     if (from.error() != QFileDevice::NoError)
         return failed(from.errorString());
     return writeWholeFile(target, bytes, failure);
+}
+
+QString writeFailureReason(const QFileDevice& file, qint64 end)
+{
+    if (file.error() != QFileDevice::NoError && file.errorString() != QLatin1String("Unknown error"))
+        return file.errorString();
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && quint64(end) > limit.rlim_cur)
+        return QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct statvfs disk;
+    if (::statvfs(QFile::encodeName(file.fileName()).constData(), &disk) == 0 && disk.f_bavail == 0)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return file.errorString();
 }
 
 } // namespace ZYX_zox2

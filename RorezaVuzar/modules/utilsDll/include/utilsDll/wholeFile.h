@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
 class QIODevice;
 
 namespace ZYX_zox2 {
@@ -33,5 +34,9 @@ bool writeAnswerFile(const QString& path, const QByteArray& bytes, QString* fail
 // ever) or of one of the program's resources, read from what was opened, onto a name that is free (no
 // file, folder or link stands there). False otherwise, *failure (when given) saying why.
 bool copyToFreeName(const QString& source, const QString& target, QString* failure = nullptr);
+
+// Why a write to the file that was to end at `end` failed, as the system says it; where Qt knows no reason
+// (a write cut short sets none), the file-size limit or a full disk that explains it.
+QString writeFailureReason(const QFileDevice& file, qint64 end);
 
 } // namespace ZYX_zox2
