@@ -260,6 +260,7 @@ private slots:
         QTest::newRow("a performance report under a file-size limit keeps the old one") << QStringLiteral("performance");
         QTest::newRow("a stale exit-code file goes when the run's cannot be written") << QStringLiteral("exitCode");
         QTest::newRow("a report cut by a file-size limit names it") << QStringLiteral("reportLimit");
+        QTest::newRow("a snapshot over the file-size limit is told not taken") << QStringLiteral("snapshotLimit");
         QTest::newRow("a picture of a 250-byte name is saved over itself") << QStringLiteral("longName");
         QTest::newRow("a save onto a folder's name names the folder") << QStringLiteral("ontoFolder");
         QTest::newRow("a report that cannot be written is told on the error output") << QStringLiteral("reportFolder");
@@ -323,6 +324,22 @@ scripting.startTest.connect(function() {
             const QByteArray errors = program.readAllStandardError();
             QVERIFY2(errors.contains("longReport.txt cannot be written on (File too large)"), errors.left(3000).constData());
             QVERIFY2(!errors.contains("Unknown error"), errors.left(3000).constData());
+        } else if (kind == QLatin1String("snapshotLimit")) {
+            // A snapshot takes some 16 KiB; the report stays below the limit.
+            const QString picture = copySample(dir.filePath(QStringLiteral("picture.jpg")));
+            const QStringList wrapper = prlimit(QStringLiteral("--fsize=8192"));
+            if (wrapper.isEmpty())
+                QSKIP("prlimit is missing");
+            report = runScript(dir, QStringLiteral("snapshot"), kHelpers + scriptVariable("picture", picture) + R"(
+scripting.startTest.connect(function() {
+    openPicture(picture, "the picture");
+    settle();
+    scripting.triggerAction(mainWindow, "actionTake_Snapshot");
+    scripting.log("not taken told: " + scripting.isMessageBoxShown("The snapshot could not be taken."));
+    scripting.log("recall offered: " + scripting.isItemEnabled(mainWindow, "actionRestore_Snapshot"));
+});
+)", program, scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
+            QVERIFY2(report.contains("not taken told: true") && report.contains("recall offered: false"), report.constData());
         } else if (kind == QLatin1String("longName")) {
             // 83 three-byte characters and ".jpg": 253 bytes, a name the file system takes.
             const QString picture = copySample(dir.filePath(QStringLiteral("picture.jpg")));

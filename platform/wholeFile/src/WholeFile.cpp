@@ -135,9 +135,10 @@ void WholeFile::Discard()
     if (m_fd < 0)
         return;
     if (m_inPlace) {
-        // What was written of the new content is no file at all: the file holds nothing rather than a part.
-        if (::ftruncate(m_fd, 0) != 0) {
-        }
+        // What was written of the new content is no file at all: the file holds nothing rather than a
+        // part (the caller has been told either way).
+        const int emptied = ::ftruncate(m_fd, 0);
+        static_cast<void>(emptied);
     } else {
         setUnfinished(m_tmp, false);
         ::unlink(m_tmp.c_str());
