@@ -128,7 +128,7 @@ bool CSettings::setValueWithin(const QString& key, const QVariant& value, qint64
                                  "would be one of its largest entries")
                       .arg(fileBytes)
                       .arg(kMaxSettingsFileBytes);
-        } else if (fileBytes > bound) {
+        } else if (bound < kMaxSettingsFileBytes && fileBytes > bound) {
             why = QStringLiteral("the settings file would take %1 bytes, more than the %2 its values from outside "
                                  "the program may take: the rest is kept for the program's own settings")
                       .arg(fileBytes)
