@@ -6,6 +6,7 @@
 #include "setupData.h"
 
 #include <ZyxInstaller/SystemFolders.h>
+#include <ZyxWholeFile/WholeFile.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,20 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
+
+namespace {
+
+// The setup files are written whole or not at all, as the program writes its own.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    std::string error;
+    int systemError = 0;
+    return Zyx::WriteWholeFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size()), &error,
+                               &systemError);
+}
+
+} // namespace
 
 namespace {
 const char* const imageEditorRows[] = {"photoshopcs3", "photoshopcs4", "photoshopcs5", "photoshopcs6",
@@ -212,9 +225,8 @@ bool ZyxFindInstalledProgramsPane::leaveForward()
         || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return true;
     if (!data.isEmpty()) {
-        QFile file(folder + QStringLiteral("Data"));
         const QByteArray bytes = data.toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        if (!writeWhole(folder + QStringLiteral("Data"), bytes)) {
             QMessageBox box;
             box.setText(tr("Failed to install. Please delete the following directory: %1").arg(folder));
             box.addButton(tr("Close"), QMessageBox::AcceptRole);
@@ -231,16 +243,10 @@ void ZyxFindInstalledProgramsPane::writeSetupFiles(const QString& folder,
 {
     // Failures here leave the user free to go on: the scripts fall back to their own defaults.
     for (const auto& [fileName, plugInFolder] : ccFolders) {
-        QSaveFile file(folder + fileName);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(plugInFolder.toUtf8());
-            file.commit();
-        }
+        writeWhole(folder + fileName, plugInFolder.toUtf8());
     }
     if (m_dataSource && !m_pathField->text().isEmpty()) {
-        QFile file(folder + QStringLiteral("zyx-photoshop-dest.txt"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(m_pathField->text().toUtf8());
+        writeWhole(folder + QStringLiteral("zyx-photoshop-dest.txt"), m_pathField->text().toUtf8());
     }
 }
 

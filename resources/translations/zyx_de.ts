@@ -816,6 +816,10 @@
         <translation>Es konnte kein Webbrowser geöffnet werden, um die Seite zu zeigen. Sie ist unter %1 zu finden</translation>
     </message>
     <message>
+        <source>The snapshot could not be taken.</source>
+        <translation>Der Schnappschuss konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>Die Datei konnte nicht gespeichert werden.</translation>
     </message>

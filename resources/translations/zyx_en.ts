@@ -816,6 +816,10 @@
         <translation>No web browser could be opened to show the page. It is at %1</translation>
     </message>
     <message>
+        <source>The snapshot could not be taken.</source>
+        <translation>The snapshot could not be taken.</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>The file could not be saved.</translation>
     </message>

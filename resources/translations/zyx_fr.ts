@@ -816,6 +816,10 @@
         <translation>Aucun navigateur web n’a pu être ouvert pour afficher la page. Elle se trouve à l’adresse %1</translation>
     </message>
     <message>
+        <source>The snapshot could not be taken.</source>
+        <translation>L’instantané n’a pas pu être pris.</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>Le fichier n’a pas pu être enregistré.</translation>
     </message>

@@ -816,6 +816,10 @@
         <translation>ウ⁠ェ⁠ブ⁠ブ⁠ラ⁠ウ⁠ザ⁠ー⁠を開⁠け⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。ペ⁠ー⁠ジ⁠のア⁠ド⁠レ⁠ス⁠：%1</translation>
     </message>
     <message>
+        <source>The snapshot could not be taken.</source>
+        <translation>ス⁠ナ⁠ッ⁠プ⁠シ⁠ョ⁠ッ⁠ト⁠を作⁠成⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
+    </message>
+    <message>
         <source>The file could not be saved.</source>
         <translation>フ⁠ァ⁠イ⁠ル⁠を保⁠存⁠で⁠き⁠ま⁠せ⁠ん⁠で⁠し⁠た⁠。</translation>
     </message>

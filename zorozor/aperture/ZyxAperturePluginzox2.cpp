@@ -5,6 +5,7 @@
 
 #include <ZyxPhotoLibraryHost/DistributedNotificationCenter.h>
 #include <ZyxPhotoLibraryHost/Workspace.h>
+#include <ZyxWholeFile/WholeFile.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUuid>
@@ -247,8 +247,11 @@ void ZyxAperturePluginzox2::onApplicationcanHandleCommandLineArgumentsNotificati
     for (const QString& argument : qAsConst(_launchArguments))
         text += argument + QLatin1Char('\n');
     _launchArguments.clear();
-    QSaveFile file(_cmdArgsFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
+    const QByteArray bytes = text.toUtf8();
+    std::string error;
+    int systemError = 0;
+    if (Zyx::WriteWholeFile(QFile::encodeName(_cmdArgsFileName).toStdString(), bytes.constData(), size_t(bytes.size()),
+                            &error, &systemError))
         DistributedNotificationCenter::post(QStringLiteral("CMD_LINE_ARGSzox2"), _cmdArgsFileName);
     // The name goes after the answer, which the bus delivers first: one answer per launch.
     setLaunchArgumentsPending(false);

@@ -54,8 +54,9 @@ bool replaceFile(const QString& path, const QByteArray& content)
         return false;
     }
     QString failure;
-    // A folder where no temporary file can be made still gets the file, written in place.
-    if (!ZYX_zox2::writeWholeFile(path, content, &failure, true)) {
+    // A folder where no temporary file can be made still gets the file, written in place; a file that
+    // cannot be written goes, so that an earlier run's answer is not read as this one's.
+    if (!ZYX_zox2::writeAnswerFile(path, content, &failure)) {
         ZYX_LOG('E', QStringLiteral("Could not write ") + path + QStringLiteral(": ") + failure);
         return false;
     }

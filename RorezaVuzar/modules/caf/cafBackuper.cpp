@@ -1,5 +1,7 @@
 #include "cafBackuper.h"
 
+#include "utilsDll/wholeFile.h"
+
 #include "cafModulesFolder.h"
 
 #include <QFile>
@@ -28,7 +30,7 @@ CCafBackuper::CCafBackuper(QObject* parent, const QString& filePath)
         return;
     const QString backup = folder + QFileInfo(filePath).fileName() + QStringLiteral("backUp");
     removeBackupFile(backup);
-    if (QFile::copy(filePath, backup))
+    if (ZYX_zox2::copyToFreeName(filePath, backup))
         m_backupPath = backup;
 }
 
@@ -41,7 +43,7 @@ CCafBackuper::~CCafBackuper()
         if (haveBackup || !m_existed)
             removeBackupFile(m_filePath);
         if (haveBackup)
-            QFile::copy(m_backupPath, m_filePath);
+            ZYX_zox2::copyToFreeName(m_backupPath, m_filePath);
     }
     removeBackupFile(m_backupPath);
 }

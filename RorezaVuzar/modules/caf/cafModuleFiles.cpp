@@ -3,6 +3,7 @@
 #include "cafModulesManagerData.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/wholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ bool copyIntoModulesFolder(const QString& source, const QString& name)
         ZYX_LOG('W', QStringLiteral("Refused a module file name: ") + name);
         return false;
     }
-    return QDir().mkpath(cafModulesFolder()) && QFile::copy(source, cafModulesFolder() + name);
+    return QDir().mkpath(cafModulesFolder()) && ZYX_zox2::copyToFreeName(source, cafModulesFolder() + name);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/shownNumbers.h"
+#include "utilsDll/wholeFile.h"
 
 #include <ZyxCorrectionEngine/CalibrationModule.h>
 #include <ZyxCorrectionEngine/Engine.h>
@@ -94,7 +95,7 @@ bool installDefaultDatabase()
 {
     registerBuiltInFiles();
     return ensureModulesFolder()
-        && QFile::copy(QStringLiteral(":/caf/") + cafDatabaseFileName(), cafDatabaseFilePath());
+        && ZYX_zox2::copyToFreeName(QStringLiteral(":/caf/") + cafDatabaseFileName(), cafDatabaseFilePath());
 }
 
 bool installBuiltInModules()
@@ -105,7 +106,7 @@ bool installBuiltInModules()
     bool ok = true;
     for (const char* name : {"C15515a_000.caf", "C1576a_000.caf"}) {
         const QString file = QString::fromLatin1(name);
-        ok = QFile::copy(QStringLiteral(":/caf/") + file, cafModulesFolder() + file) && ok;
+        ok = ZYX_zox2::copyToFreeName(QStringLiteral(":/caf/") + file, cafModulesFolder() + file) && ok;
     }
     return ok;
 }

@@ -6,9 +6,9 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/wholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace {
@@ -78,11 +78,12 @@ bool convertCrashReportToText(const char* reportPath, const char* textPath)
         return false;
     }
     // Our reports are text already: the frames as the C library names them.
-    QSaveFile text(QFile::decodeName(textPath));
-    const bool written = text.open(QIODevice::WriteOnly) && text.write(data) == data.size() && text.commit();
+    const QString textName = QFile::decodeName(textPath);
+    QString failure;
+    const bool written = ZYX_zox2::writeWholeFile(textName, data, &failure);
     if (written)
-        qDebug() << "Crash report saved to:" << text.fileName();
+        qDebug() << "Crash report saved to:" << textName;
     else
-        qWarning() << "Failed to write crash report to file:" << text.fileName();
+        qWarning() << "Failed to write crash report to file:" << textName << failure;
     return written;
 }

@@ -2,9 +2,9 @@
 
 #include "utilsDll/logger.h"
 #include "utilsDll/productVersion.h"
+#include "utilsDll/scripting.h"
+#include "utilsDll/wholeFile.h"
 
-#include <QFile>
-#include <QTextStream>
 
 namespace ZYX_zox2 {
 
@@ -12,16 +12,17 @@ namespace {
 
 const int kActionSettleMs = 3000;
 
-// Deletes the file, then opens it anew. The path is the caller's and its folder may be missing or
-// closed to us: a failure leaves no file and a line in the log that names the path and the reason.
-bool openFresh(QFile& file)
+// Writes the file whole (the one it replaces stays as it was when that cannot be done). The path is the
+// caller's and its folder may be missing or closed to us: a failure is logged with the path and the
+// reason, and a script that asked for the file hears of it as an error of its call.
+void writeWhole(const char* call, const QString& path, const QByteArray& bytes)
 {
-    if (file.exists())
-        file.remove();
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (!opened)
-        ZYX_LOG('E', QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
-    return opened;
+    QString failure;
+    if (writeWholeFile(path, bytes, &failure))
+        return;
+    const QString text = QStringLiteral("%1 could not write %2: %3").arg(QLatin1String(call), path, failure);
+    ZYX_LOG('E', text);
+    CScripting::failCurrentCall(text);
 }
 
 } // namespace
@@ -58,12 +59,10 @@ QString CPerformanceLogger::entry(bool passed, const QString& action, const QStr
 
 void CPerformanceLogger::saveTaskActivity(QString filePath)
 {
-    QFile file(filePath);
-    if (!openFresh(file))
-        return;
-    QTextStream stream(&file);
+    QByteArray text;
     for (const QString& line : qAsConst(m_taskActivity))
-        stream << line << '\n';
+        text += line.toUtf8() + '\n';
+    writeWhole("saveTaskActivity()", filePath, text);
 }
 
 void CPerformanceLogger::startUserAction(QString action)
@@ -81,16 +80,12 @@ void CPerformanceLogger::addUserAction(QString action, int time)
 
 void CPerformanceLogger::saveReport(QString filePath)
 {
-    QFile file(filePath);
-    if (!openFresh(file))
-        return;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-           << "<PerfomanceTestingReport BuildNumber=\"" << ProductVersion::kBuildText << "\">\n";
+    QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<PerfomanceTestingReport BuildNumber=\"")
+        + ProductVersion::kBuildText + "\">\n";
     for (const QString& reportEntry : qAsConst(m_reportEntries))
-        stream << reportEntry << '\n';
-    stream << "</PerfomanceTestingReport>";
+        text += reportEntry.toUtf8() + '\n';
+    text += "</PerfomanceTestingReport>";
+    writeWhole("saveReport()", filePath, text);
 }
 
 void CPerformanceLogger::setPicturePath(const QString& path)

@@ -111,6 +111,9 @@ EFileProblem saveProblem(const QString& path, const Zyx::ImageStatus& status)
         return EFileProblem::TooLarge;
     case ENAMETOOLONG:
         return EFileProblem::NameTooLong;
+    case EISDIR:
+        // A folder has the name: told before anything is rendered.
+        return EFileProblem::NotAFile;
     case ENOENT:
     case ENOTDIR:
         // The temporary copy is made in the file's folder: gone, it cannot be made.

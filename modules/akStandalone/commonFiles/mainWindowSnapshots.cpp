@@ -15,8 +15,11 @@
 #include "snapshotFile.h"
 #include "userActivities.h"
 
+#include "baseDialogs/messageBox.h"
 #include "utilsDll/COperationCompletionWaiter.h"
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/logger.h"
+#include "utilsDll/sharedConstants.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -68,9 +71,14 @@ void CMainWindow::onTakeSnapshot()
     IApplicationInterface* application = applicationObject();
     if (!processEngine || !processEngine->isPictureLoaded() || !application)
         return;
-    // A snapshot that cannot be written leaves the earlier one and the recall controls as they were.
-    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), application->saveApplicationState()))
+    // A snapshot that cannot be written leaves the earlier one and the recall controls as they were, and
+    // the user hears of it: Recall would otherwise bring back the earlier one as if it were this one.
+    QString failure;
+    if (!writeSnapshotFile(ZYX_zox2::recallFilePath(), application->saveApplicationState(), &failure)) {
+        ZYX_LOG('E', QStringLiteral("The snapshot could not be taken: ") + failure);
+        ZYX_zox2::CMessageBox::warning(this, g_appTitle, tr("The snapshot could not be taken."));
         return;
+    }
     m_ui.actionRestore_Snapshot->setEnabled(true);
     if (m_recallButton) {
         offerTitleButton(m_recallButton, true);

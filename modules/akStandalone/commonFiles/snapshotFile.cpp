@@ -6,12 +6,12 @@
 #include <QDataStream>
 #include <QFile>
 
-bool writeSnapshotFile(const QString& path, const QByteArray& state)
+bool writeSnapshotFile(const QString& path, const QByteArray& state, QString* failure)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << state;
-    return out.status() == QDataStream::Ok && ZYX_zox2::saveOwnFile(path, bytes);
+    return out.status() == QDataStream::Ok && ZYX_zox2::saveOwnFile(path, bytes, failure);
 }
 
 namespace {

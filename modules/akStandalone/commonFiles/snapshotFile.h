@@ -11,9 +11,9 @@
 // read.
 constexpr qint64 kMaxSnapshotFileBytes = qint64(4) << 20;
 
-// Replaces the file's content with the state; false when it cannot be written. The old snapshot stays
-// whole until the new one is completely written.
-bool writeSnapshotFile(const QString& path, const QByteArray& state);
+// Replaces the file's content with the state; false when it cannot be written, *failure (when given)
+// saying why. The old snapshot stays whole until the new one is completely written.
+bool writeSnapshotFile(const QString& path, const QByteArray& state, QString* failure = nullptr);
 // Whether the file holds one whole snapshot, judged on what was opened by its size and the count in
 // front, without reading the state.
 bool holdsSnapshotFile(const QString& path);

@@ -16,7 +16,7 @@
 #include "JpegEncoder.h"
 #include "JpegMetadataFit.h"
 #include "JpegMetadataSegments.h"
-#include "ReplacementFile.h"
+#include "ZyxWholeFile/WholeFile.h"
 #include "StatusReport.h"
 #include "TiffEncoder.h"
 #include "TiffMetadata.h"
@@ -364,7 +364,7 @@ struct ImageWriter::Impl {
     detail::JpegEncoder jpeg;
     cv::Mat eightBit;  // a band of 16-bit rows made 8-bit for the JPEG encoder, reused band after band
     detail::TiffEncoder tiff;
-    detail::ReplacementFile file;  // the TIFF's strips go there as they come, the JPEG when complete
+    WholeFile file;  // the TIFF's strips go there as they come, the JPEG when complete
 
     bool fail(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
     {
@@ -518,16 +518,19 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
         return d->fail(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
     }
     int systemError = 0;
-    if (d->format == kFileFormatJPEG && !detail::WriteAll(d->file.Descriptor(), bytes.data(), bytes.size())) {
-        systemError = errno;
-        return d->fail(status, kImageStatusCannotWrite,
-                       "The file " + d->path + " could not be written: " + std::strerror(systemError), systemError);
-    }
+    if (d->format == kFileFormatJPEG && !d->file.Write(bytes.data(), bytes.size(), &error, &systemError))
+        return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
+                       systemError);
     if (!d->file.Commit(&error, &systemError))
         return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
                        systemError);
     d->open = false;  // one file per Begin
     return true;
+}
+
+void DiscardUnfinishedSaves()
+{
+    DiscardUnfinishedWrites();
 }
 
 // ---- Image::Save ----

@@ -3,6 +3,7 @@
 #include "cafModulesFolder.h"
 
 #include "utilsDll/logger.h"
+#include "utilsDll/wholeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,13 +87,11 @@ CCafDeleteUndoCommand::CCafDeleteUndoCommand(const QString& text, const QString&
     const QString modulePath = cafModulesFolder() + moduleName + QStringLiteral(".caf");
     if (plainName && !cafBackupFolder().isEmpty()) {
         QFile::remove(backupPath);
-        QFile module(modulePath);
-        if (module.copy(backupPath)) {
+        if (ZYX_zox2::copyToFreeName(modulePath, backupPath, &m_copyFailure)) {
             m_backupPath = backupPath;
             m_modulePath = modulePath;
             return;
         }
-        m_copyFailure = module.errorString();
     }
     // Not a fault of the program: the file may be gone or unreadable (another program, a full disk), and
     // a name that reaches elsewhere is refused. The command then touches no file, and the deletion is
@@ -113,7 +112,7 @@ void CCafDeleteUndoCommand::undo()
 {
     if (touchesFiles()) {
         QFile::remove(m_modulePath);
-        QFile::copy(m_backupPath, m_modulePath);
+        ZYX_zox2::copyToFreeName(m_backupPath, m_modulePath);
     }
     CUndoCommand::undo();
 }

@@ -1,4 +1,5 @@
 #include "utilsDll/fileManagement.h"
+#include "utilsDll/wholeFile.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -29,15 +30,6 @@ bool removeContent(const QDir& folder, bool emptyIsDone)
             break;
     }
     return result;
-}
-
-// Removes the files in order and stops at the first removal that fails.
-void auxRemoveFile(const QStringList& files)
-{
-    for (const QString& file : files) {
-        if (!QFile::remove(file))
-            return;
-    }
 }
 
 // Where an entry would land, or an empty text for an entry that must not be written: an absolute
@@ -128,30 +120,25 @@ bool extractEntry(QuaZip& zip, const QDir& target, ExtractionBudget& budget)
         return false;
     if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
         return false;
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    // Never more than the entry says it holds, nor than the archive's bound leaves.
+    // Never more than the entry says it holds, nor than the archive's bound leaves; the file is written
+    // once the entry is read whole.
     qint64 entryLeft = qMin(qint64(info.uncompressedSize), budget.bytesLeft);
+    QByteArray bytes;
     char block[4096];
     while (!entry.atEnd()) {
         const qint64 read = entry.read(block, sizeof block);
         entryLeft -= read;
-        if (read <= 0 || entryLeft < 0 || out.write(block, read) != read || entry.getZipError() != UNZ_OK) {
-            out.close();
-            auxRemoveFile({destination});
+        if (read <= 0 || entryLeft < 0 || entry.getZipError() != UNZ_OK) {
             if (entryLeft < 0)
                 budget.bytesLeft = 0;
             return false;
         }
+        bytes.append(block, int(read));
         budget.bytesLeft -= read;
     }
-    out.close();
     entry.close();
-    if (entry.getZipError() != UNZ_OK) {
-        auxRemoveFile({destination});
+    if (entry.getZipError() != UNZ_OK || !writeWholeFile(destination, bytes))
         return false;
-    }
     return QFile::setPermissions(destination, safeFilePermissions(info.getPermissions()));
 }
 

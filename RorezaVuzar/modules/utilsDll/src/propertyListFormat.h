@@ -13,6 +13,9 @@ namespace ZYX_zox2 {
 // A settings file larger than this is malformed: ours holds a few kilobytes, and every reader of
 // the store would pay for a large one.
 constexpr qint64 kMaxSettingsFileBytes = qint64(256) << 10;
+// The room of the file kept for the program's own entries (its window's state, recent files, counters),
+// which values from outside it never take.
+constexpr qint64 kOwnSettingsRoomBytes = qint64(32) << 10;
 // A larger file (written by an earlier version, or by hand) is read once more to keep what fits: up to
 // this size, which one read at a start bears.
 constexpr qint64 kMostSettingsBytesMended = kMaxSettingsFileBytes * 16;

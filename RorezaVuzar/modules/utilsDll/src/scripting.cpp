@@ -10,6 +10,7 @@
 #include "utilsDll/ownFiles.h"
 #include "utilsDll/productVersion.h"
 #include "utilsDll/runOutputs.h"
+#include "utilsDll/wholeFile.h"
 #include "utilsDll/scriptRunEnd.h"
 #include "utilsDll/settings.h"
 
@@ -25,9 +26,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -193,7 +194,7 @@ void CScripting::writeReportLineLocked(const QString& text)
         return;
     // A line the report cannot take whole (a full disk, a file-size limit) is taken back, never left cut
     // short; it and the lines after it, the verdict among them, go to the error output.
-    const QString why = m_reportFile.errorString();
+    const QString why = writeFailureReason(m_reportFile, before + bytes);
     m_report.setDevice(nullptr);
     // A fatal signal's verdict goes to the error output too: the closed report's number may be reused.
     g_reportFd = STDERR_FILENO;
@@ -246,8 +247,9 @@ void CScripting::setPathToScript(const QString& path)
             ::close(fd);
         m_reportCut = true;
         g_reportFd = STDERR_FILENO;
-        const QString told = QStringLiteral("The script's report cannot be written: %1; its lines go on the error output")
-                                 .arg(refused.isEmpty() ? reportPath : refused);
+        const QString told =
+            QStringLiteral("The script's report %1 cannot be written: %2; its lines go on the error output")
+                .arg(reportPath, refused.isEmpty() ? m_reportFile.errorString() : refused);
         ZYX_LOG('E', told);
         std::fputs(qPrintable(QStringLiteral("ZyxOrthix2: ") + told + QLatin1Char('\n')), stderr);
     }
@@ -896,25 +898,8 @@ bool CScripting::isFileExist(const QString& path)
 
 bool CScripting::copyFile(const QString& source, const QString& target)
 {
-    // As QFile::copy, from a regular file alone (a named pipe would hold the call for ever), read from
-    // what was opened, onto a name that is free, through a complete temporary copy.
-    QFile from;
-    if (target.isEmpty() || QFileInfo(target).exists() || QFileInfo(target).isSymLink() || !openRegularFile(source, from))
-        return false;
-    QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 read = from.read(buffer, sizeof buffer);
-        if (read < 0)
-            return false;
-        if (read == 0)
-            break;
-        if (to.write(buffer, read) != read)
-            return false;
-    }
-    return to.commit();
+    // As QFile::copy, from a regular file alone, onto a name that is free, through a complete temporary copy.
+    return copyToFreeName(source, target);
 }
 
 bool CScripting::isEqualFiles(const QString& a, const QString& b)
@@ -966,7 +951,7 @@ void CScripting::setSettingValue(const QString& key, const QVariant& value)
     // the script hears of either as an error.
     QString refusal;
     CSettings settings;
-    if ((!settings.setValue(key, value, &refusal) || !settings.save(&refusal)) && m_engine)
+    if ((!settings.setOutsideValue(key, value, &refusal) || !settings.save(&refusal)) && m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("setSettingValue() refused: ") + refusal);
 }
 
@@ -977,6 +962,13 @@ void CScripting::removeSettingKey(const QString& key)
     settings.remove(key);
     if (!settings.save(&failure) && m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("removeSettingKey() failed: ") + failure);
+}
+
+void CScripting::failCurrentCall(const QString& reason)
+{
+    CScripting* runner = g_running.load();
+    if (runner && runner->m_engine && QThread::currentThread() == runner->thread() && runner->m_engine->isEvaluating())
+        runner->m_engine->currentContext()->throwError(reason);
 }
 
 bool endScriptRunOnFatalSignal(int signal, const void* faultAddress)

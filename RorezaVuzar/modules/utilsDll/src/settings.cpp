@@ -101,6 +101,16 @@ CSettings::~CSettings()
 
 bool CSettings::setValue(const QString& key, const QVariant& value, QString* refusal)
 {
+    return setValueWithin(key, value, kMaxSettingsFileBytes, refusal);
+}
+
+bool CSettings::setOutsideValue(const QString& key, const QVariant& value, QString* refusal)
+{
+    return setValueWithin(key, value, kMaxSettingsFileBytes - kOwnSettingsRoomBytes, refusal);
+}
+
+bool CSettings::setValueWithin(const QString& key, const QVariant& value, qint64 bound, QString* refusal)
+{
     const QString fullKey = group().isEmpty() ? key : group() + QLatin1Char('/') + key;
     qint64 bytes = 0;
     // Only a property list is the store's: another file keeps Qt's own rules.
@@ -118,6 +128,11 @@ bool CSettings::setValue(const QString& key, const QVariant& value, QString* ref
                                  "would be one of its largest entries")
                       .arg(fileBytes)
                       .arg(kMaxSettingsFileBytes);
+        } else if (bound < kMaxSettingsFileBytes && fileBytes > bound) {
+            why = QStringLiteral("the settings file would take %1 bytes, more than the %2 its values from outside "
+                                 "the program may take: the rest is kept for the program's own settings")
+                      .arg(fileBytes)
+                      .arg(bound);
         }
     }
     if (!why.isEmpty()) {

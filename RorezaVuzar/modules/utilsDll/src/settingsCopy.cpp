@@ -305,8 +305,9 @@ QString syncUnderLock(Copy& copy, const std::function<bool()>& qtSync)
     const QString path = CSettings::dataFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Once the lock was not had in time, this run's later writes try it without waiting: each would
-    // otherwise hold the program again. Nothing is written without it; Qt's copy keeps this run's
-    // values, so reads go on seeing them, and a later write that gets the lock saves them.
+    // otherwise hold the program again. Nothing is written without it, and the caller hears so (a script
+    // that stored a value must not take it for written); Qt's copy keeps this run's values, so reads go
+    // on seeing them, and a later write that gets the lock saves them.
     const CWriteLock writeLock(path + QStringLiteral(".lock"), copy.lockRefused ? 0 : kLockWaitMs);
     if (!writeLock.isHeld()) {
         if (writeLock.isHeldElsewhere()) {
@@ -317,7 +318,7 @@ QString syncUnderLock(Copy& copy, const std::function<bool()>& qtSync)
                 ZYX_LOG('E', QStringLiteral("The lock of settings file %1 is held by another program: this run's "
                                             "settings are not written while it holds it")
                                  .arg(path));
-            return QString();
+            return QStringLiteral("Settings file %1 is not written: its lock is held by another program").arg(path);
         }
         const QString failure = QStringLiteral("Settings file %1 cannot be written: its lock cannot be taken (%2)")
                                     .arg(path, writeLock.failure());

@@ -66,6 +66,10 @@ public:
     // script's load on: the reason says what ended it ("the program was ended by SIGTERM") and whether
     // the script had begun to run.
     static bool endRunByProgramEnd(const QString& cause);
+    // A call of the running script that could not do what it was asked (a file it asked for could not be
+    // written) ends with this error in the script, which the report then shows; on the GUI thread, inside
+    // a script's call, alone: otherwise nothing.
+    static void failCurrentCall(const QString& reason);
     // The verdict taken inside a fatal signal's handler (scriptRunEnd.h): nothing but an atomic exchange.
     bool takeVerdictOnSignal() { return takeVerdict(); }
     // The status the process ends with after the run's own status: in a run with a script, only a PASS

@@ -38,6 +38,10 @@ public:
     // not read back as given (one of a type with no stored form, or one too large for the file) is not
     // stored: false, the log and refusal say why, and the file keeps what it had.
     bool setValue(const QString& key, const QVariant& value, QString* refusal = nullptr);
+    // The same for a value from outside the program (a script's): refused as well once the file would
+    // leave less than the room kept for the program's own entries, so that a value told stored is never
+    // dropped later to make room for them.
+    bool setOutsideValue(const QString& key, const QVariant& value, QString* refusal = nullptr);
     // The changes of Data.plist go through the copy: these mark that there is something to save.
     void remove(const QString& key);
     void clear();
@@ -57,6 +61,8 @@ public:
     static QSettings::Format propertyListFormat();
 
 private:
+    bool setValueWithin(const QString& key, const QVariant& value, qint64 bound, QString* refusal);
+
     bool m_dataFile = false;
     bool m_changed = false;
 };
