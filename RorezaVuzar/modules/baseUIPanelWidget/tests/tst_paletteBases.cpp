@@ -156,6 +156,22 @@ private slots:
         QVERIFY(!m_palette->isResettingControls());
     }
 
+    // A state stored before the slider's parameter existed holds no value for it: recalled, the engine
+    // renders the parameter's default, and so does the slider, not the user's last value.
+    void recalledStateWithoutTheParameterShowsItsDefault()
+    {
+        auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
+        const QByteArray older = engine->serialize();
+        QVERIFY(!engine->getLastTransformInParams().GetValueForKey("KeystoningUpDown").IsValid());
+        auto* up = m_palette->slider->findChild<QToolButton*>("sliderUpButton");
+        QTest::mouseClick(up, Qt::LeftButton);
+        QTest::mouseClick(up, Qt::LeftButton);
+        QTRY_COMPARE(engine->getLastTransformInParams().GetValueForKey("KeystoningUpDown").AsDouble(), 2.0);
+        engine->deserialize(older, true, QString());
+        QTRY_VERIFY(!engine->getLastTransformInParams().GetValueForKey("KeystoningUpDown").IsValid());
+        QTRY_COMPARE(m_palette->slider->value(), 0);
+    }
+
     // The box comes with the tool, goes with a click on its link until the next image.
     void informationBox()
     {
