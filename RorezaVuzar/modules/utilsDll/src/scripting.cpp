@@ -27,6 +27,7 @@
 #include <QSaveFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCodec>
 #include <QTimer>
 #include <QWidget>
 
