@@ -9,6 +9,8 @@
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, const QString& moduleId,
@@ -25,6 +27,11 @@ CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, co
     connect(host->object(), SIGNAL(correctionOrModuleStateIsChanged()), this, SLOT(modulesStateWasChanged()));
     if (IProcessEngine* engine = host->processEngine())
         connect(engine->getQObject(), SIGNAL(ceParamsChanged()), this, SLOT(followEngine()));
+    // A recalled state sets the engine's parameters without telling a change of them, and one stored
+    // before a slider existed holds nothing for the slider to restore.
+    QObject* application = QCoreApplication::instance();
+    if (application && application->metaObject()->indexOfSignal("appStateWasRestored()") >= 0)
+        connect(application, SIGNAL(appStateWasRestored()), this, SLOT(followEngine()));
 }
 
 void CBaseCorrectionSettings::followEngine()
