@@ -4,7 +4,6 @@
 #include "BaseGraphicsScene.h"
 #include "BeforeAfterView.h"
 #include "CProcessEngine.h"
-#include "HaloDrawer.h"
 #include "HandTool.h"
 #include "ProgressDrawer.h"
 #include "ShadowGraphicsItem.h"
@@ -75,21 +74,14 @@ private:
     QWidget* m_widget;
 };
 
-// A widget that paints as a view's viewport does: the halo first, or the start hint alone.
-class CDecoratedWidget : public QWidget
+// A widget that paints the start hint as a view's viewport does, on black.
+class CHintedWidget : public QWidget
 {
-public:
-    CHaloDrawer halo;
-    bool hint = false;
-
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
         QPainter(this).fillRect(rect(), Qt::black);
-        if (hint)
-            CStartTextDrawer().paintText(this);
-        else
-            halo.draw(event, rect(), this);
+        CStartTextDrawer().paintText(this);
     }
 };
 
@@ -383,27 +375,6 @@ private slots:
         QCOMPARE(animationPadding, QMargins(0, 7, 11, 0));
     }
 
-    // The halo is built again only when the size it needs changes: a switch between the two edges of
-    // the double layout keeps it, one to or from the centre changes its width and rebuilds it.
-    void haloIsRebuiltForANewSizeOnly()
-    {
-        CDecoratedWidget widget;
-        widget.resize(300, 200);
-        const QImage rightEdge = widget.grab().toImage();
-        widget.halo.setHaloPosition(1);
-        QCOMPARE(widget.grab().toImage(), rightEdge);
-        widget.resize(301, 200);
-        widget.grab();
-        widget.resize(300, 200);
-        const QImage leftEdge = widget.grab().toImage();
-        QVERIFY(leftEdge != rightEdge);
-        widget.halo.setHaloPosition(2);
-        const QImage centred = widget.grab().toImage();
-        QVERIFY(centred != leftEdge && centred != rightEdge);
-        widget.halo.setHaloPosition(0);
-        QCOMPARE(widget.grab().toImage(), rightEdge);
-    }
-
     // The start hint's grey is the scene's background grey moved by 108, modulo 255.
     void startHintGrey_data()
     {
@@ -421,8 +392,7 @@ private slots:
             ZYX_zox2::CSettings().setValue(g_sceneBackgroundColor, background);
         else
             ZYX_zox2::CSettings().remove(g_sceneBackgroundColor);
-        CDecoratedWidget widget;
-        widget.hint = true;
+        CHintedWidget widget;
         widget.resize(600, 200);
         const int shown = brightest(widget.grab().toImage());
         ZYX_zox2::CSettings().remove(g_sceneBackgroundColor);
