@@ -1,5 +1,5 @@
-// Starts the program as a user does with a photograph on its command line, takes a snapshot with a click
-// on the settings dock's button and, while the views' overlays tell of it, saves a picture of the window
+// Starts the program as a user does with a photograph on its command line, turns the picture, takes a
+// snapshot with a click on the settings dock's button and, while the views' overlays tell of it, saves a picture of the window
 // and one of the overlay with the photograph around it. It says where the overlay stands.
 //   processingOverlayShot PHOTO OUTDIR [LANGUAGE-NUMBER]
 
@@ -7,6 +7,7 @@
 #include "mainWindow.h"
 #include "windowShot.h"
 
+#include <QAction>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,12 +23,21 @@ int main(int argc, char** argv)
     if (!window)
         return 1;
     settle(3000);
+    // A snapshot needs a correction to record: a quarter turn.
+    window->form().actionRotate_Right->trigger();
+    settle(2000);
+    // The dock's button where it shows, else the Edit menu's command.
     auto* snapshot = window->findChild<QToolButton*>(QStringLiteral("takeSnapshot"));
-    if (!snapshot || !snapshot->isEnabled()) {
-        std::fprintf(stderr, "no snapshot button to click\n");
+    for (int wait = 0; wait < 20 && !(snapshot && snapshot->isVisible() && snapshot->isEnabled()); ++wait)
+        settle(250);
+    if (snapshot && snapshot->isVisible() && snapshot->isEnabled()) {
+        QTest::mouseClick(snapshot, Qt::LeftButton);
+    } else if (window->form().actionTake_Snapshot->isEnabled()) {
+        window->form().actionTake_Snapshot->trigger();
+    } else {
+        std::fprintf(stderr, "no snapshot to take\n");
         return 1;
     }
-    QTest::mouseClick(snapshot, Qt::LeftButton);
     // The message stays 1500 ms.
     settle(300);
     bool ok = shoot(line.outDir + QStringLiteral("/processing-overlay-window%1.png").arg(line.suffix));
