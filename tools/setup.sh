@@ -30,12 +30,9 @@ install_packages() {
   fi
 }
 
-# The build type's flags and options follow; both commands build in the same folder. The libraries and
-# programs are compiled a batch of their sources at a time (a unity build), which reads the Qt, OpenCV and
-# exiv2 headers once a batch rather than once a file: the libraries compile in under half the time.
-# The test programs are compiled file by file (cmake/ZyxTesting.cmake), as a build by hand compiles all.
+# The build type's flags and options follow; both commands build in the same folder.
 build_all() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON "$@"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build" -j "$jobs"
 }
 
@@ -48,7 +45,10 @@ case "${1:-}" in
     install_packages
     # The program as shipped (no test programs, and none of their holds and hooks in it), with the
     # benchmarks and screenshot programs.
-    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG" -DZYX_TESTS=OFF -DZYX_BENCH=ON -DZYX_SCREENSHOTS=ON
+    # Its libraries and programs are compiled a batch of their sources at a time (a unity build), which
+    # reads the Qt, OpenCV and exiv2 headers once a batch rather than once a file: in under half the time.
+    build_all -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG" -DZYX_TESTS=OFF \
+      -DZYX_BENCH=ON -DZYX_SCREENSHOTS=ON
     sample="$build/samples/facade.jpg"
     if [ -n "${DISPLAY:-}" ]; then
       exec "$build/bin/ZyxOrthix2" "$sample"
@@ -60,9 +60,12 @@ case "${1:-}" in
     install_packages
     # The test programs and what they run, optimised as shipped but without debug information: a test
     # reports its failures by file and line itself, and a crash's report names its functions from the
-    # symbol tables. The benchmarks and screenshot programs are for `run`.
+    # symbol tables. The benchmarks and screenshot programs are for `run`. Every source is compiled alone,
+    # as the build by hand compiles it: a batch of sources compiled together would let one file use what
+    # another of its batch included, and so hide a missing include until a build by hand failed on it.
     started=$SECONDS
-    build_all -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DZYX_TESTS=ON -DZYX_BENCH=OFF -DZYX_SCREENSHOTS=OFF
+    build_all -DCMAKE_UNITY_BUILD=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DZYX_TESTS=ON -DZYX_BENCH=OFF \
+      -DZYX_SCREENSHOTS=OFF
     built=$SECONDS
     cd "$build"
     status=0

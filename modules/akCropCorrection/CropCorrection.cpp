@@ -13,6 +13,8 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
+#include <ZyxCorrectionEngine/ParameterKeys.h>
+
 #include <QDataStream>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>

@@ -9,6 +9,8 @@
 
 #include <ZyxCorrectionEngine/ParameterKeys.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, const QString& moduleId,
@@ -25,6 +27,11 @@ CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, co
     connect(host->object(), SIGNAL(correctionOrModuleStateIsChanged()), this, SLOT(modulesStateWasChanged()));
     if (IProcessEngine* engine = host->processEngine())
         connect(engine->getQObject(), SIGNAL(ceParamsChanged()), this, SLOT(followEngine()));
+    // A recalled state sets the engine's parameters without telling a change of them, and one stored
+    // before a slider existed holds nothing for the slider to restore.
+    QObject* application = QCoreApplication::instance();
+    if (application && application->metaObject()->indexOfSignal("appStateWasRestored()") >= 0)
+        connect(application, SIGNAL(appStateWasRestored()), this, SLOT(followEngine()));
 }
 
 void CBaseCorrectionSettings::followEngine()
@@ -45,20 +52,27 @@ void CBaseCorrectionSettings::followEngine()
             continue;
         int sign = 1;
         const QString key = engineKeyOf(slider->parameterName(), &sign);
-        const Zyx::Value value = held.GetValueForKey(key.toStdString());
-        if (!value.IsNumber())
-            continue;
-        told.insert(key, value.AsDouble());
-        const auto earlier = m_engineValues.constFind(key);
-        if (!on || (earlier != m_engineValues.constEnd() && *earlier == value.AsDouble()) || !followsEngine(slider))
-            continue;
-        for (const Zyx::Parameter* parameter : Zyx::Keys::kParameters) {
-            if (parameter->sliderScale > 0 && key == QLatin1String(parameter->key)) {
-                const int shown = sign * int(std::lround(value.AsDouble() * parameter->sliderScale));
-                if (shown != slider->value())
-                    slider->setValue(shown, false);
-            }
+        const Zyx::Parameter* parameter = nullptr;
+        for (const Zyx::Parameter* declared : Zyx::Keys::kParameters) {
+            if (declared->sliderScale > 0 && key == QLatin1String(declared->key))
+                parameter = declared;
         }
+        if (!parameter)
+            continue;
+        const Zyx::Value value = held.GetValueForKey(key.toStdString());
+        // A parameter the engine's dictionary does not hold (a state stored before it existed, recalled)
+        // is at its declared default there, which is the slider's own default.
+        const bool stored = value.IsValid();
+        if (stored && !value.IsNumber())
+            continue;
+        const double engineValue = stored ? value.AsDouble() : sign * slider->defaultValue() / parameter->sliderScale;
+        told.insert(key, engineValue);
+        const auto earlier = m_engineValues.constFind(key);
+        if (!on || (earlier != m_engineValues.constEnd() && *earlier == engineValue) || !followsEngine(slider))
+            continue;
+        const int shown = stored ? sign * int(std::lround(engineValue * parameter->sliderScale)) : slider->defaultValue();
+        if (shown != slider->value())
+            slider->setValue(shown, false);
     }
     for (auto entry = told.constBegin(); entry != told.constEnd(); ++entry)
         m_engineValues.insert(entry.key(), entry.value());

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QToolButton>
+#include <QVariant>
 
 inline QToolButton* paletteToolButton(QWidget* parent, const QString& name, const QSize& size)
 {

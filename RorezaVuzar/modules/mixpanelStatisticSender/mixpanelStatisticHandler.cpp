@@ -194,12 +194,14 @@ QString MixpanelStatisticHandler::perspectiveCorrection(const Zyx::Dictionary& d
     const char* rectangle = Zyx::Keys::kRectangle;
     const char* fourLines = Zyx::Keys::kFourLines;
     bool untouched = !sameText(mode, parallel) && !sameText(mode, rectangle) && !sameText(mode, fourLines);
-    // What the user set of the perspective, as its parameters' declaration names it.
-    for (const char* name : {Zyx::Keys::kKeystoningBlendingIntensity.key, Zyx::Keys::kKeystoningKeepCenter.key,
-                             Zyx::Keys::kKeystoningUpDown.key, Zyx::Keys::kKeystoningLeftRight.key,
-                             Zyx::Keys::kKeystoningScale.key, Zyx::Keys::kKeystoningHVRatio.key,
-                             Zyx::Keys::kKeystoningPoints.key})
-        untouched = untouched && !present(s, name);
+    // What the user set of the perspective: every parameter its declaration gives the perspective alone
+    // and the dictionary without defaults may keep, but the host's overall "Intensity", a strength the
+    // host sets rather than the user's work.
+    for (const Zyx::Parameter* parameter : Zyx::Keys::kParameters) {
+        if (parameter->owners == Zyx::kPerspectiveCorrection && parameter->stripping != Zyx::Stripping::Always
+            && parameter != &Zyx::Keys::kKeystoningIntensity)
+            untouched = untouched && !present(s, parameter->key);
+    }
     if (!active || untouched)
         return QStringLiteral("None");
     if (isKeystoningChangedBySliderOnly(d))

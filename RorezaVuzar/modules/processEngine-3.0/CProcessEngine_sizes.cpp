@@ -3,6 +3,7 @@
 #include "CProcessEngine.h"
 
 #include "CEutils.h"
+#include "histogramScale.h"
 #include "utilsDll/logger.h"
 
 #include <ZyxCorrectionEngine/Agent.h>
@@ -10,22 +11,6 @@
 #include <ZyxFramework/ThreadGraph.h>
 
 #include <mutex>
-
-namespace {
-
-// The smallest halving level at which the shorter side is at most 900 pixels.
-unsigned int histogramScale(unsigned width, unsigned height)
-{
-    unsigned m = qMin(width, height);
-    unsigned n = 0;
-    while (m > 900) {
-        m /= 2;
-        ++n;
-    }
-    return n;
-}
-
-} // namespace
 
 Zyx::Dictionary CProcessEngine::getHistogramData(bool forInitialImage)
 {

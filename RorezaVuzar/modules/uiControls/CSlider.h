@@ -68,6 +68,8 @@ public:
     // A value outside the range is ignored.
     void setValue(int value, bool emitSignals);
     int value() const;
+    // The value a reset sets, in value units.
+    int defaultValue() const { return m_defaultValue; }
     bool isDecimal() const { return m_decimal; }
 
     // This slider follows every move of the other one; its own silent setValue pushes to it.

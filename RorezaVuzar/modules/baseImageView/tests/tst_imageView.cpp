@@ -6,7 +6,9 @@
 #include "CProcessEngine.h"
 #include "HandTool.h"
 #include "ProgressDrawer.h"
+#include "ShadowGraphicsItem.h"
 #include "ShadowPage.h"
+#include "StartTextDrawer.h"
 #include "ViewCoordinatesConverter.h"
 #include "ZoomController.h"
 #include "correctionModuleIds.h"
@@ -15,10 +17,16 @@
 #include "viewInput.h"
 #include "viewTestCase.h"
 
+#include "utilsDll/interfaceHelpers.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
 #include <ZyxFramework/PixelData.h>
 
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
+#include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -65,6 +73,27 @@ protected:
 private:
     QWidget* m_widget;
 };
+
+// A widget that paints the start hint as a view's viewport does, on black.
+class CHintedWidget : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::black);
+        CStartTextDrawer().paintText(this);
+    }
+};
+
+// The brightest grey of the picture: a hint's glyphs are drawn in its pen's grey on black.
+int brightest(const QImage& image)
+{
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = qMax(most, qGray(image.pixel(x, y)));
+    return most;
+}
 
 } // namespace
 
@@ -314,6 +343,106 @@ private slots:
         QVERIFY(!idle->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(idle->isHidden() && busy->isHidden(), 2000);
         QCOMPARE(idle->text(), processing);
+    }
+
+    // Under the product's style a view's overlay darkens the picture behind it rather than hiding it, and
+    // keeps its text and animation off its edges.
+    void overlayTakesTheProductStyle()
+    {
+        const QString own = m_window->styleSheet();
+        ZYX_zox2::setCustomStyleSheet(m_window);
+        CBeforeAfterView* view = m_window->singleView();
+        CProgressDrawer* drawer = view->progressDrawer();
+        drawer->moveToCenter();
+        // Left of the text, in the overlay's own margin: the picture or the view's background alone.
+        const QPoint spot = drawer->geometry().topLeft() + QPoint(3, drawer->height() / 2);
+        const QColor behind = view->grab().toImage().pixelColor(spot);
+        drawer->onStartProgress(true, false);
+        const QColor over = view->grab().toImage().pixelColor(spot);
+        drawer->onStopProgress(false);
+        const auto* text = drawer->findChild<QLabel*>("processLabel");
+        const auto* animation = drawer->findChild<QLabel*>("AnimatedLabel");
+        const QFont font = text->font();
+        const QMargins textPadding(text->contentsRect().left(), 0, 0, text->height() - 1 - text->contentsRect().bottom());
+        const QMargins animationPadding(0, animation->contentsRect().top(), animation->width() - 1 - animation->contentsRect().right(), 0);
+        m_window->setStyleSheet(own);
+        // Black at 150 of 255 over what is behind.
+        for (auto channel : {&QColor::red, &QColor::green, &QColor::blue})
+            QVERIFY2(qAbs((over.*channel)() - (behind.*channel)() * 105 / 255) <= 2,
+                     qPrintable(QString("%1 over %2").arg(over.name(), behind.name())));
+        QCOMPARE(font.pixelSize(), 14);
+        QCOMPARE(textPadding, QMargins(5, 0, 0, 3));
+        QCOMPARE(animationPadding, QMargins(0, 7, 11, 0));
+    }
+
+    // The start hint's grey is the scene's background grey moved by 108, modulo 255.
+    void startHintGrey_data()
+    {
+        QTest::addColumn<QVariant>("background");
+        QTest::addColumn<int>("grey");
+        QTest::newRow("absent") << QVariant() << 176;
+        QTest::newRow("200") << QVariant(200) << 53;
+        QTest::newRow("147") << QVariant(147) << 0;
+    }
+    void startHintGrey()
+    {
+        QFETCH(QVariant, background);
+        QFETCH(int, grey);
+        if (background.isValid())
+            ZYX_zox2::CSettings().setValue(g_sceneBackgroundColor, background);
+        else
+            ZYX_zox2::CSettings().remove(g_sceneBackgroundColor);
+        CHintedWidget widget;
+        widget.resize(600, 200);
+        const int shown = brightest(widget.grab().toImage());
+        ZYX_zox2::CSettings().remove(g_sceneBackgroundColor);
+        QCOMPARE(shown, grey);
+    }
+
+    // A shadow item keeps its pixmap's pixel size on screen in the axes it is told to keep, and grows
+    // with the zoom in the others.
+    void shadowItemKeepsItsPixelSize_data()
+    {
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<bool>("fixedWidth");
+        QTest::addColumn<bool>("fixedHeight");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("both fixed at 100 %") << 1.0 << true << true << QSize(20, 10);
+        QTest::newRow("both fixed at 300 %") << 3.0 << true << true << QSize(20, 10);
+        QTest::newRow("both fixed at 50 %") << 0.5 << true << true << QSize(20, 10);
+        QTest::newRow("width free at 300 %") << 3.0 << false << true << QSize(60, 10);
+        QTest::newRow("height free at 300 %") << 3.0 << true << false << QSize(20, 30);
+    }
+    void shadowItemKeepsItsPixelSize()
+    {
+        QFETCH(qreal, zoom);
+        QFETCH(bool, fixedWidth);
+        QFETCH(bool, fixedHeight);
+        QFETCH(QSize, shown);
+        QPixmap pixmap(20, 10);
+        pixmap.fill(Qt::red);
+        QGraphicsScene scene(0, 0, 100, 100);
+        auto* item = new CShadowGraphicsItem(pixmap);
+        item->setFixedWidth(fixedWidth);
+        item->setFixedHeight(fixedHeight);
+        item->setPos(10, 10);
+        scene.addItem(item);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setBackgroundBrush(Qt::black);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(400, 400);
+        view.setTransform(QTransform::fromScale(zoom, zoom));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage image = view.viewport()->grab().toImage();
+        QRect red;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::red))
+                    red |= QRect(x, y, 1, 1);
+        QCOMPARE(red.size(), shown);
     }
 
     void shadowPageFramesTheImageArea()

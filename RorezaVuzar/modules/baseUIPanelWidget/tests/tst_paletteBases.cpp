@@ -4,9 +4,12 @@
 #include "CBaseCorrectionToolPane.h"
 #include "CProcessEngine.h"
 #include "CSlider.h"
+#include "CUndoCommand.h"
 #include "CUndoController.h"
 #include "CorrectionInfoWidget.h"
+#include "EngineStateFormat.h"
 #include "LinkPainter.h"
+#include "applicationInterface.h"
 #include "baseApplication.h"
 #include "correctionModuleHost.h"
 #include "testCorrectionModule.h"
@@ -154,6 +157,40 @@ private slots:
         QCOMPARE(engineValue("KeystoningUpDown"), 0.0);
         QVERIFY(m_calls.isEmpty());
         QVERIFY(!m_palette->isResettingControls());
+    }
+
+    // A state stored before the slider's parameter existed holds no value for it: recalled, the engine
+    // renders the parameter's default, and so does the slider, not the user's last value.
+    void recalledStateWithoutTheParameterShowsItsDefault()
+    {
+        auto* engine = static_cast<CProcessEngine*>(getProcessEngine());
+        auto* application = dynamic_cast<IApplicationInterface*>(QCoreApplication::instance());
+        QVERIFY(application);
+        // The application's state as a snapshot keeps it, its engine's part without the parameter.
+        StateMap states;
+        {
+            QDataStream in(application->saveApplicationState());
+            in.setVersion(QDataStream::Qt_4_8);
+            in >> states;
+        }
+        EngineStateRecord record;
+        QVERIFY(readEngineState(states.value(engine->id()), record));
+        record.initial.RemoveValueForKey("KeystoningUpDown");
+        record.result.RemoveValueForKey("KeystoningUpDown");
+        states.insert(engine->id(), writeEngineState(record));
+        QByteArray older;
+        {
+            QDataStream out(&older, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_8);
+            out << states;
+        }
+        auto* up = m_palette->slider->findChild<QToolButton*>("sliderUpButton");
+        QTest::mouseClick(up, Qt::LeftButton);
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(engineValue("KeystoningUpDown"), 2.0);
+        application->restoreApplicationState(older);
+        QVERIFY(!engine->getLastTransformInParams().GetValueForKey("KeystoningUpDown").IsValid());
+        QCOMPARE(m_palette->slider->value(), 0);
     }
 
     // The box comes with the tool, goes with a click on its link until the next image.

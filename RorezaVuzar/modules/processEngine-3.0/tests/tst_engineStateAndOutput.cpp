@@ -7,6 +7,7 @@
 #include "ConstrainPoint.h"
 #include "EngineStateFormat.h"
 #include "TestPhotograph.h"
+#include "histogramScale.h"
 #include "expectedMessages.h"
 #include "testSupport.h"
 #include "utilsDll/COperationCompletionWaiter.h"
@@ -821,6 +822,28 @@ void TestEngineStateAndOutput::sizesAndHistogram()
     const Zyx::Dictionary histogram = engine.getHistogramData(false).GetValueForKey("HistogramData").AsDictionary();
     QVERIFY(histogram.Count() > 0);
     QVERIFY(engine.getHistogramData(true).GetValueForKey("HistogramData").AsDictionary().Count() > 0);
+}
+
+// The histogram the engine computes itself is taken at the first halving level whose shorter side is at
+// most 900 pixels.
+void TestEngineStateAndOutput::histogramScaleFollowsTheShorterSide_data()
+{
+    QTest::addColumn<unsigned int>("width");
+    QTest::addColumn<unsigned int>("height");
+    QTest::addColumn<unsigned int>("level");
+    QTest::newRow("900") << 4000u << 900u << 0u;
+    QTest::newRow("901") << 901u << 3000u << 1u;
+    QTest::newRow("1801") << 1801u << 1801u << 1u;
+    QTest::newRow("1802") << 2400u << 1802u << 2u;
+    QTest::newRow("4000 x 3000") << 4000u << 3000u << 2u;
+}
+
+void TestEngineStateAndOutput::histogramScaleFollowsTheShorterSide()
+{
+    QFETCH(unsigned int, width);
+    QFETCH(unsigned int, height);
+    QFETCH(unsigned int, level);
+    QCOMPARE(histogramScale(width, height), level);
 }
 
 void TestEngineStateAndOutput::imageInformation()

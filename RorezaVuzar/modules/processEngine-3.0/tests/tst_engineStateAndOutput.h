@@ -43,6 +43,8 @@ private slots:
     void constrainPointToImage();
 
     void sizesAndHistogram();
+    void histogramScaleFollowsTheShorterSide_data();
+    void histogramScaleFollowsTheShorterSide();
     void imageInformation();
     void printImageHasRequestedKeys();
 

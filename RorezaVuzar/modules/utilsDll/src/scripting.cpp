@@ -28,6 +28,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCodec>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
