@@ -2,7 +2,9 @@
 
 #include "utilsDll/logger.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGraphicsItem>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
@@ -56,6 +58,11 @@ void bringIntoView(QWidget* widget)
                 area->ensureWidgetVisible(widget);
 }
 
+bool isArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
 } // namespace
 
 struct FocusController::Private {
@@ -91,6 +98,37 @@ struct FocusController::Private {
             if (const QWidget* other = windowOf(element))
                 return other;
         return nullptr;
+    }
+
+    // An arrow key on a button of the chain moves the keys along the button's own row only: Qt's own
+    // handling would hand them to whatever widget its focus order or the parents' key handling finds (a
+    // field of another palette, whose value the next Up would change unseen). True when the key is
+    // taken; a button that steps through a group of its own (radio buttons) keeps Qt's moves within it.
+    bool arrowOnButton(int key)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(chain[index].data());
+        if (!button || button->autoExclusive() || button->group())
+            return false;
+        const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            const int neighbour = index + (back ? -1 : 1);
+            if (neighbour >= 0 && neighbour < chain.size() && eligible(neighbour)) {
+                auto* next = qobject_cast<QAbstractButton*>(chain[neighbour].data());
+                if (next && next->parentWidget() == button->parentWidget() && sameRow(button, next)) {
+                    index = neighbour;
+                    next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+    static bool sameRow(const QWidget* a, const QWidget* b)
+    {
+        const QRect first = a->geometry();
+        const QRect second = b->geometry();
+        return first.center().y() >= second.top() && first.center().y() <= second.bottom();
     }
 
     // The next eligible position in the direction, the current one being the last candidate.
@@ -154,19 +192,27 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event)
             d->index = position;
     } else if (type == QEvent::KeyPress && d->index >= 0 && d->index < d->chain.size()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (isArrow(key) && watched == d->chain[d->index])
+            return d->arrowOnButton(key);
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return false;
         // A key typed in another window (a question over this one, a dialog) moves that window's focus:
         // the chain holds its place for when the keys come back to its own window.
         if (windowOfReceiver(watched) != d->window())
             return false;
-        d->index = d->search(key == Qt::Key_Tab);
+        const bool forwards = key == Qt::Key_Tab;
+        d->index = d->search(forwards);
         if (d->index < 0)
             return false;
+        // A widget gets the reason a person's Tab gives, so that it behaves as reached by Tab: a field
+        // selects its text and what is typed replaces it, never joins it.
+        if (auto* widget = qobject_cast<QWidget*>(d->chain[d->index].data())) {
+            widget->setFocus(forwards ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            bringIntoView(widget);
+            return true;
+        }
         const bool invoked = QMetaObject::invokeMethod(d->chain[d->index], "setFocus", Qt::DirectConnection);
         ZYX_ASSERT_X(invoked);
-        if (auto* widget = qobject_cast<QWidget*>(d->chain[d->index].data()))
-            bringIntoView(widget);
         return invoked;
     }
     return false;
