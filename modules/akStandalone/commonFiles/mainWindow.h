@@ -102,6 +102,9 @@ public:
     bool isSingleMode() const;
     // Whether the key, sent to a widget of this window, is the shortcut of one of its offered commands.
     bool isCommandShortcut(QObject* watched, const QKeyEvent* key) const;
+    // Why the command is greyed out, for a user who pressed its key; empty while there is nothing to tell
+    // (a flow under way drops keys as greyed controls do).
+    QString whyGreyed(const QAction* action) const;
     QList<CDockWidget*> getAllDocks() const;
     QList<QWidget*> getNonFloatingDocks() const;
     QList<QWidget*> getVisibleDocks() const;

@@ -19,16 +19,19 @@
 #include "baseDialogs/AboutDlg.h"
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/pressedBySpace.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -77,6 +80,26 @@ bool CMainWindow::isCommandShortcut(QObject* watched, const QKeyEvent* key) cons
     return false;
 }
 
+QString CMainWindow::whyGreyed(const QAction* action) const
+{
+    if (isInFlow() || isFlowPromised() || hasCommandsWaiting())
+        return QString();
+    const QList<const QAction*> heldByTool{m_ui.action_Save, m_ui.actionSave_As, m_ui.action_Close,
+                                           m_ui.actionRotate_Left, m_ui.actionRotate_Right};
+    if (!heldByTool.contains(action))
+        return QString();
+    QString name = action->text().remove(QLatin1Char('&'));
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026)))
+        name.chop(1);
+    IProcessEngine* processEngine = engine();
+    if (!processEngine || !processEngine->isPictureLoaded())
+        return tr("“%1” needs an open photograph: open one first.").arg(name);
+    if (m_toolActive)
+        return tr("“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.")
+            .arg(name);
+    return QString();
+}
+
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -101,10 +124,34 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && QApplication::activeWindow() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Space presses the button or box the keyboard is on (a palette's, an open tool's Apply); elsewhere
+        // A greyed command's key goes nowhere, unseen (Qt's shortcuts pass over a greyed command): what the
+        // user types next, a file name meant for the dialog the key should have opened, would land on the
+        // window's one-letter commands. The user hears why, in a box that takes those keys.
+        if (type == QEvent::KeyPress && (key->modifiers() & Qt::ControlModifier)) {
+            const QKeySequence pressed(int(key->modifiers() & ~Qt::KeypadModifier) | key->key());
+            for (QAction* action : findChildren<QAction*>()) {
+                if (action->isEnabled() || !action->shortcuts().contains(pressed))
+                    continue;
+                const QString why = whyGreyed(action);
+                if (why.isEmpty())
+                    continue;
+                ZYX_LOG('I', QStringLiteral("Greyed command pressed by its key: %1").arg(action->objectName()));
+                ZYX_zox2::CMessageBox::information(this, g_appTitle, why);
+                return true;
+            }
+        }
+        // F10 opens the menu bar's first menu, the arrow keys walk on from there: every command of the
+        // menus is at hand from the keyboard wherever the keys are.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && m_ui.menuBar->isVisible()) {
+            if (type == QEvent::KeyPress && !key->isAutoRepeat())
+                m_ui.menuBar->setActiveAction(m_ui.menu_File->menuAction());
+            return true;
+        }
+        // Space presses the button, box or link the keyboard is on (a palette's, an open tool's Apply); elsewhere
         // it holds the hand tool.
         QWidget* focus = QApplication::focusWidget();
-        const bool pressesControl = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus);
+        const bool pressesControl = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus)
+            || (focus && focus->property(g_pressedBySpace).toBool());
         if (key->key() == Qt::Key_Space && (!pressesControl || m_spaceHand) && (!m_viewPressed || m_spaceHand)) {
             CHandTool* hand = CHandTool::instance();
             hand->onSpacebarEvent(key);
