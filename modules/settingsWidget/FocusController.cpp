@@ -16,17 +16,34 @@
 
 namespace {
 
+// The scene item a chain element is: a graphics object, or an object that is a graphics item too.
+const QGraphicsItem* itemOf(const QObject* element)
+{
+    return dynamic_cast<const QGraphicsItem*>(element);
+}
+
 // The window an element of a chain shows in: a widget's own, a graphics object's view's.
 const QWidget* windowOf(const QObject* element)
 {
     if (const auto* widget = qobject_cast<const QWidget*>(element))
         return widget->window();
-    if (const auto* item = qobject_cast<const QGraphicsObject*>(element)) {
+    if (const QGraphicsItem* item = itemOf(element)) {
         if (item->scene())
             for (const QGraphicsView* view : item->scene()->views())
                 if (view->isVisible())
                     return view->window();
     }
+    return nullptr;
+}
+
+// The view a person works a scene item in: one shown that takes the keys and passes them to its scene
+// (not a loupe showing the same scene).
+QGraphicsView* workingViewOf(const QGraphicsItem* item)
+{
+    if (item->scene())
+        for (QGraphicsView* view : item->scene()->views())
+            if (view->isVisible() && view->isInteractive() && view->focusPolicy() != Qt::NoFocus)
+                return view;
     return nullptr;
 }
 
@@ -56,6 +73,14 @@ void bringIntoView(QWidget* widget)
         if (auto* area = qobject_cast<QScrollArea*>(parent))
             if (area->widget() && area->widget()->isAncestorOf(widget))
                 area->ensureWidgetVisible(widget);
+}
+
+// Every controller alive, in the order they were made: the handles of the tools come first in the order
+// their modules made them.
+QList<FocusController*>& controllers()
+{
+    static QList<FocusController*> all;
+    return all;
 }
 
 bool isArrow(int key)
@@ -152,10 +177,12 @@ FocusController::FocusController(QObject* parent, const QList<QPointer<QObject>>
     d->fixedLength = chain.size();
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
+    controllers().append(this);
 }
 
 FocusController::~FocusController()
 {
+    controllers().removeAll(this);
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
 }
@@ -172,6 +199,38 @@ int FocusController::currentIndex() const
     return d->index;
 }
 
+bool FocusController::focusFirstSceneItem(const QWidget* window)
+{
+    for (FocusController* controller : controllers()) {
+        const Private& chain = *controller->d;
+        for (int i = 0; i < chain.chain.size(); ++i) {
+            QObject* element = chain.chain[i].data();
+            const QGraphicsItem* item = itemOf(element);
+            QGraphicsView* view = item ? workingViewOf(item) : nullptr;
+            if (!view || !chain.eligible(i) || view->window() != window)
+                continue;
+            // The press notice every chain reads: this one's place moves to the item, the others' leave.
+            QEvent press(static_cast<QEvent::Type>(itemPressEventType));
+            QCoreApplication::sendEvent(element, &press);
+            view->setFocus(Qt::TabFocusReason);
+            const bool invoked = QMetaObject::invokeMethod(element, "setFocus", Qt::DirectConnection);
+            ZYX_ASSERT_X(invoked);
+            return invoked;
+        }
+    }
+    return false;
+}
+
+void FocusController::leaveSceneItems()
+{
+    for (FocusController* controller : controllers()) {
+        Private& chain = *controller->d;
+        if (chain.index >= 0 && chain.index < chain.chain.size()
+            && itemOf(chain.chain[chain.index].data()))
+            chain.index = -1;
+    }
+}
+
 bool FocusController::eventFilter(QObject* watched, QEvent* event)
 {
     const int type = event->type();
@@ -180,7 +239,7 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event)
         if (position >= 0) {
             d->index = position;
         } else {
-            const auto* item = qobject_cast<QGraphicsObject*>(watched);
+            const QGraphicsItem* item = itemOf(watched);
             const auto* widget = qobject_cast<QWidget*>(watched);
             if ((item && (item->flags() & QGraphicsItem::ItemIsFocusable))
                 || (widget && widget->focusPolicy() != Qt::NoFocus))

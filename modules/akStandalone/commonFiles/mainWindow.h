@@ -233,6 +233,7 @@ private:
     // Construction steps.
     void setupActions();
     void initSettingsDockButtons();
+    void initKeyboardWays();
     void initFullScreenButton();
     void loadViewBackground();
     void initGraphicsViews();
@@ -346,6 +347,8 @@ private:
     QPointer<ZYX_zox2::CAboutDlg> m_aboutDlg;
     bool m_viewPressed = false;
     bool m_spaceHand = false;
+    // Where the keys were when F6 took them to an open tool's handles: Escape gives them back there.
+    QPointer<QWidget> m_keysBeforeHandles;
     int m_handToolRestoreState = 2;
     static bool s_gridOverlay;
 

@@ -6,6 +6,7 @@
 #include "CBaseCorrectionToolPane.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
+#include "FocusController.h"
 #include "HandTool.h"
 #include "PreferencesDlg.h"
 #include "checkForUpdateManager.h"
@@ -28,6 +29,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -100,9 +103,32 @@ QString CMainWindow::whyGreyed(const QAction* action) const
     return QString();
 }
 
+namespace {
+
+// The handle of an open tool the keyboard is on: the focused item of the scene whose view has the keys.
+QGraphicsItem* handleWithTheKeys()
+{
+    auto* view = qobject_cast<QGraphicsView*>(QApplication::focusWidget());
+    return view && view->scene() ? view->scene()->focusItem() : nullptr;
+}
+
+bool isEscape(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Escape on a handle gives the keys back to the column, where they came from; the next Escape leaves
+    // the tool as it always does, so the window's Escape waits for the handle's own.
+    if (type == QEvent::ShortcutOverride && isEscape(event) && handleWithTheKeys()) {
+        event->accept();
+        return true;
+    }
     // A text field takes Ctrl+Z and other keys with Ctrl for its own editing before any shortcut, and a
     // click on the tool pane or the tool bar leaves the focus in it: a key that a command of this window
     // shows on its menu entry is that command's wherever the focus is, while the command is offered.
@@ -137,6 +163,29 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
                     continue;
                 ZYX_LOG('I', QStringLiteral("Greyed command pressed by its key: %1").arg(action->objectName()));
                 ZYX_zox2::CMessageBox::information(this, g_appTitle, why);
+                return true;
+            }
+        }
+        // F6 takes the keys from the column to the open tool's handles in the view: Tab and Shift+Tab walk
+        // them, the arrow keys move the one the keys are on, Escape gives the keys back.
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier && m_toolActive && !handleWithTheKeys()) {
+            if (type == QEvent::KeyRelease)
+                return false;
+            QWidget* before = QApplication::focusWidget();
+            if (!FocusController::focusFirstSceneItem(this))
+                return false;
+            m_keysBeforeHandles = before;
+            return true;
+        }
+        if (type == QEvent::KeyPress && isEscape(event)) {
+            if (QGraphicsItem* handle = handleWithTheKeys()) {
+                handle->clearFocus();
+                FocusController::leaveSceneItems();
+                QWidget* back = m_keysBeforeHandles;
+                if (!back || !back->isVisible() || !back->isEnabled())
+                    back = m_ui.settingsWidget;
+                // Reached again as by Shift+Tab: a field selects its text, so what is typed replaces it.
+                back->setFocus(Qt::BacktabFocusReason);
                 return true;
             }
         }

@@ -7,9 +7,14 @@
 #include "windowTestDriver.h"
 
 #include "CSlider.h"
+#include "loupeWidget.h"
 #include "mainWindow.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +56,31 @@ QWidget* showPalette(const QString& palette, const QString& tool)
             return nullptr;
     }
     return pane;
+}
+
+// The scene item the keyboard is on: the focused item of the scene whose view has the keys.
+QGraphicsItem* itemWithTheKeys()
+{
+    auto* view = qobject_cast<QGraphicsView*>(QApplication::focusWidget());
+    return view && view->scene() ? view->scene()->focusItem() : nullptr;
+}
+
+QString classOf(QGraphicsItem* item)
+{
+    auto* object = dynamic_cast<QObject*>(item);
+    return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("an item");
+}
+
+// What a control that takes no keys sets: a box's choice, a check box's state, else the picture's
+// corrections.
+QString stateOf(QWidget* control)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button && button->isCheckable())
+        return button->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    return afterDictionary();
 }
 
 // Keys pressed one after another on whatever has the keyboard at each press.
@@ -124,6 +154,110 @@ private slots:
         QVERIFY2(inField == typed, qPrintable(QStringLiteral("“%1” typed over “%2” reads “%3”").arg(typed, before, inField)));
         QCOMPARE(applied, value);
         QCOMPARE(shown, control->isDecimal() ? QLocale().toString(value, 'f', 1) : QLocale().toString(value, 'f', 0));
+    }
+
+    // With a tool open, F6 takes the keys from the column to the tool's first handle in the view, Tab walks
+    // the handles, the arrow keys move the one the keys are on, and Escape gives the keys back to the
+    // field they came from, text selected, the tool still open.
+    void anOpenToolsHandlesAreReachedByTheKeys_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("perspective's lines") << "verticalTool" << "CRectangleNode" << true;
+        QTest::newRow("perspective's rectangle") << "rectTool" << "CRectangleNode" << true;
+        QTest::newRow("perspective's eight points") << "pointTool" << "CRectangleNode" << true;
+        QTest::newRow("horizon's level line") << "horizonHTool" << "CRectangleNode" << true;
+        QTest::newRow("crop rectangle") << "cropTool" << "CCropRect" << false;
+    }
+
+    void anOpenToolsHandlesAreReachedByTheKeys()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, handle);
+        QFETCH(bool, several);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        auto* button = mainWindow()->findChild<QToolButton*>(tool);
+        QVERIFY(button);
+        mainWindow()->form().scrollArea->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(button->isChecked());
+        auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+        mainWindow()->form().scrollArea->ensureWidgetVisible(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_F6);
+        QGraphicsItem* first = itemWithTheKeys();
+        QVERIFY2(first, qPrintable(QStringLiteral("the keys are on %1").arg(nameOf(QApplication::focusWidget()))));
+        QCOMPARE(classOf(first), handle);
+        QVERIFY(first->hasFocus());
+        pressOnFocus({Qt::Key_Tab});
+        QGraphicsItem* next = itemWithTheKeys();
+        QVERIFY2(next, qPrintable(QStringLiteral("Tab took the keys to %1").arg(nameOf(QApplication::focusWidget()))));
+        QCOMPARE(next != first, several);
+        const QString dictionary = afterDictionary();
+        const QPointF before = next->scenePos();
+        pressOnFocus({Qt::Key_Right, Qt::Key_Down});
+        QVERIFY(waitForIdleWindow());
+        const bool moved = next->scenePos() != before || afterDictionary() != dictionary;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(waitForIdleWindow());
+        QWidget* back = QApplication::focusWidget();
+        const bool stillOpen = button->isChecked();
+        const bool selected = field->selectedText() == field->text();
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(moved, "the arrow keys moved nothing");
+        QVERIFY2(back == field, qPrintable(QStringLiteral("Escape left the keys on %1").arg(nameOf(back))));
+        QVERIFY(selected);
+        QVERIFY(stillOpen);
+    }
+
+    // A control that never takes the keys has a key of its own, named in its tool tip: pressed wherever
+    // the keys are (here in a palette's field), it does what the control's click does.
+    void aControlThatTakesNoKeysHasAKey_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("reset all corrections") << "resetAllCorrections" << int(Qt::Key_R);
+        QTest::newRow("loupe shown") << "checkBoxExpanded" << int(Qt::Key_L);
+        QTest::newRow("loupe's zoom") << "comboBox" << int(Qt::Key_M);
+        QTest::newRow("loupe only while using tools") << "checkBoxAdvancedMode" << int(Qt::Key_T);
+    }
+
+    void aControlThatTakesNoKeysHasAKey()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        QWidget* loupe = mainWindow()->form().loupeWidget;
+        QWidget* target = control == QLatin1String("resetAllCorrections") ? mainWindow()->findChild<QWidget*>(control)
+                                                                           : loupe->findChild<QWidget*>(control);
+        QVERIFY(target);
+        QCOMPARE(target->focusPolicy(), Qt::NoFocus);
+        // The keys in the rotation field, with a value typed over it, so that a reset has one to undo.
+        auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+        mainWindow()->form().scrollArea->ensureWidgetVisible(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(field, QStringLiteral("5"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(waitForIdleWindow());
+        QVERIFY(field->hasFocus());
+        const QString before = stateOf(target);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(waitForIdleWindow());
+        const QString after = stateOf(target);
+        const QString keys = QKeySequence(Qt::CTRL | Qt::SHIFT | key).toString(QKeySequence::NativeText);
+        const QString toolTip = target->toolTip();
+        // The typed rotation opened the crop tool, which the reset closes and the others leave open.
+        QVERIFY(applyOpenTool());
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(after != before, qPrintable(QStringLiteral("%1 stays “%2”").arg(control, before.left(80))));
+        QVERIFY2(toolTip.contains(keys), qPrintable(toolTip));
     }
 
     // Arrow keys on a palette's tool button move the keys along its own row and no further: they never
