@@ -9,12 +9,18 @@
 #include "windowTestDriver.h"
 
 #include "CSettingsWidget.h"
+#include "dockWidget.h"
 #include "CSlider.h"
 #include "mainWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -22,6 +28,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,6 +108,12 @@ struct Walk
     int readBack = 0;
     QStringList found;
     int leaveTurn = 0;
+    int handles = 0;
+    int handlesReached = 0;
+    // The controls that never take the keys, each with the way it has instead.
+    QStringList otherWays;
+    // Those that have none yet: stated, for the next mend.
+    QStringList noWay;
 
     QString summary(const QString& what) const
     {
@@ -109,9 +123,139 @@ struct Walk
             .arg(reached)
             .arg(seen)
             .arg(typedOver)
-            .arg(readBack);
+            .arg(readBack)
+            + (handles > 0 ? QStringLiteral("; %1 handles in the view, %2 reached by F6 and Tab").arg(handles).arg(handlesReached)
+                           : QString())
+            + (otherWays.isEmpty() ? QString()
+                                   : QStringLiteral("; taking no keys, with another way:\n  ") + otherWays.join(QStringLiteral("\n  ")))
+            + (noWay.isEmpty() ? QString()
+                               : QStringLiteral("\ntaking no keys, with no other way yet:\n  ") + noWay.join(QStringLiteral("\n  ")));
     }
 };
+
+// The handles an open tool shows in the window's views: the scene items that take the keys themselves.
+QList<QGraphicsItem*> shownHandles()
+{
+    QList<QGraphicsItem*> handles;
+    for (QGraphicsView* view : mainWindow()->findChildren<QGraphicsView*>())
+        if (view->isVisible() && view->isInteractive() && view->scene())
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* object = dynamic_cast<QObject*>(item);
+                if (object && (item->flags() & QGraphicsItem::ItemIsFocusable) && item->isVisible() && item->isEnabled()
+                    && object->metaObject()->indexOfSlot("setFocus()") >= 0 && !handles.contains(item))
+                    handles << item;
+            }
+    return handles;
+}
+
+QString nameOf(QGraphicsItem* item)
+{
+    auto* object = dynamic_cast<QObject*>(item);
+    return object ? QStringLiteral("%1 “%2”").arg(QLatin1String(object->metaObject()->className()), object->objectName())
+                  : QStringLiteral("an item");
+}
+
+// The scene item the keyboard is on: the focused item of the scene whose view has the keys.
+QGraphicsItem* itemWithTheKeys()
+{
+    auto* view = qobject_cast<QGraphicsView*>(QApplication::focusWidget());
+    return view && view->scene() ? view->scene()->focusItem() : nullptr;
+}
+
+// The open tool's handles, from the column by F6, each in turn by Tab, seen to have the keys, and left by
+// Escape back to the column.
+void walkHandles(const QList<QWidget*>& frames, Walk& walk)
+{
+    const QList<QGraphicsItem*> handles = shownHandles();
+    walk.handles = handles.size();
+    if (handles.isEmpty())
+        return;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QList<QGraphicsItem*> reached;
+    for (int tab = 0; tab <= handles.size(); ++tab) {
+        QGraphicsItem* item = itemWithTheKeys();
+        if (!item)
+            break;
+        if (!reached.contains(item))
+            reached << item;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    walk.handlesReached = reached.size();
+    for (QGraphicsItem* handle : handles)
+        if (!reached.contains(handle))
+            walk.found << QStringLiteral("the handle %1 was never reached by F6 and Tab").arg(nameOf(handle));
+    if (!itemWithTheKeys()) {
+        walk.found << QStringLiteral("Tab took the keys from the handles to %1").arg(nameOf(QApplication::focusWidget()));
+        return;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QWidget* back = QApplication::focusWidget();
+    bool inFrames = false;
+    for (const QWidget* frame : frames)
+        inFrames = inFrames || (back && frame->isAncestorOf(back));
+    if (!inFrames)
+        walk.found << QStringLiteral("Escape on a handle left the keys on %1").arg(nameOf(back));
+}
+
+// A control a person presses: a button, a box, a slider.
+bool isControl(const QWidget* widget)
+{
+    return widget->inherits("QAbstractButton") || widget->inherits("QComboBox") || widget->inherits("QAbstractSlider")
+        || widget->inherits("QLineEdit");
+}
+
+// The way to a control that never takes the keys: its command's key or menu entry, or a key of the window
+// named in its tool tip; empty when it has none.
+QString otherWayTo(const QWidget* control, const QWidget* window)
+{
+    if (const auto* button = qobject_cast<const QToolButton*>(control))
+        if (const QAction* action = button->defaultAction()) {
+            if (!action->shortcut().isEmpty())
+                return QStringLiteral("key %1").arg(action->shortcut().toString(QKeySequence::NativeText));
+            for (const QWidget* shown : action->associatedWidgets())
+                if (qobject_cast<const QMenu*>(shown))
+                    return QStringLiteral("menu entry “%1”").arg(action->text().remove(QLatin1Char('&')));
+        }
+    QList<QKeySequence> keys;
+    for (const QAction* action : window->findChildren<QAction*>())
+        keys << action->shortcuts();
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        keys << shortcut->key();
+    // The longest first, so that "Ctrl+Shift+L" is not read as "Ctrl+S".
+    std::sort(keys.begin(), keys.end(), [](const QKeySequence& a, const QKeySequence& b) {
+        return a.toString(QKeySequence::NativeText).size() > b.toString(QKeySequence::NativeText).size();
+    });
+    const QString toolTip = control->toolTip();
+    for (const QKeySequence& key : keys) {
+        const QString text = key.toString(QKeySequence::NativeText);
+        // Named as a tool tip names a key: in brackets, the language's own or the plain ones.
+        if (!text.isEmpty()
+            && (toolTip.contains(QLatin1Char('(') + text + QLatin1Char(')'))
+                || toolTip.contains(QChar(0xFF08) + text + QChar(0xFF09))))
+            return QStringLiteral("key %1, named in its tool tip").arg(text);
+    }
+    return QString();
+}
+
+// Every control of the frames that Tab never reaches has another way, which the walk states.
+void listOtherWays(const QList<QWidget*>& frames, Walk& walk)
+{
+    for (const QWidget* frame : frames)
+        for (const QWidget* widget : frame->findChildren<QWidget*>()) {
+            if (!isControl(widget) || !widget->isVisible() || (widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+                continue;
+            // A box's own field and buttons are the box's; Qt's own overflow button of a bar is no command.
+            if ((widget->parentWidget() && isControl(widget->parentWidget())) || widget->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QString way = otherWayTo(widget, mainWindow());
+            const QString name = widget->toolTip().trimmed().isEmpty() ? nameOf(widget)
+                                                                        : QStringLiteral("%1 (%2)").arg(nameOf(widget), widget->toolTip().trimmed());
+            if (way.isEmpty())
+                walk.noWay << name;
+            else
+                walk.otherWays << QStringLiteral("%1: %2").arg(name, way);
+        }
+}
 
 // Tab from what has the keys until the control has them; false after as many presses as the walk has
 // controls and more.
@@ -337,6 +481,7 @@ private slots:
         QTest::mouseClick(first, Qt::LeftButton);
         Walk walk;
         walkControls({column, pane}, walk, true);
+        walkHandles({column, pane}, walk);
         qInfo("%s", qPrintable(walk.summary(tool.isEmpty() ? QStringLiteral("the column") : tool)));
         QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
@@ -385,7 +530,8 @@ private slots:
     }
 
     // The window's bars and docks outside the correction column: the tool bar, the bottom bar and the
-    // docks, each control reached by Tab from the one before.
+    // docks, each control reached by Tab from the one before; each that never takes the keys has another
+    // way, stated.
     void theBarsAndDocks()
     {
         CDialogAnswerer answers;
@@ -404,6 +550,11 @@ private slots:
             controls.first()->setFocus(Qt::MouseFocusReason);
             walkControls(frames, walk, false);
         }
+        // The settings dock's title bar, with its buttons, besides the frames outside the column.
+        QList<QWidget*> withTitles = frames;
+        if (QWidget* title = mainWindow()->form().dockWidgetSettings->titleBarWidget())
+            withTitles << title;
+        listOtherWays(withTitles, walk);
         qInfo("%s", qPrintable(walk.summary(QStringLiteral("bars and docks"))));
         QVERIFY(discardPicture(answers));
         QVERIFY2(walk.found.isEmpty(), qPrintable(walk.found.join(QLatin1Char('\n'))));
