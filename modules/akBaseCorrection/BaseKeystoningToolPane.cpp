@@ -2,9 +2,12 @@
 
 #include "BaseKeystoningCorrection.h"
 
+#include "utilsDll/pressedBySpace.h"
+
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -103,6 +106,10 @@ void CBaseKeystoningToolPane::addToolColorSwatch(QLabel* label, Qt::MouseButtons
     m_toolColorSwatches.insert(label, buttons);
     label->installEventFilter(this);
     markToolTip(label);
+    // The colour is a command: the keyboard reaches the swatch by Tab, and Space or Return opens the
+    // colour dialog as a click does.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setProperty(g_pressedBySpace, true);
 }
 
 QColor CBaseKeystoningToolPane::chooseColor()
@@ -126,10 +133,16 @@ void CBaseKeystoningToolPane::showToolColor(const QColor& color)
 
 bool CBaseKeystoningToolPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress || !m_toolColorSwatches.contains(watched))
+    if (!m_toolColorSwatches.contains(watched))
         return false;
-    if (!(m_toolColorSwatches.value(watched) & static_cast<QMouseEvent*>(event)->button()))
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+    } else if (event->type() != QEvent::MouseButtonPress
+               || !(m_toolColorSwatches.value(watched) & static_cast<QMouseEvent*>(event)->button())) {
         return false;
+    }
     const QColor color = chooseColor();
     if (color.isValid()) {
         showToolColor(color);

@@ -23,6 +23,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The position of the current element, -1 when the focus is outside the chain.
     int currentIndex() const;
+    // Gives the keyboard to the first shown scene item of the chains that show in the window (an open
+    // tool's handles), as a press on it would, its view taking the keys; false when the window shows none.
+    static bool focusFirstSceneItem(const QWidget* window);
+    // The keys left the scene items by the keyboard: no chain of items holds a place any more, so that
+    // Tab elsewhere is not taken for theirs.
+    static void leaveSceneItems();
 
 private:
     struct Private;

@@ -930,6 +930,14 @@
             <numerusform>%1 und %n weitere</numerusform>
         </translation>
     </message>
+    <message>
+        <source>“%1” needs an open photograph: open one first.</source>
+        <translation>„%1“ braucht ein geöffnetes Foto: Öffnen Sie zuerst eines.</translation>
+    </message>
+    <message>
+        <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
+        <translation>„%1“ ist nicht verfügbar, solange ein Werkzeug geöffnet ist: Wenden Sie das Werkzeug an oder verlassen Sie es mit Esc, und versuchen Sie es dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

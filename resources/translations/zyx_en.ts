@@ -930,6 +930,14 @@
             <numerusform>%1 and %n more</numerusform>
         </translation>
     </message>
+    <message>
+        <source>“%1” needs an open photograph: open one first.</source>
+        <translation>“%1” needs an open photograph: open one first.</translation>
+    </message>
+    <message>
+        <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
+        <translation>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

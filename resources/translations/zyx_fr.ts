@@ -930,6 +930,14 @@
             <numerusform>%1 et %n autres</numerusform>
         </translation>
     </message>
+    <message>
+        <source>“%1” needs an open photograph: open one first.</source>
+        <translation>« %1 » nécessite une photo ouverte : ouvrez-en d’abord une.</translation>
+    </message>
+    <message>
+        <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
+        <translation>« %1 » n’est pas disponible tant qu’un outil est ouvert : appliquez l’outil ou quittez-le avec Échap, puis réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

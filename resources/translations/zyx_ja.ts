@@ -929,6 +929,14 @@
             <numerusform>%1、ほか%n件</numerusform>
         </translation>
     </message>
+    <message>
+        <source>“%1” needs an open photograph: open one first.</source>
+        <translation>「⁠%1⁠」⁠に⁠は開⁠い⁠てい⁠る写⁠真⁠が必⁠要⁠で⁠す⁠。先⁠に写⁠真⁠を開⁠い⁠てく⁠だ⁠さ⁠い⁠。</translation>
+    </message>
+    <message>
+        <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
+        <translation>ツ⁠ー⁠ル⁠を開⁠い⁠てい⁠る間⁠は「⁠%1⁠」⁠を使⁠用で⁠き⁠ま⁠せ⁠ん⁠。ツ⁠ー⁠ル⁠を適⁠用⁠す⁠る⁠か⁠、Esc キ⁠ー⁠で終⁠了⁠し⁠て⁠か⁠ら⁠、も⁠う⁠一⁠度お⁠試⁠しく⁠だ⁠さ⁠い⁠。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -1,7 +1,8 @@
 // Starts the program as a user does with a photograph on its command line and moves the keyboard with real
-// Tab keys, saving pictures of the screen as it goes: the rotation's slider bar the keyboard is on, the
-// crop palette's check box, the custom ratio's hint opened by the Down key, a check box of the preferences
-// and an open perspective tool's Apply. It says what has the keyboard in each.
+// Tab keys, saving pictures of the screen as it goes: the rotation's slider bar the keyboard is on, its
+// field reached by Tab with its text selected, the perspective palette's Natural, the crop palette's check
+// box, the custom ratio's hint opened by the Down key, a check box of the preferences and an open
+// perspective tool's Apply. It says what has the keyboard in each.
 //   keyboardFocusShot PHOTO OUTDIR [LANGUAGE-NUMBER]
 
 #include "CSlider.h"
@@ -75,6 +76,22 @@ int main(int argc, char** argv)
     QWidget* palette = window->findChild<QWidget*>(QStringLiteral("HorizonPane"));
     ok = shoot(outDir + QStringLiteral("/focused-slider%1.png").arg(suffix), screenArea(palette).adjusted(-4, -4, 4, 4)) && ok;
     std::printf("slider: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+
+    // The rotation's field, by Tab from its bar: its text selected, so that what is typed replaces it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle(500);
+    ok = shoot(outDir + QStringLiteral("/tabbed-field%1.png").arg(suffix), screenArea(palette).adjusted(-4, -4, 4, 4)) && ok;
+    auto* rotationField = rotation->findChild<QLineEdit*>();
+    std::printf("field: the keyboard is on %s, \"%s\" selected\n", qPrintable(nameOf(QApplication::focusWidget())),
+                qPrintable(rotationField->selectedText()));
+
+    // The perspective palette's Natural, by Tab.
+    const bool onNatural = tabTo([](QWidget* focus) { return focus->objectName() == QLatin1String("toolButtonNatural"); });
+    settle(500);
+    QWidget* perspective = window->findChild<QWidget*>(QStringLiteral("KeystoningPane"));
+    ok = onNatural && perspective
+        && shoot(outDir + QStringLiteral("/focused-natural%1.png").arg(suffix), screenArea(perspective).adjusted(-4, -4, 4, 4)) && ok;
+    std::printf("natural: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
 
     // The crop palette's check box, by Tab.
     const bool onBox = tabTo([](QWidget* focus) { return focus->objectName() == QLatin1String("cbConstrainToImage"); });

@@ -1,5 +1,8 @@
 #include "LinkPainter.h"
 
+#include "utilsDll/pressedBySpace.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +19,10 @@ LinkPainter::LinkPainter(QWidget* parent)
 {
     setStyleSheet(QStringLiteral("background: transparent;"));
     setMouseTracking(true);
+    // A link is a command: the keyboard reaches it by Tab where its palette lays it out, and Space or
+    // Return follows it.
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty(g_pressedBySpace, true);
 }
 
 LinkPainter::~LinkPainter() = default;
@@ -58,15 +65,45 @@ void LinkPainter::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
+    // With the keys on it the link looks as under the pointer, rimmed in the accent's light shade as a
+    // focused button is.
+    const bool lit = d->hovered || hasFocus();
     if (iconsCount())
-        painter.drawPixmap(QRect(0, 0, iconSize, iconSize), d->hovered ? d->hoverIcon : d->icon);
-    if (d->text.isEmpty())
+        painter.drawPixmap(QRect(0, 0, iconSize, iconSize), lit ? d->hoverIcon : d->icon);
+    if (!d->text.isEmpty()) {
+        painter.setPen(lit ? QColor(255, 255, 255) : QColor(212, 212, 212));
+        const QRect text = textRect();
+        painter.drawText(text, Qt::AlignLeft, d->text);
+        const int underline = text.bottom() - 2;
+        painter.drawLine(text.left(), underline, text.right(), underline);
+    }
+    if (hasFocus()) {
+        painter.setPen(QColor(0x88, 0xac, 0xd5));
+        painter.drawRect(linkRect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void LinkPainter::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        event->accept();
+        emit linkActivated();
         return;
-    painter.setPen(d->hovered ? QColor(255, 255, 255) : QColor(212, 212, 212));
-    const QRect text = textRect();
-    painter.drawText(text, Qt::AlignLeft, d->text);
-    const int underline = text.bottom() - 2;
-    painter.drawLine(text.left(), underline, text.right(), underline);
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LinkPainter::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void LinkPainter::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void LinkPainter::mouseMoveEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 // A clickable link drawn by hand: an icon and an underlined word that change their look while the
-// pointer is over them, and a linkActivated() signal when a button is released on them.
+// pointer is over them or the keyboard is on them, and a linkActivated() signal when a button is released on
+// them or Space or Return is pressed on them.
 
 #include <QPixmap>
 #include <QScopedPointer>
@@ -28,6 +29,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Private;

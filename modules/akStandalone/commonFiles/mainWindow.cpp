@@ -30,6 +30,8 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -69,6 +71,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     m_pluginMode = application && application->isPluginMode();
     m_ui.setupUi(this);
     initSettingsDockButtons();
+    initKeyboardWays();
     m_recentFiles = new CRecentFiles(this, this);
     m_ui.recentFilesWidget->setProvider(m_recentFiles);
     connect(m_ui.recentFilesWidget, &CRecentFilesWidget::openOtherFile, this,
@@ -313,6 +316,33 @@ void CMainWindow::initSettingsDockButtons()
     m_snapshotButton = dock->addTitleButton(size, tr("Take snapshot") + QLatin1Char(' '), QStringLiteral("takeSnapshot"));
     connect(m_snapshotButton, &QToolButton::clicked, this, &CMainWindow::onTakeSnapshot);
     m_snapshotButton->setEnabled(false);
+}
+
+void CMainWindow::initKeyboardWays()
+{
+    // Controls that never take the keyboard (the dock's title buttons, the loupe's header and mode) get a
+    // key that does what their click does, while they are offered; their tool tips name it.
+    auto keyFor = [this](QAbstractButton* control, const QKeySequence& keys, const QString& toolTip) {
+        auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, control, [control] {
+            if (control->isEnabled())
+                control->click();
+        });
+        control->setToolTip(ZYX_zox2::toolTipWithShortcut(toolTip, keys) + QLatin1Char(' '));
+    };
+    keyFor(m_resetAllButton, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), tr("Reset all corrections"));
+    const Ui_loupeWidget& loupe = m_ui.loupeWidget->form();
+    keyFor(loupe.checkBoxExpanded, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), loupe.label->text());
+    keyFor(loupe.checkBoxAdvancedMode, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), loupe.checkBoxAdvancedMode->text());
+    // The loupe's zoom steps to its next entry, as a choice in its list does.
+    QComboBox* zoom = loupe.comboBox;
+    const QKeySequence zoomKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+    auto* zoomShortcut = new QShortcut(zoomKeys, this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(zoomShortcut, &QShortcut::activated, zoom, [zoom] {
+        if (zoom->isEnabled() && zoom->count() > 0)
+            zoom->setCurrentIndex((zoom->currentIndex() + 1) % zoom->count());
+    });
+    zoom->setToolTip(ZYX_zox2::toolTipWithShortcut(loupe.label->text(), zoomKeys) + QLatin1Char(' '));
 }
 
 void CMainWindow::initFullScreenButton()

@@ -102,6 +102,9 @@ public:
     bool isSingleMode() const;
     // Whether the key, sent to a widget of this window, is the shortcut of one of its offered commands.
     bool isCommandShortcut(QObject* watched, const QKeyEvent* key) const;
+    // Why the command is greyed out, for a user who pressed its key; empty while there is nothing to tell
+    // (a flow under way drops keys as greyed controls do).
+    QString whyGreyed(const QAction* action) const;
     QList<CDockWidget*> getAllDocks() const;
     QList<QWidget*> getNonFloatingDocks() const;
     QList<QWidget*> getVisibleDocks() const;
@@ -230,6 +233,7 @@ private:
     // Construction steps.
     void setupActions();
     void initSettingsDockButtons();
+    void initKeyboardWays();
     void initFullScreenButton();
     void loadViewBackground();
     void initGraphicsViews();
@@ -343,6 +347,8 @@ private:
     QPointer<ZYX_zox2::CAboutDlg> m_aboutDlg;
     bool m_viewPressed = false;
     bool m_spaceHand = false;
+    // Where the keys were when F6 took them to an open tool's handles: Escape gives them back there.
+    QPointer<QWidget> m_keysBeforeHandles;
     int m_handToolRestoreState = 2;
     static bool s_gridOverlay;
 

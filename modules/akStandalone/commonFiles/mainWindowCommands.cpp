@@ -6,6 +6,7 @@
 #include "CBaseCorrectionToolPane.h"
 #include "CSettingsWidget.h"
 #include "CUndoController.h"
+#include "FocusController.h"
 #include "HandTool.h"
 #include "PreferencesDlg.h"
 #include "checkForUpdateManager.h"
@@ -19,16 +20,21 @@
 #include "baseDialogs/AboutDlg.h"
 #include "baseDialogs/messageBox.h"
 #include "utilsDll/logger.h"
+#include "utilsDll/pressedBySpace.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -77,9 +83,52 @@ bool CMainWindow::isCommandShortcut(QObject* watched, const QKeyEvent* key) cons
     return false;
 }
 
+QString CMainWindow::whyGreyed(const QAction* action) const
+{
+    if (isInFlow() || isFlowPromised() || hasCommandsWaiting())
+        return QString();
+    const QList<const QAction*> heldByTool{m_ui.action_Save, m_ui.actionSave_As, m_ui.action_Close,
+                                           m_ui.actionRotate_Left, m_ui.actionRotate_Right};
+    if (!heldByTool.contains(action))
+        return QString();
+    QString name = action->text().remove(QLatin1Char('&'));
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026)))
+        name.chop(1);
+    IProcessEngine* processEngine = engine();
+    if (!processEngine || !processEngine->isPictureLoaded())
+        return tr("“%1” needs an open photograph: open one first.").arg(name);
+    if (m_toolActive)
+        return tr("“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.")
+            .arg(name);
+    return QString();
+}
+
+namespace {
+
+// The handle of an open tool the keyboard is on: the focused item of the scene whose view has the keys.
+QGraphicsItem* handleWithTheKeys()
+{
+    auto* view = qobject_cast<QGraphicsView*>(QApplication::focusWidget());
+    return view && view->scene() ? view->scene()->focusItem() : nullptr;
+}
+
+bool isEscape(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Escape on a handle gives the keys back to the column, where they came from; the next Escape leaves
+    // the tool as it always does, so the window's Escape waits for the handle's own.
+    if (type == QEvent::ShortcutOverride && isEscape(event) && handleWithTheKeys()) {
+        event->accept();
+        return true;
+    }
     // A text field takes Ctrl+Z and other keys with Ctrl for its own editing before any shortcut, and a
     // click on the tool pane or the tool bar leaves the focus in it: a key that a command of this window
     // shows on its menu entry is that command's wherever the focus is, while the command is offered.
@@ -101,10 +150,57 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && QApplication::activeWindow() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Space presses the button or box the keyboard is on (a palette's, an open tool's Apply); elsewhere
+        // A greyed command's key goes nowhere, unseen (Qt's shortcuts pass over a greyed command): what the
+        // user types next, a file name meant for the dialog the key should have opened, would land on the
+        // window's one-letter commands. The user hears why, in a box that takes those keys.
+        if (type == QEvent::KeyPress && (key->modifiers() & Qt::ControlModifier)) {
+            const QKeySequence pressed(int(key->modifiers() & ~Qt::KeypadModifier) | key->key());
+            for (QAction* action : findChildren<QAction*>()) {
+                if (action->isEnabled() || !action->shortcuts().contains(pressed))
+                    continue;
+                const QString why = whyGreyed(action);
+                if (why.isEmpty())
+                    continue;
+                ZYX_LOG('I', QStringLiteral("Greyed command pressed by its key: %1").arg(action->objectName()));
+                ZYX_zox2::CMessageBox::information(this, g_appTitle, why);
+                return true;
+            }
+        }
+        // F6 takes the keys from the column to the open tool's handles in the view: Tab and Shift+Tab walk
+        // them, the arrow keys move the one the keys are on, Escape gives the keys back.
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier && m_toolActive && !handleWithTheKeys()) {
+            if (type == QEvent::KeyRelease)
+                return false;
+            QWidget* before = QApplication::focusWidget();
+            if (!FocusController::focusFirstSceneItem(this))
+                return false;
+            m_keysBeforeHandles = before;
+            return true;
+        }
+        if (type == QEvent::KeyPress && isEscape(event)) {
+            if (QGraphicsItem* handle = handleWithTheKeys()) {
+                handle->clearFocus();
+                FocusController::leaveSceneItems();
+                QWidget* back = m_keysBeforeHandles;
+                if (!back || !back->isVisible() || !back->isEnabled())
+                    back = m_ui.settingsWidget;
+                // Reached again as by Shift+Tab: a field selects its text, so what is typed replaces it.
+                back->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        // F10 opens the menu bar's first menu, the arrow keys walk on from there: every command of the
+        // menus is at hand from the keyboard wherever the keys are.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && m_ui.menuBar->isVisible()) {
+            if (type == QEvent::KeyPress && !key->isAutoRepeat())
+                m_ui.menuBar->setActiveAction(m_ui.menu_File->menuAction());
+            return true;
+        }
+        // Space presses the button, box or link the keyboard is on (a palette's, an open tool's Apply); elsewhere
         // it holds the hand tool.
         QWidget* focus = QApplication::focusWidget();
-        const bool pressesControl = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus);
+        const bool pressesControl = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus)
+            || (focus && focus->property(g_pressedBySpace).toBool());
         if (key->key() == Qt::Key_Space && (!pressesControl || m_spaceHand) && (!m_viewPressed || m_spaceHand)) {
             CHandTool* hand = CHandTool::instance();
             hand->onSpacebarEvent(key);

@@ -18,6 +18,7 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -114,6 +115,9 @@ void CPreferencesDlg::build()
     ui.horizontalLayout->addWidget(pushButtonCancel);
     ui.horizontalLayout->addSpacing(10);
     ui.horizontalLayout->addWidget(pushButtonSave);
+    // The statistics sentence is reached by Tab: Space changes the box beside it, as a click on its words
+    // does, and Return follows its link.
+    ui.sendStatisticsLabel->setFocusPolicy(Qt::StrongFocus);
     // Tab goes row by row as the dialog reads, its own buttons last.
     setTabOrderFromLayout(this);
 
@@ -205,12 +209,21 @@ bool CPreferencesDlg::eventFilter(QObject* watched, QEvent* event)
                 ui.sendStatisticsCheckbox->setDown(true);
             }
             break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                const QRegularExpressionMatch link =
+                    QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(ui.sendStatisticsLabel->text());
+                if (link.hasMatch())
+                    on_sendStatisticsLabel_linkActivated(link.captured(1));
+                return true;
+            }
+            if (key == Qt::Key_Space) {
                 statisticsLabelPressed = true;
                 ui.sendStatisticsCheckbox->setDown(true);
             }
             break;
+        }
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
             if (statisticsLabelPressed) {

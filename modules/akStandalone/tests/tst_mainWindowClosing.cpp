@@ -723,10 +723,12 @@ private slots:
                                 form.actionRotate_Left, form.actionRotate_Right})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(form.actionViewSingle->isEnabled());
-        // Ctrl+S does nothing: no options dialog, no question.
+        // Ctrl+S opens no options dialog: the one box that comes says why, and the picture keeps its change.
         QVERIFY(pressOnWindow(Qt::Key_S, Qt::ControlModifier));
         QTest::qWait(100);
-        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("not offered while a tool is open")),
+                 qPrintable(answers.texts().first()));
         QVERIFY(mainWindow()->isPictureChanged());
 
         // Applying the tool gives the commands back.
