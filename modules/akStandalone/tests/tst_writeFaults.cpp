@@ -261,6 +261,8 @@ private slots:
         QTest::newRow("a stale exit-code file goes when the run's cannot be written") << QStringLiteral("exitCode");
         QTest::newRow("a report cut by a file-size limit names it") << QStringLiteral("reportLimit");
         QTest::newRow("a snapshot over the file-size limit is told not taken") << QStringLiteral("snapshotLimit");
+        QTest::newRow("a picture opened under a file-size limit keeps its camera data") << QStringLiteral("openUnderLimit");
+        QTest::newRow("a setting refused under a file-size limit is not read back") << QStringLiteral("settingLimit");
         QTest::newRow("a picture of a 250-byte name is saved over itself") << QStringLiteral("longName");
         QTest::newRow("a save onto a folder's name names the folder") << QStringLiteral("ontoFolder");
         QTest::newRow("a report that cannot be written is told on the error output") << QStringLiteral("reportFolder");
@@ -340,6 +342,41 @@ scripting.startTest.connect(function() {
 });
 )", program, scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
             QVERIFY2(report.contains("not taken told: true") && report.contains("recall offered: false"), report.constData());
+        } else if (kind == QLatin1String("openUnderLimit")) {
+            // The limit is far above the picture's metadata: its check, in a program of its own, is given
+            // no write the limit counts beyond the bytes it reads.
+            const QString picture = copySample(dir.filePath(QStringLiteral("picture.jpg")));
+            const QStringList wrapper = prlimit(QStringLiteral("--fsize=1000000"));
+            if (wrapper.isEmpty())
+                QSKIP("prlimit is missing");
+            report = runScript(dir, QStringLiteral("openLimited"), kHelpers + scriptVariable("picture", picture) + R"(
+scripting.startTest.connect(function() {
+    openPicture(picture, "the picture");
+    settle();
+    scripting.log("opened");
+});
+)", program, scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
+            QVERIFY2(report.contains("opened"), report.constData());
+            QVERIFY2(!logText().contains("The metadata of the file is left out"), logText().right(3000).constData());
+        } else if (kind == QLatin1String("settingLimit")) {
+            // A value of 20,000 bytes, far within the store's bound, past the limit of its file.
+            plantStore();
+            const QStringList wrapper = prlimit(QStringLiteral("--fsize=8192"));
+            if (wrapper.isEmpty())
+                QSKIP("prlimit is missing");
+            report = runScript(dir, QStringLiteral("settingLimit"), R"(
+scripting.startTest.connect(function() {
+    try {
+        scripting.setSettingValue("pastTheLimit", new Array(20001).join("v"));
+        scripting.log("setting stored");
+    } catch (error) {
+        scripting.log("setting refused");
+    }
+    scripting.log("read back: " + scripting.hasSettingKey("pastTheLimit"));
+});
+)", program, scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
+            QVERIFY2(report.contains("setting refused") && report.contains("read back: false"), report.constData());
+            QVERIFY(!CSettings().contains(QStringLiteral("pastTheLimit")));
         } else if (kind == QLatin1String("longName")) {
             // 83 three-byte characters and ".jpg": 253 bytes, a name the file system takes.
             const QString picture = copySample(dir.filePath(QStringLiteral("picture.jpg")));

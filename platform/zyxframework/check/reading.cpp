@@ -1,5 +1,6 @@
 #include "reading.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -123,7 +124,12 @@ uint64_t ownAddressSpace()
 // address space on top of what the server had loaded (own, as the reader found itself when forked).
 bool limitSelf(uint64_t own, uint64_t addressSpace, unsigned cpuMilliseconds, uint64_t fileBytes)
 {
-    // The memory file grows by no more than its result may take: a write past it fails (no signal).
+    // The memory file grows by no more than its result may take: a write past it fails (no signal). A
+    // limit the program was started under is kept (a process cannot raise its hard limit): a reading
+    // that writes nothing needs no more than the bytes the file already holds.
+    rlimit given{};
+    if (::getrlimit(RLIMIT_FSIZE, &given) == 0 && given.rlim_max != RLIM_INFINITY)
+        fileBytes = std::min<uint64_t>(fileBytes, uint64_t(given.rlim_max));
     const rlimit file{rlim_t(fileBytes), rlim_t(fileBytes)};
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit space{rlim_t(own + addressSpace), rlim_t(own + addressSpace)};

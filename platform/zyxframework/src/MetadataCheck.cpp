@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,12 +104,23 @@ struct Fd {
 
 // The bytes to check in a file of memory of their own, the checking program's to map: only the ranges
 // are written, the rest is a hole that reads as zero and takes no memory.
+// Why the bytes could not be handed over: a file-size limit the program runs under counts the memory
+// file as any other, and is named as the reason rather than its bare "File too large".
+std::string handOverFailure(int error, size_t size)
+{
+    rlimit limit{};
+    if (error == EFBIG && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return "its " + std::to_string(size) + " bytes cannot be handed to its checking program: the program runs "
+            "under a file-size limit of " + std::to_string(uint64_t(limit.rlim_cur)) + " bytes";
+    return std::string("its bytes cannot be handed over: ") + std::strerror(error);
+}
+
 int bytesInMemoryFile(const uint8_t* data, size_t size, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                       std::string* reason)
 {
     Fd file(DescriptorAboveStandard(::memfd_create("zyx-metadata", MFD_CLOEXEC)));
     if (file.fd < 0 || ::ftruncate(file.fd, off_t(size)) != 0) {
-        *reason = std::string("its bytes cannot be handed over: ") + std::strerror(errno);
+        *reason = handOverFailure(errno, size);
         return -1;
     }
     std::vector<std::pair<uint64_t, uint64_t>> parts = ranges;
@@ -120,7 +132,7 @@ int bytesInMemoryFile(const uint8_t* data, size_t size, const std::vector<std::p
         for (uint64_t at = from; at < end;) {
             const ssize_t n = ::pwrite(file.fd, data + at, size_t(end - at), off_t(at));
             if (n <= 0 && errno != EINTR) {
-                *reason = std::string("its bytes cannot be handed over: ") + std::strerror(errno);
+                *reason = handOverFailure(errno, size);
                 return -1;
             }
             at += n > 0 ? uint64_t(n) : 0;

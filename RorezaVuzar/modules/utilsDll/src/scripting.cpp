@@ -952,7 +952,18 @@ void CScripting::setSettingValue(const QString& key, const QVariant& value)
     // the script hears of either as an error.
     QString refusal;
     CSettings settings;
-    if ((!settings.setOutsideValue(key, value, &refusal) || !settings.save(&refusal)) && m_engine)
+    const bool had = settings.contains(key);
+    const QVariant before = settings.value(key);
+    const bool accepted = settings.setOutsideValue(key, value, &refusal);
+    if (accepted && settings.save(&refusal))
+        return;
+    // A value refused is not read back, whichever write refused it: where Qt's own copy could not be
+    // written (a file-size limit) Qt would keep it for the run, and write it at a later sync.
+    if (accepted && had)
+        settings.QSettings::setValue(key, before);
+    else if (accepted)
+        settings.QSettings::remove(key);
+    if (m_engine)
         m_engine->currentContext()->throwError(QStringLiteral("setSettingValue() refused: ") + refusal);
 }
 
