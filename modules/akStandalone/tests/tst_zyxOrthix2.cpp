@@ -819,7 +819,10 @@ for (var i = 0; i < owned.length; ++i) {
 for (;;) {}
 )") << QString() << 0 << QByteArray() << 0 << photoLibrary << killed
             << QByteArray("fail reason: the script ran for 2000 ms without coming back to the program, and was ended");
+            // The memory watch, not the call's limit, is what these rows are about: on a busy machine the
+            // memory fills slower than a call's 60 s, so the call gets all the time the row may take.
             QTest::newRow("objects until the memory is gone, 3.2 GB" + mode) << started(R"(
+scripting.setModalDialogLimit(600000);
 var objects = [];
 try {
     for (;;)
@@ -831,6 +834,7 @@ try {
             << QByteArray("fail reason: the script's objects took the memory the program has");
         }
         QTest::newRow("objects until the memory is gone, 4.5 GB") << started(R"(
+scripting.setModalDialogLimit(600000);
 var objects = [];
 for (;;)
     objects.push({number: objects.length, name: "object " + objects.length});
@@ -991,6 +995,7 @@ try {
             << QByteArray("refused: TypeError: scripting.setSettingValue(): argument 2 holds keys longer than the "
                           "16777216 characters the program takes");
         QTest::newRow("one text joined past the memory, 3.2 GB") << started(R"(
+scripting.setModalDialogLimit(600000);
 var text = new Array(5e8).join("x");
 scripting.log("joined " + text.length);
 )") << QString() << 3200000 << QByteArray() << 0 << false << killed

@@ -296,6 +296,10 @@ void TestCafDatabaseCheck::managerPutsDownloadInPlace()
     // the machine.
     if (!damaged && !waits)
         QTRY_COMPARE(databaseFileVersion(cafDatabaseFilePath()), QString("10.0.0.2"));
+    // A replacement that has to wait is asked for once the fetched file is written, which a busy machine
+    // may do well after the request was seen.
+    if (waits)
+        QTRY_COMPARE(ZYX_zox2::getSettingsValue(g_cafReplaceRequestKey).toString(), QString("true"));
     QTest::qWait(200);
 
     QCOMPARE(ZYX_zox2::getSettingsValue(g_cafReplaceRequestKey).toString(), waits ? QString("true") : QString());

@@ -106,7 +106,8 @@ private slots:
         QVERIFY2(qAbs(centreGrey() - 128) <= 4, qPrintable(QString::number(centreGrey())));
 
         startColord(colord({device(QStringLiteral("DP-1"), {m_profilePath})}));
-        QTRY_COMPARE_WITH_TIMEOUT(displayColorProfile(), m_profilePath, 10000);
+        // The look-up runs on its own thread through the bus: a busy machine may take long over it.
+        QTRY_COMPARE_WITH_TIMEOUT(displayColorProfile(), m_profilePath, 60000);
         QVERIFY(waitForIdle(engine));
         QCOMPARE(QString::fromUtf8(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile").AsCStr()),
                  m_profilePath);
