@@ -726,6 +726,50 @@ private slots:
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
 
+    // A fault nobody foresaw leaves an entry out of the written file: the save reads its complete copy
+    // back before that replaces anything, fails, keeps the user's file as it was and says so; the picture
+    // stays changed.
+    void aSaveThatWritesLessThanItKeepsFails_data()
+    {
+        QTest::addColumn<bool>("tiff");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("JPEG, an EXIF entry") << false << "Exif.Image.Model";
+        QTest::newRow("JPEG, an XMP property") << false << "aux:Lens";
+        QTest::newRow("TIFF, an EXIF entry") << true << "Exif.Image.Make";
+        QTest::newRow("TIFF, an XMP property") << true << "dc:creator";
+    }
+
+    void aSaveThatWritesLessThanItKeepsFails()
+    {
+        QFETCH(bool, tiff);
+        QFETCH(QString, dropped);
+        const QString folder = folderFor(QStringLiteral("written-less-%1-%2").arg(tiff ? "tiff" : "jpeg", QString(dropped).replace(':', '-')));
+        const QString file = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
+        if (tiff)
+            QVERIFY(cv::imwrite(file.toStdString(), cv::imread(m_photo.toStdString())));
+        else
+            QVERIFY(QFile::copy(m_photo, file));
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(file.toStdString(), zyxsamplegen::MetadataSample::IptcMakerNoteXmp, &error),
+                 error.c_str());
+        const QByteArray before = bytesOf(file);
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        QVERIFY(changePicture());
+        qputenv("ZYX_TEST_DROP_WRITTEN_METADATA", dropped.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("ZYX_TEST_DROP_WRITTEN_METADATA"); });
+        QVERIFY(saveThroughTheMenu(answers));
+        QVERIFY(waitUntil([&] { return answers.done() && !answers.texts().isEmpty(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.texts().value(0), QStringLiteral("The file could not be saved.\n\n"
+                                                          "The picture’s metadata could not be written. No file was changed."));
+        QCOMPARE(bytesOf(file), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+        QVERIFY(mainWindow()->isPictureChanged());
+        QVERIFY(discardPicture(answers));
+    }
+
     // A photograph whose XMP declares namespaces in ways the metadata library's process-wide registries
     // cannot forget (a namespace without its closing '/', one prefix bound to two namespaces) or names
     // structure fields and qualifiers with unusual prefixes opens with all its metadata, told nothing, and

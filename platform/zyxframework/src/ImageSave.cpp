@@ -16,6 +16,7 @@
 #include "JpegEncoder.h"
 #include "JpegMetadataFit.h"
 #include "JpegMetadataSegments.h"
+#include "MetadataInventory.h"
 #include "ZyxWholeFile/WholeFile.h"
 #include "StatusReport.h"
 #include "TiffEncoder.h"
@@ -117,6 +118,53 @@ Exiv2::ExifData exifForWriting(const Exif::Impl& d, unsigned width, unsigned hei
     return out;
 }
 
+// Entries a save changes or makes anew by construction: the correction's (pixel size, orientation, the
+// software), the pointers of the EXIF's own layout, the containers of what is compared by its own reader
+// (XMP, IPTC) and the maker note, which some cameras' own layout keeps from being written again.
+bool changedBySave(const Exiv2::Exifdatum& d)
+{
+    static const char* const kChanged[] = {
+        "Exif.Image.Orientation", "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension", "Exif.Image.Software",
+        "Exif.Image.ExifTag", "Exif.Image.GPSTag", "Exif.Photo.InteroperabilityTag", "Exif.Image.XMLPacket",
+        "Exif.Image.IPTCNAA", "Exif.Image.ImageResources", "Exif.Photo.MakerNote"};
+    const std::string key = d.key();
+    return d.groupName() == "MakerNote" || Exiv2::ExifTags::isMakerGroup(d.groupName())
+        || std::find(std::begin(kChanged), std::end(kChanged), key) != std::end(kChanged);
+}
+
+// What a save of d is to write, as the framework's readers read it back: every entry but those a save
+// changes by construction. The comparison with the written file finds what else differs.
+detail::MetadataInventory inventoryToKeep(const Exif::Impl& d, const ColorSpace* profile, bool tiff)
+{
+    detail::MetadataInventory held;
+    for (const Exiv2::Exifdatum& datum : exifForWriting(d, 1, 1, false, tiff))
+        if (!changedBySave(datum))
+            held.exif[datum.key()] = datum.toString();
+    for (const Exiv2::Iptcdatum& i : d.iptc)
+        held.iptc.emplace(i.key(), i.toString());
+    held.xmp = detail::XmpPropertiesByNamespace(d.xmpPacket);
+    static const char* const kChangedXmp[][2] = {
+        {"http://ns.adobe.com/tiff/1.0/", "Orientation"},  {"http://ns.adobe.com/tiff/1.0/", "ImageWidth"},
+        {"http://ns.adobe.com/tiff/1.0/", "ImageLength"},  {"http://ns.adobe.com/exif/1.0/", "PixelXDimension"},
+        {"http://ns.adobe.com/exif/1.0/", "PixelYDimension"}, {"http://ns.adobe.com/xmp/note/", "HasExtendedXMP"}};
+    for (const auto& key : kChangedXmp)
+        held.xmp.erase({QLatin1String(key[0]), QLatin1String(key[1])});
+    if (!tiff) {
+        if (d.commentHeld || !d.comment.empty())
+            held.comments.push_back(d.comment);
+        held.comments.insert(held.comments.end(), d.furtherComments.begin(), d.furtherComments.end());
+    }
+    if (profile)
+        held.profile = profile->GetProfileData();
+    return held;
+}
+
+#ifdef ZYX_TEST_HOOKS
+// Tests: the EXIF entry (by key) or XMP property (prefix:name) that ZYX_TEST_DROP_WRITTEN_METADATA names
+// is left out of what a save writes, as a fault nobody foresaw would leave it.
+void dropForTests(Exiv2::ExifData* exif, std::string* packet);
+#endif
+
 } // namespace
 
 std::vector<std::string> detail::ExifLeftOutOfJpegSave(const Exif::Impl& d)
@@ -159,6 +207,22 @@ void setRawProperty(std::string* packet, const std::string& name, const std::str
             packet->replace(at + open.size(), end - at - open.size(), value);
     }
 }
+
+#ifdef ZYX_TEST_HOOKS
+void dropForTests(Exiv2::ExifData* exif, std::string* packet)
+{
+    const char* name = std::getenv("ZYX_TEST_DROP_WRITTEN_METADATA");
+    if (!name || !*name)
+        return;
+    if (std::strncmp(name, "Exif.", 5) != 0) {
+        setRawProperty(packet, name, std::string());
+        return;
+    }
+    const auto entry = exif->findKey(Exiv2::ExifKey(name));
+    if (entry != exif->end())
+        exif->erase(entry);
+}
+#endif
 
 // The file's own packet that cannot be parsed, with the fields a save changes set as the EXIF has them.
 std::string rawXmpForWriting(std::string packet, const Exiv2::ExifData& exif, unsigned width, unsigned height)
@@ -232,8 +296,11 @@ void writeMetadata(Exiv2::Image& image, const Exif& exif, const ColorSpace* prof
         exifForWriting(d, width, height, keepMakerNote, image.imageType() == Exiv2::ImageType::tiff);
     if (jpeg)
         exifData = detail::ExifFittingJpeg(exifData);
-    image.setExifData(exifData);
     std::string packet = xmpPacketForWriting(d, exifData, width, height, jpeg);
+#ifdef ZYX_TEST_HOOKS
+    dropForTests(&exifData, &packet);
+#endif
+    image.setExifData(exifData);
     if (jpeg && packet.size() > detail::kMaxJpegXmpPacket) {
         Log("ImageSave", kLogLevelWarning, "The XMP packet (%zu bytes) is left out: it does not fit a JPEG segment",
             packet.size());
@@ -314,8 +381,11 @@ detail::TiffMetadataResult addTiffMetadata(int fd, const Exif& exif, const Color
     detail::InitializeExiv2();
     try {
         const Exif::Impl& d = exif.GetImpl();
-        const Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote, true);
-        const std::string packet = xmpPacketForWriting(d, exifData, width, height, false);
+        Exiv2::ExifData exifData = exifForWriting(d, width, height, keepMakerNote, true);
+        std::string packet = xmpPacketForWriting(d, exifData, width, height, false);
+#ifdef ZYX_TEST_HOOKS
+        dropForTests(&exifData, &packet);
+#endif
         Exiv2::DataBuf iptc;
         if (!d.iptc.empty())
             iptc = Exiv2::IptcParser::encode(d.iptc);
@@ -509,6 +579,8 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
         ok = add(false, &error);
     }
     const int metadataErrno = errno;
+    // What the written file is to hold, taken while the profile written is held.
+    const detail::MetadataInventory held = inventoryToKeep(exif.GetImpl(), profile, d->format == kFileFormatTIFF);
     Object::Release(exifProfile);
     if (!ok) {
         // A disk that refuses the bytes is a failed write, not bad metadata.
@@ -521,6 +593,10 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
     if (d->format == kFileFormatJPEG && !d->file.Write(bytes.data(), bytes.size(), &error, &systemError))
         return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
                        systemError);
+    // The complete copy is read back before it replaces anything: a difference nobody named fails the save.
+    if (!detail::WrittenAsHeld(d->file.Path(), d->format, held,
+                               exif.GetSaveLeftOutNotes(d->format, d->width, d->height), &error))
+        return d->fail(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
     if (!d->file.Commit(&error, &systemError))
         return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
                        systemError);

@@ -29,6 +29,7 @@
 #include "ZyxFramework/Exif.h"
 #include "ZyxFramework/Image.h"
 #include "ExifImpl.h"
+#include "MetadataInventory.h"
 #include "test_images.h"
 #include "zyxsamplegen/costlyColourProfiles.h"
 #include "zyxsamplegen/hostileMetadata.h"
@@ -38,16 +39,10 @@ namespace {
 const QString kRdfUri = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
 
 // A property by namespace and name, its value.
-using Properties = std::map<std::pair<QString, QString>, QString>;
+using Properties = Zyx::detail::XmpByNamespace;
 
-// What a picture holds, as its maker put it there.
-struct Inventory {
-    std::map<std::string, std::string> exif;  // by key
-    std::multimap<std::string, std::string> iptc;
-    Properties xmp;                          // the picture's and its side file's
-    std::vector<std::string> comments;       // in their order
-    std::vector<uint8_t> profile;            // whole
-};
+// What a picture holds, as its maker put it there (its XMP the picture's and its side file's).
+using Inventory = Zyx::detail::MetadataInventory;
 
 std::vector<unsigned char> segment(unsigned char marker, const std::string& body)
 {
@@ -208,48 +203,6 @@ private:
     std::mt19937 m_rng;
 };
 
-// The top-level properties of a packet as an XML reader reads them.
-Properties propertiesOf(const std::string& packet)
-{
-    Properties out;
-    QXmlStreamReader reader(QByteArray::fromStdString(packet));
-    int depth = 0, descriptionDepth = -1;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (--depth < descriptionDepth)
-                descriptionDepth = -1;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (reader.namespaceUri() == kRdfUri && reader.name() == QLatin1String("Description")) {
-            descriptionDepth = depth;
-            continue;
-        }
-        if (descriptionDepth >= 0 && depth == descriptionDepth + 1) {
-            const std::pair<QString, QString> key{reader.namespaceUri().toString(), reader.name().toString()};
-            out[key] = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            --depth;
-        }
-    }
-    return out;
-}
-
-// A JPEG's XMP segment's packet, or nothing.
-std::string jpegPacket(const std::vector<unsigned char>& jpeg)
-{
-    static const char kName[] = "http://ns.adobe.com/xap/1.0/";
-    for (size_t pos = 2; pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF && jpeg[pos + 1] != 0xDA;) {
-        const size_t length = size_t(jpeg[pos + 2]) << 8 | jpeg[pos + 3];
-        if (jpeg[pos + 1] == 0xE1 && length > sizeof kName + 2 && std::memcmp(&jpeg[pos + 4], kName, sizeof kName) == 0)
-            return std::string(reinterpret_cast<const char*>(&jpeg[pos + 4 + sizeof kName]), length - 2 - sizeof kName);
-        pos += 2 + length;
-    }
-    return std::string();
-}
-
 Zyx::Dictionary loadOptions()
 {
     Zyx::Dictionary o;
@@ -257,91 +210,6 @@ Zyx::Dictionary loadOptions()
     o.SetValueForKey(Zyx::kImageLoadOptionEXIFMakerNote, Zyx::Value(true));
     o.SetValueForKey(Zyx::kImageLoadOptionXMPSidecar, Zyx::Value(true));
     return o;
-}
-
-// The saved file's inventory, read by the framework's own readers.
-bool savedInventory(const std::string& saved, bool tiff, Inventory* out, std::string* why)
-{
-    Zyx::Exif back;
-    Zyx::ImageStatus status;
-    Zyx::Dictionary options = loadOptions();
-    options.RemoveValueForKey(Zyx::kImageLoadOptionXMPSidecar);
-    if (!back.Load(saved, Zyx::kFileFormatUnknown, options, &status)) {
-        *why = status.GetMessage();
-        return false;
-    }
-    const Zyx::Exif::Impl& d = back.GetImpl();
-    for (const Exiv2::Exifdatum& e : d.exif)
-        out->exif[e.key()] = e.toString();
-    for (const Exiv2::Iptcdatum& i : d.iptc)
-        out->iptc.emplace(i.key(), i.toString());
-    out->xmp = propertiesOf(tiff ? d.xmpPacket : jpegPacket(testimg::readFile(saved)));
-    if (!tiff) {
-        if (d.commentHeld || !d.comment.empty())
-            out->comments.push_back(d.comment);
-        out->comments.insert(out->comments.end(), d.furtherComments.begin(), d.furtherComments.end());
-    }
-    if (Zyx::ColorSpace* profile = back.GetICCProfileCopy()) {
-        out->profile = profile->GetProfileData();
-        profile->Release();
-    }
-    return true;
-}
-
-// The differences of saved from held, each as a line, split by whether the notes named them.
-void compare(const Inventory& held, const Inventory& saved, bool savedTiff, const std::vector<Zyx::LeftOutNote>& notes,
-             QStringList* unsaid, QStringList* named)
-{
-    const auto noted = [&](Zyx::LeftOutReason reason, const std::string& name) {
-        for (const Zyx::LeftOutNote& note : notes)
-            if (note.reason == reason
-                && (name.empty() || std::find(note.properties.begin(), note.properties.end(), name) != note.properties.end()))
-                return true;
-        return false;
-    };
-    const auto differs = [&](bool said, const QString& what) { (said ? named : unsaid)->append(what); };
-    for (const auto& [key, value] : held.exif) {
-        const auto it = saved.exif.find(key);
-        if (it == saved.exif.end() || it->second != value)
-            differs(noted(Zyx::LeftOutReason::ExifBeyondJpegSegment, key.substr(key.rfind('.') + 1)),
-                    QStringLiteral("EXIF %1").arg(QString::fromStdString(key)));
-    }
-    for (const auto& [key, value] : held.iptc) {
-        bool found = false;
-        for (auto [from, to] = saved.iptc.equal_range(key); from != to && !found; ++from)
-            found = from->second == value;
-        if (!found)
-            differs(false, QStringLiteral("IPTC %1").arg(QString::fromStdString(key)));
-    }
-    for (const auto& [key, value] : held.xmp) {
-        const auto it = saved.xmp.find(key);
-        if (it == saved.xmp.end() || it->second != value)
-            differs(false, QStringLiteral("XMP %1 %2 = %3 (saved: %4)")
-                               .arg(key.first, key.second, value.left(40),
-                                    it == saved.xmp.end() ? QStringLiteral("none") : it->second.left(40)));
-    }
-    if (!savedTiff) {
-        // Comments past their bound go from the end; those before it stay byte for byte.
-        const bool commentsNoted = noted(Zyx::LeftOutReason::CommentsBeyondBound, std::string());
-        for (size_t i = 0; i < held.comments.size(); ++i)
-            if (i >= saved.comments.size() || saved.comments[i] != held.comments[i])
-                differs(commentsNoted && i >= saved.comments.size(), QStringLiteral("comment %1 of %2 bytes").arg(i).arg(held.comments[i].size()));
-        if (saved.comments.size() > held.comments.size())
-            differs(false, QStringLiteral("%1 comments more").arg(saved.comments.size() - held.comments.size()));
-    }
-    if (held.profile != saved.profile)
-        differs(noted(Zyx::LeftOutReason::ColorProfileUnusable, std::string())
-                    || noted(Zyx::LeftOutReason::ColorProfileBeyondBounds, std::string()),
-                QStringLiteral("colour profile of %1 bytes, %2 saved").arg(held.profile.size()).arg(saved.profile.size()));
-    // What the question named goes, none of it stays.
-    for (const Zyx::LeftOutNote& note : notes) {
-        if (note.reason != Zyx::LeftOutReason::ExifBeyondJpegSegment)
-            continue;
-        for (const std::string& name : note.properties)
-            for (const auto& [key, value] : saved.exif)
-                if (key.substr(key.rfind('.') + 1) == name && held.exif.count(key) && held.exif.at(key) == value)
-                    unsaid->append(QStringLiteral("EXIF %1 named in the question, but saved").arg(QString::fromStdString(key)));
-    }
 }
 
 } // namespace
@@ -388,9 +256,9 @@ void TestMetadataRoundTrip::everyDifferenceOfASaveIsNamedBeforeIt()
 
         Inventory written;
         std::string why;
-        QVERIFY2(savedInventory(saved, savedTiff, &written, &why), why.c_str());
+        QVERIFY2(Zyx::detail::ReadMetadataInventory(saved, format, &written, &why), why.c_str());
         QStringList differences, said;
-        compare(held, written, savedTiff, notes, &differences, &said);
+        Zyx::detail::CompareMetadataInventories(held, written, format, notes, &differences, &said);
         named += said.size();
         kept += said.isEmpty() && differences.isEmpty() ? 1 : 0;
         for (const QString& d : differences)
@@ -449,7 +317,7 @@ void TestMetadataRoundTrip::emptyCommentsCostNoOtherMetadata()
     QVERIFY2(savedOk, status.GetMessage().c_str());
     Inventory written;
     std::string why;
-    QVERIFY2(savedInventory(saved, true, &written, &why), why.c_str());
+    QVERIFY2(Zyx::detail::ReadMetadataInventory(saved, Zyx::kFileFormatTIFF, &written, &why), why.c_str());
     QCOMPARE(written.exif["Exif.Image.Artist"], std::string("Ada Lindqvist"));
     QCOMPARE(written.iptc.count("Iptc.Application2.Caption"), size_t(1));
 }
