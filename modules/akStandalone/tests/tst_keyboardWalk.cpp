@@ -6,6 +6,7 @@
 // field what the picture's corrections hold, is compared with what was typed.
 
 #include "documentWindowCase.h"
+#include "engineReading.h"
 #include "windowTestDriver.h"
 
 #include "CSettingsWidget.h"
@@ -48,22 +49,6 @@ double engineValue(const QString& key, double absent)
     return match.hasMatch() ? match.captured(1).toDouble() : absent;
 }
 
-// Where the picture's corrections hold a palette field's value: its parameter, and the field's steps to
-// one of its units (the rotation in degrees, the distortion's intensity as a fraction of the whole).
-struct EngineReading
-{
-    QString key;
-    double stepsPerUnit;
-};
-
-EngineReading engineReadingOf(const CSlider* slider)
-{
-    if (slider->objectName() == QLatin1String("angleSlider"))
-        return {QStringLiteral("KeystoningHorizon"), 10.0};
-    if (slider->parameterName() == QLatin1String("DistortionIntensity"))
-        return {slider->parameterName(), 100.0};
-    return {slider->parameterName(), 1.0};
-}
 
 // A control the keyboard reaches by Tab itself (not one that hands its focus to another), usable now.
 bool reachable(const QWidget* widget)

@@ -6,6 +6,7 @@
 // scrolls the correction column, as it does over the rest of it, leaving the slider's value alone.
 
 #include "documentWindowCase.h"
+#include "engineReading.h"
 #include "windowTestDriver.h"
 
 #include "CSlider.h"
@@ -65,22 +66,6 @@ QString typedText(int steps, bool decimal, QChar mark, QChar minus)
     return steps < 0 ? minus + digits : digits;
 }
 
-// Where the picture's corrections hold a field's value: the engine's parameter, and the field's steps to
-// one of its units (the rotation in degrees, the distortion's intensity as a fraction of the whole).
-struct EngineReading
-{
-    QString key;
-    double stepsPerUnit;
-};
-
-EngineReading engineReadingOf(const CSlider* slider)
-{
-    if (slider->objectName() == QLatin1String("angleSlider"))
-        return {QStringLiteral("KeystoningHorizon"), 10.0};
-    if (slider->parameterName() == QLatin1String("DistortionIntensity"))
-        return {slider->parameterName(), 100.0};
-    return {slider->parameterName(), 1.0};
-}
 
 QSlider* barOf(CSlider* slider)
 {
