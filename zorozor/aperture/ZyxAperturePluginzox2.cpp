@@ -253,6 +253,9 @@ void ZyxAperturePluginzox2::onApplicationcanHandleCommandLineArgumentsNotificati
     if (Zyx::WriteWholeFile(QFile::encodeName(_cmdArgsFileName).toStdString(), bytes.constData(), size_t(bytes.size()),
                             &error, &systemError))
         DistributedNotificationCenter::post(QStringLiteral("CMD_LINE_ARGSzox2"), _cmdArgsFileName);
+    else
+        qWarning() << "The arguments for the program could not be written to" << _cmdArgsFileName << ":"
+                   << QString::fromStdString(error);
     // The name goes after the answer, which the bus delivers first: one answer per launch.
     setLaunchArgumentsPending(false);
 }

@@ -1,5 +1,6 @@
 #include "cafBackuper.h"
 
+#include "utilsDll/logger.h"
 #include "utilsDll/wholeFile.h"
 
 #include "cafModulesFolder.h"
@@ -40,10 +41,21 @@ CCafBackuper::~CCafBackuper()
         // Only a complete copy may replace what is there: a file that existed but could not be copied
         // stays as it is.
         const bool haveBackup = !m_backupPath.isEmpty() && QFileInfo(m_backupPath).isFile();
-        if (haveBackup || !m_existed)
+        if (haveBackup) {
+            // The copy is written over the file whole: a write that fails (a full disk) leaves the file
+            // as it was, and the copy stays where it is, named in the log, so that neither is lost.
+            QString failure;
+            QFile backup(m_backupPath);
+            QFile::setPermissions(m_filePath, QFile::permissions(m_filePath) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (!backup.open(QIODevice::ReadOnly)
+                || !ZYX_zox2::writeWholeFile(m_filePath, backup.readAll(), &failure)) {
+                ZYX_LOG('E', QStringLiteral("The module file %1 could not be put back from its copy %2: %3")
+                                 .arg(m_filePath, m_backupPath, failure.isEmpty() ? backup.errorString() : failure));
+                return;
+            }
+        } else if (!m_existed) {
             removeBackupFile(m_filePath);
-        if (haveBackup)
-            ZYX_zox2::copyToFreeName(m_backupPath, m_filePath);
+        }
     }
     removeBackupFile(m_backupPath);
 }

@@ -106,7 +106,15 @@ bool installBuiltInModules()
     bool ok = true;
     for (const char* name : {"C15515a_000.caf", "C1576a_000.caf"}) {
         const QString file = QString::fromLatin1(name);
-        ok = ZYX_zox2::copyToFreeName(QStringLiteral(":/caf/") + file, cafModulesFolder() + file) && ok;
+        // A module already there (the user's, or an update of it) is kept: only a missing one is copied.
+        if (QFileInfo::exists(cafModulesFolder() + file))
+            continue;
+        QString failure;
+        if (!ZYX_zox2::copyToFreeName(QStringLiteral(":/caf/") + file, cafModulesFolder() + file, &failure)) {
+            ZYX_LOG('E', QStringLiteral("The built-in module %1 cannot be installed in %2: %3")
+                             .arg(file, cafModulesFolder(), failure));
+            ok = false;
+        }
     }
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "ZyxFindInstalledProgramsPane.h"
 #include "ZyxInstallerProgramListDataSource.h"
 #include "setupData.h"
+#include "writeFault.h"
 
 #include <ZyxInstaller/InstallerWindow.h>
 #include <ZyxInstaller/SystemFolders.h>
@@ -58,6 +59,20 @@ void answerNextMessageBox(const QString& button, QString* informative)
             if (b->text() == button)
                 QTest::mouseClick(b, Qt::LeftButton);
         }
+    });
+}
+
+// Closes the next message box that comes up by its one button and remembers its text.
+void closeNextMessageBox(QString* text)
+{
+    QTimer::singleShot(20, [text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            closeNextMessageBox(text);
+            return;
+        }
+        *text = box->text();
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
     });
 }
 
@@ -240,6 +255,35 @@ private slots:
         QVERIFY(readFile(setupFile(QStringLiteral("Data"))).startsWith(QStringLiteral("standalone c\nlightroom n\n")));
         lightroomRun.kill();
         lightroomRun.waitForFinished();
+    }
+
+    // The setup data over an earlier installation's under each of the one writer's faults: the box says the
+    // installation failed, the pane stays, the earlier file is as it was and no copy is left beside it.
+    void writerFailsWhole_data()
+    {
+        QTest::addColumn<QString>("fault");
+        for (const char* fault : {"full", "limit", "rename"})
+            QTest::addRow("WriteWholeFile, %s", fault) << QString::fromLatin1(fault);
+    }
+
+    void writerFailsWhole()
+    {
+        QFETCH(QString, fault);
+        writeFile(setupFile(QStringLiteral("Data")), "an earlier installation's choices\n");
+        ZyxFindInstalledProgramsPane* pane = new ZyxFindInstalledProgramsPane;
+        InstallerWindow window(pane);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString told;
+        closeNextMessageBox(&told);
+        {
+            const WriteFault faulted(fault, QStringLiteral("*/zyx-setup-data/Data"));
+            leaveForward(window);
+        }
+        QCOMPARE(told, QStringLiteral("Failed to install. Please delete the following directory: %1").arg(setupFile(QString())));
+        QVERIFY(!window.leftForward());
+        QCOMPARE(readFile(setupFile(QStringLiteral("Data"))), QStringLiteral("an earlier installation's choices\n"));
+        QCOMPARE(copiesLeftIn(setupFile(QString())), QStringList());
     }
 
     void plugInFolderIsResolved()

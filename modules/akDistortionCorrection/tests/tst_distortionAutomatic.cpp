@@ -13,6 +13,7 @@
 #include "paletteTestSupport.h"
 #include "testCorrectionModule.h"
 #include "testSupport.h"
+#include "writeFault.h"
 
 #include "utilsDll/settings.h"
 
@@ -278,6 +279,51 @@ private slots:
         QVERIFY(remove->isEnabled());
         QCOMPARE(undo()->undoStack()->count(), steps);
         QCOMPARE(undo()->lastCommandText(), lastStep);
+
+        QTest::mouseClick(automatic, Qt::LeftButton);
+        manager->unloadCalibrationModule();
+    }
+
+    // The copy that undo would bring the module back from, made when the user deletes the module, under
+    // each of the one writer's faults: the deletion is refused and the user told why, the module stays in
+    // use, and no copy is left in the folder of the copies.
+    void writerFailsWhole_data()
+    {
+        QTest::addColumn<QString>("fault");
+        for (const char* fault : {"full", "limit", "rename"})
+            QTest::addRow("copyToFreeName, %s", fault) << QString(fault);
+    }
+
+    void writerFailsWhole()
+    {
+        QFETCH(QString, fault);
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        auto* automatic = moduleChosenAutomatically();
+        QVERIFY(manager->calibrationModule());
+        const QString file = cafModulesFolder() + "C15515a_000.caf";
+        const QByteArray bytes = fileContents(file);
+        QVERIFY(!bytes.isEmpty());
+        const int steps = undo()->undoStack()->count();
+        auto* remove = child<QPushButton>(m_column.widget(), "additionalHeaderControl");
+        QVERIFY(remove->isEnabled());
+        QStringList told;
+        {
+            const WriteFault faulted(fault, "*/Modules/.backups/C15515a_000.caf");
+            ZYX_zox2::CMessageBox::setShowWithoutDisplay(true);
+            CDialogAnswerer answerer;
+            QTest::mouseClick(remove, Qt::LeftButton);
+            told = answerer.texts();
+            ZYX_zox2::CMessageBox::setShowWithoutDisplay(false);
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The Zyx Optical Module was not deleted, because no copy of it could be kept "
+                                         "to undo the deletion.\n\n"),
+                 qPrintable(told.first()));
+        QCOMPARE(fileContents(file), bytes);
+        QVERIFY(manager->calibrationModule());
+        QCOMPARE(undo()->undoStack()->count(), steps);
+        QCOMPARE(copiesLeftIn(cafModulesFolder() + ".backups"), QStringList());
+        QVERIFY(!QFile::exists(cafModulesFolder() + ".backups/C15515a_000.caf"));
 
         QTest::mouseClick(automatic, Qt::LeftButton);
         manager->unloadCalibrationModule();

@@ -1,23 +1,33 @@
 // Every file the program writes goes through its one writer. Each place the source scan found writing
-// through it (foundWriters.h, written by cmake/check-file-writers.sh at build time) is driven here
-// through the real program under each of the writer's faults (a full disk, a file-size limit, a failed
-// rename): the file stays as it was (an answer file for the host goes), and the failure is told. Then
-// the same through real limits (prlimit) and folders that cannot be written, as a user meets them.
+// through it (foundWriters.h, written by cmake/check-file-writers.sh at build time) is driven here under
+// each of the writer's faults (a full disk, a file-size limit, a failed rename): through the real program
+// where a script reaches it; where none does, through the module's own entry point, here or in the
+// module's own test program (its writerFailsWhole case, run from here), which drives it with real input
+// where a user reaches it. The file stays as it was (an answer file for the host goes), no copy is left
+// beside it, and the failure is told. Then the same through real limits (prlimit) and folders that
+// cannot be written, as a user meets them.
 
 #include "programRun.h"
 #include "scriptParts.h"
 
 #include "utilsDll/dataLocations.h"
+#include "utilsDll/fileManagement.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
 #include "foundWriters.h"
+#include "loggedLines.h"
+#include "testArchive.h"
+#include "writeFault.h"
+
+#include <functional>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using ZYX_zox2::CSettings;
@@ -51,7 +61,18 @@ struct Drive
     QStringList arguments;  // after the script's
     QByteArray toldInReport;
     QByteArray toldInLog;
+    // Where no script reaches the place: its entry point called here, under the fault, answering what it
+    // told (the return value, the log lines it wrote)...
+    std::function<QByteArray()> call;
+    // ...or the module's own test program, whose writerFailsWhole case for the call and fault drives it.
+    QString testProgram;
 };
+
+// The calibration modules' folder, as the program names it.
+QString modulesFolder()
+{
+    return ZYX_zox2::dataHomeLocation() + QStringLiteral("/Zyx Orthix 2/Modules/");
+}
 
 // A Save As of the opened picture, every dialog of it accepted, waited for until the engine has ended it.
 const QByteArray kSaveAs = kAcceptSaveAs + R"(
@@ -91,9 +112,9 @@ QByteArray plantStore()
     return readFile(CSettings::dataFilePath());
 }
 
-// The run that drives the place (the writer's file and call as the scan names them), or a script of
-// nothing for a place no run of the program reaches: *why then says why.
-Drive driveFor(const QString& file, const QString& call, const QTemporaryDir& dir, QString* why)
+// The way that drives the place (the writer's file and call as the scan names them): none for a new place
+// fails its rows.
+Drive driveFor(const QString& file, const QString& call, const QTemporaryDir& dir)
 {
     Drive drive;
     const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
@@ -170,15 +191,57 @@ scripting.startTest.connect(function() {
 )";
         drive.toldInReport = "saved: false";
         drive.toldInLog = "Message box: The file could not be saved.";
-    } else if (file.endsWith(QLatin1String("crashReporter.cpp"))) {
-        *why = QStringLiteral("the text of a crash's report, written at the start after a crash");
-    } else if (file.contains(QLatin1String("/caf/")) || file.endsWith(QLatin1String("CustomUndoCommands.cpp"))
-               || file.endsWith(QLatin1String("fileManagement.cpp"))) {
-        *why = QStringLiteral("calibration module files, written where modules are installed, removed and brought back");
+    } else if (file.endsWith(QLatin1String("cafModuleFiles.cpp"))) {
+        // A module file a script adds, onto a free name.
+        const QString source = dir.filePath(QStringLiteral("source.caf"));
+        writeFile(source, "a module's bytes");
+        drive.target = modulesFolder() + QStringLiteral("C200a_000.caf");
+        drive.pattern = QStringLiteral("*/Modules/C200a_000.caf");
+        drive.left = Left::NoFile;
+        drive.script = scriptVariable("source", source) + R"(
+scripting.startTest.connect(function() {
+    scripting.log("added: " + cafManager.addCafModule(source, "C200a_000.caf"));
+});
+)";
+        drive.toldInReport = "added: false";
+    } else if (file.endsWith(QLatin1String("cafModulesManager.cpp"))) {
+        // The built-in modules, installed at the first start (the home is fresh).
+        drive.target = modulesFolder() + QStringLiteral("C1576a_000.caf");
+        drive.pattern = QStringLiteral("*/Modules/C1576a_000.caf");
+        drive.left = Left::NoFile;
+        drive.script = "scripting.startTest.connect(function() { scripting.log('started'); });\n";
+        drive.toldInReport = "started";
+        drive.toldInLog = "The built-in module C1576a_000.caf cannot be installed in " + modulesFolder().toUtf8();
     } else if (file.endsWith(QLatin1String("userIdentity.cpp"))) {
-        *why = QStringLiteral("the anonymous user identifier, written where analytics are sent");
-    } else if (file.startsWith(QLatin1String("installer/")) || file.startsWith(QLatin1String("zorozor/"))) {
-        *why = QStringLiteral("a program of its own (the installer, a host's plug-in)");
+        // Read only where analytics are sent, with the user's consent, to a server: its own entry here.
+        drive.target = ZYX_zox2::dataHomeLocation() + QStringLiteral("/Zyx Labs/ZyxUserID");
+        drive.pattern = QStringLiteral("*/Zyx Labs/ZyxUserID");
+        drive.left = Left::NoFile;
+        drive.call = [] { return ZYX_zox2::getUserID().toUtf8(); };
+        drive.toldInLog = "D Error during writing user ID to file " + drive.target.toUtf8();
+    } else if (file.endsWith(QLatin1String("fileManagement.cpp"))) {
+        // An archive unpacked over an earlier file: the library's export for the plug-ins, no caller here.
+        const QString archive = dir.filePath(QStringLiteral("archive.zip"));
+        if (!writeArchive(archive, {ArchiveEntry{QStringLiteral("entry.txt"), "the archive's bytes"}}))
+            return drive;
+        const QString folder = dir.filePath(QStringLiteral("unpacked"));
+        drive.target = folder + QStringLiteral("/entry.txt");
+        drive.pattern = QStringLiteral("*/unpacked/entry.txt");
+        drive.old = "an earlier file";
+        drive.call = [archive, folder] {
+            return QByteArray("unpacked: ") + (ZYX_zox2::DecompressFiles(archive, folder) ? "true" : "false");
+        };
+        drive.toldInReport = "unpacked: false";
+    } else if (file.endsWith(QLatin1String("crashReporter.cpp"))) {
+        drive.testProgram = QStringLiteral(ZYX_TST_CRASH_REPORTER);
+    } else if (file.endsWith(QLatin1String("cafBackuper.cpp"))) {
+        drive.testProgram = QStringLiteral(ZYX_TST_CAF);
+    } else if (file.endsWith(QLatin1String("CustomUndoCommands.cpp"))) {
+        drive.testProgram = QStringLiteral(ZYX_TST_DISTORTION_AUTOMATIC);
+    } else if (file.startsWith(QLatin1String("installer/installer-pane/"))) {
+        drive.testProgram = QStringLiteral(ZYX_TST_INSTALLER_PANE);
+    } else if (file.startsWith(QLatin1String("zorozor/aperture/"))) {
+        drive.testProgram = QStringLiteral(ZYX_TST_APERTURE_PLUGIN);
     }
     if (drive.pattern.isEmpty() && !drive.target.isEmpty())
         drive.pattern = QFileInfo(QFileInfo(drive.target).absolutePath()).canonicalFilePath() + QLatin1Char('/')
@@ -190,6 +253,34 @@ QStringList prlimit(const QString& limit)
 {
     const QString command = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
     return command.isEmpty() ? QStringList() : QStringList{command, limit, QStringLiteral("--")};
+}
+
+// The module's own test program runs its writerFailsWhole case of the tag ("CALL, FAULT"), which must pass;
+// a program that works on the session bus gets one of its own.
+void runModuleTest(const QString& program, const QString& tag)
+{
+    QProcess test;
+    test.setProcessChannelMode(QProcess::MergedChannels);
+    const QString testCase = QStringLiteral("writerFailsWhole:") + tag;
+    if (program.endsWith(QLatin1String("tst_aperturePlugin"))) {
+        const QString bus = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+        if (bus.isEmpty())
+            QSKIP("dbus-run-session is missing");
+        test.start(bus, {QStringLiteral("--"), program, testCase});
+    } else {
+        test.start(program, {testCase});
+    }
+    // Its start and set-up take their share: a third of the function's limit.
+    QVERIFY2(test.waitForFinished(functionLimitMs(900000) / 3), qPrintable(program));
+    const QByteArray output = test.readAll();
+    // Judged by its lines, not its status: a program of several test classes runs each with the case
+    // named, and those without it say so. A failure, the test rail's included, is a line "FAIL!".
+    const QByteArray passed = "PASS   : ";
+    const int line = output.indexOf("::writerFailsWhole(" + tag.toUtf8() + ")\n");
+    QVERIFY2(test.exitStatus() == QProcess::NormalExit && !output.contains("FAIL!") && line > 0
+                 && output.lastIndexOf(passed, line) > output.lastIndexOf('\n', line - 1)
+                 && output.indexOf(", 0 failed, 0 skipped", line) > line,
+             output.constData());
 }
 
 } // namespace
@@ -225,22 +316,30 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(!copySample(dir.filePath(QStringLiteral("picture.jpg"))).isEmpty());
-        QString why;
-        const Drive drive = driveFor(file, call, dir, &why);
-        if (!why.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("not driven through the script runner: ") + why));
-        QVERIFY2(!drive.target.isEmpty(), qPrintable(QStringLiteral("No run of the program drives the writer in ") + file
-                                                     + QStringLiteral(": give it one in driveFor")));
+        const Drive drive = driveFor(file, call, dir);
+        if (!drive.testProgram.isEmpty()) {
+            runModuleTest(drive.testProgram, call + QStringLiteral(", ") + fault);
+            return;
+        }
+        QVERIFY2(!drive.target.isEmpty(), qPrintable(QStringLiteral("Nothing drives the writer in ") + file
+                                                     + QStringLiteral(": give it a way in driveFor")));
         if (!drive.old.isEmpty() && readFile(drive.target) != drive.old)
             writeFile(drive.target, drive.old);
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ZOX2_TEST_WRITE_FAULT"), fault + QStringLiteral(":0:") + drive.pattern);
-        program.setProcessEnvironment(environment);
-        const QByteArray report =
-            runScript(dir, QStringLiteral("writer"), kHelpers + drive.script, program, scriptRunLimitMs(),
-                      EWhileScriptRuns::Block, drive.arguments);
-        QVERIFY2(!report.contains("(killed"), report.constData());
+        QByteArray report;
+        QVERIFY(loggedLines());
+        loggedLines()->take();
+        if (drive.call) {
+            const WriteFault faulted(fault, drive.pattern);
+            report = drive.call();
+        } else {
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ZOX2_TEST_WRITE_FAULT"), fault + QStringLiteral(":0:") + drive.pattern);
+            program.setProcessEnvironment(environment);
+            report = runScript(dir, QStringLiteral("writer"), kHelpers + drive.script, program, scriptRunLimitMs(),
+                               EWhileScriptRuns::Block, drive.arguments);
+            QVERIFY2(!report.contains("(killed"), report.constData());
+        }
         if (drive.left == Left::OldFile)
             QCOMPARE(readFile(drive.target), drive.old);
         else
@@ -249,7 +348,8 @@ private slots:
                                            .entryList({QStringLiteral("*.zyxtmp-*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(leftBeside.isEmpty(), qPrintable(leftBeside.join(QLatin1Char(' '))));
         QVERIFY2(report.contains(drive.toldInReport), report.constData());
-        QVERIFY2(logText().contains(drive.toldInLog), logText().right(3000).constData());
+        const QByteArray log = drive.call ? loggedLines()->take().join(QLatin1Char('\n')).toUtf8() : logText();
+        QVERIFY2(log.contains(drive.toldInLog), log.right(3000).constData());
     }
 
     // Faults as a user meets them, each through the real program: a file-size limit (prlimit), a folder
@@ -299,15 +399,38 @@ scripting.startTest.connect(function() {
                      report.constData());
             QVERIFY2(report.trimmed().endsWith("FAIL"), report.constData());
         } else if (kind == QLatin1String("exitCode")) {
-            // An earlier run's "0" stands; this run fails and can write nothing.
+            // An earlier run's "0" stands; this run fails and can write nothing. The limit of zero bytes is
+            // put on the running program once its script runs, as prlimit puts it on a process: put on it
+            // before its start, it would meet the file a sanitizer's runtime writes before the program's
+            // own start, which that runtime does not survive.
             const QString exitCode = dir.filePath(QStringLiteral("exit-code.txt"));
             writeFile(exitCode, "0");
-            const QStringList wrapper = prlimit(QStringLiteral("--fsize=0"));
-            if (wrapper.isEmpty())
+            const QString command = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+            if (command.isEmpty())
                 QSKIP("prlimit is missing");
-            runScript(dir, QStringLiteral("failing"), "scripting.startTest.connect(function() { scripting.fail('failed'); });\n",
-                      program, scriptRunLimitMs(), EWhileScriptRuns::Block,
-                      {QStringLiteral("--exit-code-file"), exitCode}, wrapper);
+            const QString source = dir.filePath(QStringLiteral("source.txt"));
+            writeFile(source, "running");
+            const QString running = dir.filePath(QStringLiteral("running.txt"));
+            const QString limited = dir.filePath(QStringLiteral("limited.txt"));
+            QTimer watch;
+            int limitStatus = -1;
+            connect(&watch, &QTimer::timeout, this, [&] {
+                if (limitStatus >= 0 || !QFileInfo::exists(running))
+                    return;
+                limitStatus = QProcess::execute(command, {QStringLiteral("--pid"), QString::number(program.processId()),
+                                                          QStringLiteral("--fsize=0")});
+                writeFile(limited, "");
+            });
+            watch.start(20);
+            report = runScript(dir, QStringLiteral("failing"), kWaitFor + scriptVariable("source", source)
+                                   + scriptVariable("running", running) + scriptVariable("limited", limited) + R"(
+scripting.startTest.connect(function() {
+    scripting.copyFile(source, running);
+    waitFor(function() { return scripting.isFileExist(limited); }, 60000, "the file-size limit");
+    scripting.fail('failed');
+});
+)", program, scriptRunLimitMs(), EWhileScriptRuns::TurnEventLoop, {QStringLiteral("--exit-code-file"), exitCode});
+            QCOMPARE(limitStatus, 0);
             QVERIFY(program.exitCode() != 0);
             QVERIFY2(!QFileInfo::exists(exitCode), readFile(exitCode).constData());
         } else if (kind == QLatin1String("reportLimit")) {
@@ -370,12 +493,16 @@ scripting.startTest.connect(function() {
         scripting.setSettingValue("pastTheLimit", new Array(20001).join("v"));
         scripting.log("setting stored");
     } catch (error) {
-        scripting.log("setting refused");
+        scripting.log("setting refused: " + error);
     }
     scripting.log("read back: " + scripting.hasSettingKey("pastTheLimit"));
 });
 )", program, scriptRunLimitMs(), EWhileScriptRuns::Block, {}, wrapper);
             QVERIFY2(report.contains("setting refused") && report.contains("read back: false"), report.constData());
+            // The refusal names the limit, as the system says it.
+            QVERIFY2(report.contains("Settings file " + CSettings::dataFilePath().toUtf8() + " cannot be written")
+                         && report.contains("(File too large)") && !report.contains("Unknown error"),
+                     report.constData());
             QVERIFY(!CSettings().contains(QStringLiteral("pastTheLimit")));
         } else if (kind == QLatin1String("longName")) {
             // 83 three-byte characters and ".jpg": 253 bytes, a name the file system takes.

@@ -3,6 +3,7 @@
 #include "ZyxAperturePluginzox2.h"
 #include "dialogAnswerer.h"
 #include "elapsedTimeText.h"
+#include "writeFault.h"
 
 #include <ZyxPhotoLibraryHost/DistributedNotificationCenter.h>
 
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -291,6 +293,50 @@ private slots:
         QCOMPARE(answered.size(), 1);
         QVERIFY(sessionEnded(host));
         QCOMPARE(host.ended, QStringLiteral("end"));
+    }
+
+    // The arguments file named by the program that asks for its arguments, over an earlier one of that
+    // name, under each of the one writer's faults: no name is handed over, the earlier file is as it was,
+    // no copy is left beside it, and the failure is logged.
+    void writerFailsWhole_data()
+    {
+        QTest::addColumn<QString>("fault");
+        for (const char* fault : {"full", "limit", "rename"})
+            QTest::addRow("WriteWholeFile, %s", fault) << QString::fromLatin1(fault);
+    }
+
+    void writerFailsWhole()
+    {
+        QFETCH(QString, fault);
+        qputenv("ZYX_FAKE_APP_CODES", "0");
+        qputenv("ZYX_FAKE_APP_DELAY_MS", "1500");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QString earlier = folder + QStringLiteral("/{2468}");
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("an earlier launch's arguments\n");
+        }
+        TestPhotoLibrary host(m_dir.path(), 1);
+        ZyxAperturePluginzox2 plugIn(&host);
+        DistributedNotificationCenter replies;
+        QVERIFY(replies.observe(QStringLiteral("CMD_LINE_ARGSzox2")));
+        QSignalSpy answered(&replies, &DistributedNotificationCenter::notified);
+        plugIn.beginEditSession();
+        {
+            const WriteFault faulted(fault, QStringLiteral("*/{2468}"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                "^The arguments for the program could not be written to \".*/\\{2468\\}\" : \".+\"$")));
+            QVERIFY(DistributedNotificationCenter::post(QStringLiteral("APP_CAN_HANDLE_CMD_LINE_ARGSzox2"),
+                                                        QStringLiteral("{2468}")));
+            QVERIFY(sessionEnded(host));
+        }
+        QCOMPARE(answered.size(), 0);
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("an earlier launch's arguments\n"));
+        QCOMPARE(copiesLeftIn(folder), QStringList());
+        file.remove();
     }
 
     void elapsedTime_data()

@@ -39,6 +39,8 @@ private slots:
     void moduleFilesAddAndRemove();
     void backupPutsTheOldFileBack_data();
     void backupPutsTheOldFileBack();
+    void writerFailsWhole_data();
+    void writerFailsWhole();
     void outdatedModulesAreRecognised_data();
     void outdatedModulesAreRecognised();
     void damagedDatabaseLosesNothing_data();

@@ -5,6 +5,8 @@
 #include "cafModulesFolder.h"
 #include "cafModulesManager.h"
 
+#include "loggedLines.h"
+#include "writeFault.h"
 #include "zyxsamplegen/sampleImages.h"
 
 #include <ZyxFramework/Image.h>
@@ -173,6 +175,60 @@ void TestCaf::backupPutsTheOldFileBack()
         QCOMPARE(contents(path), QByteArray("old"));
     else
         QVERIFY(!QFile::exists(path));
+    QFile::remove(path);
+}
+
+// The backup's two writes under each of the one writer's faults: the copy kept while an update downloads
+// (the module stays, and no copy is told by an empty backup path), and the copy put back after a failed
+// update (the module stays as it is, the copy stays too, and the log names both).
+void TestCaf::writerFailsWhole_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("fault");
+    for (const char* call : {"copyToFreeName", "writeWholeFile"}) {
+        for (const char* fault : {"full", "limit", "rename"})
+            QTest::addRow("%s, %s", call, fault) << QString(call) << QString(fault);
+    }
+}
+
+void TestCaf::writerFailsWhole()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, fault);
+    QVERIFY(loggedLines());
+    loggedLines()->take();
+    const QString path = cafModulesFolder() + "C410a_000.caf";
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(cafModulesFolder()));
+    QVERIFY(writeFile(path, "installed"));
+    QString backup;
+    if (call == "copyToFreeName") {
+        {
+            const WriteFault faulted(fault, "*/Modules/.backups/C410a_000.caf*");
+            CCafBackuper backuper(nullptr, path);
+            backup = backuper.backupPath();
+        }
+        QVERIFY2(backup.isEmpty(), qPrintable(backup));
+        QCOMPARE(contents(path), QByteArray("installed"));
+    } else {
+        auto* backuper = new CCafBackuper(nullptr, path);
+        backup = backuper->backupPath();
+        QCOMPARE(contents(backup), QByteArray("installed"));
+        // What a download left there before it failed.
+        QVERIFY(writeFile(path, "half a download"));
+        {
+            const WriteFault faulted(fault, "*/Modules/C410a_000.caf");
+            delete backuper;
+        }
+        QCOMPARE(contents(path), QByteArray("half a download"));
+        QCOMPARE(contents(backup), QByteArray("installed"));
+        const QStringList told = loggedLines()->take();
+        QVERIFY2(told.filter("The module file " + path + " could not be put back from its copy " + backup + ": ").size() == 1,
+                 qPrintable(told.join('\n')));
+        QFile::remove(backup);
+    }
+    QCOMPARE(copiesLeftIn(cafModulesFolder()), QStringList());
+    QCOMPARE(copiesLeftIn(cafBackupFolder()), QStringList());
     QFile::remove(path);
 }
 

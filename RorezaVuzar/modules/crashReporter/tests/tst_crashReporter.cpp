@@ -5,6 +5,7 @@
 #include "applicationCrashWatcher.h"
 #include "crashReporter.h"
 #include "crashSenderDialog.h"
+#include "writeFault.h"
 
 #include "utilsDll/crashCounters.h"
 #include "utilsDll/crashReportFiles.h"
@@ -224,6 +225,36 @@ private slots:
         // A file that is no report: the tool tells its user so.
         QTest::ignoreMessage(QtWarningMsg, "Could not convert readed data to crash reports");
         QVERIFY(!convertCrashReportToText(QFile::encodeName(senderRuns()), QFile::encodeName(text + "2")));
+    }
+
+    // The text of a real crash's report written over an earlier one under each of the one writer's faults:
+    // the earlier text stays, no copy is left beside it, and the conversion says it failed.
+    void writerFailsWhole_data()
+    {
+        QTest::addColumn<QString>("fault");
+        for (const char* fault : {"full", "limit", "rename"})
+            QTest::addRow("writeWholeFile, %s", fault) << QString::fromLatin1(fault);
+    }
+
+    void writerFailsWhole()
+    {
+        QFETCH(QString, fault);
+        const HelperRun crashed = runHelper(QStringLiteral("segv"), QStringLiteral("PS"));
+        QCOMPARE(crashed.exitCode, SIGSEGV);
+        QTRY_COMPARE(lineCount(senderRuns()), 1);
+        const QString text = m_programFolder.filePath(QStringLiteral("crash.txt"));
+        QFile earlier(text);
+        QVERIFY(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("an earlier crash's text\n");
+        earlier.close();
+        {
+            const WriteFault faulted(fault, QStringLiteral("*/crash.txt"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                "^Failed to write crash report to file: \".*/crash.txt\" \".+\"$")));
+            QVERIFY(!convertCrashReportToText(QFile::encodeName(pendingCrashReportPath()), QFile::encodeName(text)));
+        }
+        QCOMPARE(readFile(text), QByteArray("an earlier crash's text\n"));
+        QCOMPARE(copiesLeftIn(m_programFolder.path()), QStringList());
     }
 
     // The report is written as a new file whatever stands at its working name: a named pipe there would
