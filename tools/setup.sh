@@ -75,7 +75,9 @@ case "${1:-}" in
     dbus-run-session -- ctest --output-on-failure -j "$((jobs * 4))" | tee ctest-output.log || status=$?
     echo "Build $(minutes $((built - started))), tests $(minutes $((SECONDS - built))), in all $(minutes $((SECONDS - started)))"
     echo "Slowest tests:"
-    sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 s  \1/p' ctest-output.log | sort -rn | head -5
+    # The list is read to its end (sed, not head): under pipefail a reader that stops early lets sort die of
+    # SIGPIPE when its output comes in more than one write, and a green suite would end with status 141.
+    sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 s  \1/p' ctest-output.log | sort -rn | sed -n 1,5p
     exit "$status"
     ;;
   *)
