@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtMath>
 
 #include <cstdio>
@@ -33,6 +34,28 @@ bool save(const QImage& image, const QString& path)
     return false;
 }
 
+// Qt's SVG reader takes a percentage among a gradient's coordinates for the bare number ("50%" as fifty
+// bounding boxes), which paints something else without a word (a halo all black): the drawings give every
+// value as a number or a fraction, and one holding a percentage is refused, named with its place.
+bool holdsNoPercentage(const QByteArray& svg, const QString& in)
+{
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (attribute.value().trimmed().endsWith(QLatin1Char('%'))) {
+                std::fprintf(stderr, "zyxartwork: %s:%lld: <%s %s=\"%s\">: give the value as a number or a fraction, "
+                                     "since a percentage is read as a plain number\n",
+                             qPrintable(in), xml.lineNumber(), qPrintable(xml.name().toString()),
+                             qPrintable(attribute.qualifiedName().toString()), qPrintable(attribute.value().toString()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 int renderSvg(const QString& in, const QString& out, int width, int height, const QString& colour)
 {
     QFile file(in);
@@ -41,6 +64,8 @@ int renderSvg(const QString& in, const QString& out, int width, int height, cons
         return 1;
     }
     QByteArray svg = file.readAll();
+    if (!holdsNoPercentage(svg, in))
+        return 1;
     svg.replace("currentColor", colour.toLatin1());
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {

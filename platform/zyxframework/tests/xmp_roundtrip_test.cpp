@@ -236,11 +236,39 @@ QString describe(const Properties& properties)
 
 } // namespace
 
+// One generated picture: its packet, and its side file's packet and encoding when it has one.
+struct GeneratedPicture {
+    QString packet;
+    Properties own;
+    QString sidePacket;
+    const char* encoding = nullptr;
+    Properties side;
+};
+
+// The next picture of the generator's sequence, which takes the same draws whether the picture is tested or
+// passed over, so that a share of the pictures is the same pictures as in the whole run.
+GeneratedPicture nextPicture(Generator& generate)
+{
+    GeneratedPicture picture;
+    const size_t bytes = generate.below(10) == 0 ? size_t(55000 + generate.below(20000)) : 0;
+    picture.packet = generate.packet(0, bytes, &picture.own);
+    if (generate.below(3) == 0) {
+        picture.sidePacket = generate.packet(3, 0, &picture.side);
+        static const char* const kEncodings[] = {"UTF-8", "UTF-16LE", "UTF-16BE"};
+        picture.encoding = kEncodings[generate.below(3)];
+    }
+    return picture;
+}
+
+constexpr int kPictures = 1000;
+
 class TestXmpRoundTrip : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+    // The thousand pictures in quarters, each a case of its own, so that shares of the test run side by side.
+    void generatedPacketsRoundTripASave_data();
     void generatedPacketsRoundTripASave();
 
 private:
@@ -248,24 +276,38 @@ private:
     QTemporaryDir m_dir;
 };
 
+void TestXmpRoundTrip::generatedPacketsRoundTripASave_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("end");
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int first = quarter * kPictures / 4, end = (quarter + 1) * kPictures / 4;
+        QTest::addRow("pictures %d to %d", first, end - 1) << first << end;
+    }
+}
+
 void TestXmpRoundTrip::generatedPacketsRoundTripASave()
 {
+    QFETCH(int, first);
+    QFETCH(int, end);
     Generator generate(20261217);
     const std::vector<unsigned char> jpeg = testimg::encode(testimg::rgbPattern(8, 8, CV_8U), ".jpg");
     int asked = 0, sideFiles = 0;
-    for (int picture = 0; picture < 1000; ++picture) {
-        Properties own, side;
-        const size_t bytes = generate.below(10) == 0 ? size_t(55000 + generate.below(20000)) : 0;
-        const QString packet = generate.packet(0, bytes, &own);
+    for (int picture = 0; picture < end; ++picture) {
+        const GeneratedPicture generated = nextPicture(generate);
+        if (picture < first)
+            continue;
+        const QString& packet = generated.packet;
+        const Properties& own = generated.own;
+        const Properties& side = generated.side;
         const QString name = QStringLiteral("generated-%1").arg(picture);
         const std::string file = path(name + ".jpg").toStdString();
         const QByteArray utf8 = packet.toUtf8();
         testimg::writeFile(file, zyxsamplegen::jpegWithXmpSegment(jpeg, utf8.toStdString()));
-        if (generate.below(3) == 0) {
+        if (generated.encoding) {
             ++sideFiles;
-            const QString sidePacket = generate.packet(3, 0, &side);
-            static const char* const kEncodings[] = {"UTF-8", "UTF-16LE", "UTF-16BE"};
-            const char* encoding = kEncodings[generate.below(3)];
+            const QString& sidePacket = generated.sidePacket;
+            const char* encoding = generated.encoding;
             // Little-endian with its byte order mark, big-endian told by its first characters.
             QTextCodec::ConverterState state(qstrcmp(encoding, "UTF-16LE") == 0 ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
             const QByteArray encoded = QTextCodec::codecForName(encoding)->fromUnicode(sidePacket.constData(), sidePacket.size(), &state);
@@ -314,7 +356,7 @@ void TestXmpRoundTrip::generatedPacketsRoundTripASave()
         QFile::remove(QString::fromStdString(saved));
         QFile::remove(path(name + ".xmp"));
     }
-    qInfo("1000 pictures, %d with side files, %d asked about before a JPEG save", sideFiles, asked);
+    qInfo("%d pictures, %d with side files, %d asked about before a JPEG save", end - first, sideFiles, asked);
 }
 
 QTEST_GUILESS_MAIN(TestXmpRoundTrip)

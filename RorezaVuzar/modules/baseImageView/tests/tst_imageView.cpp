@@ -4,6 +4,7 @@
 #include "BaseGraphicsScene.h"
 #include "BeforeAfterView.h"
 #include "CProcessEngine.h"
+#include "HaloDrawer.h"
 #include "HandTool.h"
 #include "ProgressDrawer.h"
 #include "ShadowGraphicsItem.h"
@@ -73,6 +74,29 @@ protected:
 private:
     QWidget* m_widget;
 };
+
+// A widget that paints as a view's viewport does with a halo: the halo first, on black.
+class CHaloedWidget : public QWidget
+{
+public:
+    CHaloDrawer halo;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(rect(), Qt::black);
+        halo.draw(event, rect(), this);
+    }
+};
+
+// The light of a picture's column x: the sum of its greys.
+int columnLight(const QImage& image, int x)
+{
+    int sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        sum += qGray(image.pixel(x, y));
+    return sum;
+}
 
 // A widget that paints the start hint as a view's viewport does, on black.
 class CHintedWidget : public QWidget
@@ -373,6 +397,37 @@ private slots:
         QCOMPARE(font.pixelSize(), 14);
         QCOMPARE(textPadding, QMargins(5, 0, 0, 3));
         QCOMPARE(animationPadding, QMargins(0, 7, 11, 0));
+    }
+
+    // The halo's light lies where its alignment puts its centre, and the halo is built again only when the
+    // size it needs changes: a switch between the two edges of the double layout keeps the one built, one
+    // to or from the centre changes its width and rebuilds it.
+    void haloIsRebuiltForANewSizeOnly()
+    {
+        CHaloedWidget widget;
+        widget.resize(300, 400);
+        const auto light = [](const QImage& image) {
+            return QString("light %1 at the left edge, %2 in the middle, %3 at the right edge")
+                .arg(columnLight(image, 0))
+                .arg(columnLight(image, 150))
+                .arg(columnLight(image, 299));
+        };
+        const QImage rightEdge = widget.grab().toImage();
+        QVERIFY2(columnLight(rightEdge, 299) > 2 * columnLight(rightEdge, 0) + 400, qPrintable(light(rightEdge)));
+        widget.halo.setHaloPosition(1);
+        QCOMPARE(widget.grab().toImage(), rightEdge);
+        widget.resize(301, 400);
+        widget.grab();
+        widget.resize(300, 400);
+        const QImage leftEdge = widget.grab().toImage();
+        QVERIFY2(columnLight(leftEdge, 0) > 2 * columnLight(leftEdge, 299) + 400, qPrintable(light(leftEdge)));
+        widget.halo.setHaloPosition(2);
+        const QImage centred = widget.grab().toImage();
+        QVERIFY2(columnLight(centred, 150) > columnLight(centred, 0) + 400
+                     && columnLight(centred, 150) > columnLight(centred, 299) + 400,
+                 qPrintable(light(centred)));
+        widget.halo.setHaloPosition(0);
+        QCOMPARE(widget.grab().toImage(), rightEdge);
     }
 
     // The start hint's grey is the scene's background grey moved by 108, modulo 255.
