@@ -485,6 +485,9 @@ private slots:
         QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
         QVERIFY2(told.contains(QLatin1String("tool")) || QLocale().language() != QLocale::English, qPrintable(told));
+        // The command's name stands whole in its quotation marks, with no blank its menu text kept before
+        // the ellipsis (German "Speichern unter …").
+        QVERIFY2(!told.contains(QRegularExpression(QStringLiteral("\\s[”“]"))), qPrintable(told));
         QVERIFY(tookTheLetters);
         QCOMPARE(statesAfter, states);
         QVERIFY(toolStillOpen);
