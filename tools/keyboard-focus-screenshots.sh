@@ -1,7 +1,8 @@
 #!/bin/sh
 # Screenshots under Xvfb of the controls the keyboard is on, reached by Tab: a palette's slider bar and
-# field, the perspective's Natural, a palette's and the preferences' check box, the custom ratio's hint
-# and an open tool's Apply, in English and in German.
+# field (its text selected), the perspective's Natural, a palette's and the preferences' check box, the
+# custom ratio's hint, an open tool's Apply and its colour swatch, and the box a greyed command's key
+# shows, in English and in German.
 #   tools/keyboard-focus-screenshots.sh [BUILD_DIR] [OUTDIR]
 set -e
 build=${1:-build}

@@ -1026,6 +1026,10 @@
         <source>Zoom in</source>
         <translation>Vergrößern</translation>
     </message>
+    <message>
+        <source>Zoom level</source>
+        <translation>Zoomstufe</translation>
+    </message>
 </context>
 <context>
     <name>CZoomSlider</name>

@@ -1026,6 +1026,10 @@
         <source>Zoom in</source>
         <translation>Zoom in</translation>
     </message>
+    <message>
+        <source>Zoom level</source>
+        <translation>Zoom level</translation>
+    </message>
 </context>
 <context>
     <name>CZoomSlider</name>

@@ -1026,6 +1026,10 @@
         <source>Zoom in</source>
         <translation>Zoom avant</translation>
     </message>
+    <message>
+        <source>Zoom level</source>
+        <translation>Niveau de zoom</translation>
+    </message>
 </context>
 <context>
     <name>CZoomSlider</name>

@@ -1025,6 +1025,10 @@
         <source>Zoom in</source>
         <translation>拡大</translation>
     </message>
+    <message>
+        <source>Zoom level</source>
+        <translation>ズーム倍率</translation>
+    </message>
 </context>
 <context>
     <name>CZoomSlider</name>

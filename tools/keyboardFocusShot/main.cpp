@@ -1,8 +1,9 @@
 // Starts the program as a user does with a photograph on its command line and moves the keyboard with real
 // Tab keys, saving pictures of the screen as it goes: the rotation's slider bar the keyboard is on, its
 // field reached by Tab with its text selected, the perspective palette's Natural, the crop palette's check
-// box, the custom ratio's hint opened by the Down key, a check box of the preferences and an open
-// perspective tool's Apply. It says what has the keyboard in each.
+// box, the custom ratio's hint opened by the Down key, a check box of the preferences, an open
+// perspective tool's Apply and its line colour swatch, and the box a greyed Save As pressed by its key
+// shows while the tool is open. It says what has the keyboard in each.
 //   keyboardFocusShot PHOTO OUTDIR [LANGUAGE-NUMBER]
 
 #include "CSlider.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -142,5 +144,36 @@ int main(int argc, char** argv)
     settle(500);
     ok = onApply && shoot(outDir + QStringLiteral("/focused-apply%1.png").arg(suffix)) && ok;
     std::printf("open tool: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+
+    // The open tool's line colour swatch, by Tab from its Apply.
+    const bool onSwatch = tabTo([](QWidget* focus) { return focus->objectName() == QLatin1String("colorPicker"); });
+    settle(500);
+    QWidget* pane = window->form().correctionToolPane;
+    ok = onSwatch && shoot(outDir + QStringLiteral("/focused-swatch%1.png").arg(suffix), screenArea(pane).adjusted(-4, -4, 4, 4)) && ok;
+    std::printf("swatch: the keyboard is on %s\n", qPrintable(nameOf(QApplication::focusWidget())));
+
+    // Save As, greyed while the tool is open, pressed by its key: the box that says why, over the window.
+    bool told = false;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer waited;
+        waited.start();
+        QMessageBox* box = nullptr;
+        while (!box && waited.elapsed() < 30000) {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (!box) {
+            std::fprintf(stderr, "no box for the greyed command\n");
+            return;
+        }
+        settle();
+        told = shoot(outDir + QStringLiteral("/greyed-command%1.png").arg(suffix));
+        std::printf("greyed command: \"%s\", the keyboard is on %s\n", qPrintable(box->text()),
+                    qPrintable(nameOf(QApplication::focusWidget())));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    settle(500);
+    ok = told && ok;
     return ok ? 0 : 1;
 }

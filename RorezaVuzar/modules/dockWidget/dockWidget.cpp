@@ -2,6 +2,7 @@
 
 #include "IMainWindowInterface.h"
 
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/logger.h"
 #include "utilsDll/settings.h"
 
@@ -208,8 +209,8 @@ CDockTitle::CDockTitle(CDockWidget* dock)
     buttons->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(buttons);
     m_buttonsLayout = buttons;
-    m_floatButton = addButton(QSize(11, 13), tr("Unpin palette") + QStringLiteral("  "),
-                              QStringLiteral("float_button"), Qt::NoFocus);
+    m_floatToolTip = tr("Unpin palette") + QStringLiteral("  ");
+    m_floatButton = addButton(QSize(11, 13), m_floatToolTip, QStringLiteral("float_button"), Qt::NoFocus);
     setPinState(true);
     connect(m_floatButton, &QToolButton::clicked, this, &CDockTitle::onFloatButton);
 }
@@ -221,7 +222,17 @@ void CDockTitle::setTitle(const QString& title)
 
 void CDockTitle::setFloatButtonToolTip(const QString& toolTip)
 {
-    m_floatButton->setToolTip(toolTip);
+    m_floatToolTip = toolTip;
+    // The tip's two trailing blanks stay after the key, as they stood after the words.
+    m_floatButton->setToolTip(m_floatKey.isEmpty()
+                                  ? toolTip
+                                  : ZYX_zox2::toolTipWithShortcut(toolTip.trimmed(), m_floatKey) + QStringLiteral("  "));
+}
+
+void CDockTitle::setFloatButtonKey(const QKeySequence& key)
+{
+    m_floatKey = key;
+    setFloatButtonToolTip(m_floatToolTip);
 }
 
 void CDockTitle::setPinState(bool pin)

@@ -5,6 +5,7 @@
 // the screens, never shows the frame's resize cursors, and gives a floating palette rounded corners.
 
 #include <QDockWidget>
+#include <QKeySequence>
 #include <QTimer>
 
 class CDockTitle;
@@ -67,7 +68,9 @@ public:
     QSize minimumSizeHint() const override { return QSize(320, 23); }
 
     void setTitle(const QString& title);
+    // The tip names the key that does what the pin's click does, once one is given.
     void setFloatButtonToolTip(const QString& toolTip);
+    void setFloatButtonKey(const QKeySequence& key);
     // The pin images of a docked palette (true) or of a floating one.
     void setPinState(bool pin);
     QToolButton* addButton(const QSize& size, const QString& toolTip, const QString& objectName,
@@ -85,4 +88,6 @@ private:
     QLabel* m_titleLabel = nullptr;
     QToolButton* m_floatButton = nullptr;
     QHBoxLayout* m_buttonsLayout = nullptr;
+    QString m_floatToolTip;
+    QKeySequence m_floatKey;
 };

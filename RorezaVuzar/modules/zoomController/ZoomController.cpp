@@ -69,6 +69,15 @@ CZoomController::CZoomController(QWidget* parent)
 
     m_combo = new CZoomComboBox(m_slider, parent);
     m_combo->setFocusPolicy(Qt::ClickFocus);
+    // Tab passes over the field, as over the tool bar's buttons; its key puts the keys in it from
+    // wherever they are, an empty field to type a percentage into, as a click does.
+    auto* typeZoom = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), m_combo, nullptr, nullptr,
+                                   Qt::WindowShortcut);
+    m_combo->setToolTip(ZYX_zox2::toolTipWithShortcut(tr("Zoom level"), typeZoom->key()));
+    connect(typeZoom, &QShortcut::activated, m_combo, [combo = m_combo] {
+        if (combo->isEnabled())
+            combo->setFocus(Qt::ShortcutFocusReason);
+    });
     m_comboPanel = new QWidget(parent);
     m_comboPanel->setObjectName(QStringLiteral("widget"));
     auto* comboLayout = new QHBoxLayout(m_comboPanel);

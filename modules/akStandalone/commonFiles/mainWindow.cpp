@@ -231,6 +231,11 @@ void CMainWindow::setupActions()
     // Ctrl+D toggles between the two views.
     m_ui.actionViewSingle->setToolTip(
         ZYX_zox2::toolTipWithShortcut(m_ui.actionViewSingle->toolTip(), QKeySequence(Qt::CTRL | Qt::Key_D)));
+    // The tool bar's buttons never take the keyboard: each layout has a key of its own, named in its tip.
+    m_ui.actionViewSingle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_ui.actionViewDouble->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    for (QAction* layout : {m_ui.actionViewSingle, m_ui.actionViewDouble})
+        ZYX_zox2::appendShortcutToActionToolTip(*layout);
 
     auto* views = new QActionGroup(this);
     views->setExclusive(true);
@@ -250,6 +255,7 @@ void CMainWindow::setupActions()
     for (QMenu* menu : {m_ui.menu_File, m_ui.menu_Edit, m_ui.menu_Display, m_ui.menu_Help})
         addActions(menu->actions());
     addAction(m_ui.actionCrop);
+    addActions({m_ui.actionViewSingle, m_ui.actionViewDouble});
     QUndoStack* stack = CUndoController::instance()->undoStack();
     addAction(m_ui.actionUndo);
     m_ui.actionUndo->setEnabled(false);
@@ -310,11 +316,14 @@ void CMainWindow::initSettingsDockButtons()
     m_resetAllButton->setEnabled(false);
     m_recallButton = dock->addTitleButton(size, tr("Recall last correction") + QLatin1Char(' '),
                                           QStringLiteral("recallLastCorrection"));
-    connect(m_recallButton, &QToolButton::clicked, this, [this] { runCommand([this] { onRestoreSnapshot(); }); });
+    // The title buttons are the Edit menu's snapshot commands, which the keyboard reaches there.
+    connect(m_recallButton, &QToolButton::clicked, m_ui.actionRestore_Snapshot, &QAction::trigger);
+    m_recallButton->setProperty("command", QVariant::fromValue<QObject*>(m_ui.actionRestore_Snapshot));
     m_recallButton->setEnabled(false);
     m_recallButtonToolTip = m_recallButton->toolTip();
     m_snapshotButton = dock->addTitleButton(size, tr("Take snapshot") + QLatin1Char(' '), QStringLiteral("takeSnapshot"));
-    connect(m_snapshotButton, &QToolButton::clicked, this, &CMainWindow::onTakeSnapshot);
+    connect(m_snapshotButton, &QToolButton::clicked, m_ui.actionTake_Snapshot, &QAction::trigger);
+    m_snapshotButton->setProperty("command", QVariant::fromValue<QObject*>(m_ui.actionTake_Snapshot));
     m_snapshotButton->setEnabled(false);
 }
 
@@ -331,6 +340,19 @@ void CMainWindow::initKeyboardWays()
         control->setToolTip(ZYX_zox2::toolTipWithShortcut(toolTip, keys) + QLatin1Char(' '));
     };
     keyFor(m_resetAllButton, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), tr("Reset all corrections"));
+    // The palettes' pins float or dock them; the title names the key in whichever tip it shows.
+    const QList<QPair<CDockWidget*, QKeySequence>> pins{
+        {m_ui.dockWidgetSettings, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {m_ui.dockWidgetLoupe, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}};
+    for (const auto& pin : pins) {
+        QToolButton* button = pin.first->title()->floatButton();
+        auto* shortcut = new QShortcut(pin.second, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+        pin.first->title()->setFloatButtonKey(pin.second);
+    }
     const Ui_loupeWidget& loupe = m_ui.loupeWidget->form();
     keyFor(loupe.checkBoxExpanded, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), loupe.label->text());
     keyFor(loupe.checkBoxAdvancedMode, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), loupe.checkBoxAdvancedMode->text());

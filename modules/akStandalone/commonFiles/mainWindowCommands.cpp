@@ -92,7 +92,8 @@ QString CMainWindow::whyGreyed(const QAction* action) const
     if (!heldByTool.contains(action))
         return QString();
     QString name = action->text().remove(QLatin1Char('&'));
-    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026)))
+    // The ellipsis goes with the blank some languages set before it ("Speichern unter …").
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026)) || name.endsWith(QLatin1Char(' ')))
         name.chop(1);
     IProcessEngine* processEngine = engine();
     if (!processEngine || !processEngine->isPictureLoaded())

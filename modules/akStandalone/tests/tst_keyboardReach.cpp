@@ -7,11 +7,13 @@
 #include "windowTestDriver.h"
 
 #include "CSlider.h"
+#include "ZoomController.h"
 #include "loupeWidget.h"
 #include "mainWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -71,8 +74,8 @@ QString classOf(QGraphicsItem* item)
     return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("an item");
 }
 
-// What a control that takes no keys sets: a box's choice, a check box's state, else the picture's
-// corrections.
+// What a control that takes no keys sets: a box's choice, a check box's or a tool bar button's state, a
+// palette's pin whether the palette floats, else the picture's corrections.
 QString stateOf(QWidget* control)
 {
     if (auto* combo = qobject_cast<QComboBox*>(control))
@@ -80,7 +83,25 @@ QString stateOf(QWidget* control)
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (button && button->isCheckable())
         return button->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    if (control->objectName() == QLatin1String("float_button"))
+        for (QWidget* up = control; up; up = up->parentWidget())
+            if (auto* dock = qobject_cast<QDockWidget*>(up))
+                return dock->isFloating() ? QStringLiteral("floats") : QStringLiteral("docked");
     return afterDictionary();
+}
+
+// A control of the window by its path: a tool bar action's name stands for its button, a palette's name
+// and a name below it for that palette's control.
+QWidget* controlAt(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() == 2) {
+        auto* under = mainWindow()->findChild<QWidget*>(parts[0]);
+        return under ? under->findChild<QWidget*>(parts[1]) : nullptr;
+    }
+    if (auto* action = mainWindow()->findChild<QAction*>(path))
+        return mainWindow()->form().toolBar->widgetForAction(action);
+    return mainWindow()->findChild<QWidget*>(path);
 }
 
 // Keys pressed one after another on whatever has the keyboard at each press.
@@ -222,9 +243,13 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("key");
         QTest::newRow("reset all corrections") << "resetAllCorrections" << int(Qt::Key_R);
-        QTest::newRow("loupe shown") << "checkBoxExpanded" << int(Qt::Key_L);
-        QTest::newRow("loupe's zoom") << "comboBox" << int(Qt::Key_M);
-        QTest::newRow("loupe only while using tools") << "checkBoxAdvancedMode" << int(Qt::Key_T);
+        QTest::newRow("loupe shown") << "loupeWidget/checkBoxExpanded" << int(Qt::Key_L);
+        QTest::newRow("loupe's zoom") << "loupeWidget/comboBox" << int(Qt::Key_M);
+        QTest::newRow("loupe only while using tools") << "loupeWidget/checkBoxAdvancedMode" << int(Qt::Key_T);
+        QTest::newRow("double view") << "actionViewDouble" << int(Qt::Key_D);
+        QTest::newRow("single view") << "actionViewSingle" << int(Qt::Key_S);
+        QTest::newRow("correction palette's pin") << "dockWidgetSettings/float_button" << int(Qt::Key_P);
+        QTest::newRow("visualization palette's pin") << "dockWidgetLoupe/float_button" << int(Qt::Key_V);
     }
 
     void aControlThatTakesNoKeysHasAKey()
@@ -233,11 +258,12 @@ private slots:
         QFETCH(int, key);
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
-        QWidget* loupe = mainWindow()->form().loupeWidget;
-        QWidget* target = control == QLatin1String("resetAllCorrections") ? mainWindow()->findChild<QWidget*>(control)
-                                                                           : loupe->findChild<QWidget*>(control);
+        QWidget* target = controlAt(control);
         QVERIFY(target);
         QCOMPARE(target->focusPolicy(), Qt::NoFocus);
+        // The single view is shown as a picture opens: the double view first, by a click.
+        if (control == QLatin1String("actionViewSingle"))
+            QTest::mouseClick(controlAt(QStringLiteral("actionViewDouble")), Qt::LeftButton);
         // The keys in the rotation field, with a value typed over it, so that a reset has one to undo.
         auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
         mainWindow()->form().scrollArea->ensureWidgetVisible(field);
@@ -253,11 +279,47 @@ private slots:
         const QString after = stateOf(target);
         const QString keys = QKeySequence(Qt::CTRL | Qt::SHIFT | key).toString(QKeySequence::NativeText);
         const QString toolTip = target->toolTip();
+        // A floating palette goes back into the window, as the next test expects it.
+        if (stateOf(target) == QLatin1String("floats"))
+            QTest::mouseClick(target, Qt::LeftButton);
         // The typed rotation opened the crop tool, which the reset closes and the others leave open.
         QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
         QVERIFY2(after != before, qPrintable(QStringLiteral("%1 stays “%2”").arg(control, before.left(80))));
         QVERIFY2(toolTip.contains(keys), qPrintable(toolTip));
+    }
+
+    // The tool bar's zoom field, which a click reaches and Tab passes over, is reached by the key its tool
+    // tip names from wherever the keys are: a percentage typed into it is the views' zoom.
+    void theZoomFieldIsReachedByItsKey()
+    {
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(m_photo, answers));
+        auto* combo = mainWindow()->findChild<QComboBox*>(QStringLiteral("zoomCombo"));
+        QVERIFY(combo);
+        auto* field = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+        mainWindow()->form().scrollArea->ensureWidgetVisible(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        const int before = CZoomController::instance()->currentZoom();
+        const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+        QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* reached = QApplication::focusWidget();
+        const bool inCombo = reached == combo || combo->isAncestorOf(reached);
+        if (inCombo) {
+            typeKeys(reached, QStringLiteral("150"));
+            QTest::keyClick(reached, Qt::Key_Return);
+            QVERIFY(waitForIdleWindow());
+        }
+        const int zoom = CZoomController::instance()->currentZoom();
+        const QString shown = combo->currentText();
+        const QString toolTip = combo->toolTip();
+        QVERIFY(discardPicture(answers));
+        QVERIFY2(inCombo, qPrintable(QStringLiteral("the keys are on %1").arg(nameOf(reached))));
+        QVERIFY(before != 150);
+        QCOMPARE(zoom, 150);
+        QVERIFY2(shown.startsWith(QLocale().toString(150)), qPrintable(shown));
+        QVERIFY2(toolTip.contains(keys.toString(QKeySequence::NativeText)), qPrintable(toolTip));
     }
 
     // Arrow keys on a palette's tool button move the keys along its own row and no further: they never
@@ -423,6 +485,9 @@ private slots:
         QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
         QVERIFY2(told.contains(QLatin1String("tool")) || QLocale().language() != QLocale::English, qPrintable(told));
+        // The command's name stands whole in its quotation marks, with no blank its menu text kept before
+        // the ellipsis (German "Speichern unter …").
+        QVERIFY2(!told.contains(QRegularExpression(QStringLiteral("\\s[”“]"))), qPrintable(told));
         QVERIFY(tookTheLetters);
         QCOMPARE(statesAfter, states);
         QVERIFY(toolStillOpen);

@@ -13,10 +13,26 @@
 #include "dockWidget.h"
 #include "CSlider.h"
 #include "mainWindow.h"
+#include "ZoomController.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -31,6 +47,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -95,10 +113,13 @@ struct Walk
     int leaveTurn = 0;
     int handles = 0;
     int handlesReached = 0;
-    // The controls that never take the keys, each with the way it has instead.
+    // The controls operated by the keys: toggled, chosen, pressed, or through their other way; and the
+    // buttons pressed whose command had nothing to do (neither Space nor a click changed anything).
+    int operated = 0;
+    int pressedIdle = 0;
+    // The controls that never take the keys, each with the way it has instead, pressed.
+    int withOtherWay = 0;
     QStringList otherWays;
-    // Those that have none yet: stated, for the next mend.
-    QStringList noWay;
 
     QString summary(const QString& what) const
     {
@@ -111,10 +132,10 @@ struct Walk
             .arg(readBack)
             + (handles > 0 ? QStringLiteral("; %1 handles in the view, %2 reached by F6 and Tab").arg(handles).arg(handlesReached)
                            : QString())
-            + (otherWays.isEmpty() ? QString()
-                                   : QStringLiteral("; taking no keys, with another way:\n  ") + otherWays.join(QStringLiteral("\n  ")))
-            + (noWay.isEmpty() ? QString()
-                               : QStringLiteral("\ntaking no keys, with no other way yet:\n  ") + noWay.join(QStringLiteral("\n  ")));
+            + QStringLiteral(", %1 operated by the keys (%2 more pressed, with nothing to do)").arg(operated).arg(pressedIdle)
+            + (withOtherWay == 0 ? QString()
+                                 : QStringLiteral("; %1 taking no keys, each pressed by its other way:\n  ").arg(withOtherWay)
+                                       + otherWays.join(QStringLiteral("\n  ")));
     }
 };
 
@@ -189,18 +210,58 @@ bool isControl(const QWidget* widget)
         || widget->inherits("QLineEdit");
 }
 
-// The way to a control that never takes the keys: its command's key or menu entry, or a key of the window
-// named in its tool tip; empty when it has none.
-QString otherWayTo(const QWidget* control, const QWidget* window)
+// The command a control that never takes the keys stands for, where it is an action of the window: a
+// tool bar button's own action, or the menu entry a palette's title button is linked to.
+QAction* commandOf(const QWidget* control)
 {
     if (const auto* button = qobject_cast<const QToolButton*>(control))
-        if (const QAction* action = button->defaultAction()) {
-            if (!action->shortcut().isEmpty())
-                return QStringLiteral("key %1").arg(action->shortcut().toString(QKeySequence::NativeText));
-            for (const QWidget* shown : action->associatedWidgets())
-                if (qobject_cast<const QMenu*>(shown))
-                    return QStringLiteral("menu entry “%1”").arg(action->text().remove(QLatin1Char('&')));
+        if (QAction* action = button->defaultAction())
+            return action;
+    return qobject_cast<QAction*>(control->property("command").value<QObject*>());
+}
+
+// The menu of the menu bar that shows the action; null when none does.
+QMenu* menuShowing(const QAction* action)
+{
+    if (!action)
+        return nullptr;
+    for (QWidget* shown : action->associatedWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(shown))
+            if (mainWindow()->menuBar()->actions().contains(menu->menuAction()))
+                return menu;
+    return nullptr;
+}
+
+// A keyboard way to a control that never takes the keys: keys to press, or a menu entry reached by F10
+// and the arrow keys.
+struct OtherWay
+{
+    QKeySequence keys;
+    QAction* entry = nullptr;
+
+    bool isEmpty() const { return keys.isEmpty() && !entry; }
+    QString describe() const
+    {
+        return entry ? QStringLiteral("menu entry “%1”").arg(entry->text().remove(QLatin1Char('&')))
+                     : QStringLiteral("key %1").arg(keys.toString(QKeySequence::NativeText));
+    }
+};
+
+// The way to a control that never takes the keys: its command's key or menu entry, or a key of the window
+// named in its tool tip; empty when it has none.
+OtherWay otherWayTo(const QWidget* control, const QWidget* window)
+{
+    OtherWay way;
+    if (QAction* action = commandOf(control)) {
+        if (!action->shortcut().isEmpty()) {
+            way.keys = action->shortcut();
+            return way;
         }
+        if (menuShowing(action)) {
+            way.entry = action;
+            return way;
+        }
+    }
     QList<QKeySequence> keys;
     for (const QAction* action : window->findChildren<QAction*>())
         keys << action->shortcuts();
@@ -216,30 +277,285 @@ QString otherWayTo(const QWidget* control, const QWidget* window)
         // Named as a tool tip names a key: in brackets, the language's own or the plain ones.
         if (!text.isEmpty()
             && (toolTip.contains(QLatin1Char('(') + text + QLatin1Char(')'))
-                || toolTip.contains(QChar(0xFF08) + text + QChar(0xFF09))))
-            return QStringLiteral("key %1, named in its tool tip").arg(text);
+                || toolTip.contains(QChar(0xFF08) + text + QChar(0xFF09)))) {
+            way.keys = key;
+            return way;
+        }
     }
-    return QString();
+    return way;
 }
 
-// Every control of the frames that Tab never reaches has another way, which the walk states.
-void listOtherWays(const QList<QWidget*>& frames, Walk& walk)
+// The keys of the way pressed as a person presses them, on whatever has the keys; a menu entry from F10,
+// Right to its menu, Down to the entry and Return. False when the menu or the entry was never reached.
+bool pressWay(const OtherWay& way)
 {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : mainWindow();
+    if (!way.entry) {
+        const int combined = way.keys[0];
+        QTest::keyClick(focus, Qt::Key(combined & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
+        return true;
+    }
+    QMenu* menu = menuShowing(way.entry);
+    QTest::keyClick(focus, Qt::Key_F10);
+    if (!waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+        return false;
+    const int menus = mainWindow()->menuBar()->actions().size();
+    for (int step = 0; step < menus && QApplication::activePopupWidget() != menu; ++step)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    bool reached = QApplication::activePopupWidget() == menu;
+    for (int step = 0; reached && step <= menu->actions().size() && menu->activeAction() != way.entry; ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    reached = reached && menu->activeAction() == way.entry;
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : mainWindow(),
+                    reached ? Qt::Key_Return : Qt::Key_Escape);
+    while (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    return reached;
+}
+
+// While it lives, every dialog a pressed control opens (other than the one the walk is in) is counted and
+// left by Escape, as a person leaves it, and every web page or file it opens is counted, not opened.
+class DialogCloser : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DialogCloser(QWidget* walked = nullptr)
+        : m_walked(walked)
+    {
+        s_dialogs = 0;
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            // The modal dialog on top, else any dialog shown (the file dialogs are shown window-modal).
+            QWidget* modal = QApplication::activeModalWidget();
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if ((!modal || modal == m_walked) && widget != m_walked && widget->isVisible() && qobject_cast<QDialog*>(widget))
+                    modal = widget;
+            // A dialog object shown again (the window keeps its file dialog) is a new showing.
+            if (!modal || !modal->isVisible())
+                m_closing = nullptr;
+            if (!modal || modal == m_walked)
+                return;
+            if (m_closing != modal)
+                ++s_dialogs;
+            m_closing = modal;
+            QTest::keyClick(QApplication::focusWidget() && modal->isAncestorOf(QApplication::focusWidget())
+                                ? QApplication::focusWidget()
+                                : modal,
+                            Qt::Key_Escape);
+        });
+        m_timer.start(30);
+        for (const char* scheme : {"http", "https", "file", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~DialogCloser() override
+    {
+        for (const char* scheme : {"http", "https", "file", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    static int dialogs() { return s_dialogs; }
+
+public slots:
+    void open(const QUrl&) { ++s_dialogs; }
+
+private:
+    static int s_dialogs;
+    QPointer<QWidget> m_walked;
+    QPointer<QWidget> m_closing;
+    QTimer m_timer;
+};
+
+int DialogCloser::s_dialogs = 0;
+
+// What the window's commands set, as one text: the picture's corrections, the zoom, the view shown,
+// every checked command, whether a snapshot can be recalled, where the palettes are, the choices and
+// check boxes of the frames, and how many dialogs came.
+QStringList windowState(const QList<QWidget*>& frames)
+{
+    QStringList state{afterDictionary(), QString::number(CZoomController::instance()->currentZoom()),
+                      QString::number(mainWindow()->form().stackedWidget->currentIndex()),
+                      QString::number(mainWindow()->form().actionRestore_Snapshot->isEnabled()),
+                      QString::number(DialogCloser::dialogs())};
+    for (const QAction* action : mainWindow()->findChildren<QAction*>())
+        if (action->isCheckable())
+            state << action->objectName() + QLatin1Char('=') + QString::number(action->isChecked());
+    for (const QDockWidget* dock : mainWindow()->findChildren<QDockWidget*>())
+        state << dock->objectName() + QLatin1Char('=') + QString::number(dock->isFloating());
+    for (const QWidget* frame : frames) {
+        int shown = 0;
+        for (const QWidget* widget : frame->findChildren<QWidget*>())
+            shown += widget->isVisible() ? 1 : 0;
+        state << QString::number(shown);
+        for (const QComboBox* box : frame->findChildren<QComboBox*>())
+            state << box->currentText();
+        for (const QAbstractButton* button : frame->findChildren<QAbstractButton*>())
+            if (button->isCheckable())
+                state << QString::number(button->isChecked());
+    }
+    return state;
+}
+
+// Which parts of the window's state differ.
+QSet<int> changedParts(const QStringList& before, const QStringList& after)
+{
+    QSet<int> parts;
+    for (int i = 0; i < qMax(before.size(), after.size()); ++i)
+        if (before.value(i) != after.value(i))
+            parts << i;
+    return parts;
+}
+
+// Listens to everything a command of the window may send: every action's trigger, the control's click,
+// its choice, and whether it took the keys.
+class CommandListener
+{
+public:
+    explicit CommandListener(QWidget* control)
+        : m_control(control)
+    {
+        for (QAction* action : mainWindow()->findChildren<QAction*>())
+            m_spies.emplace_back(action->objectName(), std::make_unique<QSignalSpy>(action, &QAction::triggered));
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            m_spies.emplace_back(QStringLiteral("clicked"), std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+        if (auto* box = qobject_cast<QComboBox*>(control))
+            m_spies.emplace_back(QStringLiteral("chosen"),
+                                 std::make_unique<QSignalSpy>(box, qOverload<int>(&QComboBox::currentIndexChanged)));
+    }
+
+    // What was sent since the last look, the keys taken included.
+    QSet<QString> heard()
+    {
+        QSet<QString> sent;
+        for (auto& spy : m_spies) {
+            if (!spy.second->isEmpty())
+                sent << spy.first;
+            spy.second->clear();
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == m_control || m_control->isAncestorOf(focus)))
+            sent << QStringLiteral("keys taken");
+        return sent;
+    }
+
+private:
+    QWidget* m_control;
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
+};
+
+// Every control of the frames that Tab never reaches has another way to its command, which the walk
+// presses by its keys: what the keys sent must be what a click on the control sends, and where they
+// changed nothing, the click changes nothing either. A field that takes the keys by its way is typed over.
+void checkOtherWays(const QList<QWidget*>& frames, Walk& walk)
+{
+    QList<QWidget*> controls;
     for (const QWidget* frame : frames)
-        for (const QWidget* widget : frame->findChildren<QWidget*>()) {
+        for (QWidget* widget : frame->findChildren<QWidget*>()) {
             if (!isControl(widget) || !widget->isVisible() || (widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
                 continue;
             // A box's own field and buttons are the box's; Qt's own overflow button of a bar is no command.
             if ((widget->parentWidget() && isControl(widget->parentWidget())) || widget->objectName().startsWith(QLatin1String("qt_")))
                 continue;
-            const QString way = otherWayTo(widget, mainWindow());
-            const QString name = widget->toolTip().trimmed().isEmpty() ? nameOf(widget)
-                                                                        : QStringLiteral("%1 (%2)").arg(nameOf(widget), widget->toolTip().trimmed());
-            if (way.isEmpty())
-                walk.noWay << name;
-            else
-                walk.otherWays << QStringLiteral("%1: %2").arg(name, way);
+            controls << widget;
         }
+    // As the eye reads them, so that a command that needs another first (a recall a snapshot) comes after it.
+    auto place = [](const QWidget* control) { return control->mapTo(control->window(), QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) {
+        return place(a).y() / 40 != place(b).y() / 40 ? place(a).y() < place(b).y() : place(a).x() < place(b).x();
+    });
+    for (QWidget* control : controls) {
+        if (!control->isVisible())
+            continue;
+        const OtherWay way = otherWayTo(control, mainWindow());
+        const QString name = control->toolTip().trimmed().isEmpty()
+            ? nameOf(control)
+            : QStringLiteral("%1 (%2)").arg(nameOf(control), control->toolTip().trimmed());
+        // Save As starts the saving flow, which goes on after the key returns and holds the window's input
+        // until its dialogs are answered: its way is pressed and its dialogs walked in theDialogs.
+        if (!way.isEmpty() && way.keys == mainWindow()->form().actionSave_As->shortcut()) {
+            ++walk.withOtherWay;
+            walk.otherWays << QStringLiteral("%1: %2 (pressed in the save options' walk)").arg(name, way.describe());
+            continue;
+        }
+        if (way.isEmpty()) {
+            walk.found << QStringLiteral("%1 takes no keys and has no other way").arg(name);
+            continue;
+        }
+        ++walk.withOtherWay;
+        if (!control->isEnabled()) {
+            walk.otherWays << QStringLiteral("%1: %2 (greyed now)").arg(name, way.describe());
+            continue;
+        }
+        // The keys come from the window, as after a person's click on it (a palette floated and docked again
+        // by the one before leaves no window active here), and from no field, where a letter would be typed
+        // rather than pressed as a command.
+        QApplication::setActiveWindow(mainWindow());
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        CommandListener listener(control);
+        const QStringList before = windowState(frames);
+        if (!pressWay(way)) {
+            walk.found << QStringLiteral("%1: its %2 was never reached by the keys").arg(name, way.describe());
+            continue;
+        }
+        if (!waitForIdleWindow()) {
+            walk.found << QStringLiteral("%1: the window never came back after its %2").arg(name, way.describe());
+            return;
+        }
+        const QSet<QString> byKeys = listener.heard();
+        const QStringList afterKeys = windowState(frames);
+        auto* box = qobject_cast<QComboBox*>(control);
+        // A field reached by its key is typed over, as a person goes on.
+        if (box && box->isEditable() && byKeys.contains(QStringLiteral("keys taken"))) {
+            const int zoom = CZoomController::instance()->currentZoom() == 150 ? 120 : 150;
+            typeKeys(QApplication::focusWidget(), QLocale().toString(zoom));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (CZoomController::instance()->currentZoom() == zoom && box->currentText().startsWith(QLocale().toString(zoom))) {
+                ++walk.typedOver;
+                ++walk.operated;
+            } else {
+                walk.found << QStringLiteral("%1: %2 typed after its %3 gives the zoom %4, “%5”")
+                                  .arg(name).arg(zoom).arg(way.describe())
+                                  .arg(CZoomController::instance()->currentZoom()).arg(box->currentText());
+            }
+            continue;
+        }
+        if (box) {
+            // A box's click opens its list: its way must choose another entry, as a choice in the list does.
+            if (byKeys.contains(QStringLiteral("chosen")) && afterKeys != before)
+                ++walk.operated;
+            else
+                walk.found << QStringLiteral("%1: its %2 chose nothing").arg(name, way.describe());
+            continue;
+        }
+        // A command whose keys opened a dialog, left by Escape, has shown what it does: the window's flow
+        // that follows a dialog left so is tested with the saving and opening flows.
+        if (!byKeys.isEmpty() && afterKeys.value(4) != before.value(4)) {
+            ++walk.operated;
+            walk.otherWays << QStringLiteral("%1: %2, a dialog shown").arg(name, way.describe());
+            continue;
+        }
+        QTest::mouseClick(control, Qt::LeftButton);
+        if (!waitForIdleWindow()) {
+            walk.found << QStringLiteral("%1: the window never came back after its click").arg(name);
+            return;
+        }
+        const QSet<QString> byClick = listener.heard();
+        const QStringList afterClick = windowState(frames);
+        // The same command: the keys and the click send the same, or change the same part of the window.
+        const bool same = byKeys.intersects(byClick)
+            || changedParts(before, afterKeys).intersects(changedParts(afterKeys, afterClick));
+        if (!same)
+            walk.found << QStringLiteral("%1: its %2 sent %3, its click %4, and they changed different things")
+                              .arg(name, way.describe(), QStringList(byKeys.values()).join(QLatin1Char(',')),
+                                   QStringList(byClick.values()).join(QLatin1Char(',')));
+        else if (afterKeys == before && afterClick != afterKeys)
+            walk.found << QStringLiteral("%1: its %2 changed nothing, its click did").arg(name, way.describe());
+        else {
+            ++walk.operated;
+            walk.otherWays << QStringLiteral("%1: %2").arg(name, way.describe());
+        }
+    }
 }
 
 // Tab from what has the keys until the control has them; false after as many presses as the walk has
@@ -357,14 +673,108 @@ void typeOverSpinBox(QAbstractSpinBox* box, Leave leave, QWidget* elsewhere, Wal
         walk.found << where + QStringLiteral("it holds %1").arg(whole->value());
 }
 
+// A button the walk leaves unpressed: a palette's tool button, which its own row of the walk opens by the
+// keys; a dialog's push buttons, which end the dialog the walk is in or start a check of their own (the
+// preferences' update check) whose answer comes after the walk has moved on; and the window's Exit.
+bool leftUnpressed(const QWidget* control)
+{
+    return control->property("paletteTool").toBool()
+        || (qobject_cast<const QPushButton*>(control) && qobject_cast<QDialog*>(control->window()))
+        || control == mainWindow()->form().cancelButton;
+}
+
+// The control the keys are on operated as a person does: a check box toggled by Space and back, a box
+// moved to its next entry by an arrow key and back, a button pressed by Space. What the keys did is
+// compared: the state the box or check box shows, the window's state (the picture's corrections among
+// it) and, where the keys did nothing, that a click does nothing either.
+void operate(QWidget* control, const QList<QWidget*>& frames, Walk& walk)
+{
+    const QString where = nameOf(control) + QStringLiteral(": ");
+    const QStringList before = windowState(frames);
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
+        if (box->isEditable() || box->count() < 2)
+            return;
+        const int index = box->currentIndex();
+        const bool down = index + 1 < box->count();
+        QTest::keyClick(box, down ? Qt::Key_Down : Qt::Key_Up);
+        waitForIdleWindow();
+        const int moved = box->currentIndex();
+        const QStringList movedState = windowState(frames);
+        QTest::keyClick(box, down ? Qt::Key_Up : Qt::Key_Down);
+        waitForIdleWindow();
+        if (moved != index + (down ? 1 : -1) || movedState == before)
+            walk.found << where + QStringLiteral("the arrow key chose entry %1 of %2, from %3").arg(moved).arg(box->count()).arg(index);
+        else if (box->currentIndex() != index || windowState(frames) != before)
+            walk.found << where + QStringLiteral("the arrow key back left entry %1, not %2").arg(box->currentIndex()).arg(index);
+        else
+            ++walk.operated;
+        return;
+    }
+    // A link or a colour swatch the keys reach is pressed as a button is.
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if ((!button && !qobject_cast<QLabel*>(control)) || leftUnpressed(control))
+        return;
+    const bool wasChecked = button && button->isChecked();
+    const bool exclusive = button && (button->autoExclusive() || (button->group() && button->group()->exclusive()));
+    const QImage look = control->grab().toImage();
+    // A press may take the control away with what it belongs to (an open tool's pane after its Apply).
+    const QPointer<QWidget> pressed(control);
+    QTest::keyClick(control, Qt::Key_Space);
+    if (!waitForIdleWindow()) {
+        walk.found << where + QStringLiteral("the window never came back after Space");
+        return;
+    }
+    const QStringList afterSpace = windowState(frames);
+    if (!pressed) {
+        ++walk.operated;
+        return;
+    }
+    // A check box or button the keys turned: seen turned; a check box turned back by the next Space (a
+    // button that sets a value, as Full does, stays as a person leaves it).
+    if (button && button->isCheckable() && button->isChecked() != wasChecked) {
+        const bool shown = button->grab().toImage() != look;
+        if (!exclusive && qobject_cast<QCheckBox*>(button) && button->isVisible() && button->hasFocus()) {
+            QTest::keyClick(button, Qt::Key_Space);
+            waitForIdleWindow();
+            if (button->isChecked() != wasChecked || windowState(frames) != before) {
+                walk.found << where + QStringLiteral("the second Space did not turn it back");
+                return;
+            }
+        }
+        if (shown)
+            ++walk.operated;
+        else
+            walk.found << where + QStringLiteral("Space turned it unseen");
+        return;
+    }
+    if (afterSpace != before) {
+        ++walk.operated;
+        return;
+    }
+    // Space changed nothing: neither may a click, where the button still stands.
+    if (!control->isVisible() || !control->isEnabled())
+        return;
+    QTest::mouseClick(control, Qt::LeftButton);
+    waitForIdleWindow();
+    if (windowState(frames) != afterSpace)
+        walk.found << where + QStringLiteral("Space did nothing, a click did");
+    else
+        ++walk.pressedIdle;
+}
+
 // The walk over the controls of the frames: each reached by Tab, seen, and typed over where it takes text.
 void walkControls(const QList<QWidget*>& frames, Walk& walk, bool paletteFieldsInEngine, bool inDialog = false)
 {
-    const QList<QWidget*> controls = controlsOf(frames);
+    // Held so that a control a press took away (an open tool's pane after its Apply) is passed over.
+    QList<QPointer<QWidget>> controls;
+    for (QWidget* widget : controlsOf(frames))
+        controls << widget;
     walk.controls += controls.size();
     const int bound = 2 * controls.size() + 20;
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* control = controls[i];
+        if (!control)
+            continue;
         if (!control->window()->isVisible()) {
             walk.found << QStringLiteral("%1 closed before the walk reached %2").arg(nameOf(control->window()), nameOf(control));
             break;
@@ -386,7 +796,7 @@ void walkControls(const QList<QWidget*>& frames, Walk& walk, bool paletteFieldsI
         QWidget* elsewhere = nullptr;
         for (int j = 1; j < controls.size() && !elsewhere; ++j) {
             QWidget* other = controls[(i + j) % controls.size()];
-            if (qobject_cast<QLineEdit*>(other) && reachable(other) && other->window() == control->window())
+            if (other && qobject_cast<QLineEdit*>(other) && reachable(other) && other->window() == control->window())
                 elsewhere = other;
         }
         const Leave leave = Leave(walk.leaveTurn % 4);
@@ -410,6 +820,21 @@ void walkControls(const QList<QWidget*>& frames, Walk& walk, bool paletteFieldsI
             ++walk.seen;
         else
             walk.found << QStringLiteral("%1 looks the same with the keys on it").arg(nameOf(control));
+        // A button, check box or box is operated once seen: back to it with Shift+Tab, as a person goes.
+        if ((qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) || qobject_cast<QLabel*>(control))
+            && !leftUnpressed(control)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            if (!control->hasFocus() && !tabTo(control, bound)) {
+                walk.found << QStringLiteral("Shift+Tab and Tab never came back to %1").arg(nameOf(control));
+                continue;
+            }
+            const QPointer<QWidget> window(control->window());
+            operate(control, frames, walk);
+            // A dialog the press opened and Escape closed leaves no window active here, as a window
+            // manager would make the one below: the keys go back to the control's window.
+            if (!QApplication::focusWidget() && window && window->isVisible())
+                QApplication::setActiveWindow(window);
+        }
     }
 }
 
@@ -454,19 +879,29 @@ private slots:
         QVERIFY(openThroughTheWindow(m_photo, answers));
         QWidget* column = mainWindow()->form().scrollArea->widget();
         QWidget* pane = mainWindow()->form().correctionToolPane;
+        // The walk starts with the keys in the column's first field; the row's tool is opened from there by
+        // Tab and Space, as a person opens it.
+        auto* first = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
+        mainWindow()->form().scrollArea->ensureWidgetVisible(first);
+        QTest::mouseClick(first, Qt::LeftButton);
+        Walk walk;
         if (!tool.isEmpty()) {
             auto* button = mainWindow()->findChild<QToolButton*>(tool);
             QVERIFY(button);
-            mainWindow()->form().scrollArea->ensureWidgetVisible(button);
-            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(tabTo(button, 200), qPrintable(QStringLiteral("the keys are on %1").arg(nameOf(QApplication::focusWidget()))));
+            QTest::keyClick(button, Qt::Key_Space);
             QVERIFY(waitForIdleWindow());
+            QVERIFY2(button->isChecked(), "Space on the tool's button opened no tool");
+            ++walk.operated;
+            QTest::mouseClick(first, Qt::LeftButton);
         }
-        // The walk starts with the keys in the column's first field.
-        auto* first = mainWindow()->findChild<CSlider*>(QStringLiteral("angleSlider"))->findChild<QLineEdit*>();
-        QTest::mouseClick(first, Qt::LeftButton);
-        Walk walk;
-        walkControls({column, pane}, walk, true);
+        // The open tool's handles first, since the walk over the pane presses its Apply.
         walkHandles({column, pane}, walk);
+        QTest::mouseClick(first, Qt::LeftButton);
+        {
+            DialogCloser closer;
+            walkControls({column, pane}, walk, true);
+        }
         qInfo("%s", qPrintable(walk.summary(tool.isEmpty() ? QStringLiteral("the column") : tool)));
         QVERIFY(applyOpenTool());
         QVERIFY(discardPicture(answers));
@@ -497,6 +932,7 @@ private slots:
             if (!takesTheKeys(shown)) {
                 walk.found << QStringLiteral("%1 never had the keyboard").arg(dialog);
             } else {
+                DialogCloser closer(shown);
                 walkControls({shown}, walk, false, true);
             }
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Escape);
@@ -516,11 +952,13 @@ private slots:
 
     // The window's bars and docks outside the correction column: the tool bar, the bottom bar and the
     // docks, each control reached by Tab from the one before; each that never takes the keys has another
-    // way, stated.
+    // way to its command, pressed by its keys.
     void theBarsAndDocks()
     {
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(m_photo, answers));
+        // A dialog a command opens (the file dialogs, the save question) is counted and left by Escape.
+        auto closer = std::make_unique<DialogCloser>();
         QList<QWidget*> frames;
         QWidget* column = mainWindow()->form().scrollArea;
         for (QWidget* frame : mainWindow()->findChildren<QWidget*>())
@@ -539,8 +977,15 @@ private slots:
         QList<QWidget*> withTitles = frames;
         if (QWidget* title = mainWindow()->form().dockWidgetSettings->titleBarWidget())
             withTitles << title;
-        listOtherWays(withTitles, walk);
+        checkOtherWays(withTitles, walk);
+        closer.reset();
+        for (QDockWidget* dock : mainWindow()->findChildren<QDockWidget*>())
+            if (dock->isFloating())
+                walk.found << QStringLiteral("%1 was left floating").arg(dock->objectName());
         qInfo("%s", qPrintable(walk.summary(QStringLiteral("bars and docks"))));
+        // What went otherwise is said before the picture goes, which may fail after it.
+        if (!walk.found.isEmpty())
+            qInfo("%s", qPrintable(walk.found.join(QLatin1Char('\n'))));
         QVERIFY(discardPicture(answers));
         QVERIFY2(walk.found.isEmpty(), qPrintable(walk.found.join(QLatin1Char('\n'))));
     }

@@ -25,6 +25,7 @@
 
 #include "baseDialogs/AboutDlg.h"
 #include "baseDialogs/messageBox.h"
+#include "utilsDll/interfaceHelpers.h"
 #include "utilsDll/redirectionLinks.h"
 #include "utilsDll/settings.h"
 
@@ -604,7 +605,9 @@ void tst_MainWindow::docksPinAndFloat()
     QToolButton* pin = loupe->title()->floatButton();
     QTest::mouseClick(pin, Qt::LeftButton);
     QTRY_VERIFY(loupe->isFloating());
-    QCOMPARE(pin->toolTip(), CDockWidget::tr("Pin palette") + QStringLiteral("  "));
+    // The tip names the key that floats or docks the palette as the pin does.
+    const QKeySequence pinKey(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+    QCOMPARE(pin->toolTip(), ZYX_zox2::toolTipWithShortcut(CDockWidget::tr("Pin palette"), pinKey) + QStringLiteral("  "));
     QVERIFY(pin->styleSheet().contains(QStringLiteral("unpined.png")));
     // The settings dock may now take the loupe's room.
     QVERIFY(ui.settingsWidgetWithButton->isVisible());
@@ -619,7 +622,7 @@ void tst_MainWindow::docksPinAndFloat()
     QTest::mouseClick(pin, Qt::LeftButton);
     QTRY_VERIFY(!loupe->isFloating() && !settings->isFloating());
     QVERIFY(ui.settingsWidgetWithButton->isVisible());
-    QCOMPARE(pin->toolTip(), CDockWidget::tr("Unpin palette") + QStringLiteral("  "));
+    QCOMPARE(pin->toolTip(), ZYX_zox2::toolTipWithShortcut(CDockWidget::tr("Unpin palette"), pinKey) + QStringLiteral("  "));
     QCOMPARE(m_window->dockWidgetArea(loupe), Qt::RightDockWidgetArea);
 }
 

@@ -712,14 +712,16 @@ private slots:
     }
 
     // The tool bar's tool tips, as hovering shows them: each with its shortcut in the one form every tool
-    // tip has (the single view's Ctrl+D too), and in English in sentence case, capitals only for the
+    // tip has (the single view's Ctrl+D too, before its own key), and in English in sentence case, capitals only for the
     // first word and for keys.
     void toolBarTipsReadAlike()
     {
         const Ui_MainWindow& form = mainWindow()->form();
         const char* single = "Display corrected and initial image one behind the other";
         QCOMPARE(form.actionViewSingle->toolTip(),
-                 ZYX_zox2::toolTipWithShortcut(QCoreApplication::translate("MainWindow", single), QKeySequence(Qt::CTRL | Qt::Key_D)));
+                 ZYX_zox2::toolTipWithShortcut(
+                     ZYX_zox2::toolTipWithShortcut(QCoreApplication::translate("MainWindow", single), QKeySequence(Qt::CTRL | Qt::Key_D)),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
         if (QLocale().language() != QLocale::English)
             return;
         QStringList found;
