@@ -938,6 +938,22 @@
         <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
         <translation>„%1“ ist nicht verfügbar, solange ein Werkzeug geöffnet ist: Wenden Sie das Werkzeug an oder verlassen Sie es mit Esc, und versuchen Sie es dann erneut.</translation>
     </message>
+    <message>
+        <source>the comments</source>
+        <translation>die Kommentare</translation>
+    </message>
+    <message>
+        <source>the color profile</source>
+        <translation>das Farbprofil</translation>
+    </message>
+    <message>
+        <source>A save would not write these parts of this picture’s metadata as the picture holds them: %1.</source>
+        <translation>Beim Speichern würden diese Teile der Metadaten dieses Bildes nicht so geschrieben, wie das Bild sie enthält: %1.</translation>
+    </message>
+    <message>
+        <source>These parts of its metadata would not have been saved as the picture holds them: %1.</source>
+        <translation>Diese Teile seiner Metadaten wären nicht so gespeichert worden, wie das Bild sie enthält: %1.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

@@ -938,6 +938,22 @@
         <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
         <translation>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</translation>
     </message>
+    <message>
+        <source>the comments</source>
+        <translation>the comments</translation>
+    </message>
+    <message>
+        <source>the color profile</source>
+        <translation>the color profile</translation>
+    </message>
+    <message>
+        <source>A save would not write these parts of this picture’s metadata as the picture holds them: %1.</source>
+        <translation>A save would not write these parts of this picture’s metadata as the picture holds them: %1.</translation>
+    </message>
+    <message>
+        <source>These parts of its metadata would not have been saved as the picture holds them: %1.</source>
+        <translation>These parts of its metadata would not have been saved as the picture holds them: %1.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

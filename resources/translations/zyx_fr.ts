@@ -938,6 +938,22 @@
         <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
         <translation>« %1 » n’est pas disponible tant qu’un outil est ouvert : appliquez l’outil ou quittez-le avec Échap, puis réessayez.</translation>
     </message>
+    <message>
+        <source>the comments</source>
+        <translation>les commentaires</translation>
+    </message>
+    <message>
+        <source>the color profile</source>
+        <translation>le profil colorimétrique</translation>
+    </message>
+    <message>
+        <source>A save would not write these parts of this picture’s metadata as the picture holds them: %1.</source>
+        <translation>Un enregistrement n’écrirait pas ces parties des métadonnées de cette image telles que l’image les contient : %1.</translation>
+    </message>
+    <message>
+        <source>These parts of its metadata would not have been saved as the picture holds them: %1.</source>
+        <translation>Ces parties de ses métadonnées n’auraient pas été enregistrées telles que l’image les contient : %1.</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

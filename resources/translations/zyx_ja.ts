@@ -937,6 +937,22 @@
         <source>“%1” is not offered while a tool is open: apply the tool or leave it with Escape, then try again.</source>
         <translation>ツ⁠ー⁠ル⁠を開⁠い⁠てい⁠る間⁠は「⁠%1⁠」⁠を使⁠用で⁠き⁠ま⁠せ⁠ん⁠。ツ⁠ー⁠ル⁠を適⁠用⁠す⁠る⁠か⁠、Esc キ⁠ー⁠で終⁠了⁠し⁠て⁠か⁠ら⁠、も⁠う⁠一⁠度お⁠試⁠しく⁠だ⁠さ⁠い⁠。</translation>
     </message>
+    <message>
+        <source>the comments</source>
+        <translation>コ⁠メ⁠ン⁠ト</translation>
+    </message>
+    <message>
+        <source>the color profile</source>
+        <translation>カ⁠ラ⁠ー⁠プ⁠ロ⁠フ⁠ァ⁠イ⁠ル</translation>
+    </message>
+    <message>
+        <source>A save would not write these parts of this picture’s metadata as the picture holds them: %1.</source>
+        <translation>保⁠存⁠で⁠は⁠、こ⁠の画⁠像⁠のメ⁠タ⁠デ⁠ー⁠タ⁠の次⁠の部⁠分⁠が画⁠像⁠のと⁠お⁠り⁠に書⁠き⁠込⁠ま⁠れ⁠ま⁠せ⁠ん⁠：%1。</translation>
+    </message>
+    <message>
+        <source>These parts of its metadata would not have been saved as the picture holds them: %1.</source>
+        <translation>次⁠のメ⁠タ⁠デ⁠ー⁠タ⁠は⁠、画⁠像⁠のと⁠お⁠り⁠に⁠は保⁠存⁠さ⁠れ⁠な⁠いと⁠こ⁠ろ⁠で⁠し⁠た⁠：%1。</translation>
+    </message>
 </context>
 <context>
     <name>COutsidePanelWidget</name>

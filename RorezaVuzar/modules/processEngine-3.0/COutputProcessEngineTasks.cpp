@@ -161,6 +161,7 @@ bool CSaveProcessEngineTask::processAndSend()
         CCorrectedImageFile file(m_image->getImage(), m_filePath, m_fileFormat, m_jpegQuality, m_tiffCompression, true);
         ok = processToFile(file);
         m_problem = file.problem();
+        m_unsaidMetadata = file.unsaidMetadata();
     }
     // The file is done with before the answer: a failed save's temporary copy is gone by the time the
     // window tells the user that the file was left as it was.
@@ -195,9 +196,12 @@ void CSaveProcessEngineTask::answer(bool ok, const PixelDataPtr& hostPixels)
     const Zyx::Dictionary saved = m_savedParameters;
     const QVector<QPointF> points = m_savedPoints;
     const EFileProblem problem = ok ? EFileProblem::None : m_problem;
-    engine.m_handBack->runAndWait([&engine, ok, toFile, &saved, &points, &hostPixels, problem] {
-        if (toFile)
+    const std::vector<std::string> unsaid = ok ? std::vector<std::string>() : m_unsaidMetadata;
+    engine.m_handBack->runAndWait([&engine, ok, toFile, &saved, &points, &hostPixels, problem, &unsaid] {
+        if (toFile) {
             engine.m_lastFileProblem = problem;
+            engine.m_lastSaveUnsaidMetadata = unsaid;
+        }
         if (!toFile) {
             engine.m_hostResultPixels = hostPixels;
         } else if (ok) {

@@ -9,6 +9,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Zyx {
 class Agent;
@@ -98,6 +100,7 @@ private:
     int m_fileFormat;
     bool m_answered = false;
     EFileProblem m_problem = EFileProblem::None;
+    std::vector<std::string> m_unsaidMetadata;
     // Captured on the GUI thread when the task is handed to the pool.
     ZyxImagePtr m_image;
     Zyx::Dictionary m_savedParameters;

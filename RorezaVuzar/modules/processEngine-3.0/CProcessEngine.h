@@ -66,6 +66,7 @@ public:
     void waitForRunningTask() override;
     QObject* getQObject() override;
     EFileProblem lastFileProblem() const override { return m_lastFileProblem; }
+    std::vector<std::string> lastSaveUnsaidMetadata() const override { return m_lastSaveUnsaidMetadata; }
 
     // State capture.
     QByteArray serialize() override;
@@ -369,6 +370,7 @@ private:
     CHandBack* m_handBack = nullptr;
     CPETaskManager* m_taskManager = nullptr;
     EFileProblem m_lastFileProblem = EFileProblem::None;
+    std::vector<std::string> m_lastSaveUnsaidMetadata;
     // Held by a render for its whole length: the GUI thread's queries take the query mutex alone.
     std::mutex m_imageProcessingMutex;
     // The thread of the hold that has the lock, if any (a render takes it without a hold).

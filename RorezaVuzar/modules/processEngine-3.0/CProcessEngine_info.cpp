@@ -3,6 +3,7 @@
 
 #include "CEutilsImageTexts.h"
 #include "CPETaskManager.h"
+#include "CorrectedImageFile.h"
 #include "ConstrainPoint.h"
 #include "utilsDll/logger.h"
 
@@ -87,12 +88,16 @@ std::vector<Zyx::LeftOutNote> CProcessEngine::leftOutMetadataNotes(Zyx::FileForm
         return std::vector<Zyx::LeftOutNote>();
     if (saveFormat == Zyx::kFileFormatUnknown)
         return image->GetExif()->GetLeftOutNotes();
-    // Asked for the pixel size the save writes (a packet that fits with it is no loss); without one, for
-    // the longest there is.
+    // Asked of the metadata the save writes, for the pixel size it writes (a packet that fits with it is
+    // no loss); without one, for the longest there is.
+    Zyx::Exif* written = CCorrectedImageFile::metadataToWrite(image, true);
     const QSize size = getSizeOfProcessedResultImage();
-    if (size.width() <= 0 || size.height() <= 0)
-        return image->GetExif()->GetSaveLeftOutNotes(saveFormat);
-    return image->GetExif()->GetSaveLeftOutNotes(saveFormat, unsigned(size.width()), unsigned(size.height()));
+    const std::vector<Zyx::LeftOutNote> notes =
+        size.width() <= 0 || size.height() <= 0
+            ? written->GetSaveLeftOutNotes(saveFormat)
+            : written->GetSaveLeftOutNotes(saveFormat, unsigned(size.width()), unsigned(size.height()));
+    written->Release();
+    return notes;
 }
 
 bool CProcessEngine::isMetadataLeftOut()

@@ -45,13 +45,23 @@ bool CCorrectedImageFile::write(const Zyx::PixelData& band)
     return m_writer.WriteRows(band.Buffer(0), band.GetHeight(), band.GetRowBytes(), &m_status) || failed();
 }
 
-bool CCorrectedImageFile::finish()
+Zyx::Exif* CCorrectedImageFile::metadataToWrite(const Zyx::Image* source, bool resetOrientation)
 {
-    Zyx::Exif* exif = new Zyx::Exif(*m_source->GetExif());
+    if (!source || !source->GetExif())
+        return nullptr;
+    Zyx::Exif* exif = new Zyx::Exif(*source->GetExif());
     exif->SetValue(Zyx::Exif::kMetaDataSoftwareKey, Zyx::Value(kApplicationName));
     // The engine turned the pixels by the source's orientation already.
-    if (m_resetOrientation)
+    if (resetOrientation)
         exif->SetValue(Zyx::Exif::kMetaDataOrientationKey, Zyx::Value(0));
+    return exif;
+}
+
+bool CCorrectedImageFile::finish()
+{
+    Zyx::Exif* exif = metadataToWrite(m_source, m_resetOrientation);
+    if (!exif)
+        return false;
     Zyx::ColorSpace* profile = m_source->GetExif()->GetICCProfileCopy();
     bool ok = false;
 #ifdef ZYX_TEST_HOOKS
@@ -73,5 +83,6 @@ bool CCorrectedImageFile::failed()
 {
     ZYX_LOG('D', QStringLiteral("Saving failed: ") + QString::fromStdString(m_status.GetMessage()));
     m_problem = saveProblem(m_path, m_status);
+    m_unsaid = m_writer.GetUnsaidMetadata();
     return false;
 }

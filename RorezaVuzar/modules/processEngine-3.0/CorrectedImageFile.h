@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class CCorrectedImageFile
 {
 public:
@@ -23,6 +26,13 @@ public:
     bool finish();
     // Why the file could not be written (None after a success or when unknown).
     EFileProblem problem() const { return m_problem; }
+    // After a file that held metadata otherwise than the question before the save said: what differed, by
+    // the names the question gives.
+    std::vector<std::string> unsaidMetadata() const { return m_unsaid; }
+
+    // The metadata a save of source writes (null without a source): a copy of its EXIF data, software key
+    // set, orientation reset when asked. The caller releases it.
+    static Zyx::Exif* metadataToWrite(const Zyx::Image* source, bool resetOrientation);
 
 private:
     bool failed();
@@ -36,4 +46,5 @@ private:
     Zyx::ImageWriter m_writer;
     Zyx::ImageStatus m_status;
     EFileProblem m_problem = EFileProblem::None;
+    std::vector<std::string> m_unsaid;
 };

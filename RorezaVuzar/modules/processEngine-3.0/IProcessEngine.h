@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <string>
+#include <vector>
+
 class QObject;
 
 // Why a file could not be opened or saved, as far as it is known.
@@ -66,6 +69,9 @@ public:
     static bool isFileSupported(const QString& path, EFileProblem* problem);
     // What kept the last open or file save from succeeding (None after a success or when unknown).
     virtual EFileProblem lastFileProblem() const = 0;
+    // After a file save whose file held metadata otherwise than the question before it said
+    // (MetadataNotWritten): what differed, by the names LeftOutNote gives, else nothing.
+    virtual std::vector<std::string> lastSaveUnsaidMetadata() const = 0;
 
     // Parameter changes: a value equal to the stored one changes nothing.
     virtual void onCEPropertyIntChanged(const QString& propertyName, int val) = 0;

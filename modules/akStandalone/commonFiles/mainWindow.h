@@ -225,6 +225,9 @@ private:
     void tellLeftOutMetadataOnceShown();
     bool confirmSaveWithoutLeftOutMetadata(const QString& path, bool jpeg);
     void logSaveWithoutLeftOutMetadata(bool jpeg);
+    // After a save failed since its file held metadata otherwise than the question before it said: the
+    // sentence that names what differed, the first few and how many more; else nothing.
+    QString unsaidMetadataOfFailedSave() const;
 
     // A write of the settings that could not be completed (logged with its reason): the user hears of it,
     // once until a write is completed again. A script run has nobody to tell; its log says it.

@@ -211,11 +211,14 @@ bool CMainWindow::doSaveFile(const QString& path, int format)
     // With a known reason the headline only says that saving failed: the reason below it may well
     // contradict a guess about permissions.
     const EFileProblem problem = processEngine ? processEngine->lastFileProblem() : EFileProblem::None;
-    ZYX_zox2::CMessageBox::warning(
-        this, g_appTitle,
-        problem == EFileProblem::None
-            ? tr("The file could not be saved. Please check that you have the required permissions.")
-            : CGlobalStrings::withReason(tr("The file could not be saved."), problem));
+    QString message = problem == EFileProblem::None
+                          ? tr("The file could not be saved. Please check that you have the required permissions.")
+                          : CGlobalStrings::withReason(tr("The file could not be saved."), problem);
+    // What a file held otherwise than the question said is named, not left to the log.
+    const QString unsaid = problem == EFileProblem::MetadataNotWritten ? unsaidMetadataOfFailedSave() : QString();
+    if (!unsaid.isEmpty())
+        message += QStringLiteral("\n\n") + unsaid;
+    ZYX_zox2::CMessageBox::warning(this, g_appTitle, message);
     return false;
 }
 

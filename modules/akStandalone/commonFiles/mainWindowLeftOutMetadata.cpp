@@ -19,13 +19,23 @@
 
 namespace {
 
+// An entry as the user reads it: by the metadata's own name, or in the program's words where it has none.
+QString entryName(const std::string& name)
+{
+    if (name == Zyx::kLeftOutCommentsName)
+        return QCoreApplication::translate("CMainWindow", "the comments");
+    if (name == Zyx::kLeftOutColorProfileName)
+        return QCoreApplication::translate("CMainWindow", "the color profile");
+    return QString::fromStdString(name);
+}
+
 // The properties a save leaves out, as the question names them: the first few, then how many more.
 QString namedProperties(const std::vector<std::string>& properties)
 {
     constexpr int kNamed = 4;
     QStringList named;
     for (size_t i = 0; i < properties.size() && named.size() < kNamed; ++i)
-        named << QString::fromStdString(properties[i]);
+        named << entryName(properties[i]);
     const int more = int(properties.size()) - named.size();
     if (more <= 0)
         return named.join(QStringLiteral(", "));
@@ -91,6 +101,10 @@ QString reasonSentence(const Zyx::LeftOutNote& note)
     case Zyx::LeftOutReason::ExifXmpLeftOut:
         return QCoreApplication::translate("CMainWindow", "The XMP data stored inside the camera data of this picture "
                                                           "is not kept, so a save holds only its own XMP data.");
+    case Zyx::LeftOutReason::WrittenOtherwise:
+        return QCoreApplication::translate("CMainWindow", "A save would not write these parts of this picture’s "
+                                                          "metadata as the picture holds them: %1.")
+            .arg(namedProperties(note.properties));
     case Zyx::LeftOutReason::TransparencyDropped:
         // No metadata: told on its own (see transparencyTold), never under a metadata headline.
         return QString();
@@ -219,6 +233,17 @@ bool CMainWindow::confirmSaveWithoutLeftOutMetadata(const QString& path, bool jp
         return true;
     ZYX_LOG('D', QStringLiteral("Not saved: the user keeps the metadata the save would not hold"));
     return false;
+}
+
+QString CMainWindow::unsaidMetadataOfFailedSave() const
+{
+    const IProcessEngine* processEngine = engine();
+    const std::vector<std::string> unsaid =
+        processEngine ? processEngine->lastSaveUnsaidMetadata() : std::vector<std::string>();
+    if (unsaid.empty())
+        return QString();
+    return tr("These parts of its metadata would not have been saved as the picture holds them: %1.")
+        .arg(namedProperties(unsaid));
 }
 
 void CMainWindow::logSaveWithoutLeftOutMetadata(bool jpeg)

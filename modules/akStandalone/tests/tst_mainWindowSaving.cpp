@@ -726,24 +726,29 @@ private slots:
         QVERIFY2(lost.empty(), lost.empty() ? "" : lost.front().c_str());
     }
 
-    // A fault nobody foresaw leaves an entry out of the written file: the save reads its complete copy
-    // back before that replaces anything, fails, keeps the user's file as it was and says so; the picture
-    // stays changed.
+    // A fault after the question before the save leaves entries out of the written file: the save reads its
+    // complete copy back before that replaces anything, fails, keeps the user's file as it was and names
+    // what differed, the first few and how many more; the picture stays changed.
     void aSaveThatWritesLessThanItKeepsFails_data()
     {
         QTest::addColumn<bool>("tiff");
         QTest::addColumn<QString>("dropped");
-        QTest::newRow("JPEG, an EXIF entry") << false << "Exif.Image.Model";
-        QTest::newRow("JPEG, an XMP property") << false << "aux:Lens";
-        QTest::newRow("TIFF, an EXIF entry") << true << "Exif.Image.Make";
-        QTest::newRow("TIFF, an XMP property") << true << "dc:creator";
+        QTest::addColumn<QString>("named");
+        QTest::newRow("JPEG, an EXIF entry") << false << "Exif.Image.Model" << "Model";
+        QTest::newRow("JPEG, an XMP property") << false << "aux:Lens" << "aux:Lens";
+        QTest::newRow("TIFF, an EXIF entry") << true << "Exif.Image.Make" << "Make";
+        QTest::newRow("TIFF, an XMP property") << true << "dc:creator" << "dc:creator";
+        QTest::newRow("JPEG, six of them")
+            << false << "Exif.Image.Make,Exif.Image.Model,Exif.Photo.FocalLength,Exif.Photo.DateTimeOriginal,aux:Lens,dc:creator"
+            << "Make, Model, DateTimeOriginal, FocalLength and 2 more";
     }
 
     void aSaveThatWritesLessThanItKeepsFails()
     {
         QFETCH(bool, tiff);
         QFETCH(QString, dropped);
-        const QString folder = folderFor(QStringLiteral("written-less-%1-%2").arg(tiff ? "tiff" : "jpeg", QString(dropped).replace(':', '-')));
+        QFETCH(QString, named);
+        const QString folder = folderFor(QStringLiteral("written-less-%1").arg(qHash(QString(QTest::currentDataTag()))));
         const QString file = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
         if (tiff)
             QVERIFY(cv::imwrite(file.toStdString(), cv::imread(m_photo.toStdString())));
@@ -757,17 +762,84 @@ private slots:
         CDialogAnswerer answers;
         QVERIFY(openThroughTheWindow(file, answers));
         QVERIFY(changePicture());
-        qputenv("ZYX_TEST_DROP_WRITTEN_METADATA", dropped.toUtf8());
+        qputenv("ZYX_TEST_DROP_WRITTEN_METADATA", "copy:" + dropped.toUtf8());
         const auto restore = qScopeGuard([] { qunsetenv("ZYX_TEST_DROP_WRITTEN_METADATA"); });
         QVERIFY(saveThroughTheMenu(answers));
         QVERIFY(waitUntil([&] { return answers.done() && !answers.texts().isEmpty(); }));
         QVERIFY(waitForIdleWindow());
-        QCOMPARE(answers.texts().value(0), QStringLiteral("The file could not be saved.\n\n"
-                                                          "The picture’s metadata could not be written. No file was changed."));
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The file could not be saved.\n\n"
+                                                             "The picture’s metadata could not be written. No file was "
+                                                             "changed.\n\n"
+                                                             "These parts of its metadata would not have been saved as "
+                                                             "the picture holds them: %1.").arg(named)});
         QCOMPARE(bytesOf(file), before);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
         QVERIFY(mainWindow()->isPictureChanged());
         QVERIFY(discardPicture(answers));
+    }
+
+    // What the save would write otherwise than the picture holds it, by a fault no case foresaw, is found
+    // by writing the metadata in memory before the save and asked about by its name: No keeps the file as
+    // it was, Yes saves it so, and the saved file lacks that entry alone.
+    void aSaveAsksForWhatItWouldWriteOtherwise_data()
+    {
+        QTest::addColumn<bool>("tiff");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("lost");
+        QTest::newRow("JPEG, an EXIF entry") << false << "Exif.Image.Model" << "Model" << "Exif.Image.Model";
+        QTest::newRow("TIFF, an XMP property") << true << "aux:Lens" << "aux:Lens" << "Lens";
+    }
+
+    void aSaveAsksForWhatItWouldWriteOtherwise()
+    {
+        QFETCH(bool, tiff);
+        QFETCH(QString, dropped);
+        QFETCH(QString, named);
+        QFETCH(QString, lost);
+        const QString folder = folderFor(QStringLiteral("written-otherwise-%1").arg(tiff ? "tiff" : "jpeg"));
+        const QString file = folder + (tiff ? QStringLiteral("/photo.tif") : QStringLiteral("/photo.jpg"));
+        const QString kept = folder + (tiff ? QStringLiteral("/kept.tif") : QStringLiteral("/kept.jpg"));
+        if (tiff)
+            QVERIFY(cv::imwrite(file.toStdString(), cv::imread(m_photo.toStdString())));
+        else
+            QVERIFY(QFile::copy(m_photo, file));
+        std::string error;
+        QVERIFY2(zyxsamplegen::addSampleMetadata(file.toStdString(), zyxsamplegen::MetadataSample::IptcMakerNoteXmp, &error),
+                 error.c_str());
+        QVERIFY(QFile::copy(file, kept));
+        const QByteArray before = bytesOf(file);
+
+        CDialogAnswerer answers;
+        QVERIFY(openThroughTheWindow(file, answers));
+        QVERIFY2(answers.takeTexts().isEmpty(), "a picture whose metadata the open keeps whole is told of nothing");
+        QVERIFY(changePicture());
+        qputenv("ZYX_TEST_DROP_WRITTEN_METADATA", dropped.toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("ZYX_TEST_DROP_WRITTEN_METADATA"); });
+        const QString question = QStringLiteral("Part of the original’s metadata will not be in the saved file.\n\n"
+                                                "A save would not write these parts of this picture’s metadata as the "
+                                                "picture holds them: %1.\n\n"
+                                                "The saved file replaces the original: what was left out will be lost."
+                                                "\n\nDo you want to save the picture all the same?").arg(named);
+        answers.plan(CDialogAnswerer::acceptOptions());
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("No")));
+        QVERIFY(chooseFromMenu(mainWindow()->form().action_Save));
+        QVERIFY(waitUntil([&] { return answers.done(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.takeTexts(), QStringList{question});
+        QCOMPARE(bytesOf(file), before);
+        QVERIFY(mainWindow()->isPictureChanged());
+
+        answers.plan(CDialogAnswerer::acceptOptions());
+        answers.plan(CDialogAnswerer::clickText(QStringLiteral("Yes")));
+        QVERIFY(chooseFromMenu(mainWindow()->form().action_Save));
+        QVERIFY(waitUntil([&] { return answers.done() && !mainWindow()->isPictureChanged(); }));
+        QVERIFY(waitForIdleWindow());
+        QCOMPARE(answers.takeTexts(), QStringList{question});
+        QVERIFY(discardPicture(answers));
+        const std::vector<std::string> gone = zyxsamplegen::lostMetadata(kept.toStdString(), file.toStdString());
+        QVERIFY2(gone.size() == 1 && QString::fromStdString(gone.front()).contains(lost),
+                 gone.empty() ? "nothing lost" : gone.front().c_str());
     }
 
     // A photograph whose XMP declares namespaces in ways the metadata library's process-wide registries

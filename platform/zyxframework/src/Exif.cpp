@@ -942,6 +942,17 @@ std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format) const
 
 std::vector<LeftOutNote> Exif::GetSaveLeftOutNotes(FileFormat format, unsigned width, unsigned height) const
 {
+    std::vector<LeftOutNote> notes = foreseenSaveLeftOutNotes(format, width, height);
+    // Whatever else the save would write otherwise than the picture holds it, found by writing it: asked
+    // too, though no note above foresaw it.
+    LeftOutNote otherwise{LeftOutReason::WrittenOtherwise, std::string()};
+    if (detail::WrittenOtherwiseBySave(*this, format, width, height, notes, &otherwise))
+        notes.push_back(std::move(otherwise));
+    return notes;
+}
+
+std::vector<LeftOutNote> Exif::foreseenSaveLeftOutNotes(FileFormat format, unsigned width, unsigned height) const
+{
     std::vector<LeftOutNote> notes = GetLeftOutNotes();
     const Impl& d = *m_impl;
     if (format == kFileFormatJPEG) {

@@ -116,6 +116,13 @@ std::string SideFileLeftOutNote(const std::string& name, const std::string& reas
 // ("Exif.Photo.MakerNote" first for the maker note), as the save decides it; empty when all of it fits.
 std::vector<std::string> ExifLeftOutOfJpegSave(const Exif::Impl& d);
 
+// What a save of exif in format at the pixel size given writes otherwise than exif holds it, beyond what it
+// changes and what notes name: the metadata written as the save writes it, into a picture of one pixel in
+// memory, and read back by the readers the save's own check reads its file with. False when nothing
+// differs, or when the metadata cannot be written or read back (which the save tells itself).
+bool WrittenOtherwiseBySave(const Exif& exif, FileFormat format, unsigned width, unsigned height,
+                            const std::vector<LeftOutNote>& notes, LeftOutNote* note);
+
 // The note of a JPEG's comments left out past their bound (bytes of them), told at the open and asked
 // about before a save, which holds the comments read alone.
 void LeaveCommentsOut(uint64_t bytes, ZYXExifRecord* record);

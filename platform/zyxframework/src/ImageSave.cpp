@@ -8,6 +8,7 @@
 #include <string>
 #include <fcntl.h>
 #include <opencv2/imgproc.hpp>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "JpegEncoder.h"
 #include "JpegMetadataFit.h"
 #include "JpegMetadataSegments.h"
+#include "ByteSource.h"
 #include "MetadataInventory.h"
 #include "ZyxWholeFile/WholeFile.h"
 #include "StatusReport.h"
@@ -142,7 +144,7 @@ detail::MetadataInventory inventoryToKeep(const Exif::Impl& d, const ColorSpace*
             held.exif[datum.key()] = datum.toString();
     for (const Exiv2::Iptcdatum& i : d.iptc)
         held.iptc.emplace(i.key(), i.toString());
-    held.xmp = detail::XmpPropertiesByNamespace(d.xmpPacket);
+    held.xmp = detail::XmpPropertiesByNamespace(d.xmpPacket, &held.xmpPrefixes);
     static const char* const kChangedXmp[][2] = {
         {"http://ns.adobe.com/tiff/1.0/", "Orientation"},  {"http://ns.adobe.com/tiff/1.0/", "ImageWidth"},
         {"http://ns.adobe.com/tiff/1.0/", "ImageLength"},  {"http://ns.adobe.com/exif/1.0/", "PixelXDimension"},
@@ -161,8 +163,11 @@ detail::MetadataInventory inventoryToKeep(const Exif::Impl& d, const ColorSpace*
 
 #ifdef ZYX_TEST_HOOKS
 // Tests: the EXIF entry (by key) or XMP property (prefix:name) that ZYX_TEST_DROP_WRITTEN_METADATA names
-// is left out of what a save writes, as a fault nobody foresaw would leave it.
+// (several apart by commas) is left out of what a save writes, as a fault nobody foresaw would leave it;
+// named "copy:NAMES", out of the file's copy alone, as a fault after the question before the save would.
 void dropForTests(Exiv2::ExifData* exif, std::string* packet);
+// Whether this thread writes a save's metadata in memory, before the save asks.
+thread_local bool t_writingInMemory = false;
 #endif
 
 } // namespace
@@ -211,16 +216,28 @@ void setRawProperty(std::string* packet, const std::string& name, const std::str
 #ifdef ZYX_TEST_HOOKS
 void dropForTests(Exiv2::ExifData* exif, std::string* packet)
 {
-    const char* name = std::getenv("ZYX_TEST_DROP_WRITTEN_METADATA");
-    if (!name || !*name)
+    const char* names = std::getenv("ZYX_TEST_DROP_WRITTEN_METADATA");
+    if (!names || !*names)
         return;
-    if (std::strncmp(name, "Exif.", 5) != 0) {
-        setRawProperty(packet, name, std::string());
-        return;
+    std::string list = names;
+    if (list.compare(0, 5, "copy:") == 0) {
+        if (t_writingInMemory)
+            return;
+        list.erase(0, 5);
     }
-    const auto entry = exif->findKey(Exiv2::ExifKey(name));
-    if (entry != exif->end())
-        exif->erase(entry);
+    // Names apart by commas.
+    for (size_t from = 0; from <= list.size();) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        const std::string name = list.substr(from, comma - from);
+        from = comma + 1;
+        if (name.compare(0, 5, "Exif.") != 0) {
+            setRawProperty(packet, name, std::string());
+            continue;
+        }
+        const auto entry = exif->findKey(Exiv2::ExifKey(name));
+        if (entry != exif->end())
+            exif->erase(entry);
+    }
 }
 #endif
 
@@ -340,7 +357,8 @@ std::unique_ptr<Exiv2::Image> openEncodedOutput(const std::string& path)
 }
 #pragma GCC diagnostic pop
 
-// Adds the metadata to encoded bytes in memory (JPEG); false leaves bytes unchanged.
+// Adds the metadata to encoded bytes in memory (a JPEG, or a TIFF written in memory); false leaves bytes
+// unchanged.
 bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* profile, unsigned width,
                  unsigned height, bool keepMakerNote, std::string* error)
 {
@@ -351,6 +369,7 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
             *error = "the encoded image cannot be opened for its metadata";
             return false;
         }
+        const bool jpeg = image->imageType() == Exiv2::ImageType::jpeg;
         writeMetadata(*image, exif, profile, width, height, keepMakerNote);
         Exiv2::BasicIo& io = image->io();
         io.seek(0, Exiv2::BasicIo::beg);
@@ -365,7 +384,8 @@ bool addMetadata(std::vector<uchar>& bytes, const Exif& exif, const ColorSpace* 
         if (d.commentHeld || !d.comment.empty())
             comments.push_back(d.comment);
         comments.insert(comments.end(), d.furtherComments.begin(), d.furtherComments.end());
-        detail::AddJpegCommentsAndDensity(&out, comments, d.jfif);
+        if (jpeg)
+            detail::AddJpegCommentsAndDensity(&out, comments, d.jfif);
         bytes.swap(out);
         return true;
     } catch (const std::exception& e) {
@@ -418,7 +438,118 @@ bool addMetadataToFile(const std::string& path, const Exif& exif, const ColorSpa
     }
 }
 
+// The bytes of a file in memory, whole.
+bool readWholeDescriptor(int fd, std::vector<uchar>* bytes, std::string* error)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    bytes->resize(size_t(st.st_size));
+    for (size_t at = 0; at < bytes->size();) {
+        const ssize_t n = ::pread(fd, bytes->data() + at, bytes->size() - at, off_t(at));
+        if (n <= 0 && errno != EINTR) {
+            *error = n == 0 ? "the file in memory is shorter than it was" : std::strerror(errno);
+            return false;
+        }
+        at += n > 0 ? size_t(n) : 0;
+    }
+    return true;
+}
+
+// Adds the save's metadata to the encoded picture: a JPEG's bytes, or the TIFF whose strips are at fd,
+// which path names for the library where the room kept does not hold the EXIF (empty: a TIFF in memory,
+// whose bytes then come back in bytes). The maker note of some cameras cannot be rewritten: the metadata
+// is then written without it, everything else kept.
+bool addSaveMetadata(FileFormat format, std::vector<uchar>* bytes, int fd, const std::string& path, const Exif& exif,
+                     const ColorSpace* profile, unsigned width, unsigned height, std::string* error,
+                     int* metadataErrno)
+{
+    auto add = [&](bool keepMakerNote) {
+        if (format == kFileFormatJPEG)
+            return addMetadata(*bytes, exif, profile, width, height, keepMakerNote, error);
+        int systemError = 0;
+        switch (addTiffMetadata(fd, exif, profile, width, height, keepMakerNote, error, &systemError)) {
+        case detail::TiffMetadataResult::Written:
+            return true;
+        case detail::TiffMetadataResult::NoRoom:
+            if (path.empty()) {
+                // EXIF beyond the room kept for it: the library rewrites the file, here in memory.
+                bytes->clear();
+                return readWholeDescriptor(fd, bytes, error)
+                    && addMetadata(*bytes, exif, profile, width, height, keepMakerNote, error);
+            }
+            // EXIF beyond the room kept for it: exiv2 rewrites the file, holding one copy of it.
+            return addMetadataToFile(path, exif, profile, width, height, keepMakerNote, error);
+        case detail::TiffMetadataResult::Failed:
+            errno = systemError;
+            return false;
+        }
+        return false;
+    };
+    errno = 0;
+    bool ok = add(true);
+    if (!ok) {
+        Log("ImageSave", kLogLevelWarning, "Metadata with maker note not written (%s), retrying without", error->c_str());
+        errno = 0;
+        ok = add(false);
+    }
+    *metadataErrno = errno;
+    return ok;
+}
+
 } // namespace
+
+bool detail::WrittenOtherwiseBySave(const Exif& exif, FileFormat format, unsigned width, unsigned height,
+                                    const std::vector<LeftOutNote>& notes, LeftOutNote* note)
+{
+    if (format != kFileFormatJPEG && format != kFileFormatTIFF)
+        return false;
+#ifdef ZYX_TEST_HOOKS
+    struct InMemory {
+        InMemory() { t_writingInMemory = true; }
+        ~InMemory() { t_writingInMemory = false; }
+    } inMemory;
+#endif
+    // The metadata the save writes, into a picture of one pixel in memory: no pixel of the photograph is
+    // written, and nothing on a disk. Its cost is the metadata's writing and reading alone.
+    ColorSpace* profile = exif.GetICCProfileCopy();
+    const detail::MetadataInventory held = inventoryToKeep(exif.GetImpl(), profile, format == kFileFormatTIFF);
+    const uint8_t pixel[3] = {0, 0, 0};
+    std::vector<uchar> bytes;
+    std::string error;
+    int metadataErrno = 0;
+    bool ok = false;
+    if (format == kFileFormatJPEG) {
+        detail::JpegEncoder encoder;
+        ok = encoder.Start(1, 1, 90, &error) && encoder.Write(pixel, 1, sizeof pixel, &error)
+            && encoder.Finish(&bytes, &error)
+            && addSaveMetadata(format, &bytes, -1, std::string(), exif, profile, width, height, &error, &metadataErrno);
+    } else {
+        const int fd = ::memfd_create("zyx-save-metadata", MFD_CLOEXEC);
+        if (fd < 0)
+            error = std::strerror(errno);
+        else {
+            detail::TiffEncoder encoder;
+            ok = ::ftruncate(fd, off_t(detail::kTiffMetadataRoom)) == 0 && ::lseek(fd, 0, SEEK_SET) == 0
+                && encoder.Start(fd, 1, 1, 8, false, &error) && encoder.Write(pixel, 1, sizeof pixel, &error)
+                && encoder.Finish(&error)
+                && addSaveMetadata(format, &bytes, fd, std::string(), exif, profile, width, height, &error,
+                                   &metadataErrno)
+                && (!bytes.empty() || readWholeDescriptor(fd, &bytes, &error));
+            ::close(fd);
+        }
+    }
+    Object::Release(profile);
+    if (!ok) {
+        // The save itself tells what it cannot write.
+        Log("ImageSave", kLogLevelWarning, "The metadata a save writes cannot be written in memory: %s", error.c_str());
+        return false;
+    }
+    const detail::MemorySource source(bytes.data(), bytes.size());
+    return detail::WrittenOtherwiseNote(source, format, held, notes, note);
+}
 
 // ---- ImageWriter ----
 
@@ -435,6 +566,7 @@ struct ImageWriter::Impl {
     cv::Mat eightBit;  // a band of 16-bit rows made 8-bit for the JPEG encoder, reused band after band
     detail::TiffEncoder tiff;
     WholeFile file;  // the TIFF's strips go there as they come, the JPEG when complete
+    std::vector<std::string> unsaid;  // what the last Finish's file held otherwise than the question said
 
     bool fail(ImageStatus* status, ImageStatusCode code, const std::string& message, int systemError = 0)
     {
@@ -552,33 +684,10 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
     ColorSpace* exifProfile = profile ? nullptr : exif.GetICCProfileCopy();
     if (!profile)
         profile = exifProfile;
-    auto add = [&](bool keepMakerNote, std::string* error) {
-        if (d->format == kFileFormatJPEG)
-            return addMetadata(bytes, exif, profile, d->width, d->height, keepMakerNote, error);
-        int systemError = 0;
-        switch (addTiffMetadata(d->file.Descriptor(), exif, profile, d->width, d->height, keepMakerNote, error,
-                                &systemError)) {
-        case detail::TiffMetadataResult::Written:
-            return true;
-        case detail::TiffMetadataResult::NoRoom:
-            // EXIF beyond the room kept for it: exiv2 rewrites the file, holding one copy of it.
-            return addMetadataToFile(d->file.Path(), exif, profile, d->width, d->height, keepMakerNote, error);
-        case detail::TiffMetadataResult::Failed:
-            errno = systemError;
-            return false;
-        }
-        return false;
-    };
     std::string error;
-    errno = 0;
-    bool ok = add(true, &error);
-    if (!ok) {
-        // Maker notes of some cameras cannot be rewritten; everything else is kept.
-        Log("ImageSave", kLogLevelWarning, "Metadata with maker note not written (%s), retrying without", error.c_str());
-        errno = 0;
-        ok = add(false, &error);
-    }
-    const int metadataErrno = errno;
+    int metadataErrno = 0;
+    const bool ok = addSaveMetadata(d->format, &bytes, d->file.Descriptor(), d->file.Path(), exif, profile, d->width,
+                                    d->height, &error, &metadataErrno);
     // What the written file is to hold, taken while the profile written is held.
     const detail::MetadataInventory held = inventoryToKeep(exif.GetImpl(), profile, d->format == kFileFormatTIFF);
     Object::Release(exifProfile);
@@ -593,15 +702,22 @@ bool ImageWriter::Finish(const Exif& exif, const ColorSpace* profile, ImageStatu
     if (d->format == kFileFormatJPEG && !d->file.Write(bytes.data(), bytes.size(), &error, &systemError))
         return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
                        systemError);
-    // The complete copy is read back before it replaces anything: a difference nobody named fails the save.
+    // The complete copy is read back before it replaces anything: a difference the question before the
+    // save did not name (the same writing in memory names what it finds) fails the save.
+    d->unsaid.clear();
     if (!detail::WrittenAsHeld(d->file.Path(), d->format, held,
-                               exif.GetSaveLeftOutNotes(d->format, d->width, d->height), &error))
+                               exif.GetSaveLeftOutNotes(d->format, d->width, d->height), &error, &d->unsaid))
         return d->fail(status, kImageStatusMetadataError, "The metadata could not be written: " + error);
     if (!d->file.Commit(&error, &systemError))
         return d->fail(status, kImageStatusCannotWrite, "The file " + d->path + " could not be written: " + error,
                        systemError);
     d->open = false;  // one file per Begin
     return true;
+}
+
+std::vector<std::string> ImageWriter::GetUnsaidMetadata() const
+{
+    return d->unsaid;
 }
 
 void DiscardUnfinishedSaves()

@@ -231,7 +231,7 @@ void TestMetadataRoundTrip::everyDifferenceOfASaveIsNamedBeforeIt()
     const int pictures = qEnvironmentVariableIsSet("ZYX_ROUNDTRIP_PICTURES") ? qEnvironmentVariableIntValue("ZYX_ROUNDTRIP_PICTURES") : 120;
     const unsigned seed = qEnvironmentVariableIsSet("ZYX_ROUNDTRIP_SEED") ? unsigned(qEnvironmentVariableIntValue("ZYX_ROUNDTRIP_SEED")) : 20261218u;
     Generator generate(seed);
-    int tiffs = 0, sideFiles = 0, asked = 0, named = 0, kept = 0;
+    int tiffs = 0, sideFiles = 0, asked = 0, named = 0, kept = 0, askedByWriting = 0;
     QStringList unsaid;
     for (int picture = 0; picture < pictures; ++picture) {
         const bool tiff = generate.below(4) == 0;
@@ -249,6 +249,9 @@ void TestMetadataRoundTrip::everyDifferenceOfASaveIsNamedBeforeIt()
         const std::vector<Zyx::LeftOutNote> notes =
             image->GetExif()->GetSaveLeftOutNotes(format, image->GetWidth(), image->GetHeight());
         asked += notes.empty() ? 0 : 1;
+        // Asked since the metadata written in memory came back otherwise, where no case foresaw it.
+        for (const Zyx::LeftOutNote& note : notes)
+            askedByWriting += note.reason == Zyx::LeftOutReason::WrittenOtherwise ? 1 : 0;
         const std::string saved = base + (savedTiff ? "-saved.tif" : "-saved.jpg");
         const bool savedOk = image->Save(saved, format, Zyx::Dictionary(), &status);
         image->Release();
@@ -272,8 +275,9 @@ void TestMetadataRoundTrip::everyDifferenceOfASaveIsNamedBeforeIt()
         for (const std::string& made : {file, saved, base + ".xmp"})
             QFile::remove(QString::fromStdString(made));
     }
-    qInfo("%d pictures (%d TIFF, %d with side files): %d kept whole, %d asked about, %d differences named, %d unsaid",
-          pictures, tiffs, sideFiles, kept, asked, named, int(unsaid.size()));
+    qInfo("%d pictures (%d TIFF, %d with side files): %d kept whole, %d asked about (%d of them by what their "
+          "metadata written in memory held otherwise), %d differences named, %d unsaid",
+          pictures, tiffs, sideFiles, kept, asked, askedByWriting, named, int(unsaid.size()));
     QVERIFY2(unsaid.isEmpty(), qPrintable(unsaid.mid(0, 20).join(QLatin1Char('\n'))));
 }
 

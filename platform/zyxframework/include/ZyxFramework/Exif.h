@@ -57,7 +57,15 @@ enum class LeftOutReason {
     ExifBeyondJpegSegment,     // the EXIF is larger than a JPEG's segment holds: a JPEG save leaves its maker
                                // note, then its largest entries out (a save's note, named in properties by
                                // the entries' tag names)
+    WrittenOtherwise,          // entries a save would not write as the picture holds them, beyond what it
+                               // changes and what the notes above name: found by writing the metadata as the
+                               // save does, in memory, and reading it back (a save's note, named in properties)
 };
+
+// The names a WrittenOtherwise note gives what has no name of its own in the metadata: the program says
+// them in its own words.
+constexpr const char* kLeftOutCommentsName = "#comments";
+constexpr const char* kLeftOutColorProfileName = "#color-profile";
 
 struct LeftOutNote {
     LeftOutReason reason;
@@ -66,6 +74,9 @@ struct LeftOutNote {
     // tag names, where the reason is one of a save that leaves some out and they are known
     // (XmpBeyondJpegSegment, ExifBeyondJpegSegment): the question names them.
     std::vector<std::string> properties = {};
+    // WrittenOtherwise: each entry as the comparison of a written file knows it, for the save's own check of
+    // the file it writes.
+    std::vector<std::string> entries = {};
 };
 
 namespace ImageOrientation {
@@ -143,7 +154,8 @@ public:
     // A save writes none of it.
     std::vector<LeftOutNote> GetLeftOutNotes() const;
     // The notes above, and what a save in format would leave out besides (the largest XMP properties of a
-    // packet larger than a JPEG holds): asked about before the save writes the file.
+    // packet larger than a JPEG holds, and whatever else its metadata written in memory and read back lacks
+    // or holds otherwise): asked about before the save writes the file.
     std::vector<LeftOutNote> GetSaveLeftOutNotes(FileFormat format) const;
     // As a save of the pixel size given writes it (the size set where the XMP holds one); the one above
     // takes the longest size there is.
@@ -160,6 +172,10 @@ public:
     Impl& GetImpl() { return *m_impl; }
 
 private:
+    // What a save leaves out by the cases the framework knows of (the open's notes, EXIF and XMP past a
+    // JPEG's segments).
+    std::vector<LeftOutNote> foreseenSaveLeftOutNotes(FileFormat format, unsigned width, unsigned height) const;
+
     std::unique_ptr<Impl> m_impl;
 };
 

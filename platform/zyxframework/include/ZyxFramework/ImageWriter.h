@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Image.h"
 
@@ -39,6 +40,9 @@ public:
     // Once every row was written: the file with exif's EXIF, XMP and IPTC data and the colour profile
     // (null: exif's own).
     bool Finish(const Exif& exif, const ColorSpace* profile, ImageStatus* status);
+    // After a Finish that failed since the file it wrote held metadata otherwise than the question before
+    // the save said: what differed, by the names the question gives (see LeftOutNote), else nothing.
+    std::vector<std::string> GetUnsaidMetadata() const;
 
 private:
     struct Impl;
