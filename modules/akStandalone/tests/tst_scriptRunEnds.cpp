@@ -288,9 +288,10 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
             const bool afterVerdict = after == "PASS";
             if (afterVerdict) {
                 const QString held = heldWrite + QStringLiteral(".held");
-                QTest::qWaitFor([&] { return QFile::exists(held) || program.state() == QProcess::NotRunning; },
-                                int(deadline.remainingTime()));
-                QVERIFY2(QFile::exists(held), "the end's write of the exit-code file was never held");
+                QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(held) || program.state() == QProcess::NotRunning; },
+                                         int(deadline.remainingTime()))
+                             && QFile::exists(held),
+                         "the end's write of the exit-code file was never held");
             }
             if (end == "display") {
                 server.kill();
