@@ -3,12 +3,15 @@
 #include "utilsDll/logger.h"
 #include "utilsDll/scripting.h"
 
+#include <QElapsedTimer>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +29,9 @@ std::vector<int> endSignals()
 std::vector<int> g_answered;
 // The pipe from the handler to the answering thread; a zero byte stops the thread.
 int g_pipe[2] = {-1, -1};
+// After a script's PASS the program's own end answers; how long a signal waits for it (its settling is
+// cut short, what is left is the release of the modules and the files' write).
+constexpr int kOwnEndAfterPassMs = 30000;
 
 void onEndSignal(int signal)
 {
@@ -97,11 +103,45 @@ void CEndSignalAnswer::answer()
     }
     const int signal = byte;
     const QString name = signalName(signal);
-    ZYX_LOG('W', QStringLiteral("Ended by SIG%1: the host is answered -1").arg(name));
     // A script run answers through its runner (its report's verdict and the files); any other run, or
-    // one past its verdict, through the files alone.
-    if (!ZYX_zox2::CScripting::endRunByProgramEnd(QStringLiteral("the program was ended by SIG%1").arg(name)))
+    // one past a verdict of FAIL, through the files alone. A run whose verdict is PASS has answered: the
+    // verdict is looked at after the runner's refusal, which only a verdict already taken gives.
+    if (ZYX_zox2::CScripting::endRunByProgramEnd(QStringLiteral("the program was ended by SIG%1").arg(name))) {
+        ZYX_LOG('W', QStringLiteral("Ended by SIG%1: the host is answered -1").arg(name));
+    } else if (ZYX_zox2::CScripting::passed()) {
+        if (awaitOwnEnd(name))
+            return;
+    } else {
+        ZYX_LOG('W', QStringLiteral("Ended by SIG%1: the host is answered -1").arg(name));
         answerEndedRun(m_requested);
+    }
     restoreDefaults();
     ::raise(signal);
+}
+
+bool CEndSignalAnswer::awaitOwnEnd(const QString& name)
+{
+    // The verdict is one answer: the exit status and the files follow it, so the program's own end (which
+    // alone knows the run's status: a save, the picture handed back) answers, asked to come now.
+    ZYX_LOG('W', QStringLiteral("Ended by SIG%1 after the script's verdict PASS: the run ends at once, and "
+                                "answers by its verdict")
+                     .arg(name));
+    ZYX_zox2::CScripting::endAfterPass();
+    QElapsedTimer waited;
+    waited.start();
+    for (qint64 left = kOwnEndAfterPassMs; left > 0; left = kOwnEndAfterPassMs - waited.elapsed()) {
+        struct pollfd readable = {g_pipe[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(left));
+        if (ready < 0 && errno != EINTR)
+            break;
+        char byte = 1;
+        // Further signals change nothing; the stop byte is the end itself.
+        if (ready > 0 && (::read(g_pipe[0], &byte, 1) != 1 || byte == 0))
+            return true;
+    }
+    ZYX_LOG('E', QStringLiteral("The program did not end within %1 ms of SIG%2 after the script's verdict PASS: "
+                                "the signal ends it, its files as they were last written")
+                     .arg(kOwnEndAfterPassMs)
+                     .arg(name));
+    return false;
 }

@@ -10,6 +10,7 @@
 #include <utilsDll/crashReportFiles.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -103,8 +104,9 @@ private slots:
     // X server killed), or by the run itself. The status, the exit-code file, the result XML file and the
     // report's last line say the one verdict: PASS with the run's own status 3, anything else FAIL with -1
     // and nothing of the script after it. `hold` holds the end's write of the exit-code file, as a slow disk
-    // does, while the script goes on writing lines. A script padded to `scriptBytes` (a sparse file) is
-    // refused at the start, with the reason on the error output.
+    // does, while the script goes on writing lines; after PASS, the signal comes while the run's own end is
+    // held in that write, which then goes on. A script padded to `scriptBytes` (a sparse file) is refused at
+    // the start, with the reason on the error output.
     void aRunEndsOnceWithOneAnswer_data()
     {
         QTest::addColumn<QByteArray>("script");
@@ -141,6 +143,10 @@ private slots:
             << started("scripting.log(\"writing\");\nfor (var i = 0;; ++i)\n    scripting.log(\"line \" + i);\n")
             << QByteArray("SIGTERM") << QByteArray("writing") << true << true << qint64(0) << kKilled
             << QByteArray("fail reason: the program was ended by SIGTERM while the script ran");
+        // The verdict given, the run is one answer: a signal while it ends changes none of it.
+        QTest::newRow("SIGTERM after PASS while the end writes its answer, photo library")
+            << started("scripting.log(\"passing\");\n") << QByteArray("SIGTERM") << QByteArray("PASS") << true << true
+            << qint64(0) << 3 << QByteArray("passing");
         for (const bool library : {false, true}) {
             const QByteArray mode = library ? ", photo library" : "";
             QTest::newRow("the display gone in a wait" + mode) << waiting << QByteArray("display") << QByteArray("waiting")
@@ -266,6 +272,8 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
         program.start(binaryDir() + QStringLiteral("/bin/ZyxOrthix2"), arguments);
         QVERIFY(program.waitForStarted());
         const QDeadlineTimer deadline(scriptRunLimitMs());
+        // From the end's cause on: how long the program had to answer it.
+        QElapsedTimer sinceEnd;
         if (!end.isEmpty()) {
             const auto come = [&] {
                 return after == "start" ? QFile::exists(heldRead + QStringLiteral(".held"))
@@ -277,12 +285,23 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
             QVERIFY2(program.state() == QProcess::Running, readFile(reportPath).right(2000).constData());
             if (hold)
                 writeFile(heldWrite, QByteArray());
+            const bool afterVerdict = after == "PASS";
+            if (afterVerdict) {
+                const QString held = heldWrite + QStringLiteral(".held");
+                QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(held) || program.state() == QProcess::NotRunning; },
+                                         int(deadline.remainingTime()))
+                             && QFile::exists(held),
+                         "the end's write of the exit-code file was never held");
+            }
             if (end == "display") {
                 server.kill();
                 server.waitForFinished();
             } else {
                 ::kill(pid_t(program.processId()), signalNumber(end));
             }
+            sinceEnd.start();
+            if (afterVerdict)
+                QFile::remove(heldWrite);
         }
         const bool ended = program.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
         if (!ended) {
@@ -294,7 +313,9 @@ try { scripting.setModalDialogLimit(-1); scripting.log("taken"); } catch (error)
         QFile::remove(heldRead);
         const QByteArray report = readFile(reportPath);
         const QByteArray errors = program.readAllStandardError();
-        QVERIFY2(ended, report.right(2000).constData());
+        QVERIFY2(ended, qPrintable(QStringLiteral("not ended %1 ms after its end came; report:\n%2")
+                                       .arg(sinceEnd.isValid() ? sinceEnd.elapsed() : -1)
+                                       .arg(QString::fromUtf8(report.right(2000)))));
         const int status = endedStatus(program);
         QVERIFY2(status == expectedStatus, qPrintable(QStringLiteral("status %1, report:\n%2\n%3")
                                                          .arg(status)

@@ -59,6 +59,13 @@ const char* const g_productName = "Zyx Orthix 2";
 std::atomic<CScripting*> g_running{nullptr};
 // The report's descriptor, for the crash handler, which may write nothing but bytes.
 std::atomic<int> g_reportFd{-1};
+// The run's one verdict, taken once by whichever thread comes first; a process runs one script. Kept
+// outside the runner, so that an end from outside reads it without asking for the runner (which would make
+// it on that thread).
+enum EVerdict : int { kNoVerdict, kFailVerdict, kPassVerdict };
+std::atomic<int> g_verdict{kNoVerdict};
+// A signal came after PASS: the run's settling ends at once.
+std::atomic<bool> g_endAfterPass{false};
 
 const char* signalName(CScripting::jsSignal signal)
 {
@@ -91,7 +98,8 @@ constexpr int kAfterVerdictLookMs = 100;
 constexpr int kUnansweredAfterVerdictMs = 1500;
 
 // Lets queued work run for up to ms milliseconds, at least once; eachTurn is called before every turn.
-void processEventsFor(int ms, const std::function<void()>& eachTurn = {})
+// Ends early once `stop` (when given) holds.
+void processEventsFor(int ms, const std::function<void()>& eachTurn = {}, const std::atomic<bool>* stop = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -100,7 +108,7 @@ void processEventsFor(int ms, const std::function<void()>& eachTurn = {})
             eachTurn();
         QCoreApplication::processEvents(QEventLoop::AllEvents, qMax(ms, 0));
         QTest::qSleep(10);
-    } while (timer.elapsed() < ms);
+    } while (timer.elapsed() < ms && !(stop && stop->load()));
 }
 
 template <class T>
@@ -167,7 +175,7 @@ void CScripting::writeLine(const QString& text)
     const std::unique_lock<std::timed_mutex> lock(m_reportLock, std::chrono::seconds(1));
     // Looked at under the lock: a verdict taken on another thread (a signal, the watchdog) writes its
     // lines under it too, so that no line of the run comes after them.
-    if (!lock.owns_lock() || m_verdictWritten)
+    if (!lock.owns_lock() || verdictTaken())
         return;
     writeReportLineLocked(text);
 }
@@ -342,12 +350,12 @@ void CScripting::run()
         return;
     }
     invokeSignalForScript(jsCleanupTest);
-    if (!takeVerdict())
+    if (!takeVerdict(true))
         endInFailure();
-    m_passed = true;
     writeVerdict(QStringLiteral("PASS"));
     closeWhatComesAfterTheVerdict();
-    processEventsFor(3000);
+    // What the script set off settles, unless a signal asks for the end now (it answers by the verdict).
+    processEventsFor(3000, {}, &g_endAfterPass);
     emit testFinished();
     // The run's end is the runner's: nothing the script set (the application's quitOnLastWindowClosed, the
     // window hidden) keeps the process after its verdict, and a close that did not happen does not either.
@@ -602,7 +610,7 @@ QString CScripting::exceptionText(const QScriptValue& exception) const
 
 void CScripting::handleJScriptException(const QScriptValue& exception)
 {
-    if (m_verdictWritten)
+    if (verdictTaken())
         return;
     failOnException(lastExceptionMessage(exception));
 }
@@ -618,7 +626,7 @@ void CScripting::failOnException(const QString& text)
 void CScripting::fail(const QString& text)
 {
     // A run has one verdict: what comes after it changes nothing.
-    if (m_verdictWritten)
+    if (verdictTaken())
         return;
     invokeSignalForScript(jsCleanupTest);
     endInFailure(text);
@@ -640,9 +648,30 @@ void CScripting::writeVerdict(const QString& verdict)
 int CScripting::statusOfTheEnd(int status)
 {
     const boost::shared_ptr<CScripting> runner = getInstance();
-    if (!runner->isScriptingMode() || runner->m_passed)
+    if (!runner->isScriptingMode() || passed())
         return status;
     return -1;
+}
+
+bool CScripting::passed()
+{
+    return g_verdict.load() == kPassVerdict;
+}
+
+void CScripting::endAfterPass()
+{
+    g_endAfterPass = true;
+}
+
+bool CScripting::takeVerdict(bool pass)
+{
+    int none = kNoVerdict;
+    return g_verdict.compare_exchange_strong(none, pass ? kPassVerdict : kFailVerdict);
+}
+
+bool CScripting::verdictTaken()
+{
+    return g_verdict.load() != kNoVerdict;
 }
 
 void CScripting::endInFailure(const QString& reason)

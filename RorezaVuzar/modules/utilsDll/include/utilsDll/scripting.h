@@ -75,6 +75,13 @@ public:
     // The status the process ends with after the run's own status: in a run with a script, only a PASS
     // passes; any other end (no verdict yet, a lost display, FAIL) is -1, whatever the run would say.
     static int statusOfTheEnd(int status);
+    // Whether the run's verdict is PASS, from the moment it is taken (before its line is written). From
+    // then on an end from outside (a signal) answers nothing of its own: the program's own end answers by
+    // the verdict, and is asked to come at once (endAfterPass). From any thread.
+    static bool passed();
+    // Asks the run that has passed to end at once rather than after its while of settling: from any
+    // thread, nothing but an atomic store.
+    static void endAfterPass();
     // The script engine, built on first need: it reserves much of the address space, which a run
     // without a script never needs (and a run under an address-space limit may not have); std::bad_alloc
     // without that room.
@@ -185,8 +192,10 @@ private:
     // address-space limit: the engine itself would crash on its next allocation.
     void watchTheMemory();
     void endTheScript(const QString& text);
-    // Takes the run's one verdict, from any thread: false when it is taken already.
-    bool takeVerdict() { return !m_verdictWritten.exchange(true); }
+    // Takes the run's one verdict, PASS or FAIL, from any thread: false when it is taken already.
+    bool takeVerdict(bool pass = false);
+    // Whether the verdict is taken, by any thread.
+    static bool verdictTaken();
     // Writes the verdict taken; from then on nothing of the script runs (no handler, no call).
     void writeVerdict(const QString& verdict);
     // Takes the verdict, writes the reason (when any) and FAIL, and kills the process; never returns. When
@@ -227,8 +236,6 @@ private:
     std::unique_ptr<QTimer> m_afterVerdictWatch;
     bool m_windowClosed = false;
     std::atomic<bool> m_ran{false};
-    std::atomic<bool> m_verdictWritten{false};
-    std::atomic<bool> m_passed{false};
     // Made with the run, gone with its verdict of PASS.
     std::unique_ptr<CScriptWatchdog> m_watchdog;
     // What the process had mapped when the script began: what it maps beyond is mostly the script's.
