@@ -137,10 +137,11 @@ void ensureRoomForTheEngine()
 
 boost::shared_ptr<CScripting> CScripting::getInstance()
 {
-    static boost::shared_ptr<CScripting> sp_instance;
-    if (!sp_instance)
-        sp_instance.reset(new CScripting);
-    return sp_instance;
+    // The runner outlives the static objects: an exit from inside the event loop (the display gone) is
+    // answered by an exit handler that asks it for the run's status, and a handler registered before the
+    // runner's first use runs after the runner's static holder would have been destroyed.
+    static auto* const sp_instance = new boost::shared_ptr<CScripting>(new CScripting);
+    return *sp_instance;
 }
 
 CScripting::CScripting() = default;
