@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <QTest>
 
 class WriteFault
 {
@@ -26,4 +27,16 @@ public:
 inline QStringList copiesLeftIn(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.zyxtmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+// The faults the switch knows, in the order every table of them takes.
+inline constexpr const char* kWriteFaults[] = {"full", "limit", "rename"};
+
+// A table's "fault" column, a row for each fault, named "CALL, FAULT": the name the table of every writer
+// reads back from the module's own test.
+inline void addWriteFaultRows(const char* call)
+{
+    QTest::addColumn<QString>("fault");
+    for (const char* fault : kWriteFaults)
+        QTest::addRow("%s, %s", call, fault) << QString::fromLatin1(fault);
 }

@@ -261,9 +261,7 @@ private slots:
     // installation failed, the pane stays, the earlier file is as it was and no copy is left beside it.
     void writerFailsWhole_data()
     {
-        QTest::addColumn<QString>("fault");
-        for (const char* fault : {"full", "limit", "rename"})
-            QTest::addRow("WriteWholeFile, %s", fault) << QString::fromLatin1(fault);
+        addWriteFaultRows("WriteWholeFile");
     }
 
     void writerFailsWhole()

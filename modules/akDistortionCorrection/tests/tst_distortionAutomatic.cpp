@@ -289,9 +289,7 @@ private slots:
     // use, and no copy is left in the folder of the copies.
     void writerFailsWhole_data()
     {
-        QTest::addColumn<QString>("fault");
-        for (const char* fault : {"full", "limit", "rename"})
-            QTest::addRow("copyToFreeName, %s", fault) << QString(fault);
+        addWriteFaultRows("copyToFreeName");
     }
 
     void writerFailsWhole()

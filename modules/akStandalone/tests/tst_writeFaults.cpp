@@ -301,7 +301,7 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("fault");
         for (const FoundWriter& writer : kFoundWriters) {
-            for (const char* fault : {"full", "limit", "rename"}) {
+            for (const char* fault : kWriteFaults) {
                 QTest::addRow("%s %s, %s", writer.file, writer.call, fault)
                     << QString::fromLatin1(writer.file) << QString::fromLatin1(writer.call) << QString::fromLatin1(fault);
             }

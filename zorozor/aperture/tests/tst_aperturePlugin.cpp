@@ -300,9 +300,7 @@ private slots:
     // no copy is left beside it, and the failure is logged.
     void writerFailsWhole_data()
     {
-        QTest::addColumn<QString>("fault");
-        for (const char* fault : {"full", "limit", "rename"})
-            QTest::addRow("WriteWholeFile, %s", fault) << QString::fromLatin1(fault);
+        addWriteFaultRows("WriteWholeFile");
     }
 
     void writerFailsWhole()

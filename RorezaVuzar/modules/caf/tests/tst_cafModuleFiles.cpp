@@ -186,7 +186,7 @@ void TestCaf::writerFailsWhole_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("fault");
     for (const char* call : {"copyToFreeName", "writeWholeFile"}) {
-        for (const char* fault : {"full", "limit", "rename"})
+        for (const char* fault : kWriteFaults)
             QTest::addRow("%s, %s", call, fault) << QString(call) << QString(fault);
     }
 }

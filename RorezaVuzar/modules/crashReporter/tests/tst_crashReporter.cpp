@@ -231,9 +231,7 @@ private slots:
     // the earlier text stays, no copy is left beside it, and the conversion says it failed.
     void writerFailsWhole_data()
     {
-        QTest::addColumn<QString>("fault");
-        for (const char* fault : {"full", "limit", "rename"})
-            QTest::addRow("writeWholeFile, %s", fault) << QString::fromLatin1(fault);
+        addWriteFaultRows("writeWholeFile");
     }
 
     void writerFailsWhole()
