@@ -24,6 +24,7 @@
 #include "TiffEncoder.h"
 #include "TiffMetadata.h"
 #include "PixelConvert.h"
+#include "QuietLogging.h"
 #include "ZyxFramework/Image.h"
 #include "ZyxFramework/ImageWriter.h"
 #include "ZyxFramework/Logging.h"
@@ -513,7 +514,8 @@ bool detail::WrittenOtherwiseBySave(const Exif& exif, FileFormat format, unsigne
     } inMemory;
 #endif
     // The metadata the save writes, into a picture of one pixel in memory: no pixel of the photograph is
-    // written, and nothing on a disk. Its cost is the metadata's writing and reading alone.
+    // written, and nothing on a disk. Its cost is the metadata's writing and reading alone. What the writing
+    // leaves out is logged by the save itself, once.
     ColorSpace* profile = exif.GetICCProfileCopy();
     const detail::MetadataInventory held = inventoryToKeep(exif.GetImpl(), profile, format == kFileFormatTIFF);
     const uint8_t pixel[3] = {0, 0, 0};
@@ -521,24 +523,28 @@ bool detail::WrittenOtherwiseBySave(const Exif& exif, FileFormat format, unsigne
     std::string error;
     int metadataErrno = 0;
     bool ok = false;
-    if (format == kFileFormatJPEG) {
-        detail::JpegEncoder encoder;
-        ok = encoder.Start(1, 1, 90, &error) && encoder.Write(pixel, 1, sizeof pixel, &error)
-            && encoder.Finish(&bytes, &error)
-            && addSaveMetadata(format, &bytes, -1, std::string(), exif, profile, width, height, &error, &metadataErrno);
-    } else {
-        const int fd = ::memfd_create("zyx-save-metadata", MFD_CLOEXEC);
-        if (fd < 0)
-            error = std::strerror(errno);
-        else {
-            detail::TiffEncoder encoder;
-            ok = ::ftruncate(fd, off_t(detail::kTiffMetadataRoom)) == 0 && ::lseek(fd, 0, SEEK_SET) == 0
-                && encoder.Start(fd, 1, 1, 8, false, &error) && encoder.Write(pixel, 1, sizeof pixel, &error)
-                && encoder.Finish(&error)
-                && addSaveMetadata(format, &bytes, fd, std::string(), exif, profile, width, height, &error,
-                                   &metadataErrno)
-                && (!bytes.empty() || readWholeDescriptor(fd, &bytes, &error));
-            ::close(fd);
+    {
+        const detail::QuietLogging quiet;
+        if (format == kFileFormatJPEG) {
+            detail::JpegEncoder encoder;
+            ok = encoder.Start(1, 1, 90, &error) && encoder.Write(pixel, 1, sizeof pixel, &error)
+                && encoder.Finish(&bytes, &error)
+                && addSaveMetadata(format, &bytes, -1, std::string(), exif, profile, width, height, &error,
+                                   &metadataErrno);
+        } else {
+            const int fd = ::memfd_create("zyx-save-metadata", MFD_CLOEXEC);
+            if (fd < 0)
+                error = std::strerror(errno);
+            else {
+                detail::TiffEncoder encoder;
+                ok = ::ftruncate(fd, off_t(detail::kTiffMetadataRoom)) == 0 && ::lseek(fd, 0, SEEK_SET) == 0
+                    && encoder.Start(fd, 1, 1, 8, false, &error) && encoder.Write(pixel, 1, sizeof pixel, &error)
+                    && encoder.Finish(&error)
+                    && addSaveMetadata(format, &bytes, fd, std::string(), exif, profile, width, height, &error,
+                                       &metadataErrno)
+                    && (!bytes.empty() || readWholeDescriptor(fd, &bytes, &error));
+                ::close(fd);
+            }
         }
     }
     Object::Release(profile);

@@ -1,4 +1,5 @@
 #include "ZyxFramework/Logging.h"
+#include "QuietLogging.h"
 
 #include <atomic>
 #include <cstdio>
@@ -22,6 +23,8 @@ LogState& state()
     static LogState s;
     return s;
 }
+
+thread_local int t_quiet = 0;
 
 } // namespace
 
@@ -62,9 +65,19 @@ ILogger* GetCurrentLogger()
     return state().logger;
 }
 
+detail::QuietLogging::QuietLogging()
+{
+    ++t_quiet;
+}
+
+detail::QuietLogging::~QuietLogging()
+{
+    --t_quiet;
+}
+
 void LogV(const char* category, LogLevel level, const char* format, va_list arguments)
 {
-    if (!format || level < state().minimumLevel.load())
+    if (!format || t_quiet > 0 || level < state().minimumLevel.load())
         return;
     LogState& s = state();
     ILogger* logger;
