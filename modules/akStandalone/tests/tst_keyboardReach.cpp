@@ -44,22 +44,6 @@ QString nameOf(const QWidget* widget)
                   : QStringLiteral("nothing");
 }
 
-// The palette shown with the sliders its tool shows (none where they always show).
-QWidget* showPalette(const QString& palette, const QString& tool)
-{
-    QWidget* pane = mainWindow()->findChild<QWidget*>(palette);
-    if (!pane || tool.isEmpty())
-        return pane;
-    auto* button = pane->findChild<QToolButton*>(tool);
-    if (!button)
-        return nullptr;
-    if (!button->isChecked()) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        if (!waitForIdleWindow() || !button->isChecked())
-            return nullptr;
-    }
-    return pane;
-}
 
 // The scene item the keyboard is on: the focused item of the scene whose view has the keys.
 QGraphicsItem* itemWithTheKeys()

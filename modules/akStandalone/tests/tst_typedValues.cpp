@@ -90,23 +90,6 @@ class TestTypedValues : public CDocumentWindowCase
     Q_OBJECT
 
 private:
-    // The palette shown with the sliders its tool shows (none where they always show).
-    QWidget* showPalette(const QString& palette, const QString& tool)
-    {
-        QWidget* pane = mainWindow()->findChild<QWidget*>(palette);
-        if (!pane || tool.isEmpty())
-            return pane;
-        auto* button = pane->findChild<QToolButton*>(tool);
-        if (!button)
-            return nullptr;
-        if (!button->isChecked()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            if (!waitForIdleWindow() || !button->isChecked())
-                return nullptr;
-        }
-        return pane;
-    }
-
     QList<CSlider*> shownSliders(QWidget* pane)
     {
         QList<CSlider*> shown;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <sched.h>
@@ -109,6 +110,22 @@ bool waitForIdleWindow()
         return engineHasNothingToDo() && form.toolBar->isEnabled() && form.menuBar->isEnabled()
             && form.action_Exit->isEnabled() && (form.settingsWidget->isEnabled() || !engine()->isPictureLoaded());
     });
+}
+
+QWidget* showPalette(const QString& palette, const QString& tool)
+{
+    QWidget* pane = mainWindow()->findChild<QWidget*>(palette);
+    if (!pane || tool.isEmpty())
+        return pane;
+    auto* button = pane->findChild<QToolButton*>(tool);
+    if (!button)
+        return nullptr;
+    if (!button->isChecked()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!waitForIdleWindow() || !button->isChecked())
+            return nullptr;
+    }
+    return pane;
 }
 
 // The tool bar's buttons work whichever window the offscreen desktop takes for the active one, unlike

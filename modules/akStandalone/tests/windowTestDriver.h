@@ -17,6 +17,7 @@ class CMainWindow;
 class IProcessEngine;
 class QAction;
 class QMenu;
+class QWidget;
 
 CMainWindow* mainWindow();
 IProcessEngine* engine();
@@ -32,6 +33,9 @@ bool waitUntil(const std::function<bool()>& condition);
 bool engineHasNothingToDo();
 // Waits until the engine has nothing left to do for the picture and the window offers its controls again.
 bool waitForIdleWindow();
+// The palette (by object name) shown with the sliders its tool shows, the tool's button clicked where it is not
+// on yet (no tool: the palette as it is); null where either is missing or the tool does not come on.
+QWidget* showPalette(const QString& palette, const QString& tool);
 
 // The steps below say whether they could be taken (a warning says why not): a test checks each with
 // QVERIFY, so that a step that could not be taken stops the test there.
